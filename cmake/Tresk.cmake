@@ -1,0 +1,24 @@
+# tresk_folder_tests(<target> <libs...>): one test executable from the folder's
+# tests/*.cpp, registered with CTest as one test.
+function(tresk_folder_tests target)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${target} ${_srcs})
+  target_link_libraries(${target} PRIVATE ${ARGN} tresk_testing GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
+    TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# tresk_shared_library(<target> <sources...>): a deliverable library with
+# hidden symbols; exports are marked TRESK_EXPORT.
+function(tresk_shared_library target)
+  add_library(${target} SHARED ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

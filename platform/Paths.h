@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Folders and file status in place of the Windows shell and file API.
+namespace plat {
+
+// $XDG_DATA_HOME, else $HOME/.local/share. Looked up, never created.
+std::string UserDataFolder();
+// UserDataFolder() + "/" + sub; empty when the folder does not exist.
+std::string UserDataSubFolder(const std::string& sub);
+// Folder of the running executable (no trailing "/").
+std::string ExecutableFolder();
+// Folder of the shared object that holds the given address.
+std::string ModuleFolder(const void* addressInModule);
+
+// Joins with exactly one "/" between the parts.
+std::string JoinPath(const std::string& a, const std::string& b);
+// Relative paths are taken against base; absolute ones stay.
+std::string ResolveAgainst(const std::string& base, const std::string& path);
+std::string FileNameOf(const std::string& path);
+std::string FolderOf(const std::string& path);
+
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);  // a folder
+bool PathExists(const std::string& path);
+bool GetFileSize(const std::string& path, std::int64_t& size);
+// Modification time in whole seconds.
+bool GetFileModTime(const std::string& path, std::time_t& seconds);
+bool SetFileModTime(const std::string& path, std::time_t seconds);
+
+// The system's text for an errno value.
+std::string ErrorText(int errnum);
+
+}  // namespace plat
