@@ -1,0 +1,58 @@
+#include "controller/identifiers/TimeStampedLog.h"
+
+#include <cstdint>
+
+#include "platform/StringUtil.h"
+
+std::string FormatLogTimeStamp(std::time_t when) {
+    return plat::FormatTime("%Y-%b-%d %H:%M:%S - ", when);
+}
+
+bool CLogWriter::WriteLogLine(std::string message, CFile* log) {
+    if (!log) return true;
+    std::string line = FormatLogTimeStamp(std::time(nullptr)) + message;
+    log->Write(line.data(), static_cast<unsigned>(line.size()));
+    return true;
+}
+
+unsigned long GetTickCountMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+// The system's default English formats; the C locale keeps the names English.
+std::string FormatLongDate(std::time_t when) { return plat::FormatTime("%A, %B %-d, %Y", when); }
+std::string FormatLongTime(std::time_t when) { return plat::FormatTime("%-I:%M:%S %p", when); }
+
+CTimeStampedLog::CTimeStampedLog(std::string path)
+    : m_stream(path, std::ios::in | std::ios::out | std::ios::app | std::ios::binary) {}
+
+CTimeStampedLog::CTimeStampedLog(std::string path, std::string text, bool withDateTime)
+    : CTimeStampedLog(std::move(path)) {
+    if (withDateTime) {
+        std::time_t now = std::time(nullptr);
+        Put(FormatLongDate(now) + " : " + FormatLongTime(now), text);
+    } else {
+        WriteLine(std::move(text));
+    }
+}
+
+CTimeStampedLog::~CTimeStampedLog() { Close(); }
+
+void CTimeStampedLog::Put(const std::string& stamp, const std::string& text) {
+    if (!m_stream.is_open() || !m_stream) return;
+    // A text-mode stream: every line feed goes out as CR LF.
+    m_stream << plat::ReplaceAll(stamp + " : " + text + "\n", "\n", "\r\n");
+    m_stream.flush();
+}
+
+void CTimeStampedLog::WriteLine(std::string text) { Put(std::to_string(GetTickCountMs()), text); }
+
+void CTimeStampedLog::Close() {
+    if (m_stream.is_open()) {
+        m_stream.flush();
+        m_stream.close();
+    }
+}

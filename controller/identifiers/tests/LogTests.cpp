@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "controller/identifiers/TimeStampedLog.h"
+#include "platform/testing/TestSupport.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+// Local time of a fixed calendar moment.
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+TEST(LogTimeStamp, EnglishMonthUnderAnyProcessLocale) {
+    std::time_t when = LocalTime(2010, 3, 5, 14, 3, 9);
+    EXPECT_EQ(FormatLogTimeStamp(when), "2010-Mar-05 14:03:09 - ");
+    if (setlocale(LC_ALL, "de_DE.utf8")) {
+        EXPECT_EQ(FormatLogTimeStamp(LocalTime(2010, 10, 1, 1, 2, 3)), "2010-Oct-01 01:02:03 - ");
+        EXPECT_EQ(FormatLongDate(when), "Friday, March 5, 2010");
+        EXPECT_EQ(FormatLongTime(when), "2:03:09 PM");
+        setlocale(LC_ALL, "C");
+    }
+}
+
+TEST(WriteLogLine, AppendsStampAndMessageWithoutAddingALineEnd) {
+    TempDir dir;
+    std::string path = dir / "log.txt";
+    CFile log(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CLogWriter writer;
+    EXPECT_TRUE(writer.WriteLogLine("", &log));
+    EXPECT_TRUE(writer.WriteLogLine("first", &log));
+    EXPECT_TRUE(writer.WriteLogLine("second\r\n", &log));
+    log.Close();
+    std::string stamp = R"(\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2} - )";
+    EXPECT_TRUE(std::regex_match(ReadFile(path), std::regex(stamp + stamp + "first" + stamp + "second\r\n")))
+        << ReadFile(path);
+}
+
+TEST(WriteLogLine, FailedWriteThrowsTheFilesException) {
+    CFile closed;
+    CLogWriter writer;
+    try {
+        writer.WriteLogLine("x", &closed);
+        FAIL() << "no exception";
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+    EXPECT_TRUE(writer.WriteLogLine("x", nullptr));
+}
+
+TEST(TimeStampedLog, AppendsCrLfLinesInTickAndDateForms) {
+    TempDir dir;
+    std::string path = dir / "rerid.log";
+    WriteFile(path, "older line\r\n");
+    { CTimeStampedLog log(path, "In store \nfailure", true); }
+    {
+        CTimeStampedLog log(path);
+        log.WriteLine("tick line");
+    }
+    std::string text = ReadFile(path);
+    std::regex expected(
+        "older line\r\n"
+        R"([A-Z][a-z]+day, [A-Z][a-z]+ \d{1,2}, \d{4} : \d{1,2}:\d{2}:\d{2} [AP]M : In store \r\nfailure\r\n)"
+        R"(\d+ : tick line\r\n)");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
+
+TEST(TimeStampedLog, MissingFolderWritesNothingAndRaisesNothing) {
+    TempDir dir;
+    std::string path = dir / "no/such/folder/log.txt";
+    {
+        CTimeStampedLog log(path, "text", false);
+        log.WriteLine("more");
+        log.Close();
+        log.WriteLine("after close");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Paths.h"
+
+int CFileException::OsErrorToCause(int errnum) {
+    switch (errnum) {
+        case 0: return none;
+        case ENOENT: return fileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return badPath;
+        case EMFILE:
+        case ENFILE: return tooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return accessDenied;
+        case EBADF: return invalidFile;
+        case EBUSY: return sharingViolation;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return diskFull;
+        case ESPIPE:
+        case EINVAL: return badSeek;
+        case EIO: return hardIO;
+        default: return genericException;
+    }
+}
+
+void CFileException::ThrowOsError(int errnum, const std::string& fileName) {
+    throw new CFileException(OsErrorToCause(errnum), errnum, fileName);
+}
+
+std::string CFileException::GetErrorMessage() const {
+    std::string text;
+    if (m_lOsError > 0)
+        text = plat::ErrorText(static_cast<int>(m_lOsError));
+    else if (m_cause == endOfFile)
+        text = "Attempted to access beyond the end of the file";
+    else
+        text = "An unspecified error occurred";
+    return m_strFileName.empty() ? text : m_strFileName + ": " + text;
+}
+
+namespace {
+
+int OpenFlagsToPosix(unsigned flags) {
+    int access = O_RDONLY;
+    if ((flags & 3) == CFile::modeWrite) access = O_WRONLY;
+    if ((flags & 3) == CFile::modeReadWrite) access = O_RDWR;
+    int posix = access | O_CLOEXEC;
+    if (flags & CFile::modeCreate) {
+        posix |= O_CREAT;
+        if (!(flags & CFile::modeNoTruncate)) posix |= O_TRUNC;
+    }
+    return posix;
+}
+
+void Describe(CFileException* error, int errnum, const char* path) {
+    if (!error) return;
+    error->m_cause = CFileException::OsErrorToCause(errnum);
+    error->m_lOsError = errnum;
+    error->m_strFileName = path ? path : "";
+}
+
+}  // namespace
+
+CFile::CFile(const char* path, unsigned flags) {
+    CFileException error;
+    if (!CFile::Open(path, flags, &error)) throw new CFileException(error);
+}
+
+CFile::~CFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
+    if (m_fd >= 0) Abort();
+    m_strFileName = path ? path : "";
+    if (!path || !*path) {
+        Describe(error, ENOENT, path);
+        return false;
+    }
+    int fd = ::open(path, OpenFlagsToPosix(flags), 0666);
+    if (fd < 0) {
+        Describe(error, errno, path);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Describe(error, EISDIR, path);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+unsigned CFile::Read(void* buffer, unsigned count) {
+    if (m_fd < 0) CFileException::ThrowOsError(EBADF, m_strFileName);
+    unsigned done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_fd, static_cast<char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) CFileException::ThrowOsError(errno, m_strFileName);
+        if (n == 0) break;
+        done += static_cast<unsigned>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, unsigned count) {
+    if (m_fd < 0) CFileException::ThrowOsError(EBADF, m_strFileName);
+    unsigned done = 0;
+    while (done < count) {
+        ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) CFileException::ThrowOsError(n < 0 ? errno : ENOSPC, m_strFileName);
+        done += static_cast<unsigned>(n);
+    }
+}
+
+std::int64_t CFile::Seek(std::int64_t offset, unsigned from) {
+    if (m_fd < 0) CFileException::ThrowOsError(EBADF, m_strFileName);
+    int whence = from == end ? SEEK_END : (from == current ? SEEK_CUR : SEEK_SET);
+    off_t pos = ::lseek(m_fd, offset, whence);
+    if (pos < 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return pos;
+}
+
+std::int64_t CFile::GetPosition() const {
+    if (m_fd < 0) CFileException::ThrowOsError(EBADF, m_strFileName);
+    off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    if (pos < 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return pos;
+}
+
+std::int64_t CFile::GetLength() const {
+    if (m_fd < 0) CFileException::ThrowOsError(EBADF, m_strFileName);
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return st.st_size;
+}
+
+void CFile::Flush() {
+    if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CFile::Close() {
+    if (m_fd < 0) return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CFile::Abort() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+std::string CFile::GetFileName() const { return plat::FileNameOf(m_strFileName); }
+
+void CFile::Remove(const char* path) {
+    struct stat st {};
+    if (!path || !*path) CFileException::ThrowOsError(ENOENT, path ? path : "");
+    // CFile::Remove deletes files only, never folders.
+    if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) CFileException::ThrowOsError(EISDIR, path);
+    if (::unlink(path) != 0) CFileException::ThrowOsError(errno, path);
+}
+
+void CFile::Rename(const char* oldPath, const char* newPath) {
+    if (::rename(oldPath, newPath) != 0) CFileException::ThrowOsError(errno, oldPath);
+}
+
+// ---------------------------------------------------------------------------
+
+CStdioFile::CStdioFile(const char* path, unsigned flags) {
+    CFileException error;
+    if (!CStdioFile::Open(path, flags, &error)) throw new CFileException(error);
+}
+
+CStdioFile::~CStdioFile() {
+    if (m_pStream) std::fclose(m_pStream);
+    m_pStream = nullptr;
+}
+
+bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
+    if (m_pStream) Abort();
+    m_strFileName = path ? path : "";
+    m_bText = !(flags & typeBinary);
+    if (!path || !*path) {
+        Describe(error, ENOENT, path);
+        return false;
+    }
+    int fd = ::open(path, OpenFlagsToPosix(flags), 0666);
+    if (fd < 0) {
+        Describe(error, errno, path);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Describe(error, EISDIR, path);
+        return false;
+    }
+    const char* how = "rb";
+    if ((flags & 3) == modeWrite) how = "wb";
+    if ((flags & 3) == modeReadWrite) how = "r+b";
+    m_pStream = ::fdopen(fd, how);
+    if (!m_pStream) {
+        int err = errno;
+        ::close(fd);
+        Describe(error, err, path);
+        return false;
+    }
+    return true;
+}
+
+int CStdioFile::GetTextChar() {
+    int c = std::getc(m_pStream);
+    if (c == '\r' && m_bText) {
+        int next = std::getc(m_pStream);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, m_pStream);
+    }
+    return c;
+}
+
+unsigned CStdioFile::Read(void* buffer, unsigned count) {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    char* out = static_cast<char*>(buffer);
+    unsigned done = 0;
+    if (!m_bText) {
+        done = static_cast<unsigned>(std::fread(out, 1, count, m_pStream));
+    } else {
+        while (done < count) {
+            int c = GetTextChar();
+            if (c == EOF) break;
+            out[done++] = static_cast<char>(c);
+        }
+    }
+    if (std::ferror(m_pStream)) {
+        int err = errno ? errno : EIO;
+        std::clearerr(m_pStream);
+        CFileException::ThrowOsError(err, m_strFileName);
+    }
+    return done;
+}
+
+void CStdioFile::Write(const void* buffer, unsigned count) {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    const char* in = static_cast<const char*>(buffer);
+    bool ok = true;
+    if (!m_bText) {
+        ok = std::fwrite(in, 1, count, m_pStream) == count;
+    } else {
+        unsigned start = 0;
+        for (unsigned i = 0; i <= count && ok; ++i) {
+            if (i < count && in[i] != '\n') continue;
+            if (i > start) ok = std::fwrite(in + start, 1, i - start, m_pStream) == i - start;
+            if (ok && i < count) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
+            start = i + 1;
+        }
+    }
+    if (!ok) {
+        int err = errno ? errno : EIO;
+        std::clearerr(m_pStream);
+        CFileException::ThrowOsError(err, m_strFileName);
+    }
+}
+
+std::int64_t CStdioFile::Seek(std::int64_t offset, unsigned from) {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    int whence = from == end ? SEEK_END : (from == current ? SEEK_CUR : SEEK_SET);
+    if (::fseeko(m_pStream, offset, whence) != 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return ::ftello(m_pStream);
+}
+
+std::int64_t CStdioFile::GetPosition() const {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    off_t pos = ::ftello(m_pStream);
+    if (pos < 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return pos;
+}
+
+std::int64_t CStdioFile::GetLength() const {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    std::fflush(m_pStream);
+    struct stat st {};
+    if (fstat(fileno(m_pStream), &st) != 0) CFileException::ThrowOsError(errno, m_strFileName);
+    return st.st_size;
+}
+
+void CStdioFile::Flush() {
+    if (m_pStream && std::fflush(m_pStream) != 0) CFileException::ThrowOsError(errno, m_strFileName);
+}
+
+void CStdioFile::Close() {
+    if (!m_pStream) return;
+    FILE* stream = m_pStream;
+    m_pStream = nullptr;
+    errno = 0;
+    bool failed = std::ferror(stream) != 0;
+    if (std::fclose(stream) != 0) failed = true;
+    if (failed) CFileException::ThrowOsError(errno ? errno : EIO, m_strFileName);
+}
+
+void CStdioFile::Abort() {
+    if (m_pStream) std::fclose(m_pStream);
+    m_pStream = nullptr;
+}
+
+char* CStdioFile::ReadString(char* buffer, unsigned max) {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    if (max == 0) return nullptr;
+    unsigned n = 0;
+    while (n + 1 < max) {
+        int c = GetTextChar();
+        if (c == EOF) break;
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    buffer[n] = '\0';
+    if (std::ferror(m_pStream)) {
+        int err = errno ? errno : EIO;
+        std::clearerr(m_pStream);
+        CFileException::ThrowOsError(err, m_strFileName);
+    }
+    return n == 0 ? nullptr : buffer;
+}
+
+bool CStdioFile::ReadString(std::string& line) {
+    if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    line.clear();
+    bool any = false;
+    for (;;) {
+        int c = GetTextChar();
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(m_pStream)) {
+        int err = errno ? errno : EIO;
+        std::clearerr(m_pStream);
+        CFileException::ThrowOsError(err, m_strFileName);
+    }
+    return any;
+}
+
+void CStdioFile::WriteString(const char* text) {
+    if (text) Write(text, static_cast<unsigned>(std::strlen(text)));
+}

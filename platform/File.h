@@ -1,0 +1,142 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// MFC-style file objects: CFile (unbuffered, binary) and CStdioFile (buffered,
+// text or binary). As in MFC, failures are thrown as heap objects by pointer:
+//   catch (CFileException* e) { ... e->Delete(); }
+
+// Base of the exceptions thrown by pointer.
+class CException {
+public:
+    virtual ~CException() = default;
+    // Frees an exception caught by pointer.
+    void Delete() { delete this; }
+    virtual std::string GetErrorMessage() const = 0;
+};
+
+class CFileException : public CException {
+public:
+    // MFC's causes.
+    enum {
+        none = 0,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(int cause = none, long osError = -1, const std::string& fileName = {})
+        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+
+    // The cause that fits an errno value.
+    static int OsErrorToCause(int errnum);
+    [[noreturn]] static void ThrowOsError(int errnum, const std::string& fileName = {});
+    // "<file>: <system text>", or the system text alone without a file name.
+    std::string GetErrorMessage() const override;
+
+    int m_cause;
+    long m_lOsError;  // errno, -1 when none
+    std::string m_strFileName;
+};
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    // Opens or throws CFileException*.
+    CFile(const char* path, unsigned flags);
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // False on failure, described in error when given. Sharing flags are
+    // accepted and ignored: POSIX files are always shared.
+    virtual bool Open(const char* path, unsigned flags, CFileException* error = nullptr);
+    virtual bool IsOpen() const { return m_fd >= 0; }
+    virtual unsigned Read(void* buffer, unsigned count);
+    // Writes everything or throws CFileException*.
+    virtual void Write(const void* buffer, unsigned count);
+    virtual std::int64_t Seek(std::int64_t offset, unsigned from);
+    void SeekToBegin() { Seek(0, begin); }
+    std::int64_t SeekToEnd() { return Seek(0, end); }
+    virtual std::int64_t GetPosition() const;
+    virtual std::int64_t GetLength() const;
+    virtual void Flush();
+    // Throws CFileException* when closing reports a failure.
+    virtual void Close();
+    // Closes and ignores every failure.
+    virtual void Abort();
+    const std::string& GetFilePath() const { return m_strFileName; }
+    std::string GetFileName() const;
+
+    // Throw CFileException* on failure.
+    static void Remove(const char* path);
+    static void Rename(const char* oldPath, const char* newPath);
+
+protected:
+    std::string m_strFileName;
+
+private:
+    int m_fd = -1;
+};
+
+// Buffered stream. With typeText (the default unless typeBinary is given) a
+// "\n" written becomes "\r\n" and a "\r\n" read comes back as "\n".
+class CStdioFile : public CFile {
+public:
+    CStdioFile() = default;
+    CStdioFile(const char* path, unsigned flags);
+    ~CStdioFile() override;
+
+    bool Open(const char* path, unsigned flags, CFileException* error = nullptr) override;
+    bool IsOpen() const override { return m_pStream != nullptr; }
+    unsigned Read(void* buffer, unsigned count) override;
+    void Write(const void* buffer, unsigned count) override;
+    std::int64_t Seek(std::int64_t offset, unsigned from) override;
+    std::int64_t GetPosition() const override;
+    std::int64_t GetLength() const override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+    // As fgets: at most max - 1 characters, the line feed included when it
+    // fits, then a NUL. Null at the end of the file; a read failure throws.
+    char* ReadString(char* buffer, unsigned max);
+    // One whole line without its line end; false at the end of the file.
+    bool ReadString(std::string& line);
+    void WriteString(const char* text);
+
+    FILE* m_pStream = nullptr;
+
+private:
+    int GetTextChar();
+    bool m_bText = true;
+};
