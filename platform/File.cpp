@@ -319,7 +319,8 @@ void CStdioFile::Abort() {
     m_pStream = nullptr;
 }
 
-char* CStdioFile::ReadString(char* buffer, unsigned max) {
+char* CStdioFile::ReadString(char* buffer, unsigned max, unsigned* count) {
+    if (count) *count = 0;
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
     if (max == 0) return nullptr;
     unsigned n = 0;
@@ -330,6 +331,7 @@ char* CStdioFile::ReadString(char* buffer, unsigned max) {
         if (c == '\n') break;
     }
     buffer[n] = '\0';
+    if (count) *count = n;
     if (std::ferror(m_pStream)) {
         int err = errno ? errno : EIO;
         std::clearerr(m_pStream);

@@ -129,7 +129,8 @@ public:
 
     // As fgets: at most max - 1 characters, the line feed included when it
     // fits, then a NUL. Null at the end of the file; a read failure throws.
-    char* ReadString(char* buffer, unsigned max);
+    // count, when given, receives the number of characters stored.
+    char* ReadString(char* buffer, unsigned max, unsigned* count = nullptr);
     // One whole line without its line end; false at the end of the file.
     bool ReadString(std::string& line);
     void WriteString(const char* text);

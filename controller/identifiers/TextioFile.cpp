@@ -1,0 +1,550 @@
+#include "controller/identifiers/TextioFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/StringUtil.h"
+
+const char* const TextioErrorMessages[11] = {
+    "Expected Quote",
+    "Expected Integer",
+    "Expected Floating Point Number",
+    "Unexpected End Of File",
+    "File Format Error",
+    "Bad Property Type",
+    "Expected Equals Sign",
+    "Expected Open Parenthesis",
+    "Bad Property Type Type",
+    "Expected Comma",
+    "Expected New Record Header",
+};
+
+const char* const TextioOperators[7] = {"=", "<=", ">=", "<", ">", "!=", nullptr};
+
+CTextioException::CTextioException(int errorCode, const std::string& fileName, int lineNumber, int columnNumber)
+    : m_nErrorCode(errorCode), m_strFileName(fileName), m_nLineNumber(lineNumber), m_nColumnNumber(columnNumber) {
+    const char* text = errorCode >= 0 && errorCode < 11 ? TextioErrorMessages[errorCode] : "";
+    m_strMessage = plat::Format("Error Reading File\r\n%s\r\nLine Number: %d\r\nColumn Number: %d\r\n%s\r\n",
+                                fileName.c_str(), lineNumber, columnNumber, text);
+}
+
+namespace {
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
+bool IsRealChar(char c) { return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; }
+
+}  // namespace
+
+CTextioFile::CTextioFile() = default;
+
+CTextioFile::CTextioFile(const char* path, unsigned mode) {
+    CFileException error;
+    if (!Open(path, mode, &error)) throw new CFileException(error.m_cause, error.m_lOsError);
+}
+
+bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
+    m_bReadMode = mode == modeRead;
+    unsigned flags = m_bReadMode ? (CFile::modeRead | CFile::typeText)
+                                 : (CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    bool opened = m_stdioFile.Open(path, flags, error);
+    m_strFileName = path ? path : "";
+    m_szLine[0] = '\0';
+    m_nLineNumber = 0;
+    m_nPosition = 0;
+    m_nLineLength = 0;
+    m_bLongLine = false;
+    m_bCSV = plat::EndsWithNoCase(m_strFileName, ".csv");
+    return opened;
+}
+
+void CTextioFile::Close() { m_stdioFile.Close(); }
+
+void CTextioFile::Abort() { m_stdioFile.Abort(); }
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void CTextioFile::ThrowError(int code) {
+    throw new CTextioException(code, m_strFileName, m_nLineNumber, static_cast<int>(m_nPosition));
+}
+
+void CTextioFile::ThrowFormatError() { ThrowError(4); }
+
+void CTextioFile::ReadPiece() {
+    unsigned count = 0;
+    char* read = m_stdioFile.ReadString(m_szLine, kMaxLineLength + 1, &count);
+    m_nLineLength = read ? count : 0;
+    m_bLongLine = false;
+    if (m_nLineLength == 0) {
+        m_szLine[0] = '\0';
+        ThrowError(3);
+    }
+    if (m_szLine[m_nLineLength - 1] != '\n') {
+        int next = std::getc(m_stdioFile.m_pStream);
+        if (next == EOF) {
+            // The file's last line without its line end: give it one, so that
+            // its last field is read like any other.
+            m_szLine[m_nLineLength++] = '\n';
+            m_szLine[m_nLineLength] = '\0';
+        } else {
+            std::ungetc(next, m_stdioFile.m_pStream);
+            m_bLongLine = true;
+        }
+    }
+}
+
+void CTextioFile::ReadNextLine() {
+    ReadPiece();
+    m_nPosition = 0;
+    ++m_nLineNumber;
+}
+
+void CTextioFile::SkipRestOfLongLine() {
+    while (m_bLongLine) ReadPiece();
+    m_nPosition = m_nLineLength;
+}
+
+bool CTextioFile::AtLastChar() {
+    if (m_nPosition + 1 < m_nLineLength) return false;
+    if (m_bLongLine && m_nPosition < m_nLineLength) {
+        // The field runs on past what one line may hold.
+        m_nPosition = m_nLineLength;
+        ThrowError(4);
+    }
+    return true;
+}
+
+char CTextioFile::GetChar() {
+    while (IsEndOfLine()) ReadNextLine();
+    if (m_bLongLine && m_nPosition + 1 >= m_nLineLength) {
+        m_nPosition = m_nLineLength;
+        ThrowError(4);
+    }
+    return m_szLine[m_nPosition++];
+}
+
+void CTextioFile::UngetChar() {
+    if (m_nPosition > 0) --m_nPosition;
+}
+
+void CTextioFile::SkipSpaceAndComments(bool alsoDelimiters) {
+    for (;;) {
+        while (IsEndOfLine()) ReadNextLine();
+        char c = m_szLine[m_nPosition];
+        bool quotedComment = c == '"' && m_nPosition + 1 < m_nLineLength && m_szLine[m_nPosition + 1] == ';';
+        if (c == ';' || quotedComment) {
+            SkipRestOfLongLine();
+            ReadNextLine();
+            continue;
+        }
+        if (!IsWhite(c) && !(alsoDelimiters && c == Delimiter())) return;
+        GetChar();
+    }
+}
+
+void CTextioFile::SkipToNextField(bool stopBeforeSecondComma) {
+    int commas = 0;
+    for (;;) {
+        char c = GetChar();
+        if (c == ',') {
+            if (stopBeforeSecondComma && ++commas == 2) break;
+            continue;
+        }
+        if (c != ' ') break;
+    }
+    UngetChar();
+}
+
+std::string CTextioFile::ReadString(bool skipRestAfterQuote, bool skipLeading) {
+    if (skipLeading) SkipSpaceAndComments(false);
+    char c = GetChar();
+    bool wasLast = m_nPosition == m_nLineLength;
+    if (wasLast) {
+        UngetChar();
+        return {};
+    }
+    if (!skipLeading && c == Delimiter()) return {};
+    bool quoted = c == '"';
+    if (!quoted) UngetChar();
+    std::string text;
+    bool endedAtLineEnd = true;
+    while (!AtLastChar()) {
+        c = GetChar();
+        if ((quoted && c == '"') || (!quoted && c == Delimiter())) {
+            endedAtLineEnd = false;
+            break;
+        }
+        text += c;
+    }
+    if (quoted && skipRestAfterQuote && !endedAtLineEnd) {
+        while (!AtLastChar())
+            if (GetChar() == Delimiter()) break;
+    }
+    return text;
+}
+
+std::string CTextioFile::ReadQuotedString(bool multiLine) {
+    SkipSpaceAndComments(false);
+    if (GetChar() != '"') ThrowError(0);
+    std::string text;
+    for (;;) {
+        if (AtLastChar()) {
+            if (!multiLine) ThrowError(0);
+            text += '\n';
+            ReadNextLine();
+            continue;
+        }
+        char c = GetChar();
+        if (c == '"') break;
+        text += c;
+    }
+    return text;
+}
+
+std::string CTextioFile::ReadToEndOfLine() {
+    SkipSpaceAndComments(false);
+    std::string text;
+    while (!AtLastChar()) text += GetChar();
+    return text;
+}
+
+long CTextioFile::ReadInteger(bool emptyIsZero, bool skipNonNumeric) {
+    SkipSpaceAndComments(false);
+    char c = GetChar();
+    if (c == ',' && emptyIsZero) {
+        UngetChar();
+        return 0;
+    }
+    if (!IsDigit(c) && c != '-') {
+        if (!skipNonNumeric || !IsPrintable(c)) ThrowError(1);
+        bool quoted = c == '"';
+        if (!quoted) UngetChar();
+        while (!AtLastChar()) {
+            c = GetChar();
+            if (quoted ? c == '"' : c == Delimiter()) {
+                UngetChar();
+                break;
+            }
+        }
+        return 0;
+    }
+    std::string text(1, c);
+    for (;;) {
+        c = GetChar();
+        if (!IsDigit(c) && c != '-') break;
+        text += c;
+    }
+    UngetChar();
+    return plat::Atol(text);
+}
+
+double CTextioFile::ReadReal(bool emptyIsZero, bool skipNonNumeric) {
+    SkipSpaceAndComments(false);
+    char c = GetChar();
+    if (c == ',' && emptyIsZero) {
+        UngetChar();
+        return 0.0;
+    }
+    if (!IsRealChar(c)) {
+        if (!skipNonNumeric || !IsPrintable(c)) ThrowError(2);
+        bool quoted = c == '"';
+        if (!quoted) UngetChar();
+        while (!AtLastChar()) {
+            c = GetChar();
+            if (quoted ? c == '"' : c == Delimiter()) {
+                UngetChar();
+                break;
+            }
+        }
+        return 0.0;
+    }
+    std::string text(1, c);
+    for (;;) {
+        c = GetChar();
+        if (!IsRealChar(c)) break;
+        text += c;
+    }
+    UngetChar();
+    if (c != Delimiter()) {
+        // Trailing characters of the field are passed over.
+        while (!AtLastChar()) {
+            if (GetChar() == Delimiter()) {
+                UngetChar();
+                break;
+            }
+        }
+    }
+    return plat::Atof(text);
+}
+
+float CTextioFile::ReadFloat() { return static_cast<float>(ReadReal(false, false)); }
+
+CTextioFile& CTextioFile::ReadInt(int& value) {
+    value = static_cast<int>(ReadInteger(false, false));
+    return *this;
+}
+
+std::string CTextioFile::ReadName(bool allowDigitStart, bool skipDelimiters) {
+    SkipSpaceAndComments(skipDelimiters);
+    char c = GetChar();
+    if (!(IsAlpha(c) || c == '_' || (allowDigitStart && IsDigit(c)))) ThrowError(0);
+    std::string name(1, c);
+    while (!AtLastChar()) {
+        c = GetChar();
+        if (!IsNameChar(c)) {
+            UngetChar();
+            break;
+        }
+        name += c;
+    }
+    return name;
+}
+
+void CTextioFile::ReadBracketQualifier(std::string& name) {
+    name += '[';
+    while (!AtLastChar()) {
+        char c = GetChar();
+        if (c == ']') {
+            name += ']';
+            return;
+        }
+        name += c;
+    }
+}
+
+int CTextioFile::ReadPropertyName(std::string& name, bool allowDigitStart) {
+    name = ReadName(allowDigitStart, false);
+    if (plat::EqualsNoCase(name, "DEFAULT")) return 1;
+    char c = GetChar();
+    if (c == '[') {
+        ReadBracketQualifier(name);
+        c = GetChar();
+    }
+    while (c == ':') {
+        name += ":" + ReadName(allowDigitStart, false);
+        do c = GetChar();
+        while (c == ' ');
+        if (c == ',' || c == '=' || c == '<' || c == '>' || c == '!') {
+            UngetChar();
+            return 0;
+        }
+        if (c == '[') {
+            ReadBracketQualifier(name);
+            c = GetChar();
+        }
+    }
+    if (c == ',') UngetChar();
+    return 0;
+}
+
+int CTextioFile::ReadOperator() {
+    std::string text;
+    char c = GetChar();
+    while (c == '=' || c == '>' || c == '<' || c == '!') {
+        text += c;
+        c = GetChar();
+    }
+    while (c == ' ' || c == ',') c = GetChar();
+    UngetChar();
+    return FindOperatorIndex(text.c_str());
+}
+
+int CTextioFile::FindOperatorIndex(const char* text) {
+    int index = 0;
+    for (; TextioOperators[index]; ++index)
+        if (text && std::strcmp(text, TextioOperators[index]) == 0) return index;
+    return index;
+}
+
+// ---------------------------------------------------------------------------
+// Exchange
+
+void CTextioFile::ExchangeString(std::string& value, int width) {
+    if (m_bReadMode) {
+        value = ReadQuotedString(false);
+        return;
+    }
+    if (width == -1) width = static_cast<int>(value.size()) + 2;
+    WriteQuotedField(value.c_str(), static_cast<unsigned>(width));
+}
+
+void CTextioFile::ExchangeInt(int& value, int width) {
+    if (m_bReadMode)
+        value = static_cast<int>(ReadInteger(false, false));
+    else
+        WriteInteger(value, width);
+}
+
+void CTextioFile::ExchangeInt(unsigned& value, int width) {
+    if (m_bReadMode)
+        value = static_cast<unsigned>(ReadInteger(false, false));
+    else
+        WriteInteger(static_cast<long>(value), width);
+}
+
+void CTextioFile::ExchangeInt(long& value, int width) {
+    if (m_bReadMode)
+        value = ReadInteger(false, false);
+    else
+        WriteInteger(value, width);
+}
+
+void CTextioFile::ExchangeFloat(float& value, int width) {
+    if (m_bReadMode)
+        value = ReadFloat();
+    else
+        WriteFloat(value, width);
+}
+
+void CTextioFile::ExchangeDouble(double& value, int width) {
+    if (m_bReadMode)
+        value = ReadReal(false, false);
+    else
+        WriteDouble(value, width);
+}
+
+void CTextioFile::ExchangeBool(bool& value) {
+    if (m_bReadMode) {
+        std::string text = ReadQuotedString(false);
+        value = !text.empty() && (text[0] == 'Y' || text[0] == 'y');
+    } else {
+        WriteQuotedField(value ? "Y" : "N", 5);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+void CTextioFile::WriteText(const std::string& text) {
+    if (text.empty()) return;
+    m_stdioFile.Write(text.data(), static_cast<unsigned>(text.size()));
+    m_nPosition += static_cast<unsigned>(text.size());
+}
+
+void CTextioFile::WriteChar(char c) {
+    m_stdioFile.Write(&c, 1);
+    ++m_nPosition;
+}
+
+void CTextioFile::WriteDelimiter() { WriteChar(Delimiter()); }
+
+void CTextioFile::WriteNewLine() {
+    m_stdioFile.WriteString("\n");
+    m_nPosition = 0;
+    ++m_nLineNumber;
+}
+
+void CTextioFile::EndLine() {
+    if (!m_bReadMode) WriteNewLine();
+}
+
+void CTextioFile::WriteLine(const char* text) {
+    m_stdioFile.WriteString(text);
+    WriteNewLine();
+}
+
+void CTextioFile::WriteComment(const char* text) {
+    if (m_bReadMode) return;
+    m_stdioFile.WriteString(";");
+    m_stdioFile.WriteString(text);
+    EndLine();
+}
+
+void CTextioFile::WriteCommentBanner(const char* text) {
+    if (m_bReadMode) return;
+    if (m_nPosition != 0) EndLine();
+    m_stdioFile.WriteString(std::string(79, ';').c_str());
+    EndLine();
+    m_stdioFile.WriteString(";; ");
+    m_stdioFile.WriteString(text);
+    EndLine();
+    EndLine();
+}
+
+void CTextioFile::CheckRoom(size_t fieldLength) {
+    if (m_nPosition + fieldLength >= kMaxLineLength + 1) EndLine();
+}
+
+void CTextioFile::WriteTextField(const char* text, unsigned width) {
+    if (width == 0) return;
+    width = std::min(width, kMaxLineLength);
+    CheckRoom(width);
+    std::string field(text ? text : "");
+    if (field.size() > width) field.resize(width);
+    if (field.size() + 1 < width) field.append(width - 1 - field.size(), ' ');
+    WriteText(field);
+}
+
+// The text cut to cut characters between quotes, blanks up to padTo
+// characters of text and blanks, then the delimiter.
+void CTextioFile::WriteQuoted(const char* text, int cut, int padTo) {
+    std::string inner(text ? text : "");
+    if (inner.size() > static_cast<size_t>(std::max(cut, 0))) inner.resize(std::max(cut, 0));
+    std::string field = "\"" + inner + "\"";
+    if (static_cast<int>(inner.size()) < padTo) field.append(padTo - inner.size(), ' ');
+    field += Delimiter();
+    WriteText(field);
+}
+
+void CTextioFile::WriteQuotedField(const char* text, unsigned width) {
+    if (width == 0) return;
+    width = std::min(width, kMaxLineLength);
+    CheckRoom(width);
+    // A width of 1 leaves no room for any text: the quotes stay empty.
+    WriteQuoted(text, static_cast<int>(width) - 2, static_cast<int>(width) - 1);
+}
+
+void CTextioFile::WriteQuotedColumn(const char* text, int width) {
+    if (width < 0 || width > static_cast<int>(kMaxLineLength)) width = kMaxLineLength;
+    CheckRoom(width);
+    WriteQuoted(text, width, width);
+}
+
+void CTextioFile::WriteQuotedColumnSpaced(const char* text, int width) {
+    if (width < 0 || width > static_cast<int>(kMaxLineLength)) width = kMaxLineLength;
+    CheckRoom(width);
+    WriteQuoted(text, width, width + 1);
+}
+
+void CTextioFile::WriteInteger(long value, int width) {
+    std::string field = plat::Format("%*ld", width, value);
+    CheckRoom(field.size());
+    WriteText(field);
+    WriteDelimiter();
+}
+
+void CTextioFile::WriteFloatValue(float value, int width) {
+    std::string field = plat::Format("%*g", width, static_cast<double>(value));
+    CheckRoom(field.size());
+    WriteText(field);
+}
+
+void CTextioFile::WriteFloat(float value, int width) {
+    WriteFloatValue(value, width);
+    WriteDelimiter();
+}
+
+void CTextioFile::WriteDouble(double value, int width) {
+    std::string field = plat::Format("%*g", width, value);
+    CheckRoom(field.size());
+    WriteText(field);
+    WriteDelimiter();
+}
+
+bool FileExists(const char* path) {
+    if (!path || !*path) return false;
+    FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    struct stat st {};
+    bool isFolder = fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode);
+    std::fclose(file);
+    return !isFolder;
+}
