@@ -267,6 +267,7 @@ struct ProcessorState {
     // once the current operation is over; the run then counts as failed.
     bool EndRequested = false;
     int StoppingMessages = 0;
+    bool RunFailed = false;  // the last processing could not complete
     std::string ProgramFolder;  // folder of the running program
 
     StagedOutputs outputs;
