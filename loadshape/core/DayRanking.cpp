@@ -36,7 +36,7 @@ bool DayOfYear(int year, int month, int day, int& dayOfYear) {
         return false;
     dayOfYear = (month == 1 ? 0 : kMonthEndDay[month - 2]) + day + (leap && month > 2 ? 1 : 0);
     // The processor works on a 365-day year.
-    dayOfYear = std::min(dayOfYear, kYearDays);
+    dayOfYear = std::min(dayOfYear, kDays);
     return true;
 }
 
@@ -50,7 +50,7 @@ void RankDays(const DailyValues& values, RankList& order) {
     bool swapped = true;
     while (swapped) {
         swapped = false;
-        for (int i = 0; i + 1 < kYearDays; ++i) {
+        for (int i = 1; i < kDays; ++i) {
             if (work[i] < work[i + 1]) {
                 std::swap(work[i], work[i + 1]);
                 std::swap(order[i], order[i + 1]);
@@ -79,34 +79,34 @@ bool DateTextToDayOfYear(const std::string& text, int& dayOfYear) {
 }
 
 void DayToMonthDay(int dayOfYear, int& month, int& dayOfMonth) {
-    while (dayOfYear > kYearDays)
-        dayOfYear -= kYearDays;
+    while (dayOfYear > kDays)
+        dayOfYear -= kDays;
     month = 1;
     while (month < 12 && kMonthEndDay[month - 1] < dayOfYear)
         ++month;
     dayOfMonth = month >= 2 ? dayOfYear - kMonthEndDay[month - 2] : dayOfYear;
 }
 
-void AssignDayTypes(DayCodes& assigned, const DayCodes& reportDayType, const RankingInputs& in,
-                    const std::array<DayTypeDefinition, kDayTypeCount>& rows,
+void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const RankingInputs& in,
+                    const DayTypeRows& rows,
                     const std::string& endUse1Label, const std::string& endUse2Label,
                     const ProblemReport& report) {
-    assigned.fill(0);
+    assigned.Fill(0);
     int n1 = 0, n2 = 0;
-    for (int d = 0; d < kYearDays; ++d) {
+    for (int d = 1; d <= kDays; ++d) {
         if ((*in.energy1)[d] > 0)
             ++n1;
         if ((*in.energy2)[d] > 0)
             ++n2;
     }
 
-    for (int k = 1; k <= kDayTypeCount; ++k) {
-        const DayTypeDefinition& row = rows[k - 1];
-        int first = 1, last = kYearDays, minDays = 10;
+    for (int k = 1; k <= kDayTypes; ++k) {
+        const DayTypeDefinition& row = rows[k];
+        int first = 1, last = kDays, minDays = 10;
         if (!DateTextToDayOfYear(row.startDate, first))
             first = 1;
         if (!DateTextToDayOfYear(row.stopDate, last))
-            last = kYearDays;
+            last = kDays;
         if (!ParseWholeInt(row.minDays, minDays))
             minDays = 10;
 
@@ -144,24 +144,24 @@ void AssignDayTypes(DayCodes& assigned, const DayCodes& reportDayType, const Ran
                 continue;
             } else {
                 int r = RoundHalfEven(from / 100.0 * n);
-                int fromRank = std::clamp(r + 1, 1, kYearDays);
+                int fromRank = std::clamp(r + 1, 1, kDays);
                 int toRank = std::max(r + minDays, RoundHalfEven(to / 100.0 * n));
-                toRank = std::clamp(std::min(toRank, n), 1, kYearDays);
-                upper = (*values)[(*ranks)[fromRank - 1] - 1];
-                lower = (*values)[(*ranks)[toRank - 1] - 1];
+                toRank = std::clamp(std::min(toRank, n), 1, kDays);
+                upper = (*values)[(*ranks)[fromRank]];
+                lower = (*values)[(*ranks)[toRank]];
             }
         }
 
         for (int d = first; d <= last; ++d) {
-            int code = reportDayType[d - 1];
-            if (code < lowCode || code > highCode || assigned[d - 1] != 0)
+            int code = reportDayType[d];
+            if (code < lowCode || code > highCode || assigned[d] != 0)
                 continue;
             if (values) {
-                double v = (*values)[d - 1];
+                double v = (*values)[d];
                 if (v < lower || v > upper)
                     continue;
             }
-            assigned[d - 1] = static_cast<std::uint8_t>(k);
+            assigned[d] = static_cast<std::uint8_t>(k);
         }
     }
 }

@@ -4,16 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "loadshape/core/ProcessorState.h"
+
 // Ranking of the year's days and their grouping into day types.
 namespace curvato {
 
-constexpr int kYearDays = 365;
-constexpr int kYearHours = 8760;
-constexpr int kDayTypeCount = 10;
-
-using DailyValues = std::array<float, kYearDays>;       // index day - 1
-using RankList = std::array<std::int32_t, kYearDays>;   // day numbers 1..365
-using DayCodes = std::array<std::uint8_t, kYearDays>;   // index day - 1
+using DailyValues = Array1<float, kDays>;
+using RankList = Array1<std::int32_t, kDays>;  // day numbers 1..365
 
 // Reorders the day numbers in order from the largest value to the smallest.
 // Neighbour swaps on strictly smaller values only, so ties keep their order.
@@ -42,13 +39,15 @@ struct RankingInputs {
     const RankList* peakRank2;
 };
 
+using DayTypeRows = Array1<DayTypeDefinition, kDayTypes>;
+
 using ProblemReport = std::function<void(const std::string& message)>;
 
 // Gives each day the number (1..10) of the first definition row that takes
 // it, 0 when none does. A ranked row whose band percentages are not numbers
 // is reported and takes no day.
-void AssignDayTypes(DayCodes& assigned, const DayCodes& reportDayType, const RankingInputs& inputs,
-                    const std::array<DayTypeDefinition, kDayTypeCount>& rows,
+void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const RankingInputs& inputs,
+                    const DayTypeRows& rows,
                     const std::string& endUse1Label, const std::string& endUse2Label,
                     const ProblemReport& report = {});
 

@@ -26,11 +26,11 @@ double FromFixed(FixedSum value) { return static_cast<double>(value) / kFixedSca
 
 }  // namespace
 
-void DirectMultiplierMonthly(HourlySeries& rawSavings, HourlySeries& hourlySavings,
-                             const HourlySeries& total, const HourlySeries& direct) {
-    int first = 0;
+void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings,
+                             const HourArray& total, const HourArray& direct) {
+    int first = 1;
     for (int m = 0; m < 12; ++m) {
-        int end = first + kMonthDays[m] * 24;
+        int end = first + kMonthDays[m] * kHoursPerDay;
         double directSum = 0, totalSum = 0;
         for (int h = first; h < end; ++h) {
             directSum += RoundToThousandths(direct[h]);
@@ -45,17 +45,17 @@ void DirectMultiplierMonthly(HourlySeries& rawSavings, HourlySeries& hourlySavin
     }
 }
 
-void DirectMultiplierWindow(HourlySeries& rawSavings, HourlySeries& hourlySavings,
-                            const HourlySeries& total, const HourlySeries& direct, int halfWindow) {
-    const int w = std::clamp(halfWindow, 0, (kYearHours - 1) / 2);
-    auto at = [](int h) { return ((h % kYearHours) + kYearHours) % kYearHours; };
+void DirectMultiplierWindow(HourArray& rawSavings, HourArray& hourlySavings,
+                            const HourArray& total, const HourArray& direct, int halfWindow) {
+    const int w = std::clamp(halfWindow, 0, (kHours - 1) / 2);
+    auto at = [](int h) { return ((h - 1) % kHours + kHours) % kHours + 1; };
     FixedSum totalSum = 0, directSum = 0;
-    for (int k = -w; k <= w; ++k) {
+    for (int k = 1 - w; k <= 1 + w; ++k) {
         totalSum += ToFixed(total[at(k)]);
         directSum += ToFixed(direct[at(k)]);
     }
-    for (int h = 0; h < kYearHours; ++h) {
-        if (h > 0) {
+    for (int h = 1; h <= kHours; ++h) {
+        if (h > 1) {
             int leaving = at(h - 1 - w), entering = at(h + w);
             totalSum += ToFixed(total[entering]) - ToFixed(total[leaving]);
             directSum += ToFixed(direct[entering]) - ToFixed(direct[leaving]);

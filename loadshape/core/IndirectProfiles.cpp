@@ -8,12 +8,13 @@
 namespace curvato {
 namespace {
 
-template <size_t N>
-void WeightAround(const float* x, float* out, const HourlyWeights& w) {
-    for (size_t h = 0; h < N; ++h) {
+// x and out hold N values of a cycle (a year of hours or a day).
+template <int N>
+void WeightAround(const Array1<float, N>& x, Array1<float, N>& out, const HourlyWeights& w) {
+    for (int h = 1; h <= N; ++h) {
         double v = 0;
         for (int k = -2; k <= 2; ++k)
-            v += static_cast<double>(w[k + 2]) * x[(h + N + k) % N];
+            v += static_cast<double>(w[k + 2]) * x[(h - 1 + k + N) % N + 1];
         out[h] = static_cast<float>(v);
     }
 }
@@ -37,15 +38,15 @@ bool ParseHourlyWeights(const std::array<std::string, 5>& cells, HourlyWeights& 
     return true;
 }
 
-void ApplyHourlyWeights(HourlySeries& series, const HourlyWeights& weights) {
-    HourlySeries unweighted = series;
-    WeightAround<kYearHours>(unweighted.data(), series.data(), weights);
+void ApplyHourlyWeights(HourArray& series, const HourlyWeights& weights) {
+    HourArray unweighted = series;
+    WeightAround(unweighted, series, weights);
 }
 
-void ApplyHourlyWeightsToProfiles(DayTypeTable& table, const HourlyWeights& weights, int startRow) {
-    for (int t = std::max(startRow, 1); t <= kDayTypeCount; ++t) {
-        std::array<float, 24> unweighted = table[t - 1];
-        WeightAround<24>(unweighted.data(), table[t - 1].data(), weights);
+void ApplyHourlyWeightsToProfiles(ProfileTable& table, const HourlyWeights& weights, int startRow) {
+    for (int t = std::max(startRow, 1); t <= kDayTypes; ++t) {
+        auto unweighted = table[t];
+        WeightAround(unweighted, table[t], weights);
     }
 }
 
@@ -55,15 +56,15 @@ bool IndirectRatioTest::Flags(double d, double i) const {
     return std::max(std::fabs((d - i) / d), std::fabs(i / d)) > limit;
 }
 
-void CalcIndirectImpacts(DayTypeTable& profile, DayTypeTable& normalized, const DayCodes& assigned,
-                         const HourlySeries& total, const HourlySeries& direct,
+void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const DayBytes& assigned,
+                         const HourArray& total, const HourArray& direct,
                          const ProfileOptions& options) {
-    HourlySeries indirect;
-    for (int h = 0; h < kYearHours; ++h) {
+    HourArray indirect;
+    for (int h = 1; h <= kHours; ++h) {
         double d = direct[h];
         double i = static_cast<double>(total[h]) - d;
         if (options.ratioTest.Flags(d, i))
-            indirect[h] = h == 0 ? 0.0f : indirect[h - 1];
+            indirect[h] = h == 1 ? 0.0f : indirect[h - 1];
         else
             indirect[h] = static_cast<float>(i);
     }
@@ -71,19 +72,19 @@ void CalcIndirectImpacts(DayTypeTable& profile, DayTypeTable& normalized, const 
         ApplyHourlyWeights(indirect, options.weights);
 
     for (auto& row : profile)
-        row.fill(0.0f);
+        row.Fill(0.0f);
     for (auto& row : normalized)
-        row.fill(0.0f);
+        row.Fill(0.0f);
 
-    for (int t = 1; t <= kDayTypeCount; ++t) {
-        auto& row = profile[t - 1];
+    for (int t = 1; t <= kDayTypes; ++t) {
+        auto& row = profile[t];
         int count = 0;
-        for (int d = 0; d < kYearDays; ++d) {
+        for (int d = 1; d <= kDays; ++d) {
             if (assigned[d] != t)
                 continue;
             ++count;
-            for (int hr = 0; hr < 24; ++hr)
-                row[hr] += indirect[d * 24 + hr];
+            for (int hr = 1; hr <= kHoursPerDay; ++hr)
+                row[hr] += indirect[(d - 1) * kHoursPerDay + hr];
         }
         if (count == 0)
             continue;
@@ -93,12 +94,12 @@ void CalcIndirectImpacts(DayTypeTable& profile, DayTypeTable& normalized, const 
             sum += v;
             absSum += std::fabs(v);
         }
-        auto& norm = normalized[t - 1];
+        auto& norm = normalized[t];
         if (sum != 0 && absSum / std::fabs(sum) <= options.flatRatioLimit) {
-            for (int hr = 0; hr < 24; ++hr)
+            for (int hr = 1; hr <= kHoursPerDay; ++hr)
                 norm[hr] = static_cast<float>(row[hr] / sum);
         } else {
-            norm.fill(static_cast<float>(1.0 / 24.0));
+            norm.Fill(static_cast<float>(1.0 / 24.0));
         }
     }
     // Weighted once over the finished table: every row gets the same smoothing.
@@ -106,20 +107,20 @@ void CalcIndirectImpacts(DayTypeTable& profile, DayTypeTable& normalized, const 
         ApplyHourlyWeightsToProfiles(normalized, options.weights, options.profileStartRow);
 }
 
-void ApplyDayTypeProfiles(HourlySeries& rawSavings, HourlySeries& hourlySavings,
-                          const DayTypeTable& normalized, const DailyValues& dailyTotal,
-                          const DailyValues& dailyDirect, const HourlySeries& total,
-                          const HourlySeries& direct, const DayCodes& assigned) {
-    for (int d = 0; d < kYearDays; ++d) {
+void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings,
+                          const ProfileTable& normalized, const DailyValues& dailyTotal,
+                          const DailyValues& dailyDirect, const HourArray& total,
+                          const HourArray& direct, const DayBytes& assigned) {
+    for (int d = 1; d <= kDays; ++d) {
         int t = assigned[d];
-        for (int hr = 0; hr < 24; ++hr) {
-            int h = d * 24 + hr;
+        for (int hr = 1; hr <= kHoursPerDay; ++hr) {
+            int h = (d - 1) * kHoursPerDay + hr;
             rawSavings[h] = total[h];
-            if (t < 1 || t > kDayTypeCount)
+            if (t < 1 || t > kDayTypes)
                 hourlySavings[h] = rawSavings[h];
             else
                 hourlySavings[h] = static_cast<float>(
-                    (static_cast<double>(dailyTotal[d]) - dailyDirect[d]) * normalized[t - 1][hr] +
+                    (static_cast<double>(dailyTotal[d]) - dailyDirect[d]) * normalized[t][hr] +
                     direct[h]);
         }
     }

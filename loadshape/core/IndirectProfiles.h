@@ -8,9 +8,7 @@
 // the five-hour running weights.
 namespace curvato {
 
-using HourlySeries = std::array<float, kYearHours>;            // index hour - 1
-using DayTypeTable = std::array<std::array<float, 24>, kDayTypeCount>;  // [type - 1][hour - 1]
-using HourlyWeights = std::array<float, 5>;                     // Hr-2 .. Hr+2
+using HourlyWeights = std::array<float, 5>;  // Hr-2 .. Hr+2
 
 constexpr HourlyWeights kDefaultHourlyWeights = {0.0f, 0.25f, 0.5f, 0.25f, 0.0f};
 // The texts the weight cells get back when they held no numbers.
@@ -20,9 +18,9 @@ const std::array<std::string, 5>& DefaultHourlyWeightTexts();
 bool ParseHourlyWeights(const std::array<std::string, 5>& cells, HourlyWeights& weights);
 
 // Each new value from the unweighted series, hours taken around the year.
-void ApplyHourlyWeights(HourlySeries& series, const HourlyWeights& weights);
-// The same per row from startRow (1-based) to 10, hours taken around the day.
-void ApplyHourlyWeightsToProfiles(DayTypeTable& table, const HourlyWeights& weights, int startRow);
+void ApplyHourlyWeights(HourArray& series, const HourlyWeights& weights);
+// The same per row from startRow to 10, hours taken around the day.
+void ApplyHourlyWeightsToProfiles(ProfileTable& table, const HourlyWeights& weights, int startRow);
 
 // Flags a direct/indirect pair whose indirect part is implausibly large.
 struct IndirectRatioTest {
@@ -42,15 +40,15 @@ struct ProfileOptions {
 
 // Builds the average indirect profile of each day type and its normalized
 // form. total and direct are the whole-building and end-use savings per hour.
-void CalcIndirectImpacts(DayTypeTable& profile, DayTypeTable& normalized, const DayCodes& assigned,
-                         const HourlySeries& total, const HourlySeries& direct,
+void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const DayBytes& assigned,
+                         const HourArray& total, const HourArray& direct,
                          const ProfileOptions& options);
 
 // Spreads each typed day's indirect savings by its day type's profile and
 // adds back each hour's direct savings; untyped days keep the raw savings.
-void ApplyDayTypeProfiles(HourlySeries& rawSavings, HourlySeries& hourlySavings,
-                          const DayTypeTable& normalized, const DailyValues& dailyTotal,
-                          const DailyValues& dailyDirect, const HourlySeries& total,
-                          const HourlySeries& direct, const DayCodes& assigned);
+void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings,
+                          const ProfileTable& normalized, const DailyValues& dailyTotal,
+                          const DailyValues& dailyDirect, const HourArray& total,
+                          const HourArray& direct, const DayBytes& assigned);
 
 }  // namespace curvato
