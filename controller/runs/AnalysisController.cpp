@@ -1,0 +1,337 @@
+#include "controller/runs/AnalysisController.h"
+
+#include <sys/file.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+
+#include "controller/identifiers/IniReader.h"
+#include "controller/identifiers/TextioFile.h"
+#include "controller/runs/DirRunTotals.h"
+#include "controller/runs/RunLog.h"
+#include "controller/runs/SelectionFiles.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr const char* kAppDataSubDir = "Tresk_v3_0";
+constexpr std::int64_t kMaxLogBytes = 100000000;
+// Text keys are read as into a buffer of MAX_PATH characters.
+constexpr size_t kValueBuffer = 260;
+
+std::string RunningProgramPath() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+// The folder of a program path with its trailing "/", empty when unknown.
+std::string FolderWithSlash(const std::string& programPath) {
+    if (programPath.empty()) return {};
+    std::string folder = plat::FolderOf(programPath);
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+// Relative paths are taken against the program's folder.
+std::string ResolveAgainstFolder(const std::string& folder, const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    return folder + path;
+}
+
+// What went wrong inside one loading step, as a text for the message box.
+std::string DescribeCurrentException() {
+    try {
+        throw;
+    } catch (CException* e) {
+        std::string text = e->GetErrorMessage();
+        e->Delete();
+        return text;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// The measure's phase ("0" to "3"): the column after its TechID.
+const std::string& MeasurePhaseText(const MeasureStruct& measure) { return measure.sText03; }
+
+}  // namespace
+
+CAnalysisController::CAnalysisController() : CAnalysisController(RunningProgramPath()) {}
+
+CAnalysisController::CAnalysisController(const std::string& programPath)
+    : m_BatchFile(programPath.empty() ? plat::ExecutableFolder() : plat::FolderOf(programPath)),
+      m_strProgramPath(programPath) {
+    Construct();
+}
+
+CAnalysisController::~CAnalysisController() {
+    try {
+        if (m_LogFile.IsOpen()) m_LogFile.Abort();
+    } catch (...) {
+    }
+    if (m_nLogLockFd >= 0) close(m_nLogLockFd);
+}
+
+std::time_t CAnalysisController::Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
+
+void CAnalysisController::Construct() {
+    m_strExeDir = FolderWithSlash(m_strProgramPath);
+
+    // A missing per-user folder is reported and the controller goes on without
+    // its log and INI file, as it does for every other loading failure.
+    try {
+        m_strAppDataDir = GetAppDirFilePath(kAppDataSubDir);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what());
+    }
+    m_strLocalSelIniDir = m_strAppDataDir;
+    m_strSelIniFileName.clear();
+
+    OpenLogFile();
+
+    if (!GetIniFilePath(kAppDataSubDir) || !plat::FileExists(m_strIniFile))
+        AfxMessageBox("Failed To Find inifile Kestrun.ini \n");
+    ReadSettings();
+
+    LoadMeasureList(m_ResMeasureList, m_strResMeasureListFile);
+    m_RunID.m_cTechID.m_saValues.clear();
+    m_RunID.m_cTechID.m_abSelected.clear();
+    AddPhaseTechIDs(m_ResMeasureList);
+    LoadMeasureList(m_NonResMeasureList, m_strNonResMeasureListFile);
+    AddPhaseTechIDs(m_NonResMeasureList);
+
+    if (m_bUseRemoteQltSelIniFiles) {
+        std::string claimed = ClaimRemoteSelectionIniFile(m_strRemoteIniFileDir,
+                                                          m_strSelIniFileBaseName,
+                                                          m_strLocalSelIniDir);
+        if (!claimed.empty()) m_strSelIniFileName = claimed;
+    }
+
+}
+
+void CAnalysisController::OpenLogFile() {
+    if (m_strAppDataDir.empty()) return;
+    const std::string path = plat::JoinPath(m_strAppDataDir, "QuilletErrorLog.txt");
+    // Only one controller writes the log at a time; another one runs without.
+    int lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) return;
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        close(lockFd);
+        return;
+    }
+    if (!m_LogFile.Open(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate |
+                                          CFile::modeWrite | CFile::shareDenyWrite)) {
+        close(lockFd);
+        return;
+    }
+    m_nLogLockFd = lockFd;
+    try {
+        if (m_LogFile.GetLength() > kMaxLogBytes) {
+            m_LogFile.Abort();
+            m_LogFile.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite |
+                                             CFile::shareDenyWrite);
+        }
+        if (m_LogFile.IsOpen()) m_LogFile.SeekToEnd();
+    } catch (CFileException* e) {
+        e->Delete();
+        m_LogFile.Abort();
+    }
+}
+
+bool CAnalysisController::GetIniFilePath(const std::string& appDataSubDir) {
+    if (m_strProgramPath.empty()) return false;
+    std::string folder;
+    try {
+        folder = GetAppDirFilePath(appDataSubDir);
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_strIniFile = plat::JoinPath(folder, plat::FileNameOf(m_strProgramPath) + ".ini");
+    return true;
+}
+
+bool CAnalysisController::GetIniFilePath() {
+    if (m_strProgramPath.empty()) return false;
+    m_strIniFile = m_strProgramPath + ".ini";
+    return true;
+}
+
+std::string CAnalysisController::ResolveRelativePath(const std::string& path) {
+    return ResolveAgainstFolder(FolderWithSlash(RunningProgramPath()), path);
+}
+
+void CAnalysisController::ReadSettings() {
+    // Without an INI path every setting keeps its default.
+    const std::string ini = m_strIniFile;
+    auto readInt = [&](const char* section, const char* key, int def) {
+        return ini.empty() ? def : plat::GetProfileInt(ini, section, key, def);
+    };
+    auto readText = [&](const char* section, const char* key, const char* def) {
+        return ini.empty() ? std::string(def)
+                           : plat::GetProfileString(ini, section, key, def, kValueBuffer);
+    };
+    // An empty value leaves the flag at its default.
+    auto readFlag = [&](const char* key, const char* def) {
+        std::string text = readText("preferences", key, def);
+        if (text.empty()) text = def;
+        return plat::EqualsNoCase(text, "TRUE");
+    };
+    auto readPath = [&](const char* section, const char* key, const char* def, std::string& member) {
+        std::string text = readText(section, key, def);
+        if (!text.empty()) member = ResolveAgainstFolder(m_strExeDir, text);
+    };
+    auto readListFile = [&](const char* key, const char* def, std::string& member) {
+        std::string text = readText("files", key, def);
+        if (!text.empty()) member = m_strExeDir + text;
+    };
+
+    m_iErrorAction = readInt("preferences", "ErrorAction", 1);
+    m_iKesRunTimeOutput = readInt("preferences", "KesRunTimeOutput", 1);
+    m_iKesOutputOption = readInt("preferences", "KesOutputOption", 1);
+    m_BatchFile.m_iDebugLevel = readInt("preferences", "KesDebugLevel", 1);
+    m_bUseRemoteQltSelIniFiles = readFlag("UseRemoteQltSelIniFiles", "FALSE");
+    m_bIncludePhase0Measures = readFlag("IncludePhase0Measures", "FALSE");
+    m_bIncludePhase1Measures = readFlag("IncludePhase1Measures", "TRUE");
+    m_bIncludePhase2Measures = readFlag("IncludePhase2Measures", "FALSE");
+    m_bIncludePhase3Measures = readFlag("IncludePhase3Measures", "FALSE");
+    m_bIncludeImplementedMeasuresOnly = readFlag("IncludeImplementedMeasuresOnly", "FALSE");
+    m_bConnectToMysqlDBase = readFlag("ConnectToMysqlDBase", "FALSE");
+    m_bOverwriteMysqlDBaseRecords = readFlag("OverwriteMysqlDBaseRecords", "FALSE");
+    {
+        std::string comment =
+            readText("preferences", "LoadshapesDataBaseFieldComment", "Defaultcomment");
+        if (!comment.empty()) m_strLoadshapesDataBaseFieldComment = comment;
+    }
+    m_bLdDBaseAndRunCurvatoForTstatInputRuns =
+        readFlag("LdDBaseAndRunCurvatoForTstatInputRuns", "FALSE");
+    m_bSimulationEfficiencyOn = readFlag("SimulationEfficiencyOn", "TRUE");
+    m_bExpertInterface = readFlag("ExpertInterface", "FALSE");
+    // The Windows defaults name drives that do not exist here; they stay
+    // relative to the program's folder like any other relative value.
+    readPath("paths", "CurvatoRunDir", "C:\\Projects\\Curvato\\test", m_strCurvatoRunDir);
+    readPath("paths", "RemoteIniFileDir", "C:\\UniqueQltIniFiles", m_strRemoteIniFileDir);
+    readListFile("ResidentialMeasureList ", "Tresk08MeasureList_Res.csv", m_strResMeasureListFile);
+    readListFile("NonResidentialMeasureList  ", "Tresk08MeasureList_NonRes.csv",
+                 m_strNonResMeasureListFile);
+    readPath("paths", "DBaseCopyPath", "J:\\", m_strDBaseCopyPath);
+    readPath("paths", "CompletedRunsSearchRootDir", "C:\\Tresk08", m_strCompletedRunsSearchRootDir);
+    readPath("paths", "SimulationOutputRootDir", "C:\\NewestTresk08", m_strSimulationOutputRootDir);
+    readPath("paths", "MysqlSourceRootDir", "C:\\NewestTresk08", m_strMysqlSourceRootDir);
+    readPath("files", "MissingRunIDsFile", "C:\\MissingRunIDs.txt", m_strMissingRunIDsFile);
+    readPath("files", "CompletedRunIDsFile", "C:\\CompletedRunIDs.txt", m_strCompletedRunIDsFile);
+    readPath("files", "MissingImpactIDsFile", "C:\\MissingImpactIDs.txt", m_strMissingImpactIDsFile);
+    readPath("files", "CompleteImpactIDsFile", "C:\\CompleteImpactIDs.txt",
+             m_strCompleteImpactIDsFile);
+    readPath("files", "MissingOrOutdatedWeightingIDsFile", "C:\\MissingOrOutdatedWghtingIDs.txt",
+             m_strMissingOrOutdatedWeightingIDsFile);
+    readPath("files", "ValidWtdIDsFile", "C:\\ValidWtdIDs.txt", m_strValidWtdIDsFile);
+    readPath("files", "MissingWghtgInputFile ", "C:\\MissingWghtgInputFile .txt",
+             m_strMissingWghtgInputFile);
+    readPath("files", "BatchFile", "C:\\BatchFile.csv", m_BatchFile.m_strBatchFilePath);
+}
+
+void CAnalysisController::LoadMeasureList(CMeasureList& list, const std::string& path) {
+    int read = 0;
+    try {
+        read = list.ReadMeasureListCSVFile(path, m_LogFile.IsOpen() ? &m_LogFile : nullptr);
+    } catch (...) {
+        WriteLogLine("Measure List " + path + " : " + DescribeCurrentException() + "\r\n");
+    }
+    if (!read) AfxMessageBox("Called LoadTechIDs Failed");
+}
+
+void CAnalysisController::AddPhaseTechIDs(const CMeasureList& list) {
+    const bool included[] = {m_bIncludePhase0Measures, m_bIncludePhase1Measures,
+                             m_bIncludePhase2Measures, m_bIncludePhase3Measures};
+    const char* const phases[] = {"0", "1", "2", "3"};
+    for (const auto& measure : list.m_aMeasures) {
+        for (int p = 0; p < 4; ++p) {
+            if (included[p] && MeasurePhaseText(*measure) == phases[p]) {
+                m_RunID.m_cTechID.AddValue(measure->sTechID);
+                break;
+            }
+        }
+    }
+}
+
+bool CAnalysisController::WriteLogLine(const std::string& message) {
+    WriteRunLogLine(&m_LogFile, message, Now());
+    return true;
+}
+
+bool CAnalysisController::WriteIDToFile(std::string& id, CTextioFile* file) {
+    try {
+        file->WriteLine(id.c_str());
+    } catch (CFileException* e) {
+        const std::string message =
+            "Error Writing ID= " + id + " to file " + file->m_strFileName + "\r\n";
+        if (m_iErrorAction > 0) WriteLogLine(message);
+        if (m_iErrorAction > 2) {
+            MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+            WriteLogLine(message);
+            throw;  // the main run stops as on any file error
+        }
+        e->Delete();
+    }
+    return true;
+}
+
+bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
+                                                   const std::vector<std::string>* lines) {
+    plat::TextWriter out;
+    if (!out.Open(fileName, plat::TextWriter::Mode::Create)) {
+        if (m_iErrorAction > 2)
+            MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (m_iErrorAction > 3)
+        WriteLogLine(plat::Format("Opening  Weighting Output file: %s \r\n", fileName.c_str()));
+    bool written = true;
+    if (lines)
+        for (const std::string& line : *lines)
+            if (!(written = out.Write(line + "\n"))) break;
+    written = out.Close() && written;
+    if (!written && m_iErrorAction > 2) {
+        MessageBox("Error Writing RunIDs to\r\nFrom File: " + fileName + "\r\n", "Error",
+                   MB_OK | MB_ICONEXCLAMATION);
+        MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CAnalysisController::DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log) {
+    if (!batchFile) return true;
+    const std::string& path = batchFile->m_strBatchFilePath;
+    if (std::remove(path.c_str()) != 0 && m_iErrorAction > 2)
+        WriteLogLine(plat::Format("Delete BatchFile = %s failed \r\n", path.c_str()));
+    return true;
+}
+
+bool CAnalysisController::GenerateWriteSelIniFiles(const std::string& folder,
+                                                   const std::string& baseName, int maxCount,
+                                                   int formatType) {
+    return WriteSelectionIniFiles(folder, baseName, maxCount, formatType,
+                                  m_RunID.m_cBldgType.m_saValues,
+                                  m_RunID.m_cClimateZone.m_saValues,
+                                  m_RunID.m_cVintage.m_saValues);
+}
+
+std::string CAnalysisController::ClaimRemoteSelectionIniFile(const std::string& sharedFolder,
+                                                             const std::string& baseName,
+                                                             const std::string& localFolder) {
+    return ClaimSelectionIniFile(sharedFolder, baseName, localFolder);
+}
+
+std::string CAnalysisController::FormatTimeEstimate(int startTime, int done, int total) {
+    return FormatTimeEstimateAt(startTime, done, total, Now());
+}

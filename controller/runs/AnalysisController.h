@@ -1,0 +1,144 @@
+#pragma once
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/RunID.h"
+#include "controller/runs/BatchFile.h"
+#include "platform/File.h"
+
+class CGlobal;
+class CTextioFile;
+
+// The object behind every analysis run: the program settings read from
+// "Kestrun.ini" in the per-user folder, the folders and list files they name,
+// the run and impact ID vocabularies, the measure lists, the reference tables,
+// the batch file with its engine, the controller's log and, when the database
+// is in use, the database access object. Everything is read at construction;
+// all members are public for the pages and the other parts of the run.
+class CAnalysisController {
+public:
+    CAnalysisController();
+    // The same as if the running program were programPath (folder and base
+    // name), for tests and tools that keep the program's files elsewhere.
+    explicit CAnalysisController(const std::string& programPath);
+    ~CAnalysisController();
+    CAnalysisController(const CAnalysisController&) = delete;
+    CAnalysisController& operator=(const CAnalysisController&) = delete;
+
+    // m_strIniFile = the per-user folder appDataSubDir + "/" + program base
+    // name + ".ini"; false (unchanged) when the folder or program is unknown.
+    bool GetIniFilePath(const std::string& appDataSubDir);
+    // m_strIniFile = the program's path + ".ini".
+    bool GetIniFilePath();
+    // A relative path taken against the running program's folder.
+    static std::string ResolveRelativePath(const std::string& path);
+
+    // Log and ID list files.
+    bool WriteLogLine(const std::string& message);
+    bool WriteIDToFile(std::string& id, CTextioFile* file);
+    bool WriteWeightingOutputFile(const std::string& fileName, const std::vector<std::string>* lines);
+    bool DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log);
+
+    // Per-PC selection files.
+    bool GenerateWriteSelIniFiles(const std::string& folder, const std::string& baseName,
+                                  int maxCount, int formatType);
+    std::string ClaimRemoteSelectionIniFile(const std::string& sharedFolder,
+                                            const std::string& baseName,
+                                            const std::string& localFolder);
+
+    // The elapsed-time and estimate text of a run that began at startTime.
+    std::string FormatTimeEstimate(int startTime, int done, int total);
+
+    // The load-shape processor.
+    int CallCurvato(MeasureStruct* pMeasure, const std::string& sDataDir,
+                    const std::string& sBaseHourlyDataFile, const std::string& sMeasHourlyDataFile,
+                    const std::string& sImpactID, float fScaleBasis, CFile* log,
+                    bool bUseExceptionValues, const std::string& sExcCalcType,
+                    const std::string& sExcDayTypeDefFile, const std::string& sExcReportDefFile,
+                    bool bWaitForInputFiles, bool bNoZip, bool bDelCsv, bool bLogDem,
+                    int iWaitMs = 120000);
+    std::string CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID,
+                                  const std::string& sBaseCase);
+
+    CGlobal* m_pGlobal = nullptr;
+    int m_nFailedSimulations = 0;
+    bool m_bUseRemoteQltSelIniFiles = false;
+    bool m_bIncludePhase0Measures = false;
+    bool m_bIncludePhase1Measures = true;
+    bool m_bIncludePhase2Measures = false;
+    bool m_bIncludePhase3Measures = false;
+    bool m_bIncludeImplementedMeasuresOnly = false;
+    bool m_bConnectToMysqlDBase = false;
+    bool m_bOverwriteMysqlDBaseRecords = false;
+    int m_iKesRunTimeOutput = 1;
+    int m_iKesOutputOption = 1;
+    int m_nSymbolLookupFailures = 0;
+    int m_iSelIniFormatType = 2;
+    std::string m_strLoadshapesDataBaseFieldComment = "Defaultcomment";
+    std::string m_strSelIniFileBaseName = "QltSel";
+    std::string m_strLocalSelIniDir;
+    std::string m_strRemoteIniFileDir;
+    std::string m_strSelIniFileName;
+    std::string m_strCurvatoRunDir;
+    std::string m_strCompletedRunsSearchRootDir;
+    std::string m_strSimulationOutputRootDir;
+    std::string m_strMysqlSourceRootDir;
+    std::string m_strDBaseCopyPath;
+    std::string m_strIniFile;
+    std::string m_strExeDir;      // the program's folder, ending with "/"
+    std::string m_strAppDataDir;  // the per-user folder, no trailing "/"
+    std::string m_strResMeasureListFile;
+    std::string m_strNonResMeasureListFile;
+    std::string m_strMissingRunIDsFile;
+    std::string m_strCompletedRunIDsFile;
+    std::string m_strMissingImpactIDsFile;
+    std::string m_strCompleteImpactIDsFile;
+    std::string m_strMissingOrOutdatedWeightingIDsFile;
+    std::string m_strValidWtdIDsFile;
+    std::string m_strMissingWghtgInputFile;
+    bool m_bLoadOnlyMode = false;
+    bool m_bCopyOutputDirs = true;
+    bool m_bCopyNewerOnly = true;
+    bool m_bUseLoadShapeExceptionTable = true;
+    bool m_bLdDBaseAndRunCurvatoForTstatInputRuns = false;
+    bool m_bSelectFromDirectoryStructure = true;
+    bool m_bSimulationEfficiencyOn = true;
+    bool m_bExpertInterface = false;
+    int m_iMissingFileWaitMs = 2000;
+    CRunID m_RunID;
+    CMeasureList m_ResMeasureList{eResidentialList};
+    CMeasureList m_NonResMeasureList{eNonResidentialList};
+    CBatchFile m_BatchFile;
+    CFile m_LogFile;
+    std::string m_strLastCAvRunID;
+    std::string m_strLastCodeRunID;
+    std::string m_strLastMAvRunID;
+    std::string m_strMsg;
+    std::vector<std::string> m_saCalcTypes = {"Standard", "Scale",       "Copy",   "Weight",
+                                              "Interpolate", "None", "DirMult"};
+    std::string m_strCsvExt = ".csv";
+    std::string m_strHourlyZipExt = ".hourly.zip";
+    std::string m_strAnnualCsvExt = ".annual.csv";
+    int m_nComplete = 0;
+    int m_nMissing = 0;
+    int m_nTotal = 0;
+    int m_nNotApplicable = 0;
+    int m_nChecked = 0;
+    int m_iErrorAction = 4;
+
+    // The clock of log stamps and time estimates; null means the system's.
+    std::time_t (*m_pfnNow)() = nullptr;
+
+private:
+    void Construct();
+    std::time_t Now() const;
+    void OpenLogFile();
+    void ReadSettings();
+    void LoadMeasureList(CMeasureList& list, const std::string& path);
+    void AddPhaseTechIDs(const CMeasureList& list);
+
+    std::string m_strProgramPath;
+    int m_nLogLockFd = -1;  // keeps other controllers from writing the same log
+};

@@ -1,0 +1,275 @@
+#include <chrono>
+#include <thread>
+
+#include "controller/runs/AnalysisController.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+// Base cases in the order of the measure record's per-case texts; "CB8" runs
+// take the second (code) case's texts.
+int BaseCaseIndex(const std::string& baseCase) {
+    if (plat::EqualsNoCase(baseCase, "CAv")) return 0;
+    if (plat::EqualsNoCase(baseCase, "C05") || plat::EqualsNoCase(baseCase, "CB8")) return 1;
+    if (plat::EqualsNoCase(baseCase, "C08")) return 2;
+    if (plat::EqualsNoCase(baseCase, "MAv")) return 3;
+    return -1;
+}
+
+std::string UpTo(const std::string& text, const std::string& marker) {
+    size_t at = text.find(marker);
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+bool IsStandardKind(const std::string& calcType) {
+    return plat::EqualsNoCase(calcType, "Standard") || plat::EqualsNoCase(calcType, "None") ||
+           plat::EqualsNoCase(calcType, "DirMult");
+}
+
+}  // namespace
+
+std::string CAnalysisController::CreateLoadShapeID(MeasureStruct* pMeasure,
+                                                   const std::string& sImpactID,
+                                                   const std::string& sBaseCase) {
+    const std::string prefix = UpTo(sImpactID, "-m");
+    if (!pMeasure) {
+        if (m_iErrorAction > 1)
+            WriteLogLine(plat::Format(
+                "CreateLoadShapeID , input pMeasureStruct is not valid for ImpactID = %s \r\n",
+                sImpactID.c_str()));
+        return {};
+    }
+    const int index = BaseCaseIndex(sBaseCase);
+    if (index < 0) {
+        if (m_iErrorAction > 1)
+            WriteLogLine(plat::Format("CreateLoadShapeID , input Case   = %s is not valid \r\n",
+                                      sBaseCase.c_str()));
+        return {};
+    }
+    std::string techID = pMeasure->saCaseTextA[index];
+    const std::string& shapeCase = pMeasure->saCaseTextB[index];
+    if (techID.find("T08-") != std::string::npos) techID = techID.size() > 4 ? techID.substr(4) : "";
+    if (plat::EqualsNoCase(shapeCase, sBaseCase) ||
+        (plat::EqualsNoCase(sBaseCase, "CB8") && plat::EqualsNoCase(shapeCase, "C05")))
+        return prefix + "-m" + techID;
+    return UpTo(sImpactID, "-b") + "-b" + shapeCase + "-eMsr-" + "m" + techID;
+}
+
+int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string& sDataDir,
+                                     const std::string& sBaseHourlyDataFile,
+                                     const std::string& sMeasHourlyDataFile,
+                                     const std::string& sImpactID, float fScaleBasis, CFile* log,
+                                     bool bUseExceptionValues, const std::string& sExcCalcType,
+                                     const std::string& sExcDayTypeDefFile,
+                                     const std::string& sExcReportDefFile, bool bWaitForInputFiles,
+                                     bool bNoZip, bool bDelCsv, bool bLogDem, int iWaitMs) {
+    // The processor runs in its own folder; the controller's own working
+    // folder is never changed, so nothing needs restoring on the way out.
+    auto logAbove = [&](int threshold, const std::string& message) {
+        if (m_iErrorAction > threshold) WriteLogLine(message);
+    };
+    const char* impact = sImpactID.c_str();
+    if (!pMeasure) {
+        logAbove(0, plat::Format("Invalid Pointer to Measure TechID for ImpactID = %s \r\n", impact));
+        return -1;
+    }
+
+    std::string calcType = bUseExceptionValues ? sExcCalcType : pMeasure->sCalcType;
+    if (calcType.empty()) calcType = m_saCalcTypes[0];
+    bool known = false;
+    for (const std::string& type : m_saCalcTypes) known = known || plat::EqualsNoCase(type, calcType);
+    if (!known) {
+        logAbove(1, plat::Format(
+                        "CallCurvato called with invalid ImpactCalcType = %s for ImpactID  = %s \r\n",
+                        calcType.c_str(), impact));
+        return -1;
+    }
+    const bool standard = IsStandardKind(calcType);
+
+    // Values that become file names must stay inside their folders.
+    auto refuseName = [&](const char* what, const std::string& name) {
+        logAbove(0, plat::Format("CallCurvato refused %s = %s for ImpactID = %s : not a plain file "
+                                 "name \r\n",
+                                 what, name.c_str(), impact));
+        return -1;
+    };
+    if (!plat::IsPlainFileName(sImpactID)) return refuseName("ImpactID", sImpactID);
+
+    const std::string dayTypeFile = bUseExceptionValues ? sExcDayTypeDefFile : pMeasure->sDayTypeDefFile;
+    const std::string reportFile = bUseExceptionValues ? sExcReportDefFile : pMeasure->sReportDefFile;
+    auto checkDefinition = [&](const std::string& name, const char* subFolder,
+                               const char* missingFormat) {
+        if (!standard && name.empty()) return true;
+        if (!plat::IsPlainFileName(name)) {
+            refuseName(subFolder, name);
+            return false;
+        }
+        if (standard &&
+            !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
+            logAbove(1, plat::Format(missingFormat, name.c_str(), impact));
+            return false;
+        }
+        return true;
+    };
+    if (!checkDefinition(dayTypeFile, "DayTypeDefs",
+                         "CallCurvato called with missing sDayTypeDefFile = %s for ImpactID = %s \r\n"))
+        return -1;
+    if (!checkDefinition(reportFile, "ReportDefs",
+                         "CallCurvato called with missing sReportDefFile = %s for ImpactID = %s \r\n"))
+        return -1;
+
+    // Hourly inputs may still be on their way from the engine: up to three
+    // waits each while the caller asks for it.
+    bool waitForInput = bWaitForInputFiles;
+    auto checkHourly = [&](const std::string& name, const char* missingFormat) {
+        if (!plat::IsPlainFileName(name)) {
+            refuseName("hourly file", name);
+            return false;
+        }
+        if (!standard) return true;
+        const std::string path = plat::JoinPath(sDataDir, name);
+        for (int waits = 0; waitForInput && !plat::FileExists(path);) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_iMissingFileWaitMs));
+            if (++waits >= 3) waitForInput = false;
+        }
+        if (!plat::FileExists(path)) {
+            logAbove(1, plat::Format(missingFormat, name.c_str(), impact));
+            return false;
+        }
+        return true;
+    };
+    if (!checkHourly(sBaseHourlyDataFile,
+                     "CallCurvato called with missing sBaseHourlyDataFile = %s for ImpactID = %s \r\n"))
+        return -1;
+    if (!checkHourly(sMeasHourlyDataFile,
+                     "CallCurvato called with missing sMeasHourlyDataFile = %s for ImpactID = %s \r\n"))
+        return -1;
+
+    const std::string baseRunID = sBaseHourlyDataFile.find(".csv") == std::string::npos
+                                      ? std::string()
+                                      : UpTo(sBaseHourlyDataFile, ".csv");
+    if (!m_RunID.ParseRunIDFields(baseRunID, true, m_bSimulationEfficiencyOn) && !standard) {
+        logAbove(1, plat::Format("CallCurvato w/ Scale CalcType, unable to parse Case From "
+                                 "BaseCaseRunID to determine proper Ref_TechID= %s \r\n",
+                                 baseRunID.c_str()));
+        return -1;
+    }
+    const std::string baseCase = m_RunID.m_cCase.m_sValue;
+
+    const std::string loadShapeID = CreateLoadShapeID(pMeasure, sImpactID, baseCase);
+    if (!plat::EqualsNoCase(loadShapeID, sImpactID)) {
+        const std::string zip = plat::JoinPath(sDataDir, loadShapeID + m_strHourlyZipExt);
+        if (!plat::FileExists(zip)) {
+            logAbove(1, plat::Format("FileExists() failed for LoadShapeID= %s  \r\n", zip.c_str()));
+            logAbove(1, plat::Format(
+                            "CallCurvato w/ Missing LoadShapeID= %s for sOutputImpactIDFile = %s \r\n",
+                            loadShapeID.c_str(), impact));
+        } else {
+            logAbove(5, plat::Format("FileExists CallCurvato w/ NonMissing LoadShapeID= %s for "
+                                     "sOutputImpactIDFile = %s \r\n",
+                                     loadShapeID.c_str(), impact));
+        }
+    } else {
+        logAbove(5, plat::Format(" CallCurvato w/ identical LoadShapeID= %s for sOutputImpactIDFile "
+                                 "= %s \r\n",
+                                 loadShapeID.c_str(), impact));
+    }
+    if (!plat::IsPlainFileName(loadShapeID)) return refuseName("LoadShapeID", loadShapeID);
+
+    const int caseIndex = BaseCaseIndex(baseCase);
+    if (caseIndex < 0) {
+        logAbove(1, plat::Format("CallCurvato w/ Scale CalcType,Case parsed From BaseCaseRunID = %s "
+                                 "not able to determine proper Ref_TechID BaseCaseRunID= %s \r\n",
+                                 baseCase.c_str(), baseRunID.c_str()));
+        return -1;
+    }
+    const std::string& refTechID = pMeasure->saRefTechID[caseIndex];
+    std::string referenceID = "na";
+    if (refTechID.empty()) {
+        if (!standard) {
+            logAbove(1, plat::Format("CallCurvato copy or scale calctype called with missing "
+                                     "sReferenceImpactFile for impact ID = %s \r\n",
+                                     impact));
+            return -1;
+        }
+    } else {
+        referenceID = UpTo(sImpactID, "-m") + "-m" + (refTechID.size() > 4 ? refTechID.substr(4) : "");
+        if (!plat::IsPlainFileName(referenceID)) return refuseName("reference ImpactID", referenceID);
+    }
+
+    // One argument per value: blanks in a value can no longer shift the
+    // processor's positions. An empty end-use text means no end-use shape.
+    std::string dataRoot = sDataDir;
+    if (dataRoot.empty() || dataRoot.back() != '/') dataRoot += '/';
+    std::vector<std::string> argv = {
+        plat::JoinPath(m_strCurvatoRunDir, "Curvato"),
+        calcType,
+        pMeasure->sEndUseShape.empty() ? std::string("none") : pMeasure->sEndUseShape,
+        dayTypeFile,
+        reportFile,
+        dataRoot,
+        sBaseHourlyDataFile,
+        sMeasHourlyDataFile,
+        sImpactID,
+        loadShapeID,
+        referenceID,
+        plat::Format("%9.4f", fScaleBasis),
+    };
+    if (bNoZip) argv.push_back("/nozip");
+    if (bDelCsv) argv.push_back("/delcsv");
+    if (bLogDem) argv.push_back("/logdem");
+    if (m_bLoadOnlyMode) argv.push_back("/loadonly");
+
+    if (m_BatchFile.m_iDebugLevel != 0) {
+        std::string commandLine;
+        for (const std::string& arg : argv)
+            commandLine += (commandLine.empty() ? "" : " ") +
+                           (arg.find(' ') == std::string::npos && !arg.empty() ? arg
+                                                                               : "\"" + arg + "\"");
+        logAbove(1, plat::Format("Before Calling Curvato file=: %s \r\n", impact));
+        logAbove(1, plat::Format("Curvato CommandLine =: %s \r\n", commandLine.c_str()));
+    }
+
+    const plat::ProcessResult result = plat::RunProcess(argv, m_strCurvatoRunDir, iWaitMs);
+    const char* measFile = sMeasHourlyDataFile.c_str();
+    if (!result.started) {
+        logAbove(0, plat::Format("CallCurvato failed CreateProcess with sMeasHourlyDataFile = %s for "
+                                 "ImpactID = %s \r\n",
+                                 measFile, impact));
+        logAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
+                                 result.errorText.c_str()));
+        return -1;
+    }
+    if (result.timedOut) {
+        logAbove(0, plat::Format("CallCurvato WaitForSingleObject timed out %d millisec with "
+                                 "sMeasHourlyDataFile = %s for ImpactID = %s \r\n",
+                                 iWaitMs, measFile, impact));
+        // Ended, so that it cannot write beside the next start.
+        logAbove(0, plat::Format("CallCurvato ended the processor still running for ImpactID = %s "
+                                 "\r\n",
+                                 impact));
+        return -1;
+    }
+    if (!result.exited && result.signal == 0) {
+        logAbove(0, plat::Format("CallCurvato failed WaitForSingleObject with sMeasHourlyDataFile = "
+                                 "%s for ImpactID = %s \r\n",
+                                 measFile, impact));
+        logAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
+                                 result.errorText.empty()
+                                     ? "Unknown Error, GetLastError/FormatMessage Failed"
+                                     : result.errorText.c_str()));
+        return -1;
+    }
+    // The processor reports a stopping error by its exit code.
+    if (!result.exited)
+        logAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal,
+                                 impact));
+    else if (result.exitCode != 0)
+        logAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n",
+                                 result.exitCode, impact));
+    if (m_BatchFile.m_iDebugLevel != 0)
+        logAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
+    return 0;
+}
