@@ -1,0 +1,265 @@
+#include "controller/results/CSVOutputFile.h"
+
+#include "controller/identifiers/TimeStampedLog.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+constexpr size_t kHoursPerYear = 8760;
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// True when nothing but the line end is left on the file's current line.
+bool AtLineEnd(const CTextioFile& file) {
+    return file.m_nPosition + 1 >= file.m_nLineLength;
+}
+
+void SplitRow(const CString& line, std::vector<float>& row) {
+    row.clear();
+    int position = 0;
+    do {
+        row.push_back(ParseNextCSVValue(line, position));
+    } while (position >= 0 && position < static_cast<int>(line.size()));
+}
+
+}  // namespace
+
+float ParseNextCSVValue(const CString& line, int& position) {
+    const int old = position;
+    const size_t searchFrom = static_cast<size_t>(old) + 1;
+    const size_t comma = searchFrom <= line.size() ? line.find(',', searchFrom) : std::string::npos;
+    const size_t start = old == 0 ? 0 : static_cast<size_t>(old) + 1;
+    std::string field;
+    if (comma != std::string::npos) {
+        field = line.substr(start, comma - start);
+        position = static_cast<int>(comma);
+    } else {
+        if (start < line.size()) field = line.substr(start);
+        position = -1;
+    }
+    return static_cast<float>(plat::Atof(field));
+}
+
+// ------------------------------------------------------- CCSVCombinedOutputFile
+
+CCSVCombinedOutputFile::CCSVCombinedOutputFile() = default;
+
+CCSVCombinedOutputFile::CCSVCombinedOutputFile(CString path, CString name, int flag)
+    : m_nCreatorFlag(flag), m_strFilePath(std::move(path)), m_strName(std::move(name)) {
+    m_vecHourlyRows.reserve(kHoursPerYear);
+}
+
+bool CCSVCombinedOutputFile::ReadCSVFile(CString path, CFile* log) {
+    if (path.empty() || !FileExists(path.c_str())) {
+        WriteLogLine("Kes Output CSV File: " + path + " does not exist \r\n", log);
+        return false;
+    }
+    try {
+        CTextioFile file(path.c_str(), CTextioFile::modeRead);
+        const bool ok = ReadContents(file, path, log);
+        file.Abort();
+        return ok;
+    } catch (CTextioException* e) {
+        // The error's own text names the line and column that stopped the read.
+        WriteLogLine("Error Reading CSV data for weighting.\r\nFrom File: " + path + "\r\n" +
+                         e->m_strMessage,
+                     log);
+        e->Delete();
+    } catch (CFileException* e) {
+        WriteLogLine("Error opening Kes Output CSV file: " + path, log);
+        e->Delete();
+    }
+    return false;
+}
+
+bool CCSVCombinedOutputFile::ReadContents(CTextioFile& file, const CString& path, CFile* log) {
+    m_vecHourlyRows.clear();
+    m_vecRunCaseValues.clear();
+    m_saInfoValues.clear();
+    m_saHourlyHeaderLines.clear();
+
+    // Version.
+    for (;;) {
+        CString line = file.ReadToEndOfLine();
+        m_saHeaderLines.push_back(line);
+        if (Contains(line, "Version:")) break;
+    }
+    file.m_nPosition = 0;
+    for (;;) {
+        if (AtLineEnd(file)) {
+            WriteLogLine(plat::Format("Format Version String not found CSV Kes output File %s , "
+                                      "Cannot Load Kes Output Info",
+                                      path.c_str()),
+                         log);
+            return false;
+        }
+        CString field = file.ReadString(true, true);
+        file.SkipToNextField(false);
+        if (Contains(field, "Version:")) break;
+    }
+    if (AtLineEnd(file)) {
+        WriteLogLine(plat::Format("Format Version String not found CSV Kes output File %s , "
+                                  "Cannot Load Kes Output Info",
+                                  path.c_str()),
+                     log);
+        return false;
+    }
+    m_nFormatVersion = static_cast<int>(file.ReadInteger(false, false));
+    file.SkipToNextField(false);
+    if (m_nFormatVersion != 2) {
+        WriteLogLine(plat::Format("Format Version Read From CSV Kes output File %s Not Supported, "
+                                  "Cannot Load Kes Output Info",
+                                  path.c_str()),
+                     log);
+        return false;
+    }
+
+    // Run case: the rest of the version line counts as the first line.
+    for (;;) {
+        CString line = file.ReadToEndOfLine();
+        m_saHeaderLines.push_back(line);
+        if (Contains(line, "Run Case")) break;
+    }
+    file.SkipSpaceAndComments(false);
+    for (int i = 0; i < m_nInfoColumnCount; ++i) m_saInfoValues.push_back(file.ReadString(true, false));
+    for (int i = 0; i < m_nValueColumnCount; ++i) {
+        m_vecRunCaseValues.push_back(static_cast<float>(file.ReadReal(true, true)));
+        file.SkipToNextField(true);
+    }
+
+    // Hourly header.
+    for (;;) {
+        CString line = file.ReadToEndOfLine();
+        m_saHourlyHeaderLines.push_back(line);
+        if (Contains(line, "DayType") && Contains(line, "COOL")) break;
+    }
+
+    // Hourly rows; the file must hold 8760 of them, later lines are not read.
+    CString line = file.ReadToEndOfLine();
+    while (!line.empty() && m_vecHourlyRows.size() < kHoursPerYear) {
+        SplitRow(line, m_vecHourRow);
+        if (m_nHourlyValueCount == 0) m_nHourlyValueCount = static_cast<int>(m_vecHourRow.size());
+        if (static_cast<int>(m_vecHourRow.size()) != m_nHourlyValueCount) {
+            WriteLogLine(plat::Format("Incorrect number of hourly data values in CSV Kes output "
+                                      "File %s , Cannot Load Kes Output Info",
+                                      path.c_str()),
+                         log);
+            return false;
+        }
+        m_vecHourlyRows.push_back(m_vecHourRow);
+        if (m_vecHourlyRows.size() < kHoursPerYear) line = file.ReadToEndOfLine();
+    }
+    return true;
+}
+
+bool CCSVCombinedOutputFile::WriteHeaderLines(CTextioFile& out) {
+    for (const auto& line : m_saHeaderLines) out.WriteLine(line.c_str());
+    return true;
+}
+
+bool CCSVCombinedOutputFile::WriteInfoColumnNames(CTextioFile& out) {
+    for (const auto& text : m_saInfoValues)
+        out.WriteQuotedColumn(text.c_str(), static_cast<int>(text.size()));
+    return true;
+}
+
+bool CCSVCombinedOutputFile::WriteValueColumnNames(CTextioFile& out) {
+    for (const auto& line : m_saHourlyHeaderLines) out.WriteLine(line.c_str());
+    return true;
+}
+
+bool CCSVCombinedOutputFile::WriteQuotedFields(CTextioFile& out, CStringArray& texts) {
+    for (const auto& text : texts)
+        out.WriteQuotedField(text.c_str(), static_cast<unsigned>(text.size()));
+    return true;
+}
+
+float CCSVCombinedOutputFile::ParseNextValue(const CString& line, int& position) {
+    return ParseNextCSVValue(line, position);
+}
+
+bool CCSVCombinedOutputFile::WriteLogLine(CString message, CFile* log) {
+    try {
+        return CLogWriter().WriteLogLine(std::move(message), log);
+    } catch (CFileException* e) {
+        e->Delete();
+        return true;
+    }
+}
+
+// --------------------------------------------------------------- CCSVOutputFile
+
+CCSVOutputFile::CCSVOutputFile() = default;
+
+CCSVOutputFile::CCSVOutputFile(CString path, CString name)
+    : m_strFilePath(std::move(path)), m_strName(std::move(name)) {
+    m_vecHourlyRows.reserve(kHoursPerYear);
+}
+
+bool CCSVOutputFile::ReadCSVFile(CString path) {
+    m_vecHourlyRows.clear();
+    CStdioFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite | CFile::typeText)) {
+        AfxMessageBox("Error opening file: " + path, MB_ICONEXCLAMATION);
+        return false;
+    }
+    try {
+        bool headerSeen = false;
+        char piece[512];
+        for (;;) {
+            // Whole lines, however long: a row is never split into two.
+            std::string line;
+            while (const char* got = file.ReadString(piece, sizeof piece)) {
+                line += got;
+                if (!line.empty() && line.back() == '\n') break;
+            }
+            if (line.empty()) break;
+            if (!headerSeen) {
+                m_saHeaderLines.push_back(line);
+                headerSeen = Contains(line, "Month,") && Contains(line, "Day,");
+                continue;
+            }
+            SplitRow(line, m_vecHourRow);
+            const int columns = static_cast<int>(m_vecHourRow.size()) + 1;
+            if (m_nColumnCount == 0) m_nColumnCount = columns;
+            if (columns != m_nColumnCount) {
+                file.Abort();
+                return false;
+            }
+            m_vecHourlyRows.push_back(m_vecHourRow);
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
+    file.Abort();
+    return true;
+}
+
+int CCSVOutputFile::WriteHeaderFields(CTextioFile& out) {
+    for (const auto& line : m_saHeaderLines)
+        out.WriteQuotedField(line.c_str(), static_cast<unsigned>(line.size()));
+    return 1;
+}
+
+float CCSVOutputFile::ParseNextValue(const CString& line, int& position) {
+    return ParseNextCSVValue(line, position);
+}
+
+// ------------------------------------------------------------------------ lists
+
+bool CCSVOutputFileList::AddFile(CString path) {
+    auto* file = new CCSVOutputFile();
+    AddTail(file);
+    return file->ReadCSVFile(std::move(path));
+}
+
+bool CCSVCombinedOutputFileList::AddFile(CString path, CFile* log) {
+    auto* file = new CCSVCombinedOutputFile();
+    AddTail(file);
+    return file->ReadCSVFile(std::move(path), log);
+}
