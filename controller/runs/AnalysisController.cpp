@@ -100,6 +100,7 @@ void CAnalysisController::Construct() {
 
     if (!GetIniFilePath(kAppDataSubDir) || !plat::FileExists(m_strIniFile))
         AfxMessageBox("Failed To Find inifile Kestrun.ini \n");
+    m_IniFile.SetFileName(m_strIniFile);
     ReadSettings();
 
     LoadMeasureList(m_ResMeasureList, m_strResMeasureListFile);

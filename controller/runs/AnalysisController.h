@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/ProfileFile.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/runs/BatchFile.h"
 #include "platform/File.h"
@@ -112,6 +113,7 @@ public:
     CMeasureList m_NonResMeasureList{eNonResidentialList};
     CBatchFile m_BatchFile;
     CFile m_LogFile;
+    CProfileFile m_IniFile;  // the settings are read directly, not through it
     std::string m_strLastCAvRunID;
     std::string m_strLastCodeRunID;
     std::string m_strLastMAvRunID;
