@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "loadshape/core/ProcessorState.h"
+
+// The hourly load-shape files "<ImpactID>.hourly.csv" and
+// "<ImpactID>_EU.hourly.csv" with their zips.
+namespace curvato {
+
+// A copy of text with "," turned into ";" and double quotes, CR and LF left out.
+std::string CommasToSemicolons(const std::string& text);
+
+// Folder of the measure hourly file followed by the ImpactID.
+std::string LoadShapeStem(const ProcessorState& state);
+// The CSV file's path: the stem and ".hourly.csv" or "_EU.hourly.csv".
+std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding);
+
+// The whole file: ten header lines and the 8760 values divided by their sum
+// (by 1 when the sum is 0), every line ended by CR LF.
+std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding);
+
+// Writes one shape (nothing unless WriteHourlyShape is set) and, unless the
+// results option is "CSV only", its zip; "Move CSV to ZIP" drops the CSV once
+// the zip is in place. A zip that cannot be written or fails its test is
+// removed and reported (stop), and the CSV is kept. False when a file could
+// not be written.
+bool WriteHourlyLoadShape(ProcessorState& state, bool wholeBuilding);
+
+}  // namespace curvato
