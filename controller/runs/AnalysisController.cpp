@@ -103,6 +103,8 @@ void CAnalysisController::Construct() {
     m_IniFile.SetFileName(m_strIniFile);
     ReadSettings();
 
+    LoadReferenceTables();
+
     LoadMeasureList(m_ResMeasureList, m_strResMeasureListFile);
     m_RunID.m_cTechID.m_saValues.clear();
     m_RunID.m_cTechID.m_abSelected.clear();
@@ -238,6 +240,33 @@ void CAnalysisController::ReadSettings() {
     readPath("files", "MissingWghtgInputFile ", "C:\\MissingWghtgInputFile .txt",
              m_strMissingWghtgInputFile);
     readPath("files", "BatchFile", "C:\\BatchFile.csv", m_BatchFile.m_strBatchFilePath);
+}
+
+void CAnalysisController::LoadReferenceTables() {
+    // Each reader reports its own failures; whatever escapes one of them is
+    // logged, and the table stays as far as it was read.
+    auto guarded = [this](const char* what, auto read) {
+        try {
+            return read();
+        } catch (...) {
+            WriteLogLine(std::string(what) + " : " + DescribeCurrentException() + "\r\n");
+            return false;
+        }
+    };
+    if (!guarded("T08MeasureSymbols.csv", [&] {
+            return m_cT08MeasureSymbolTable.ReadSymbolDataFromCSVIntoStruct(
+                m_strExeDir + "T08MeasureSymbols.csv");
+        }))
+        AfxMessageBox("Failed To ReadSymbolDataFromCSVIntoStruct(T08MeasureSymbols.csv) \n");
+    if (!guarded("LoadShapeExceptionTable.csv", [&] {
+            return m_LoadShapeExceptionTable.ReadFile(m_strExeDir + "LoadShapeExceptionTable.csv");
+        }))
+        AfxMessageBox("Failed To ReadSymbolDataFromCSVIntoStruct(LoadShapeExceptionTable.csv) \n");
+    if (!guarded("BldgHVACSysApplic.csv", [&] {
+            return m_Tables.AddTable("BldgHVACSysApplic", m_strExeDir + "BldgHVACSysApplic" + ".csv",
+                                     2, 1, m_LogFile.IsOpen() ? &m_LogFile : nullptr);
+        }))
+        AfxMessageBox("Load BuildingTypeHVACSystemApplicability table failed");
 }
 
 void CAnalysisController::LoadMeasureList(CMeasureList& list, const std::string& path) {

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/identifiers/LoadShapeExceptionTable.h"
 #include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/MeasureSymbolTable.h"
+#include "controller/identifiers/NumericTable.h"
 #include "controller/identifiers/ProfileFile.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/runs/BatchFile.h"
@@ -113,6 +116,9 @@ public:
     CMeasureList m_NonResMeasureList{eNonResidentialList};
     CBatchFile m_BatchFile;
     CFile m_LogFile;
+    CT08MeasureSymbolTable m_cT08MeasureSymbolTable;
+    CLoadShapeExceptionTable m_LoadShapeExceptionTable;
+    CTableList m_Tables;  // holds "BldgHVACSysApplic"
     CProfileFile m_IniFile;  // the settings are read directly, not through it
     std::string m_strLastCAvRunID;
     std::string m_strLastCodeRunID;
@@ -138,6 +144,7 @@ private:
     std::time_t Now() const;
     void OpenLogFile();
     void ReadSettings();
+    void LoadReferenceTables();
     void LoadMeasureList(CMeasureList& list, const std::string& path);
     void AddPhaseTechIDs(const CMeasureList& list);
 

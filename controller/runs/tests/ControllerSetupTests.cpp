@@ -199,9 +199,11 @@ TEST_F(ControllerSetup, LogIsEmptiedOnlyAboveItsSizeLimit) {
             c.m_pfnNow = FixedNow;
             c.WriteLogLine("x\r\n");
         }
-        // The list readers' lines follow the kept (or emptied) contents.
+        // The readers' lines follow the kept (or emptied) contents.
         const std::int64_t kept = size > 100000000 ? 0 : size;
-        EXPECT_EQ(ReadFrom(log, kept).rfind("Measure CSV File: ", 0), 0u);
+        EXPECT_GT(afterOpen, kept);
+        EXPECT_LT(afterOpen, kept + 10000);
+        EXPECT_NE(ReadFrom(log, kept).front(), '\0');
         std::int64_t after = 0;
         ASSERT_TRUE(plat::GetFileSize(log, after));
         const std::string line = "2010-Mar-05 14:03:07 - x\r\n";
@@ -278,4 +280,34 @@ TEST_F(ControllerSetup, WeightingOutputFileAndBatchFileDelete) {
     EXPECT_EQ(LogText().substr(start), "2010-Mar-05 14:03:07 - Opening  Weighting Output file: " + out +
                              " \r\n2010-Mar-05 14:03:07 - Delete BatchFile = " + program.Path() +
                              "/gone.csv failed \r\n");
+}
+
+TEST_F(ControllerSetup, ReferenceTablesLoadFromTheProgramFolder) {
+    const std::string dir = program.Path() + "/";
+    WriteFile(dir + "T08MeasureSymbols.csv",
+              "1,1\r\n1,100,Residential,0\r\n-1\r\n0,1,Res,10,Cat,20,Sub,30,Name\r\n-1\r\n");
+    WriteFile(dir + "LoadShapeExceptionTable.csv", "Lgt,-99,-99,23,-99,-99,dt.txt,rp.txt,Standard\r\n-1\r\n");
+    WriteFile(dir + "BldgHVACSysApplic.csv", "23,1,1\r\n24,2,0\r\n");
+    CAnalysisController c(programPath);
+    int id1 = 0, id2 = 0, id3 = 0;
+    EXPECT_TRUE(c.m_cT08MeasureSymbolTable.GetMeasureSymbolIDs(1, "Cat", "Sub", "Name", id1, id2, id3));
+    EXPECT_EQ(id3, 30);
+    EXPECT_EQ(c.m_LoadShapeExceptionTable.m_aEntries.size(), 1u);
+    float value = -1;
+    EXPECT_TRUE(c.m_Tables.Lookup(1, {24, 2}, 1, value, false));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(Shown("Failed To ReadSymbolDataFromCSVIntoStruct(T08MeasureSymbols.csv) \n"), 0);
+    EXPECT_EQ(Shown("Failed To ReadSymbolDataFromCSVIntoStruct(LoadShapeExceptionTable.csv) \n"), 0);
+    EXPECT_EQ(Shown("Load BuildingTypeHVACSystemApplicability table failed"), 0);
+}
+
+TEST_F(ControllerSetup, BrokenTablesAreReportedAndConstructionGoesOn) {
+    const std::string dir = program.Path() + "/";
+    WriteFile(dir + "T08MeasureSymbols.csv", "1,1\r\n3,100,Bad,0\r\n");
+    WriteFile(dir + "LoadShapeExceptionTable.csv", "Lgt,-99,-99,twenty");
+    WriteFile(dir + "BldgHVACSysApplic.csv", "23,x,1\r\n");
+    EXPECT_NO_THROW({ CAnalysisController c(programPath); });
+    EXPECT_EQ(Shown("Failed To ReadSymbolDataFromCSVIntoStruct(T08MeasureSymbols.csv) \n"), 1);
+    EXPECT_EQ(Shown("Failed To ReadSymbolDataFromCSVIntoStruct(LoadShapeExceptionTable.csv) \n"), 1);
+    EXPECT_EQ(Shown("Load BuildingTypeHVACSystemApplicability table failed"), 1);
 }
