@@ -17,12 +17,6 @@ namespace {
 constexpr int kHeaderLines = 5;
 constexpr double kMinimumWeight = 1e-6;
 
-void SkipRestOfLine(CTextioFile& f)
-{
-    while (!f.IsEndOfLine())
-        f.GetChar();
-}
-
 void ShowOpenError(const std::string& path)
 {
     table_file::ShowWarning("Error opening file: " + path);
@@ -40,25 +34,22 @@ bool CCompositeMeasure::ReadCompositeMeasureFile(const std::string& path)
     }
 
     CTextioFile file;
-    CFileException openError;
-    if (!file.Open(path.c_str(), CTextioFile::modeRead, &openError)) {
-        ShowOpenError(path);
+    if (!table_file::OpenToRead(file, path))
         return false;
-    }
 
     bool ok = false;
-    try {
-        ok = ReadDefinition(file, path) == ReadResult::Read;
-    } catch (CTextioException* e) {
-        // The Weight Impacts page calls without catching: report and fail.
-        table_file::ShowWarning("Error Reading composite measure data\r\nFrom File: " + path + "\r\n" +
-                                e->m_strMessage + "\r\n\t" + "\r\n" + "\r\n");
-        e->Delete();
-    } catch (CFileException* e) {
-        e->Delete();
-        ShowOpenError(path);
-    }
+    table_file::ReadError error =
+        table_file::CatchReadErrors([&] { ok = ReadDefinition(file, path) == ReadResult::Read; });
     file.Abort();
+    if (error.raised) {
+        // The Weight Impacts page calls without catching: report and fail.
+        if (error.code < 0)
+            ShowOpenError(path);
+        else
+            table_file::ShowWarning("Error Reading composite measure data\r\nFrom File: " + path + "\r\n" +
+                                    error.message + "\r\n\t" + "\r\n" + "\r\n");
+        return false;
+    }
     return ok;
 }
 
@@ -152,7 +143,7 @@ CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, 
                 }
             }
         }
-        SkipRestOfLine(f);
+        table_file::SkipRestOfLine(f);
     }
     return ReadResult::Read;
 }

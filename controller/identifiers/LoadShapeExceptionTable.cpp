@@ -21,60 +21,41 @@ bool CLoadShapeExceptionTable::ReadFile(const std::string& path)
 {
     if (!FileExists(path.c_str()))
         return true;
-
     CTextioFile file;
-    CFileException openError;
-    if (!file.Open(path.c_str(), CTextioFile::modeRead, &openError)) {
-        table_file::ShowWarning("Error opening file: " + path);
+    if (!table_file::OpenToRead(file, path))
         return false;
-    }
 
     bool rowsAdded = false;
-    bool failed = false;
-    try {
-        auto integer = [&file] {
-            int value = static_cast<int>(file.ReadInteger(false, false));
-            file.SkipToNextField(false);
-            return value;
-        };
-        auto text = [&file] {
-            std::string value = file.ReadString(true, true);
-            file.SkipToNextField(false);
-            return value;
-        };
-
+    table_file::ValueStream values(file);
+    table_file::ReadError error = table_file::CatchReadErrors([&] {
         for (;;) {
             auto row = std::make_unique<CLoadShapeExceptionTableEntry>();
-            row->sKey1 = text();
+            row->sKey1 = values.Text();
             // A negative first value ends the table; "-99" there is the
             // wildcard, or a row matching any first key could never be read.
             if (plat::Atoi(row->sKey1) < 0 && row->sKey1 != kWildcardText)
-                break;
-            row->sKey2 = text();
-            row->sKey3 = text();
-            row->nKey1 = integer();
-            row->nKey2 = integer();
-            row->nKey3 = integer();
-            row->sResult1 = text();
-            row->sResult2 = text();
-            row->sResult3 = text();
+                return;
+            row->sKey2 = values.Text();
+            row->sKey3 = values.Text();
+            row->nKey1 = values.Integer();
+            row->nKey2 = values.Integer();
+            row->nKey3 = values.Integer();
+            row->sResult1 = values.Text();
+            row->sResult2 = values.Text();
+            row->sResult3 = values.Text();
             if (row->nKey1 == 0 || row->nKey2 == 0 || row->nKey3 == 0)
-                break;
+                return;
             m_aEntries.push_back(std::move(row));
             rowsAdded = true;
         }
-    } catch (CTextioException* e) {
-        // The table's callers construct it without catching: report and fail.
-        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, e->m_strMessage));
-        e->Delete();
-        failed = true;
-    } catch (CFileException* e) {
-        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, e->GetErrorMessage()));
-        e->Delete();
-        failed = true;
-    }
+    });
     file.Abort();
-    return rowsAdded && !failed;
+    if (error.raised) {
+        // The end of the file before the end marker is an error too.
+        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, error.message));
+        return false;
+    }
+    return rowsAdded;
 }
 
 bool CLoadShapeExceptionTable::LookupException(int key1, int key2, int key3, const std::string& sKey1,

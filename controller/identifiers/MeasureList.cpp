@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kMaxFormatVersion = 8;
-constexpr int kEndOfFileError = 3;
 
 // Field readers of the record layout: a text keeps its leading blanks and an
 // empty cell reads as empty; empty numeric cells read as 0 and the empty cell
@@ -31,12 +30,6 @@ float Real(CTextioFile& f)
     float value = static_cast<float>(f.ReadReal(true, true));
     f.SkipToNextField(true);
     return value;
-}
-
-void SkipRestOfLine(CTextioFile& f)
-{
-    while (!f.IsEndOfLine())
-        f.GetChar();
 }
 
 // Non-residential building-type columns, as building-type numbers.
@@ -68,18 +61,15 @@ int CMeasureList::ReadMeasureListCSVFile(const std::string& path, CFile* log)
         WriteToLog(log, "Measure CSV File: " + path + " does not exist \r\n");
         return 0;
     }
-
     CTextioFile file;
-    CFileException openError;
-    if (!file.Open(path.c_str(), CTextioFile::modeRead, &openError)) {
-        std::string text = "Error opening file: " + path;
-        table_file::ShowWarning(text);
-        WriteToLog(log, text);
+    if (!table_file::OpenToRead(file, path)) {
+        WriteToLog(log, "Error opening file: " + path);
         return 0;
     }
 
     // Header and the start of the data section.
-    try {
+    bool versionSupported = true;
+    table_file::ReadError error = table_file::CatchReadErrors([&] {
         for (;;) {
             std::string field = file.ReadString(true, true);
             file.SkipToNextField(false);
@@ -94,7 +84,8 @@ int CMeasureList::ReadMeasureListCSVFile(const std::string& path, CFile* log)
             AfxMessageBox(plat::Format("Format Version Desired = %d Format Version Read = %d From Measure List File %s "
                                        "Not Supported, Cannot Load Measure Info",
                                        kMaxFormatVersion, version, path.c_str()));
-            return 0;
+            versionSupported = false;
+            return;
         }
 
         // The data begin at the first record, "1,T08...".
@@ -109,21 +100,18 @@ int CMeasureList::ReadMeasureListCSVFile(const std::string& path, CFile* log)
         }
         for (int i = 0; i < 5; ++i)
             file.UngetChar();
-    } catch (CTextioException* e) {
-        if (e->m_nErrorCode == kEndOfFileError) {
+    });
+    if (error.raised) {
+        if (error.code == table_file::kEndOfFileError) {
             WriteToLog(log, "Error Reading Measure List Info, File Empty\r\nFrom File: " + path + "\r\n");
         } else {
-            std::string text = table_file::ReadErrorText("Error Reading Measure List Info.\r\n", path, e->m_strMessage);
+            std::string text = table_file::ReadErrorText("Error Reading Measure List Info.\r\n", path, error.message);
             WriteToLog(log, text);
             table_file::ShowWarning(text);
         }
-        e->Delete();
-        return 0;
-    } catch (CFileException* e) {
-        std::string text = table_file::ReadErrorText("Error Reading Measure List Info.\r\n", path, e->GetErrorMessage());
-        WriteToLog(log, text);
-        table_file::ShowWarning(text);
-        e->Delete();
+    }
+    if (error.raised || !versionSupported) {
+        file.Abort();
         return 0;
     }
 
@@ -132,25 +120,15 @@ int CMeasureList::ReadMeasureListCSVFile(const std::string& path, CFile* log)
         auto measure = std::make_unique<MeasureStruct>();
         bool started = false;
         RecordResult read = RecordResult::EndOfList;
-        std::string failure;
-        try {
-            read = ReadRecord(file, *measure, expected, started);
-        } catch (CTextioException* e) {
-            // The file's end between records ends the list; anywhere inside a
-            // record it means a truncated file, which must not pass unnoticed.
-            if (e->m_nErrorCode != kEndOfFileError || started)
-                failure = e->m_strMessage;
-            e->Delete();
-        } catch (CFileException* e) {
-            failure = e->GetErrorMessage();
-            e->Delete();
-        }
-        if (!failure.empty()) {
-            WriteToLog(log, table_file::ReadErrorText("Error Reading Measure List Info.\r\n", path, failure));
+        error = table_file::CatchReadErrors([&] { read = ReadRecord(file, *measure, expected, started); });
+        // The file's end between records ends the list; anywhere inside a
+        // record it means a truncated file, which must not pass unnoticed.
+        if (error.raised && (error.code != table_file::kEndOfFileError || started)) {
+            WriteToLog(log, table_file::ReadErrorText("Error Reading Measure List Info.\r\n", path, error.message));
             result = 0;
             break;
         }
-        if (read != RecordResult::Read)
+        if (error.raised || read != RecordResult::Read)
             break;
         m_aMeasures.push_back(std::move(measure));
     }
@@ -169,7 +147,7 @@ CMeasureList::RecordResult CMeasureList::ReadRecord(CTextioFile& f, MeasureStruc
             f.UngetChar();
             break;
         }
-        SkipRestOfLine(f);
+        table_file::SkipRestOfLine(f);
     }
     started = true;
     m.nMeasureNo = Int(f);
@@ -262,7 +240,7 @@ CMeasureList::RecordResult CMeasureList::ReadRecord(CTextioFile& f, MeasureStruc
         m.saCaseTextB[i] = Text(f);
     }
     m.sLastText = Text(f);
-    SkipRestOfLine(f);
+    table_file::SkipRestOfLine(f);
     return RecordResult::Read;
 }
 

@@ -14,32 +14,17 @@ bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& 
 {
     if (!FileExists(path.c_str()))
         return false;
-
     CTextioFile file;
-    CFileException openError;
-    if (!file.Open(path.c_str(), CTextioFile::modeRead, &openError)) {
-        table_file::ShowWarning("Error opening file: " + path);
+    if (!table_file::OpenToRead(file, path))
         return false;
-    }
 
     bool ok = true;
-    try {
-        // The file is a stream of values; cells and line ends carry no meaning.
-        auto integer = [&file] {
-            int value = static_cast<int>(file.ReadInteger(false, false));
-            file.SkipToNextField(false);
-            return value;
-        };
-        auto text = [&file] {
-            std::string value = file.ReadString(true, true);
-            file.SkipToNextField(false);
-            return value;
-        };
-
-        int format = integer();
-        int count = integer();
+    table_file::ValueStream values(file);
+    table_file::ReadError error = table_file::CatchReadErrors([&] {
+        int format = values.Integer();
+        int count = values.Integer();
         if (format > 1)
-            integer();
+            values.Integer();
         if (count < 1)
             ok = false;
 
@@ -47,53 +32,49 @@ bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& 
         // member rows ("0, value, name") are read and dropped; they only tell
         // how many leading values each entry has.
         int groups = 0;
-        for (int k = integer(); ok && k >= 0; k = integer()) {
+        for (int k = values.Integer(); ok && k >= 0; k = values.Integer()) {
             if (k > 2) {
                 table_file::ShowWarning(plat::Format("\tInvalid DBID group value (%d header) on line: %d of '%s'\r\n",
                                                      k, file.GetLineNumber(), path.c_str()));
                 ok = false;
-                break;
+                return;
             }
             if (k >= 1) {
-                integer();
-                text();
-                integer();
+                values.Integer();
+                values.Text();
+                values.Integer();
                 if (k > groups)
                     groups = k;
             } else {
-                integer();
-                text();
+                values.Integer();
+                values.Text();
             }
         }
+        if (!ok)
+            return;
 
-        if (ok) {
-            for (int lead = integer(); lead >= 0; lead = integer()) {
-                for (int i = 1; i < groups; ++i)
-                    integer();
-                auto entry = std::make_unique<CT08MeasureSymbolEntry>();
-                entry->nGroup = integer();
-                entry->sLabel = text();
-                entry->nID1 = integer();
-                entry->sName1 = text();
-                entry->nID2 = integer();
-                entry->sName2 = text();
-                entry->nID3 = integer();
-                entry->sName3 = text();
-                m_aEntries.push_back(std::move(entry));
-            }
-            ok = !m_aEntries.empty();
+        for (int lead = values.Integer(); lead >= 0; lead = values.Integer()) {
+            for (int i = 1; i < groups; ++i)
+                values.Integer();
+            auto entry = std::make_unique<CT08MeasureSymbolEntry>();
+            entry->nGroup = values.Integer();
+            entry->sLabel = values.Text();
+            entry->nID1 = values.Integer();
+            entry->sName1 = values.Text();
+            entry->nID2 = values.Integer();
+            entry->sName2 = values.Text();
+            entry->nID3 = values.Integer();
+            entry->sName3 = values.Text();
+            m_aEntries.push_back(std::move(entry));
         }
-    } catch (CTextioException* e) {
-        // The reader's callers construct it without catching: report and fail.
-        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, e->m_strMessage));
-        e->Delete();
-        ok = false;
-    } catch (CFileException* e) {
-        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, e->GetErrorMessage()));
-        e->Delete();
-        ok = false;
-    }
+        ok = !m_aEntries.empty();
+    });
     file.Abort();
+    if (error.raised) {
+        // The end of the file before the end marker is an error too.
+        table_file::ShowWarning(table_file::ReadErrorText("Error Reading symbols\r\n", path, error.message));
+        return false;
+    }
     return ok;
 }
 

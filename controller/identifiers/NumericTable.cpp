@@ -9,7 +9,6 @@
 namespace {
 
 constexpr float kWildcard = -99.0f;
-constexpr int kEndOfFileError = 3;
 
 }  // namespace
 
@@ -21,43 +20,29 @@ CTable::CTable(const std::string& name, const std::string& file, int numParams, 
 bool CTable::ReadFile(CFile* log)
 {
     CTextioFile file;
-    CFileException openError;
-    if (!file.Open(m_sFile.c_str(), CTextioFile::modeRead, &openError)) {
-        std::string text = "Error opening file: " + m_sFile;
-        table_file::ShowWarning(text);
-        table_file::WriteToLog(log, text);
+    if (!table_file::OpenToRead(file, m_sFile)) {
+        table_file::WriteToLog(log, "Error opening file: " + m_sFile);
         return false;
     }
 
     const int rowLength = m_nNumParams + m_nNumValues;
-    std::string failure;
-    try {
+    table_file::ReadError error = table_file::CatchReadErrors([&] {
         // A stream of values: a row may span lines, and the file's end ends
         // the table, dropping a row that it cuts short.
-        for (;;) {
-            std::vector<float> row(rowLength > 0 ? rowLength : 0);
+        while (rowLength > 0) {
+            std::vector<float> row(rowLength);
             for (float& value : row) {
                 file.ExchangeFloat(value, 0);
                 file.SkipToNextField(false);
             }
-            if (row.empty())
-                break;
             m_aRows.push_back(std::move(row));
         }
-    } catch (CTextioException* e) {
-        if (e->m_nErrorCode != kEndOfFileError)
-            failure = e->m_strMessage;
-        e->Delete();
-    } catch (CFileException* e) {
-        failure = e->GetErrorMessage();
-        e->Delete();
-    }
+    });
     file.Abort();
-    if (failure.empty())
+    if (!error.raised || error.code == table_file::kEndOfFileError)
         return true;
 
-    // The table's callers construct it without catching: report and fail.
-    std::string text = table_file::ReadErrorText("Error Reading table: " + m_sName + "\r\n", m_sFile, failure);
+    std::string text = table_file::ReadErrorText("Error Reading table: " + m_sName + "\r\n", m_sFile, error.message);
     table_file::WriteToLog(log, text);
     table_file::ShowWarning(text);
     return false;
