@@ -152,9 +152,10 @@ bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values,
 {
     const std::string& path = m_strOutputCsvFile;
     // Written beside the target and moved over it once complete, so a failed
-    // write never leaves a cut-short output. The name keeps ".csv" for the
-    // comma delimiter.
-    const std::string partPath = path + ".part.csv";
+    // write never leaves a cut-short output. The name keeps the target's
+    // extension, which decides the delimiter.
+    std::filesystem::path target(path);
+    const std::string partPath = (target.parent_path() / ("~part-" + target.filename().string())).string();
 
     CTextioFile file;
     CFileException openError;

@@ -187,7 +187,7 @@ TEST(CompositeMeasure, WritesHourlyValuesExactly)
               "      123457,\r\n"
               "    0.333333,\r\n");
     EXPECT_EQ(out.log.Text(), "");
-    EXPECT_FALSE(std::filesystem::exists(out.composite.m_strOutputCsvFile + ".part.csv"));
+    EXPECT_FALSE(std::filesystem::exists(out.dir / "~part-composite.hourly.csv"));
 
     ASSERT_TRUE(out.composite.WriteCompositeCSVOutputFile(values, out.log.File(), 4));
     std::string log = out.log.Text();
@@ -215,7 +215,7 @@ TEST(CompositeMeasure, OutputThatCannotBeWrittenFailsAndKeepsTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_EQ(Messages().Texts(), std::vector<std::string>{"Error opening file: " + out.composite.m_strOutputCsvFile});
     EXPECT_EQ(ReadFile(out.composite.m_strOutputCsvFile), "previous output\r\n");
-    EXPECT_FALSE(std::filesystem::exists(out.composite.m_strOutputCsvFile + ".part.csv"));
+    EXPECT_FALSE(std::filesystem::exists(out.dir / "~part-composite.hourly.csv"));
 
     out.composite.m_strOutputCsvFile = out.dir / "no-such-folder/out.csv";
     Messages().Clear();
