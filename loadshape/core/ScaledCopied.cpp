@@ -109,19 +109,19 @@ void ProcessScaledCalc(ProcessorState& state) {
         else
             refText = line.substr(comma + 1);
 
+        // A scale that cannot be read leaves the ratio at 1: dividing by a
+        // stand-in value would turn every scaled value around.
         double scaleBasis, refScale;
-        if (!ParseNumberText(state.inputs.edScaleBasis, scaleBasis)) {
-            scaleBasis = -1.0;
+        const bool basisRead = ParseNumberText(state.inputs.edScaleBasis, scaleBasis);
+        if (!basisRead)
             WriteLogMessage(state, "ERROR translating the Scale Basis: " + state.inputs.edScaleBasis, true);
-        }
-        if (!ParseNumberText(refText, refScale)) {
-            refScale = -1.0;
+        const bool refRead = ParseNumberText(refText, refScale);
+        if (!refRead)
             WriteLogMessage(state, "ERROR translating the Reference Scale: " + refText, true);
-        }
-        if (refScale != 0)
-            scaleRatio = scaleBasis / refScale;
-        else
+        if (refRead && refScale == 0)
             WriteLogMessage(state, "ERROR: Reference Scale is translated as 0 (not allowed): " + refText, true);
+        else if (basisRead && refRead)
+            scaleRatio = scaleBasis / refScale;
 
         if (state.WriteHourlyShape)
             ReadReferenceShape(state, lines, scaleLine, "problem conveting reference data to value: ");
