@@ -71,6 +71,26 @@ void Describe(CFileException* error, int errnum, const char* path) {
     error->m_strFileName = path ? path : "";
 }
 
+// Opens a descriptor for the flags; -1 with the failure described in error.
+int OpenDescriptor(const char* path, unsigned flags, CFileException* error) {
+    if (!path || !*path) {
+        Describe(error, ENOENT, path);
+        return -1;
+    }
+    int fd = ::open(path, OpenFlagsToPosix(flags), 0666);
+    if (fd < 0) {
+        Describe(error, errno, path);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        Describe(error, EISDIR, path);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 CFile::CFile(const char* path, unsigned flags) {
@@ -85,23 +105,8 @@ CFile::~CFile() {
 bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (m_fd >= 0) Abort();
     m_strFileName = path ? path : "";
-    if (!path || !*path) {
-        Describe(error, ENOENT, path);
-        return false;
-    }
-    int fd = ::open(path, OpenFlagsToPosix(flags), 0666);
-    if (fd < 0) {
-        Describe(error, errno, path);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        Describe(error, EISDIR, path);
-        return false;
-    }
-    m_fd = fd;
-    return true;
+    m_fd = OpenDescriptor(path, flags, error);
+    return m_fd >= 0;
 }
 
 unsigned CFile::Read(void* buffer, unsigned count) {
@@ -197,21 +202,8 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (m_pStream) Abort();
     m_strFileName = path ? path : "";
     m_bText = !(flags & typeBinary);
-    if (!path || !*path) {
-        Describe(error, ENOENT, path);
-        return false;
-    }
-    int fd = ::open(path, OpenFlagsToPosix(flags), 0666);
-    if (fd < 0) {
-        Describe(error, errno, path);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        Describe(error, EISDIR, path);
-        return false;
-    }
+    int fd = OpenDescriptor(path, flags, error);
+    if (fd < 0) return false;
     const char* how = "rb";
     if ((flags & 3) == modeWrite) how = "wb";
     if ((flags & 3) == modeReadWrite) how = "r+b";

@@ -216,26 +216,31 @@ std::string CTextioFile::ReadToEndOfLine() {
     return text;
 }
 
-long CTextioFile::ReadInteger(bool emptyIsZero, bool skipNonNumeric) {
+bool CTextioFile::StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first) {
     SkipSpaceAndComments(false);
-    char c = GetChar();
-    if (c == ',' && emptyIsZero) {
+    first = GetChar();
+    if (first == ',' && emptyIsZero) {
         UngetChar();
-        return 0;
+        return false;
     }
-    if (!IsDigit(c) && c != '-') {
-        if (!skipNonNumeric || !IsPrintable(c)) ThrowError(1);
-        bool quoted = c == '"';
-        if (!quoted) UngetChar();
-        while (!AtLastChar()) {
-            c = GetChar();
-            if (quoted ? c == '"' : c == Delimiter()) {
-                UngetChar();
-                break;
-            }
+    if (real ? IsRealChar(first) : (IsDigit(first) || first == '-')) return true;
+    if (!skipNonNumeric || !IsPrintable(first)) ThrowError(real ? 2 : 1);
+    // Not a number: pass over the field, leaving the character that ends it.
+    bool quoted = first == '"';
+    if (!quoted) UngetChar();
+    while (!AtLastChar()) {
+        char c = GetChar();
+        if (quoted ? c == '"' : c == Delimiter()) {
+            UngetChar();
+            break;
         }
-        return 0;
     }
+    return false;
+}
+
+long CTextioFile::ReadInteger(bool emptyIsZero, bool skipNonNumeric) {
+    char c = 0;
+    if (!StartNumber(emptyIsZero, skipNonNumeric, false, c)) return 0;
     std::string text(1, c);
     for (;;) {
         c = GetChar();
@@ -247,25 +252,8 @@ long CTextioFile::ReadInteger(bool emptyIsZero, bool skipNonNumeric) {
 }
 
 double CTextioFile::ReadReal(bool emptyIsZero, bool skipNonNumeric) {
-    SkipSpaceAndComments(false);
-    char c = GetChar();
-    if (c == ',' && emptyIsZero) {
-        UngetChar();
-        return 0.0;
-    }
-    if (!IsRealChar(c)) {
-        if (!skipNonNumeric || !IsPrintable(c)) ThrowError(2);
-        bool quoted = c == '"';
-        if (!quoted) UngetChar();
-        while (!AtLastChar()) {
-            c = GetChar();
-            if (quoted ? c == '"' : c == Delimiter()) {
-                UngetChar();
-                break;
-            }
-        }
-        return 0.0;
-    }
+    char c = 0;
+    if (!StartNumber(emptyIsZero, skipNonNumeric, true, c)) return 0.0;
     std::string text(1, c);
     for (;;) {
         c = GetChar();

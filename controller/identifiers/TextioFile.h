@@ -115,6 +115,9 @@ private:
     // True when the next character is the line's last one (or none is
     // left); a line cut at the limit is a format error there instead.
     bool AtLastChar();
+    // Takes the first character of a number into first; false when the field
+    // reads as 0 without one (empty, or passed over as not numeric).
+    bool StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first);
     void CheckRoom(size_t fieldLength);
     void WriteText(const std::string& text);
     void WriteQuoted(const char* text, int cut, int padTo);

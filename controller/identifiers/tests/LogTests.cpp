@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "controller/identifiers/TimeStampedLog.h"
+#include "controller/identifiers/tests/LocalTime.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::ReadFile;
@@ -12,19 +13,6 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 namespace {
-
-// Local time of a fixed calendar moment.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
 
 TEST(LogTimeStamp, EnglishMonthUnderAnyProcessLocale) {
     std::time_t when = LocalTime(2010, 3, 5, 14, 3, 9);

@@ -3,20 +3,9 @@
 #include <regex>
 
 #include "controller/identifiers/TimeStamps.h"
+#include "controller/identifiers/tests/LocalTime.h"
 
 namespace {
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm parts{};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
 
 TEST(TimeStamps, StampTextHasTheDatabaseForm) {
     EXPECT_TRUE(std::regex_match(GetTimeStampText(), std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
