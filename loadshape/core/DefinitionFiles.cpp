@@ -184,8 +184,7 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
                             "; not enough day type definition lines",
                         true);
 
-    bool found = !file.AtEnd() && SearchLabel(file, "Weights", line, position);
-    if (found) {
+    if (!file.AtEnd() && SearchLabel(file, "Weights", line, position)) {
         for (auto& weight : in.WtGrid) weight = NextCommaField(line, position);
     } else {
         in.WtGrid.fill("na");
@@ -193,22 +192,16 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
                         false);
     }
 
-    found = !file.AtEnd() && SearchLabel(file, "Demand From", line, position);
-    if (found) {
-        in.edDemFrom = NextCommaField(line, position);
-    } else {
-        WriteLogMessage(state, "Error reading daytype definition file: " + path + "; Demand Start Hour not found",
-                        false);
-        in.edDemFrom = "12";
-    }
-    found = !file.AtEnd() && SearchLabel(file, "Demand To", line, position);
-    if (found) {
-        in.edDemTo = NextCommaField(line, position);
-    } else {
-        WriteLogMessage(state, "Error reading daytype definition file: " + path + "; Demand End Hour not found",
-                        false);
-        in.edDemTo = "18";
-    }
+    auto demandHour = [&](const char* label, const char* missing, const char* fallback, std::string& field) {
+        if (!file.AtEnd() && SearchLabel(file, label, line, position)) {
+            field = NextCommaField(line, position);
+            return;
+        }
+        WriteLogMessage(state, "Error reading daytype definition file: " + path + missing, false);
+        field = fallback;
+    };
+    demandHour("Demand From", "; Demand Start Hour not found", "12", in.edDemFrom);
+    demandHour("Demand To", "; Demand End Hour not found", "18", in.edDemTo);
 
     ResetDayTypeOptions(in);
     while (!file.AtEnd()) {

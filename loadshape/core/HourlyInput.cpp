@@ -32,22 +32,28 @@ bool FieldValue(ProcessorState& state, const std::string& text, const char* erro
     return false;
 }
 
-void ReadBaseAnnual(ProcessorState& state, std::vector<long double>& baseValues) {
-    const CurvatoSettings& s = state.settings;
-    const std::string path = BaseHourlyPath(state);
+// The annual data line of one run's file; false (reported, stop) when the
+// file or its block is missing.
+bool ReadAnnualLine(ProcessorState& state, const std::string& path, const char* run, std::string& line) {
+    const std::string lead = std::string("ERROR reading the ") + run + " case Arvolo output file, ";
     if (!CanOpenFile(path)) {
-        WriteLogMessage(state, "ERROR reading the base case Arvolo output file, can't open the file: " + path,
-                        true);
-        return;
+        WriteLogMessage(state, lead + "can't open the file: " + path, true);
+        return false;
     }
     LineSource file;
     file.Open(path);
     if (!SeekBlock(file, "Annual Data")) {
-        WriteLogMessage(state, "ERROR reading the base case Arvolo output file, didn't find Annual Data in: " + path,
-                        true);
-        return;
+        WriteLogMessage(state, lead + "didn't find Annual Data in: " + path, true);
+        return false;
     }
-    const std::string line = file.ReadLine();
+    line = file.ReadLine();
+    return true;
+}
+
+void ReadBaseAnnual(ProcessorState& state, std::vector<long double>& baseValues) {
+    const CurvatoSettings& s = state.settings;
+    std::string line;
+    if (!ReadAnnualLine(state, BaseHourlyPath(state), "base", line)) return;
     int position = 1;
     AnnualRecord& record = state.annualRecord;
     record[9] = NextCommaField(line, position);
@@ -67,21 +73,8 @@ void ReadBaseAnnual(ProcessorState& state, std::vector<long double>& baseValues)
 
 void ReadMeasureAnnual(ProcessorState& state, const std::vector<long double>& baseValues) {
     const CurvatoSettings& s = state.settings;
-    const std::string path = MeasureHourlyPath(state);
-    if (!CanOpenFile(path)) {
-        WriteLogMessage(state, "ERROR reading the measure case Arvolo output file, can't open the file: " + path,
-                        true);
-        return;
-    }
-    LineSource file;
-    file.Open(path);
-    if (!SeekBlock(file, "Annual Data")) {
-        WriteLogMessage(state,
-                        "ERROR reading the measure case Arvolo output file, didn't find Annual Data in: " + path,
-                        true);
-        return;
-    }
-    const std::string line = file.ReadLine();
+    std::string line;
+    if (!ReadAnnualLine(state, MeasureHourlyPath(state), "measure", line)) return;
     int position = 1;
     AnnualRecord& record = state.annualRecord;
     record[10] = NextCommaField(line, position);

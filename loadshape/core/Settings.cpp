@@ -43,61 +43,65 @@ void ReadSettings(ProcessorState& state, const std::string& iniPath) {
     const IniReader ini(iniPath);
     CurvatoSettings& s = state.settings;
     const CurvatoSettings d;
-    const char* g = "general";
-    s.RunMode = ini.Text(g, "RunMode", d.RunMode);
-    s.Arvolo_Params = ini.Int(g, "Arvolo_Params", d.Arvolo_Params);
-    s.Arvolo_Strings = ini.Int(g, "Arvolo_Strings", d.Arvolo_Strings);
-    s.Arvolo_BaseImpact = ini.Int(g, "Arvolo_BaseImpact", d.Arvolo_BaseImpact);
-    s.dB_NoScale = ini.Int(g, "dB_NoScale", d.dB_NoScale);
-    s.dB_Scale = ini.Int(g, "dB_Scale", d.dB_Scale);
-    s.dB_Params = ini.Int(g, "dB_Params", d.dB_Params);
-    s.dB_TechID = ini.Int(g, "dB_TechID", d.dB_TechID);
-    s.db_InsertIDfield = ini.Bool(g, "db_InsertIDfield", d.db_InsertIDfield);
-    s.set_LSratio = ini.Float(g, "set_LSratio", d.set_LSratio);
-    s.set_InDirRatio = ini.Text(g, "set_InDirRatio", d.set_InDirRatio);
-    s.opt_SynchDemand = ini.Bool(g, "opt_SynchDemand", d.opt_SynchDemand);
-    s.db_LtgkWhBase = ini.Int(g, "db_LtgkWhBase", d.db_LtgkWhBase);
-    s.db_LtgkWhImpact = ini.Int(g, "db_LtgkWhImpact", d.db_LtgkWhImpact);
-    s.db_AppkWhBase = ini.Int(g, "db_AppkWhBase", d.db_AppkWhBase);
-    s.db_AppkWhImpact = ini.Int(g, "db_AppkWhImpact", d.db_AppkWhImpact);
-    s.db_TotkWhBase = ini.Int(g, "db_TotkWhBase", d.db_TotkWhBase);
-    s.db_TotkWhImpact = ini.Int(g, "db_TotkWhImpact", d.db_TotkWhImpact);
-    s.db_TotThermBase = ini.Int(g, "db_TotThermBase", d.db_TotThermBase);
-    s.db_TotThermImpact = ini.Int(g, "db_TotThermImpact", d.db_TotThermImpact);
-    s.HeatWaveDayTypeUsed = ini.Bool(g, "HeatWaveDayTypeUsed", d.HeatWaveDayTypeUsed);
-    s.debugparams = ini.Bool(g, "debugparams", d.debugparams);
+    // Member names are the keys.
+    const char* section = "general";
+#define READ_SETTING(kind, key) s.key = ini.kind(section, #key, d.key)
+    READ_SETTING(Text, RunMode);
+    READ_SETTING(Int, Arvolo_Params);
+    READ_SETTING(Int, Arvolo_Strings);
+    READ_SETTING(Int, Arvolo_BaseImpact);
+    READ_SETTING(Int, dB_NoScale);
+    READ_SETTING(Int, dB_Scale);
+    READ_SETTING(Int, dB_Params);
+    READ_SETTING(Int, dB_TechID);
+    READ_SETTING(Bool, db_InsertIDfield);
+    READ_SETTING(Float, set_LSratio);
+    READ_SETTING(Text, set_InDirRatio);
+    READ_SETTING(Bool, opt_SynchDemand);
+    READ_SETTING(Int, db_LtgkWhBase);
+    READ_SETTING(Int, db_LtgkWhImpact);
+    READ_SETTING(Int, db_AppkWhBase);
+    READ_SETTING(Int, db_AppkWhImpact);
+    READ_SETTING(Int, db_TotkWhBase);
+    READ_SETTING(Int, db_TotkWhImpact);
+    READ_SETTING(Int, db_TotThermBase);
+    READ_SETTING(Int, db_TotThermImpact);
+    READ_SETTING(Bool, HeatWaveDayTypeUsed);
+    READ_SETTING(Bool, debugparams);
 
-    const char* a = "annual record";
-    s.dB_Status = ini.Text(a, "dB_Status", d.dB_Status);
-    s.dB_Comment = ini.Text(a, "dB_Comment", d.dB_Comment);
-    s.dB_VersionStr = ini.Text(a, "dB_VersionStr", d.dB_VersionStr);
-    s.dB_VersionInt = ini.Int(a, "dB_VersionInt", d.dB_VersionInt);
+    section = "annual record";
+    READ_SETTING(Text, dB_Status);
+    READ_SETTING(Text, dB_Comment);
+    READ_SETTING(Text, dB_VersionStr);
+    READ_SETTING(Int, dB_VersionInt);
 
-    const char* p = "paths";
-    s.DayDefDir = ini.Text(p, "DayDefDir", d.DayDefDir);
-    s.ReportDefDir = ini.Text(p, "ReportDefDir", d.ReportDefDir);
-    s.LogFile = ini.Text(p, "LogFile", d.LogFile);
+    section = "paths";
+    READ_SETTING(Text, DayDefDir);
+    READ_SETTING(Text, ReportDefDir);
+    READ_SETTING(Text, LogFile);
 
-    const char* h = "hourly output";
-    s.FirstLine = ini.Text(h, "FirstLine", d.FirstLine);
-    s.YearBasis = ini.Text(h, "YearBasis", d.YearBasis);
-    s.DLS_StartHour = ini.Int(h, "DLS_StartHour", d.DLS_StartHour);
-    s.DLS_EndHour = ini.Int(h, "DLS_EndHour", d.DLS_EndHour);
-    s.DirMultHalfWin = ini.Int(h, "DirMultHalfWin", d.DirMultHalfWin);
-    s.dem_start_day = ini.Int(h, "dem_start_day", d.dem_start_day);
-    s.dem_end_day = ini.Int(h, "dem_end_day", d.dem_end_day);
-    s.dem_start_hour = ini.Int(h, "dem_start_hour", d.dem_start_hour);
-    s.dem_end_hour = ini.Int(h, "dem_end_hour", d.dem_end_hour);
-    s.dem_daytypes = ini.Text(h, "dem_daytypes", d.dem_daytypes);
+    section = "hourly output";
+    READ_SETTING(Text, FirstLine);
+    READ_SETTING(Text, YearBasis);
+    READ_SETTING(Int, DLS_StartHour);
+    READ_SETTING(Int, DLS_EndHour);
+    READ_SETTING(Int, DirMultHalfWin);
+    READ_SETTING(Int, dem_start_day);
+    READ_SETTING(Int, dem_end_day);
+    READ_SETTING(Int, dem_start_hour);
+    READ_SETTING(Int, dem_end_hour);
+    READ_SETTING(Text, dem_daytypes);
 
-    const char* z = "zip file";
-    s.option = ini.Int(z, "option", d.option);
-    s.compression = ini.Int(z, "compression", d.compression);
-    s.test_zip_file = ini.Bool(z, "test_zip_file", d.test_zip_file);
+    section = "zip file";
+    READ_SETTING(Int, option);
+    READ_SETTING(Int, compression);
+    READ_SETTING(Bool, test_zip_file);
 
-    const char* c = "demand compare";
-    s.LogDemandComp = ini.Bool(c, "LogDemandComp", d.LogDemandComp);
-    s.DemandCompLogFile = ini.Text(c, "DemandCompLogFile", d.DemandCompLogFile);
+    section = "demand compare";
+    READ_SETTING(Bool, LogDemandComp);
+    READ_SETTING(Text, DemandCompLogFile);
+
+#undef READ_SETTING
 
     for (int n = 1; n <= kClimateZones; ++n) {
         state.T05FirstDemandHour[n] =
@@ -135,28 +139,30 @@ std::vector<std::string> CheckSettings(ProcessorState& state) {
         value = defaultValue;
         return false;
     };
-    check(s.Arvolo_Strings, d.Arvolo_Strings, "Arvolo_Strings", 2, kRecordSlots);
-    check(s.Arvolo_Params, d.Arvolo_Params, "Arvolo_Params", s.Arvolo_Strings, s.Arvolo_Strings + kRecordSlots);
-    check(s.Arvolo_BaseImpact, d.Arvolo_BaseImpact, "Arvolo_BaseImpact", 0, kRecordSlots / 2);
-    check(s.dB_NoScale, d.dB_NoScale, "dB_NoScale", 1, kRecordSlots - 6);
-    check(s.dB_Scale, d.dB_Scale, "dB_Scale", 0, kRecordSlots);
-    check(s.dB_Params, d.dB_Params, "dB_Params", 1, kRecordSlots);
-    check(s.dB_TechID, d.dB_TechID, "dB_TechID", 1, kRecordSlots);
-    check(s.db_LtgkWhBase, d.db_LtgkWhBase, "db_LtgkWhBase", 1, kRecordSlots);
-    check(s.db_LtgkWhImpact, d.db_LtgkWhImpact, "db_LtgkWhImpact", 1, kRecordSlots);
-    check(s.db_AppkWhBase, d.db_AppkWhBase, "db_AppkWhBase", 1, kRecordSlots);
-    check(s.db_AppkWhImpact, d.db_AppkWhImpact, "db_AppkWhImpact", 1, kRecordSlots);
-    check(s.db_TotkWhBase, d.db_TotkWhBase, "db_TotkWhBase", 1, kRecordSlots);
-    check(s.db_TotkWhImpact, d.db_TotkWhImpact, "db_TotkWhImpact", 1, kRecordSlots);
-    check(s.db_TotThermBase, d.db_TotThermBase, "db_TotThermBase", 1, kRecordSlots);
-    check(s.db_TotThermImpact, d.db_TotThermImpact, "db_TotThermImpact", 1, kRecordSlots);
-    check(s.DirMultHalfWin, d.DirMultHalfWin, "DirMultHalfWin", 0, kHours / 2 - 1);
-    check(s.dem_start_day, d.dem_start_day, "dem_start_day", 1, kDays);
-    check(s.dem_end_day, d.dem_end_day, "dem_end_day", 1, kDays);
-    check(s.dem_start_hour, d.dem_start_hour, "dem_start_hour", 1, kHoursPerDay);
-    check(s.dem_end_hour, d.dem_end_hour, "dem_end_hour", 1, kHoursPerDay);
-    check(s.option, d.option, "option", kCsvOnly, kMoveCsvToZip);
-    check(s.compression, d.compression, "compression", 0, 9);
+#define CHECK_SETTING(key, low, high) check(s.key, d.key, #key, low, high)
+    CHECK_SETTING(Arvolo_Strings, 2, kRecordSlots);
+    CHECK_SETTING(Arvolo_Params, s.Arvolo_Strings, s.Arvolo_Strings + kRecordSlots);
+    CHECK_SETTING(Arvolo_BaseImpact, 0, kRecordSlots / 2);
+    CHECK_SETTING(dB_NoScale, 1, kRecordSlots - 6);
+    CHECK_SETTING(dB_Scale, 0, kRecordSlots);
+    CHECK_SETTING(dB_Params, 1, kRecordSlots);
+    CHECK_SETTING(dB_TechID, 1, kRecordSlots);
+    CHECK_SETTING(db_LtgkWhBase, 1, kRecordSlots);
+    CHECK_SETTING(db_LtgkWhImpact, 1, kRecordSlots);
+    CHECK_SETTING(db_AppkWhBase, 1, kRecordSlots);
+    CHECK_SETTING(db_AppkWhImpact, 1, kRecordSlots);
+    CHECK_SETTING(db_TotkWhBase, 1, kRecordSlots);
+    CHECK_SETTING(db_TotkWhImpact, 1, kRecordSlots);
+    CHECK_SETTING(db_TotThermBase, 1, kRecordSlots);
+    CHECK_SETTING(db_TotThermImpact, 1, kRecordSlots);
+    CHECK_SETTING(DirMultHalfWin, 0, kHours / 2 - 1);
+    CHECK_SETTING(dem_start_day, 1, kDays);
+    CHECK_SETTING(dem_end_day, 1, kDays);
+    CHECK_SETTING(dem_start_hour, 1, kHoursPerDay);
+    CHECK_SETTING(dem_end_hour, 1, kHoursPerDay);
+    CHECK_SETTING(option, kCsvOnly, kMoveCsvToZip);
+    CHECK_SETTING(compression, 0, 9);
+#undef CHECK_SETTING
 
     // The record's layout must fit its 400 slots.
     const int base = s.dB_NoScale + s.dB_Scale;
