@@ -219,7 +219,7 @@ struct ProcessorState {
     FormInputs inputs;
     FormResults results;
 
-    // Hourly inputs (Part "hourly report input"): base and measure sums.
+    // Hourly inputs: per hour the base and measure runs' column sums.
     HourArray BaseEndUse1, BaseEndUse2, BaseMeasureUse, BaseTotal;
     HourArray MeasEndUse1, MeasEndUse2, MeasMeasureUse, MeasTotal;
     // Hourly results.
