@@ -1,0 +1,187 @@
+#include "controller/runs/AnalysisController.h"
+
+#ifdef TRESK_CONTROLLER_RUN_CHECKS
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "controller/identifiers/TechID.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+// Sector indices of a TechID (its parser's sector list "R", "N", "A", "I").
+constexpr int kResidentialSector = 0;
+constexpr int kNonResidentialSector = 1;
+
+int SectorOf(const MeasureStruct& measure) {
+    CTechID parser;
+    parser.ParseTechIDFields(measure.sTechID, true);
+    return parser.m_cSector.m_nIndex;  // -1 when the TechID has no sector: no condition
+}
+
+bool IsResidentialBuilding(const std::string& bldgType) {
+    return plat::EqualsNoCase(bldgType, "SFM") || plat::EqualsNoCase(bldgType, "MFM") ||
+           plat::EqualsNoCase(bldgType, "DMO");
+}
+
+// The building-type number of the vocabulary's number map, the code compared
+// without regard to case; 0 when the code is not in the vocabulary.
+int BuildingTypeNumber(const CRunID& ids, const std::string& bldgType) {
+    int position = ids.FindIndexNoCase(bldgType, ids.m_cBldgType.m_saValues, 0);
+    if (position < 0) return 0;
+    auto it = ids.m_mapBldgTypeToInt.find(ids.m_cBldgType.m_saValues[position]);
+    return it == ids.m_mapBldgTypeToInt.end() ? 0 : it->second;
+}
+
+// The record's building-type flag, or nullopt when the sector rules out the
+// building type or the code has no number.
+std::optional<int> BuildingTypeFlag(const CRunID& ids, const MeasureStruct* measure, const std::string& bldgType) {
+    if (!measure) return std::nullopt;
+    int sector = SectorOf(*measure);
+    bool residentialBuilding = IsResidentialBuilding(bldgType);
+    if (sector == kResidentialSector && !residentialBuilding) return std::nullopt;
+    if (sector == kNonResidentialSector && residentialBuilding) return std::nullopt;
+
+    int number = BuildingTypeNumber(ids, bldgType);
+    auto numberOf = [&](const char* code) {
+        auto it = ids.m_mapBldgTypeToInt.find(code);
+        return it == ids.m_mapBldgTypeToInt.end() ? -1 : it->second;
+    };
+    if (number == 0) return std::nullopt;
+    if (number == numberOf("SFM")) return measure->nApplicSFM;
+    if (number == numberOf("MFM")) return measure->nApplicMFM;
+    if (number == numberOf("DMO")) return measure->nApplicDMO;
+    if (number < 0 || number >= static_cast<int>(measure->aiApplicBldgType.size())) return std::nullopt;
+    return measure->aiApplicBldgType[number];
+}
+
+bool IsPair(const std::string& vintage, const std::string& caseCode, const char* v, const char* c) {
+    return plat::EqualsNoCase(vintage, v) && plat::EqualsNoCase(caseCode, c);
+}
+
+}  // namespace
+
+bool CAnalysisController::CheckBldgTypeApplicability(const MeasureStruct* pMeasure, const std::string& bldgType) {
+    auto flag = BuildingTypeFlag(m_RunID, pMeasure, bldgType);
+    return flag && *flag != 0;
+}
+
+bool CAnalysisController::CheckBldgTypeCB8Applicability(const MeasureStruct* pMeasure, const std::string& bldgType) {
+    auto flag = BuildingTypeFlag(m_RunID, pMeasure, bldgType);
+    return flag && *flag == 2;
+}
+
+bool CAnalysisController::CheckHVACApplicability(const MeasureStruct* pMeasure, const std::string& hvac,
+                                                 bool residential) {
+    if (hvac.empty()) return true;
+    if (!pMeasure) return false;
+    int position = m_RunID.FindIndexNoCase(hvac, m_RunID.m_cHVAC.m_saValues, 0);
+    bool inRange = residential ? (position >= 0 && position <= 3) : (position >= 4 && position <= 14);
+    return inRange && pMeasure->aiApplicHVAC[position] != 0;
+}
+
+bool CAnalysisController::CheckBldgHVACApplicability(const std::string& bldgType, const std::string& hvac) {
+    int hvacPosition = m_RunID.FindIndexNoCase(hvac, m_RunID.m_cHVAC.m_saValues, 0);
+    std::vector<float> keys = {static_cast<float>(BuildingTypeNumber(m_RunID, bldgType)),
+                               static_cast<float>(hvacPosition + 1)};
+    float value = 0.0f;
+    m_Tables.Lookup(1, keys, 1, value, false);
+    return value > 0.99f && value < 1.01f;
+}
+
+bool CAnalysisController::CheckVintageApplicability(const MeasureStruct* pMeasure, const std::string& vintage,
+                                                    bool standardVintages) {
+    if (!pMeasure) return false;
+    int p = m_RunID.FindIndexNoCase(vintage, m_RunID.m_cVintage.m_saValues, standardVintages ? 0 : 8) + 1;
+    if (p > 15) return true;
+    if (standardVintages) return p >= 1 && p <= 8 && pMeasure->aiApplicVintage[p] != 0;
+    // The mobile-home flags sit at the mobile-home vintage numbers 1, 2, 3, 5
+    // and 6 of the record: "M72", "M85", "M00" give 1 to 3, "M06" and the
+    // thirteenth vintage 5 and 6.
+    if (p >= 9 && p <= 11) return pMeasure->aiApplicMobHomVint[p - 8] != 0;
+    if (p >= 12 && p <= 13) return pMeasure->aiApplicMobHomVint[p - 7] != 0;
+    return false;  // no mobile-home flag for the existing-vintage codes either
+}
+
+bool CAnalysisController::CheckCaseApplicability(const MeasureStruct* pMeasure, const std::string& caseCode) {
+    if (!pMeasure) return false;
+    std::string code = plat::EqualsNoCase(caseCode, "M05") || plat::EqualsNoCase(caseCode, "M08") ? "Msr" : caseCode;
+    int position = m_RunID.FindIndexNoCase(code, m_RunID.m_cCase.m_saValues, 0);
+    if (position < 0 || position >= static_cast<int>(pMeasure->aiApplicCase.size())) return false;
+    return pMeasure->aiApplicCase[position] != 0;
+}
+
+bool CAnalysisController::CheckScheduleApplicability(const MeasureStruct*, const std::string&) { return true; }
+
+bool CAnalysisController::IsCaseVintageCombinationValid(const std::string& vintage, const std::string& caseCode) {
+    return !(IsPair(vintage, caseCode, "N8", "C05") || IsPair(vintage, caseCode, "11", "C05") ||
+             IsPair(vintage, caseCode, "11", "M05") || IsPair(vintage, caseCode, "N5", "C08"));
+}
+
+std::string CAnalysisController::ResolveCaseCode(const MeasureStruct* pMeasure, const std::string& caseCode,
+                                                 const std::string& bldgType, const std::string& vintage,
+                                                 bool& resolvedToCB8) {
+    resolvedToCB8 = false;
+    if (!plat::EqualsNoCase(caseCode, "C05") && !plat::EqualsNoCase(caseCode, "C08")) return caseCode;
+    if (plat::EqualsNoCase(vintage, "N5") || plat::EqualsNoCase(vintage, "N8")) return caseCode;
+    if (!CheckBldgTypeCB8Applicability(pMeasure, bldgType)) return caseCode;
+    resolvedToCB8 = true;
+    return "CB8";
+}
+
+std::string CAnalysisController::SubtractParams(const std::string& runID, const MeasureStruct* pMeasure,
+                                                const std::string& baseCase) {
+    std::string working = runID.substr(0, runID.find(".csv"));
+    if (!pMeasure) {
+        m_strMsg = plat::Format("SubtractParams for RunID %s called with invalid MeasureListPointer \r\n", runID.c_str());
+        WriteLogLine(m_strMsg);
+        return working;
+    }
+    static const std::array<const char*, 4> kBaseCases = {"CAv", "C05", "C08", "MAv"};
+    auto found = std::find_if(kBaseCases.begin(), kBaseCases.end(), [&](const char* c) { return baseCase == c; });
+    if (found == kBaseCases.end()) {
+        m_strMsg = plat::Format("SubtractParams for RunID %s called with invalid case = %s \r\n", runID.c_str(),
+                                baseCase.c_str());
+        WriteLogLine(m_strMsg);
+        return working;
+    }
+    const int toSubtract = pMeasure->aiCaseValue[found - kBaseCases.begin()];
+    if (toSubtract == 0) return working;
+
+    int subtracted = 0;
+    for (int i = 4; i >= 0 && toSubtract < 5; --i) {
+        const std::string& param = pMeasure->saText24[i];
+        if (param.empty()) continue;
+        size_t at = runID.find(param);
+        if (at == std::string::npos) {
+            if (m_iErrorAction > 1) {
+                m_strMsg = plat::Format("SubtractParams for RunID %s failed to find param = %s \r\n", runID.c_str(),
+                                        param.c_str());
+                WriteLogLine(m_strMsg);
+            }
+            return {};
+        }
+        // Cut before the separator in front of the parameter.
+        working = working.substr(0, at == 0 ? 0 : at - 1);
+        if (++subtracted == toSubtract) return working;
+    }
+    if (m_iErrorAction > 1) {
+        m_strMsg = plat::Format(
+            "SubtractParams for RunID %s failed to find enough params to Subtract,iNumParamsSubtracted = %d , "
+            "iNumParamsToSub = %d\r\n",
+            runID.c_str(), subtracted, toSubtract);
+        WriteLogLine(m_strMsg);
+    }
+    return {};
+}
+
+bool CAnalysisController::DirectoryExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::string probe = path.back() == '/' ? path : path + "/";
+    return plat::DirectoryExists(probe + ".");
+}
+
+#endif  // TRESK_CONTROLLER_RUN_CHECKS
