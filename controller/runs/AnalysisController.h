@@ -66,6 +66,11 @@ public:
     std::string CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID,
                                   const std::string& sBaseCase);
 
+    // Batch run lines and run applicability (BatchFileLine.cpp, RunApplicability.cpp).
+#if __has_include("controller/runs/RunChecksMembers.h")
+#include "controller/runs/RunChecksMembers.h"
+#endif
+
     CGlobal* m_pGlobal = nullptr;
     int m_nFailedSimulations = 0;
     bool m_bUseRemoteQltSelIniFiles = false;
