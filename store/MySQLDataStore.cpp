@@ -1,0 +1,258 @@
+// MySQLDataStore: construction over the embedded server, first-start set-up
+// of the data folder and the database, and the four-value constructor.
+#include <dbdriver.h>
+#include <mysql++.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "controller/identifiers/IniReader.h"
+#include "controller/identifiers/TimeStampedLog.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+#include "store/DataStore.h"
+#include "store/StoreSql.h"
+#include "store/ScriptSplitter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUserFolder = "Tresk_v3_0";
+const char* const kStoreLog = "./rerid.log";
+
+std::string ReadSetting(const std::string& file, const char* section, const char* key,
+                        const char* defaultValue) {
+    CIniReader reader(file.c_str());
+    std::unique_ptr<char[]> value(reader.GetString(section, key, defaultValue));
+    return value.get();
+}
+
+// Whether a file can be created for writing there; the probe is removed.
+bool CanCreateProbe(const std::string& path) {
+    FILE* probe = std::fopen(path.c_str(), "w");
+    if (!probe) return false;
+    std::fclose(probe);
+    std::remove(path.c_str());
+    return true;
+}
+
+std::string ReadWholeText(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return std::string();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ok = !in.bad();
+    return text;
+}
+
+bool FolderIsEmpty(const std::string& folder) {
+    std::error_code ec;
+    return fs::is_empty(folder, ec) && !ec;
+}
+
+}  // namespace
+
+MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : m_embedded(true) {
+    std::string folder = plat::UserDataSubFolder(kUserFolder);
+    if (folder.empty()) throw std::runtime_error("Failed to retrieve application data directory.");
+
+    std::string settings = plat::JoinPath(folder, settingsFile);
+    std::string database = ReadSetting(settings, section.c_str(), "database", "");
+    std::string host = ReadSetting(settings, section.c_str(), "host", "localhost");
+    std::string user = ReadSetting(settings, section.c_str(), "user", "root");
+    std::string password = ReadSetting(settings, section.c_str(), "password", "");
+    m_host = host;
+    m_user = user;
+    m_password = password;
+
+    std::string myIni = plat::JoinPath(folder, "my.ini");
+    std::string dataDir = ReadSetting(myIni, "server", "datadir", "missing");
+    try {
+        if (dataDir == "missing") {
+            modifyMyINIfile(folder, folder);
+            createDB(folder, database);
+        } else if (!CanCreateProbe(plat::JoinPath(dataDir, "000.tmp"))) {
+            setupNewDatabaseDir(folder, dataDir);
+            createDB(folder, database);
+        } else if (!CanCreateProbe(plat::JoinPath(plat::JoinPath(dataDir, database), "000.tmp"))) {
+            std::string baseDir = ReadSetting(myIni, "server", "basedir", "missing");
+            if (baseDir == "missing") throw std::runtime_error("Can't find basedir tag in my.ini.");
+            modifyMyINIfile(folder, baseDir);
+            setupNewDatabaseDir(folder, dataDir);
+            createDB(folder, database);
+        }
+
+        try {
+            try {
+                halvern::StartEmbeddedServer(myIni);
+            } catch (const std::runtime_error& e) {
+                // A server that will not start is the library's failure here.
+                throw mysqlpp::ConnectionFailed(e.what());
+            }
+            m_connection = new mysqlpp::Connection(true);
+            Connect(*m_connection, database, host, m_embedded);
+            m_connection->select_db(database);
+            m_dBaseName = database;
+        } catch (const mysqlpp::Exception& e) {
+            CTimeStampedLog(kStoreLog,
+                            std::string("In MySQLDataStore(string inifile, string section) \n") + e.what(),
+                            true);
+            std::cout << "Error: " << e.what() << std::endl;
+            throw;
+        }
+    } catch (...) {
+        delete m_connection;
+        m_connection = nullptr;
+        throw;
+    }
+}
+
+// Connects the store's connection object: inside the process for the
+// embedded store, else to the server named by host. Port 0, no compression,
+// 60 seconds to connect.
+void MySQLDataStore::Connect(mysqlpp::Connection& conn, const std::string& database, const std::string& host,
+                             bool embedded) {
+    halvern::EnsureThreadReady();
+    // Options can only be set on a closed connection.
+    if (conn.connected()) conn.disconnect();
+    if (embedded) conn.set_option(new mysqlpp::UseEmbeddedConnectionOption());
+    else conn.set_option(new mysqlpp::UseRemoteConnectionOption());
+    conn.set_option(new mysqlpp::SetCharsetNameOption("latin1"));
+    conn.set_option(new mysqlpp::ConnectTimeoutOption(60));
+    conn.connect(database.c_str(), host.c_str(), m_user.c_str(), m_password.c_str(), 0);
+}
+
+MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::string user,
+                               std::string password)
+    : m_host(host), m_user(user), m_password(password) {
+    // Always a connection to a server: the client library would otherwise
+    // answer "localhost" with an embedded server over the system's defaults.
+    halvern::NoteClientConnection();
+    m_connection = new mysqlpp::Connection(true);
+    try {
+        Connect(*m_connection, database, host, m_embedded);
+        m_connection->select_db(database);
+    } catch (const mysqlpp::Exception& e) {
+        std::cout << "Error: " << e.what() << std::endl;
+    }
+    m_dBaseName = database;
+}
+
+MySQLDataStore::~MySQLDataStore() {
+    if (m_connection) {
+        halvern::EnsureThreadReady();
+        m_connection->disconnect();
+        delete m_connection;
+        m_connection = nullptr;
+    }
+}
+
+mysqlpp::Connection& MySQLDataStore::Conn() {
+    if (!m_connection) throw mysqlpp::ConnectionFailed("The store has no connection.");
+    return *m_connection;
+}
+
+void MySQLDataStore::createDB(std::string folder, std::string database) {
+    std::string myIni = plat::JoinPath(folder, "my.ini");
+    try {
+        halvern::StartEmbeddedServer(myIni);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("Error in createDb() : ") + e.what());
+    }
+
+    // A connection of its own: the store's connection, if it has one, stays
+    // as it is.
+    auto conn = std::make_unique<mysqlpp::Connection>(true);
+    bool created = false;
+    try {
+        Connect(*conn, "", "", true);
+        std::string sql = "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ";
+        halvern::AppendLiteral(sql, *conn, database);
+        halvern::Result found = halvern::Execute(*conn, sql);
+        if (found && mysql_num_rows(found.get()) > 0) return;
+
+        // The whole script is read and split before anything is created, so a
+        // missing or unreadable script leaves no empty database behind.
+        std::string scriptPath = plat::JoinPath(folder, database + ".dbdata");
+        bool readOk = false;
+        std::string script = ReadWholeText(scriptPath, readOk);
+        if (!readOk) throw std::runtime_error("Error: Didn't open data source file: " + scriptPath);
+        std::string splitError;
+        std::vector<std::string> statements = halvern::SplitScript(script, &splitError);
+        if (!splitError.empty())
+            throw std::runtime_error("Error in createDb() : cannot read the statements of " + scriptPath + ": " +
+                                     splitError);
+
+        halvern::Execute(*conn, "CREATE DATABASE " + halvern::QuoteIdentifier(database));
+        created = true;
+        conn->select_db(database);
+        for (size_t i = 0; i < statements.size(); ++i) {
+            try {
+                halvern::Execute(*conn, statements[i]);
+            } catch (const mysqlpp::Exception& e) {
+                throw mysqlpp::BadQuery(std::string(e.what()) + " (statement " + std::to_string(i + 1) + " of " +
+                                        scriptPath + ": " + statements[i].substr(0, 80) + ")");
+            }
+            std::cout << "." << std::flush;
+        }
+        halvern::Execute(*conn, "flush tables");
+    } catch (const mysqlpp::Exception& e) {
+        // A database this call created and could not fill is removed again, so
+        // that the next start does not take it for a good one.
+        if (created) {
+            try {
+                halvern::Execute(*conn, "DROP DATABASE " + halvern::QuoteIdentifier(database));
+            } catch (const mysqlpp::Exception&) {
+            }
+        }
+        throw std::runtime_error(std::string("Error in createDb() : ") + e.what());
+    }
+}
+
+bool MySQLDataStore::setupNewDatabaseDir(std::string sourceFolder, std::string dataFolder) {
+    if (!dataFolder.empty() && (dataFolder.back() == '/' || dataFolder.back() == '\\'))
+        dataFolder.pop_back();
+    dataFolder = plat::ReplaceAll(dataFolder, "\\", "/");
+    std::error_code ec;
+    fs::create_directories(dataFolder, ec);
+    // Never over existing files: a folder that holds anything may be a live
+    // database.
+    if (!FolderIsEmpty(dataFolder)) return false;
+
+    std::string templateFolder = plat::JoinPath(sourceFolder, "data");
+    bool ok = true;
+    for (const char* item : {"errmsg.sys", "ibdata1", "mysql"}) {
+        fs::path from = plat::JoinPath(templateFolder, item);
+        if (!fs::exists(from, ec)) continue;  // a template need not hold ibdata1
+        fs::copy(from, fs::path(dataFolder) / item, fs::copy_options::recursive, ec);
+        if (ec) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) {
+        // A half copy would pass for a prepared folder on the next start.
+        for (const auto& entry : fs::directory_iterator(dataFolder, ec)) fs::remove_all(entry.path(), ec);
+    }
+    return ok;
+}
+
+bool MySQLDataStore::modifyMyINIfile(std::string folder, std::string baseFolder) {
+    if (folder.empty() || baseFolder.empty()) return false;
+    std::string myIni = plat::JoinPath(folder, "my.ini");
+    {
+        std::fstream probe(myIni, std::ios::in | std::ios::out);
+        if (!plat::FileExists(myIni) || !probe) return false;
+    }
+    std::string base = plat::ReplaceAll(baseFolder, "\\", "/");
+    bool ok = plat::WriteProfileString(myIni, "server", "basedir", base);
+    ok = plat::WriteProfileString(myIni, "server", "datadir", base + "/" + "data/") && ok;
+    ok = plat::WriteProfileString(myIni, "server", "language", base + "/" + "data") && ok;
+    return ok;
+}

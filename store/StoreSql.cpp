@@ -1,0 +1,116 @@
+#include "store/StoreSql.h"
+
+#include <dbdriver.h>
+#include <mysql++.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <stdexcept>
+
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+
+namespace halvern {
+
+Result Execute(mysqlpp::Connection& conn, const std::string& sql) {
+    EnsureThreadReady();
+    if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
+    mysqlpp::DBDriver* driver = conn.driver();
+    if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+    Result result(driver->store_result());
+    if (!result && !driver->result_empty()) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+    return result;
+}
+
+std::string ColumnText(MYSQL_ROW row, const unsigned long* lengths, unsigned column) {
+    if (!row[column]) return "NULL";
+    return std::string(row[column], lengths[column]);
+}
+
+void AppendLiteral(std::string& sql, mysqlpp::Connection& conn, const char* data, size_t length) {
+    size_t start = sql.size();
+    // The escaped text needs at most two bytes per byte.
+    sql.resize(start + 2 * length + 2);
+    sql[start] = '\'';
+    size_t written = conn.driver()->escape_string(&sql[start + 1], data, length);
+    sql[start + 1 + written] = '\'';
+    sql.resize(start + written + 2);
+}
+
+std::string QuoteIdentifier(const std::string& name) {
+    return "`" + plat::ReplaceAll(name, "`", "``") + "`";
+}
+
+void AppendAssignments(std::string& sql, mysqlpp::Connection& conn, const FieldMap& fields,
+                       const char* joiner) {
+    bool first = true;
+    for (const auto& [column, value] : fields) {
+        if (!first) sql += joiner;
+        first = false;
+        sql += column;
+        sql += " = ";
+        AppendLiteral(sql, conn, value);
+    }
+}
+
+namespace {
+
+enum class LibraryState { Untouched, Embedded, Client };
+std::mutex g_libraryMutex;
+LibraryState g_libraryState = LibraryState::Untouched;
+std::thread::id g_serverThread;
+
+// A new InnoDB data folder does not survive a process that ends without
+// shutting the server down; an orderly end of the program shuts it down.
+void ShutDownServer() { mysql_library_end(); }
+
+}  // namespace
+
+void StartEmbeddedServer(const std::string& optionFile) {
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    if (g_libraryState == LibraryState::Embedded) return;  // the first start holds for the process
+    if (g_libraryState == LibraryState::Client)
+        throw std::runtime_error(
+            "The embedded server cannot start in a process that already connected to a server.");
+    if (!plat::FileExists(optionFile))
+        throw std::runtime_error("The server option file " + optionFile + " does not exist.");
+    // The server keeps pointers into its arguments for the life of the process.
+    static std::string program = "server";
+    static std::string defaults;
+    defaults = "--defaults-file=" + optionFile;
+    static char* argv[3];
+    argv[0] = program.data();
+    argv[1] = defaults.data();
+    argv[2] = nullptr;
+    if (mysql_library_init(2, argv, nullptr) != 0)
+        throw std::runtime_error("The embedded server did not start with " + defaults + ".");
+    g_libraryState = LibraryState::Embedded;
+    g_serverThread = std::this_thread::get_id();
+    std::atexit(ShutDownServer);
+}
+
+void NoteClientConnection() {
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    if (g_libraryState == LibraryState::Untouched) g_libraryState = LibraryState::Client;
+}
+
+namespace {
+
+struct ThreadGuard {
+    bool ready = false;
+    ~ThreadGuard() {
+        if (ready) mysql_thread_end();
+    }
+};
+
+}  // namespace
+
+void EnsureThreadReady() {
+    // The thread that started the server was made ready by the start itself.
+    if (std::this_thread::get_id() == g_serverThread) return;
+    static thread_local ThreadGuard guard;
+    if (!guard.ready) guard.ready = mysql_thread_init() == 0;
+}
+
+}  // namespace halvern
