@@ -1,0 +1,103 @@
+#include "controller/weighting/TstatWeighter.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "controller/identifiers/RunID.h"
+#include "controller/identifiers/TextioFile.h"
+#include "controller/identifiers/TimeStampedLog.h"
+#include "controller/identifiers/StringConstants.h"
+#include "platform/Paths.h"
+
+namespace {
+
+// Position of the thermostat code inside name: the code of the first
+// "-t<code>" field. Anchoring on the dash keeps a code such as "01" from
+// being found inside another field ("-w01-"). npos when absent.
+size_t FindTstatCode(const std::string& name, const std::string& code) {
+    size_t at = name.find("-t" + code);
+    return at == std::string::npos ? at : at + 2;
+}
+
+}  // namespace
+
+bool CTstatWeighter::FindTstatFiles(const CString& path, CStringArray& files, int nVariants) {
+    files.clear();
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t point = fileName.rfind('.');
+    const std::string baseName = point == std::string::npos ? fileName : fileName.substr(0, point);
+    const std::string extension = point == std::string::npos ? std::string() : fileName.substr(point);
+
+    CRunID runID;
+    if (!runID.ParseRunIDFields(baseName, false, false)) return false;
+    const std::string& code = runID.m_cTstat.m_sValue;
+    if (code.empty()) return false;
+    const size_t at = FindTstatCode(baseName, code);
+    if (at == std::string::npos) return false;
+    // Up to and including the "t" of the field, and after its code.
+    const std::string prefix = baseName.substr(0, at);
+    const std::string suffix = baseName.substr(at + code.size());
+
+    for (int i = 1; i <= nVariants; ++i)
+        files.push_back(folder + prefix + std::to_string(i) + suffix + extension);
+    files.push_back(folder + prefix + MeasureVocabulary::TstatWt + suffix + extension);
+    return true;
+}
+
+bool CTstatWeighter::FindTstatRunDirs(const CString& path, CStringArray& dirs, int nVariants) {
+    dirs.clear();
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+
+    // Variant folders write the code with two digits ("t01"), which the
+    // vocabulary lacks, so the parse result is not used: only the field.
+    CRunID runID;
+    runID.ParseRunIDFields(name, false, false);
+    const std::string& code = runID.m_cTstat.m_sValue;
+    if (code.empty()) return false;
+    const size_t at = FindTstatCode(name, code);
+    if (at == std::string::npos) return false;
+    const std::string prefix = name.substr(0, at);
+    const std::string suffix = name.substr(at + code.size());
+
+    for (int i = 1; i <= nVariants; ++i) dirs.push_back(parent + prefix + "0" + std::to_string(i) + suffix);
+    dirs.push_back(parent + prefix + MeasureVocabulary::TstatWt + suffix);
+    std::error_code ignored;  // an existing folder is what the caller wants
+    std::filesystem::create_directory(dirs.back(), ignored);
+    return true;
+}
+
+int CTstatWeighter::CheckWeightedFileCurrent(const CStringArray& files, CStringArray& missing) {
+    missing.clear();
+    if (files.empty()) return 0;
+
+    int result = 1;
+    const std::string& weighted = files.back();
+    std::time_t weightedTime = 0;
+    // A weighted file of unknown age cannot be shown current.
+    if (!FileExists(weighted.c_str()) || !plat::GetFileModTime(weighted, weightedTime)) result = 0;
+
+    for (size_t i = 0; i + 1 < files.size(); ++i) {
+        if (!FileExists(files[i].c_str())) {
+            missing.push_back(files[i]);
+            return -1;
+        }
+        std::time_t variantTime = 0;
+        const bool known = plat::GetFileModTime(files[i], variantTime);
+        if (result == 1 && (!known || variantTime > weightedTime)) result = 0;
+    }
+    return result;
+}
+
+void CTstatWeighter::WriteLogLine(const CString& message, CFile* log) {
+    try {
+        CLogWriter().WriteLogLine(message, log);
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+}
