@@ -169,7 +169,7 @@ TEST(LoadShapeBlob, ByteCountThatDiffersFromTheBufferChangesNothing) {
 
 TEST(LoadShapeBlob, TextOverloadsKeepTheirOwnEndRules) {
     TestLog log;
-    CGlobal global;
+    CGlobal global(nullptr);
     LoadShapeInputData data;
     EXPECT_TRUE(CGlobal::ParseBlob(ProcessorText(8761).c_str(), &data, log.File(), 11));
     EXPECT_EQ(data.dHourlyData.size(), 8760u);

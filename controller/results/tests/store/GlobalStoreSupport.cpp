@@ -1,0 +1,79 @@
+#include "controller/results/tests/store/GlobalStoreSupport.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "controller/results/AnnualRecord.h"
+#include "platform/StringUtil.h"
+#include "platform/testing/TestSupport.h"
+
+namespace results_store_test {
+
+CGlobal& Global() {
+    static std::unique_ptr<CGlobal> global = [] {
+        std::filesystem::copy(STORE_TEMPLATE_DIR, testing_support::UserDataRoot() + "/Tresk_v3_0",
+                              std::filesystem::copy_options::recursive);
+        return std::make_unique<CGlobal>(false, "tresk2008.ini", "tresk2008");
+    }();
+    return *global;
+}
+
+DataStore& Store() {
+    return *Global().m_store;
+}
+
+std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    Store().executeSQLStatement(sql, rows);
+    return rows;
+}
+
+std::string Scalar(const std::string& sql) {
+    std::string value;
+    Store().executeSQLStatement(sql, &value);
+    return value;
+}
+
+RefuseInserts::RefuseInserts(const std::string& table) : name_("refuse_" + table) {
+    Store().executeSQLStatement("CREATE TRIGGER " + name_ + " BEFORE INSERT ON " + table +
+                                " FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                "'insert refused by the test'");
+}
+
+RefuseInserts::~RefuseInserts() {
+    Store().executeSQLStatement("DROP TRIGGER " + name_);
+}
+
+namespace {
+
+struct Columns {
+    std::vector<std::string> names, types;
+    Columns() { Global().GetFieldNamesTypes("annual_sim", names, types, nullptr, 0); }
+};
+
+const Columns& AnnualColumns() {
+    static const Columns columns;
+    return columns;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AnnualNames() { return AnnualColumns().names; }
+const std::vector<std::string>& AnnualTypes() { return AnnualColumns().types; }
+
+std::string AnnualLine(const std::string& impactID, const std::string& tag, double offset) {
+    std::string line;
+    for (size_t i = 0; i < AnnualNames().size(); ++i) {
+        const std::string& name = AnnualNames()[i];
+        const std::string& type = AnnualTypes()[i];
+        if (i > 0) line += ",";
+        if (name == "ImpactID") line += impactID;
+        else if (type == "datetime") line += "2010-03-05 14:03:59";
+        else if (type.rfind("int", 0) == 0) line += "7";
+        else if (IsNumericFieldType(type)) line += plat::Format("%.2f", i + 0.25 + offset);
+        else line += name + "-" + tag;
+    }
+    return line;
+}
+
+}  // namespace results_store_test
