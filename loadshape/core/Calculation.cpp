@@ -304,11 +304,6 @@ bool RunCalculation(ProcessorState& state) {
     return true;
 }
 
-bool WriteHourlyOutputs(ProcessorState& state) {
-    bool ok = WriteHourlyLoadShape(state, true);
-    if (state.DirectEU)
-        ok = WriteHourlyLoadShape(state, false) && ok;
-    return ok;
-}
+bool WriteHourlyOutputs(ProcessorState& state) { return WriteHourlyLoadShapes(state); }
 
 }  // namespace curvato

@@ -1,6 +1,7 @@
 #include "loadshape/core/HourlyOutput.h"
 
 #include <cstdio>
+#include <future>
 
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
@@ -91,48 +92,113 @@ std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding) {
         sum += values[h];
     const double divisor = sum == 0 ? 1.0 : sum;
     for (int h = 1; h <= kHours; ++h) {
-        text += GeneralNumberFormat(values[h] / divisor);
+        AppendGeneralNumber(text, values[h] / divisor);
         text += kCrLf;
     }
     return text;
 }
 
+namespace {
+
+// One shape's files: where they go and how writing them went.
+struct ShapeFiles {
+    bool wholeBuilding = true;
+    bool zip = false;
+    std::string csvPath, zipPath;    // final names
+    std::string csvWrite, zipWrite;  // staged names written now
+    bool csvWritten = false;
+    std::string zipFailure;          // message of a zip that failed
+};
+
+ShapeFiles StageShape(ProcessorState& state, bool wholeBuilding) {
+    ShapeFiles files;
+    files.wholeBuilding = wholeBuilding;
+    files.csvPath = LoadShapeCsvPath(state, wholeBuilding);
+    files.csvWrite = state.outputs.Stage(files.csvPath);
+    files.zip = state.inputs.rgResultOptions > kCsvOnly;
+    if (files.zip) {
+        files.zipPath = files.csvPath.substr(0, files.csvPath.size() - 4) + ".zip";
+        files.zipWrite = state.outputs.Stage(files.zipPath);
+    }
+    return files;
+}
+
+// The staged name is a temporary of its own already: a plain write, whose
+// failure (a full disk included) shows at its close.
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    plat::TextWriter writer;
+    if (!writer.Open(path, plat::TextWriter::Mode::Create))
+        return false;
+    writer.WriteRaw(bytes);
+    return writer.Close();
+}
+
+// Builds and writes the files; reads the state only, so that two shapes can
+// be produced at once.
+void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
+    const std::string text = LoadShapeText(state, files.wholeBuilding);
+    files.csvWritten = WriteBytes(files.csvWrite, text);
+    if (!files.csvWritten || !files.zip)
+        return;
+    const std::string entry = NamePart(files.csvPath);
+    std::string error;
+    if (!WriteSingleEntryZip(files.zipWrite, entry, text, state.settings.compression, error))
+        files.zipFailure = "ERROR: the hourly results zip file could not be written: " + files.zipPath + " (" +
+                           error + ")";
+    else if (state.settings.test_zip_file && !TestZip(files.zipWrite, entry, &text, error))
+        files.zipFailure = "Testing of Zipped file FAILED: " + files.zipPath;
+}
+
+bool FinishShape(ProcessorState& state, const ShapeFiles& files) {
+    if (!files.csvWritten) {
+        state.outputs.Drop(files.csvPath);
+        if (files.zip)
+            state.outputs.Drop(files.zipPath);
+        WriteLogMessage(state, "ERROR: new hourly results file could not be written: " + files.csvPath, true);
+        return false;
+    }
+    if (!files.zip)
+        return true;
+    if (!files.zipFailure.empty()) {
+        // The zip goes; the CSV's values are sound, so a run that was clean
+        // until now keeps it in place even though the run has failed.
+        state.outputs.Drop(files.zipPath);
+        if (state.StoppingMessages == 0 && std::rename(files.csvWrite.c_str(), files.csvPath.c_str()) == 0)
+            state.outputs.Drop(files.csvPath);
+        WriteLogMessage(state, files.zipFailure, true);
+        return false;
+    }
+    if (state.inputs.rgResultOptions == kMoveCsvToZip)
+        state.outputs.Drop(files.csvPath);
+    return true;
+}
+
+}  // namespace
+
 bool WriteHourlyLoadShape(ProcessorState& state, bool wholeBuilding) {
     if (!state.WriteHourlyShape)
         return true;
     state.results.graphicsEnabled = true;
-    const std::string csvPath = LoadShapeCsvPath(state, wholeBuilding);
-    const std::string text = LoadShapeText(state, wholeBuilding);
-    if (!plat::WriteFileBytesAtomic(state.outputs.Stage(csvPath), text)) {
-        state.outputs.Drop(csvPath);
-        WriteLogMessage(state, "ERROR: new hourly results file could not be written: " + csvPath, true);
-        return false;
-    }
+    ShapeFiles files = StageShape(state, wholeBuilding);
+    ProduceShape(state, files);
+    return FinishShape(state, files);
+}
 
-    const int option = state.inputs.rgResultOptions;
-    if (option <= kCsvOnly)
+bool WriteHourlyLoadShapes(ProcessorState& state) {
+    if (!state.DirectEU)
+        return WriteHourlyLoadShape(state, true);
+    if (!state.WriteHourlyShape)
         return true;
-    const std::string zipPath = csvPath.substr(0, csvPath.size() - 4) + ".zip";
-    const std::string zipWritePath = state.outputs.Stage(zipPath);
-    const bool cleanSoFar = state.StoppingMessages == 0;
-    std::string error;
-    std::string failure;
-    if (!WriteSingleEntryZip(zipWritePath, NamePart(csvPath), text, state.settings.compression, error))
-        failure = "ERROR: the hourly results zip file could not be written: " + zipPath + " (" + error + ")";
-    else if (state.settings.test_zip_file && !TestZip(zipWritePath, NamePart(csvPath), &text, error))
-        failure = "Testing of Zipped file FAILED: " + zipPath;
-    if (!failure.empty()) {
-        // The zip goes; the CSV's values are sound, so a run that was clean
-        // until now keeps it in place even though the run has failed.
-        state.outputs.Drop(zipPath);
-        if (cleanSoFar && std::rename(state.outputs.StagedPath(csvPath).c_str(), csvPath.c_str()) == 0)
-            state.outputs.Drop(csvPath);
-        WriteLogMessage(state, failure, true);
-        return false;
-    }
-    if (option == kMoveCsvToZip)
-        state.outputs.Drop(csvPath);
-    return true;
+    state.results.graphicsEnabled = true;
+    ShapeFiles whole = StageShape(state, true);
+    ShapeFiles endUse = StageShape(state, false);
+    // Deflating is most of the work: the end-use shape is made beside the
+    // whole-building one.
+    auto other = std::async(std::launch::async, [&] { ProduceShape(state, endUse); });
+    ProduceShape(state, whole);
+    other.get();
+    const bool ok = FinishShape(state, whole);
+    return FinishShape(state, endUse) && ok;
 }
 
 }  // namespace curvato

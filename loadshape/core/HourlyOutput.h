@@ -26,4 +26,8 @@ std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding);
 // not be written.
 bool WriteHourlyLoadShape(ProcessorState& state, bool wholeBuilding);
 
+// The whole-building shape and, with DirectEU, the end-use shape, made side
+// by side; problems are reported in that order.
+bool WriteHourlyLoadShapes(ProcessorState& state);
+
 }  // namespace curvato

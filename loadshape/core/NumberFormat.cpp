@@ -1,6 +1,8 @@
 #include "loadshape/core/NumberFormat.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,24 +10,44 @@
 
 namespace curvato {
 
+void AppendGeneralNumber(std::string& out, double value) {
+    if (value == 0.0) {
+        out += '0';
+        return;
+    }
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "INF" : "-INF";
+        return;
+    }
+    // Precision 15 in the general form is printf's "%.15g": the exponent form
+    // exactly below 1e-4 and from 1e15 on, trailing zeros dropped.
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const char* begin = buffer;
+    const char* end = result.ptr;
+    const char* e = std::find(begin, end, 'e');
+    out.append(begin, e);
+    if (e == end)
+        return;
+    out += 'E';
+    const char* digits = e + 1;
+    if (*digits == '-')
+        out += '-';
+    if (*digits == '-' || *digits == '+')
+        ++digits;
+    while (digits + 1 < end && *digits == '0')
+        ++digits;
+    out.append(digits, end);
+}
+
 std::string GeneralNumberFormat(double value) {
-    if (value == 0.0)
-        return "0";
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value > 0 ? "INF" : "-INF";
-    // %.15g switches to the exponent form exactly below 1e-4 and from 1e15 on.
-    std::string text = plat::Format("%.15g", value);
-    size_t e = text.find('e');
-    if (e == std::string::npos)
-        return text;
-    std::string mantissa = text.substr(0, e);
-    std::string exponent = text.substr(e + 1);
-    bool negative = !exponent.empty() && exponent[0] == '-';
-    size_t digits = exponent.find_first_not_of("+-0");
-    return mantissa + "E" + (negative ? "-" : "") +
-           (digits == std::string::npos ? "0" : exponent.substr(digits));
+    std::string text;
+    AppendGeneralNumber(text, value);
+    return text;
 }
 
 std::string FixedNumberFormat(double value, int decimals) {

@@ -29,6 +29,10 @@ TEST(NumberText, GeneralFormatSwitchesToExponentOutsideFixedRange) {
         {123456789012345678.0, "1.23456789012346E17"},
         {999999999999999.0, "999999999999999"},
         {0.1f, "0.100000001490116"},
+        {1e100, "1E100"},
+        {-2.5e-300, "-2.5E-300"},
+        {0.000099999999999999995, "0.0001"},  // rounded first, then placed
+        {123.456, "123.456"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GeneralNumberFormat(c.value), c.text) << c.value;
