@@ -193,6 +193,8 @@ private:
     // What the connection is opened with again after a close.
     bool m_embedded = false;
     std::string m_host, m_user, m_password;
+    // The reconnect option as last set (-1: never set); it outlives a close.
+    int m_reconnect = -1;
 };
 
 // The store the controller uses: MySQLDataStore's behaviour plus two

@@ -63,7 +63,8 @@ std::string MySQLDataStore::GetDBaseName() { return m_dBaseName; }
 bool MySQLDataStore::SetBoolConnectionOption(std::string optionName, bool value) {
     if (optionName != "opt_reconnect") return false;
     return Guarded("SetBoolConnectionOption", "SetBoolConnectionOption", true, [&] {
-        Conn().set_option(new mysqlpp::ReconnectOption(value));
+        m_reconnect = value ? 1 : 0;
+        if (Conn().connected()) Conn().set_option(new mysqlpp::ReconnectOption(value));
         return true;
     });
 }

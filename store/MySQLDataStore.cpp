@@ -125,6 +125,7 @@ void MySQLDataStore::Connect(mysqlpp::Connection& conn, const std::string& datab
     else conn.set_option(new mysqlpp::UseRemoteConnectionOption());
     conn.set_option(new mysqlpp::SetCharsetNameOption("latin1"));
     conn.set_option(new mysqlpp::ConnectTimeoutOption(60));
+    if (m_reconnect >= 0) conn.set_option(new mysqlpp::ReconnectOption(m_reconnect == 1));
     conn.connect(database.c_str(), host.c_str(), m_user.c_str(), m_password.c_str(), 0);
 }
 
