@@ -1,0 +1,126 @@
+// The controller's load step over the embedded store: impacts per second for
+// the annual bulk load plus the load-shape blob store over 1,000 impacts, and
+// GetLoadShape calls per second beside the store's raw blob read of the same
+// rows. A timed program: it makes its own per-user folder and store.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controller/results/Global.h"
+#include "platform/StringUtil.h"
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kImpacts = 1000;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string AnnualLine(const std::string& id, const std::vector<std::string>& names,
+                       const std::vector<std::string>& types) {
+    std::string line;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) line += ",";
+        if (names[i] == "ImpactID") line += id;
+        else if (types[i] == "datetime") line += "2010-03-05 14:03:59";
+        else if (types[i].rfind("int", 0) == 0) line += "7";
+        else if (IsNumericFieldType(types[i])) line += plat::Format("%.6f", i * 0.731);
+        else line += names[i] + "-x";
+    }
+    return line;
+}
+
+std::string ShapeText(const std::string& id, int seed) {
+    std::string text = "2008 Tresk Hourly Impacts\r\nTresk Impact ID," + id +
+                       "\r\nLoadshape Type,Whole Building Normalized\r\n"
+                       "Normalized Demand Savings (W/annual-kWh-savings),0,0\r\n"
+                       "Calculation Type,Standard\r\nSimvra Base File,b,Simvra Measure File,m\r\n"
+                       "Day Definition File,d,Report Configuration File,r\r\n"
+                       "Reference Impact ID,na\r\nYear Basis,1991\r\nScale Basis,1.0000\r\n";
+    for (int h = 0; h < kHoursPerYear; ++h)
+        text += plat::Format("%.15g\r\n", (1 + (h * 7 + seed) % 24) / 109500.0);
+    return text;
+}
+
+}  // namespace
+
+int main() {
+    char tmpl[] = "/tmp/results-load-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string root = tmpl;
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
+    const std::string files = root + "/files";
+    fs::create_directories(files);
+
+    int status = 0;
+    {
+        CGlobal global(false, "tresk2008.ini", "tresk2008");
+        if (!global.m_store) return 1;
+        std::vector<std::string> names, types;
+        global.GetFieldNamesTypes("annual_sim", names, types, nullptr, 0);
+
+        std::vector<std::string> ids;
+        for (int i = 0; i < kImpacts; ++i) {
+            const std::string id = plat::Format("T08-bench-%04d", i);
+            ids.push_back(id);
+            plat::WriteFileBytesAtomic(files + "/" + id + ".annual.csv",
+                                       "first line\r\n" + AnnualLine(id, names, types) + "\r\n");
+            zipimage::WriteFile(files + "/" + id + ".hourly.zip", id + ".hourly.csv",
+                                ShapeText(id, i));
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        int failed = 0;
+        for (const auto& id : ids) {
+            if (!global.LoadImpactsTableRecord(files + "/" + id + ".annual.csv", id, nullptr, true, 2))
+                ++failed;
+            if (!global.LoadLoadshapesTableRecord(id, files + "/" + id, "bench", nullptr, true,
+                                                  false, 2))
+                ++failed;
+        }
+        const double load = Seconds(start);
+
+        double best = 1e30, bestRaw = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            start = std::chrono::steady_clock::now();
+            CLoadshapeData shape;
+            for (const auto& id : ids)
+                if (!global.GetLoadShape(id, &shape, nullptr, "hourly_sim", 2)) ++failed;
+            best = std::min(best, Seconds(start));
+
+            start = std::chrono::steady_clock::now();
+            for (const auto& id : ids) {
+                char* buffer = nullptr;
+                unsigned int length = 0;
+                if (global.m_store->getSingleLoadShape(id, "hourly_sim", &buffer, length) != 1)
+                    ++failed;
+                delete[] buffer;
+            }
+            bestRaw = std::min(bestRaw, Seconds(start));
+        }
+
+        std::printf("load step (annual bulk load + blob store): %d impacts in %.3f s, %.0f impacts/s\n",
+                    kImpacts, load, kImpacts / load);
+        std::printf("GetLoadShape: %.0f calls/s (%.1f us each)\n", kImpacts / best,
+                    best / kImpacts * 1e6);
+        std::printf("store's raw blob read of the same rows: %.0f reads/s (%.1f us each); "
+                    "GetLoadShape costs %.2f times the raw read\n",
+                    kImpacts / bestRaw, bestRaw / kImpacts * 1e6, best / bestRaw);
+        if (failed) {
+            std::printf("%d operations failed\n", failed);
+            status = 1;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return status;
+}
