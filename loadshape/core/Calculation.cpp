@@ -11,6 +11,7 @@
 #include "loadshape/core/IndirectProfiles.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
+#include "loadshape/core/RecordSlots.h"
 #include "loadshape/core/ScaledCopied.h"
 #include "platform/StringUtil.h"
 
@@ -159,22 +160,6 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
                         s.direct, options);
     ApplyDayTypeProfiles(state.RawSavings, state.HourlySavings, state.NormDayTypeProfile, dailyTotal,
                          dailyDirect, s.total, s.direct, state.AssignedDayType);
-}
-
-double SlotNumber(const ProcessorState& state, int slot) {
-    double value = 0;
-    if (AnnualRecord::InRange(slot) && ParseNumberText(state.annualRecord[slot], value))
-        return value;
-    return 0;  // a text that was no number was reported when it was read
-}
-
-void SetSlot(ProcessorState& state, int slot, const std::string& text) {
-    if (AnnualRecord::InRange(slot))
-        state.annualRecord[slot] = text;
-}
-
-std::string SlotText(const ProcessorState& state, int slot) {
-    return AnnualRecord::InRange(slot) ? state.annualRecord[slot] : std::string();
 }
 
 void HourlyPath(ProcessorState& state) {

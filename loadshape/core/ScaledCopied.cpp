@@ -5,6 +5,7 @@
 #include "loadshape/core/LineFields.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
+#include "loadshape/core/RecordSlots.h"
 #include "loadshape/core/ReferenceFiles.h"
 #include "loadshape/core/RunFiles.h"
 
@@ -33,10 +34,16 @@ std::vector<std::string> ReferenceHourlyLines(ProcessorState& state, const char*
     return lines;
 }
 
-// Index of the scale line, the first beginning with "Scale". Found past the
-// 15th line, or not at all, it is reported; the search then goes on with the
-// last line it read, which for the copied calculation is the 16th at most.
-size_t FindScaleLine(ProcessorState& state, const std::vector<std::string>& lines, bool stopPast15) {
+// The scale line, the first beginning with "Scale". Found past the 15th
+// line, or not at all, it is reported; the search then goes on with the last
+// line it read, which for the copied calculation is the 16th at most.
+struct ScaleLine {
+    size_t index = 0;
+    bool hasComma = false;
+    std::string text;  // what follows the first ","
+};
+
+ScaleLine FindScaleLine(ProcessorState& state, const std::vector<std::string>& lines, bool stopPast15) {
     size_t i = 0;
     bool found = false;
     for (; i < lines.size(); ++i) {
@@ -48,7 +55,13 @@ size_t FindScaleLine(ProcessorState& state, const std::vector<std::string>& line
         WriteLogMessage(state, "ERROR reading the reference file, read past 15 lines looking for data", true);
         i = std::min(i, lines.size() - 1);
     }
-    return i;
+    ScaleLine scale;
+    scale.index = i;
+    const size_t comma = lines[i].find(',');
+    scale.hasComma = comma != std::string::npos;
+    if (scale.hasComma)
+        scale.text = lines[i].substr(comma + 1);
+    return scale;
 }
 
 // The 8760 lines after the scale line into HourlySavings; a line that is no
@@ -88,11 +101,6 @@ bool ReferenceAnnualLine(ProcessorState& state, const char* unreadableLead, std:
     return true;
 }
 
-void SetSlot(ProcessorState& state, int slot, const std::string& text) {
-    if (AnnualRecord::InRange(slot))
-        state.annualRecord[slot] = text;
-}
-
 }  // namespace
 
 void ProcessScaledCalc(ProcessorState& state) {
@@ -100,14 +108,10 @@ void ProcessScaledCalc(ProcessorState& state) {
     std::vector<std::string> lines =
         ReferenceHourlyLines(state, "Can't find the Reference File (CSV or ZIP): ");
     if (!lines.empty()) {
-        const size_t scaleLine = FindScaleLine(state, lines, false);
-        const std::string& line = lines[scaleLine];
-        const size_t comma = line.find(',');
-        std::string refText;
-        if (comma == std::string::npos)
+        const ScaleLine scale = FindScaleLine(state, lines, false);
+        const std::string& refText = scale.text;
+        if (!scale.hasComma)
             WriteLogMessage(state, "ERROR reading the reference file, can't find the Reference Scale Basis", true);
-        else
-            refText = line.substr(comma + 1);
 
         // A scale that cannot be read leaves the ratio at 1: dividing by a
         // stand-in value would turn every scaled value around.
@@ -124,7 +128,7 @@ void ProcessScaledCalc(ProcessorState& state) {
             scaleRatio = scaleBasis / refScale;
 
         if (state.WriteHourlyShape)
-            ReadReferenceShape(state, lines, scaleLine, "problem conveting reference data to value: ");
+            ReadReferenceShape(state, lines, scale.index, "problem conveting reference data to value: ");
     }
 
     std::string line;
@@ -157,11 +161,9 @@ void ProcessCopiedCalc(ProcessorState& state) {
         std::vector<std::string> lines =
             ReferenceHourlyLines(state, "Can't find the Hourly Reference File (CSV or ZIP): ");
         if (!lines.empty()) {
-            const size_t scaleLine = FindScaleLine(state, lines, true);
-            const std::string& line = lines[scaleLine];
-            const size_t comma = line.find(',');
-            state.inputs.edScaleBasis = comma == std::string::npos ? "na" : line.substr(comma + 1);
-            ReadReferenceShape(state, lines, scaleLine, "problem converting reference data to value: ");
+            const ScaleLine scale = FindScaleLine(state, lines, true);
+            state.inputs.edScaleBasis = scale.hasComma ? scale.text : "na";
+            ReadReferenceShape(state, lines, scale.index, "problem converting reference data to value: ");
         }
     }
 

@@ -10,9 +10,11 @@
 #include "loadshape/core/ZipFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "loadshape/tests/CalcTestSupport.h"
 #include "platform/testing/TestSupport.h"
 
 using namespace curvato;
+using calc_test::Said;
 using testing_support::Messages;
 using testing_support::TempDir;
 
@@ -21,18 +23,13 @@ namespace {
 class Calc : public ::testing::Test {
 protected:
     void SetUp() override {
-        Messages().Clear();
-        state = std::make_unique<ProcessorState>();
+        state = calc_test::NewRunState(dir.Path() + "/");
         ProcessorState& s = *state;
-        s.inputs.edDataRootDir = dir.Path() + "/";
-        s.inputs.edBaseHourly = "Res-w03-c01.csv";
-        s.inputs.edMeasHourly = "Res-w03-c02.csv";
         s.inputs.edImpactID = s.inputs.edLoadShapeID = "Res-w03-mILtg";
         s.inputs.edDemCompLogFN = dir / "demand.log";
         s.MeasureTechID = "T08-ILtg";
         s.EndUse1Label = "Cooling";
         s.EndUse2Label = "Heating";
-        s.WriteHourlyShape = true;
         s.T08FirstDemandHour[3] = 4400;
         s.T05FirstDemandHour[3] = 4800;
     }
@@ -47,12 +44,6 @@ protected:
         }
     }
 
-    bool Said(const std::string& text) const {
-        for (const auto& t : Messages().Texts())
-            if (t.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 
     static double Total(const HourArray& a, int from = 1, int to = kHours) {
         double sum = 0;

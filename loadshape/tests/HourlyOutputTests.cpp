@@ -9,9 +9,11 @@
 #include "loadshape/core/ZipFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "loadshape/tests/CalcTestSupport.h"
 #include "platform/testing/TestSupport.h"
 
 using namespace curvato;
+using calc_test::Said;
 using testing_support::Messages;
 using testing_support::TempDir;
 
@@ -20,19 +22,14 @@ namespace {
 class Output : public ::testing::Test {
 protected:
     void SetUp() override {
-        Messages().Clear();
-        state = std::make_unique<ProcessorState>();
+        state = calc_test::NewRunState(dir.Path() + "/");
         ProcessorState& s = *state;
-        s.inputs.edDataRootDir = dir.Path() + "/";
-        s.inputs.edBaseHourly = "Res-w03-c01.csv";
-        s.inputs.edMeasHourly = "Res-w03-c02.csv";
         s.inputs.edDayDef = "DayTypeDefs/Std.txt";
         s.inputs.edHrlyRep = "ReportDefs/Rep.txt";
         s.inputs.edReferenceFN = "na";
         s.inputs.edScaleBasis = "1.0000";
         s.inputs.edImpactID = s.inputs.edLoadShapeID = "Imp";
         s.inputs.rgResultOptions = kCopyCsvToZip;
-        s.WriteHourlyShape = true;
         s.HourlySavings.Fill(2.0f);
         s.EndUseSavings.Fill(1.0f);
     }
@@ -41,12 +38,6 @@ protected:
         return plat::Split(testing_support::ReadFile(path), '\n');
     }
 
-    bool Said(const std::string& text) const {
-        for (const auto& t : Messages().Texts())
-            if (t.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 
     TempDir dir;
     std::unique_ptr<ProcessorState> state;

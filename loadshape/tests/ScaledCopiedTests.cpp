@@ -7,9 +7,11 @@
 #include "loadshape/core/ZipFiles.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "loadshape/tests/CalcTestSupport.h"
 #include "platform/testing/TestSupport.h"
 
 using namespace curvato;
+using calc_test::Said;
 using testing_support::Messages;
 using testing_support::TempDir;
 
@@ -47,16 +49,12 @@ std::string ReferenceAnnual() {
 class Reference : public ::testing::Test {
 protected:
     void SetUp() override {
-        Messages().Clear();
-        state = std::make_unique<ProcessorState>();
+        state = calc_test::NewRunState(dir.Path() + "/");
         ProcessorState& s = *state;
-        s.inputs.edDataRootDir = dir.Path() + "/";
-        s.inputs.edMeasHourly = "m.csv";
         s.inputs.edImpactID = s.inputs.edLoadShapeID = "Imp-mHVAC";
         s.inputs.edReferenceFN = "Ref";
         s.inputs.edScaleBasis = "2000";
         s.MeasureTechID = "T08-HVAC";
-        s.WriteHourlyShape = true;
     }
 
     void WriteReference(const TempDir& folder, bool zipped, const std::string& scaleLine = "Scale Basis,1000") {
@@ -71,12 +69,6 @@ protected:
         }
     }
 
-    bool Said(const std::string& text) const {
-        for (const auto& t : Messages().Texts())
-            if (t.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
 
     TempDir dir;
     std::unique_ptr<ProcessorState> state;
