@@ -3,6 +3,7 @@
 #include <dbdriver.h>
 #include <mysql++.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -59,7 +60,7 @@ namespace {
 enum class LibraryState { Untouched, Embedded, Client };
 std::mutex g_libraryMutex;
 LibraryState g_libraryState = LibraryState::Untouched;
-std::thread::id g_serverThread;
+std::atomic<std::thread::id> g_serverThread;
 
 // A new InnoDB data folder does not survive a process that ends without
 // shutting the server down; an orderly end of the program shuts it down.
