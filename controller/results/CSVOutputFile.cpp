@@ -87,26 +87,23 @@ bool CCSVCombinedOutputFile::ReadContents(CTextioFile& file, const CString& path
         m_saHeaderLines.push_back(line);
         if (Contains(line, "Version:")) break;
     }
-    file.m_nPosition = 0;
-    for (;;) {
-        if (AtLineEnd(file)) {
-            WriteLogLine(plat::Format("Format Version String not found CSV Kes output File %s , "
-                                      "Cannot Load Kes Output Info",
-                                      path.c_str()),
-                         log);
-            return false;
-        }
-        CString field = file.ReadString(true, true);
-        file.SkipToNextField(false);
-        if (Contains(field, "Version:")) break;
-    }
-    if (AtLineEnd(file)) {
+    // The version is the field after the one that holds "Version:".
+    auto versionMissing = [&] {
+        if (!AtLineEnd(file)) return false;
         WriteLogLine(plat::Format("Format Version String not found CSV Kes output File %s , "
                                   "Cannot Load Kes Output Info",
                                   path.c_str()),
                      log);
-        return false;
+        return true;
+    };
+    file.m_nPosition = 0;
+    for (;;) {
+        if (versionMissing()) return false;
+        CString field = file.ReadString(true, true);
+        file.SkipToNextField(false);
+        if (Contains(field, "Version:")) break;
     }
+    if (versionMissing()) return false;
     m_nFormatVersion = static_cast<int>(file.ReadInteger(false, false));
     file.SkipToNextField(false);
     if (m_nFormatVersion != 2) {

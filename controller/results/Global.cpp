@@ -1,6 +1,7 @@
 #include "controller/results/Global.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +55,21 @@ public:
 private:
     DataStore* store_;
 };
+
+// Deletes the rows a replace supersedes. A failure is no error: it is logged
+// ("NotRealError") and the insert goes ahead.
+void RemoveBeforeReplace(DataStore* store, const std::string& keyColumn, const std::string& key,
+                         const std::string& table, const char* what, const std::string& named,
+                         CFile* logFile, int logLevel) {
+    try {
+        store->removeRecords({{keyColumn, key}}, table);
+    } catch (const std::exception& e) {
+        Above(logLevel, 1, logFile,
+              plat::Format("NotRealError Deleting existing record for %s dbase load Failed to "
+                           "delete impactID file%s with  %s \r\n",
+                           what, named.c_str(), DeleteExceptionText(e).c_str()));
+    }
+}
 
 }  // namespace
 
@@ -120,16 +136,9 @@ bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* 
     const std::string& table = DatabaseNames::AnnualSim;
     try {
         StoreTransaction transaction(m_store, replace);
-        if (replace) {
-            try {
-                m_store->removeRecords({{"ImpactID", impactID}}, table);
-            } catch (const std::exception& e) {
-                Above(logLevel, 1, logFile,
-                      plat::Format("NotRealError Deleting existing record for impacts dbase load "
-                                   "Failed to delete impactID file%s with  %s \r\n",
-                                   fileName.c_str(), DeleteExceptionText(e).c_str()));
-            }
-        }
+        if (replace)
+            RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", fileName, logFile,
+                                logLevel);
         const std::string statement = "LOAD DATA INFILE " + Literal(fileName) +
                                       (replace ? " REPLACE" : "") + " INTO TABLE " + table +
                                       " FIELDS TERMINATED BY ',' LINES TERMINATED BY '\\r\\n' "
@@ -155,14 +164,8 @@ bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* reco
     if (!m_bConnected) return false;
     try {
         StoreTransaction transaction(m_store, true);
-        try {
-            m_store->removeRecords({{"ImpactID", impactID}}, table);
-        } catch (const std::exception& e) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("NotRealError Deleting existing record for impacts dbase load "
-                               "Failed to delete impactID file%s with  %s \r\n",
-                               impactID.c_str(), DeleteExceptionText(e).c_str()));
-        }
+        RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", impactID, logFile,
+                            logLevel);
         const int result = m_store->addRecord(record->m_RecordFieldsMap, table, false);
         if (result != 0) {
             Above(logLevel, 1, logFile,
@@ -179,6 +182,22 @@ bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* reco
                            impactID.c_str(), ExceptionText(e).c_str()));
         return false;
     }
+}
+
+bool CGlobal::SelectImpactRow(const CString& table, const CString& impactID,
+                              std::vector<std::string>& row, const char* operation,
+                              CFile* logFile, int logLevel) {
+    std::vector<std::vector<std::string>> rows;
+    const int count = m_store->executeSQLStatement(
+        "select * from " + table + " where ImpactID = " + Literal(impactID), rows);
+    if (count != 1 || rows.size() != 1) {
+        Above(logLevel, 3, logFile,
+              plat::Format("%s Failed to get impactID =  %s with iNumRec = %d \r\n", operation,
+                           impactID.c_str(), count));
+        return false;
+    }
+    row = std::move(rows.front());
+    return true;
 }
 
 bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* record,
@@ -198,17 +217,9 @@ bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* recor
             }
             record->m_saFieldNames = m_store->getFieldNames(table);
         }
-        std::vector<std::vector<std::string>> rows;
-        const int count = m_store->executeSQLStatement(
-            "select * from " + table + " where ImpactID = " + Literal(impactID), rows);
-        if (count != 1 || rows.size() != 1) {
-            Above(logLevel, 3, logFile,
-                  plat::Format("GetImpactsTableRecord Failed to get impactID =  %s with iNumRec = "
-                               "%d \r\n",
-                               impactID.c_str(), count));
+        std::vector<std::string> row;
+        if (!SelectImpactRow(table, impactID, row, "GetImpactsTableRecord", logFile, logLevel))
             return false;
-        }
-        const std::vector<std::string>& row = rows.front();
         for (size_t c = 0; c < row.size(); ++c) {
             if (c >= record->m_saFieldTypes.size()) return false;
             if (IsNumericFieldType(record->m_saFieldTypes[c]))
@@ -231,16 +242,9 @@ bool CGlobal::GetAnnualRecord(CString impactID, CAnnualRecord* record, CFile* lo
     record->m_vecStringValues.clear();
     if (!m_bConnected) return false;
     try {
-        std::vector<std::vector<std::string>> rows;
-        const int count = m_store->executeSQLStatement(
-            "select * from " + table + " where ImpactID = " + Literal(impactID), rows);
-        if (count != 1 || rows.size() != 1) {
-            Above(logLevel, 3, logFile,
-                  plat::Format("GetAnnualRecord Failed to get impactID =  %s with iNumRec = %d \r\n",
-                               impactID.c_str(), count));
+        std::vector<std::string> row;
+        if (!SelectImpactRow(table, impactID, row, "GetAnnualRecord", logFile, logLevel))
             return false;
-        }
-        const std::vector<std::string>& row = rows.front();
         for (size_t c = 0; c < row.size(); ++c) {
             if (c >= record->m_vecFieldKinds.size())
                 throw std::out_of_range(plat::Format("column %zu of %s has no field kind", c + 1,
@@ -322,16 +326,9 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         bool stored = false;
         try {
             StoreTransaction transaction(m_store, replaceExisting);
-            if (replaceExisting) {
-                try {
-                    m_store->removeRecords({{"LoadshapeID", loadShapeID}}, table);
-                } catch (const std::exception& e) {
-                    Above(logLevel, 1, logFile,
-                          plat::Format("NotRealError Deleting existing record for loadshape dbase "
-                                       "load Failed to delete impactID file%s with  %s \r\n",
-                                       loadShapeID.c_str(), DeleteExceptionText(e).c_str()));
-                }
-            }
+            if (replaceExisting)
+                RemoveBeforeReplace(m_store, "LoadshapeID", loadShapeID, table, "loadshape",
+                                    loadShapeID, logFile, logLevel);
             m_store->addRecord(fields, table, image.get(), size, false);
             transaction.Commit();
             stored = true;
@@ -369,16 +366,9 @@ bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadSha
             return false;
         }
         StoreTransaction transaction(m_store, replaceExisting);
-        if (replaceExisting) {
-            try {
-                m_store->removeRecords({{"ImpactID", loadShape->sImpactID}}, kObjectFormTable);
-            } catch (const std::exception& e) {
-                Above(logLevel, 1, logFile,
-                      plat::Format("NotRealError Deleting existing record for loadshape dbase load "
-                                   "Failed to delete impactID file%s with  %s \r\n",
-                                   loadShape->sImpactID.c_str(), DeleteExceptionText(e).c_str()));
-            }
-        }
+        if (replaceExisting)
+            RemoveBeforeReplace(m_store, "ImpactID", loadShape->sImpactID, kObjectFormTable,
+                                "loadshape", loadShape->sImpactID, logFile, logLevel);
         m_store->addRecord(fields, kObjectFormTable, loadShape->m_pBlob,
                            static_cast<int64_t>(loadShape->m_iBlobLength), false);
         transaction.Commit();
@@ -423,16 +413,9 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
         }
         try {
             StoreTransaction transaction(m_store, replaceExisting);
-            if (replaceExisting) {
-                try {
-                    m_store->removeRecords({{"LoadshapeID", impactID}}, table);
-                } catch (const std::exception& e) {
-                    Above(logLevel, 1, logFile,
-                          plat::Format("NotRealError Deleting existing record for loadshape dbase "
-                                       "load Failed to delete impactID file%s with  %s \r\n",
-                                       impactID.c_str(), DeleteExceptionText(e).c_str()));
-                }
-            }
+            if (replaceExisting)
+                RemoveBeforeReplace(m_store, "LoadshapeID", impactID, table, "loadshape", impactID,
+                                    logFile, logLevel);
             m_store->addRecord(fields, table, image.data(), static_cast<int64_t>(image.size()),
                                false);
             transaction.Commit();
@@ -555,126 +538,77 @@ CString CGlobal::StripLineEnd(CString text) {
 
 // ------------------------------------------------------------ columns
 
-namespace {
-
-// "show columns from": text 0 of each row is the name, text 1 the type.
-int ShowColumns(DataStore* store, const CString& table, std::string& statement,
-                std::vector<std::vector<std::string>>& rows) {
-    statement = "show columns from " + table;
-    return store->executeSQLStatement(statement, rows);
-}
-
-const std::string& Column(const std::vector<std::string>& row, size_t index) {
-    static const std::string empty;
-    return index < row.size() ? row[index] : empty;
-}
-
-}  // namespace
-
-bool CGlobal::getFieldTypes(CString table, CStringArray& types, CFile* logFile, int logLevel) {
-    types.clear();
+bool CGlobal::ShowColumns(const CString& table, const char* operation,
+                          const std::function<bool(const std::string&, const std::string&)>& take,
+                          CFile* logFile, int logLevel) {
     if (!m_store) return false;
     try {
-        std::string statement;
+        const std::string statement = "show columns from " + table;
         std::vector<std::vector<std::string>> rows;
-        const int count = ShowColumns(m_store, table, statement, rows);
+        const int count = m_store->executeSQLStatement(statement, rows);
         if (rows.empty()) {
             Above(logLevel, 1, logFile,
-                  plat::Format("getFieldTypes Failed to get Table =  %s with iNumRec = %d  sqlQuery "
-                               "= %s \r\n",
-                               table.c_str(), count, statement.c_str()));
+                  plat::Format("%s Failed to get Table =  %s with iNumRec = %d  sqlQuery = %s \r\n",
+                               operation, table.c_str(), count, statement.c_str()));
             return false;
         }
+        static const std::string none;
         for (const auto& row : rows) {
-            if (Column(row, 1).empty()) {
+            if (!take(row.size() > 0 ? row[0] : none, row.size() > 1 ? row[1] : none)) {
                 Above(logLevel, 1, logFile,
-                      plat::Format("getFieldTypes Failed with empty strings for fieldtypes for "
-                                   "table =  %s \r\n",
-                                   table.c_str()));
+                      plat::Format("%s Failed with empty strings for fieldtypes for table =  %s "
+                                   "\r\n",
+                                   operation, table.c_str()));
                 return false;
             }
-            types.push_back(Column(row, 1));
         }
         return true;
     } catch (const std::exception& e) {
         Above(logLevel, 1, logFile,
-              plat::Format("getFieldTypes Failed to get Table =  %s with  %s \r\n", table.c_str(),
+              plat::Format("%s Failed to get Table =  %s with  %s \r\n", operation, table.c_str(),
                            ExceptionText(e).c_str()));
         return false;
     }
+}
+
+bool CGlobal::getFieldTypes(CString table, CStringArray& types, CFile* logFile, int logLevel) {
+    types.clear();
+    return ShowColumns(
+        table, "getFieldTypes",
+        [&](const std::string&, const std::string& type) {
+            if (type.empty()) return false;
+            types.push_back(type);
+            return true;
+        },
+        logFile, logLevel);
 }
 
 bool CGlobal::getFieldTypes(CString table, std::map<std::string, std::string>& types,
                             CFile* logFile, int logLevel) {
-    if (!m_store) return false;
-    try {
-        std::string statement;
-        std::vector<std::vector<std::string>> rows;
-        const int count = ShowColumns(m_store, table, statement, rows);
-        if (rows.empty()) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("getFieldTypes Failed to get Table =  %s with iNumRec = %d  sqlQuery "
-                               "= %s \r\n",
-                               table.c_str(), count, statement.c_str()));
-            return false;
-        }
-        for (const auto& row : rows) {
-            if (Column(row, 0).empty() || Column(row, 1).empty()) {
-                Above(logLevel, 1, logFile,
-                      plat::Format("getFieldTypes Failed with empty strings for fieldtypes for "
-                                   "table =  %s \r\n",
-                                   table.c_str()));
-                return false;
-            }
-            types[Column(row, 0)] = Column(row, 1);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("getFieldTypes Failed to get Table =  %s with  %s \r\n", table.c_str(),
-                           ExceptionText(e).c_str()));
-        return false;
-    }
+    return ShowColumns(
+        table, "getFieldTypes",
+        [&](const std::string& name, const std::string& type) {
+            if (name.empty() || type.empty()) return false;
+            types[name] = type;
+            return true;
+        },
+        logFile, logLevel);
 }
 
 bool CGlobal::GetFieldNamesTypes(CString table, std::vector<std::string>& names,
                                  std::vector<std::string>& types, CFile* logFile, int logLevel) {
     names.clear();
     types.clear();
-    if (!m_store) return false;
-    try {
-        std::string statement;
-        std::vector<std::vector<std::string>> rows;
-        const int count = ShowColumns(m_store, table, statement, rows);
-        if (rows.empty()) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("GetFieldNamesTypes Failed to get Table =  %s with iNumRec = %d  "
-                               "sqlQuery = %s \r\n",
-                               table.c_str(), count, statement.c_str()));
-            return false;
-        }
-        const std::string emptyLine = plat::Format(
-            "GetFieldNamesTypes Failed with empty strings for fieldtypes for table =  %s \r\n",
-            table.c_str());
-        for (const auto& row : rows) {
-            if (Column(row, 0).empty()) {
-                Above(logLevel, 1, logFile, emptyLine);
-                return false;
-            }
-            names.push_back(Column(row, 0));
-            if (Column(row, 1).empty()) {
-                Above(logLevel, 1, logFile, emptyLine);
-                return false;
-            }
-            types.push_back(Column(row, 1));
-        }
-        return true;
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("GetFieldNamesTypes Failed to get Table =  %s with  %s \r\n",
-                           table.c_str(), ExceptionText(e).c_str()));
-        return false;
-    }
+    return ShowColumns(
+        table, "GetFieldNamesTypes",
+        [&](const std::string& name, const std::string& type) {
+            if (name.empty()) return false;
+            names.push_back(name);  // kept even when the type turns out empty
+            if (type.empty()) return false;
+            types.push_back(type);
+            return true;
+        },
+        logFile, logLevel);
 }
 
 bool CGlobal::GetFieldNames(CString table, CStringArray& names, CFile* logFile, int logLevel) {
@@ -706,19 +640,21 @@ bool CGlobal::IsColumnOfTable(CString table, CString column, CFile* logFile, int
 
 // ------------------------------------------------------------ single values
 
-namespace {
-
-// Runs a single-value statement: the row count, the first value in text.
-struct SingleValue {
-    int rows = 0;
-    std::string text;
-};
-
-SingleValue Ask(DataStore* store, const std::string& statement) {
-    SingleValue answer;
-    answer.rows = store->executeSQLStatement(statement, &answer.text);
-    return answer;
+bool CGlobal::AskSingleValue(const std::string& statement, std::string& value,
+                             const std::function<std::string(int)>& wrongCountLine,
+                             const char* exceptionLine, CFile* logFile, int logLevel) {
+    try {
+        const int rows = m_store->executeSQLStatement(statement, &value);
+        if (rows == 1) return true;
+        Above(logLevel, 1, logFile, wrongCountLine(rows));
+    } catch (const std::exception& e) {
+        Above(logLevel, 1, logFile, plat::Format(exceptionLine, ExceptionText(e).c_str()));
+    }
+    value.clear();
+    return false;
 }
+
+namespace {
 
 std::string KeyCondition(const CString& keyField, const CString& keyValue) {
     return " where " + keyField + " = " + Literal(keyValue);
@@ -728,119 +664,88 @@ std::string KeyCondition(const CString& keyField, const CString& keyValue) {
 
 int CGlobal::CountTableRows(CString table, CFile* logFile, int logLevel) {
     if (!m_bConnected) return -1;
-    try {
-        SingleValue answer = Ask(m_store, "select count(*) from " + table);
-        if (answer.rows != 1) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("CGlobal::CountTableRows Failed to count Table Rows for table =  %s "
-                               "with incorrect number records returned iNumRec = %d \r\n",
-                               table.c_str(), answer.rows));
-            return -1;
-        }
-        return plat::Atoi(answer.text);
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("CGlobal::CountTableRows Failed to count rows  with exception =  %s \r\n",
-                           ExceptionText(e).c_str()));
+    std::string value;
+    if (!AskSingleValue(
+            "select count(*) from " + table, value,
+            [&](int rows) {
+                return plat::Format("CGlobal::CountTableRows Failed to count Table Rows for table "
+                                    "=  %s with incorrect number records returned iNumRec = %d \r\n",
+                                    table.c_str(), rows);
+            },
+            "CGlobal::CountTableRows Failed to count rows  with exception =  %s \r\n", logFile,
+            logLevel))
         return -1;
-    }
+    return plat::Atoi(value);
 }
 
 CString CGlobal::GetTechIDFromImpactsTableByIndex(int index, CFile* logFile, int logLevel) {
     if (!m_bConnected) return {};
-    try {
-        SingleValue answer =
-            Ask(m_store, "select techid from " + DatabaseNames::AnnualSim +
-                             plat::Format(" limit %d ,1", index));
-        if (answer.rows != 1) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("GetTechIDFromImpactsTableByIndex Failed  incorrect number records "
-                               "returned iNumRec = %d \r\n",
-                               answer.rows));
-            return {};
-        }
-        return answer.text;
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("CGlobal::GetTechIDFromImpactsTableByIndex Failed   with exception =  "
-                           "%s \r\n",
-                           ExceptionText(e).c_str()));
-        return {};
-    }
+    std::string value;
+    AskSingleValue(
+        "select techid from " + DatabaseNames::AnnualSim + plat::Format(" limit %d ,1", index),
+        value,
+        [](int rows) {
+            return plat::Format("GetTechIDFromImpactsTableByIndex Failed  incorrect number records "
+                                "returned iNumRec = %d \r\n",
+                                rows);
+        },
+        "CGlobal::GetTechIDFromImpactsTableByIndex Failed   with exception =  %s \r\n", logFile,
+        logLevel);
+    return value;
 }
 
 CString CGlobal::GetFieldValFromTableByFieldNameAndIndex(CString fieldName, CString table,
                                                          int index, CFile* logFile,
                                                          int logLevel) {
     if (!m_bConnected) return {};
-    try {
-        SingleValue answer = Ask(m_store, "select " + fieldName + " from " + table +
-                                              plat::Format(" limit %d ,1", index));
-        if (answer.rows != 1) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("GetFieldValFromTableByFieldNameAndIndex Failed  incorrect number "
-                               "records returned iNumRec = %d \r\n",
-                               answer.rows));
-            return {};
-        }
-        return answer.text;
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("CGlobal::GetFieldValFromTableByFieldNameAndIndex Failed   with "
-                           "exception =  %s \r\n",
-                           ExceptionText(e).c_str()));
-        return {};
-    }
+    std::string value;
+    AskSingleValue(
+        "select " + fieldName + " from " + table + plat::Format(" limit %d ,1", index), value,
+        [](int rows) {
+            return plat::Format("GetFieldValFromTableByFieldNameAndIndex Failed  incorrect number "
+                                "records returned iNumRec = %d \r\n",
+                                rows);
+        },
+        "CGlobal::GetFieldValFromTableByFieldNameAndIndex Failed   with exception =  %s \r\n",
+        logFile, logLevel);
+    return value;
 }
 
 CString CGlobal::GetFieldValFromTableByFieldNameAndKeyValue(CString sFieldName, CString table,
                                                             CString sKeyField, CString sKeyValue,
                                                             CFile* logFile, int logLevel) {
     if (!m_bConnected) return {};
-    try {
-        SingleValue answer = Ask(m_store, "select " + sFieldName + " from " + table +
-                                              KeyCondition(sKeyField, sKeyValue));
-        if (answer.rows != 1) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("GetFieldValFromTableByFieldNameAndKeyValue Failed,incorrect num "
-                               "records returned iNumRec = %d sFieldName = %s sKeyField = %s "
-                               "sKeyValue = %s\r\n",
-                               answer.rows, sFieldName.c_str(), sKeyField.c_str(),
-                               sKeyValue.c_str()));
-            return {};
-        }
-        return answer.text;
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("CGlobal::GetFieldValFromTableByFieldNameAndKeyValue Failed   with "
-                           "exception =  %s \r\n",
-                           ExceptionText(e).c_str()));
-        return {};
-    }
+    std::string value;
+    AskSingleValue(
+        "select " + sFieldName + " from " + table + KeyCondition(sKeyField, sKeyValue), value,
+        [&](int rows) {
+            return plat::Format("GetFieldValFromTableByFieldNameAndKeyValue Failed,incorrect num "
+                                "records returned iNumRec = %d sFieldName = %s sKeyField = %s "
+                                "sKeyValue = %s\r\n",
+                                rows, sFieldName.c_str(), sKeyField.c_str(), sKeyValue.c_str());
+        },
+        "CGlobal::GetFieldValFromTableByFieldNameAndKeyValue Failed   with exception =  %s \r\n",
+        logFile, logLevel);
+    return value;
 }
 
 int CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue(CString table, CString keyField,
                                                             CString keyValue, CFile* logFile,
                                                             int logLevel) {
     if (!m_bConnected) return -1;
-    try {
-        SingleValue answer =
-            Ask(m_store, "select count(*) from " + table + KeyCondition(keyField, keyValue));
-        if (answer.rows != 1) {
-            Above(logLevel, 1, logFile,
-                  plat::Format("GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed incorrect "
-                               "number records returned iNumRec = %d \r\n",
-                               answer.rows));
-            return -1;
-        }
-        return plat::Atoi(answer.text);
-    } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
-              plat::Format("CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed with "
-                           "exception =  %s \r\n",
-                           ExceptionText(e).c_str()));
+    std::string value;
+    if (!AskSingleValue(
+            "select count(*) from " + table + KeyCondition(keyField, keyValue), value,
+            [](int rows) {
+                return plat::Format("GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed "
+                                    "incorrect number records returned iNumRec = %d \r\n",
+                                    rows);
+            },
+            "CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed with exception =  %s "
+            "\r\n",
+            logFile, logLevel))
         return -1;
-    }
+    return plat::Atoi(value);
 }
 
 bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CFile* logFile,

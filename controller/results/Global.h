@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +153,20 @@ public:
     LoadShapeInputData m_inputData;
 
 private:
+    // The impact's one row of table; another row count is logged above level 3.
+    bool SelectImpactRow(const CString& table, const CString& impactID,
+                         std::vector<std::string>& row, const char* operation, CFile* logFile,
+                         int logLevel);
+    // Runs "show columns from" table and hands each row's name and type to
+    // take, which answers false on an empty text; logs as operation.
+    bool ShowColumns(const CString& table, const char* operation,
+                     const std::function<bool(const std::string&, const std::string&)>& take,
+                     CFile* logFile, int logLevel);
+    // Runs a statement that must answer exactly one row; value is its first
+    // column. Otherwise logs wrongCountLine(rows) or exceptionLine and empties value.
+    bool AskSingleValue(const std::string& statement, std::string& value,
+                        const std::function<std::string(int)>& wrongCountLine,
+                        const char* exceptionLine, CFile* logFile, int logLevel);
     template <class Shape>
     bool StoreCompressed(CString comment, Shape* loadShape, CFile* logFile, CString table,
                          int logLevel, bool replaceExisting);
