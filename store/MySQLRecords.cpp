@@ -24,6 +24,13 @@ namespace {
 // the library's message.
 [[noreturn]] void Rethrow(const std::exception& e) { throw std::runtime_error(e.what()); }
 
+// The operations that report on standard output: a refused statement's
+// message as it is, any other failure as "Error: " and a line.
+void WriteFailure(const mysqlpp::Exception& e) {
+    if (dynamic_cast<const mysqlpp::BadQuery*>(&e)) std::cout << e.what();
+    else std::cout << "Error: " << e.what() << std::endl;
+}
+
 // The data folder named by "../my.ini", relative to the current folder.
 std::string DataFolderFromParentIni() {
     CIniReader reader("../my.ini");
@@ -133,11 +140,8 @@ uint64_t MySQLDataStore::modifySingleRecord(FieldMap& fields, FieldMap& conditio
         halvern::AppendAssignments(sql, Conn(), conditions, " AND ");
         Execute(Conn(), sql);
         return Conn().driver()->affected_rows();
-    } catch (const mysqlpp::BadQuery& e) {
-        std::cout << e.what();
-        Rethrow(e);
     } catch (const mysqlpp::Exception& e) {
-        std::cout << "Error: " << e.what() << std::endl;
+        WriteFailure(e);
         Rethrow(e);
     }
 }
@@ -150,10 +154,8 @@ int MySQLDataStore::modifySingleRecord(FieldMap& fields, std::string table, std:
         sql += " WHERE " + keyColumn + " = ";
         AppendLiteral(sql, Conn(), keyValue);
         Execute(Conn(), sql);
-    } catch (const mysqlpp::BadQuery& e) {
-        std::cout << e.what();
     } catch (const mysqlpp::Exception& e) {
-        std::cout << "Error: " << e.what() << std::endl;
+        WriteFailure(e);
     }
     return 0;
 }
@@ -167,11 +169,8 @@ uint64_t MySQLDataStore::removeRecords(FieldMap conditions, std::string table) {
         halvern::AppendAssignments(sql, Conn(), conditions, " AND ");
         Execute(Conn(), sql);
         return Conn().driver()->affected_rows();
-    } catch (const mysqlpp::BadQuery& e) {
-        std::cout << e.what();
-        Rethrow(e);
     } catch (const mysqlpp::Exception& e) {
-        std::cout << "Error: " << e.what() << std::endl;
+        WriteFailure(e);
         Rethrow(e);
     }
 }
@@ -187,10 +186,8 @@ int MySQLDataStore::removeRecords(std::vector<std::string> values, std::string t
             AppendLiteral(sql, Conn(), values[i]);
         }
         Execute(Conn(), sql);
-    } catch (const mysqlpp::BadQuery& e) {
-        std::cout << e.what();
     } catch (const mysqlpp::Exception& e) {
-        std::cout << "Error: " << e.what() << std::endl;
+        WriteFailure(e);
     }
     return 0;
 }
@@ -202,10 +199,8 @@ std::vector<std::string> MySQLDataStore::getFieldNames(std::string table) {
         ForEachRow(res.get(), [&](MYSQL_ROW row, const unsigned long* lengths, unsigned, int) {
             names.push_back(ColumnText(row, lengths, 0));
         });
-    } catch (const mysqlpp::BadQuery& e) {
-        std::cout << e.what();
     } catch (const mysqlpp::Exception& e) {
-        std::cout << "Error: " << e.what() << std::endl;
+        WriteFailure(e);
     }
     return names;
 }

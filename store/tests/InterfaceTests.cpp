@@ -13,16 +13,6 @@ using testing::IsEmpty;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-namespace {
-
-class CountingClient : public Progress {
-public:
-    void onStep() override { ++steps; }
-    int steps = 0;
-};
-
-}  // namespace
-
 TEST(StatementFile, LinesAreJoinedUpToTheFirstLineThatDoesNotFit) {
     TempDir dir("store-stmt");
     struct Case {
@@ -48,7 +38,7 @@ TEST(StatementFile, LinesAreJoinedUpToTheFirstLineThatDoesNotFit) {
 TEST(ProgressClients, EachRegistrationIsCalledOncePerStep) {
     DataStoreProgress progress;
     progress.step();  // no clients: nothing happens
-    CountingClient a, b;
+    store_testing::CountingClient a, b;
     progress.registerProgressClient(&a);
     progress.registerProgressClient(&b);
     progress.registerProgressClient(&a);

@@ -33,12 +33,6 @@ protected:
     std::string Count() { return Scalar(Store(), "SELECT COUNT(*) FROM rec"); }
 };
 
-class CountingClient : public Progress {
-public:
-    void onStep() override { ++steps; }
-    int steps = 0;
-};
-
 }  // namespace
 
 TEST_F(StoreRecords, ValuesWithQuotesBackslashesAndNulBytesAreStoredUnchanged) {
@@ -129,7 +123,7 @@ TEST_F(StoreRecords, StatementsDeliverEachResultShape) {
     Store().executeSQLStatement("INSERT INTO rec (id, a, b, n) SELECT seq, CONCAT('a', seq), NULL, seq FROM seq_1_to_250");
     std::string sql = "SELECT id, a, b FROM rec ORDER BY n";
 
-    CountingClient client;
+    store_testing::CountingClient client;
     Store().getDataStoreProgress()->registerProgressClient(&client);
     std::vector<FieldMap> maps(1);  // containers are appended to
     EXPECT_EQ(250, Store().executeSQLStatement(sql, maps));

@@ -31,6 +31,13 @@ ChildRun RunChild(const std::string& root, const std::string& workDir);
 std::vector<std::vector<std::string>> Rows(DataStore& store, const std::string& sql);
 std::string Scalar(DataStore& store, const std::string& sql);
 
+// A progress client that counts its calls.
+class CountingClient : public Progress {
+public:
+    void onStep() override { ++steps; }
+    int steps = 0;
+};
+
 // Sets the current folder for a scope.
 class ScopedCurrentFolder {
 public:
