@@ -114,6 +114,16 @@ TEST(StoreStartup, BadInstallationFilesLeaveNothingThatPassesForADatabase) {
     std::string script = folder + "/tresk2008.dbdata";
     std::string goodScript = ReadFile(script);
 
+    // Without the settings file no database is named: nothing is made.
+    std::string settings = folder + "/tresk2008.ini";
+    std::string goodSettings = ReadFile(settings);
+    fs::remove(settings);
+    auto noSettings = RunChild(root.Path(), root.Path());
+    EXPECT_EQ(2, noSettings.exitCode);
+    EXPECT_THAT(noSettings.output, HasSubstr("EXCEPTION Error: Didn't open data source file: " + folder + "/.dbdata"));
+    WriteFile(settings, goodSettings);
+    WriteFile(myIni, goodIni);
+
     fs::remove(myIni);
     auto noIni = RunChild(root.Path(), root.Path());
     EXPECT_EQ(2, noIni.exitCode);
