@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "controller/runs/AnalysisController.h"
 #include "controller/runs/BatchFile.h"
+#include "controller/runs/tests/ControllerTestSupport.h"
 #include "platform/testing/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +335,23 @@ TEST(BatchFileWithStandIn, WrittenBatchTurnsIntoResultFiles) {
     EXPECT_TRUE(Messages().Texts().empty());
     SetSimvraCOMCreator({});
 #endif
+}
+
+}  // namespace
+
+// The controller builds its engine with its batch file: a failed creation is
+// shown once, and the controller is built and writes batch files all the same.
+namespace {
+
+using ControllerWithoutEngine = ControllerFixture;
+
+TEST_F(ControllerWithoutEngine, ShowsTheMessageOnceAndGoesOn) {
+    WriteIni("[preferences]\nKesDebugLevel=0\n[files]\nBatchFile=batch.csv\n");
+    CAnalysisController controller(programPath);
+    EXPECT_EQ(Shown("Failed To Create SimvraCOM object, Kes Tool will not function"), 1);
+    EXPECT_EQ(controller.m_BatchFile.m_iDebugLevel, 0);
+    EXPECT_TRUE(controller.m_BatchFile.WriteBatchFile(&controller.m_LogFile, false));
+    EXPECT_TRUE(std::filesystem::exists(program.Path() + "/batch.csv"));
 }
 
 }  // namespace
