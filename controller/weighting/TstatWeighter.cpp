@@ -11,12 +11,17 @@
 
 namespace {
 
-// Position of the thermostat code inside name: the code of the first
-// "-t<code>" field. Anchoring on the dash keeps a code such as "01" from
-// being found inside another field ("-w01-"). npos when absent.
-size_t FindTstatCode(const std::string& name, const std::string& code) {
-    size_t at = name.find("-t" + code);
-    return at == std::string::npos ? at : at + 2;
+// Splits name around the code of its first "-t<code>" field: prefix ends
+// with the "t", suffix follows the code. Anchoring on the dash keeps a code
+// such as "01" from being found inside another field ("-w01-"). False when
+// the code is empty or not found.
+bool SplitAtTstatCode(const std::string& name, const std::string& code, std::string& prefix,
+                      std::string& suffix) {
+    const size_t at = code.empty() ? std::string::npos : name.find("-t" + code);
+    if (at == std::string::npos) return false;
+    prefix = name.substr(0, at + 2);
+    suffix = name.substr(at + 2 + code.size());
+    return true;
 }
 
 }  // namespace
@@ -32,13 +37,8 @@ bool CTstatWeighter::FindTstatFiles(const CString& path, CStringArray& files, in
 
     CRunID runID;
     if (!runID.ParseRunIDFields(baseName, false, false)) return false;
-    const std::string& code = runID.m_cTstat.m_sValue;
-    if (code.empty()) return false;
-    const size_t at = FindTstatCode(baseName, code);
-    if (at == std::string::npos) return false;
-    // Up to and including the "t" of the field, and after its code.
-    const std::string prefix = baseName.substr(0, at);
-    const std::string suffix = baseName.substr(at + code.size());
+    std::string prefix, suffix;
+    if (!SplitAtTstatCode(baseName, runID.m_cTstat.m_sValue, prefix, suffix)) return false;
 
     for (int i = 1; i <= nVariants; ++i)
         files.push_back(folder + prefix + std::to_string(i) + suffix + extension);
@@ -58,12 +58,8 @@ bool CTstatWeighter::FindTstatRunDirs(const CString& path, CStringArray& dirs, i
     // vocabulary lacks, so the parse result is not used: only the field.
     CRunID runID;
     runID.ParseRunIDFields(name, false, false);
-    const std::string& code = runID.m_cTstat.m_sValue;
-    if (code.empty()) return false;
-    const size_t at = FindTstatCode(name, code);
-    if (at == std::string::npos) return false;
-    const std::string prefix = name.substr(0, at);
-    const std::string suffix = name.substr(at + code.size());
+    std::string prefix, suffix;
+    if (!SplitAtTstatCode(name, runID.m_cTstat.m_sValue, prefix, suffix)) return false;
 
     for (int i = 1; i <= nVariants; ++i) dirs.push_back(parent + prefix + "0" + std::to_string(i) + suffix);
     dirs.push_back(parent + prefix + MeasureVocabulary::TstatWt + suffix);

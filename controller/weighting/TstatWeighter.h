@@ -75,6 +75,8 @@ public:
     // an unreadable variant, variants shorter than variant 1, a write error)
     // is logged or shown and leaves the weighted file as it was: the output
     // is written under a temporary name and renamed into place at the end.
+    // A CTextioException* of the writer is shown and passed on to the caller
+    // (the temporary file removed first).
     bool WeightCombinedTstatFilesIntoCombinedWeightedFile(const CString& weightedPath, CFile* log,
                                                           int nVariants, int nMeters, double divisor,
                                                           double secondFactor, int verbosity);

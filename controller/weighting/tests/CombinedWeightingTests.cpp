@@ -5,7 +5,7 @@
 
 #include "controller/results/CSVOutputFile.h"
 #include "controller/weighting/TstatWeighter.h"
-#include "controller/weighting/tests/WeightingTestSupport.h"
+#include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
@@ -13,7 +13,7 @@ using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using weighting_test::TestLog;
+using results_test::TestLog;
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "controller/weighting/TstatWeighter.h"
-#include "controller/weighting/tests/WeightingTestSupport.h"
+#include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/StringUtil.h"
 
 using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using weighting_test::TestLog;
+using results_test::TestLog;
 
 TEST(WeightTwoMeterToOneMeter, BlendsEachSecondMeterColumnWithItsPartner) {
     const std::vector<float> row = {1, 2, 3, 4, 10, 20, 30, 50};
