@@ -291,6 +291,15 @@ TEST_F(BatchFileTest, FailedCreationIsShownOnceAndTheControllerGoesOn) {
     EXPECT_NE(LogText().find("No SimvraCOM object"), std::string::npos);
 }
 
+TEST(SimvraCOMFactory, ModulesThatCannotMakeAnEngineGiveNone) {
+    std::string error;
+    EXPECT_EQ(CreateSimvraCOMFromModule("/nonexistent/libSimvraCOM.so", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_EQ(CreateSimvraCOMFromModule("libc.so.6", &error), nullptr) << "no entry point";
+    EXPECT_EQ(error, "no entry point SimvraCOM_CreateInstance");
+}
+
 // The real stand-in engine module, loaded through the factory.
 TEST(BatchFileWithStandIn, WrittenBatchTurnsIntoResultFiles) {
 #ifndef SIMVRA_ENGINE_MODULE
