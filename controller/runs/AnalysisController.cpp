@@ -10,6 +10,7 @@
 
 #include "controller/identifiers/IniReader.h"
 #include "controller/identifiers/TextioFile.h"
+#include "controller/results/Global.h"
 #include "controller/runs/DirRunTotals.h"
 #include "controller/runs/RunLog.h"
 #include "controller/runs/SelectionFiles.h"
@@ -79,6 +80,10 @@ CAnalysisController::~CAnalysisController() {
     } catch (...) {
     }
     if (m_nLogLockFd >= 0) close(m_nLogLockFd);
+    if (m_bConnectToMysqlDBase && m_pGlobal) {
+        delete m_pGlobal;
+        m_pGlobal = nullptr;
+    }
 }
 
 std::time_t CAnalysisController::Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
@@ -119,6 +124,15 @@ void CAnalysisController::Construct() {
         if (!claimed.empty()) m_strSelIniFileName = claimed;
     }
 
+    // A failed connection is shown by CGlobal itself and leaves it without a
+    // store; the controller goes on either way.
+    if (m_bConnectToMysqlDBase) {
+        try {
+            m_pGlobal = new CGlobal(false, "tresk2008.ini", "tresk2008");
+        } catch (...) {
+            AfxMessageBox("Failed To Connect To Database tresk2008 : " + DescribeCurrentException());
+        }
+    }
 }
 
 void CAnalysisController::OpenLogFile() {

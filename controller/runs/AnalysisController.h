@@ -14,6 +14,11 @@
 
 class CGlobal;
 class CTextioFile;
+class CStatusText;
+class CProgressBar;
+class CRunList;
+class CParentWnd;
+class CMainRun;
 
 // The object behind every analysis run: the program settings read from
 // "Kestrun.ini" in the per-user folder, the folders and list files they name,
@@ -65,6 +70,24 @@ public:
                     int iWaitMs = 120000);
     std::string CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID,
                                   const std::string& sBaseCase);
+
+    // The main run: walks every run ID of the current selections and, per
+    // result folder, does the steps its flags ask for (run lists and batch
+    // lines, the engine run, weighted thermostat runs, ImpactIDs and the
+    // load-shape processor, folder copies, database loads). The window is
+    // reached only through the given interfaces, each of which may be null.
+    // True when every step that reports success succeeded; false after a
+    // cancel, a file error or a missing search root.
+    bool RunMeasureAnalysis(std::string completedRunsRootDir, CFile* log, bool listRuns,
+                            bool writeBatch, bool runBatch, bool checkWeighted, bool reweight,
+                            bool includeCompleteRuns, bool checkImpactIDs, bool callCurvato,
+                            bool copyOutputDirs, bool reweightAllExisting, CStatusText* totalText,
+                            CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
+                            CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase,
+                            bool deleteImpacts, bool interactiveLoadShapes);
+    // "C05" and "C08" each followed by their measure case "M05", "M08"; "Msr"
+    // removed (all compared without regard to case).
+    bool ExpandCodeCaseList(std::vector<std::string>& cases);
 
     // Batch run lines and run applicability (BatchFileLine.cpp, RunApplicability.cpp).
 #if __has_include("controller/runs/RunChecksMembers.h")
@@ -140,11 +163,14 @@ public:
     int m_nNotApplicable = 0;
     int m_nChecked = 0;
     int m_iErrorAction = 4;
+    // Pause of each cancel poll with the page enabled, so that it repaints.
+    int m_iCancelPollPauseMs = 20;
 
     // The clock of log stamps and time estimates; null means the system's.
     std::time_t (*m_pfnNow)() = nullptr;
 
 private:
+    friend class CMainRun;
     void Construct();
     std::time_t Now() const;
     void OpenLogFile();

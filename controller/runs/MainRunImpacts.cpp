@@ -1,0 +1,224 @@
+#include "controller/identifiers/TextioFile.h"
+#include "controller/results/Global.h"
+#include "controller/runs/AnalysisController.h"
+#include "controller/runs/MainRunSteps.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+const char* const kAnnualSim = "annual_sim";
+const char* const kAnnualWtd = "annual_wtd";
+const char* const kHourlySim = "hourly_sim";
+const char* const kHourlyWtd = "hourly_wtd";
+const char* const kImpactIDField = "ImpactID";
+const char* const kLoadShapeIDField = "loadshapeid";
+const char* const kEndUseSuffix = "_EU";
+
+bool IsMeasureRunCase(const std::string& runCase) {
+    return runCase == "Msr" || runCase == "M05" || runCase == "M08";
+}
+
+int BaseCaseIndex(const std::string& baseCase) {
+    static const char* const kBaseCases[] = {"CAv", "C05", "C08", "MAv"};
+    for (int i = 0; i < 4; ++i)
+        if (baseCase == kBaseCases[i]) return i;
+    return -1;
+}
+
+int NumberOf(const std::map<std::string, int>& numbers, const std::string& code) {
+    auto it = numbers.find(code);
+    return it == numbers.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+void CImpactSteps::Log(int threshold, const std::string& message) {
+    if (c.m_iErrorAction > threshold) c.WriteLogLine(message);
+}
+
+ImpactStepResult CImpactSteps::Step(int pass, const RunContext& run,
+                                    std::vector<std::string>& baseCases) {
+    ImpactStepResult result;
+    if (pass == DatabaseLoadPass && a.loadDatabase)
+        m_phase = "Loading Results to mysql Database \n";
+    else if (a.checkImpactIDs || a.callCurvato)
+        m_phase = "Checking For Missing ImpactIDs/Calling Curvato \n";
+
+    if (!IsMeasureRunCase(run.runCase)) {
+        baseCases.push_back(run.caseCode);
+        return result;
+    }
+
+    // Runs of single thermostat variants take part only when the settings
+    // ask for it.
+    const bool include = c.m_bLdDBaseAndRunCurvatoForTstatInputRuns || run.tstat.empty() ||
+                         run.tstat.find("Wt") != std::string::npos;
+    const std::string measureFile = run.runID + c.m_strCsvExt;
+
+    for (const std::string& baseCase : baseCases) {
+        bool resolvedToCB8 = false;
+        const std::string baseRunCase =
+            c.ResolveCaseCode(run.record, baseCase, f.bldgType, f.vintage, resolvedToCB8);
+        const std::string impactID = run.idPrefix + "-b" + baseRunCase + "-eMsr" + run.idMeasure;
+        std::string baseFile = run.idPrefix + "-c" + baseRunCase + run.idMeasure + c.m_strCsvExt;
+        if (c.m_bSimulationEfficiencyOn)
+            baseFile = c.SubtractParams(baseFile, run.record, baseCase) + c.m_strCsvExt;
+        const std::string loadShapeID = c.CreateLoadShapeID(run.record, impactID, baseRunCase);
+
+        if (pass == DatabaseLoadPass) {
+            const std::string hourlyFile =
+                plat::JoinPath(f.databaseDir, loadShapeID + c.m_strHourlyZipExt);
+            const std::string annualFile =
+                plat::JoinPath(f.databaseDir, impactID + c.m_strAnnualCsvExt);
+            const bool present = c.DirectoryExists(f.databaseDir) && plat::FileExists(hourlyFile) &&
+                                 plat::FileExists(annualFile);
+            if (present) {
+                if (!a.checkImpactIDs) ++c.m_nComplete;
+                if (c.m_pGlobal && include)
+                    result.ok = LoadImpact(run, impactID, loadShapeID, annualFile) && result.ok;
+            } else if (include) {
+                if (!a.checkImpactIDs) ++c.m_nMissing;
+                Log(1, "Error Loading ImpactIDs to Database hourly or annual file missing = " +
+                           impactID + "\r\n");
+                Log(1, plat::Format("Expected annual file = %s at dir = %s \r\n", annualFile.c_str(),
+                                    f.databaseDir.c_str()));
+                Log(1, plat::Format("Expected hourly file = %s at dir = %s \r\n", hourlyFile.c_str(),
+                                    f.databaseDir.c_str()));
+            }
+            continue;
+        }
+
+        bool missing;
+        if (c.m_bSelectFromDirectoryStructure) {
+            missing = !(f.searchable &&
+                        plat::FileExists(plat::JoinPath(f.searchDir, loadShapeID + c.m_strHourlyZipExt)) &&
+                        plat::FileExists(plat::JoinPath(f.searchDir, impactID + c.m_strAnnualCsvExt)));
+        } else {
+            missing = DatabaseImpactMissing(run, impactID);
+        }
+
+        if (a.checkImpactIDs && include) {
+            std::string id = impactID;
+            if (missing) {
+                ++c.m_nMissing;
+                c.WriteIDToFile(id, m_missingList);
+            } else {
+                ++c.m_nComplete;
+                c.WriteIDToFile(id, m_completeList);
+            }
+        }
+
+        if (a.callCurvato && include && (a.includeCompleteRuns || missing)) {
+            const ImpactStepResult started =
+                StartProcessor(run, baseCase, impactID, baseFile, measureFile);
+            result.ok = started.ok && result.ok;
+            if (started.stop) {
+                result.stop = true;
+                return result;
+            }
+        }
+    }
+    baseCases.clear();
+    return result;
+}
+
+bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::string& impactID) {
+    bool missing = false;
+    bool weighted = false;
+    if (a.checkImpactIDs && c.m_pGlobal) {
+        int count = c.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+            kAnnualSim, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+        if (count == 0) {
+            count = c.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+                kAnnualWtd, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+            weighted = count == 1;
+        }
+        missing = count != 1;
+    }
+    if (a.deleteImpacts && c.m_pGlobal && !missing) {
+        const char* annual = weighted ? kAnnualWtd : kAnnualSim;
+        const char* hourly = weighted ? kHourlyWtd : kHourlySim;
+        c.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+        c.m_pGlobal->DeleteRecord(hourly, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+        if (run.endUse)
+            c.m_pGlobal->DeleteRecord(hourly, kImpactIDField, impactID + kEndUseSuffix,
+                                      &c.m_LogFile, c.m_iErrorAction);
+    }
+    return missing;
+}
+
+bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID,
+                              const std::string& loadShapeID, const std::string& annualFile) {
+    CGlobal& db = *c.m_pGlobal;
+    const bool overwrite = c.m_bOverwriteMysqlDBaseRecords;
+    // Without overwriting, what the database already holds stays and is not
+    // loaded a second time.
+    auto stored = [&](const char* table, const char* keyField, const std::string& key) {
+        return !overwrite && db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+                                 table, keyField, key, &c.m_LogFile, c.m_iErrorAction) > 0;
+    };
+    bool ok = true;
+    if (!stored(kAnnualSim, kImpactIDField, impactID) &&
+        !db.LoadImpactsTableRecord(annualFile, impactID, &c.m_LogFile, overwrite, 2)) {
+        Log(2, plat::Format("Error Loading impact %s to mysql database \r\n", annualFile.c_str()));
+        ok = false;
+    }
+    const std::string shapeBase = plat::JoinPath(f.databaseDir, loadShapeID);
+    if (!stored(kHourlySim, kLoadShapeIDField, loadShapeID) &&
+        !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, c.m_strLoadshapesDataBaseFieldComment,
+                                      &c.m_LogFile, overwrite, false, 2)) {
+        Log(2, plat::Format("Error Loading loadshape %s to mysql database \r\n", shapeBase.c_str()));
+        ok = false;
+    }
+    if (run.endUse) {
+        const std::string endUseID = loadShapeID + kEndUseSuffix;
+        const std::string endUseBase = shapeBase + kEndUseSuffix;
+        if (!stored(kHourlySim, kLoadShapeIDField, endUseID) &&
+            !db.LoadLoadshapesTableRecord(endUseID, endUseBase,
+                                          c.m_strLoadshapesDataBaseFieldComment, &c.m_LogFile,
+                                          overwrite, false, 2)) {
+            Log(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
+                                endUseBase.c_str()));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::string& baseCase,
+                                              const std::string& impactID,
+                                              const std::string& baseFile,
+                                              const std::string& measureFile) {
+    ImpactStepResult result;
+    const int caseIndex = BaseCaseIndex(baseCase);
+    if (caseIndex < 0) {
+        const std::string message = plat::Format(
+            "CallCurvato failed to find fScaleBasis for ImpactID = %s \r\n", impactID.c_str());
+        Log(1, message);
+        result.ok = false;
+        if (c.m_iErrorAction > 2) {
+            MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+            result.stop = true;
+        }
+        return result;
+    }
+    const float scaleBasis = run.record->afScaleBasis[caseIndex];
+
+    bool found = false;
+    std::string dayTypeFile, reportFile, calcType;
+    if (c.m_bUseLoadShapeExceptionTable) {
+        const CRunID& ids = c.m_RunID;
+        found = c.m_LoadShapeExceptionTable.LookupException(
+            NumberOf(ids.m_mapBldgTypeToInt, f.bldgType),
+            NumberOf(ids.m_mapClimateZoneToInt, f.zone), NumberOf(ids.m_mapVintageToInt, f.vintage),
+            run.record->sText08, run.record->sText21, run.techID, dayTypeFile, reportFile,
+            calcType);
+    }
+    c.CallCurvato(run.record, f.outputDir, baseFile, measureFile, impactID, scaleBasis, a.log,
+                  found, found ? calcType : std::string(), found ? dayTypeFile : std::string(),
+                  found ? reportFile : std::string(), f.waitForInputFiles, false, false, false);
+    f.waitForInputFiles = false;
+    return result;
+}

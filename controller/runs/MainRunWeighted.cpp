@@ -1,0 +1,51 @@
+#include "controller/identifiers/TextioFile.h"
+#include "controller/runs/AnalysisController.h"
+#include "controller/runs/MainRunSteps.h"
+#include "controller/weighting/TstatWeighter.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+
+void CWeightedRunPass::Step(const FolderContext& f, const RunContext& run, std::string& phase,
+                            CTextioFile* validList, CTextioFile* outdatedList) {
+    phase = (a.reweight ? std::string("Checking ForUnweighted FilesWeighting \n")
+                        : std::string("Checking ForUnweighted Files \n")) +
+            plat::Format("Current Directory = %s \r\n", f.outputDir.c_str());
+
+    std::string runID = run.runID;
+    const std::string& caseCode = run.caseCode;
+    if (c.m_bSimulationEfficiencyOn && caseCode != "Msr" && caseCode != "M05" && caseCode != "M08")
+        runID = c.SubtractParams(runID, run.record, caseCode);
+    if (run.tstat != "Wt") return;
+    // A base run without a derivable ID has no file to weight (the run pass
+    // counted it as failed).
+    if (runID.empty()) return;
+    const std::string runFile = runID + c.m_strCsvExt;
+
+    const std::string weightedPath = plat::JoinPath(f.searchDir, runFile);
+    CTstatWeighter& weighter = m_weighter;
+    std::vector<std::string> variants, missing;
+    const bool current = weighter.FindTstatFiles(weightedPath, variants, 5) &&
+                         weighter.CheckWeightedFileCurrent(variants, missing) == 1;
+    if (!missing.empty() && c.m_iErrorAction > 0)
+        c.WriteLogLine("Missing Precursor File = " + missing.front() +
+                       " For Weighted RunID = " + runID + " \r\n");
+
+    bool weigh;
+    if (f.searchable && plat::FileExists(weightedPath)) {
+        if (current) {
+            c.WriteIDToFile(runID, validList);
+            weigh = a.reweightAllExisting && missing.empty();
+        } else {
+            c.WriteIDToFile(runID, outdatedList);
+            weigh = a.reweight && missing.empty();
+        }
+    } else {
+        c.WriteIDToFile(runID, outdatedList);
+        weigh = a.reweight;
+    }
+    if (weigh &&
+        !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &c.m_LogFile, 5, 1,
+                                                                   1.0, 1.0, 3) &&
+        c.m_iErrorAction > 0)
+        c.WriteLogLine("Error Weighting RunID  " + runID + "\r\n");
+}

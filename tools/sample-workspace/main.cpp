@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/sample-workspace/SampleWorkspace.h"
+
+// Writes the main run's sample workspace and prints where its parts are.
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: sample-workspace <folder> [--curvato <program>] [--store <folder>]\n"
+                     "  --curvato copies the load-shape processor into the workspace\n"
+                     "  --store copies the store's installation folder and turns the database on\n");
+        return 2;
+    }
+    sample_workspace::WorkspaceOptions options;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--curvato") && i + 1 < argc) {
+            options.curvatoProgram = argv[++i];
+        } else if (!std::strcmp(argv[i], "--store") && i + 1 < argc) {
+            options.storeTemplateDir = argv[++i];
+            options.connectToDatabase = true;
+        } else {
+            std::fprintf(stderr, "sample-workspace: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    sample_workspace::Workspace workspace;
+    if (!sample_workspace::WriteWorkspace(argv[1], options, workspace)) {
+        std::fprintf(stderr, "sample-workspace: some files could not be written in %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("program folder   %s\nper-user data    %s\nresult folders   %s\nlists            %s\n",
+                workspace.programDir.c_str(), workspace.userDataDir.c_str(),
+                workspace.runsDir.c_str(), workspace.listsDir.c_str());
+    return 0;
+}
