@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
@@ -141,10 +143,13 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
         const char* annual = weighted ? kAnnualWtd : kAnnualSim;
         const char* hourly = weighted ? kHourlyWtd : kHourlySim;
         c.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
-        c.m_pGlobal->DeleteRecord(hourly, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
-        if (run.endUse)
-            c.m_pGlobal->DeleteRecord(hourly, kImpactIDField, impactID + kEndUseSuffix,
-                                      &c.m_LogFile, c.m_iErrorAction);
+        // Load shapes are stored under their load-shape ID and leave the
+        // ImpactID column empty: the impact's own shapes go by that key too.
+        std::vector<std::string> shapes{impactID};
+        if (run.endUse) shapes.push_back(impactID + kEndUseSuffix);
+        for (const std::string& shape : shapes)
+            for (const char* key : {kImpactIDField, kLoadShapeIDField})
+                c.m_pGlobal->DeleteRecord(hourly, key, shape, &c.m_LogFile, c.m_iErrorAction);
     }
     return missing;
 }
