@@ -22,10 +22,11 @@ std::string SettingsPath() {
 int main(int argc, char** argv) {
     // The mode is decided from the arguments before any user interface
     // exists: a quiet run never needs a display.
+    std::vector<std::string> arguments(argv, argv + argc);
+    if (curvato::IsInteractiveStart(arguments, SettingsPath()))
+        return curvato::RunInteractiveProgram(arguments, SettingsPath());
     auto state = std::make_unique<curvato::ProcessorState>();
     state->ProgramFolder = plat::ExecutableFolder();
-    std::vector<std::string> arguments(argv, argv + argc);
     curvato::StartProcessor(*state, arguments, SettingsPath());
-    if (state->Mode == curvato::RunModeKind::Interactive) return curvato::RunInteractiveForm(*state);
     return curvato::ProcessorExitCode(*state);
 }

@@ -1,0 +1,60 @@
+#include "loadshape/form/QtMessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+#include <vector>
+
+namespace curvato {
+namespace {
+
+using Button = QMessageBox::StandardButton;
+
+// The buttons of a button set in their order, each with its answer.
+std::vector<std::pair<Button, int>> ButtonsOf(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_ABORTRETRYIGNORE:
+            return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        case MB_YESNOCANCEL:
+            return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONWARNING: return QMessageBox::Warning;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return plat::DefaultAnswer(type);
+    const auto buttons = ButtonsOf(type);
+    QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? plat::AppCaption() : caption),
+                    QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
+    for (const auto& [button, answer] : buttons) box.addButton(button);
+    box.setDefaultButton(buttons.front().first);
+    // Closing the box answers Cancel where the set has it (or its only
+    // button); other sets cannot be closed unanswered.
+    for (const auto& [button, answer] : buttons)
+        if (answer == IDCANCEL || buttons.size() == 1) box.setEscapeButton(button);
+    box.exec();
+    // A box closed without a click answers as its escape button.
+    QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
+    const auto clicked = box.standardButton(chosen);
+    for (const auto& [button, answer] : buttons)
+        if (button == clicked) return answer;
+    return plat::DefaultAnswer(type);
+}
+
+}  // namespace curvato

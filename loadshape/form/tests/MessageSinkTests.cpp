@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "loadshape/form/QtMessageSink.h"
+#include "loadshape/form/tests/FormTestSupport.h"
+
+namespace {
+
+// Answers the next message box by clicking the given button, or with the
+// Escape key (NoButton); records what the box showed.
+struct BoxSeen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+};
+
+void AnswerNextBox(QMessageBox::StandardButton answer, BoxSeen& seen) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) seen.buttons.append(box->standardButton(button));
+        if (answer == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(answer)->click();
+    });
+    timer->start(10);
+}
+
+TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
+    form_test::Application();
+    using B = QMessageBox;
+    struct Case {
+        unsigned type;
+        std::vector<B::StandardButton> buttons;
+        B::StandardButton clicked;
+        int answer;
+        B::Icon icon;
+    } const cases[] = {
+        {MB_OK, {B::Ok}, B::Ok, IDOK, B::NoIcon},
+        {MB_OKCANCEL | MB_ICONQUESTION, {B::Ok, B::Cancel}, B::NoButton, IDCANCEL, B::Question},
+        {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Ignore, IDIGNORE, B::Critical},
+        {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Abort, IDABORT, B::Critical},
+        {MB_YESNOCANCEL | MB_ICONWARNING, {B::Yes, B::No, B::Cancel}, B::No, IDNO, B::Warning},
+        {MB_YESNO | MB_ICONINFORMATION, {B::Yes, B::No}, B::Yes, IDYES, B::Information},
+        {MB_RETRYCANCEL, {B::Retry, B::Cancel}, B::Retry, IDRETRY, B::NoIcon},
+    };
+    curvato::QtMessageSink sink;
+    for (const auto& c : cases) {
+        BoxSeen seen;
+        AnswerNextBox(c.clicked, seen);
+        EXPECT_EQ(sink.Show("the text", "the caption", c.type), c.answer) << c.type;
+        EXPECT_EQ(seen.caption, "the caption");
+        EXPECT_EQ(seen.text, "the text");
+        EXPECT_EQ(seen.icon, c.icon) << c.type;
+        std::vector<B::StandardButton> buttons(seen.buttons.begin(), seen.buttons.end());
+        std::sort(buttons.begin(), buttons.end());
+        auto expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(buttons, expected) << c.type;
+    }
+}
+
+TEST(QtMessageSink, ABoxWithoutCaptionTakesTheApplications) {
+    form_test::Application();
+    plat::SetAppCaption("Tresk Ruvi Zezov Azeredavu");
+    curvato::QtMessageSink sink;
+    BoxSeen seen;
+    AnswerNextBox(QMessageBox::Ok, seen);
+    EXPECT_EQ(sink.Show("text", "", MB_OK), IDOK);
+    EXPECT_EQ(seen.caption, "Tresk Ruvi Zezov Azeredavu");
+}
+
+}  // namespace
