@@ -27,7 +27,6 @@
 #include "loadshape/core/Frame.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/RunFiles.h"
-#include "loadshape/core/Settings.h"
 #include "loadshape/form/FormRules.h"
 #include "loadshape/form/RadioGroup.h"
 #include "platform/IniFile.h"

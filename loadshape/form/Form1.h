@@ -157,7 +157,7 @@ public:
     QPushButton* btnSaveINI;
     QPushButton* btnExit;
 
-    // The bottom axis in use and the ranges "Un-Zoom" returns to.
+    // The bottom axis the current graph uses (axisHours or axisDates).
     QValueAxis* BottomAxis() const { return bottom_; }
 
 protected:
@@ -196,7 +196,7 @@ private:
     ProcessorState& state_;
     std::string iniPath_;
     QValueAxis* bottom_ = nullptr;
-    bool dateAxisLabels_ = false;
+    // The ranges of the current graph, which "Un-Zoom" returns to.
     std::pair<double, double> fullX_{0, 1}, fullY_{0, 1};
     bool selectingRow_ = false;
 };

@@ -2,7 +2,6 @@
 // graphs of the processor's inputs and results.
 #include <QCategoryAxis>
 #include <QChart>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -13,7 +12,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "loadshape/form/ChartView.h"
@@ -165,7 +163,6 @@ void TForm1::ClearAllSeries() {
     axisHours->setTickInterval(1);
     axisHours->setMinorTickCount(0);
     axisHours->setMinorGridLineVisible(false);
-    dateAxisLabels_ = false;
     ShowGraphOptions({});
     btnUnZoom->hide();
     chartView->setZoomAndPan(false, false, false);
@@ -226,7 +223,6 @@ void TForm1::SetBottomTicks(double first, double last, int increment, bool dates
         axisHours->setTickInterval(step);
         UseBottomAxis(axisHours);
     }
-    dateAxisLabels_ = dates;
 }
 
 void TForm1::SetRanges(double xMin, double xMax) {
