@@ -118,9 +118,15 @@ private:
     int m_nFinalPass = 0;
 
     // Selections, in vocabulary order.
+    struct TechIDEntry {
+        std::string techID;
+        bool parsed = false;
+        int sector = -1;
+        MeasureStruct* record = nullptr;
+    };
     std::vector<std::string> m_bldgTypes, m_zones, m_vintages, m_hvacs, m_tstats, m_schedules,
-        m_cases, m_techIDs;
-    MeasureIndex m_resIndex, m_nonResIndex;
+        m_cases;
+    std::vector<TechIDEntry> m_techIDs;
 
     std::unique_ptr<CTextioFile> m_completedRuns, m_missingRuns, m_validWtd, m_outdatedWtd,
         m_completeImpacts, m_missingImpacts, m_missingWghtgInput;
@@ -291,13 +297,30 @@ void CMainRun::Walk() {
     ids.GetSelectedValues(m_tstats, ids.m_cTstat);
     ids.GetSelectedValues(m_schedules, ids.m_cSchedule);
     ids.GetSelectedValues(m_cases, ids.m_cCase);
-    ids.GetSelectedValues(m_techIDs, ids.m_cTechID);
-    m_resIndex = IndexMeasuresByTechID(c.m_ResMeasureList);
-    m_nonResIndex = IndexMeasuresByTechID(c.m_NonResMeasureList);
+    std::vector<std::string> techIDs;
+    ids.GetSelectedValues(techIDs, ids.m_cTechID);
+    // Each TechID is parsed and its measure found once for the whole run.
+    const MeasureIndex resIndex = IndexMeasuresByTechID(c.m_ResMeasureList);
+    const MeasureIndex nonResIndex = IndexMeasuresByTechID(c.m_NonResMeasureList);
+    for (const std::string& techID : techIDs) {
+        TechIDEntry entry;
+        entry.techID = techID;
+        CTechID parser;
+        entry.parsed = parser.ParseTechIDFields(techID, true);
+        entry.sector = parser.m_cSector.m_nIndex;
+        const MeasureIndex* index = entry.sector == kResidentialSector      ? &resIndex
+                                    : entry.sector == kNonResidentialSector ? &nonResIndex
+                                                                            : nullptr;
+        if (index) {
+            auto it = index->find(techID);
+            if (it != index->end()) entry.record = it->second;
+        }
+        m_techIDs.push_back(std::move(entry));
+    }
 
-    long long total = 1;
+    long long total = static_cast<long long>(m_techIDs.size());
     for (const auto* list : {&m_bldgTypes, &m_zones, &m_vintages, &m_hvacs, &m_tstats,
-                             &m_schedules, &m_cases, &m_techIDs})
+                             &m_schedules, &m_cases})
         total *= static_cast<long long>(list->size());
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
@@ -380,26 +403,16 @@ void CMainRun::WalkRuns(int pass) {
     for (const std::string& hvac : m_hvacs)
         for (const std::string& tstat : m_tstats)
             for (const std::string& schedule : m_schedules)
-                for (const std::string& techID : m_techIDs) {
-                    CTechID parser;
-                    m_bResult = parser.ParseTechIDFields(techID, true) && m_bResult;
-                    const int sector = parser.m_cSector.m_nIndex;
-                    const MeasureIndex* index = sector == kResidentialSector ? &m_resIndex
-                                                : sector == kNonResidentialSector ? &m_nonResIndex
-                                                                                  : nullptr;
-                    MeasureStruct* record = nullptr;
-                    if (index) {
-                        auto it = index->find(techID);
-                        if (it != index->end()) record = it->second;
-                    }
-                    if (!record) {
+                for (const TechIDEntry& entry : m_techIDs) {
+                    m_bResult = entry.parsed && m_bResult;
+                    if (!entry.record) {
                         Log(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
                                             "= %s \r\n",
-                                            techID.c_str()));
+                                            entry.techID.c_str()));
                         continue;
                     }
-                    TechIDRuns(pass, hvac, tstat, schedule, techID, record,
-                               sector == kResidentialSector);
+                    TechIDRuns(pass, hvac, tstat, schedule, entry.techID, entry.record,
+                               entry.sector == kResidentialSector);
                 }
 }
 
@@ -425,9 +438,12 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
                                   !Contains(record->sCalcType, "DirMult") &&
                                   !Contains(record->sCalcType, "None");
 
-    std::vector<std::string> cases = m_cases;
+    std::vector<std::string> expanded;
+    const std::vector<std::string>* cases = &m_cases;
     if (record->aiApplicCase[4] == 2) {
-        c.ExpandCodeCaseList(cases);
+        expanded = m_cases;
+        c.ExpandCodeCaseList(expanded);
+        cases = &expanded;
         if (pass == RunListPass) ++m_nTotal;
     }
     bool cb8Seen = false;
@@ -453,18 +469,23 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
     if (!schedule.empty()) run.idPrefix += "-s" + schedule;
     run.idMeasure = "-m" + (techID.size() > 4 ? techID.substr(4) : std::string());
 
-    for (const std::string& caseCode : cases) {
-        bool resolvedToCB8 = false;
-        const std::string runCase =
-            c.ResolveCaseCode(record, caseCode, f.bldgType, f.vintage, resolvedToCB8);
-        const bool cb8Repeat = cb8Seen && plat::EqualsNoCase(runCase, "CB8") && resolvedToCB8;
-        bool applicable = c.CheckScheduleApplicability(record, schedule) &&
-                          c.CheckCaseApplicability(record, caseCode) &&
-                          VintageTest(record, runCase, cb8Repeat) && !cb8Repeat && hvacTest &&
-                          tstatTest && bldgHvacTest &&
-                          c.CheckBldgTypeApplicability(record, f.bldgType) && implementedTest;
-        if ((pass == RunListPass || pass == WeightedCheckPass) && otherCalculation)
-            applicable = false;
+    // The tests that do not depend on the case decide for every case at once.
+    const bool techIDApplies = c.CheckScheduleApplicability(record, schedule) && hvacTest &&
+                               tstatTest && bldgHvacTest &&
+                               c.CheckBldgTypeApplicability(record, f.bldgType) &&
+                               implementedTest &&
+                               !((pass == RunListPass || pass == WeightedCheckPass) &&
+                                 otherCalculation);
+    for (const std::string& caseCode : *cases) {
+        bool applicable = false;
+        std::string runCase;
+        if (techIDApplies) {
+            bool resolvedToCB8 = false;
+            runCase = c.ResolveCaseCode(record, caseCode, f.bldgType, f.vintage, resolvedToCB8);
+            const bool cb8Repeat = cb8Seen && plat::EqualsNoCase(runCase, "CB8") && resolvedToCB8;
+            applicable = c.CheckCaseApplicability(record, caseCode) &&
+                         VintageTest(record, runCase, cb8Repeat) && !cb8Repeat;
+        }
 
         if (applicable) {
             if (plat::EqualsNoCase(runCase, "CB8")) cb8Seen = true;
