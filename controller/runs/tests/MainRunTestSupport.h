@@ -115,7 +115,7 @@ protected:
 
     // Writes the workspace and builds the controller over it.
     void Build() {
-        ASSERT_TRUE(sample_workspace::WriteWorkspace(dir.Path(), options, w));
+        ASSERT_TRUE(sample_workspace::WriteWorkspace(workspaceFolder, options, w));
         controller = std::make_unique<CAnalysisController>(w.programPath);
         controller->m_iCancelPollPauseMs = 0;
         controller->m_iMissingFileWaitMs = 0;
@@ -146,6 +146,7 @@ protected:
     }
 
     testing_support::TempDir dir{"mainrun"};
+    std::string workspaceFolder = dir.Path();
     std::string appData;
     sample_workspace::WorkspaceOptions options;
     sample_workspace::Workspace w;

@@ -28,6 +28,9 @@ class MainRunEndToEnd : public MainRunFixture {
 protected:
     void SetUp() override {
         MainRunFixture::SetUp();
+        // A quote in the result folders' path must reach the store as part
+        // of the path, escaped once.
+        workspaceFolder = quotedDir.Path();
         options.curvatoProgram = CURVATO_PROGRAM;
         options.storeTemplateDir = STORE_TEMPLATE_DIR;
         options.connectToDatabase = true;
@@ -47,6 +50,8 @@ protected:
     }
     int Rows(const std::string& table) { return std::stoi(Scalar("SELECT COUNT(*) FROM " + table)); }
     int ProcessorStarts() { return Count(Log(), "Before Calling Curvato file=: "); }
+
+    testing_support::TempDir quotedDir{"main'run"};
 };
 
 TEST_F(MainRunEndToEnd, WholeProcessLoadsEachImpactOnceAndASecondCallAddsNothing) {
