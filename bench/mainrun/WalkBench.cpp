@@ -47,12 +47,6 @@ void AddMeasures(int count, sample_workspace::WorkspaceOptions& options) {
 
 void SelectAll(CNameField& field) { field.m_abSelected.assign(field.m_saValues.size(), true); }
 
-void SelectOnly(CNameField& field, const std::string& code) {
-    field.m_abSelected.assign(field.m_saValues.size(), false);
-    for (size_t i = 0; i < field.m_saValues.size(); ++i)
-        if (field.m_saValues[i] == code) field.m_abSelected[i] = true;
-}
-
 void BM_ListingWalk(benchmark::State& state) {
     const int techIDs = static_cast<int>(state.range(0));
     const fs::path folder = fs::temp_directory_path() / ("tresk-walk-bench-" + std::to_string(techIDs));
@@ -74,7 +68,8 @@ void BM_ListingWalk(benchmark::State& state) {
     for (CNameField* field : {&ids.m_cBldgType, &ids.m_cClimateZone, &ids.m_cVintage, &ids.m_cCase,
                               &ids.m_cTechID})
         SelectAll(*field);
-    for (CNameField* field : {&ids.m_cHVAC, &ids.m_cTstat, &ids.m_cSchedule}) SelectOnly(*field, "");
+    for (CNameField* field : {&ids.m_cHVAC, &ids.m_cTstat, &ids.m_cSchedule})
+        sample_workspace::SelectOnly(*field, {""});
     const double runIDs = static_cast<double>(ids.m_cBldgType.m_saValues.size() *
                                               ids.m_cClimateZone.m_saValues.size() *
                                               ids.m_cVintage.m_saValues.size() *

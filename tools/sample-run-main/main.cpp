@@ -10,13 +10,6 @@
 
 namespace {
 
-void SelectOnly(CNameField& field, const std::vector<std::string>& codes) {
-    field.m_abSelected.assign(field.m_saValues.size(), false);
-    for (const std::string& code : codes)
-        for (size_t i = 0; i < field.m_saValues.size(); ++i)
-            if (field.m_saValues[i] == code) field.m_abSelected[i] = true;
-}
-
 // Prints the impacts and load shapes the store holds.
 void PrintLoaded(CGlobal& db) {
     std::vector<std::vector<std::string>> rows;
@@ -49,16 +42,9 @@ int main() {
                                  "or the store did not start)\n");
             return 1;
         }
-        const sample_workspace::Selection selection;
-        CRunID& ids = controller.m_RunID;
-        SelectOnly(ids.m_cBldgType, selection.buildingTypes);
-        SelectOnly(ids.m_cClimateZone, selection.zones);
-        SelectOnly(ids.m_cVintage, selection.vintages);
-        SelectOnly(ids.m_cHVAC, selection.hvacs);
-        SelectOnly(ids.m_cTstat, selection.tstats);
-        SelectOnly(ids.m_cSchedule, selection.schedules);
-        SelectOnly(ids.m_cCase, selection.cases);
-        SelectOnly(ids.m_cTechID, {sample_workspace::SampleMeasure().techID});
+        sample_workspace::Select(controller.m_RunID, sample_workspace::Selection());
+        sample_workspace::SelectOnly(controller.m_RunID.m_cTechID,
+                                     {sample_workspace::SampleMeasure().techID});
         controller.m_iCancelPollPauseMs = 0;  // no window to repaint
 
         // "Run Whole Process For Selected IDs (Kes,Weight,LoadShape,CopyFiles)"

@@ -212,6 +212,23 @@ bool WriteResultsLibrary(const std::string& library, const std::vector<std::stri
     return ok;
 }
 
+void SelectOnly(CNameField& field, const std::vector<std::string>& codes) {
+    field.m_abSelected.assign(field.m_saValues.size(), false);
+    for (const std::string& code : codes)
+        for (size_t i = 0; i < field.m_saValues.size(); ++i)
+            if (field.m_saValues[i] == code) field.m_abSelected[i] = true;
+}
+
+void Select(CRunID& ids, const Selection& s) {
+    SelectOnly(ids.m_cBldgType, s.buildingTypes);
+    SelectOnly(ids.m_cClimateZone, s.zones);
+    SelectOnly(ids.m_cVintage, s.vintages);
+    SelectOnly(ids.m_cHVAC, s.hvacs);
+    SelectOnly(ids.m_cTstat, s.tstats);
+    SelectOnly(ids.m_cSchedule, s.schedules);
+    SelectOnly(ids.m_cCase, s.cases);
+}
+
 std::vector<std::string> SimulatedRunIDs(const Selection& s, const std::vector<Measure>& residential,
                                          const std::vector<Measure>& nonResidential) {
     std::vector<std::string> ids;

@@ -7,6 +7,9 @@
 
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
 
+class CNameField;
+class CRunID;
+
 // A workspace for the controller's main run: measure lists, reference
 // tables, the program INI, a results library for the stand-in engine and the
 // load-shape processor's folder, all under one folder.
@@ -72,6 +75,12 @@ struct Selection {
     std::vector<std::string> schedules{""};
     std::vector<std::string> cases{"CAv", "Msr"};
 };
+
+// Selects exactly the given codes of a vocabulary.
+void SelectOnly(CNameField& field, const std::vector<std::string>& codes);
+// Selects the selection's codes in the seven vocabularies it names; the
+// TechIDs stay as they are.
+void Select(CRunID& ids, const Selection& selection);
 
 // The simulated run IDs of a selection for measures whose applicability
 // holds without code-case or CB8 rules: one per combination and case of the

@@ -63,25 +63,6 @@ struct Windows {
     CRecordingParentWnd page;
 };
 
-// Selects exactly the given codes of a vocabulary.
-inline void SelectOnly(CNameField& field, const std::vector<std::string>& codes) {
-    field.m_abSelected.assign(field.m_saValues.size(), false);
-    for (const std::string& code : codes)
-        for (size_t i = 0; i < field.m_saValues.size(); ++i)
-            if (field.m_saValues[i] == code) field.m_abSelected[i] = true;
-}
-
-inline void Select(CAnalysisController& c, const sample_workspace::Selection& s) {
-    CRunID& ids = c.m_RunID;
-    SelectOnly(ids.m_cBldgType, s.buildingTypes);
-    SelectOnly(ids.m_cClimateZone, s.zones);
-    SelectOnly(ids.m_cVintage, s.vintages);
-    SelectOnly(ids.m_cHVAC, s.hvacs);
-    SelectOnly(ids.m_cTstat, s.tstats);
-    SelectOnly(ids.m_cSchedule, s.schedules);
-    SelectOnly(ids.m_cCase, s.cases);
-}
-
 inline std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
     if (!std::filesystem::exists(path)) return lines;
@@ -119,7 +100,7 @@ protected:
         controller = std::make_unique<CAnalysisController>(w.programPath);
         controller->m_iCancelPollPauseMs = 0;
         controller->m_iMissingFileWaitMs = 0;
-        Select(*controller, options.selection);
+        sample_workspace::Select(controller->m_RunID, options.selection);
     }
 
     bool Run(const Flags& f, Windows* windows = nullptr) {
