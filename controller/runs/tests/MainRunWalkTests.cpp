@@ -159,11 +159,9 @@ TEST_F(MainRunWalk, CancelAtTheNthPollKeepsTheListsWrittenSoFar) {
     EXPECT_FALSE(Run(f, &windows));
     EXPECT_EQ(windows.page.m_naDialogTemplates, std::vector<int>{230});
     EXPECT_TRUE(windows.page.m_bEnabled);
-    // Folder 1: the pass poll and six runs; folder 2: the pass polls, then
-    // runs until the tenth poll answers.
-    const std::vector<std::string> missing = List("MissingRunIDs.txt");
-    EXPECT_GT(missing.size(), 6u);
-    EXPECT_LT(missing.size(), 48u);
+    // One poll as pass 0 begins, then one before each run: the eleventh
+    // poll cancels before the tenth run.
+    EXPECT_EQ(List("MissingRunIDs.txt").size(), 9u);
 }
 
 TEST_F(MainRunWalk, MissingSearchRootFailsAndLeavesTheListsAlone) {
