@@ -18,10 +18,11 @@ if [ -z "$errmsg" ]; then
     exit 1
 fi
 
-# The system tables come from the server's own installer, run in a scratch folder.
+# The system tables come from the server's own installer, run in a scratch folder
+# (--force: its host-name look-up is of no use to a template).
 user_opt=""
 if [ "$(id -u)" = 0 ]; then user_opt="--user=root"; fi
-if ! mariadb-install-db --no-defaults --datadir="$work/db" $user_opt --skip-test-db \
+if ! mariadb-install-db --no-defaults --force --datadir="$work/db" $user_opt --skip-test-db \
         --auth-root-authentication-method=normal >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
     exit 1

@@ -77,7 +77,7 @@ public:
         std::vector<std::string> userOption;
         if (geteuid() == 0) userOption.push_back("--user=root");
 
-        std::vector<std::string> install = {FindProgram("mariadb-install-db"), "--no-defaults",
+        std::vector<std::string> install = {FindProgram("mariadb-install-db"), "--no-defaults", "--force",
                                             "--datadir=" + *dir_ / "data", "--skip-test-db",
                                             "--auth-root-authentication-method=normal"};
         install.insert(install.end(), userOption.begin(), userOption.end());
