@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/ZipFiles.h"
@@ -148,7 +149,10 @@ TEST(FormProcess, ProcessWritesWhatTheQuietRunWrites) {
     const std::string id = run.workspace.values[7];
     for (const std::string& name : {id + ".annual.csv", id + ".hourly.zip"})
         EXPECT_NE(written.find(name), written.end()) << name;
-    EXPECT_EQ(written.at(id + ".annual.csv"), expected.at(id + ".annual.csv"));
+    // The two runs may straddle a second: their time stamps need not match.
+    const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(written.at(id + ".annual.csv"), stamp, "<stamp>"),
+              std::regex_replace(expected.at(id + ".annual.csv"), stamp, "<stamp>"));
     for (const std::string& stem : {id + ".hourly", id + "_EU.hourly"}) {
         const std::string entry = ZipEntry(run.workspace.dataRoot + stem + ".zip", stem + ".csv");
         EXPECT_EQ(entry, ZipEntry(quiet.dataRoot + stem + ".zip", stem + ".csv")) << stem;
