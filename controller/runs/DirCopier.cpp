@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller/runs/RunLog.h"
+#include "platform/FileCopy.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -52,19 +53,9 @@ bool CopyOneFile(const fs::path& from, const fs::path& to, std::string& error) {
         error = "Access is denied (read-only file)";
         return false;
     }
-    std::error_code ec;
-    fs::path temp = to;
-    temp += ".copy.tmp";
-    if (fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-        fs::last_write_time(temp, fs::last_write_time(from, ec), ec);
-        if (!ec) fs::rename(temp, to, ec);
-    } else if (!ec) {
-        ec = std::make_error_code(std::errc::io_error);
-    }
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        error = ec.message();
+    int err = plat::CopyFileAtomic(from.string(), to.string(), false);
+    if (err != 0) {
+        error = plat::ErrorText(err);
         return false;
     }
     return true;

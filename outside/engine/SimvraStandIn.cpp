@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileCopy.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -112,15 +113,9 @@ bool CSimvraStandIn::PlaceRunResults(const std::string& runID, const std::string
     std::vector<fs::path> placed;
     for (const auto& file : files) {
         fs::path final = target / file.filename();
-        fs::path temporary = target / (file.filename().string() + ".standin-tmp");
-        bool ok = fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, ec) && !ec;
-        if (ok) {
-            fs::rename(temporary, final, ec);
-            ok = !ec;
-        }
+        bool ok = plat::CopyFileAtomic(file.string(), final.string(), false) == 0;
         if (!ok) {
             std::error_code ignored;
-            fs::remove(temporary, ignored);
             for (const auto& done : placed) fs::remove(done, ignored);
             return false;
         }
