@@ -163,13 +163,7 @@ bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values,
         ShowOpenError(path);
         return false;
     }
-    if (errorAction > 3) {
-        try {
-            CLogWriter().WriteLogLine("Opening Composite CSV Output file: " + path, log);
-        } catch (CFileException* e) {
-            e->Delete();  // a full log must not stop the output
-        }
-    }
+    if (errorAction > 3) WriteLogLineQuietly(log, "Opening Composite CSV Output file: " + path);
 
     bool ok = true;
     try {

@@ -15,6 +15,18 @@ bool CLogWriter::WriteLogLine(std::string message, CFile* log) {
     return true;
 }
 
+bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t when) {
+    if (!log || !log->IsOpen()) return false;
+    const std::string line = FormatLogTimeStamp(when) + message;
+    try {
+        log->Write(line.data(), static_cast<unsigned>(line.size()));
+    } catch (CFileException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
 unsigned long GetTickCountMs() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);

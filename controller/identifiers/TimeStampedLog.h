@@ -18,6 +18,10 @@ public:
     bool WriteLogLine(std::string message, CFile* log);
 };
 
+// The same line for logs that must never stop the work: a log that is missing,
+// not open or failing loses the line and nothing else. False when not written.
+bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t when = std::time(nullptr));
+
 // A small appending log stream. Lines end in CR LF and begin with the tick
 // count, or (the first line of the three-argument form) with the long date and
 // the time. A file that cannot be opened drops every line silently.

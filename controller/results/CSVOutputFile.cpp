@@ -179,12 +179,8 @@ float CCSVCombinedOutputFile::ParseNextValue(const CString& line, int& position)
 }
 
 bool CCSVCombinedOutputFile::WriteLogLine(CString message, CFile* log) {
-    try {
-        return CLogWriter().WriteLogLine(std::move(message), log);
-    } catch (CFileException* e) {
-        e->Delete();
-        return true;
-    }
+    WriteLogLineQuietly(log, message);
+    return true;
 }
 
 // --------------------------------------------------------------- CCSVOutputFile

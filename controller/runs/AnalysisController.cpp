@@ -12,7 +12,7 @@
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/DirRunTotals.h"
-#include "controller/runs/RunLog.h"
+#include "controller/identifiers/TimeStampedLog.h"
 #include "controller/runs/SelectionFiles.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -308,7 +308,7 @@ void CAnalysisController::AddPhaseTechIDs(const CMeasureList& list) {
 }
 
 bool CAnalysisController::WriteLogLine(const std::string& message) {
-    WriteRunLogLine(&m_LogFile, message, Now());
+    WriteLogLineQuietly(&m_LogFile, message, Now());
     return true;
 }
 

@@ -97,11 +97,7 @@ void CBatchFile::Construct() {
 
 void CBatchFile::Log(CFile* log, const std::string& message) const {
     // A log that cannot be written must not stop the batch.
-    try {
-        CLogWriter().WriteLogLine(message, log);
-    } catch (CFileException* e) {
-        e->Delete();
-    }
+    WriteLogLineQuietly(log, message);
 }
 
 bool CBatchFile::AddRunLine(const std::vector<std::string>& fields, std::string* badField) {

@@ -91,9 +91,5 @@ int CTstatWeighter::CheckWeightedFileCurrent(const CStringArray& files, CStringA
 }
 
 void CTstatWeighter::WriteLogLine(const CString& message, CFile* log) {
-    try {
-        CLogWriter().WriteLogLine(message, log);
-    } catch (CFileException* e) {
-        e->Delete();
-    }
+    WriteLogLineQuietly(log, message);
 }
