@@ -17,7 +17,9 @@ constexpr int kResidentialSector = 0;
 constexpr int kNonResidentialSector = 1;
 
 int SectorOf(const MeasureStruct& measure) {
-    CTechID parser;
+    // Asked for every run of a selection walk: keep one parser and its code lists.
+    static thread_local CTechID parser;
+    parser.m_cSector.m_nIndex = -1;
     parser.ParseTechIDFields(measure.sTechID, true);
     return parser.m_cSector.m_nIndex;  // -1 when the TechID has no sector: no condition
 }
