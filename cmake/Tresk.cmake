@@ -22,3 +22,23 @@ function(tresk_shared_library target)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# tresk_headers(<target> <folder>...): the target and those that link it
+# include the named folders' headers by their path from the repository root
+# ("platform/Paths.h"), and no other folder of the tree. Each target gets an
+# include root of its own holding links to just its folders, so an include
+# against the layering does not compile.
+function(tresk_headers target)
+  set(_root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(_folder IN LISTS ARGN)
+    get_filename_component(_parent ${_root}/${_folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_folder} ${_root}/${_folder} SYMBOLIC)
+  endforeach()
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${_root})
+  else()
+    target_include_directories(${target} PUBLIC ${_root})
+  endif()
+endfunction()
