@@ -1,11 +1,14 @@
 # tresk_folder_tests(<target> <libs...>): one test executable from the folder's
-# tests/*.cpp, registered with CTest as one test.
+# tests/*.cpp, registered with CTest as one test. The tests include their own
+# helpers by path from the repository root ("loadshape/tests/X.h").
 function(tresk_folder_tests target)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _srcs)
-    return()
+    message(FATAL_ERROR "${target}: no tests in ${CMAKE_CURRENT_SOURCE_DIR}/tests")
   endif()
   add_executable(${target} ${_srcs})
+  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  tresk_headers(${target} ${_folder}/tests)
   target_link_libraries(${target} PRIVATE ${ARGN} tresk_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "controller/identifiers/IniReader.h"
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/IniReader.h"
+#include "shared/TimeStampedLog.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 #include "platform/StringUtil.h"
 #include "store/DataStore.h"
 #include "store/StoreSql.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 #include "platform/IniFile.h"
 
 namespace {

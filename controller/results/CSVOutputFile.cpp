@@ -1,6 +1,6 @@
 #include "controller/results/CSVOutputFile.h"
 
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 

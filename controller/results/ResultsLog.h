@@ -2,7 +2,7 @@
 #include <exception>
 #include <string>
 
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 #include "platform/File.h"
 
 // Log lines of the records, load shapes and database access: each is written

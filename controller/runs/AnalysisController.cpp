@@ -8,11 +8,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/DirRunTotals.h"
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 #include "controller/runs/SelectionFiles.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

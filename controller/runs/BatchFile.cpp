@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"

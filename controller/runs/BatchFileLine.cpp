@@ -1,7 +1,5 @@
 #include "controller/runs/AnalysisController.h"
 
-#ifdef TRESK_CONTROLLER_RUN_CHECKS
-
 #include "controller/identifiers/TechID.h"
 #include "platform/StringUtil.h"
 
@@ -100,4 +98,3 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
     return true;
 }
 
-#endif  // TRESK_CONTROLLER_RUN_CHECKS

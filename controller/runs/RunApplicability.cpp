@@ -1,7 +1,5 @@
 #include "controller/runs/AnalysisController.h"
 
-#ifdef TRESK_CONTROLLER_RUN_CHECKS
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -186,4 +184,3 @@ bool CAnalysisController::DirectoryExists(const std::string& path) {
     return plat::DirectoryExists(probe + ".");
 }
 
-#endif  // TRESK_CONTROLLER_RUN_CHECKS

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "controller/runs/SimvraCOM.h"
+#include "outside/interfaces/ISimvraCOM.h"
 
 // Stand-in for the simulation engine. It simulates nothing: for each run line
 // of a batch run definitions file it places the run's result files, taken

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "controller/identifiers/TimeStamps.h"
-#include "controller/identifiers/tests/LocalTime.h"
+#include "shared/tests/LocalTime.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "controller/runs/AnalysisController.h"
 
-#ifdef TRESK_CONTROLLER_RUN_CHECKS
-
 #include <filesystem>
 
 #include "controller/runs/tests/ControllerTestSupport.h"
@@ -292,4 +290,3 @@ TEST_F(BatchLines, RunsThatCannotBeWrittenAreRefusedAndLogged) {
 
 }  // namespace
 
-#endif  // TRESK_CONTROLLER_RUN_CHECKS

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::TempDir;

@@ -1,4 +1,4 @@
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "controller/identifiers/TimeStampedLog.h"
-#include "controller/identifiers/tests/LocalTime.h"
+#include "shared/TimeStampedLog.h"
+#include "shared/tests/LocalTime.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::ReadFile;

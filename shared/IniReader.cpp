@@ -1,4 +1,4 @@
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 
 #include <cstring>
 #include <stdexcept>

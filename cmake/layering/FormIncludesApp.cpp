@@ -1,0 +1,2 @@
+// Must not compile: the form is below the program.
+#include "loadshape/app/Interactive.h"
