@@ -12,15 +12,12 @@
 #include "platform/Paths.h"
 
 namespace plat {
-namespace {
 
 std::string TempSibling(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     return FolderOf(path) + "/." + FileNameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
            std::to_string(counter++);
 }
-
-}  // namespace
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;

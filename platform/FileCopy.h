@@ -4,6 +4,10 @@
 // File copies and renames that never leave a half-written or clobbered entry.
 namespace plat {
 
+// A hidden name beside path, unique in this process, for writing a file that
+// is then renamed over path.
+std::string TempSibling(const std::string& path);
+
 // rename() that fails with EEXIST instead of replacing an existing entry.
 // Answers 0 or an errno value.
 int RenameNoReplace(const std::string& from, const std::string& to);

@@ -1,0 +1,353 @@
+#include "common/InputTextFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+
+#include "platform/FileCopy.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-'; }
+
+}  // namespace
+
+CInputTextFile::CInputTextFile() = default;
+
+CInputTextFile::CInputTextFile(const std::string& fileName, int mode) {
+    CFileException error;
+    if (!Open(fileName, mode, &error)) throw new CFileException(error);
+}
+
+CInputTextFile::~CInputTextFile() {
+    if (m_strPendingTemp.empty()) return;
+    // Unwinding from a failure must not put a half-written file in place.
+    bool keep = std::uncaught_exceptions() <= m_nUncaughtAtOpen;
+    try {
+        FinishWrite(keep);
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+int CInputTextFile::Open(const std::string& fileName, int mode, CFileException* error, char comment) {
+    if (IsOpen()) Close();
+    m_FileName = fileName;
+    m_cComment = comment;
+    m_nLineCount = 0;
+    ResetLine();
+    bool opened;
+    if (mode == 1) {
+        m_nReadMode = 1;
+        opened = CStdioFile::Open(fileName.c_str(), modeRead | shareDenyWrite | typeText, error);
+    } else if (mode == 2) {
+        m_nReadMode = 0;
+        opened = CStdioFile::Open(fileName.c_str(),
+                                  modeCreate | modeNoTruncate | modeReadWrite | shareDenyWrite | typeText, error);
+        if (opened) SeekToEnd();
+    } else {
+        m_nReadMode = 0;
+        std::string temp = plat::TempSibling(fileName);
+        opened = CStdioFile::Open(temp.c_str(), modeCreate | modeWrite | typeText, error);
+        if (opened) {
+            m_strPendingTemp = temp;
+            m_nUncaughtAtOpen = std::uncaught_exceptions();
+        } else if (error) {
+            error->m_strFileName = fileName;
+        }
+    }
+    // Failures name the file the caller opened, not the temporary.
+    m_strFileName = fileName;
+    return opened ? 1 : 0;
+}
+
+void CInputTextFile::FinishWrite(bool keep) {
+    std::string temp;
+    temp.swap(m_strPendingTemp);
+    if (!keep) {
+        CStdioFile::Abort();
+        std::remove(temp.c_str());
+        return;
+    }
+    try {
+        CStdioFile::Close();
+    } catch (CException*) {
+        std::remove(temp.c_str());
+        throw;
+    }
+    if (std::rename(temp.c_str(), m_FileName.c_str()) != 0) {
+        int err = errno;
+        std::remove(temp.c_str());
+        CFileException::ThrowOsError(err, m_FileName);
+    }
+}
+
+void CInputTextFile::Close() {
+    if (!m_strPendingTemp.empty())
+        FinishWrite(true);
+    else
+        CStdioFile::Close();
+}
+
+void CInputTextFile::Abort() {
+    if (!m_strPendingTemp.empty())
+        FinishWrite(false);
+    else
+        CStdioFile::Abort();
+}
+
+void CInputTextFile::ResetLine() {
+    m_Line[0] = '\0';
+    m_nPos = 0;
+    m_nLineLength = 0;
+}
+
+void CInputTextFile::Rewind() {
+    SeekToBegin();
+    m_nLineCount = 0;
+    ResetLine();
+}
+
+void CInputTextFile::Raise(int code, const std::string& token) const {
+    ThrowQzFileException(code, m_FileName, token, m_nLineCount, m_nPos);
+}
+
+void CInputTextFile::ReadLine() {
+    unsigned count = 0;
+    if (!ReadString(m_Line, kLineBufferSize, &count))
+        throw new CFileException(CFileException::endOfFile, -1, m_FileName);
+    m_nLineLength = static_cast<int>(count);
+    m_nPos = 0;
+    ++m_nLineCount;
+}
+
+char CInputTextFile::GetChar() {
+    while (m_nPos >= m_nLineLength) ReadLine();
+    return m_Line[m_nPos++];
+}
+
+void CInputTextFile::SkipSeparators() {
+    for (;;) {
+        char c = GetChar();
+        if (IsBlank(c) || c == ',') continue;
+        if (c == m_cComment) {
+            m_nPos = m_nLineLength;
+            continue;
+        }
+        --m_nPos;
+        return;
+    }
+}
+
+void CInputTextFile::ReadQuotedString(std::string& out, bool skipToComma) {
+    out.clear();
+    SkipSeparators();
+    char c = GetChar();
+    bool missingOpen = c != '"';
+    if (missingOpen) out += c;
+    bool closed = false;
+    while (!closed && m_nPos < m_nLineLength) {
+        c = GetChar();
+        bool lastOfLine = m_nPos >= m_nLineLength;
+        if (c != '"') {
+            if (c != '\n') out += c;
+            if (lastOfLine) break;
+            continue;
+        }
+        if (lastOfLine) {  // the file's last character
+            closed = true;
+            break;
+        }
+        char next = GetChar();
+        if (next == '"') {
+            out += '"';
+        } else if (next == '-') {
+            SkipSeparators();
+            if (GetChar() != '"') Raise(qzMissingStartQuote, out);
+        } else {
+            --m_nPos;
+            closed = true;
+        }
+    }
+    if (missingOpen) Raise(qzMissingStartQuote, out);
+    if (!closed) Raise(qzMissingEndQuote, out);
+    if (skipToComma) {
+        while (m_nPos < m_nLineLength)
+            if (m_Line[m_nPos++] == ',') break;
+    }
+}
+
+CInputTextFile::TokenEnd CInputTextFile::CollectToken(char first, bool blanksAllowed, std::string& out) {
+    char c = first;
+    for (;;) {
+        bool lastOfLine = m_nPos >= m_nLineLength;
+        if (c == ',') return TokenEnd::Comma;
+        if (IsBlank(c) && (!blanksAllowed || lastOfLine)) return lastOfLine ? TokenEnd::LineEnd : TokenEnd::Blank;
+        // The last character of a file without a final line break belongs to the token.
+        out += c;
+        if (lastOfLine) return TokenEnd::LineEnd;
+        c = m_Line[m_nPos++];
+    }
+}
+
+void CInputTextFile::ReadToken(std::string& out, bool numericAllowed, bool blanksAllowed) {
+    out.clear();
+    SkipSeparators();
+    char first = GetChar();
+    TokenEnd end = CollectToken(first, blanksAllowed, out);
+    if (StartsNumber(first) && !numericAllowed) Raise(qzExpectingCharacter, out);
+    if (end == TokenEnd::Blank) {
+        while (m_nPos < m_nLineLength && IsBlank(m_Line[m_nPos])) ++m_nPos;
+        if (m_nPos < m_nLineLength && m_Line[m_nPos] == ',') ++m_nPos;
+    }
+}
+
+std::int32_t CInputTextFile::ReadLong() {
+    SkipSeparators();
+    std::string token;
+    char first = GetChar();
+    CollectToken(first, false, token);
+    if (!StartsNumber(first)) Raise(qzExpectingInteger, token);
+    bool negative = first == '-';
+    std::int64_t value = 0;
+    for (size_t i = negative ? 1 : 0; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        value = value * 10 + (token[i] - '0');
+        if (value > INT32_MAX) value = std::int64_t(INT32_MAX) + 1;  // clamped below
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+void CInputTextFile::Emit(const std::string& text) {
+    CStdioFile::Write(text.data(), static_cast<unsigned>(text.size()));
+    m_nPos += static_cast<int>(text.size());
+}
+
+int CInputTextFile::WriteNewLine() {
+    if (m_nReadMode != 0) return 0;
+    CStdioFile::Write("\n", 1);
+    ++m_nLineCount;
+    m_nPos = 0;
+    return 1;
+}
+
+void CInputTextFile::WriteComment(const std::string& text) {
+    if (m_nReadMode != 0) return;
+    Emit(std::string(1, m_cComment) + text);
+    WriteNewLine();
+}
+
+void CInputTextFile::WriteField(const std::string& text, int width, bool quoted) {
+    if (width > kMaxLineChars) width = kMaxLineChars;
+    if (width < 2) width = 2;
+    std::string cut = text.substr(0, static_cast<size_t>(width - 2));
+    if (m_nPos + width > kMaxLineChars) WriteNewLine();
+    if (!quoted) {
+        Emit(cut);
+        return;
+    }
+    std::string field = "\"" + cut + "\"";
+    field.append(static_cast<size_t>(width + 1) - field.size(), ' ');
+    field += ',';
+    Emit(field);
+}
+
+void CInputTextFile::WriteIntField(std::int32_t value, int width, bool comma) {
+    if (width > kMaxLineChars) width = kMaxLineChars;
+    std::string digits = plat::Format("%*ld", width, static_cast<long>(value));
+    if (m_nPos + static_cast<int>(digits.size()) > kMaxLineChars) WriteNewLine();
+    if (comma) digits += ',';
+    Emit(digits);
+}
+
+void CInputTextFile::WriteLine(const std::string& text) {
+    Emit(text);
+    WriteNewLine();
+}
+
+void CInputTextFile::Write(const std::string& text, int lineBreaks) {
+    WriteField(text, static_cast<int>(text.size()) + 2, false);
+    for (int i = 0; i < lineBreaks; ++i) WriteNewLine();
+}
+
+int FileExists(const std::string& fileName) {
+    CFile file;
+    return file.Open(fileName.c_str(), CFile::modeRead | CFile::shareDenyNone) ? 1 : 0;
+}
+
+const char* const FileErrorMessages[kFileErrorMessageCount] = {
+    "Invalid Control Heading: '%s'",
+    "Non-Unique Control ID: '%s'",
+    "Window Height must be <= 750. Control ID: '%s'",
+    "Window Width must be <= 1,050. Control ID: '%s'",
+    "Window Height must be <= 750 for scalable windows. Control ID: '%s'",
+    "Window Width must be <= 1,050 for scalable windows. Control ID: '%s'",
+    "Window Height must be <= 680. Control ID: '%s'",
+    "Window Width must be <= 1,050. Control ID: '%s'",
+    "Window Height must be <= 680 for scalable windows. Control ID: '%s'",
+    "Window Width must be <= 1,050 for scalable windows. Control ID: '%s'",
+    "Invalid Parameter: '%s' Missing starting quote.",
+    "Invalid Parameter: '%s' Missing ending quote.",
+    "Invalid Parameter: '%s' Expecting integer.",
+    "Invalid Parameter: '%s' Expecting float.",
+    "Invalid Parameter: '%s' Expecting character.",
+    "Invalid Justification: '%s'",
+    "Invalid Font Type: '%s'",
+    "Invalid Arrow Type: '%s'",
+    "Invalid Placement Parameter: '%s'",
+    "No Tab-Dialog Defined: '%s'",
+    "Invalid Spreadsheet Mode: '%s'",
+    "Invalid Spreadsheet Header Type: '%s'",
+    "Invalid Spreadsheet Key Type: '%s'",
+    "Array Index Exceeds Defined Array Size. Control ID: '%s'",
+    "ENDCASE Must Have A Corresponding CASE",
+    "Only 5 Levels of CASE Statements Are Permitted",
+    "Invalid Command Name: %s",
+    "Invalid Command/Keyword. Control ID: '%s'",
+    "Invalid Command/Keyword: %s",
+    "Invalid Tree Configuration Type: '%s'",
+    "Invalid Spreadsheet Display Parameter: '%s'",
+    "Unable to create library category.",
+    "Invalid library entry in file.",
+    "Unable to find library file.",
+    "Error loading file status information.",
+    "Library Name not found in library file.",
+    "Library Units indication not found.  Using default English units.",
+    "Invalid Vexl Command in library file.",
+    "Invalid Number of keywords for Command: %s",
+    "Too few or many Install/Uninstall conditions listed in file.",
+    "Invalid condition type: %s",
+    "Invalid line header: '%s'",
+    "Invalid key: '%s'",
+};
+
+std::string CQzFileException::GetErrorMessage() const {
+    std::string text = "Error Reading File:\r\n" + m_strFileName + "\r\n";
+    if (m_nLineNumber != 0 || m_nColumn != 0)
+        text += plat::Format("Line Number: %d\r\nColumn Number: %d\r\n", m_nLineNumber, m_nColumn);
+    if (m_nErrorCode < 0 || m_nErrorCode >= kFileErrorMessageCount) return text;
+    std::string entry = FileErrorMessages[m_nErrorCode];
+    // The library-file entries (31 to 37, 39) are shown as they stand.
+    bool plain = (m_nErrorCode >= 31 && m_nErrorCode <= 37) || m_nErrorCode == 39;
+    size_t at = entry.find("%s");
+    if (!plain && at != std::string::npos) entry.replace(at, 2, m_strToken);
+    return text + entry;
+}
+
+void ThrowQzFileException(int code, const std::string& fileName, const std::string& token, int line, int column) {
+    throw new CQzFileException(code, fileName, token, line, column);
+}
+
+void ThrowQzFileExceptionInt(int code, const std::string& fileName, int token, int line, int column) {
+    ThrowQzFileException(code, fileName, plat::Format("%d", token), line, column);
+}
+
+void ShowQzFileException(const CQzFileException* e, const char* caption) {
+    if (!e) return;
+    MessageBox(e->GetErrorMessage(), caption ? caption : "File Exception", MB_OK | MB_ICONERROR);
+}
