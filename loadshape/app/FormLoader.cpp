@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "loadshape/core/Frame.h"
 #include "loadshape/core/Settings.h"
 #include "platform/Paths.h"
+#include "platform/StringUtil.h"
 
 // The form lives in a module of its own that only the interactive mode
 // loads: a quiet run maps no Qt library and needs no display.
@@ -30,6 +32,30 @@ std::vector<std::string> ModuleCandidates() {
     return candidates;
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Whether Qt will find a screen: without one it aborts the process. The
+// platform variable may list several platforms, separated by ";".
+bool DisplayAvailable() {
+    const bool x11 = !Environment("DISPLAY").empty();
+    const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
+    const std::string platforms = Environment("QT_QPA_PLATFORM");
+    if (platforms.empty()) return x11 || wayland;
+    for (const std::string& platform : plat::Split(platforms, ';')) {
+        if (platform.rfind("xcb", 0) == 0) {
+            if (x11) return true;
+        } else if (platform.rfind("wayland", 0) == 0) {
+            if (wayland) return true;
+        } else if (!platform.empty()) {
+            return true;  // offscreen, minimal, vnc and the like need no display
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsInteractiveStart(const std::vector<std::string>& arguments, const std::string& iniPath) {
@@ -39,6 +65,12 @@ bool IsInteractiveStart(const std::vector<std::string>& arguments, const std::st
 }
 
 int RunInteractiveProgram(const std::vector<std::string>& arguments, const std::string& iniPath) {
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "Curvato: the interactive form needs a display; without one, set "
+                     "QT_QPA_PLATFORM=offscreen or start it under xvfb-run.\n");
+        return 1;
+    }
     std::string failures;
     for (const auto& path : ModuleCandidates()) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -4,6 +4,7 @@
 #include "loadshape/core/Calculation.h"
 #include "loadshape/core/DefinitionFiles.h"
 #include "loadshape/core/HourlyInput.h"
+#include "loadshape/core/HourlyOutput.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/RunFiles.h"
 #include "loadshape/core/Settings.h"
@@ -190,6 +191,9 @@ bool ProcessHourlyData(ProcessorState& state) {
     const int stopsBefore = state.StoppingMessages;
     bool ran = CheckIDs(state);
     if (ran) {
+        StagedOutputs::RemoveLeftOvers({AnnualResultsPath(state), LoadShapeCsvPath(state, true),
+                                        LoadShapeZipPath(state, true), LoadShapeCsvPath(state, false),
+                                        LoadShapeZipPath(state, false)});
         state.MeasureTechID = MeasureTechIDOf(state.inputs.edImpactID);
         state.WriteHourlyShape =
             plat::ToUpper(state.inputs.edImpactID) == plat::ToUpper(state.inputs.edLoadShapeID);

@@ -1,6 +1,5 @@
 #include "loadshape/core/HourlyOutput.h"
 
-#include <cstdio>
 #include <future>
 
 #include "loadshape/core/Messages.h"
@@ -45,6 +44,10 @@ std::string LoadShapeStem(const ProcessorState& state) {
 
 std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding) {
     return LoadShapeStem(state) + (wholeBuilding ? ".hourly" : "_EU.hourly") + ".csv";
+}
+
+std::string LoadShapeZipPath(const ProcessorState& state, bool wholeBuilding) {
+    return LoadShapeStem(state) + (wholeBuilding ? ".hourly" : "_EU.hourly") + ".zip";
 }
 
 std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding) {
@@ -117,7 +120,7 @@ ShapeFiles StageShape(ProcessorState& state, bool wholeBuilding) {
     files.csvWrite = state.outputs.Stage(files.csvPath);
     files.zip = state.inputs.rgResultOptions > kCsvOnly;
     if (files.zip) {
-        files.zipPath = files.csvPath.substr(0, files.csvPath.size() - 4) + ".zip";
+        files.zipPath = LoadShapeZipPath(state, wholeBuilding);
         files.zipWrite = state.outputs.Stage(files.zipPath);
     }
     return files;
@@ -160,11 +163,9 @@ bool FinishShape(ProcessorState& state, const ShapeFiles& files) {
     if (!files.zip)
         return true;
     if (!files.zipFailure.empty()) {
-        // The zip goes; the CSV's values are sound, so a run that was clean
-        // until now keeps it in place even though the run has failed.
+        // The CSV stays staged: the run has failed, so a quiet run discards
+        // it with the rest, and only the form's user keeps it.
         state.outputs.Drop(files.zipPath);
-        if (state.StoppingMessages == 0 && std::rename(files.csvWrite.c_str(), files.csvPath.c_str()) == 0)
-            state.outputs.Drop(files.csvPath);
         WriteLogMessage(state, files.zipFailure, true);
         return false;
     }

@@ -14,6 +14,8 @@ std::string CommasToSemicolons(const std::string& text);
 std::string LoadShapeStem(const ProcessorState& state);
 // The CSV file's path: the stem and ".hourly.csv" or "_EU.hourly.csv".
 std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding);
+// The same with ".zip" in place of ".csv".
+std::string LoadShapeZipPath(const ProcessorState& state, bool wholeBuilding);
 
 // The whole file: ten header lines and the 8760 values divided by their sum
 // (by 1 when the sum is 0), every line ended by CR LF.

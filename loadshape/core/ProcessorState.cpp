@@ -6,8 +6,31 @@
 
 namespace curvato {
 
+namespace {
+
+constexpr const char* kPartial = ".partial";
+// The zip writer writes "<name>.XXXXXX" beside its target and renames it.
+constexpr size_t kZipTemporarySuffix = 7;
+
+}  // namespace
+
+void StagedOutputs::RemoveLeftOvers(const std::vector<std::string>& finalPaths) {
+    namespace fs = std::filesystem;
+    for (const std::string& finalPath : finalPaths) {
+        const fs::path path(finalPath + kPartial);
+        std::error_code ec;
+        fs::remove(path, ec);
+        const std::string name = path.filename().string() + ".";
+        for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+            const std::string other = entry.path().filename().string();
+            if (other.size() == name.size() + kZipTemporarySuffix - 1 && other.compare(0, name.size(), name) == 0)
+                fs::remove(entry.path(), ec);
+        }
+    }
+}
+
 std::string StagedOutputs::Stage(const std::string& finalPath) {
-    std::string temp = finalPath + ".partial";
+    std::string temp = finalPath + kPartial;
     for (auto& entry : entries_)
         if (entry.first == finalPath) return entry.second;
     entries_.emplace_back(finalPath, temp);
@@ -29,19 +52,23 @@ void StagedOutputs::Drop(const std::string& finalPath) {
 }
 
 bool StagedOutputs::Commit(std::vector<std::string>* failed) {
-    bool ok = true;
-    for (const auto& [finalPath, temp] : entries_) {
+    std::vector<std::string> placed;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        const auto& [finalPath, temp] = *it;
         std::error_code ec;
         if (!std::filesystem::exists(temp, ec)) continue;  // never written
         std::filesystem::rename(temp, finalPath, ec);
-        if (ec) {
-            ok = false;
-            std::remove(temp.c_str());
-            if (failed) failed->push_back(finalPath);
+        if (!ec) {
+            placed.push_back(finalPath);
+            continue;
         }
+        if (failed) failed->push_back(finalPath);
+        for (const auto& path : placed) std::remove(path.c_str());
+        Discard();
+        return false;
     }
     entries_.clear();
-    return ok;
+    return true;
 }
 
 void StagedOutputs::Discard() {

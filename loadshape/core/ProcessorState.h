@@ -190,9 +190,12 @@ struct FormResults {
 
 // Outputs of a run are written under temporary names beside their final
 // names and put in place together once the run has succeeded, so that a
-// failed quiet run leaves no normal-looking output behind.
+// failed or killed quiet run leaves no normal-looking output behind.
 class StagedOutputs {
 public:
+    // Removes what a killed run left beside these final names: the
+    // temporary files and the zip writer's own temporaries of them.
+    static void RemoveLeftOvers(const std::vector<std::string>& finalPaths);
     // The path to write instead of finalPath (registered for Commit).
     std::string Stage(const std::string& finalPath);
     // The temporary path of a staged output, or empty.
@@ -200,8 +203,11 @@ public:
     // Removes a staged output's temporary file and forgets it (a CSV moved
     // into its zip).
     void Drop(const std::string& finalPath);
-    // Renames every staged output to its final name; false (with the paths
-    // that failed in failed) when a rename failed.
+    // Renames every staged output to its final name, the first one staged
+    // last: its presence vouches for the others (the annual file, which the
+    // controller takes for a finished impact). When a rename fails, the
+    // outputs already renamed are removed again and the rest discarded:
+    // false, with the paths that failed in failed.
     bool Commit(std::vector<std::string>* failed = nullptr);
     // Removes every staged temporary file.
     void Discard();

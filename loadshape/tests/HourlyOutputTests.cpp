@@ -178,7 +178,7 @@ TEST_F(Output, ResultOptionsDecideWhichFilesStay) {
     }
 }
 
-TEST_F(Output, AZipThatCannotBeWrittenIsReportedAndTheCsvKept) {
+TEST_F(Output, AZipThatCannotBeWrittenFailsTheRunAndPutsNothingInPlace) {
     ProcessorState& s = *state;
     s.inputs.rgResultOptions = kMoveCsvToZip;
     // Something that is no file where the zip is written.
@@ -187,10 +187,31 @@ TEST_F(Output, AZipThatCannotBeWrittenIsReportedAndTheCsvKept) {
     EXPECT_FALSE(WriteHourlyOutputs(s));
     EXPECT_TRUE(Said("ERROR: the hourly results zip file could not be written: " + dir.Path() + "/Imp.hourly.zip"));
     EXPECT_EQ(s.StoppingMessages, 1);
-    EXPECT_TRUE(plat::FileExists(dir / "Imp.hourly.csv"));  // in place although the run failed
+    // The CSV waits, staged, for the form's user; a quiet run discards it.
+    EXPECT_FALSE(plat::PathExists(dir / "Imp.hourly.csv"));
+    EXPECT_TRUE(plat::FileExists(s.outputs.StagedPath(dir / "Imp.hourly.csv")));
     s.outputs.Discard();
     EXPECT_FALSE(plat::PathExists(dir / "Imp.hourly.zip"));
-    EXPECT_TRUE(plat::FileExists(dir / "Imp.hourly.csv"));
+    EXPECT_FALSE(plat::PathExists(dir / "Imp.hourly.csv"));
+    EXPECT_FALSE(plat::PathExists(dir / "Imp.hourly.csv.partial"));
+}
+
+TEST(StagedOutputs, ACommitThatFailsTakesBackWhatItHadPutInPlace) {
+    TempDir dir;
+    StagedOutputs outputs;
+    std::vector<std::string> finals;
+    for (const char* name : {"Imp.annual.csv", "Imp.hourly.csv", "Imp.hourly.zip"}) {
+        finals.push_back(dir / name);
+        testing_support::WriteFile(outputs.Stage(finals.back()), name);
+    }
+    // The middle one cannot be renamed: a folder that holds a file is there.
+    testing_support::WriteFile(finals[1] + "/inside", "x");
+    std::vector<std::string> failed;
+    EXPECT_FALSE(outputs.Commit(&failed));
+    EXPECT_EQ(failed, std::vector<std::string>{finals[1]});
+    EXPECT_FALSE(plat::PathExists(finals[0]));
+    EXPECT_FALSE(plat::PathExists(finals[2]));
+    for (const auto& path : finals) EXPECT_FALSE(plat::PathExists(path + ".partial")) << path;
 }
 
 TEST_F(Output, ACsvThatCannotBeWrittenGetsNoZip) {

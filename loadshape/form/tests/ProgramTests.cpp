@@ -7,6 +7,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
 
@@ -79,6 +80,22 @@ TEST_F(Program, TheInteractiveModeRunsTheFormFromItsModule) {
     EXPECT_NE(loaded.find("CurvatoForm.so"), std::string::npos);
     EXPECT_NE(loaded.find("libQt6Widgets"), std::string::npos);
     EXPECT_FALSE(plat::FileExists(workspace_.dataRoot + workspace_.values[7] + ".annual.csv"));
+}
+
+TEST_F(Program, TheFormWithoutADisplaySaysSoInOneLine) {
+    for (const char* platform : {"", "xcb", "wayland;xcb"}) {
+        SCOPED_TRACE(platform);
+        testing_support::ChildOptions options;
+        options.workDir = dir_.Path();
+        options.outputFile = dir_ / "output.txt";
+        options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", platform}};
+        const auto end = testing_support::Child({dir_ / "Curvato"}, options).Wait(std::chrono::seconds(30));
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 1);
+        EXPECT_EQ(ReadFile(dir_ / "output.txt"),
+                  "Curvato: the interactive form needs a display; without one, set QT_QPA_PLATFORM=offscreen "
+                  "or start it under xvfb-run.\n");
+    }
 }
 
 }  // namespace
