@@ -75,5 +75,7 @@ public:
 private:
     enum class RecordResult { Read, EndOfList, BadListType };
     void Initmeasures();
-    RecordResult ReadRecord(CTextioFile& file, MeasureStruct& m, int expectedNumber, bool& started);
+    // Not part of what the libraries export.
+    __attribute__((visibility("hidden"))) RecordResult ReadRecord(CTextioFile& file, MeasureStruct& m,
+                                                                  int expectedNumber, bool& started);
 };

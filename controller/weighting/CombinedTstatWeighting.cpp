@@ -1,31 +1,20 @@
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
 #include <memory>
 
-#include "controller/identifiers/NumericTable.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/CSVOutputFile.h"
 #include "controller/weighting/TstatWeighter.h"
+#include "controller/weighting/TstatWeightingSupport.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
 namespace {
 
-const char kTableName[] = "Tresk08_ResTstatWtg.csv";
-constexpr float kNoKey = -99.0f;
-constexpr float kNoWeight = -1.0f;
-constexpr int kMaxInfoTextToKeep = 6;  // the seventh run-case text names the variant
+using namespace tstat_weighting;
 
-// Whole numbers and numbers too small to tell from 0 are written as short as
-// they go; the rest pad to four characters.
-int NumberWidth(float value) {
-    const float fraction = value - std::trunc(value);
-    return std::fabs(value) < FLT_EPSILON || std::fabs(fraction) < FLT_EPSILON ? 1 : 4;
-}
+constexpr int kMaxInfoTextToKeep = 6;  // the seventh run-case text names the variant
 
 // The building-type, vintage and climate-zone keys of the weights table.
 struct TableKeys {
@@ -68,20 +57,6 @@ TableKeys MakeKeys(const CRunID& runID, CTstatWeighter& weighter, CFile* log) {
     return k;
 }
 
-// Weighted sum: values from position first on get value * weight / divisor
-// added; the others keep what the sum holds.
-void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size_t first, double weight,
-                 double divisor) {
-    for (size_t j = first; j < sum.size(); ++j) sum[j] = static_cast<float>(sum[j] + values[j] * weight / divisor);
-}
-
-bool ShorterThan(const CSVRowTable& rows, const CSVRowTable& sums) {
-    if (rows.size() < sums.size()) return true;
-    for (size_t r = 0; r < sums.size(); ++r)
-        if (rows[r].size() < sums[r].size()) return true;
-    return false;
-}
-
 // Writes the weighted file from variant 1's texts and the weighted numbers.
 void WriteWeightedFile(CTextioFile& out, CCSVCombinedOutputFile& first, const std::vector<float>& info,
                        const CSVRowTable& rows) {
@@ -121,34 +96,22 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
         return false;
     }
 
-    // The program's own folder; "." is what the look-up gives when it fails.
-    const std::string programFolder = plat::ExecutableFolder();
-    if (programFolder.empty() || programFolder == ".") {
-        AfxMessageBox("Failed To Find Current Exe Dir, Cannot Load WeightingFactors", MB_ICONEXCLAMATION);
-        return false;
-    }
-    const std::string tablePath = plat::JoinPath(programFolder, kTableName);
+    const std::string tablePath = TablePath(TableFolder());
+    if (tablePath.empty()) return false;
 
     CRunID runID;
     bool success = runID.ParseRunIDFields(fileName, false, false);
     const TableKeys keys = MakeKeys(runID, *this, log);
 
-    // A table that cannot be read has no rows: every look-up then fails.
-    CTableList tables;
-    tables.AddTable(kTableName, tablePath, 3, 5, log);
-    const std::vector<float> params(std::begin(keys.keys), std::end(keys.keys));
     std::vector<float> weights;
-    for (int i = 1; i <= nVariants; ++i) {
-        float weight = kNoWeight;
-        if (!tables.Lookup(1, params, i, weight, false) || weight == kNoWeight) {
-            WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile failed to GetValue from "
-                                      "WghtgTable  %s, for bldgtype %d,vintage %d ,cz %d \r\n",
-                                      tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue,
-                                      keys.zoneValue),
-                         log);
-            return false;
-        }
-        weights.push_back(weight);
+    int missing = 0;
+    if (!ReadWeights(tablePath, keys.keys, nVariants, log, weights, missing)) {
+        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile failed to GetValue from "
+                                  "WghtgTable  %s, for bldgtype %d,vintage %d ,cz %d \r\n",
+                                  tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue,
+                                  keys.zoneValue),
+                     log);
+        return false;
     }
 
     CStringArray files;
@@ -194,12 +157,7 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
         const double weight = weights[static_cast<size_t>(k)];
         if (k == 0) {
             // The first value of a row (its hour) is copied, not weighted.
-            sums.assign(rows.size(), {});
-            for (size_t r = 0; r < rows.size(); ++r) {
-                sums[r].assign(rows[r].size(), 0.0f);
-                if (!rows[r].empty()) sums[r][0] = rows[r][0];
-                AddWeighted(sums[r], rows[r], 1, weight, divisor);
-            }
+            sums = StartWeightedRows(rows, 1, weight, divisor);
             if (nMeters == 1) {
                 infoSums.assign(file->m_vecRunCaseValues.size(), 0.0f);
                 AddWeighted(infoSums, file->m_vecRunCaseValues, 0, weight, divisor);
@@ -231,26 +189,8 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
     // Written beside the target and renamed over it, so that a failure never
     // leaves a partial weighted file.
     const std::string& outputPath = files.back();
-    const std::string tempPath = plat::JoinPath(plat::FolderOf(outputPath), ".~" + plat::FileNameOf(outputPath));
     if (verbosity > 3) WriteLogLine("Opening  Weighting Output file: " + outputPath, log);
-    CTextioFile out;
-    try {
-        CFileException error;
-        if (!out.Open(tempPath.c_str(), CTextioFile::modeWrite, &error)) throw new CFileException(error);
-        WriteWeightedFile(out, *kept.GetHead(), infoSums, sums);
-        out.Close();
-        CFile::Rename(tempPath.c_str(), outputPath.c_str());
-    } catch (CFileException* e) {
-        e->Delete();
-        out.Abort();
-        std::remove(tempPath.c_str());
-        AfxMessageBox("Error opening file: " + outputPath, MB_ICONEXCLAMATION);
+    if (!WriteReplacing(outputPath, [&](CTextioFile& out) { WriteWeightedFile(out, *kept.GetHead(), infoSums, sums); }))
         return false;
-    } catch (CTextioException*) {
-        out.Abort();
-        std::remove(tempPath.c_str());
-        AfxMessageBox("Error Writing Weighted Hourly Data to\r\nFrom File: " + outputPath + "n", MB_ICONEXCLAMATION);
-        throw;
-    }
     return success;
 }

@@ -34,7 +34,10 @@ using CSVRowTable = std::vector<std::vector<float>>;
 
 class CTstatWeighter {
 public:
+    // The weights table is read from the program's folder, or from
+    // tableFolder (a library reads the one beside itself).
     CTstatWeighter() = default;
+    explicit CTstatWeighter(CString tableFolder) : m_strTableFolder(std::move(tableFolder)) {}
 
     // ------------------------------------------------ variant files, freshness
 
@@ -81,6 +84,28 @@ public:
                                                           int nVariants, int nMeters, double divisor,
                                                           double secondFactor, int verbosity);
 
+    // ------------------------------------------------ per-run hourly files
+
+    // Both write the hourly file of the weighted run ("tWt" / "Wt") as the
+    // weighted sum of its variants' hourly files, with a fresh "ErrorLog" in
+    // the current folder as their log. Weights are looked up by the run's
+    // building type, vintage and climate zone as vocabulary positions from 0.
+    // The first two values of each row are variant 1's; every value, the last
+    // included, is followed by the delimiter. nMeters 2 folds two-meter files
+    // first. Every failure (no weight, an unreadable or shorter variant, a
+    // write error) leaves the weighted file as it was; a CTextioException* of
+    // the writer is shown and passed on.
+
+    // From the folder of any variant run (a trailing "/" ignored): the file
+    // <folder>/<folder name>.hourly.csv of each folder of FindTstatRunDirs,
+    // which creates the weighted run's folder. The folder name must be a run
+    // ID of a listed measure.
+    bool WeightTstatRunDirs(const CString& runDir, int nVariants, int nMeters, double divisor, double unused);
+    // From an hourly (".Hourly.csv") or annual ("_annual.csv") file of any
+    // variant: weights the runs' ".Hourly.csv" files.
+    bool WeightTstatCSVFiles(const CString& path, const CString& unused1, int nVariants, int nMeters,
+                             double divisor, double unused2, int unused3);
+
     // ------------------------------------------------------ two-meter rows
 
     // Folds rows of u leading values and two meters' h values each into rows
@@ -113,4 +138,11 @@ public:
 
     CString m_strLine;          // the line RewriteHourlyCSV just read
     CString m_strWeightedLine;  // its blended form
+    CString m_strTableFolder;   // empty: the program's folder
+
+private:
+    CString TableFolder() const;
+    bool WeightRunHourlyFiles(const char* operation, const CString& runID, bool strictMeasure,
+                              const CStringArray& files, bool listed, int nVariants, int nMeters, double divisor,
+                              const CString& openingLine, CFile* log);
 };

@@ -5,6 +5,7 @@
 
 #include "controller/results/CSVOutputFile.h"
 #include "controller/weighting/TstatWeighter.h"
+#include "controller/weighting/tests/TstatTestFiles.h"
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -14,39 +15,16 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 using results_test::TestLog;
+using namespace tstat_test;
 
 namespace {
 
-constexpr int kHours = 8760;
-
-// Run ID with "%d" in place of the thermostat code.
-std::string RunFile(std::string pattern, const std::string& code) {
-    return pattern.replace(pattern.find("%d"), 2, code) + ".csv";
-}
-
-// Hourly row h of variant k, its values joined by commas.
-using RowMaker = std::function<std::string(int k, int h)>;
-
-// A combined output file of variant k: run-case value j is (j + 1) * k.
-std::string CombinedText(int k, const RowMaker& row) {
-    std::string t = "\"Tresk Combined Output\"\r\n\"Kes Output\",\"Format Version:\",2\r\n"
-                    "\"Run Case Information\"\r\n";
-    t += plat::Format("\"SFM\",\"01\",\"75\",\"AC\",\"Msr\",\"RE-HV-X\",\"t%d\",\"x8\",\"x9\",\"x10\",\"x11\",", k);
-    for (int j = 0; j < 158; ++j) t += plat::Format("%d,", (j + 1) * k);
-    t += "\r\n\"Hourly values\"\r\nMonth,Day,Hour,DayType,COOL,HEAT\r\n";
-    for (int h = 1; h <= kHours; ++h) t += row(k, h) + "\r\n";
-    return t;
-}
-
 class CombinedWeighting : public ::testing::Test {
 public:
-    // The table lies beside the running program.
     void SetUp() override {
-        std::filesystem::copy_file(std::string(TEST_SOURCE_DIR) + "/fixtures/Tresk08_ResTstatWtg.csv", tablePath_,
-                                   std::filesystem::copy_options::overwrite_existing);
+        table_.Put();
         Messages().Clear();
     }
-    void TearDown() override { std::filesystem::remove(tablePath_); }
 
     void WriteVariants(const std::string& pattern, int n, const RowMaker& row) {
         for (int k = 1; k <= n; ++k) WriteFile(dir_ / RunFile(pattern, std::to_string(k)), CombinedText(k, row));
@@ -64,7 +42,9 @@ public:
         return names;
     }
 
-    const std::string tablePath_ = plat::ExecutableFolder() + "/Tresk08_ResTstatWtg.csv";
+    // The table lies beside the running program.
+    WeightsTable table_{plat::ExecutableFolder()};
+    const std::string tablePath_ = table_.Path();
     TempDir dir_{"tstat-combined"};
 };
 

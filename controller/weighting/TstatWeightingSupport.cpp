@@ -1,0 +1,84 @@
+#include "controller/weighting/TstatWeightingSupport.h"
+
+#include <cstdio>
+
+#include "controller/identifiers/NumericTable.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace tstat_weighting {
+
+void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size_t first, double weight,
+                 double divisor) {
+    for (size_t j = first; j < sum.size(); ++j) sum[j] = static_cast<float>(sum[j] + values[j] * weight / divisor);
+}
+
+CSVRowTable StartWeightedRows(const CSVRowTable& rows, size_t copied, double weight, double divisor) {
+    CSVRowTable sums(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        sums[r].assign(rows[r].size(), 0.0f);
+        for (size_t j = 0; j < copied && j < rows[r].size(); ++j) sums[r][j] = rows[r][j];
+        AddWeighted(sums[r], rows[r], copied, weight, divisor);
+    }
+    return sums;
+}
+
+bool ShorterThan(const CSVRowTable& rows, const CSVRowTable& sums) {
+    if (rows.size() < sums.size()) return true;
+    for (size_t r = 0; r < sums.size(); ++r)
+        if (rows[r].size() < sums[r].size()) return true;
+    return false;
+}
+
+std::string TablePath(const std::string& tableFolder) {
+    // "." is what the program's folder look-up gives when it fails.
+    if (tableFolder.empty() || tableFolder == ".") {
+        AfxMessageBox("Failed To Find Current Exe Dir, Cannot Load WeightingFactors", MB_ICONEXCLAMATION);
+        return {};
+    }
+    return plat::JoinPath(tableFolder, kTableName);
+}
+
+bool ReadWeights(const std::string& tablePath, const float keys[3], int nVariants, CFile* log,
+                 std::vector<float>& weights, int& missing) {
+    // A table that cannot be read has no rows: every look-up then fails.
+    CTableList tables;
+    tables.AddTable(kTableName, tablePath, 3, 5, log);
+    const std::vector<float> params(keys, keys + 3);
+    weights.clear();
+    for (int i = 1; i <= nVariants; ++i) {
+        float weight = kNoWeight;
+        if (!tables.Lookup(1, params, i, weight, false) || weight == kNoWeight) {
+            missing = i;
+            return false;
+        }
+        weights.push_back(weight);
+    }
+    return true;
+}
+
+bool WriteReplacing(const std::string& outputPath, const std::function<void(CTextioFile&)>& write) {
+    const std::string tempPath = plat::JoinPath(plat::FolderOf(outputPath), ".~" + plat::FileNameOf(outputPath));
+    CTextioFile out;
+    try {
+        CFileException error;
+        if (!out.Open(tempPath.c_str(), CTextioFile::modeWrite, &error)) throw new CFileException(error);
+        write(out);
+        out.Close();
+        CFile::Rename(tempPath.c_str(), outputPath.c_str());
+    } catch (CFileException* e) {
+        e->Delete();
+        out.Abort();
+        std::remove(tempPath.c_str());
+        AfxMessageBox("Error opening file: " + outputPath, MB_ICONEXCLAMATION);
+        return false;
+    } catch (CTextioException*) {
+        out.Abort();
+        std::remove(tempPath.c_str());
+        AfxMessageBox("Error Writing Weighted Hourly Data to\r\nFrom File: " + outputPath + "n", MB_ICONEXCLAMATION);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace tstat_weighting
