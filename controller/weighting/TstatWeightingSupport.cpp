@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "controller/identifiers/NumericTable.h"
+#include "platform/FileCopy.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -58,7 +59,11 @@ bool ReadWeights(const std::string& tablePath, const float keys[3], int nVariant
 }
 
 bool WriteReplacing(const std::string& outputPath, const std::function<void(CTextioFile&)>& write) {
-    const std::string tempPath = plat::JoinPath(plat::FolderOf(outputPath), ".~" + plat::FileNameOf(outputPath));
+    // The writer takes its delimiter from the name's ending, so the temporary
+    // name ends as the output does.
+    const std::string name = plat::FileNameOf(outputPath);
+    const size_t point = name.rfind('.');
+    const std::string tempPath = plat::TempSibling(outputPath) + (point == std::string::npos ? "" : name.substr(point));
     CTextioFile out;
     try {
         CFileException error;
