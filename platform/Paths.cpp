@@ -23,11 +23,16 @@ std::string UserDataSubFolder(const std::string& sub) {
     return DirectoryExists(path) ? path : std::string();
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
+    return ec ? std::string() : exe.string();
+}
+
+std::string ExecutableFolder() {
+    std::string exe = ExecutablePath();
+    if (exe.empty()) return ".";
+    return std::filesystem::path(exe).parent_path().string();
 }
 
 std::string ModuleFolder(const void* addressInModule) {

@@ -10,6 +10,8 @@ namespace plat {
 std::string UserDataFolder();
 // UserDataFolder() + "/" + sub; empty when the folder does not exist.
 std::string UserDataSubFolder(const std::string& sub);
+// Path of the running executable; empty when it cannot be found.
+std::string ExecutablePath();
 // Folder of the running executable (no trailing "/").
 std::string ExecutableFolder();
 // Folder of the shared object that holds the given address.

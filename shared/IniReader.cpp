@@ -44,3 +44,15 @@ std::string GetAppDirFilePath(const std::string& subFolder) {
         throw std::runtime_error("Failed to retrieve application data directory. (getAppDirFilePath)");
     return folder;
 }
+
+bool ProgramIniPath(const std::string& programPath, const std::string& subFolder, std::string& iniPath) {
+    if (programPath.empty()) return false;
+    std::string folder;
+    try {
+        folder = GetAppDirFilePath(subFolder);
+    } catch (const std::exception&) {
+        return false;
+    }
+    iniPath = plat::JoinPath(folder, plat::FileNameOf(programPath) + ".ini");
+    return true;
+}

@@ -22,3 +22,8 @@ private:
 // never created). Throws std::runtime_error("Failed to retrieve application
 // data directory. (getAppDirFilePath)") when that folder does not exist.
 std::string GetAppDirFilePath(const std::string& subFolder);
+
+// The INI path of a program: the per-user folder subFolder + "/" + the
+// program's file name + ".ini". False (iniPath unchanged) when the program
+// path is empty or the folder does not exist.
+bool ProgramIniPath(const std::string& programPath, const std::string& subFolder, std::string& iniPath);

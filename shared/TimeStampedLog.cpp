@@ -68,3 +68,16 @@ void CTimeStampedLog::Close() {
         m_stream.close();
     }
 }
+
+void StartLogAtEnd(CFile& log, const std::string& path, std::int64_t maxBytes) {
+    try {
+        if (log.GetLength() > maxBytes) {
+            log.Abort();
+            log.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite);
+        }
+        if (log.IsOpen()) log.SeekToEnd();
+    } catch (CFileException* e) {
+        e->Delete();
+        log.Abort();
+    }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -21,6 +22,11 @@ public:
 // The same line for logs that must never stop the work: a log that is missing,
 // not open or failing loses the line and nothing else. False when not written.
 bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t when = std::time(nullptr));
+
+// Readies a log that the caller opened (without truncating) at path: one
+// longer than maxBytes is opened again empty, for reading and writing with the
+// same sharing; then writing goes to its end. A failure leaves it closed.
+void StartLogAtEnd(CFile& log, const std::string& path, std::int64_t maxBytes);
 
 // A small appending log stream. Lines end in CR LF and begin with the tick
 // count, or (the first line of the three-argument form) with the long date and

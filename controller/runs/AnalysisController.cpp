@@ -27,12 +27,6 @@ constexpr std::int64_t kMaxLogBytes = 100000000;
 // Text keys are read as into a buffer of MAX_PATH characters.
 constexpr size_t kValueBuffer = 260;
 
-std::string RunningProgramPath() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.string();
-}
-
 // The folder of a program path with its trailing "/", empty when unknown.
 std::string FolderWithSlash(const std::string& programPath) {
     if (programPath.empty()) return {};
@@ -66,7 +60,7 @@ const std::string& MeasurePhaseText(const MeasureStruct& measure) { return measu
 
 }  // namespace
 
-CAnalysisController::CAnalysisController() : CAnalysisController(RunningProgramPath()) {}
+CAnalysisController::CAnalysisController() : CAnalysisController(plat::ExecutablePath()) {}
 
 CAnalysisController::CAnalysisController(const std::string& programPath)
     : m_BatchFile(programPath.empty() ? plat::ExecutableFolder() : plat::FolderOf(programPath)),
@@ -151,29 +145,11 @@ void CAnalysisController::OpenLogFile() {
         return;
     }
     m_nLogLockFd = lockFd;
-    try {
-        if (m_LogFile.GetLength() > kMaxLogBytes) {
-            m_LogFile.Abort();
-            m_LogFile.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite |
-                                             CFile::shareDenyWrite);
-        }
-        if (m_LogFile.IsOpen()) m_LogFile.SeekToEnd();
-    } catch (CFileException* e) {
-        e->Delete();
-        m_LogFile.Abort();
-    }
+    StartLogAtEnd(m_LogFile, path, kMaxLogBytes);
 }
 
 bool CAnalysisController::GetIniFilePath(const std::string& appDataSubDir) {
-    if (m_strProgramPath.empty()) return false;
-    std::string folder;
-    try {
-        folder = GetAppDirFilePath(appDataSubDir);
-    } catch (const std::exception&) {
-        return false;
-    }
-    m_strIniFile = plat::JoinPath(folder, plat::FileNameOf(m_strProgramPath) + ".ini");
-    return true;
+    return ProgramIniPath(m_strProgramPath, appDataSubDir, m_strIniFile);
 }
 
 bool CAnalysisController::GetIniFilePath() {
@@ -183,7 +159,7 @@ bool CAnalysisController::GetIniFilePath() {
 }
 
 std::string CAnalysisController::ResolveRelativePath(const std::string& path) {
-    return ResolveAgainstFolder(FolderWithSlash(RunningProgramPath()), path);
+    return ResolveAgainstFolder(FolderWithSlash(plat::ExecutablePath()), path);
 }
 
 void CAnalysisController::ReadSettings() {

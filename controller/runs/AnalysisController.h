@@ -10,6 +10,7 @@
 #include "controller/identifiers/ProfileFile.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/runs/BatchFile.h"
+#include "controller/weighting/WeightingApplicability.h"
 #include "platform/File.h"
 
 class CGlobal;
@@ -26,13 +27,13 @@ class CMainRun;
 // the batch file with its engine, the controller's log and, when the database
 // is in use, the database access object. Everything is read at construction;
 // all members are public for the pages and the other parts of the run.
-class CAnalysisController {
+class CAnalysisController : public IWeightingApplicability {
 public:
     CAnalysisController();
     // The same as if the running program were programPath (folder and base
     // name), for tests and tools that keep the program's files elsewhere.
     explicit CAnalysisController(const std::string& programPath);
-    ~CAnalysisController();
+    ~CAnalysisController() override;
     CAnalysisController(const CAnalysisController&) = delete;
     CAnalysisController& operator=(const CAnalysisController&) = delete;
 

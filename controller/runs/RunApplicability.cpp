@@ -4,59 +4,12 @@
 #include <array>
 #include <optional>
 
+#include "controller/identifiers/MeasureApplicability.h"
 #include "controller/identifiers/TechID.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
 namespace {
-
-// Sector indices of a TechID (its parser's sector list "R", "N", "A", "I").
-constexpr int kResidentialSector = 0;
-constexpr int kNonResidentialSector = 1;
-
-int SectorOf(const MeasureStruct& measure) {
-    // Asked for every run of a selection walk: keep one parser and its code lists.
-    static thread_local CTechID parser;
-    parser.m_cSector.m_nIndex = -1;
-    parser.ParseTechIDFields(measure.sTechID, true);
-    return parser.m_cSector.m_nIndex;  // -1 when the TechID has no sector: no condition
-}
-
-bool IsResidentialBuilding(const std::string& bldgType) {
-    return plat::EqualsNoCase(bldgType, "SFM") || plat::EqualsNoCase(bldgType, "MFM") ||
-           plat::EqualsNoCase(bldgType, "DMO");
-}
-
-// The building-type number of the vocabulary's number map, the code compared
-// without regard to case; 0 when the code is not in the vocabulary.
-int BuildingTypeNumber(const CRunID& ids, const std::string& bldgType) {
-    int position = ids.FindIndexNoCase(bldgType, ids.m_cBldgType.m_saValues, 0);
-    if (position < 0) return 0;
-    auto it = ids.m_mapBldgTypeToInt.find(ids.m_cBldgType.m_saValues[position]);
-    return it == ids.m_mapBldgTypeToInt.end() ? 0 : it->second;
-}
-
-// The record's building-type flag, or nullopt when the sector rules out the
-// building type or the code has no number.
-std::optional<int> BuildingTypeFlag(const CRunID& ids, const MeasureStruct* measure, const std::string& bldgType) {
-    if (!measure) return std::nullopt;
-    int sector = SectorOf(*measure);
-    bool residentialBuilding = IsResidentialBuilding(bldgType);
-    if (sector == kResidentialSector && !residentialBuilding) return std::nullopt;
-    if (sector == kNonResidentialSector && residentialBuilding) return std::nullopt;
-
-    int number = BuildingTypeNumber(ids, bldgType);
-    auto numberOf = [&](const char* code) {
-        auto it = ids.m_mapBldgTypeToInt.find(code);
-        return it == ids.m_mapBldgTypeToInt.end() ? -1 : it->second;
-    };
-    if (number == 0) return std::nullopt;
-    if (number == numberOf("SFM")) return measure->nApplicSFM;
-    if (number == numberOf("MFM")) return measure->nApplicMFM;
-    if (number == numberOf("DMO")) return measure->nApplicDMO;
-    if (number < 0 || number >= static_cast<int>(measure->aiApplicBldgType.size())) return std::nullopt;
-    return measure->aiApplicBldgType[number];
-}
 
 bool IsPair(const std::string& vintage, const std::string& caseCode, const char* v, const char* c) {
     return plat::EqualsNoCase(vintage, v) && plat::EqualsNoCase(caseCode, c);
@@ -65,22 +18,18 @@ bool IsPair(const std::string& vintage, const std::string& caseCode, const char*
 }  // namespace
 
 bool CAnalysisController::CheckBldgTypeApplicability(const MeasureStruct* pMeasure, const std::string& bldgType) {
-    auto flag = BuildingTypeFlag(m_RunID, pMeasure, bldgType);
+    auto flag = MeasureBuildingTypeFlag(m_RunID, pMeasure, bldgType);
     return flag && *flag != 0;
 }
 
 bool CAnalysisController::CheckBldgTypeCB8Applicability(const MeasureStruct* pMeasure, const std::string& bldgType) {
-    auto flag = BuildingTypeFlag(m_RunID, pMeasure, bldgType);
+    auto flag = MeasureBuildingTypeFlag(m_RunID, pMeasure, bldgType);
     return flag && *flag == 2;
 }
 
 bool CAnalysisController::CheckHVACApplicability(const MeasureStruct* pMeasure, const std::string& hvac,
                                                  bool residential) {
-    if (hvac.empty()) return true;
-    if (!pMeasure) return false;
-    int position = m_RunID.FindIndexNoCase(hvac, m_RunID.m_cHVAC.m_saValues, 0);
-    bool inRange = residential ? (position >= 0 && position <= 3) : (position >= 4 && position <= 14);
-    return inRange && pMeasure->aiApplicHVAC[position] != 0;
+    return MeasureHVACApplies(m_RunID, pMeasure, hvac, residential);
 }
 
 bool CAnalysisController::CheckBldgHVACApplicability(const std::string& bldgType, const std::string& hvac) {

@@ -1,0 +1,169 @@
+#pragma once
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/RunID.h"
+#include "controller/identifiers/TechID.h"
+#include "controller/results/Global.h"
+#include "controller/weighting/WeightingApplicability.h"
+#include "platform/File.h"
+
+class CStatusText;
+class CProgressBar;
+class CParentWnd;
+
+// The five weighting modes: which weights of weightsbyczvintage a weighted
+// record takes, and which vintage code and label it gets.
+enum enumVintageMode {
+    eVintageModeVintage = 0,
+    eVintageModePGE = 1,
+    eVintageModeSCE = 2,
+    eVintageModeSDGE = 3,
+    eVintageModeSCG = 4,
+};
+constexpr int kVintageModeCount = 5;
+
+// One row of weightsbyczvintage, read by position (the weight fifth).
+struct WeightRecord {
+    int iRow = 0;
+    CString strMode;
+    CString strClimate;  // "CZ" + zone
+    CString strVintage;
+    CString strBldgType;
+    float fWeight = 0.0f;
+};
+
+// The weights of one target building type by source building type.
+struct BldgWeightEntry {
+    std::map<std::string, double> mapSrcBldgWts;
+    CString strBldgCode;
+};
+
+// The impact weighter: weights impacts and load shapes of annual_sim and
+// hourly_sim by climate zone, utility territory and vintage into annual_wtd
+// and hourly_wtd, checks whether weighted records are current, and carries
+// the composite-measure and normalizing-unit operations. One long-lived
+// object; it borrows the controller's CGlobal and never deletes it.
+class CWeightImpacts {
+public:
+    // Reads the settings of "Kestrun.ini" in the per-user folder and both
+    // measure lists; problems are shown in message boxes, never thrown.
+    CWeightImpacts();
+    // The same as if the running program were programPath (folder and base
+    // name), for tests and tools that keep the program's files elsewhere.
+    explicit CWeightImpacts(const std::string& programPath);
+    ~CWeightImpacts();
+    CWeightImpacts(const CWeightImpacts&) = delete;
+    CWeightImpacts& operator=(const CWeightImpacts&) = delete;
+
+    // Stores a non-null pointer (true); null leaves the old one (false).
+    bool SetGlobalPtr(CGlobal* pGlobal);
+    // m_strIniFile = per-user folder appDataSubDir + "/" + program base name +
+    // ".ini"; false (unchanged) when the folder or the program is unknown.
+    bool GetIniFilePath(const std::string& appDataSubDir);
+    // The run controller's tests, borrowed like m_pGlobal.
+    void SetApplicability(IWeightingApplicability* pApplicability) { m_pApplicability = pApplicability; }
+
+    // --- Weights and applicability
+
+    // The weight of one row of weightsbyczvintage; -1.0 when there is none.
+    float ReadWeightsByCZVintage(CString mode, CString climateZone, CString vintage, CString bldgType,
+                                 CFile* logFile, int logLevel);
+    // All rows of custombuildingweights, grouped by target building code in
+    // the order of first appearance; false when nothing was read.
+    bool GetBldgWts(std::vector<BldgWeightEntry>& weights, CFile* logFile, int logLevel);
+    bool CheckBldgTypeApplicability(const MeasureStruct* pMeasure, CString bldgType);
+    bool CheckHVACApplicability(const MeasureStruct* pMeasure, CString hvac, bool residential);
+    // standardVintage false: a mobile-home vintage given without its "M".
+    bool CheckVintageCatApplicability(const MeasureStruct* pMeasure, CString vintage, bool standardVintage);
+    bool CheckCaseApplicability(const MeasureStruct* pMeasure, CString caseCode);
+    bool CheckAlwaysApplicable(const MeasureStruct* pMeasure, CString code);
+
+    // --- Freshness of weighted records: true means (re)create the weighted
+    // ImpactID, false that it is newer than all its inputs (or, for an
+    // invalid mode, that nothing is to be done).
+
+    bool CheckVintExistenceAndTimeStampForCZwMode(CString wtdImpactID, const CStringArray& vintages,
+                                                  CFile* logFile, int logLevel, int vintageMode);
+    bool CheckVintExistenceAndTimeStampForCZ(CString wtdImpactID, CFile* logFile, int requiredCount,
+                                             int logLevel);
+    bool CheckVintExistenceAndTimeStampForIOUwMode(CString wtdImpactID, const CStringArray& vintages,
+                                                   const CStringArray& climateZones, CString territory,
+                                                   CFile* logFile, int logLevel);
+
+    // --- Weighted identifiers
+
+    // id with the text of its first "-v" field replaced by vintage; empty
+    // when id has no "-v" field.
+    static CString ConvertLShapeToWtdForm(CString id, CString vintage);
+    // The same, with everything from the first "-w" to the end of the vintage
+    // field replaced by "-w" + climate + "-v" + vintage.
+    static CString ConvertLShapeToWtdForm(CString id, CString vintage, CString climate);
+    // True when some "%" is followed by a character other than "%" or blank.
+    static bool HasFormatPlaceholder(CString text);
+
+    // --- Members
+
+    CGlobal* m_pGlobal = nullptr;  // borrowed
+    CTechJoinQueries m_queryBuilder;
+    CFile m_errorLogFile;
+    CString m_strExeDir;      // the program's folder, ending with "/"
+    CString m_strAppDataDir;  // the per-user folder, no trailing "/"
+    CString m_strIniFile;
+    CString m_strResMeasureListFile;
+    CString m_strNonResMeasureListFile;
+    CString m_strMissingInputIDsFile;
+    CStringArray m_saWtsModeName;
+    CStringArray m_saCZWtdImpactVintageField;
+    CStringArray m_saCZWtdVintDesc;
+    CStringArray m_saIOUTerrCZDesc;
+    std::map<std::string, std::string> m_mapUnit1CalcType;
+    std::map<std::string, std::string> m_mapUnit2CalcType;
+    std::map<std::string, std::string> m_mapCaseToCustBaseDesc;
+    std::map<std::string, std::string> m_mapCaseToCustBaseDescKey;
+    CStringArray m_saCalcCodes;
+    CRunID m_RunID;
+    CTechID m_TechID;
+    CMeasureList m_ResMeasureList{eResidentialList};
+    CMeasureList m_NonResMeasureList{eNonResidentialList};
+    bool m_bCancelled = false;
+    int m_nMissing = 0;
+    int m_nComplete = 0;
+    int m_nNotApplicable = 0;
+    int m_nTotal = 0;
+    int m_nLoadedOK = 0;
+    bool m_bIncludePhase0Measures = false;
+    bool m_bIncludePhase1Measures = true;
+    bool m_bIncludePhase2Measures = true;
+    bool m_bIncludePhase3Measures = true;
+    bool m_bIncludeImplementedMeasuresOnly = true;
+    bool m_bLoadByCompressingStruct = true;
+    bool m_bOverwriteMysqlDBaseRecords = true;
+    std::vector<std::string> m_AnnualSimFieldNames;
+    std::vector<std::string> m_AnnualSimFieldTypes;
+    bool m_bConnectToMysqlDBase = true;
+    int m_iLogLevel = 3;
+    CString m_strMsg;
+
+    // Settings of this build: the controller's tests (borrowed), the pause of
+    // each cancel poll with the parent enabled so that it repaints (0 in
+    // tests), and the clock of elapsed times (null means the system's).
+    IWeightingApplicability* m_pApplicability = nullptr;
+    int m_iCancelPollPauseMs = 20;
+    std::time_t (*m_pfnNow)() = nullptr;
+
+    // --- Composite measures and normalizing units (controller/composites/)
+
+private:
+    void Construct(const std::string& programPath);
+    void OpenErrorLog();
+    void LoadMeasureList(CMeasureList& list, const std::string& path);
+    void AddPhaseTechIDs(const CMeasureList& list);
+    // m_strMsg goes to log when level is above threshold.
+    void LogAbove(int level, int threshold, CFile* log);
+
+    std::string m_strProgramPath;
+};
