@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <exception>
 
-#include "controller/identifiers/IniReader.h"
+#include "shared/IniReader.h"
 #include "controller/identifiers/StringConstants.h"
-#include "controller/identifiers/TimeStampedLog.h"
+#include "shared/TimeStampedLog.h"
 #include "controller/results/ResultsLog.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
