@@ -1,4 +1,5 @@
 #include "controller/results/Global.h"
+#include "controller/results/StoreTransaction.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,35 +27,6 @@ const char* const kObjectFormTable = "LoadShapes";
 std::string DeleteExceptionText(const std::exception& e) {
     return " " + ExceptionText(e);
 }
-
-// Delete-then-insert as one unit: rolled back unless committed, so a failed
-// insert keeps the old row.
-class StoreTransaction {
-public:
-    StoreTransaction(DataStore* store, bool active) : store_(active ? store : nullptr) {
-        if (store_) store_->executeSQLStatement("START TRANSACTION");
-    }
-    ~StoreTransaction() {
-        if (!store_) return;
-        try {
-            store_->executeSQLStatement("ROLLBACK");
-        } catch (const std::exception&) {
-            // The connection is gone; the server drops the transaction itself.
-        }
-    }
-    StoreTransaction(const StoreTransaction&) = delete;
-    StoreTransaction& operator=(const StoreTransaction&) = delete;
-
-    void Commit() {
-        if (!store_) return;
-        DataStore* store = store_;
-        store_ = nullptr;
-        store->executeSQLStatement("COMMIT");
-    }
-
-private:
-    DataStore* store_;
-};
 
 // Deletes the rows a replace supersedes. A failure is no error: it is logged
 // ("NotRealError") and the insert goes ahead.
