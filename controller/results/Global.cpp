@@ -107,7 +107,7 @@ bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* 
     if (!m_bConnected) return false;
     const std::string& table = DatabaseNames::AnnualSim;
     try {
-        StoreTransaction transaction(m_store, replace);
+        StoreTransaction transaction(m_store, OwnTransaction(replace));
         if (replace)
             RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", fileName, logFile,
                                 logLevel);
@@ -135,7 +135,7 @@ bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* reco
                                      CFile* logFile, CString table, int logLevel) {
     if (!m_bConnected) return false;
     try {
-        StoreTransaction transaction(m_store, true);
+        StoreTransaction transaction(m_store, OwnTransaction(true));
         RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", impactID, logFile,
                             logLevel);
         const int result = m_store->addRecord(record->m_RecordFieldsMap, table, false);
@@ -297,7 +297,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         }
         bool stored = false;
         try {
-            StoreTransaction transaction(m_store, replaceExisting);
+            StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
             if (replaceExisting)
                 RemoveBeforeReplace(m_store, "LoadshapeID", loadShapeID, table, "loadshape",
                                     loadShapeID, logFile, logLevel);
@@ -337,7 +337,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadSha
                                loadShape->sImpactID.c_str()));
             return false;
         }
-        StoreTransaction transaction(m_store, replaceExisting);
+        StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
         if (replaceExisting)
             RemoveBeforeReplace(m_store, "ImpactID", loadShape->sImpactID, kObjectFormTable,
                                 "loadshape", loadShape->sImpactID, logFile, logLevel);
@@ -384,7 +384,7 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
             return false;
         }
         try {
-            StoreTransaction transaction(m_store, replaceExisting);
+            StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
             if (replaceExisting)
                 RemoveBeforeReplace(m_store, "LoadshapeID", impactID, table, "loadshape", impactID,
                                     logFile, logLevel);
@@ -738,6 +738,43 @@ bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CF
         Above(logLevel, 1, logFile,
               plat::Format("CGlobal::DeleteRecord Failed   with exception =  %s \r\n",
                            ExceptionText(e).c_str()));
+        return false;
+    }
+}
+
+// ------------------------------------------------------------ impact units
+
+bool CGlobal::BeginImpactUnit(CString impactID, CFile* logFile, int logLevel) {
+    if (!m_bConnected || m_bInImpactUnit) return false;
+    try {
+        m_store->executeSQLStatement("START TRANSACTION");
+        m_bInImpactUnit = true;
+        return true;
+    } catch (const std::exception& e) {
+        Above(logLevel, 1, logFile,
+              plat::Format("BeginImpactUnit Failed for impactID =  %s with  %s \r\n", impactID.c_str(),
+                           ExceptionText(e).c_str()));
+        return false;
+    }
+}
+
+bool CGlobal::EndImpactUnit(bool commit, CString impactID, CFile* logFile, int logLevel) {
+    if (!m_bInImpactUnit) return false;
+    m_bInImpactUnit = false;
+    try {
+        m_store->executeSQLStatement(commit ? "COMMIT" : "ROLLBACK");
+        return commit;
+    } catch (const std::exception& e) {
+        Above(logLevel, 1, logFile,
+              plat::Format("EndImpactUnit Failed to %s impactID =  %s with  %s \r\n",
+                           commit ? "commit" : "roll back", impactID.c_str(), ExceptionText(e).c_str()));
+        if (commit) {
+            try {
+                m_store->executeSQLStatement("ROLLBACK");
+            } catch (const std::exception&) {
+                // The connection is gone; the server drops the transaction itself.
+            }
+        }
         return false;
     }
 }

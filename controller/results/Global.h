@@ -147,12 +147,28 @@ public:
     bool DeleteRecord(CString table, CString keyField, CString keyValue, CFile* logFile,
                       int logLevel);
 
+    // --- One impact as one unit
+
+    // Opens a transaction that the loads and deletes join until EndImpactUnit,
+    // so an impact's annual row and its load shapes are stored together or
+    // not at all (a kill in between leaves none of them). False, logged above
+    // level 1, when it cannot be opened; the loads then run on their own.
+    bool BeginImpactUnit(CString impactID, CFile* logFile, int logLevel);
+    // Commits what was stored since BeginImpactUnit, or rolls it back. False
+    // when the commit fails (then nothing of the unit is stored) or when
+    // commit was false.
+    bool EndImpactUnit(bool commit, CString impactID, CFile* logFile, int logLevel);
+
     DataStoreFactory m_dataStoreFactory;
     DataStore* m_store = nullptr;  // owned
     int32_t m_bConnected = 0;
     LoadShapeInputData m_inputData;
 
 private:
+    // Whether an operation that wants a transaction of its own opens one:
+    // inside an impact unit it joins the unit's.
+    bool OwnTransaction(bool wanted) const { return wanted && !m_bInImpactUnit; }
+    bool m_bInImpactUnit = false;
     // The impact's one row of table; another row count is logged above level 3.
     bool SelectImpactRow(const CString& table, const CString& impactID,
                          std::vector<std::string>& row, const char* operation, CFile* logFile,

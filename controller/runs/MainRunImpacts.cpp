@@ -98,7 +98,7 @@ ImpactStepResult CImpactSteps::Step(int pass, const RunContext& run,
                         plat::FileExists(plat::JoinPath(f.searchDir, loadShapeID + c.m_strHourlyZipExt)) &&
                         plat::FileExists(plat::JoinPath(f.searchDir, impactID + c.m_strAnnualCsvExt)));
         } else {
-            missing = DatabaseImpactMissing(run, impactID);
+            missing = DatabaseImpactMissing(run, impactID, loadShapeID);
         }
 
         if (a.checkImpactIDs && include) {
@@ -126,20 +126,32 @@ ImpactStepResult CImpactSteps::Step(int pass, const RunContext& run,
     return result;
 }
 
-bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::string& impactID) {
+bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::string& impactID,
+                                         const std::string& loadShapeID) {
     bool missing = false;
     bool weighted = false;
+    bool rowThere = true;  // what a delete removes
     if (a.checkImpactIDs && c.m_pGlobal) {
-        int count = c.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-            kAnnualSim, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+        CGlobal& db = *c.m_pGlobal;
+        auto rows = [&](const char* table, const char* keyField, const std::string& key) {
+            return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, &c.m_LogFile,
+                                                                     c.m_iErrorAction);
+        };
+        int count = rows(kAnnualSim, kImpactIDField, impactID);
         if (count == 0) {
-            count = c.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-                kAnnualWtd, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
+            count = rows(kAnnualWtd, kImpactIDField, impactID);
             weighted = count == 1;
         }
         missing = count != 1;
+        rowThere = !missing;
+        // A simulated impact is there only with all its load shapes: one
+        // stored by an earlier version without them is done again.
+        if (!missing && !weighted) {
+            missing = rows(kHourlySim, kLoadShapeIDField, loadShapeID) != 1 ||
+                      (run.endUse && rows(kHourlySim, kLoadShapeIDField, loadShapeID + kEndUseSuffix) != 1);
+        }
     }
-    if (a.deleteImpacts && c.m_pGlobal && !missing) {
+    if (a.deleteImpacts && c.m_pGlobal && rowThere) {
         const char* annual = weighted ? kAnnualWtd : kAnnualSim;
         const char* hourly = weighted ? kHourlyWtd : kHourlySim;
         c.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
@@ -164,6 +176,9 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
         return !overwrite && db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
                                  table, keyField, key, &c.m_LogFile, c.m_iErrorAction) > 0;
     };
+    // The impact is one unit: its annual row and all its load shapes are
+    // stored together, or nothing of it is.
+    const bool unit = db.BeginImpactUnit(impactID, &c.m_LogFile, c.m_iErrorAction);
     bool ok = true;
     if (!stored(kAnnualSim, kImpactIDField, impactID) &&
         !db.LoadImpactsTableRecord(annualFile, impactID, &c.m_LogFile, overwrite, 2)) {
@@ -188,6 +203,11 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
                                 endUseBase.c_str()));
             ok = false;
         }
+    }
+    if (unit && !db.EndImpactUnit(ok, impactID, &c.m_LogFile, c.m_iErrorAction)) {
+        Log(2, plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
+                            impactID.c_str()));
+        ok = false;
     }
     return ok;
 }

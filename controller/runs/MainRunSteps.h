@@ -117,7 +117,8 @@ private:
     void Log(int threshold, const std::string& message);
     bool LoadImpact(const RunContext& run, const std::string& impactID,
                     const std::string& loadShapeID, const std::string& annualFile);
-    bool DatabaseImpactMissing(const RunContext& run, const std::string& impactID);
+    bool DatabaseImpactMissing(const RunContext& run, const std::string& impactID,
+                               const std::string& loadShapeID);
     ImpactStepResult StartProcessor(const RunContext& run, const std::string& baseCase,
                                     const std::string& impactID, const std::string& baseFile,
                                     const std::string& measureFile);

@@ -122,3 +122,48 @@ TEST(AnnualRecords, RecordFormAndFieldMapReplaceTheImpactsRow) {
     EXPECT_TRUE(Global().LoadAnnualRecordMap(fields, log.File(), "annual_wtd", 2));
     EXPECT_EQ(Scalar("select comment from annual_wtd where ImpactID = '" + id + "-map'"), "two");
 }
+
+// An impact unit: the annual row and the load shapes are stored together or
+// not at all, whichever way the inner loads would commit on their own.
+TEST(ImpactUnit, StoresTheRowAndTheShapesTogetherOrNothing) {
+    TempDir dir("results-unit");
+    struct Case {
+        const char* name;
+        bool replace;      // the loads' own delete-then-insert transactions
+        bool shapeIsZip;   // else a zip file cut short
+        bool commit;
+    } cases[] = {
+        {"both loads stored, committed", false, true, true},
+        {"with replace, committed", true, true, true},
+        {"a short zip: rolled back", false, false, false},
+        {"with replace, rolled back after both loads", true, true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "T08-unit-" + std::to_string(++n);
+        const std::string annual = AnnualFile(dir.Path(), id + ".annual.csv", id, 0);
+        if (c.shapeIsZip)
+            ASSERT_TRUE(zipimage::WriteFile(dir / (id + ".hourly.zip"), id + ".hourly.csv", "x\r\n"));
+        else
+            WriteFile(dir / (id + ".hourly.zip"), "PK\3\4 cut");
+        TestLog log;
+        ASSERT_TRUE(Global().BeginImpactUnit(id, log.File(), 2));
+        const bool rowLoaded = Global().LoadImpactsTableRecord(annual, id, log.File(), c.replace, 2);
+        const bool shapeLoaded =
+            Global().LoadLoadshapesTableRecord(id, dir / id, "unit", log.File(), c.replace, false, 2);
+        EXPECT_TRUE(rowLoaded) << log.Text();
+        EXPECT_EQ(shapeLoaded, c.shapeIsZip) << log.Text();
+        EXPECT_EQ(Global().EndImpactUnit(c.commit, id, log.File(), 2), c.commit) << log.Text();
+        const std::string stored = c.commit ? "1" : "0";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM annual_sim WHERE ImpactID = '" + id + "'"), stored);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE loadshapeid = '" + id + "'"), stored);
+    }
+    // Outside a unit each load commits on its own again.
+    const std::string id = "T08-unit-after";
+    TestLog log;
+    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "after.csv", id, 0), id, log.File(),
+                                                true, 2));
+    EXPECT_FALSE(Global().EndImpactUnit(false, id, log.File(), 2));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM annual_sim WHERE ImpactID = '" + id + "'"), "1");
+}

@@ -143,6 +143,40 @@ TEST_F(MainRunEndToEnd, CancelledLoadLeavesNoImpactHalfLoaded) {
     EXPECT_EQ(Rows("hourly_sim"), 2 * loaded);
 }
 
+TEST_F(MainRunEndToEnd, AnImpactWhoseLoadShapeFailsIsNotStoredAtAll) {
+    BuildConnected();
+    ASSERT_TRUE(Run(WholeProcess(false)));
+    const std::string id = ImpactID("12", "75");
+    const std::string endUseZip = Folder("12", "75") + "/" + id + "_EU.hourly.zip";
+    const std::string good = testing_support::ReadFile(endUseZip);
+    testing_support::WriteFile(endUseZip, good.substr(0, 8));  // cut short
+
+    Flags load;
+    load.loadDatabase = true;
+    EXPECT_FALSE(Run(load));
+    EXPECT_EQ(Rows("annual_sim"), 3);
+    EXPECT_EQ(Rows("hourly_sim"), 6);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM annual_sim WHERE ImpactID = '" + id + "'"), "0");
+    EXPECT_EQ(Count(Log(), "Error Loading ImpactID " + id + " to mysql database: nothing of it was stored"), 1);
+
+    // The next load completes it.
+    testing_support::WriteFile(endUseZip, good);
+    ASSERT_TRUE(Run(load));
+    EXPECT_EQ(Rows("annual_sim"), 4);
+    EXPECT_EQ(Rows("hourly_sim"), 8);
+
+    // An impact stored without a load shape (by an earlier version) counts
+    // as missing in the database check.
+    Store().executeSQLStatement("DELETE FROM hourly_sim WHERE loadshapeid = '" + id + "_EU'");
+    controller->m_bSelectFromDirectoryStructure = false;
+    Flags check;
+    check.checkImpactIDs = true;
+    ASSERT_TRUE(Run(check));
+    EXPECT_EQ(controller->m_nComplete, 3);
+    EXPECT_EQ(controller->m_nMissing, 1);
+    EXPECT_EQ(List("MissingImpactIDs.txt"), std::vector<std::string>{id});
+}
+
 // The processor started as the controller starts it leaves its two result
 // files in the output folder.
 TEST(CallCurvatoProgram, LeavesTheAnnualFileAndTheHourlyZip) {
