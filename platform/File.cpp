@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 
 int CFileException::OsErrorToCause(int errnum) {
@@ -193,17 +194,25 @@ CStdioFile::CStdioFile(const char* path, unsigned flags) {
     if (!CStdioFile::Open(path, flags, &error)) throw new CFileException(error);
 }
 
-CStdioFile::~CStdioFile() {
-    if (m_pStream) std::fclose(m_pStream);
-    m_pStream = nullptr;
-}
+CStdioFile::~CStdioFile() { Abort(); }
 
 bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (m_pStream) Abort();
     m_strFileName = path ? path : "";
     m_bText = !(flags & typeBinary);
+    m_strWritePath.clear();
+    if ((flags & modeReplace) && (flags & 3) == modeWrite && path && *path) {
+        m_strWritePath = plat::TempSibling(path);
+        path = m_strWritePath.c_str();
+        flags |= modeCreate;
+        flags &= ~modeNoTruncate;
+    }
     int fd = OpenDescriptor(path, flags, error);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (error) error->m_strFileName = m_strFileName;
+        m_strWritePath.clear();
+        return false;
+    }
     const char* how = "rb";
     if ((flags & 3) == modeWrite) how = "wb";
     if ((flags & 3) == modeReadWrite) how = "r+b";
@@ -211,7 +220,9 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (!m_pStream) {
         int err = errno;
         ::close(fd);
-        Describe(error, err, path);
+        Describe(error, err, m_strFileName.c_str());
+        if (!m_strWritePath.empty()) std::remove(m_strWritePath.c_str());
+        m_strWritePath.clear();
         return false;
     }
     return true;
@@ -296,19 +307,36 @@ void CStdioFile::Flush() {
     if (m_pStream && std::fflush(m_pStream) != 0) CFileException::ThrowOsError(errno, m_strFileName);
 }
 
-void CStdioFile::Close() {
-    if (!m_pStream) return;
+bool CStdioFile::Finish(bool keep, int& err) {
     FILE* stream = m_pStream;
     m_pStream = nullptr;
     errno = 0;
     bool failed = std::ferror(stream) != 0;
+    if (std::fflush(stream) != 0) failed = true;
+    if (keep && !failed && !m_strWritePath.empty() && ::fsync(fileno(stream)) != 0) failed = true;
     if (std::fclose(stream) != 0) failed = true;
-    if (failed) CFileException::ThrowOsError(errno ? errno : EIO, m_strFileName);
+    err = errno ? errno : EIO;
+    if (!m_strWritePath.empty()) {
+        if (keep && !failed && ::rename(m_strWritePath.c_str(), m_strFileName.c_str()) != 0) {
+            failed = true;
+            err = errno;
+        }
+        if (!keep || failed) std::remove(m_strWritePath.c_str());
+        m_strWritePath.clear();
+    }
+    return !failed;
+}
+
+void CStdioFile::Close() {
+    if (!m_pStream) return;
+    int err = 0;
+    if (!Finish(true, err)) CFileException::ThrowOsError(err, m_strFileName);
 }
 
 void CStdioFile::Abort() {
-    if (m_pStream) std::fclose(m_pStream);
-    m_pStream = nullptr;
+    if (!m_pStream) return;
+    int err = 0;
+    Finish(false, err);
 }
 
 char* CStdioFile::ReadString(char* buffer, unsigned max, unsigned* count) {

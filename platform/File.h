@@ -67,6 +67,10 @@ public:
         modeNoTruncate = 0x2000,
         typeText = 0x4000,
         typeBinary = 0x8000,
+        // CStdioFile only, with modeWrite: the data go to a temporary sibling
+        // that a clean Close() renames over the path; Abort(), a failed Close()
+        // and the destructor throw it away and leave the path untouched.
+        modeReplace = 0x10000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -139,5 +143,8 @@ public:
 
 private:
     int GetTextChar();
+    // Closes the stream; with replace mode, renames or removes the temporary.
+    bool Finish(bool keep, int& err);
     bool m_bText = true;
+    std::string m_strWritePath;  // the temporary of replace mode, else empty
 };

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/FileCopy.h"
+
 namespace plat {
 
 TextWriter::~TextWriter() {
@@ -25,7 +27,7 @@ bool TextWriter::Open(const std::string& path, Mode mode) {
     writePath_ = path;
     const char* how = "wb";
     if (mode == Mode::Append) how = "ab";
-    if (mode == Mode::Replace) writePath_ = path + ".tmp" + std::to_string(getpid());
+    if (mode == Mode::Replace) writePath_ = TempSibling(path);
     file_ = std::fopen(writePath_.c_str(), how);
     if (!file_) {
         error_ = errno;

@@ -27,6 +27,10 @@ bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t whe
     return true;
 }
 
+bool LogAbove(int level, int threshold, CFile* log, const std::string& message, std::time_t when) {
+    return level > threshold && WriteLogLineQuietly(log, message, when);
+}
+
 unsigned long GetTickCountMs() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);

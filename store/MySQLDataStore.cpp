@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "platform/TextFile.h"
 #include "store/DataStore.h"
 #include "store/StoreSql.h"
 #include "store/ScriptSplitter.h"
@@ -40,15 +40,6 @@ bool CanCreateProbe(const std::string& path) {
     std::fclose(probe);
     std::remove(path.c_str());
     return true;
-}
-
-std::string ReadWholeText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return std::string();
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ok = !in.bad();
-    return text;
 }
 
 bool FolderIsEmpty(const std::string& folder) {
@@ -181,9 +172,8 @@ void MySQLDataStore::createDB(std::string folder, std::string database) {
         // The whole script is read and split before anything is created, so a
         // missing or unreadable script leaves no empty database behind.
         std::string scriptPath = plat::JoinPath(folder, database + ".dbdata");
-        bool readOk = false;
-        std::string script = ReadWholeText(scriptPath, readOk);
-        if (!readOk) throw std::runtime_error("Error: Didn't open data source file: " + scriptPath);
+        std::string script;
+        if (!plat::ReadFileBytes(scriptPath, script)) throw std::runtime_error("Error: Didn't open data source file: " + scriptPath);
         std::string splitError;
         std::vector<std::string> statements = halvern::SplitScript(script, &splitError);
         if (!splitError.empty())

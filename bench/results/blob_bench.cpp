@@ -10,7 +10,7 @@
 
 #include "controller/results/Global.h"
 #include "controller/results/LoadShape.h"
-#include "controller/results/ZipImage.h"
+#include "platform/zip/Zip.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ const std::string& Text() {
 const std::string& Image() {
     static const std::string image = [] {
         std::string out;
-        zipimage::Build("T08-OfL-CZ12.hourly.csv", Text(), out);
+        plat::BuildSingleEntryZip("T08-OfL-CZ12.hourly.csv", Text(), plat::kZipDefaultLevel, out);
         return out;
     }();
     return image;
@@ -51,7 +51,7 @@ const std::string& Deflated() {
         std::string out(size, '\0');
         compress2(reinterpret_cast<Bytef*>(out.data()), &size,
                   reinterpret_cast<const Bytef*>(Text().data()), Text().size(),
-                  zipimage::kCompressionLevel);
+                  plat::kZipDefaultLevel);
         out.resize(size);
         return out;
     }();
@@ -62,7 +62,7 @@ void BM_FormatAndZip(benchmark::State& state) {
     std::string image;
     for (auto _ : state) {
         std::string text = FormatLoadShapeBlobText(Shape());
-        zipimage::Build("T08-OfL-CZ12.hourly.csv", text, image);
+        plat::BuildSingleEntryZip("T08-OfL-CZ12.hourly.csv", text, plat::kZipDefaultLevel, image);
         benchmark::DoNotOptimize(image.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -72,7 +72,7 @@ void BM_UnzipAndParse(benchmark::State& state) {
     LoadShapeInputData data;
     for (auto _ : state) {
         CZipAutoBuffer entry;
-        zipimage::ExtractFirstEntry(Image().data(), Image().size(), entry);
+        plat::ExtractFirstZipEntry(Image().data(), Image().size(), entry);
         const unsigned size = static_cast<unsigned>(entry.size());
         CGlobal::ParseBlob(std::move(entry), size, &data, nullptr, 0);
         benchmark::DoNotOptimize(data.dHourlyData.data());
@@ -86,7 +86,7 @@ void BM_ZlibDeflate(benchmark::State& state) {
         uLongf size = out.size();
         compress2(reinterpret_cast<Bytef*>(out.data()), &size,
                   reinterpret_cast<const Bytef*>(Text().data()), Text().size(),
-                  zipimage::kCompressionLevel);
+                  plat::kZipDefaultLevel);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controller/results/Global.h"
+#include "platform/zip/Zip.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
 
@@ -74,8 +75,8 @@ int main() {
             ids.push_back(id);
             plat::WriteFileBytesAtomic(files + "/" + id + ".annual.csv",
                                        "first line\r\n" + AnnualLine(id, names, types) + "\r\n");
-            zipimage::WriteFile(files + "/" + id + ".hourly.zip", id + ".hourly.csv",
-                                ShapeText(id, i));
+            plat::WriteSingleEntryZip(files + "/" + id + ".hourly.zip", id + ".hourly.csv",
+                                      ShapeText(id, i), plat::kZipDefaultLevel);
         }
 
         auto start = std::chrono::steady_clock::now();

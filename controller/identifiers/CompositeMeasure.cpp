@@ -151,19 +151,14 @@ CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, 
 bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values, CFile* log, int errorAction)
 {
     const std::string& path = m_strOutputCsvFile;
-    // Written beside the target and moved over it once complete, so a failed
-    // write never leaves a cut-short output. The name keeps the target's
-    // extension, which decides the delimiter.
-    std::filesystem::path target(path);
-    const std::string partPath = (target.parent_path() / ("~part-" + target.filename().string())).string();
-
+    // Replaced whole, so a failed write never leaves a cut-short output.
     CTextioFile file;
     CFileException openError;
-    if (!file.Open(partPath.c_str(), CTextioFile::modeWrite, &openError)) {
+    if (!file.Open(path.c_str(), CTextioFile::modeReplace, &openError)) {
         ShowOpenError(path);
         return false;
     }
-    if (errorAction > 3) WriteLogLineQuietly(log, "Opening Composite CSV Output file: " + path);
+    LogAbove(errorAction, 3, log, "Opening Composite CSV Output file: " + path);
 
     bool ok = true;
     try {
@@ -180,14 +175,6 @@ bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values,
         file.Abort();
         ok = false;
     }
-
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(partPath, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(partPath, ec);
-        ShowOpenError(path);
-        return false;
-    }
-    return true;
+    if (!ok) ShowOpenError(path);
+    return ok;
 }

@@ -54,6 +54,7 @@ bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
     m_bReadMode = mode == modeRead;
     unsigned flags = m_bReadMode ? (CFile::modeRead | CFile::typeText)
                                  : (CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    if (mode == modeReplace) flags |= CFile::modeReplace;
     bool opened = m_stdioFile.Open(path, flags, error);
     m_strFileName = path ? path : "";
     m_szLine[0] = '\0';

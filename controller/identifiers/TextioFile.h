@@ -30,8 +30,10 @@ public:
 // is a read error (code 4), never split into records.
 class CTextioFile {
 public:
-    // Open modes: 1 reads, anything else creates (truncating) and writes.
-    enum : unsigned { modeRead = 1, modeWrite = 2 };
+    // Open modes: 1 reads, anything else creates (truncating) and writes;
+    // modeReplace writes beside the file and renames over it on a clean
+    // Close() (Abort() leaves the file as it was).
+    enum : unsigned { modeRead = 1, modeWrite = 2, modeReplace = 3 };
     static constexpr unsigned kLineBufferSize = 3072;
     static constexpr unsigned kMaxLineLength = 3070;  // characters per read, line feed included
 

@@ -72,7 +72,7 @@ std::map<std::string, std::string> CAnnualRecord::ConvertToMap(CFile* logFile, i
                 m_strMessage =
                     "Failed AnnualRecord::ConvertToMap,Field Types/FieldNames arrays different "
                     "size Writing  to ImpactID Unknown   \r\n";
-            results_log::Line(logFile, m_strMessage);
+            WriteLogLineQuietly(logFile, m_strMessage);
         }
         return fields;
     }
@@ -132,7 +132,7 @@ bool CImpactsTableRecord::WriteFloatsAndStringsIntoRecordFieldsMap(CFile* logFil
     if (count != m_saFieldTypes.size() ||
         count != m_saStringValues.size() + m_aFloatValues.size()) {
         if (logLevel > 1 && m_saStringValues.size() >= 2)
-            results_log::Line(logFile,
+            WriteLogLineQuietly(logFile,
                               plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap,Field "
                                            "Types/FieldNames arrays different size Writing  to id "
                                            "= %s  ImpactID= %s   \r\n",
@@ -160,9 +160,9 @@ bool CImpactsTableRecord::WriteFloatsAndStringsIntoRecordFieldsMap(CFile* logFil
 
 bool CImpactsTableRecord::AddWeightedFloatField(const CImpactsTableRecord& other, double weight,
                                                 CFile* logFile, int logLevel) {
-    if (other.m_aFloatValues.empty() && logLevel > 1)
-        results_log::Line(
-            logFile,
+    if (other.m_aFloatValues.empty())
+        LogAbove(
+            logLevel, 1, logFile,
             plat::Format("Failed AddWeightedFloatField,Input float field zero size(), Input "
                          "ImpactID = %s   \r\n",
                          other.m_saStringValues.empty() ? "ImpactID Unknown"
@@ -176,14 +176,14 @@ bool CImpactsTableRecord::AddWeightedFloatField(const CImpactsTableRecord& other
     }
     if (!m_aFloatValues.empty() && logLevel > 1) {
         if (m_saStringValues.size() >= 2)
-            results_log::Line(logFile,
+            WriteLogLineQuietly(logFile,
                               plat::Format("Failed AddWeightedFloatField,Field Types/FieldNames "
                                            "arrays different size Writing  to id = %s  ImpactID= "
                                            "%s   \r\n",
                                            m_saStringValues[0].c_str(),
                                            m_saStringValues[1].c_str()));
         else
-            results_log::Line(logFile,
+            WriteLogLineQuietly(logFile,
                               "Failed AddWeightedFloatField,Field Types/FieldNames arrays "
                               "different size Writing  to ImpactID Unknown   \r\n");
     }
@@ -199,7 +199,7 @@ bool CImpactsTableRecord::CopyStringFields(const CImpactsTableRecord& other, CFi
         m_saStringValues = other.m_saStringValues;
         return true;
     }
-    results_log::Above(logLevel, 1, logFile,
+    LogAbove(logLevel, 1, logFile,
                        "Failed CopyStringFields,zero size input StringFields To copy   \n");
     return false;
 }
@@ -208,13 +208,13 @@ bool CImpactsTableRecord::ReplaceNonIdenticalStringFieldVals(const CImpactsTable
                                                              CString replacement, CFile* logFile,
                                                              int logLevel) {
     if (m_saStringValues.size() != other.m_saStringValues.size()) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "Failed ReplaceNonIdenticalStringFieldVals,different size input "
                            "StringFields To compare   \n");
         return false;
     }
     if (m_saStringValues.empty()) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "Failed ReplaceNonIdenticalStringFieldVals,zero size input "
                            "StringFields To compare   \n");
         return false;

@@ -10,10 +10,10 @@
 #include "controller/identifiers/StringConstants.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/results/SqlText.h"
+#include "platform/zip/Zip.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 
-using results_log::Above;
 using results_log::ExceptionText;
 using sqltext::Identifier;
 using sqltext::Literal;
@@ -36,7 +36,7 @@ void RemoveBeforeReplace(DataStore* store, const std::string& keyColumn, const s
     try {
         store->removeRecords({{keyColumn, key}}, table);
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("NotRealError Deleting existing record for %s dbase load Failed to "
                            "delete impactID file%s with  %s \r\n",
                            what, named.c_str(), DeleteExceptionText(e).c_str()));
@@ -117,7 +117,7 @@ bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* 
                                       "IGNORE 1 LINES";
         const int result = m_store->executeSQLStatement(statement);
         if (result != 0) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadImpactsTableRecord Failed to load %s with iNumRec = %d \r\n",
                                fileName.c_str(), result));
             return false;
@@ -125,7 +125,7 @@ bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* 
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        results_log::Line(logFile, plat::Format("LoadImpactsTableRecord Failed to load %s with  %s \r\n",
+        WriteLogLineQuietly(logFile, plat::Format("LoadImpactsTableRecord Failed to load %s with  %s \r\n",
                                                 fileName.c_str(), ExceptionText(e).c_str()));
         return false;
     }
@@ -140,7 +140,7 @@ bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* reco
                             logLevel);
         const int result = m_store->addRecord(record->m_RecordFieldsMap, table, false);
         if (result != 0) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadImpactsTableRecord Failed to Load impactID =  %s with iNumRec "
                                "= %d \r\n",
                                impactID.c_str(), result));
@@ -149,7 +149,7 @@ bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* reco
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("LoadImpactsTableRecord Failed to load impactID =  %s with  %s \r\n",
                            impactID.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -163,7 +163,7 @@ bool CGlobal::SelectImpactRow(const CString& table, const CString& impactID,
     const int count = m_store->executeSQLStatement(
         "select * from " + table + " where ImpactID = " + Literal(impactID), rows);
     if (count != 1 || rows.size() != 1) {
-        Above(logLevel, 3, logFile,
+        LogAbove(logLevel, 3, logFile,
               plat::Format("%s Failed to get impactID =  %s with iNumRec = %d \r\n", operation,
                            impactID.c_str(), count));
         return false;
@@ -182,7 +182,7 @@ bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* recor
         if (readFieldInfo) {
             if (!getFieldTypes(DatabaseNames::AnnualSim, record->m_saFieldTypes, logFile,
                                logLevel)) {
-                Above(logLevel, 1, logFile,
+                LogAbove(logLevel, 1, logFile,
                       plat::Format("GetLoadShape Failed GetFieldTypes for impactID =  %s  \r\n",
                                    impactID.c_str()));
                 return false;
@@ -201,7 +201,7 @@ bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* recor
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("GetImpactsTableRecord Failed to get impactID =  %s with  %s \r\n",
                            impactID.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -228,7 +228,7 @@ bool CGlobal::GetAnnualRecord(CString impactID, CAnnualRecord* record, CFile* lo
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("GetAnnualRecord Failed to get impactID =  %s with  %s \r\n",
                            impactID.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -247,7 +247,7 @@ bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CF
     try {
         const int result = m_store->addRecord(fields, table, true);
         if (result != 0) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadAnnualRecordMap Failed to Load impactID =  %s with iNumRec = "
                                "%d \r\n",
                                impactID.c_str(), result));
@@ -255,7 +255,7 @@ bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CF
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("LoadAnnualRecordMap Failed to load impactID =  %s with  %s \r\n",
                            impactID.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -289,7 +289,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         int64_t size = 0;
         image.reset(ReadWholeFile(fileBase, size));
         if (!image) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadLoadshapesTableRecord Failed to read zip file char data from "
                                "file %s  \r\n",
                                fileBase.c_str()));
@@ -305,7 +305,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
             transaction.Commit();
             stored = true;
         } catch (const std::exception& e) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadLoadShapesTableRecord exception from m_store->addRecord "
                                "impactID file%s with  %s \r\n",
                                loadShapeID.c_str(), DeleteExceptionText(e).c_str()));
@@ -318,7 +318,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         }
         return stored;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("LoadLoadshapesTableRecord Failed to load zip file%s with  %s \r\n",
                            fileBase.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -331,7 +331,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadSha
     try {
         FieldMap fields = {{"ImpactID", loadShape->sImpactID}, {"comment", comment}};
         if (!loadShape->m_pBlob) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadLoadshapesTableRecord Failed load Loadshapes w/ char data from "
                                "memory from ImpactID %s  \r\n",
                                loadShape->sImpactID.c_str()));
@@ -349,7 +349,7 @@ bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadSha
         loadShape->m_iBlobLength = 0;
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("LoadLoadshapesTableRecord Failed  load Loadshapes w/ char data from "
                            "memory from ImpactID %s with  %s \r\n",
                            loadShape->sImpactID.c_str(), ExceptionText(e).c_str()));
@@ -361,7 +361,7 @@ template <class Shape>
 bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile, CString table,
                               int logLevel, bool replaceExisting) {
     if (loadShape->structInputData.sImpactID.empty()) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               "Failed LoadLoadShapeTableRecordByCompressingStruct,structInputData.sImpactID Was "
               "Empty   \r\n");
         return false;
@@ -369,7 +369,7 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
     CString text;
     loadShape->FormatLoadShapeText(loadShape->structInputData, text, logFile, logLevel, true);
     std::string image;
-    if (!zipimage::Build(loadShape->structInputData.sImpactID + ".hourly.csv", text, image))
+    if (!plat::BuildSingleEntryZip(loadShape->structInputData.sImpactID + ".hourly.csv", text, plat::kZipDefaultLevel, image))
         image.clear();
     loadShape->m_iBlobLength = static_cast<int>(image.size());
     if (!m_bConnected) return false;
@@ -377,7 +377,7 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
     try {
         FieldMap fields = {{"LoadshapeID", impactID}, {"comment", comment}};
         if (image.empty()) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed load Loadshapes "
                                "w/ char data from memory from ImpactID %s  \r\n",
                                impactID.c_str()));
@@ -392,7 +392,7 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
                                false);
             transaction.Commit();
         } catch (const std::exception& e) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("LoadLoadShapeTableRecordByCompressingStruct addRecord Failed to "
                                "load impactID =  %s with  %s \r\n",
                                impactID.c_str(), ExceptionText(e).c_str()));
@@ -400,7 +400,7 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed  load Loadshapes w/ "
                            "char data from memory from ImpactID %s with  %s \r\n",
                            impactID.c_str(), ExceptionText(e).c_str()));
@@ -435,21 +435,21 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         const unsigned int rows = m_store->getSingleLoadShape(loadShapeID, table, &buffer, length);
         image.reset(buffer);
         if (rows != 1) {
-            Above(logLevel, 2, logFile,
+            LogAbove(logLevel, 2, logFile,
                   plat::Format("GetLoadShape Failed to get loadshape impactID =  %s with iNumRec = "
                                "%d \r\n",
                                id, static_cast<int>(rows)));
             return false;
         }
         if (length == 0 || length > kMaxBlobLength) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("GetLoadShape Failed returned bad buffer length = %d impactID =  %s "
                                " \r\n",
                                static_cast<int>(length), id));
             return false;
         }
         if (!image) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("m_store->getSingleLoadShape, Failed returned bad buffer pointer  "
                                "impactID =  %s  \r\n",
                                id));
@@ -457,19 +457,19 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         }
         CZipAutoBuffer entry;
         std::string zipError;
-        switch (zipimage::ExtractFirstEntry(image.get(), length, entry, &zipError)) {
-            case zipimage::ExtractStatus::Ok:
+        switch (plat::ExtractFirstZipEntry(image.get(), length, entry, &zipError)) {
+            case plat::ZipExtractStatus::Ok:
                 break;
-            case zipimage::ExtractStatus::NotAnArchive:
-                Above(logLevel, 1, logFile,
+            case plat::ZipExtractStatus::NotAnArchive:
+                LogAbove(logLevel, 1, logFile,
                       plat::Format("GetLoadShape Failed Zip.Open(mf) for impactID = %s \r\n", id));
                 return false;
-            case zipimage::ExtractStatus::NoEntry:
-                Above(logLevel, 1, logFile,
+            case plat::ZipExtractStatus::NoEntry:
+                LogAbove(logLevel, 1, logFile,
                       plat::Format("GetLoadShape Failed Zip.OpenFile(0) for impactID = %s \r\n", id));
                 return false;
-            case zipimage::ExtractStatus::ShortRead:
-                Above(logLevel, 1, logFile,
+            case plat::ZipExtractStatus::ShortRead:
+                LogAbove(logLevel, 1, logFile,
                       plat::Format("GetLoadShape Failed no exception thrown ,caught with zip read "
                                    "for ImpactID =  %s with  %s \r\n",
                                    id, zipError.c_str()));
@@ -480,12 +480,12 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         int count = 0;
         if (!ParseBlob(std::move(entry), size, &loadShape->structInputData, logFile, logLevel,
                        &count)) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("GetLoadShape Failed ParseBlob for impactID = %s \r\n", id));
             return false;
         }
         if (count != kHoursPerYear && count != kHoursPerYear - 1) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("GetLoadShape Failed to get 8760 values for 8760 data, n =  %d for "
                                "impactID = %s \r\n",
                                count, id));
@@ -495,7 +495,7 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         for (int h = 0; h < count && h < kHoursPerYear; ++h) loadShape->m_dHourlyData[h] = values[h];
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("GetLoadShape Failed to get loadshape for impactID =  %s with  %s \r\n",
                            id, ExceptionText(e).c_str()));
         return false;
@@ -519,7 +519,7 @@ bool CGlobal::ShowColumns(const CString& table, const char* operation,
         std::vector<std::vector<std::string>> rows;
         const int count = m_store->executeSQLStatement(statement, rows);
         if (rows.empty()) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("%s Failed to get Table =  %s with iNumRec = %d  sqlQuery = %s \r\n",
                                operation, table.c_str(), count, statement.c_str()));
             return false;
@@ -527,7 +527,7 @@ bool CGlobal::ShowColumns(const CString& table, const char* operation,
         static const std::string none;
         for (const auto& row : rows) {
             if (!take(row.size() > 0 ? row[0] : none, row.size() > 1 ? row[1] : none)) {
-                Above(logLevel, 1, logFile,
+                LogAbove(logLevel, 1, logFile,
                       plat::Format("%s Failed with empty strings for fieldtypes for table =  %s "
                                    "\r\n",
                                    operation, table.c_str()));
@@ -536,7 +536,7 @@ bool CGlobal::ShowColumns(const CString& table, const char* operation,
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("%s Failed to get Table =  %s with  %s \r\n", operation, table.c_str(),
                            ExceptionText(e).c_str()));
         return false;
@@ -590,7 +590,7 @@ bool CGlobal::GetFieldNames(CString table, CStringArray& names, CFile* logFile, 
         for (auto& name : m_store->getFieldNames(table)) names.push_back(std::move(name));
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("GetFieldNames Failed to load table named  %s with  %s \r\n",
                            table.c_str(), ExceptionText(e).c_str()));
         return false;
@@ -604,7 +604,7 @@ bool CGlobal::IsColumnOfTable(CString table, CString column, CFile* logFile, int
         for (const auto& name : names)
             if (plat::EqualsNoCase(name, column)) return true;
     }
-    Above(logLevel, 1, logFile,
+    LogAbove(logLevel, 1, logFile,
           plat::Format("IsColumnOfTable: \"%s\" is not a column of table %s, statement skipped \r\n",
                        column.c_str(), table.c_str()));
     return false;
@@ -618,9 +618,9 @@ bool CGlobal::AskSingleValue(const std::string& statement, std::string& value,
     try {
         const int rows = m_store->executeSQLStatement(statement, &value);
         if (rows == 1) return true;
-        Above(logLevel, 1, logFile, wrongCountLine(rows));
+        LogAbove(logLevel, 1, logFile, wrongCountLine(rows));
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile, plat::Format(exceptionLine, ExceptionText(e).c_str()));
+        LogAbove(logLevel, 1, logFile, plat::Format(exceptionLine, ExceptionText(e).c_str()));
     }
     value.clear();
     return false;
@@ -727,7 +727,7 @@ bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CF
         const int result =
             m_store->executeSQLStatement("delete from " + table + KeyCondition(keyField, keyValue));
         if (result != 0 && result != 1) {
-            Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                   plat::Format("DeleteRecord Failed  incorrect number records returned iNumRec = "
                                "%d \r\n",
                                result));
@@ -735,7 +735,7 @@ bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CF
         }
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("CGlobal::DeleteRecord Failed   with exception =  %s \r\n",
                            ExceptionText(e).c_str()));
         return false;

@@ -7,9 +7,11 @@
 
 #include "controller/results/AnnualRecord.h"
 #include "controller/results/LoadShape.h"
-#include "controller/results/ZipImage.h"
 #include "platform/File.h"
 #include "store/DataStore.h"
+
+// The byte buffer that the blob reader takes and owns (the entry's bytes).
+using CZipAutoBuffer = std::string;
 
 // The controller's single gateway to the result database: one DataStore,
 // created through the store library's factory, and every database operation

@@ -102,13 +102,13 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
         return false;
     }
     if (!inputData) {
-        results_log::Line(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
+        WriteLogLineQuietly(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
         return false;
     }
     try {
         inputData->dHourlyData.assign(kHoursPerYear, 0.0);
     } catch (const std::exception& e) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "ParseBlob failed initialization with  " +
                                results_log::ExceptionText(e) + " \r\n");
         return false;
@@ -127,7 +127,7 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
             return true;
         });
     } catch (const std::exception& e) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "ParseBlob failed with  " + results_log::ExceptionText(e) + " \r\n");
         return false;
     }
@@ -137,14 +137,14 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
 
 bool CGlobal::ParseBlob(const char* text, CFile* logFile, int logLevel) {
     if (!text) {
-        results_log::Line(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
+        WriteLogLineQuietly(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
         return false;
     }
     m_inputData.dHourlyData.clear();
     bool tooMany = false;
     ReadLoadShapeText(text, m_inputData, kShortHeader, [&](std::string_view line) {
         if (m_inputData.dHourlyData.size() >= static_cast<size_t>(kHoursPerYear + 10)) {
-            results_log::Above(logLevel, 1, logFile,
+            LogAbove(logLevel, 1, logFile,
                                plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n",
                                             static_cast<int>(m_inputData.dHourlyData.size()) + 1));
             tooMany = true;
@@ -159,13 +159,13 @@ bool CGlobal::ParseBlob(const char* text, CFile* logFile, int logLevel) {
 bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* logFile,
                         int logLevel) {
     if (!text || !inputData) {
-        results_log::Line(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
+        WriteLogLineQuietly(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
         return false;
     }
     inputData->dHourlyData.clear();
     ReadLoadShapeText(text, *inputData, kFullHeader, [&](std::string_view line) {
         if (inputData->dHourlyData.size() >= static_cast<size_t>(kHoursPerYear)) {
-            results_log::Above(logLevel, 10, logFile,
+            LogAbove(logLevel, 10, logFile,
                                plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n",
                                             kHoursPerYear + 1));
             return false;
@@ -174,7 +174,7 @@ bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* 
         return true;
     });
     if (inputData->dHourlyData.size() != static_cast<size_t>(kHoursPerYear)) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            plat::Format("ParseBlob failed, incorrect number of hourly values = %d "
                                         "for impact ID =  %s \r\n",
                                         static_cast<int>(inputData->dHourlyData.size()),

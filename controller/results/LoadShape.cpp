@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "controller/results/ResultsLog.h"
-#include "controller/results/ZipImage.h"
+#include "platform/zip/Zip.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
 
@@ -116,7 +116,7 @@ bool LoadShapeBase<Derived>::Normalize8760Data(CFile* logFile, int logLevel) {
         for (double& v : m_dHourlyData) v /= sum;
         return true;
     }
-    results_log::Above(logLevel, 1, logFile,
+    LogAbove(logLevel, 1, logFile,
                        "Failed Normalize8760Data,Sum of Hourly data was 0.0 for impactid = " +
                            sImpactID + "\r\n");
     return false;
@@ -140,7 +140,7 @@ std::vector<double> LoadShapeBase<Derived>::GetHourlyData(CFile* logFile, int lo
         m_strMessage = std::string(ClassName()) +
                        "::GetHourlyData did not return 8760 values for impactid = " + sImpactID +
                        "\r\n";
-        results_log::Line(logFile, m_strMessage);
+        WriteLogLineQuietly(logFile, m_strMessage);
     }
     return copy;
 }
@@ -175,7 +175,7 @@ template <class Derived>
 bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& inputData,
                                                       CFile* logFile, int logLevel) {
     if (inputData.sImpactID.empty()) {
-        results_log::Above(
+        LogAbove(
             logLevel, 1, logFile,
             "Failed WriteStructBlobToCharPtr,structInputData.sImpactID Was Empty   \r\n");
         return false;
@@ -185,15 +185,15 @@ bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& 
     // The archive goes into the current folder: an ID that names another
     // folder is refused.
     if (!plat::IsPlainFileName(archiveName)) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "Failed WriteStructBlobToCharPtr,structInputData.sImpactID is not a "
                            "file name: " + inputData.sImpactID + "   \r\n");
         return false;
     }
     std::string error;
-    if (!zipimage::WriteFile(archiveName, stem + ".hourly.csv",
-                             FormatLoadShapeBlobText(inputData, true), &error)) {
-        results_log::Above(logLevel, 1, logFile,
+    if (!plat::WriteSingleEntryZip(archiveName, stem + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
+                                   plat::kZipDefaultLevel, &error)) {
+        LogAbove(logLevel, 1, logFile,
                            "Failed WriteStructBlobToCharPtr, could not write " + archiveName +
                                " with  " + error + " \r\n");
         return false;
@@ -205,15 +205,15 @@ template <class Derived>
 bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData& inputData,
                                                        CFile* logFile, int logLevel) {
     if (inputData.sImpactID.empty()) {
-        results_log::Above(
+        LogAbove(
             logLevel, 1, logFile,
             "Failed WriteStructBlobToTestFile,structInputData.sImpactID Was Empty   \r\n");
         return false;
     }
     std::string image, error;
-    if (!zipimage::Build(inputData.sImpactID + ".hourly.csv",
-                         FormatLoadShapeBlobText(inputData, true), image, &error)) {
-        results_log::Above(logLevel, 1, logFile,
+    if (!plat::BuildSingleEntryZip(inputData.sImpactID + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
+                                   plat::kZipDefaultLevel, image, &error)) {
+        LogAbove(logLevel, 1, logFile,
                            "Failed WriteStructBlobToTestFile with  " + error + " \r\n");
         return false;
     }
@@ -227,7 +227,7 @@ bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData&
     delete[] m_pBlob;
     m_pBlob = nullptr;
     if (!written) {
-        results_log::Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
                            "Failed WriteStructBlobToTestFile, could not write testMFzip.zip \r\n");
         return false;
     }
@@ -271,7 +271,7 @@ bool CLdShape::SetHourlyData(std::vector<double> values, CFile* logFile, int log
     if (values.size() != static_cast<size_t>(kHoursPerYear)) {
         m_strMessage = "CLdShape::SetHourlyData did not recieve 8760 values for impactid = " +
                        sImpactID + "\r\n";
-        results_log::Above(logLevel, 1, logFile, m_strMessage);
+        LogAbove(logLevel, 1, logFile, m_strMessage);
         return false;
     }
     m_dHourlyData = std::move(values);
@@ -293,7 +293,7 @@ bool CLdShape::SetStringData(std::vector<std::string> texts, CFile* logFile, int
     if (logLevel > 1) {
         m_strMessage = "CLdShape::SetStringData did not recieve 24 string values for impactid = " +
                        sImpactID + "\r\n";
-        results_log::Line(logFile, m_strMessage);
+        WriteLogLineQuietly(logFile, m_strMessage);
     }
     return false;
 }

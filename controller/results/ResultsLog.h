@@ -5,23 +5,10 @@
 #include "shared/TimeStampedLog.h"
 #include "platform/File.h"
 
-// Log lines of the records, load shapes and database access: each is written
-// through WriteLogLine only when the caller's level is above the line's
-// threshold.
+// Log lines of the records, load shapes and database access go through
+// WriteLogLineQuietly and LogAbove (shared/TimeStampedLog.h): a log that
+// cannot be written never fails the operation that logs.
 namespace results_log {
-
-// A log that cannot be written never fails the operation that logs.
-inline void Line(CFile* log, const std::string& text) {
-    try {
-        CLogWriter().WriteLogLine(text, log);
-    } catch (CFileException* e) {
-        e->Delete();
-    }
-}
-
-inline void Above(int level, int threshold, CFile* log, const std::string& text) {
-    if (level > threshold) Line(log, text);
-}
 
 // The exception text that the failure lines carry.
 inline std::string ExceptionText(const std::exception& e) {

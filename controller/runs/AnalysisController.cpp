@@ -288,13 +288,17 @@ bool CAnalysisController::WriteLogLine(const std::string& message) {
     return true;
 }
 
+void CAnalysisController::LogAbove(int threshold, const std::string& message) {
+    ::LogAbove(m_iErrorAction, threshold, &m_LogFile, message, Now());
+}
+
 bool CAnalysisController::WriteIDToFile(std::string& id, CTextioFile* file) {
     try {
         file->WriteLine(id.c_str());
     } catch (CFileException* e) {
         const std::string message =
             "Error Writing ID= " + id + " to file " + file->m_strFileName + "\r\n";
-        if (m_iErrorAction > 0) WriteLogLine(message);
+        LogAbove(0, message);
         if (m_iErrorAction > 2) {
             MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
             WriteLogLine(message);
@@ -313,8 +317,7 @@ bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
             MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (m_iErrorAction > 3)
-        WriteLogLine(plat::Format("Opening  Weighting Output file: %s \r\n", fileName.c_str()));
+    LogAbove(3, plat::Format("Opening  Weighting Output file: %s \r\n", fileName.c_str()));
     bool written = true;
     if (lines)
         for (const std::string& line : *lines)
@@ -332,8 +335,8 @@ bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
 bool CAnalysisController::DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log) {
     if (!batchFile) return true;
     const std::string& path = batchFile->m_strBatchFilePath;
-    if (std::remove(path.c_str()) != 0 && m_iErrorAction > 2)
-        WriteLogLine(plat::Format("Delete BatchFile = %s failed \r\n", path.c_str()));
+    if (std::remove(path.c_str()) != 0)
+        LogAbove(2, plat::Format("Delete BatchFile = %s failed \r\n", path.c_str()));
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
 
     // Log and ID list files.
     bool WriteLogLine(const std::string& message);
+    // Writes the line only when m_iErrorAction is above threshold.
+    void LogAbove(int threshold, const std::string& message);
     bool WriteIDToFile(std::string& id, CTextioFile* file);
     bool WriteWeightingOutputFile(const std::string& fileName, const std::vector<std::string>* lines);
     bool DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log);

@@ -18,7 +18,7 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
                                               const std::string& runID, const std::string& outputDir,
                                               const std::string& runType, bool useSymbolIDs) {
     auto fail = [&](int threshold, const char* format) {
-        if (m_iErrorAction > threshold) WriteLogLine(plat::Format(format, runID.c_str()));
+        LogAbove(threshold, plat::Format(format, runID.c_str()));
         return false;
     };
     if (!pMeasure)
@@ -89,10 +89,9 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
 
     std::string badField;
     if (!batchFile->AddRunLine(fields, &badField)) {
-        if (m_iErrorAction > 0)
-            WriteLogLine(plat::Format(" CreateBatchFileLine field \"%s\" holds a delimiter or line break, Not Writing "
-                                      "Batch for %s \r\n",
-                                      badField.c_str(), runID.c_str()));
+        LogAbove(0, plat::Format(" CreateBatchFileLine field \"%s\" holds a delimiter or line break, Not Writing "
+                                 "Batch for %s \r\n",
+                                 badField.c_str(), runID.c_str()));
         return false;
     }
     return true;

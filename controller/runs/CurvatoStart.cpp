@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "controller/identifiers/RecordRules.h"
 #include "controller/runs/AnalysisController.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -8,24 +9,9 @@
 
 namespace {
 
-// Base cases in the order of the measure record's per-case texts; "CB8" runs
-// take the second (code) case's texts.
-int BaseCaseIndex(const std::string& baseCase) {
-    if (plat::EqualsNoCase(baseCase, "CAv")) return 0;
-    if (plat::EqualsNoCase(baseCase, "C05") || plat::EqualsNoCase(baseCase, "CB8")) return 1;
-    if (plat::EqualsNoCase(baseCase, "C08")) return 2;
-    if (plat::EqualsNoCase(baseCase, "MAv")) return 3;
-    return -1;
-}
-
 std::string UpTo(const std::string& text, const std::string& marker) {
     size_t at = text.find(marker);
     return at == std::string::npos ? text : text.substr(0, at);
-}
-
-bool IsStandardKind(const std::string& calcType) {
-    return plat::EqualsNoCase(calcType, "Standard") || plat::EqualsNoCase(calcType, "None") ||
-           plat::EqualsNoCase(calcType, "DirMult");
 }
 
 }  // namespace
@@ -35,17 +21,15 @@ std::string CAnalysisController::CreateLoadShapeID(MeasureStruct* pMeasure,
                                                    const std::string& sBaseCase) {
     const std::string prefix = UpTo(sImpactID, "-m");
     if (!pMeasure) {
-        if (m_iErrorAction > 1)
-            WriteLogLine(plat::Format(
-                "CreateLoadShapeID , input pMeasureStruct is not valid for ImpactID = %s \r\n",
-                sImpactID.c_str()));
+        LogAbove(1, plat::Format(
+                        "CreateLoadShapeID , input pMeasureStruct is not valid for ImpactID = %s \r\n",
+                        sImpactID.c_str()));
         return {};
     }
-    const int index = BaseCaseIndex(sBaseCase);
+    const int index = BaseCaseIndex(RecordCaseOf(sBaseCase));
     if (index < 0) {
-        if (m_iErrorAction > 1)
-            WriteLogLine(plat::Format("CreateLoadShapeID , input Case   = %s is not valid \r\n",
-                                      sBaseCase.c_str()));
+        LogAbove(1, plat::Format("CreateLoadShapeID , input Case   = %s is not valid \r\n",
+                                 sBaseCase.c_str()));
         return {};
     }
     std::string techID = pMeasure->saCaseTextA[index];
@@ -67,12 +51,9 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
                                      bool bNoZip, bool bDelCsv, bool bLogDem, int iWaitMs) {
     // The processor runs in its own folder; the controller's own working
     // folder is never changed, so nothing needs restoring on the way out.
-    auto logAbove = [&](int threshold, const std::string& message) {
-        if (m_iErrorAction > threshold) WriteLogLine(message);
-    };
     const char* impact = sImpactID.c_str();
     if (!pMeasure) {
-        logAbove(0, plat::Format("Invalid Pointer to Measure TechID for ImpactID = %s \r\n", impact));
+        LogAbove(0, plat::Format("Invalid Pointer to Measure TechID for ImpactID = %s \r\n", impact));
         return -1;
     }
 
@@ -81,16 +62,16 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     bool known = false;
     for (const std::string& type : m_saCalcTypes) known = known || plat::EqualsNoCase(type, calcType);
     if (!known) {
-        logAbove(1, plat::Format(
+        LogAbove(1, plat::Format(
                         "CallCurvato called with invalid ImpactCalcType = %s for ImpactID  = %s \r\n",
                         calcType.c_str(), impact));
         return -1;
     }
-    const bool standard = IsStandardKind(calcType);
+    const bool standard = IsStandardCalcType(calcType);
 
     // Values that become file names must stay inside their folders.
     auto refuseName = [&](const char* what, const std::string& name) {
-        logAbove(0, plat::Format("CallCurvato refused %s = %s for ImpactID = %s : not a plain file "
+        LogAbove(0, plat::Format("CallCurvato refused %s = %s for ImpactID = %s : not a plain file "
                                  "name \r\n",
                                  what, name.c_str(), impact));
         return -1;
@@ -108,7 +89,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         }
         if (standard &&
             !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
-            logAbove(1, plat::Format(missingFormat, name.c_str(), impact));
+            LogAbove(1, plat::Format(missingFormat, name.c_str(), impact));
             return false;
         }
         return true;
@@ -135,7 +116,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
             if (++waits >= 3) waitForInput = false;
         }
         if (!plat::FileExists(path)) {
-            logAbove(1, plat::Format(missingFormat, name.c_str(), impact));
+            LogAbove(1, plat::Format(missingFormat, name.c_str(), impact));
             return false;
         }
         return true;
@@ -151,7 +132,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
                                       ? std::string()
                                       : UpTo(sBaseHourlyDataFile, ".csv");
     if (!m_RunID.ParseRunIDFields(baseRunID, true, m_bSimulationEfficiencyOn) && !standard) {
-        logAbove(1, plat::Format("CallCurvato w/ Scale CalcType, unable to parse Case From "
+        LogAbove(1, plat::Format("CallCurvato w/ Scale CalcType, unable to parse Case From "
                                  "BaseCaseRunID to determine proper Ref_TechID= %s \r\n",
                                  baseRunID.c_str()));
         return -1;
@@ -162,25 +143,25 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     if (!plat::EqualsNoCase(loadShapeID, sImpactID)) {
         const std::string zip = plat::JoinPath(sDataDir, loadShapeID + m_strHourlyZipExt);
         if (!plat::FileExists(zip)) {
-            logAbove(1, plat::Format("FileExists() failed for LoadShapeID= %s  \r\n", zip.c_str()));
-            logAbove(1, plat::Format(
+            LogAbove(1, plat::Format("FileExists() failed for LoadShapeID= %s  \r\n", zip.c_str()));
+            LogAbove(1, plat::Format(
                             "CallCurvato w/ Missing LoadShapeID= %s for sOutputImpactIDFile = %s \r\n",
                             loadShapeID.c_str(), impact));
         } else {
-            logAbove(5, plat::Format("FileExists CallCurvato w/ NonMissing LoadShapeID= %s for "
+            LogAbove(5, plat::Format("FileExists CallCurvato w/ NonMissing LoadShapeID= %s for "
                                      "sOutputImpactIDFile = %s \r\n",
                                      loadShapeID.c_str(), impact));
         }
     } else {
-        logAbove(5, plat::Format(" CallCurvato w/ identical LoadShapeID= %s for sOutputImpactIDFile "
+        LogAbove(5, plat::Format(" CallCurvato w/ identical LoadShapeID= %s for sOutputImpactIDFile "
                                  "= %s \r\n",
                                  loadShapeID.c_str(), impact));
     }
     if (!plat::IsPlainFileName(loadShapeID)) return refuseName("LoadShapeID", loadShapeID);
 
-    const int caseIndex = BaseCaseIndex(baseCase);
+    const int caseIndex = BaseCaseIndex(RecordCaseOf(baseCase));
     if (caseIndex < 0) {
-        logAbove(1, plat::Format("CallCurvato w/ Scale CalcType,Case parsed From BaseCaseRunID = %s "
+        LogAbove(1, plat::Format("CallCurvato w/ Scale CalcType,Case parsed From BaseCaseRunID = %s "
                                  "not able to determine proper Ref_TechID BaseCaseRunID= %s \r\n",
                                  baseCase.c_str(), baseRunID.c_str()));
         return -1;
@@ -189,7 +170,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     std::string referenceID = "na";
     if (refTechID.empty()) {
         if (!standard) {
-            logAbove(1, plat::Format("CallCurvato copy or scale calctype called with missing "
+            LogAbove(1, plat::Format("CallCurvato copy or scale calctype called with missing "
                                      "sReferenceImpactFile for impact ID = %s \r\n",
                                      impact));
             return -1;
@@ -228,35 +209,35 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
             commandLine += (commandLine.empty() ? "" : " ") +
                            (arg.find(' ') == std::string::npos && !arg.empty() ? arg
                                                                                : "\"" + arg + "\"");
-        logAbove(1, plat::Format("Before Calling Curvato file=: %s \r\n", impact));
-        logAbove(1, plat::Format("Curvato CommandLine =: %s \r\n", commandLine.c_str()));
+        LogAbove(1, plat::Format("Before Calling Curvato file=: %s \r\n", impact));
+        LogAbove(1, plat::Format("Curvato CommandLine =: %s \r\n", commandLine.c_str()));
     }
 
     const plat::ProcessResult result = plat::RunProcess(argv, m_strCurvatoRunDir, iWaitMs);
     const char* measFile = sMeasHourlyDataFile.c_str();
     if (!result.started) {
-        logAbove(0, plat::Format("CallCurvato failed CreateProcess with sMeasHourlyDataFile = %s for "
+        LogAbove(0, plat::Format("CallCurvato failed CreateProcess with sMeasHourlyDataFile = %s for "
                                  "ImpactID = %s \r\n",
                                  measFile, impact));
-        logAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
+        LogAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
                                  result.errorText.c_str()));
         return -1;
     }
     if (result.timedOut) {
-        logAbove(0, plat::Format("CallCurvato WaitForSingleObject timed out %d millisec with "
+        LogAbove(0, plat::Format("CallCurvato WaitForSingleObject timed out %d millisec with "
                                  "sMeasHourlyDataFile = %s for ImpactID = %s \r\n",
                                  iWaitMs, measFile, impact));
         // Ended, so that it cannot write beside the next start.
-        logAbove(0, plat::Format("CallCurvato ended the processor still running for ImpactID = %s "
+        LogAbove(0, plat::Format("CallCurvato ended the processor still running for ImpactID = %s "
                                  "\r\n",
                                  impact));
         return -1;
     }
     if (!result.exited && result.signal == 0) {
-        logAbove(0, plat::Format("CallCurvato failed WaitForSingleObject with sMeasHourlyDataFile = "
+        LogAbove(0, plat::Format("CallCurvato failed WaitForSingleObject with sMeasHourlyDataFile = "
                                  "%s for ImpactID = %s \r\n",
                                  measFile, impact));
-        logAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
+        LogAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
                                  result.errorText.empty()
                                      ? "Unknown Error, GetLastError/FormatMessage Failed"
                                      : result.errorText.c_str()));
@@ -264,12 +245,12 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     }
     // The processor reports a stopping error by its exit code.
     if (!result.exited)
-        logAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal,
+        LogAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal,
                                  impact));
     else if (result.exitCode != 0)
-        logAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n",
+        LogAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n",
                                  result.exitCode, impact));
     if (m_BatchFile.m_iDebugLevel != 0)
-        logAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
+        LogAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
     return 0;
 }

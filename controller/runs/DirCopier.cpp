@@ -87,7 +87,7 @@ bool CDirCopier::CopyDirs(const std::string& sSourceDir, const std::string& sDes
 
     auto fail = [&](const std::string& message) {
         m_strMessage = message;
-        if (level > 0) WriteLogLineQuietly(log, m_strMessage);
+        LogAbove(level, 0, log, m_strMessage);
         return false;
     };
 
@@ -96,7 +96,7 @@ bool CDirCopier::CopyDirs(const std::string& sSourceDir, const std::string& sDes
         const std::string command = "XCOPY " + plat::JoinPath(sSourceDir, mask) + " " +
                                     plat::JoinPath(sDestDir, "*.*") + " " + switches;
         m_strMessage = plat::Format("CopyDirs CommandLine =: %s \r\n", command.c_str());
-        if (level > 4) WriteLogLineQuietly(log, m_strMessage);
+        LogAbove(level, 4, log, m_strMessage);
 
         if (!plat::DirectoryExists(sSourceDir))
             return fail(plat::Format(

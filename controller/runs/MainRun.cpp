@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller/identifiers/FileTreeOps.h"
+#include "controller/identifiers/RecordRules.h"
 #include "controller/identifiers/TechID.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/identifiers/WindowInterfaces.h"
@@ -29,14 +30,6 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-bool IsBaseCase(const std::string& c) {
-    return c == "CAv" || c == "C05" || c == "C08" || c == "MAv";
-}
-
-bool IsBatchCalcType(const std::string& calcType) {
-    return plat::EqualsNoCase(calcType, "Standard") || plat::EqualsNoCase(calcType, "None") ||
-           plat::EqualsNoCase(calcType, "DirMult");
-}
 
 bool IsResidentialBuilding(const std::string& bldgType) {
     return plat::EqualsNoCase(bldgType, "DMO") || plat::EqualsNoCase(bldgType, "SFM") ||
@@ -79,9 +72,6 @@ private:
     // case had no scale basis.
     struct Stopped {};
 
-    void Log(int threshold, const std::string& message) {
-        if (c.m_iErrorAction > threshold) c.WriteLogLine(message);
-    }
     void OpenListFiles();
     void CloseListFiles(bool quietly);
     void ReportFileError();
@@ -211,7 +201,7 @@ bool CMainRun::Run() {
         if (a.runBatch || a.callCurvato || a.copyOutputDirs || a.loadDatabase) {
             CreateFolder(root);
         } else {
-            Log(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
+            c.LogAbove(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
                                 "cannot check for RunIDs,etc.",
                                 root.c_str()));
             return false;
@@ -261,8 +251,8 @@ void CMainRun::OpenListFiles() {
     m_completeImpacts = create(c.m_strCompleteImpactIDsFile);
     m_missingImpacts = create(c.m_strMissingImpactIDsFile);
     m_missingWghtgInput = create(c.m_strMissingWghtgInputFile);
-    Log(1, plat::Format("Opening CompleteRuns Output file: %s \r\n", c.m_strCompletedRunIDsFile.c_str()));
-    Log(1, plat::Format("Opening MissingRuns Output file: %s \r\n", c.m_strMissingRunIDsFile.c_str()));
+    c.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n", c.m_strCompletedRunIDsFile.c_str()));
+    c.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n", c.m_strMissingRunIDsFile.c_str()));
 }
 
 void CMainRun::CloseListFiles(bool quietly) {
@@ -284,7 +274,7 @@ void CMainRun::ReportFileError() {
           &c.m_strMissingWghtgInputFile, &c.m_strValidWtdIDsFile,
           &c.m_strMissingOrOutdatedWeightingIDsFile})
         message += " Or" + *path;
-    Log(0, message);
+    c.LogAbove(0, message);
     if (c.m_iErrorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -406,7 +396,7 @@ void CMainRun::WalkRuns(int pass) {
                 for (const TechIDEntry& entry : m_techIDs) {
                     m_bResult = entry.parsed && m_bResult;
                     if (!entry.record) {
-                        Log(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
+                        c.LogAbove(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
                                             "= %s \r\n",
                                             entry.techID.c_str()));
                         continue;
@@ -429,14 +419,12 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
         implementedTest = Contains(record->sImplStatus, "implemented") ||
                           Contains(plat::ToUpper(record->sImplStatus), "IMPLEMENTED");
         if (!implementedTest)
-            Log(3, plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s "
+            c.LogAbove(3, plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s "
                                 "VintCat %s  \r\n",
                                 techID.c_str(), f.bldgType.c_str(), hvac.c_str(),
                                 f.vintage.c_str()));
     }
-    const bool otherCalculation = !Contains(record->sCalcType, "Standard") &&
-                                  !Contains(record->sCalcType, "DirMult") &&
-                                  !Contains(record->sCalcType, "None");
+    const bool otherCalculation = !IsStandardCalcType(record->sCalcType);
 
     std::vector<std::string> expanded;
     const std::vector<std::string>* cases = &m_cases;
@@ -554,12 +542,12 @@ void CMainRun::RunListStep(const RunContext& run) {
     std::string runID = run.runID;
     bool runFlag = !c.m_bSimulationEfficiencyOn;
     if (c.m_bSimulationEfficiencyOn) {
-        if (IsBaseCase(caseCode)) {
+        if (BaseCaseIndex(caseCode) >= 0) {
             runID = c.SubtractParams(runID, run.record, caseCode);
             if (runID.empty()) {
                 // No run of that name can exist: the run failed before it
                 // could be listed or simulated.
-                Log(0, plat::Format("SubtractParams found no base RunID for RunID %s, counted as "
+                c.LogAbove(0, plat::Format("SubtractParams found no base RunID for RunID %s, counted as "
                                     "a failed run \r\n",
                                     run.runID.c_str()));
                 ++f.failed;
@@ -603,7 +591,7 @@ void CMainRun::RunListStep(const RunContext& run) {
         c.WriteIDToFile(runID, m_missingRuns.get());
     }
 
-    if (!(a.writeBatch && writeFlag && runFlag && IsBatchCalcType(run.record->sCalcType))) return;
+    if (!(a.writeBatch && writeFlag && runFlag && IsStandardCalcType(run.record->sCalcType))) return;
     if (a.includeCompleteRuns) {
         m_bResult = c.CreateBatchFileLine(&c.m_BatchFile, run.record, runID, f.outputDir, batchCase,
                                           true) &&
@@ -629,7 +617,7 @@ void CMainRun::FlushPending() {
 
 void CMainRun::WriteFolderBatch() {
     if (c.m_BatchFile.m_iDebugLevel != 0)
-        Log(1, plat::Format("Writing Batch file for  dir = %s \n", f.outputDir.c_str()));
+        c.LogAbove(1, plat::Format("Writing Batch file for  dir = %s \n", f.outputDir.c_str()));
     const bool written = c.m_BatchFile.WriteBatchFile(a.log, !a.runBatch);
     m_bResult = written && m_bResult;
     // Lines of this folder are in the file now; the next folder's write must
@@ -654,7 +642,7 @@ void CMainRun::RunFolderBatch() {
         f.failed += engineFailed;
         c.m_nFailedSimulations += engineFailed;
         if (engineFailed > 0)
-            Log(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
+            c.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
                                 "failures in dir %s",
                                 engineFailed, f.outputDir.c_str()));
     }

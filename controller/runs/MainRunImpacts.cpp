@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "controller/identifiers/RecordRules.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
@@ -10,10 +12,10 @@
 
 namespace {
 
-const char* const kAnnualSim = "annual_sim";
-const char* const kAnnualWtd = "annual_wtd";
-const char* const kHourlySim = "hourly_sim";
-const char* const kHourlyWtd = "hourly_wtd";
+using DatabaseNames::AnnualSim;
+using DatabaseNames::AnnualWtd;
+using DatabaseNames::HourlySim;
+using DatabaseNames::HourlyWtd;
 const char* const kImpactIDField = "ImpactID";
 const char* const kLoadShapeIDField = "loadshapeid";
 const char* const kEndUseSuffix = "_EU";
@@ -22,23 +24,12 @@ bool IsMeasureRunCase(const std::string& runCase) {
     return runCase == "Msr" || runCase == "M05" || runCase == "M08";
 }
 
-int BaseCaseIndex(const std::string& baseCase) {
-    static const char* const kBaseCases[] = {"CAv", "C05", "C08", "MAv"};
-    for (int i = 0; i < 4; ++i)
-        if (baseCase == kBaseCases[i]) return i;
-    return -1;
-}
-
 int NumberOf(const std::map<std::string, int>& numbers, const std::string& code) {
     auto it = numbers.find(code);
     return it == numbers.end() ? -1 : it->second;
 }
 
 }  // namespace
-
-void CImpactSteps::Log(int threshold, const std::string& message) {
-    if (c.m_iErrorAction > threshold) c.WriteLogLine(message);
-}
 
 ImpactStepResult CImpactSteps::Step(int pass, const RunContext& run,
                                     std::vector<std::string>& baseCases) {
@@ -82,11 +73,11 @@ ImpactStepResult CImpactSteps::Step(int pass, const RunContext& run,
                     result.ok = LoadImpact(run, impactID, loadShapeID, annualFile) && result.ok;
             } else if (include) {
                 if (!a.checkImpactIDs) ++c.m_nMissing;
-                Log(1, "Error Loading ImpactIDs to Database hourly or annual file missing = " +
+                c.LogAbove(1, "Error Loading ImpactIDs to Database hourly or annual file missing = " +
                            impactID + "\r\n");
-                Log(1, plat::Format("Expected annual file = %s at dir = %s \r\n", annualFile.c_str(),
+                c.LogAbove(1, plat::Format("Expected annual file = %s at dir = %s \r\n", annualFile.c_str(),
                                     f.databaseDir.c_str()));
-                Log(1, plat::Format("Expected hourly file = %s at dir = %s \r\n", hourlyFile.c_str(),
+                c.LogAbove(1, plat::Format("Expected hourly file = %s at dir = %s \r\n", hourlyFile.c_str(),
                                     f.databaseDir.c_str()));
             }
             continue;
@@ -133,13 +124,13 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
     bool rowThere = true;  // what a delete removes
     if (a.checkImpactIDs && c.m_pGlobal) {
         CGlobal& db = *c.m_pGlobal;
-        auto rows = [&](const char* table, const char* keyField, const std::string& key) {
+        auto rows = [&](const std::string& table, const char* keyField, const std::string& key) {
             return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, &c.m_LogFile,
                                                                      c.m_iErrorAction);
         };
-        int count = rows(kAnnualSim, kImpactIDField, impactID);
+        int count = rows(AnnualSim, kImpactIDField, impactID);
         if (count == 0) {
-            count = rows(kAnnualWtd, kImpactIDField, impactID);
+            count = rows(AnnualWtd, kImpactIDField, impactID);
             weighted = count == 1;
         }
         missing = count != 1;
@@ -147,13 +138,13 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
         // A simulated impact is there only with all its load shapes: one
         // stored by an earlier version without them is done again.
         if (!missing && !weighted) {
-            missing = rows(kHourlySim, kLoadShapeIDField, loadShapeID) != 1 ||
-                      (run.endUse && rows(kHourlySim, kLoadShapeIDField, loadShapeID + kEndUseSuffix) != 1);
+            missing = rows(HourlySim, kLoadShapeIDField, loadShapeID) != 1 ||
+                      (run.endUse && rows(HourlySim, kLoadShapeIDField, loadShapeID + kEndUseSuffix) != 1);
         }
     }
     if (a.deleteImpacts && c.m_pGlobal && rowThere) {
-        const char* annual = weighted ? kAnnualWtd : kAnnualSim;
-        const char* hourly = weighted ? kHourlyWtd : kHourlySim;
+        const std::string& annual = weighted ? AnnualWtd : AnnualSim;
+        const std::string& hourly = weighted ? HourlyWtd : HourlySim;
         c.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &c.m_LogFile, c.m_iErrorAction);
         // Load shapes are stored under their load-shape ID and leave the
         // ImpactID column empty: the impact's own shapes go by that key too.
@@ -172,7 +163,7 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
     const bool overwrite = c.m_bOverwriteMysqlDBaseRecords;
     // Without overwriting, what the database already holds stays and is not
     // loaded a second time.
-    auto stored = [&](const char* table, const char* keyField, const std::string& key) {
+    auto stored = [&](const std::string& table, const char* keyField, const std::string& key) {
         return !overwrite && db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
                                  table, keyField, key, &c.m_LogFile, c.m_iErrorAction) > 0;
     };
@@ -180,32 +171,32 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
     // stored together, or nothing of it is.
     const bool unit = db.BeginImpactUnit(impactID, &c.m_LogFile, c.m_iErrorAction);
     bool ok = true;
-    if (!stored(kAnnualSim, kImpactIDField, impactID) &&
+    if (!stored(AnnualSim, kImpactIDField, impactID) &&
         !db.LoadImpactsTableRecord(annualFile, impactID, &c.m_LogFile, overwrite, 2)) {
-        Log(2, plat::Format("Error Loading impact %s to mysql database \r\n", annualFile.c_str()));
+        c.LogAbove(2, plat::Format("Error Loading impact %s to mysql database \r\n", annualFile.c_str()));
         ok = false;
     }
     const std::string shapeBase = plat::JoinPath(f.databaseDir, loadShapeID);
-    if (!stored(kHourlySim, kLoadShapeIDField, loadShapeID) &&
+    if (!stored(HourlySim, kLoadShapeIDField, loadShapeID) &&
         !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, c.m_strLoadshapesDataBaseFieldComment,
                                       &c.m_LogFile, overwrite, false, 2)) {
-        Log(2, plat::Format("Error Loading loadshape %s to mysql database \r\n", shapeBase.c_str()));
+        c.LogAbove(2, plat::Format("Error Loading loadshape %s to mysql database \r\n", shapeBase.c_str()));
         ok = false;
     }
     if (run.endUse) {
         const std::string endUseID = loadShapeID + kEndUseSuffix;
         const std::string endUseBase = shapeBase + kEndUseSuffix;
-        if (!stored(kHourlySim, kLoadShapeIDField, endUseID) &&
+        if (!stored(HourlySim, kLoadShapeIDField, endUseID) &&
             !db.LoadLoadshapesTableRecord(endUseID, endUseBase,
                                           c.m_strLoadshapesDataBaseFieldComment, &c.m_LogFile,
                                           overwrite, false, 2)) {
-            Log(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
+            c.LogAbove(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
                                 endUseBase.c_str()));
             ok = false;
         }
     }
     if (unit && !db.EndImpactUnit(ok, impactID, &c.m_LogFile, c.m_iErrorAction)) {
-        Log(2, plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
+        c.LogAbove(2, plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
                             impactID.c_str()));
         ok = false;
     }
@@ -221,7 +212,7 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
     if (caseIndex < 0) {
         const std::string message = plat::Format(
             "CallCurvato failed to find fScaleBasis for ImpactID = %s \r\n", impactID.c_str());
-        Log(1, message);
+        c.LogAbove(1, message);
         result.ok = false;
         if (c.m_iErrorAction > 2) {
             MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);

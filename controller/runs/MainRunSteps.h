@@ -114,7 +114,6 @@ public:
     ImpactStepResult Step(int pass, const RunContext& run, std::vector<std::string>& baseCases);
 
 private:
-    void Log(int threshold, const std::string& message);
     bool LoadImpact(const RunContext& run, const std::string& impactID,
                     const std::string& loadShapeID, const std::string& annualFile);
     bool DatabaseImpactMissing(const RunContext& run, const std::string& impactID,

@@ -26,8 +26,8 @@ void CWeightedRunPass::Step(const FolderContext& f, const RunContext& run, std::
     std::vector<std::string> variants, missing;
     const bool current = weighter.FindTstatFiles(weightedPath, variants, 5) &&
                          weighter.CheckWeightedFileCurrent(variants, missing) == 1;
-    if (!missing.empty() && c.m_iErrorAction > 0)
-        c.WriteLogLine("Missing Precursor File = " + missing.front() +
+    if (!missing.empty())
+        c.LogAbove(0, "Missing Precursor File = " + missing.front() +
                        " For Weighted RunID = " + runID + " \r\n");
 
     bool weigh;
@@ -45,7 +45,6 @@ void CWeightedRunPass::Step(const FolderContext& f, const RunContext& run, std::
     }
     if (weigh &&
         !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &c.m_LogFile, 5, 1,
-                                                                   1.0, 1.0, 3) &&
-        c.m_iErrorAction > 0)
-        c.WriteLogLine("Error Weighting RunID  " + runID + "\r\n");
+                                                                   1.0, 1.0, 3))
+        c.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/RecordRules.h"
 #include "controller/identifiers/TechID.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -89,15 +90,14 @@ std::string CAnalysisController::SubtractParams(const std::string& runID, const 
         WriteLogLine(m_strMsg);
         return working;
     }
-    static const std::array<const char*, 4> kBaseCases = {"CAv", "C05", "C08", "MAv"};
-    auto found = std::find_if(kBaseCases.begin(), kBaseCases.end(), [&](const char* c) { return baseCase == c; });
-    if (found == kBaseCases.end()) {
+    const int caseIndex = BaseCaseIndex(baseCase);
+    if (caseIndex < 0) {
         m_strMsg = plat::Format("SubtractParams for RunID %s called with invalid case = %s \r\n", runID.c_str(),
                                 baseCase.c_str());
         WriteLogLine(m_strMsg);
         return working;
     }
-    const int toSubtract = pMeasure->aiCaseValue[found - kBaseCases.begin()];
+    const int toSubtract = pMeasure->aiCaseValue[caseIndex];
     if (toSubtract == 0) return working;
 
     int subtracted = 0;

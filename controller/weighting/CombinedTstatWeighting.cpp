@@ -186,8 +186,7 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
         if (nMeters == 1) AddWeighted(infoSums, file->m_vecRunCaseValues, 0, weight, divisor);
     }
 
-    // Written beside the target and renamed over it, so that a failure never
-    // leaves a partial weighted file.
+    // Replaced whole, so that a failure never leaves a partial weighted file.
     const std::string& outputPath = files.back();
     if (verbosity > 3) WriteLogLine("Opening  Weighting Output file: " + outputPath, log);
     if (!WriteReplacing(outputPath, [&](CTextioFile& out) { WriteWeightedFile(out, *kept.GetHead(), infoSums, sums); }))

@@ -59,27 +59,21 @@ bool ReadWeights(const std::string& tablePath, const float keys[3], int nVariant
 }
 
 bool WriteReplacing(const std::string& outputPath, const std::function<void(CTextioFile&)>& write) {
-    // The writer takes its delimiter from the name's ending, so the temporary
-    // name ends as the output does.
-    const std::string name = plat::FileNameOf(outputPath);
-    const size_t point = name.rfind('.');
-    const std::string tempPath = plat::TempSibling(outputPath) + (point == std::string::npos ? "" : name.substr(point));
+    // Replace mode: the writer keeps the output's name (whose ending gives the
+    // delimiter) and the file changes only on a clean close.
     CTextioFile out;
     try {
         CFileException error;
-        if (!out.Open(tempPath.c_str(), CTextioFile::modeWrite, &error)) throw new CFileException(error);
+        if (!out.Open(outputPath.c_str(), CTextioFile::modeReplace, &error)) throw new CFileException(error);
         write(out);
         out.Close();
-        CFile::Rename(tempPath.c_str(), outputPath.c_str());
     } catch (CFileException* e) {
         e->Delete();
         out.Abort();
-        std::remove(tempPath.c_str());
         AfxMessageBox("Error opening file: " + outputPath, MB_ICONEXCLAMATION);
         return false;
     } catch (CTextioException*) {
         out.Abort();
-        std::remove(tempPath.c_str());
         AfxMessageBox("Error Writing Weighted Hourly Data to\r\nFrom File: " + outputPath + "n", MB_ICONEXCLAMATION);
         throw;
     }

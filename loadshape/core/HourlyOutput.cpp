@@ -5,7 +5,7 @@
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
 #include "loadshape/core/RunFiles.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/TextFile.h"
 
 namespace curvato {
@@ -145,10 +145,10 @@ void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
         return;
     const std::string entry = NamePart(files.csvPath);
     std::string error;
-    if (!WriteSingleEntryZip(files.zipWrite, entry, text, state.settings.compression, error))
+    if (!plat::WriteSingleEntryZip(files.zipWrite, entry, text, state.settings.compression, &error))
         files.zipFailure = "ERROR: the hourly results zip file could not be written: " + files.zipPath + " (" +
                            error + ")";
-    else if (state.settings.test_zip_file && !TestZip(files.zipWrite, entry, &text, error))
+    else if (state.settings.test_zip_file && !plat::TestZip(files.zipWrite, entry, &text, &error))
         files.zipFailure = "Testing of Zipped file FAILED: " + files.zipPath;
 }
 

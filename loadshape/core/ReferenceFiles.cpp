@@ -2,7 +2,7 @@
 
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/RunFiles.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -17,7 +17,7 @@ ReferenceStatus LoadReferenceText(const std::string& stem, std::string& text) {
     if (!plat::FileExists(zip))
         return ReferenceStatus::Missing;
     std::string error;
-    return ReadZipEntry(zip, NamePart(csv), text, error) ? ReferenceStatus::Loaded
+    return plat::ReadZipEntry(zip, NamePart(csv), text, &error) ? ReferenceStatus::Loaded
                                                          : ReferenceStatus::Unreadable;
 }
 

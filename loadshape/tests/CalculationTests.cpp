@@ -7,7 +7,7 @@
 
 #include "loadshape/core/Calculation.h"
 #include "loadshape/core/DemandSavings.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 #include "loadshape/tests/CalcTestSupport.h"
@@ -303,8 +303,8 @@ TEST_F(Calc, WithoutHourlyDataDemandComesFromTheExistingLoadShape) {
         if (zipped) {
             std::remove((stem + ".hourly.csv").c_str());
             std::remove((stem + "_EU.hourly.csv").c_str());
-            ASSERT_TRUE(WriteSingleEntryZip(stem + ".hourly.zip", "Res-w03-mILtg.hourly.csv", shape, 6, error));
-            ASSERT_TRUE(WriteSingleEntryZip(stem + "_EU.hourly.zip", "Res-w03-mILtg_EU.hourly.csv", euShape, 6, error));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(stem + ".hourly.zip", "Res-w03-mILtg.hourly.csv", shape, 6, &error));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(stem + "_EU.hourly.zip", "Res-w03-mILtg_EU.hourly.csv", euShape, 6, &error));
         } else {
             testing_support::WriteFile(stem + ".hourly.csv", shape);
             testing_support::WriteFile(stem + "_EU.hourly.csv", euShape);

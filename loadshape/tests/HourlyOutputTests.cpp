@@ -6,7 +6,7 @@
 #include "loadshape/core/Calculation.h"
 #include "loadshape/core/HourlyOutput.h"
 #include "loadshape/core/NumberFormat.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 #include "loadshape/tests/CalcTestSupport.h"
@@ -127,9 +127,9 @@ TEST_F(Output, WholeFileWithDemandLineAndNormalizedValues) {
     // The zip beside each file holds that file alone, under its own name.
     for (const char* name : {"Imp.hourly", "Imp_EU.hourly"}) {
         std::string back, error;
-        ASSERT_TRUE(ReadZipEntry(dir / (std::string(name) + ".zip"), std::string(name) + ".csv", back, error));
+        ASSERT_TRUE(plat::ReadZipEntry(dir / (std::string(name) + ".zip"), std::string(name) + ".csv", back, &error));
         EXPECT_EQ(back, testing_support::ReadFile(dir / (std::string(name) + ".csv")));
-        EXPECT_TRUE(TestZip(dir / (std::string(name) + ".zip"), std::string(name) + ".csv", &back, error));
+        EXPECT_TRUE(plat::TestZip(dir / (std::string(name) + ".zip"), std::string(name) + ".csv", &back, &error));
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(Output, ResultOptionsDecideWhichFilesStay) {
         }
         if (c.option == kMoveCsvToZip) {
             std::string back, error;
-            EXPECT_TRUE(ReadZipEntry(folder / "Imp.hourly.zip", "Imp.hourly.csv", back, error));
+            EXPECT_TRUE(plat::ReadZipEntry(folder / "Imp.hourly.zip", "Imp.hourly.csv", back, &error));
         }
         EXPECT_TRUE(Messages().Texts().empty());
     }

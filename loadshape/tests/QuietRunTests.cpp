@@ -6,15 +6,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
 
-using curvato::ReadZipEntry;
-using curvato::TestZip;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
@@ -93,9 +91,9 @@ TEST_F(Quiet, HandCaseOfTypeNone) {
             ASSERT_EQ(lines[i], "0.000114155251141553\r") << name << " line " << i + 1;
 
         std::string entry, error;
-        ASSERT_TRUE(ReadZipEntry(workspace.dataRoot + name + ".zip", std::string(name) + ".csv", entry, error));
+        ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + name + ".zip", std::string(name) + ".csv", entry, &error));
         EXPECT_EQ(entry, ReadFile(workspace.dataRoot + name + ".csv"));
-        EXPECT_TRUE(TestZip(workspace.dataRoot + name + ".zip", std::string(name) + ".csv", &entry, error));
+        EXPECT_TRUE(plat::TestZip(workspace.dataRoot + name + ".zip", std::string(name) + ".csv", &entry, &error));
     }
 
     const auto fields = plat::Split(Lines("Res-w03-mILtg.annual.csv")[1], ',');
@@ -133,7 +131,7 @@ TEST_F(Quiet, SwitchesDecideWhetherTheCsvOrTheZipStays) {
         EXPECT_TRUE(plat::FileExists(stem + ".annual.csv"));
         if (c.zip) {
             std::string text, error;
-            ASSERT_TRUE(ReadZipEntry(stem + ".hourly.zip", "Res-w03-b01-e02-mILtg.hourly.csv", text, error));
+            ASSERT_TRUE(plat::ReadZipEntry(stem + ".hourly.zip", "Res-w03-b01-e02-mILtg.hourly.csv", text, &error));
             const auto lines = plat::Split(text, '\n');
             ASSERT_EQ(lines.size(), 8771u);
             double sum = 0;
@@ -156,9 +154,9 @@ TEST_F(Quiet, CopiedImpactFromAZippedReference) {
     copy[9] = reference;
     ASSERT_EQ(Run(copy), 0) << Log();
     std::string mine, theirs, error;
-    ASSERT_TRUE(ReadZipEntry(workspace.dataRoot + "Res-w03-b02-e02-mILtg.hourly.zip",
-                             "Res-w03-b02-e02-mILtg.hourly.csv", mine, error));
-    ASSERT_TRUE(ReadZipEntry(workspace.dataRoot + reference + ".hourly.zip", reference + ".hourly.csv", theirs, error));
+    ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + "Res-w03-b02-e02-mILtg.hourly.zip",
+                             "Res-w03-b02-e02-mILtg.hourly.csv", mine, &error));
+    ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + reference + ".hourly.zip", reference + ".hourly.csv", theirs, &error));
     const auto mineLines = plat::Split(mine, '\n'), theirLines = plat::Split(theirs, '\n');
     EXPECT_EQ(mineLines[4], "Calculation Type,Copied\r");
     EXPECT_EQ(mineLines[7], "Reference Impact ID," + reference + "\r");

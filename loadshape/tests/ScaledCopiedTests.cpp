@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "loadshape/core/Calculation.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 #include "loadshape/tests/CalcTestSupport.h"
@@ -61,8 +61,8 @@ protected:
         const std::string shape = ReferenceShape(scaleLine), annual = ReferenceAnnual();
         std::string error;
         if (zipped) {
-            ASSERT_TRUE(WriteSingleEntryZip(folder / "Ref.hourly.zip", "Ref.hourly.csv", shape, 6, error));
-            ASSERT_TRUE(WriteSingleEntryZip(folder / "Ref.annual.zip", "Ref.annual.csv", annual, 6, error));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(folder / "Ref.hourly.zip", "Ref.hourly.csv", shape, 6, &error));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(folder / "Ref.annual.zip", "Ref.annual.csv", annual, 6, &error));
         } else {
             testing_support::WriteFile(folder / "Ref.hourly.csv", shape);
             testing_support::WriteFile(folder / "Ref.annual.csv", annual);

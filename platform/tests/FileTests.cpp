@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <vector>
 
 #include "platform/File.h"
 #include "platform/testing/TestSupport.h"
@@ -33,6 +35,39 @@ TEST(StdioFile, TextModeWritesCrLfAndReadsLineFeeds) {
     EXPECT_EQ(line, "y");
     EXPECT_FALSE(in.ReadString(line));
     EXPECT_EQ(in.ReadString(buffer, 5), nullptr);
+}
+
+TEST(StdioFile, ReplaceModeTouchesTheFileOnlyOnACleanClose) {
+    TempDir dir;
+    const std::string path = dir / "w.csv";
+    const unsigned replace = CFile::modeWrite | CFile::typeText | CFile::modeReplace;
+    WriteFile(path, "old\r\n");
+    {
+        CStdioFile out(path.c_str(), replace);
+        out.WriteString("new\n");
+        EXPECT_EQ(ReadFile(path), "old\r\n");  // nothing seen before the close
+        out.Close();
+    }
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    // Abort, and an object dropped while open, throw the new data away.
+    {
+        CStdioFile out(path.c_str(), replace);
+        out.WriteString("lost\n");
+        out.Abort();
+    }
+    { CStdioFile(path.c_str(), replace).WriteString("lost too\n"); }
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"w.csv"});  // no temporary left behind
+    // A folder that is missing fails the open under the file's own name.
+    CFileException error;
+    CStdioFile out;
+    const std::string missing = dir / "none/w.csv";
+    EXPECT_FALSE(out.Open(missing.c_str(), replace, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_strFileName, missing);
 }
 
 TEST(File, FailuresCarryTheCauseAndTheSystemError) {

@@ -51,6 +51,29 @@ TEST(WriteLogLine, FailedWriteThrowsTheFilesException) {
     EXPECT_TRUE(writer.WriteLogLine("x", nullptr));
 }
 
+TEST(LogAbove, WritesOnlyAboveTheThresholdAndNeverFails) {
+    TempDir dir;
+    std::string path = dir / "log.txt";
+    CFile log(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    const std::time_t when = LocalTime(2010, 3, 5, 14, 3, 9);
+    const struct {
+        int level;
+        int threshold;
+        bool written;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {2, 2, false}, {3, 2, true}, {-1, 0, false}, {5, 4, true}};
+    std::string expected;
+    for (const auto& c : cases) {
+        const std::string line = std::to_string(c.level) + ">" + std::to_string(c.threshold) + "\r\n";
+        EXPECT_EQ(LogAbove(c.level, c.threshold, &log, line, when), c.written) << line;
+        if (c.written) expected += "2010-Mar-05 14:03:09 - " + line;
+    }
+    log.Close();
+    EXPECT_EQ(ReadFile(path), expected);
+    // A log that is closed or missing loses the line and raises nothing.
+    EXPECT_FALSE(LogAbove(5, 0, &log, "lost\r\n", when));
+    EXPECT_FALSE(LogAbove(5, 0, nullptr, "lost\r\n", when));
+}
+
 TEST(TimeStampedLog, AppendsCrLfLinesInTickAndDateForms) {
     TempDir dir;
     std::string path = dir / "rerid.log";

@@ -5,7 +5,7 @@
 
 #include "controller/results/Global.h"
 #include "controller/results/LoadShape.h"
-#include "controller/results/ZipImage.h"
+#include "platform/zip/Zip.h"
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/Process.h"
 #include "platform/StringUtil.h"
@@ -198,34 +198,6 @@ TEST(LoadShapeBlob, TextOverloadsKeepTheirOwnEndRules) {
     EXPECT_FALSE(global.ParseBlob(tooLong.c_str(), log.File(), 2));
 }
 
-TEST(ZipImage, BuildsAndExtractsOneEntryAndRefusesDamage) {
-    const std::string text = ProcessorText(8760);
-    std::string image;
-    ASSERT_TRUE(zipimage::Build("T08-a.hourly.csv", text, image));
-    EXPECT_LT(image.size(), text.size() / 3);
-    CZipAutoBuffer back;
-    EXPECT_EQ(zipimage::ExtractFirstEntry(image.data(), image.size(), back),
-              zipimage::ExtractStatus::Ok);
-    EXPECT_EQ(back, text);
-
-    ASSERT_TRUE(zipimage::Build("empty.csv", "", image));
-    EXPECT_EQ(zipimage::ExtractFirstEntry(image.data(), image.size(), back),
-              zipimage::ExtractStatus::Ok);
-    EXPECT_EQ(back, "");
-
-    const std::string notZip = "this is not a zip archive at all";
-    EXPECT_EQ(zipimage::ExtractFirstEntry(notZip.data(), notZip.size(), back),
-              zipimage::ExtractStatus::NotAnArchive);
-    ASSERT_TRUE(zipimage::Build("T08-a.hourly.csv", text, image));
-    EXPECT_EQ(zipimage::ExtractFirstEntry(image.data(), image.size() / 2, back),
-              zipimage::ExtractStatus::NotAnArchive);
-    // A damaged byte of the compressed data never passes as the entry.
-    std::string damaged = image;
-    damaged[60] = static_cast<char>(damaged[60] ^ 0x5a);
-    EXPECT_NE(zipimage::ExtractFirstEntry(damaged.data(), damaged.size(), back),
-              zipimage::ExtractStatus::Ok);
-}
-
 TEST(LoadShapeZipFile, OpensWithUnzipAndHoldsTheTextByteForByte) {
     TempDir dir("results-zip");
     ScopedCurrentDir cwd(dir.Path());
@@ -268,7 +240,7 @@ TEST(LoadShapeZipFile, TestFileWriterKeepsLengthAndWritesTheImage) {
     EXPECT_EQ(shape.m_iBlobLength, static_cast<int>(image.size()));
     EXPECT_EQ(shape.m_pBlob, nullptr);
     CZipAutoBuffer text;
-    ASSERT_EQ(zipimage::ExtractFirstEntry(image.data(), image.size(), text),
-              zipimage::ExtractStatus::Ok);
+    ASSERT_EQ(plat::ExtractFirstZipEntry(image.data(), image.size(), text),
+              plat::ZipExtractStatus::Ok);
     EXPECT_EQ(text, FormatLoadShapeBlobText(data));
 }

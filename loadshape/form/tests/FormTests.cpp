@@ -18,7 +18,7 @@
 #include <regex>
 
 #include "loadshape/core/Messages.h"
-#include "loadshape/core/ZipFiles.h"
+#include "platform/zip/Zip.h"
 #include "loadshape/form/FormRules.h"
 #include "loadshape/form/RadioGroup.h"
 #include "loadshape/form/tests/FormTestSupport.h"
@@ -45,7 +45,7 @@ std::map<std::string, std::string> FilesIn(const std::string& folder) {
 // The one entry of a load-shape zip.
 std::string ZipEntry(const std::string& path, const std::string& name) {
     std::string text, error;
-    EXPECT_TRUE(curvato::ReadZipEntry(path, name, text, error)) << error;
+    EXPECT_TRUE(plat::ReadZipEntry(path, name, text, &error)) << error;
     return text;
 }
 

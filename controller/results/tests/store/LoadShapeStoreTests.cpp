@@ -4,6 +4,7 @@
 
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "controller/results/tests/store/GlobalStoreSupport.h"
+#include "platform/zip/Zip.h"
 #include "platform/StringUtil.h"
 
 using namespace results_store_test;
@@ -48,7 +49,7 @@ TEST(LoadShapeStore, ProcessorZipFileComesBackThroughGetLoadShape) {
     TempDir dir("results-shape");
     const std::string id = "T08-Asm-CZ01-file";
     const std::string text = ProcessorText(id, 8760);
-    ASSERT_TRUE(zipimage::WriteFile(dir / (id + ".hourly.zip"), id + ".hourly.csv", text));
+    ASSERT_TRUE(plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", text, plat::kZipDefaultLevel));
     const std::string zipBytes = testing_support::ReadFile(dir / (id + ".hourly.zip"));
 
     TestLog log;
@@ -102,7 +103,7 @@ TEST(LoadShapeStore, InMemoryFormsComeBackWithTheirTextsAndValues) {
     CLoadshapeData holder;
     holder.sImpactID = "T08-object-form";
     std::string image;
-    ASSERT_TRUE(zipimage::Build("x.hourly.csv", ProcessorText("x", 8760), image));
+    ASSERT_TRUE(plat::BuildSingleEntryZip("x.hourly.csv", ProcessorText("x", 8760), plat::kZipDefaultLevel, image));
     holder.m_pBlob = new char[image.size()];
     std::copy(image.begin(), image.end(), holder.m_pBlob);
     holder.m_iBlobLength = static_cast<int>(image.size());
@@ -114,7 +115,7 @@ TEST(LoadShapeStore, InMemoryFormsComeBackWithTheirTextsAndValues) {
 
 TEST(LoadShapeStore, BadBlobsFailGetLoadShapeWithTheirLine) {
     std::string shortShape, notZip = "this is no zip archive";
-    ASSERT_TRUE(zipimage::Build("s.hourly.csv", ProcessorText("s", 8000), shortShape));
+    ASSERT_TRUE(plat::BuildSingleEntryZip("s.hourly.csv", ProcessorText("s", 8000), plat::kZipDefaultLevel, shortShape));
     StoreBlob("hourly_sim", "T08-bad-8000", shortShape);
     StoreBlob("hourly_sim", "T08-bad-nozip", notZip);
     StoreBlob("hourly_sim", "T08-bad-large", std::string(1048576, 'z'));
