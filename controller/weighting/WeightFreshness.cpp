@@ -67,7 +67,7 @@ namespace weighting_detail {
 // at least a minute newer than every input.
 bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, const InputQuery& q, CFile* log,
                           int logLevel) {
-    auto logLine = [&](const std::string& text) { results_log::Above(logLevel, 1, log, text); };
+    auto logLine = [&](const std::string& text) { ::LogAbove(logLevel, 1, log, text); };
     std::string inputStamp;
     try {
         std::string value;

@@ -120,10 +120,10 @@ void CWeightImpacts::LoadMeasureList(CMeasureList& list, const std::string& path
     try {
         read = list.ReadMeasureListCSVFile(path, m_errorLogFile.IsOpen() ? &m_errorLogFile : nullptr);
     } catch (CException* e) {
-        results_log::Line(&m_errorLogFile, "Measure List " + path + " : " + e->GetErrorMessage() + "\r\n");
+        WriteLogLineQuietly(&m_errorLogFile, "Measure List " + path + " : " + e->GetErrorMessage() + "\r\n");
         e->Delete();
     } catch (const std::exception& e) {
-        results_log::Line(&m_errorLogFile, "Measure List " + path + " : " + e.what() + "\r\n");
+        WriteLogLineQuietly(&m_errorLogFile, "Measure List " + path + " : " + e.what() + "\r\n");
     }
     if (!read) AfxMessageBox("Called LoadTechIDs Failed");
 }
@@ -146,5 +146,5 @@ bool CWeightImpacts::SetGlobalPtr(CGlobal* pGlobal) {
 }
 
 void CWeightImpacts::LogAbove(int level, int threshold, CFile* log) {
-    results_log::Above(level, threshold, log, m_strMsg);
+    ::LogAbove(level, threshold, log, m_strMsg);
 }

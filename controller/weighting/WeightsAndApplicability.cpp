@@ -42,7 +42,7 @@ float CWeightImpacts::ReadWeightsByCZVintage(CString mode, CString climateZone, 
                     m_strMsg = plat::Format(
                         "retrieved weightsbyczvintage value, cannot load to WeightRecord structure, query =  %s  \r\n",
                         query.c_str());
-                    results_log::Line(logFile, m_strMsg);
+                    WriteLogLineQuietly(logFile, m_strMsg);
                 }
             }
         }
@@ -71,18 +71,18 @@ bool CWeightImpacts::GetBldgWts(std::vector<BldgWeightEntry>& weights, CFile* lo
         for (const auto& row : rows) {
             auto bldg = row.find("bldgcode");
             if (bldg == row.end()) {
-                results_log::Line(logFile, "GetBldgWts Failed to find BuildingType Column in record returned\r\n");
+                WriteLogLineQuietly(logFile, "GetBldgWts Failed to find BuildingType Column in record returned\r\n");
                 continue;
             }
             auto src = row.find("srcbldgcode");
             if (src == row.end()) {
-                results_log::Line(logFile,
+                WriteLogLineQuietly(logFile,
                                   "GetBldgWts Failed to find Source BuildingType Column in record returned\r\n");
                 continue;
             }
             auto wt = row.find("srcbldgwt");
             if (wt == row.end()) {
-                results_log::Line(logFile,
+                WriteLogLineQuietly(logFile,
                                   "GetBldgWts Failed to find Source BuildingTypeWeight Column in record returned\r\n");
                 continue;
             }

@@ -144,8 +144,14 @@ void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
     if (!files.csvWritten || !files.zip)
         return;
     const std::string entry = NamePart(files.csvPath);
-    std::string error;
-    if (!plat::WriteSingleEntryZip(files.zipWrite, entry, text, state.settings.compression, &error))
+    std::string error, image;
+    // Built in memory and written plainly under the staged name, as the csv is.
+    bool zipped = plat::BuildSingleEntryZip(entry, text, state.settings.compression, image, &error);
+    if (zipped && !WriteBytes(files.zipWrite, image)) {
+        zipped = false;
+        error = "cannot write " + files.zipWrite;
+    }
+    if (!zipped)
         files.zipFailure = "ERROR: the hourly results zip file could not be written: " + files.zipPath + " (" +
                            error + ")";
     else if (state.settings.test_zip_file && !plat::TestZip(files.zipWrite, entry, &text, &error))
