@@ -12,7 +12,6 @@
 namespace compact_format {
 
 namespace db = DatabaseNames;
-using results_log::Above;
 using results_log::ExceptionText;
 
 namespace {
@@ -47,7 +46,7 @@ std::string Assignments(CGlobal& global, CFile* log, int logLevel, const std::st
         if (!global.IsColumnOfTable(db::EnergyImpacts, compact, log, logLevel) ||
             !global.IsColumnOfTable(annualTable, annual, log, logLevel) ||
             (!IsNoName(divisor) && !global.IsColumnOfTable(annualTable, divisor, log, logLevel))) {
-            Above(logLevel, 1, log,
+            LogAbove(logLevel, 1, log,
                   plat::Format("UpdateEnergyImpactTableRows skipped conversion row %s = %s / %s of %s table for input "
                                "annual table =  %s \r\n",
                                compact.c_str(), annual.c_str(), divisor.c_str(),
@@ -81,12 +80,12 @@ bool InsertEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
         std::string first;
         const int rows = global->m_store->executeSQLStatement(statement, &first);
         if (rows == 0 || rows == 1) return true;
-        Above(logLevel, 1, log,
+        LogAbove(logLevel, 1, log,
               plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with "
                            "incorrect number records returned iNumRec = %d \r\n",
                            annualTable.c_str(), rows));
     } catch (const std::exception& e) {
-        Above(logLevel, 1, log,
+        LogAbove(logLevel, 1, log,
               plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with  "
                            "%s \r\n",
                            annualTable.c_str(), ExceptionText(e).c_str()));
@@ -101,14 +100,14 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
     try {
         const int count = global->m_store->executeSQLStatement("SELECT * FROM " + db::ConvertAnnualToEnergyImpacts, rows);
         if (count == 0) {
-            Above(logLevel, 1, log,
+            LogAbove(logLevel, 1, log,
                   plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for "
                                "input annual table =  %s with incorrect number records returned iNumRec = %d \r\n",
                                db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), count));
             return false;
         }
     } catch (const std::exception& e) {
-        Above(logLevel, 1, log,
+        LogAbove(logLevel, 1, log,
               plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for input "
                            "annual table =  %s with  %s \r\n",
                            db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str()));
@@ -122,19 +121,19 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
         std::string first;
         const int count = global->m_store->executeSQLStatement(statement, &first);
         if (count != 0) {
-            Above(logLevel, 1, log,
+            LogAbove(logLevel, 1, log,
                   plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table "
                                "=  %s with incorrect number records returned iNumRec = %d \r\n",
                                db::EnergyImpacts.c_str(), annualTable.c_str(), count));
             return false;
         }
     } catch (const std::exception& e) {
-        Above(logLevel, 1, log,
+        LogAbove(logLevel, 1, log,
               plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table =  "
                            "%s with  %s statement = %s \r\n",
                            db::EnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str(),
                            statement.c_str()));
-        Above(logLevel, 1, log, statement + " \r\n");
+        LogAbove(logLevel, 1, log, statement + " \r\n");
         ok = false;
     }
     return ok;
@@ -142,7 +141,7 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
 
 bool ConvertT08ToCompactMsrFormat(CGlobal* global, CFile* log, int logLevel) {
     if (!global || !global->m_store) {
-        Above(logLevel, 1, log, "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
+        LogAbove(logLevel, 1, log, "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
         return false;
     }
     try {
@@ -156,7 +155,7 @@ bool ConvertT08ToCompactMsrFormat(CGlobal* global, CFile* log, int logLevel) {
         if (ok) transaction.Commit();
         return ok;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, log,
+        LogAbove(logLevel, 1, log,
               plat::Format("ConvertT08ToCompactMsrFormat Failed to start or commit its changes with  %s \r\n",
                            ExceptionText(e).c_str()));
     }

@@ -751,7 +751,7 @@ bool CGlobal::BeginImpactUnit(CString impactID, CFile* logFile, int logLevel) {
         m_bInImpactUnit = true;
         return true;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("BeginImpactUnit Failed for impactID =  %s with  %s \r\n", impactID.c_str(),
                            ExceptionText(e).c_str()));
         return false;
@@ -765,7 +765,7 @@ bool CGlobal::EndImpactUnit(bool commit, CString impactID, CFile* logFile, int l
         m_store->executeSQLStatement(commit ? "COMMIT" : "ROLLBACK");
         return commit;
     } catch (const std::exception& e) {
-        Above(logLevel, 1, logFile,
+        LogAbove(logLevel, 1, logFile,
               plat::Format("EndImpactUnit Failed to %s impactID =  %s with  %s \r\n",
                            commit ? "commit" : "roll back", impactID.c_str(), ExceptionText(e).c_str()));
         if (commit) {

@@ -3,6 +3,7 @@
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "controller/results/tests/store/GlobalStoreSupport.h"
 #include "platform/StringUtil.h"
+#include "platform/zip/Zip.h"
 
 using namespace results_store_test;
 using results_test::TestLog;
@@ -144,7 +145,7 @@ TEST(ImpactUnit, StoresTheRowAndTheShapesTogetherOrNothing) {
         const std::string id = "T08-unit-" + std::to_string(++n);
         const std::string annual = AnnualFile(dir.Path(), id + ".annual.csv", id, 0);
         if (c.shapeIsZip)
-            ASSERT_TRUE(zipimage::WriteFile(dir / (id + ".hourly.zip"), id + ".hourly.csv", "x\r\n"));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", "x\r\n", plat::kZipDefaultLevel));
         else
             WriteFile(dir / (id + ".hourly.zip"), "PK\3\4 cut");
         TestLog log;
