@@ -105,6 +105,17 @@ public:
     // True when some "%" is followed by a character other than "%" or blank.
     static bool HasFormatPlaceholder(CString text);
 
+    // --- Weightings into annual_wtd and hourly_wtd. Each resets the counters,
+    // lists the inputs it misses in m_strMissingInputIDsFile, polls the
+    // cancel dialog with the parent disabled (when interactive) and answers
+    // false after a cancel or when that file cannot be written.
+
+    // Every selected combination weighted over its vintages in all five
+    // modes at once (the modes given are not consulted).
+    bool AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log, std::vector<enumVintageMode>& modes,
+                                      CStatusText* status1, CStatusText* status2, CProgressBar* progress,
+                                      CParentWnd* parent, bool interactive, bool onlyUpdateOutdated);
+
     // --- Members
 
     CGlobal* m_pGlobal = nullptr;  // borrowed
@@ -164,6 +175,7 @@ private:
     void AddPhaseTechIDs(const CMeasureList& list);
     // m_strMsg goes to log when level is above threshold.
     void LogAbove(int level, int threshold, CFile* log);
+    std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
 
     std::string m_strProgramPath;
 };

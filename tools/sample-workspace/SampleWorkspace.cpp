@@ -102,7 +102,7 @@ std::string RecordLine(bool residential, int number, const Measure& m) {
     }
     for (int i = 0; i < 5; ++i) col[next + i] = std::to_string(m.caseFlags[static_cast<size_t>(i)]);
     next += 5 + 4;  // three texts and one more after the case flags
-    for (int i = 0; i < 5; ++i) col[next + i] = "base case " + std::to_string(i + 1);
+    for (int i = 0; i < 5; ++i) col[next + i] = m.baseCaseDescs[static_cast<size_t>(i)];
     next += 5;
     col[next] = m.calcType;
     next += 2;

@@ -41,6 +41,8 @@ struct Measure {
     std::array<std::string, 4> refTechIDs;         // empty: none
     std::array<std::string, 4> loadShapeTechIDs;   // empty: the measure's own
     std::array<std::string, 4> loadShapeCases;     // empty: the base case itself
+    std::array<std::string, 5> baseCaseDescs{"base case 1", "base case 2", "base case 3", "base case 4",
+                                             "base case 5"};
 };
 
 // A measure list file; residential lists fill only the residential columns.

@@ -1,0 +1,625 @@
+#include <array>
+#include <cmath>
+#include <exception>
+
+#include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/TimeStamps.h"
+#include "controller/results/ResultsLog.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
+#include "platform/StringUtil.h"
+
+// The climate-zone weighting in all five modes at once: each input of a
+// combination is read once and added into the five weighted records and load
+// shapes.
+
+namespace {
+
+using weighting_run::SetField;
+using ::kResidentialSector;
+using ::kNonResidentialSector;
+
+constexpr int kModes = kVintageModeCount;
+// A weights-table answer of -1.0 means no row.
+constexpr float kNoWeight = -1.0f;
+
+// One weighted mode of a combination.
+struct ModeState {
+    std::string wtdImpactID;
+    double sum = 0.0;
+    bool missingWeight = false;  // an applicable vintage has no weight row: nothing is written
+    CImpactsTableRecord record;
+    CLoadshapeData wholeBuilding;
+    CLoadshapeData endUse;
+};
+
+// Everything one run keeps between combinations.
+struct ArrayRun {
+    CImpactsTableRecord input;
+    CLoadshapeData inputWholeBuilding;
+    CLoadshapeData inputEndUse;
+    std::array<ModeState, kModes> modes;
+    int baseTechDescIndex = -1;
+    std::string lastInputImpactID;
+    std::map<std::string, bool> baseCaseDescIsVariable;
+};
+
+// One combination as the accumulation and the writing see it.
+struct Combination {
+    const MeasureStruct* measure = nullptr;
+    std::string prefix, suffix, baseCase, zone;
+    const std::vector<std::string>* vintages = nullptr;
+    bool standardVintages = true;
+    bool endUse = false;
+    // weights[m][v]
+    const std::array<std::vector<double>, kModes>* weights = nullptr;
+    // Filled by the accumulation.
+    bool ownLoadShapes = false;
+    bool descriptionVariable = false;
+    bool descriptionsDiffer = false;
+    std::string inputLoadShapeID;
+};
+
+}  // namespace
+
+namespace weighting_detail {
+
+// Reads every weighted input of a combination once and adds it into the five
+// modes; false (with the first missing input listed) when one is missing.
+bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c, CFile* log,
+                                weighting_run::MissingInputsFile& missing, bool& fileFailed) {
+    const int level = w.m_iLogLevel;
+    auto it = run.baseCaseDescIsVariable.find(c.baseCase);
+    c.descriptionVariable = it != run.baseCaseDescIsVariable.end() && it->second;
+    c.descriptionsDiffer = false;
+    c.ownLoadShapes = false;
+    std::string previous, current;
+    run.input.ClearValues();
+    for (auto& mode : run.modes) {
+        mode.record.ClearValues();
+        mode.wholeBuilding.ZeroHourlyData(log, level);
+        if (c.endUse) mode.endUse.ZeroHourlyData(log, level);
+    }
+
+    for (size_t v = 0; v < c.vintages->size(); ++v) {
+        const std::string& vintage = (*c.vintages)[v];
+        if (!w.CheckVintageCatApplicability(c.measure, vintage, c.standardVintages) ||
+            !w.m_pApplicability->IsCaseVintageCombinationValid(vintage, "Msr"))
+            continue;
+        bool weighted = false;
+        for (int m = 0; m < kModes; ++m)
+            if (!run.modes[m].missingWeight && std::fabs((*c.weights)[m][v]) > 1e-07) weighted = true;
+        if (!weighted) continue;
+
+        const std::string inputID = c.prefix + "v" + vintage + c.suffix;
+        bool annualOK = false;
+        bool shapesOK = true;
+        try {
+            annualOK = w.m_pGlobal &&
+                       w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log, "annual_sim", level, false);
+        } catch (const std::exception& e) {
+            results_log::Above(level, 1, log,
+                               plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
+                                            inputID.c_str(), results_log::ExceptionText(e).c_str()));
+        }
+        if (annualOK) {
+            if (c.descriptionVariable && !c.descriptionsDiffer) {
+                if (!current.empty()) previous = current;
+                if (run.baseTechDescIndex >= 0 &&
+                    run.baseTechDescIndex < static_cast<int>(run.input.m_saStringValues.size()))
+                    current = run.input.m_saStringValues[run.baseTechDescIndex];
+                if (current != previous && !previous.empty()) c.descriptionsDiffer = true;
+            }
+            c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                "LoadshapeID", "annual_sim", "ImpactID", inputID, &w.m_errorLogFile, level);
+            std::string endUseID;
+            if (c.endUse)
+                endUseID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                    "LoadShapeID_EU", "annual_sim", "ImpactID", inputID, &w.m_errorLogFile, level);
+            if (!c.ownLoadShapes && c.inputLoadShapeID == inputID) c.ownLoadShapes = true;
+            if (c.ownLoadShapes) {
+                try {
+                    shapesOK = w.m_pGlobal->GetLoadShape(c.inputLoadShapeID, &run.inputWholeBuilding, log,
+                                                         "hourly_sim", level);
+                    if (!shapesOK && level >= 3)
+                        results_log::Line(log, plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= "
+                                                            "%s with no exception \r\n",
+                                                            c.inputLoadShapeID.c_str(), inputID.c_str()));
+                    if (c.endUse) {
+                        shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, "hourly_sim", level) &&
+                                   shapesOK;
+                        if (!shapesOK && level >= 3)
+                            results_log::Line(log, plat::Format("GetLoadShape Failed to read loadshape= %s for "
+                                                                "ImpactID= %s with no exception \r\n",
+                                                                endUseID.c_str(), inputID.c_str()));
+                    }
+                } catch (const std::exception& e) {
+                    shapesOK = false;
+                    results_log::Above(level, 1, log,
+                                       plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= %s with "
+                                                    "exception %s \r\n",
+                                                    c.inputLoadShapeID.c_str(), inputID.c_str(),
+                                                    results_log::ExceptionText(e).c_str()));
+                }
+            }
+        }
+        if (!annualOK || !shapesOK) {
+            ++w.m_nMissing;
+            if (!missing.Write(inputID, log, level)) fileFailed = true;
+            if (level > 2)
+                for (const auto& mode : run.modes)
+                    results_log::Line(log, plat::Format("AddCZModeArrayWeightsToDbase Failed to find all input "
+                                                        "ImpactIDs to create %s  \r\n",
+                                                        mode.wtdImpactID.c_str()));
+            return false;
+        }
+
+        ++w.m_nComplete;
+        run.lastInputImpactID = inputID;
+        for (int m = 0; m < kModes; ++m) {
+            ModeState& mode = run.modes[m];
+            if (mode.missingWeight) continue;
+            double weight = (*c.weights)[m][v];
+            if (std::fabs(mode.sum) > 1e-07) weight /= mode.sum;
+            mode.record.AddWeightedFloatField(run.input, weight, log, level);
+            if (c.ownLoadShapes) {
+                mode.wholeBuilding.AddWeightedHourlyData(run.inputWholeBuilding, weight, log, level);
+                if (c.endUse) mode.endUse.AddWeightedHourlyData(run.inputEndUse, weight, log, level);
+            }
+        }
+    }
+    return true;
+}
+
+// Writes the weighted records and load shapes of every mode that has its
+// weights.
+void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c) {
+    const int level = w.m_iLogLevel;
+    CFile* errLog = &w.m_errorLogFile;
+    for (int m = 0; m < kModes; ++m) {
+        ModeState& mode = run.modes[m];
+        if (mode.missingWeight) continue;
+        if (!mode.record.CopyStringFields(run.input, errLog, level)) {
+            results_log::Above(level, 1, errLog,
+                               plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n",
+                                            run.lastInputImpactID.c_str()));
+            continue;
+        }
+        if (!mode.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level)) {
+            results_log::Above(level, 1, errLog,
+                               plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to "
+                                            "cSummingImpactsTableRecord Writing  for  ImpactID %s   \r\n",
+                                            run.lastInputImpactID.c_str()));
+            continue;
+        }
+        auto& fields = mode.record.m_RecordFieldsMap;
+        SetField(fields, "ImpactID", mode.wtdImpactID);
+        SetField(fields, "comment", "Created by Varnholt Weighting");
+        SetField(fields, "time_stamp", GetTimeStampText());
+        SetField(fields, "Vint", w.m_saCZWtdVintDesc[m]);
+        if (c.descriptionVariable && c.descriptionsDiffer) {
+            if (std::string* desc = weighting_run::FindField(fields, "BaseTechDesc"))
+                *desc = "multiple base efficiency levels used, example: " + *desc;
+            else
+                results_log::Above(level, 1, errLog,
+                                   "AddCSModeArrayWeights failed to find basetechdesc in map for WtdImpactID = " +
+                                       mode.wtdImpactID + "\r\n");
+        }
+        std::string shapeID = mode.wtdImpactID;
+        if (!c.ownLoadShapes) {
+            shapeID = CWeightImpacts::ConvertLShapeToWtdForm(c.inputLoadShapeID, w.m_saCZWtdImpactVintageField[m]);
+            if (shapeID.empty())
+                results_log::Above(level, 1, errLog,
+                                   "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " +
+                                       mode.wtdImpactID);
+        }
+        SetField(fields, "LoadshapeID", shapeID);
+        SetField(fields, "LoadShapeID_EU", c.endUse ? shapeID + "_EU" : shapeID);
+        SetField(fields, "datasource", "2");
+        if (w.m_pGlobal && mode.sum > 0.0001) {
+            try {
+                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog, "annual_wtd", level))
+                    results_log::Above(level, 1, errLog,
+                                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                                    "no exception \n",
+                                                    mode.wtdImpactID.c_str()));
+            } catch (const std::exception& e) {
+                results_log::Above(level, 1, errLog,
+                                   plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                                "exception %s \n",
+                                                mode.wtdImpactID.c_str(), e.what()));
+            }
+        }
+    }
+
+    for (int m = 0; m < kModes; ++m) {
+        ModeState& mode = run.modes[m];
+        if (mode.missingWeight) continue;
+        auto prepare = [&](CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id) {
+            shape.CopyInputDataFrom(input, errLog, level, false);
+            shape.CopyHourlyDataToStruct(errLog, level);
+            shape.SetInputDataImpactID(id, errLog, level);
+            shape.sImpactID = id;
+        };
+        prepare(mode.wholeBuilding, run.inputWholeBuilding, mode.wtdImpactID);
+        if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
+        if (!w.m_pGlobal || mode.sum <= 1e-05 || !c.ownLoadShapes) continue;
+        try {
+            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(
+                "Created by Varnholt", &mode.wholeBuilding, errLog, "hourly_wtd", level,
+                w.m_bOverwriteMysqlDBaseRecords);
+            if (c.endUse)
+                ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.endUse,
+                                                                              errLog, "hourly_wtd", level,
+                                                                              w.m_bOverwriteMysqlDBaseRecords) &&
+                     ok;
+            if (ok) ++w.m_nLoadedOK;
+            else
+                results_log::Above(level, 1, errLog,
+                                   plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
+                                                "exception \r\n",
+                                                mode.wtdImpactID.c_str()));
+        } catch (const std::exception& e) {
+            results_log::Above(level, 1, errLog,
+                               plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s "
+                                            "with exception %s \r\n",
+                                            mode.wtdImpactID.c_str(), e.what()));
+        }
+    }
+}
+
+}  // namespace weighting_detail
+
+namespace {
+
+enum class Stop { None, Cancelled, FileFailed, InvalidSector };
+
+// The walk of one array-mode run: building types, measures, climate zones,
+// HVAC types, thermostats, schedules, cases and base cases.
+class ArrayModeWalk {
+public:
+    ArrayModeWalk(CWeightImpacts& w, CRunID& selection, CFile& log, bool onlyUpdateOutdated)
+        : w_(w), sel_(selection), log_(&log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+
+    bool ReadSelections() {
+        bool ok = true;
+        ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
+        ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
+        ok = sel_.GetSelectedValues(vintageSel_, sel_.m_cVintage) && ok;
+        ok = sel_.GetSelectedValues(hvacs_, sel_.m_cHVAC) && ok;
+        ok = sel_.GetSelectedValues(tstats_, sel_.m_cTstat) && ok;
+        ok = sel_.GetSelectedValues(schedules_, sel_.m_cSchedule) && ok;
+        ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
+        ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
+        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
+                 static_cast<int>(techIDs_.size());
+        totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
+        return ok;
+    }
+
+    // The field layout of annual_sim for the records; false when unreadable.
+    bool ReadLayout() {
+        if (!w_.m_pGlobal) return true;
+        std::vector<std::string> types, names;
+        if (!w_.m_pGlobal->getFieldTypes("annual_sim", types, log_, level_)) {
+            results_log::Above(level_, 1, log_,
+                               "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
+            return false;
+        }
+        if (!w_.m_pGlobal->GetFieldNames("annual_sim", names, log_, level_)) {
+            results_log::Above(level_, 1, log_,
+                               "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
+                               "\r\n");
+            return false;
+        }
+        run_.input = CImpactsTableRecord(types, names);
+        for (auto& mode : run_.modes) mode.record = CImpactsTableRecord(types, names);
+        run_.baseTechDescIndex = run_.input.GetFieldIndex("basetechdesc");
+        return true;
+    }
+
+    Stop Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status1,
+              CStatusText* status2, CProgressBar* progress, std::time_t start) {
+        window_ = &window;
+        missing_ = &missing;
+        status1_ = status1;
+        status2_ = status2;
+        progress_ = progress;
+        start_ = start;
+        if (!w_.m_pGlobal) return Stop::None;
+        for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
+            const std::string& bldg = bldgs_[bi];
+            if (plat::EqualsNoCase(bldg, "AGH")) continue;
+            auto name = sel_.m_mapBldgTypeToName.find(bldg);
+            if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+                    "annual_sim", "bldgtype", name == sel_.m_mapBldgTypeToName.end() ? bldg : name->second,
+                    &w_.m_errorLogFile, level_) <= 0)
+                continue;
+            vintages_ = weighting_run::InputVintages(sel_, bldg, standard_);
+            for (const std::string& techID : techIDs_) {
+                donePairs_ = static_cast<int>(bi * techIDs_.size());
+                Stop stop = Measure(bldg, techID);
+                if (stop != Stop::None) return stop;
+            }
+        }
+        return Stop::None;
+    }
+
+    void ShowEnd(CStatusText* status1, CStatusText* status2, CProgressBar* progress, std::time_t now) {
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (status1)
+            status1->SetWindowText(plat::Format("Completed,Total Number Of ImpactIDs = %d \n", w_.m_nTotal) +
+                                   plat::Format("Number Of input ImpactIDs Complete = %d \n", w_.m_nComplete) +
+                                   plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
+                                   plat::Format("Number Of input ImpactIDs Not Applicable = %d \n",
+                                                w_.m_nNotApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", w_.m_nLoadedOK));
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nLoadedOK * 100.0 / total_) : 0);
+        if (status2)
+            status2->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins \nFinished CZModeArrayWeights \r\n",
+                                                          weighting_run::ElapsedMinutes(now, start_)));
+    }
+
+    int Total() const { return total_; }
+    bool SelectionsOK() const { return selectionsOK_; }
+
+private:
+    static inline const std::string kHeader = "Adding IOU ClimateZone/Vintage Weights ArrayMode To mysql database \n";
+
+    Stop Measure(const std::string& bldg, const std::string& techID) {
+        if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID,
+                                                                         &w_.m_errorLogFile, level_) <= 0)
+            return Stop::None;
+        w_.m_TechID.m_cSector.m_nIndex = -1;
+        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+            results_log::Above(level_, 2, log_,
+                               plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
+                                            "For TechID = %s \r\n",
+                                            techID.c_str()));
+            return Stop::None;
+        }
+        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
+        sector_ = w_.m_TechID.m_cSector.m_nIndex;
+        const bool residentialBldg = bldg == "SFM" || bldg == "MFM" || bldg == "DMO";
+        measure_ = nullptr;
+        int status = 0;
+        if (sector_ == kResidentialSector) {
+            if (!residentialBldg) return Stop::None;
+            measure_ = w_.m_ResMeasureList.GetMeasDataStructByTechID(techID, status, 0);
+            tstats_ = {"Wt"};
+            selectionsOK_ = sel_.GetSelectedValues(hvacs_, sel_.m_cHVAC) && selectionsOK_;
+        } else if (sector_ == kNonResidentialSector) {
+            if (residentialBldg) return Stop::None;
+            measure_ = w_.m_NonResMeasureList.GetMeasDataStructByTechID(techID, status, 0);
+            hvacs_ = {""};
+            tstats_ = {""};
+            schedules_ = {""};
+        } else if (sector_ >= 4) {
+            results_log::Above(level_, 0, log_,
+                               plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n",
+                                            techID.c_str()));
+            return Stop::InvalidSector;
+        }
+        // Sectors without a measure list ("A", "I") are not weighted.
+        if (!measure_) {
+            results_log::Above(level_, 0, log_,
+                               plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
+                                            "not be weighted !! \r\n",
+                                            techID.c_str()));
+            w_.m_nNotApplicable +=
+                (static_cast<int>(cases_.size()) - 1) * static_cast<int>(zones_.size() * vintages_.size());
+            return Stop::None;
+        }
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+            results_log::Above(level_, 3, log_,
+                               plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
+            return Stop::None;
+        }
+        for (const std::string& caseCode : cases_) {
+            if (const std::string* desc = weighting_run::BaseCaseDescription(*measure_, caseCode))
+                run_.baseCaseDescIsVariable[caseCode] = CWeightImpacts::HasFormatPlaceholder(*desc);
+            else if (!plat::EqualsNoCase(caseCode, "Msr"))
+                results_log::Line(log_, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  "
+                                                     "%s \r\n",
+                                                     caseCode.c_str()));
+        }
+        endUse_ = weighting_run::HasEndUseShape(*measure_);
+
+        for (const std::string& zone : zones_) {
+            if (window_->Cancelled()) {
+                w_.m_bCancelled = true;
+                return Stop::Cancelled;
+            }
+            for (const std::string& hvac : hvacs_) {
+                const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
+                for (int m = 0; m < kModes; ++m) {
+                    weights_[m].clear();
+                    for (const auto& v : vintages_)
+                        weights_[m].push_back(
+                            w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zone, v, weightsBldg, log_, level_));
+                }
+                for (const std::string& tstat : tstats_)
+                    for (const std::string& schedule : schedules_) {
+                        Stop stop = Cases(bldg, zone, hvac, tstat, schedule);
+                        if (stop != Stop::None) return stop;
+                    }
+            }
+        }
+        return Stop::None;
+    }
+
+    Stop Cases(const std::string& bldg, const std::string& zone, const std::string& hvac, const std::string& tstat,
+               const std::string& schedule) {
+        std::vector<std::string> baseCases;
+        for (const std::string& caseCode : cases_) {
+            const bool hvacOK = sector_ == kResidentialSector ? w_.CheckHVACApplicability(measure_, hvac, true)
+                                                              : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
+            const bool tstatOK = sector_ == kResidentialSector || tstat.empty();
+            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            ModeSums(zone, caseCode);
+            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
+                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+            if (!applicable) {
+                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+            } else if (caseCode != "Msr") {
+                baseCases.push_back(caseCode);
+            } else {
+                bool cb8Done = false;
+                for (const std::string& base : baseCases) {
+                    bool toCB8 = false;
+                    const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, "75", toCB8);
+                    if (plat::EqualsNoCase(code, "CB8")) {
+                        if (cb8Done) continue;
+                        cb8Done = true;
+                    }
+                    Combination c;
+                    c.measure = measure_;
+                    c.zone = zone;
+                    c.baseCase = base;
+                    c.prefix = bldg + "-w" + zone + "-";
+                    c.suffix = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + code + "-e" + caseCode + "-m" +
+                               measureCode_;
+                    c.vintages = &vintages_;
+                    c.standardVintages = standard_;
+                    c.endUse = endUse_;
+                    c.weights = &weights_;
+                    if (!OneCombination(c)) return Stop::FileFailed;
+                }
+            }
+            ShowProgress();
+        }
+        return Stop::None;
+    }
+
+    // Mode sums over the vintages that apply to the case; a mode whose
+    // applicable vintage has no weight row is left out.
+    void ModeSums(const std::string& zone, const std::string& caseCode) {
+        for (auto& mode : run_.modes) {
+            mode.sum = 0.0;
+            mode.missingWeight = false;
+        }
+        for (size_t v = 0; v < vintages_.size(); ++v) {
+            const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_) &&
+                                 w_.m_pApplicability->IsCaseVintageCombinationValid(vintages_[v], caseCode);
+            for (int m = 0; m < kModes; ++m) {
+                const double wv = weights_[m][v];
+                if (applies && wv == kNoWeight) {
+                    run_.modes[m].missingWeight = true;
+                    results_log::Above(level_, 1, log_,
+                                       plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
+                                                    zone.c_str(), vintages_[v].c_str()));
+                } else if (applies) {
+                    run_.modes[m].sum += wv;
+                } else if (wv > 1e-07) {
+                    results_log::Above(level_, 4, log_,
+                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                    "vint = %s \r\n",
+                                                    zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                }
+            }
+        }
+    }
+
+    // False when the missing-inputs file failed and the run must end.
+    bool OneCombination(Combination& c) {
+        bool anyWeight = false;
+        for (const auto& mode : run_.modes)
+            if (!mode.missingWeight && std::fabs(mode.sum) > 0.0001) anyWeight = true;
+        if (!anyWeight) {
+            w_.m_nNotApplicable += static_cast<int>(vintages_.size());
+            return true;
+        }
+        for (int m = 0; m < kModes; ++m)
+            run_.modes[m].wtdImpactID = c.prefix + "v" + w_.m_saCZWtdImpactVintageField[m] + c.suffix;
+        if (onlyUpdateOutdated_)
+            for (int m = 0; m < kModes; ++m)
+                if (!w_.CheckVintExistenceAndTimeStampForCZwMode(run_.modes[m].wtdImpactID, vintages_, log_, level_, m))
+                    return true;
+        bool fileFailed = false;
+        if (weighting_detail::AccumulateArrayCombination(w_, run_, c, log_, *missing_, fileFailed))
+            weighting_detail::WriteArrayCombination(w_, run_, c);
+        return !fileFailed;
+    }
+
+    void ShowProgress() {
+        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (done % 5 != 0) return;
+        if (status1_)
+            status1_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
+                                    plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
+                                    plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
+                                    plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                                    plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", w_.m_nLoadedOK) +
+                                    plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
+        w_.m_nTotal = done;
+        if (progress_ && done != 0 && total_ > 0) progress_->SetPos(static_cast<int>(done * 100.0 / total_));
+        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double estimate = donePairs_ > 0 ? (totalPairs_ - donePairs_) * elapsed / donePairs_ : 0.0;
+        if (status2_)
+            status2_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
+                                                           "Finish = %8.2f mins \n",
+                                                           elapsed, estimate));
+    }
+
+    CWeightImpacts& w_;
+    CRunID& sel_;
+    CFile* log_;
+    bool onlyUpdateOutdated_;
+    int level_;
+    bool selectionsOK_ = true;
+    std::vector<std::string> bldgs_, zones_, vintageSel_, hvacs_, tstats_, schedules_, cases_, techIDs_;
+    int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
+    std::vector<std::string> vintages_;
+    bool standard_ = true;
+    std::string measureCode_;
+    int sector_ = -1;
+    const MeasureStruct* measure_ = nullptr;
+    bool endUse_ = false;
+    std::array<std::vector<double>, kModes> weights_;
+    ArrayRun run_;
+    weighting_run::RunWindow* window_ = nullptr;
+    weighting_run::MissingInputsFile* missing_ = nullptr;
+    CStatusText* status1_ = nullptr;
+    CStatusText* status2_ = nullptr;
+    CProgressBar* progress_ = nullptr;
+    std::time_t start_ = 0;
+};
+
+}  // namespace
+
+bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log, std::vector<enumVintageMode>&,
+                                                   CStatusText* status1, CStatusText* status2, CProgressBar* progress,
+                                                   CParentWnd* parent, bool interactive, bool onlyUpdateOutdated) {
+    const int level = m_iLogLevel;
+    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
+    if (!m_pApplicability) {
+        results_log::Above(level, 0, &log,
+                           "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
+        return false;
+    }
+    ArrayModeWalk walk(*this, selection, log, onlyUpdateOutdated);
+    bool result = walk.ReadSelections();
+    const std::time_t start = Now();
+
+    weighting_run::MissingInputsFile missing;
+    if (!missing.Create(m_strMissingInputIDsFile, &log, level)) return false;
+    results_log::Above(level, 1, &log,
+                       plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n",
+                                    m_strMissingInputIDsFile.c_str()));
+    if (!walk.ReadLayout()) return false;
+
+    weighting_run::RunWindow window(parent, interactive, m_iCancelPollPauseMs);
+    if (status1) status1->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
+    const Stop stop = walk.Walk(window, missing, status1, status2, progress, start);
+    switch (stop) {
+    case Stop::Cancelled: return false;
+    case Stop::FileFailed: missing.ReportFailure(&log, level); return false;
+    case Stop::InvalidSector: return result && walk.SelectionsOK();
+    case Stop::None: break;
+    }
+    window.EnableParent();
+    walk.ShowEnd(status1, status2, progress, Now());
+    missing.Close();
+    return result && walk.SelectionsOK();
+}

@@ -1,0 +1,136 @@
+#include "controller/weighting/WeightingRun.h"
+
+#include <chrono>
+#include <thread>
+
+#include "controller/results/ResultsLog.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+
+namespace weighting_run {
+
+namespace {
+constexpr int kCancelDialogTemplate = 229;
+}
+
+RunWindow::RunWindow(CParentWnd* parent, bool interactive, int pauseMs) : m_parent(parent), m_pauseMs(pauseMs) {
+    if (!interactive || !parent) return;
+    m_dialog = parent->CreateCancelDialog(kCancelDialogTemplate);
+    parent->EnableWindow(false);
+}
+
+RunWindow::~RunWindow() {
+    m_dialog.reset();
+    EnableParent();
+}
+
+void RunWindow::EnableParent() {
+    if (m_parent) m_parent->EnableWindow(true);
+}
+
+bool RunWindow::Cancelled() {
+    if (!m_dialog) return false;
+    m_dialog->UpdateData(false);
+    if (m_dialog->PumpAndCheckCancel()) {
+        EnableParent();
+        m_dialog->ResetCancel();
+        return true;
+    }
+    if (m_parent) {
+        m_parent->EnableWindow(true);
+        if (m_pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
+        m_parent->EnableWindow(false);
+    }
+    return false;
+}
+
+bool MissingInputsFile::Create(const std::string& path, CFile* log, int level) {
+    m_path = path;
+    try {
+        m_open = m_file.Open(path.c_str(), CTextioFile::modeWrite);
+    } catch (CFileException* e) {
+        e->Delete();
+        m_open = false;
+    }
+    if (!m_open) ReportFailure(log, level);
+    return m_open;
+}
+
+void MissingInputsFile::ReportFailure(CFile* log, int level) const {
+    const std::string text = "Error opening file: " + m_path;
+    results_log::Above(level, 0, log, text);
+    if (level > 2) AfxMessageBox(text);
+}
+
+bool MissingInputsFile::Write(const std::string& impactID, CFile* log, int level) {
+    try {
+        m_file.WriteLine(impactID.c_str());
+        return true;
+    } catch (CFileException* e) {
+        e->Delete();
+        const std::string text = "Error Writing Missing ImpactIDs to file " + m_path + "\r\n";
+        results_log::Above(level, 0, log, text);
+        if (level <= 2) return true;
+        MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
+void MissingInputsFile::Close() {
+    if (!m_open) return;
+    m_open = false;
+    try {
+        m_file.Close();
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+}
+
+std::vector<std::string> InputVintages(const CRunID& ids, const std::string& bldgType, bool& standardVintages) {
+    const auto& all = ids.m_cVintage.m_saValues;
+    standardVintages = !plat::EqualsNoCase(bldgType, "DMO");
+    if (standardVintages) return {all.begin(), all.begin() + 5};
+    std::vector<std::string> vintages;
+    for (size_t i = 8; i < 12; ++i) vintages.push_back(all[i].substr(1));
+    return vintages;
+}
+
+std::string WeightsBuildingType(const std::string& bldgType, const std::string& hvac) {
+    if (bldgType != "SFM" && bldgType != "MFM" && bldgType != "DMO") return bldgType;
+    return bldgType + (hvac == "GF" || hvac == "ER" ? "-HO" : "-HC");
+}
+
+std::string HvacTstatPart(const std::string& hvac, const std::string& tstat) {
+    return (hvac.empty() ? "" : "-h" + hvac) + (tstat.empty() ? "" : "-t" + tstat);
+}
+
+bool IsImplemented(const MeasureStruct& measure) {
+    return measure.sImplStatus.find("implemented") != std::string::npos ||
+           plat::ToUpper(measure.sImplStatus).find("IMPLEMENTED") != std::string::npos;
+}
+
+bool HasEndUseShape(const MeasureStruct& measure) {
+    return !measure.sEndUseShape.empty() && !plat::EqualsNoCase(measure.sEndUseShape, "none");
+}
+
+const std::string* BaseCaseDescription(const MeasureStruct& measure, const std::string& caseCode) {
+    static const char* const kBaseCases[] = {"CAv", "C05", "C08", "MAv"};
+    for (size_t i = 0; i < 4; ++i)
+        if (plat::EqualsNoCase(caseCode, kBaseCases[i])) return &measure.saBaseCaseDesc[i];
+    return nullptr;
+}
+
+std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name) {
+    for (auto& [key, value] : fields)
+        if (plat::EqualsNoCase(key, name)) return &value;
+    return nullptr;
+}
+
+void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value) {
+    if (std::string* existing = FindField(fields, name)) *existing = value;
+    else fields[name] = value;
+}
+
+double ElapsedMinutes(std::time_t now, std::time_t start) { return static_cast<double>(now - start) / 60.0; }
+
+}  // namespace weighting_run

@@ -1,0 +1,89 @@
+#pragma once
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/RunID.h"
+#include "controller/identifiers/TextioFile.h"
+#include "controller/identifiers/WindowInterfaces.h"
+#include "platform/File.h"
+
+// What the weightings of impacts share: their window, their missing-inputs
+// file, the vintages and weight keys of a building type, the identifiers they
+// build and the measure rules they apply.
+namespace weighting_run {
+
+// The window side of a long weighting: the parent disabled while it runs (and
+// enabled again on every way out), the modeless cancel dialog 229 polled.
+class RunWindow {
+public:
+    // The dialog is created and the parent disabled only when interactive and
+    // a parent is given.
+    RunWindow(CParentWnd* parent, bool interactive, int pauseMs);
+    ~RunWindow();
+    RunWindow(const RunWindow&) = delete;
+    RunWindow& operator=(const RunWindow&) = delete;
+
+    bool HasDialog() const { return m_dialog != nullptr; }
+    // Refreshes and polls the dialog: true when the user cancelled (the
+    // parent is enabled and the flag reset); otherwise the parent is enabled
+    // for the pause, so that it repaints, and disabled again.
+    bool Cancelled();
+    void EnableParent();
+
+private:
+    CParentWnd* m_parent;
+    std::unique_ptr<CCancelPoll> m_dialog;
+    int m_pauseMs;
+};
+
+// The missing-inputs file of one run: created empty, one input ImpactID per
+// line.
+class MissingInputsFile {
+public:
+    // False, with "Error opening file: " + path logged (and shown above level
+    // 2), when it cannot be created.
+    bool Create(const std::string& path, CFile* log, int level);
+    // False when the line could not be written and the level asks the run to
+    // end (above 2: the text is also shown).
+    bool Write(const std::string& impactID, CFile* log, int level);
+    // Logs (and above level 2 shows) the opening error that ends a run.
+    void ReportFailure(CFile* log, int level) const;
+    void Close();
+    const std::string& Path() const { return m_path; }
+
+private:
+    CTextioFile m_file;
+    std::string m_path;
+    bool m_open = false;
+};
+
+// The input vintages of a building type: "72", "85", "00", "06" (mobile-home
+// codes without their "M") for "DMO", else the first five of the vocabulary.
+std::vector<std::string> InputVintages(const CRunID& ids, const std::string& bldgType, bool& standardVintages);
+// The building type of the weights table: "SFM", "MFM" and "DMO" with "-HO"
+// for the HVAC types "GF" and "ER" and "-HC" otherwise; other types as they are.
+std::string WeightsBuildingType(const std::string& bldgType, const std::string& hvac);
+// "-h" + HVAC type and "-t" + thermostat, each left out when empty.
+std::string HvacTstatPart(const std::string& hvac, const std::string& tstat);
+// Whether the status text holds "implemented" (as is, then upper-cased).
+bool IsImplemented(const MeasureStruct& measure);
+// Whether the measure has an end-use load shape.
+bool HasEndUseShape(const MeasureStruct& measure);
+// The base-case description of a case code "CAv", "C05", "C08", "MAv"
+// (any case); nullptr for other codes.
+const std::string* BaseCaseDescription(const MeasureStruct& measure, const std::string& caseCode);
+
+// Sets the field whose name equals name without regard to case (or adds it),
+// so that a record never names one column twice.
+void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value);
+// The value of that field, or nullptr.
+std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
+
+// Elapsed minutes since start.
+double ElapsedMinutes(std::time_t now, std::time_t start);
+
+}  // namespace weighting_run
