@@ -8,8 +8,8 @@
 #include "loadshape/core/Frame.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/form/Form1.h"
-#include "loadshape/form/QtMessageSink.h"
 #include "platform/Paths.h"
+#include "platform/qt/QtMessageSink.h"
 
 namespace curvato {
 
@@ -23,7 +23,7 @@ int RunInteractiveForm(const std::vector<std::string>& arguments, const std::str
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(kProgramTitle);
     plat::SetAppCaption(kProgramTitle);
-    QtMessageSink sink;
+    plat::QtMessageSink sink;
     plat::ScopedMessageSink dialogs(&sink);
 
     auto state = std::make_unique<ProcessorState>();

@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
+#include <algorithm>
 
-#include "loadshape/form/QtMessageSink.h"
-#include "loadshape/form/tests/FormTestSupport.h"
+#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/tests/QtTestApplication.h"
 
 namespace {
 
@@ -19,26 +19,21 @@ struct BoxSeen {
 };
 
 void AnswerNextBox(QMessageBox::StandardButton answer, BoxSeen& seen) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, &seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer->stop();
-        timer->deleteLater();
+    qt_test::OnNextModal<QMessageBox>([answer, &seen](QMessageBox* box) {
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
+        qt_test::Screenshot(box, "message-box");
         for (QAbstractButton* button : box->buttons()) seen.buttons.append(box->standardButton(button));
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
         else
             box->button(answer)->click();
     });
-    timer->start(10);
 }
 
 TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
-    form_test::Application();
+    qt_test::Application();
     using B = QMessageBox;
     struct Case {
         unsigned type;
@@ -55,7 +50,7 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
         {MB_YESNO | MB_ICONINFORMATION, {B::Yes, B::No}, B::Yes, IDYES, B::Information},
         {MB_RETRYCANCEL, {B::Retry, B::Cancel}, B::Retry, IDRETRY, B::NoIcon},
     };
-    curvato::QtMessageSink sink;
+    plat::QtMessageSink sink;
     for (const auto& c : cases) {
         BoxSeen seen;
         AnswerNextBox(c.clicked, seen);
@@ -72,9 +67,9 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
 }
 
 TEST(QtMessageSink, ABoxWithoutCaptionTakesTheApplications) {
-    form_test::Application();
+    qt_test::Application();
     plat::SetAppCaption("Tresk Ruvi Zezov Azeredavu");
-    curvato::QtMessageSink sink;
+    plat::QtMessageSink sink;
     BoxSeen seen;
     AnswerNextBox(QMessageBox::Ok, seen);
     EXPECT_EQ(sink.Show("text", "", MB_OK), IDOK);

@@ -3,12 +3,13 @@
 
 // The platform's message boxes as Qt message boxes: the button set and icon
 // of the type, the caption (or the application's), the answer as the button's
-// ID. Needs a QApplication; installed only by the interactive program.
-namespace curvato {
+// ID. Without a QApplication it answers the default button at once. A Qt
+// program installs it for its run (plat::ScopedMessageSink).
+namespace plat {
 
-class QtMessageSink : public plat::MessageSink {
+class QtMessageSink : public MessageSink {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned type) override;
 };
 
-}  // namespace curvato
+}  // namespace plat

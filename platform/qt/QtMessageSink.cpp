@@ -1,4 +1,4 @@
-#include "loadshape/form/QtMessageSink.h"
+#include "platform/qt/QtMessageSink.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace curvato {
+namespace plat {
 namespace {
 
 using Button = QMessageBox::StandardButton;
@@ -38,9 +38,9 @@ QMessageBox::Icon IconOf(unsigned type) {
 }  // namespace
 
 int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return plat::DefaultAnswer(type);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return DefaultAnswer(type);
     const auto buttons = ButtonsOf(type);
-    QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? plat::AppCaption() : caption),
+    QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? AppCaption() : caption),
                     QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
     for (const auto& [button, answer] : buttons) box.addButton(button);
     box.setDefaultButton(buttons.front().first);
@@ -54,7 +54,7 @@ int QtMessageSink::Show(const std::string& text, const std::string& caption, uns
     const auto clicked = box.standardButton(chosen);
     for (const auto& [button, answer] : buttons)
         if (button == clicked) return answer;
-    return plat::DefaultAnswer(type);
+    return DefaultAnswer(type);
 }
 
-}  // namespace curvato
+}  // namespace plat
