@@ -11,6 +11,7 @@
 #include "loadshape/core/Frame.h"
 #include "loadshape/core/ProcessorState.h"
 #include "loadshape/form/Form1.h"
+#include "platform/qt/testing/QtTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
 
@@ -18,18 +19,7 @@ namespace form_test {
 
 // One application for the whole test program, on the offscreen platform
 // unless the caller chose another.
-inline QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "curvato_form_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        auto* app = new QApplication(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return app;
-    }();
-    return *application;
-}
+inline QApplication& Application() { return qt_testing::Application(); }
 
 inline std::vector<std::string> CommandLine(const std::vector<std::string>& values) {
     std::vector<std::string> arguments{"Curvato"};
@@ -72,10 +62,6 @@ inline void LetEventsHappen() {
 }
 
 // Where screenshots of the form are kept for a person to look at.
-inline std::string ScreenshotFolder() {
-    const std::string folder = std::string(TEST_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::string ScreenshotFolder() { return qt_testing::ScreenshotFolder(); }
 
 }  // namespace form_test

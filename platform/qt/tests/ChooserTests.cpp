@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/qt/Choosers.h"
-#include "platform/qt/tests/QtTestApplication.h"
+#include "platform/qt/testing/QtTestSupport.h"
 #include "platform/testing/TestSupport.h"
 
 namespace {
@@ -23,14 +23,14 @@ struct DialogSeen {
 // Answers the next file dialog: types the name and accepts, or rejects it
 // when the name is empty.
 void AnswerNextDialog(const QString& name, DialogSeen& seen) {
-    qt_test::OnNextModal<QFileDialog>([name, &seen](QFileDialog* dialog) {
+    qt_testing::OnNextModal<QFileDialog>([name, &seen](QFileDialog* dialog) {
         seen.caption = dialog->windowTitle();
         seen.folder = dialog->directory().absolutePath();
         seen.suffix = dialog->defaultSuffix();
         seen.filters = dialog->nameFilters();
         seen.accept = dialog->acceptMode();
         seen.mode = dialog->fileMode();
-        qt_test::Screenshot(dialog, "file-dialog");
+        qt_testing::Screenshot(dialog, "file-dialog");
         if (name.isEmpty()) {
             dialog->reject();
             return;
@@ -41,7 +41,7 @@ void AnswerNextDialog(const QString& name, DialogSeen& seen) {
 }
 
 TEST(QtChoosers, EachKindShowsTheRequestAndReturnsTheChoice) {
-    qt_test::Application();
+    qt_testing::Application();
     TempDir dir;
     WriteFile(dir / "in.csv", "x");
     std::filesystem::create_directory(dir / "sub");

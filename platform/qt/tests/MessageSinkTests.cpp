@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/qt/QtMessageSink.h"
-#include "platform/qt/tests/QtTestApplication.h"
+#include "platform/qt/testing/QtTestSupport.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ struct BoxSeen {
 };
 
 void AnswerNextBox(QMessageBox::StandardButton answer, BoxSeen& seen) {
-    qt_test::OnNextModal<QMessageBox>([answer, &seen](QMessageBox* box) {
+    qt_testing::OnNextModal<QMessageBox>([answer, &seen](QMessageBox* box) {
         seen.caption = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        qt_test::Screenshot(box, "message-box");
+        qt_testing::Screenshot(box, "message-box");
         for (QAbstractButton* button : box->buttons()) seen.buttons.append(box->standardButton(button));
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
@@ -33,7 +33,7 @@ void AnswerNextBox(QMessageBox::StandardButton answer, BoxSeen& seen) {
 }
 
 TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
-    qt_test::Application();
+    qt_testing::Application();
     using B = QMessageBox;
     struct Case {
         unsigned type;
@@ -67,7 +67,7 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
 }
 
 TEST(QtMessageSink, ABoxWithoutCaptionTakesTheApplications) {
-    qt_test::Application();
+    qt_testing::Application();
     plat::SetAppCaption("Tresk Ruvi Zezov Azeredavu");
     plat::QtMessageSink sink;
     BoxSeen seen;

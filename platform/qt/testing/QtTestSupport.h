@@ -1,19 +1,22 @@
 #pragma once
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
-namespace qt_test {
+// What widget tests of every Qt program share; header-only, compiled into
+// the test executable (TEST_BINARY_DIR comes from tresk_folder_tests).
+namespace qt_testing {
 
 // One application for the whole test program, on the offscreen platform
-// unless the caller chose another.
+// unless the caller chose another; numbers stay in the C locale.
 inline QApplication& Application() {
     static int argc = 1;
-    static char name[] = "platform_qt_tests";
+    static char name[] = "tresk_qt_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -24,7 +27,8 @@ inline QApplication& Application() {
     return *application;
 }
 
-// Runs act on the next modal window of type W once it is up.
+// Runs act on the next modal window of type W once it is up (from the
+// event loop of whatever opened it).
 template <class W>
 void OnNextModal(std::function<void(W*)> act) {
     auto* timer = new QTimer;
@@ -38,11 +42,16 @@ void OnNextModal(std::function<void(W*)> act) {
     timer->start(10);
 }
 
-// Keeps a picture of a window the tests opened, under the build folder.
-inline void Screenshot(QWidget* window, const QString& name) {
-    const QString folder = QStringLiteral(TEST_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    window->grab().save(folder + "/" + name + ".png");
+// Where pictures of the windows a test opened are kept for a person to look
+// at: the test's build folder.
+inline std::string ScreenshotFolder() {
+    const std::string folder = std::string(TEST_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
-}  // namespace qt_test
+inline bool Screenshot(QWidget* window, const std::string& name) {
+    return window->grab().save(QString::fromStdString(ScreenshotFolder() + "/" + name + ".png"));
+}
+
+}  // namespace qt_testing
