@@ -128,15 +128,22 @@ int COstrelApp::GetMultipleResult(const char* folder, const char* baseName, int 
     return accepted * items;
 }
 
-void COstrelApp::SetRequestFilter(ResultsRequest& request, const char* filterPath, const ResultsFilter* filter) {
+bool COstrelApp::ReadHourlyRequest(const std::string& path, ResultsRequest& request, const char* filterPath,
+                                   const ResultsFilter* filter) {
     ResultsFilter& f = request.filters[0];
     f = DefaultFilter();
     if (filterPath) {
-        ReadFilterDataFile(f, filterPath);
+        try {
+            ReadFilterDataFile(f, filterPath);
+        } catch (CException* e) {
+            e->Delete();
+            return false;
+        }
     } else if (filter) {
         f.word[0] = filter->word[0];
         std::copy(filter->word + 14, filter->word + 61, f.word + 14);
     }
+    return ReadResultValues(path, request) != 0;
 }
 
 int COstrelApp::ReadSingleHourlyResult(const char* folder, const char* baseName, int fileType, int reportId,
@@ -154,13 +161,7 @@ int COstrelApp::ReadSingleHourlyResult(const char* folder, const char* baseName,
         SetHourlySeries(request.series[1], reference->reportId, reference->variableId, count,
                         FixedText(reference->componentName, sizeof reference->componentName));
     request.SetRequestSize(count, 1);
-    try {
-        SetRequestFilter(request, filterPath, filter);
-    } catch (CException* e) {
-        e->Delete();
-        return kFileUnreadable;
-    }
-    if (!ReadResultValues(path, request)) return kFileUnreadable;
+    if (!ReadHourlyRequest(path, request, filterPath, filter)) return kFileUnreadable;
     CopyBlockValues(request, count, values, count);
     return count;
 }
@@ -186,13 +187,7 @@ int COstrelApp::ReadMultipleHourlyResult(const char* folder, const char* baseNam
         reference->status = 0;
     }
     request.SetRequestSize(items, n);
-    try {
-        SetRequestFilter(request, filterPath, filter);
-    } catch (CException* e) {
-        e->Delete();
-        return kFileUnreadable;
-    }
-    if (!ReadResultValues(path, request)) return kFileUnreadable;
+    if (!ReadHourlyRequest(path, request, filterPath, filter)) return kFileUnreadable;
     CopyBlockValues(request, n * items, values, count);
     return n * items;
 }

@@ -46,8 +46,11 @@ public:
                                  HourlySeriesKey* reference);
 
 private:
-    // Filter 0 of an hourly request: from the file, else the record, else the default.
-    void SetRequestFilter(ResultsRequest& request, const char* filterPath, const ResultsFilter* filter);
+    // Sets filter 0 of an hourly request (from the file, else the record, else
+    // the default) and reads it; false when the filter file or the result file
+    // cannot be read.
+    bool ReadHourlyRequest(const std::string& path, ResultsRequest& request, const char* filterPath,
+                           const ResultsFilter* filter);
 };
 
 }  // namespace ostrel
