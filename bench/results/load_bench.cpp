@@ -1,5 +1,6 @@
 // The controller's load step over the embedded store: impacts per second for
-// the annual bulk load plus the load-shape blob store over 1,000 impacts, and
+// the annual bulk load plus the load-shape blob store over 1,000 impacts, each
+// impact one unit, beside the same loads committing on their own; and
 // GetLoadShape calls per second beside the store's raw blob read of the same
 // rows. A timed program: it makes its own per-user folder and store.
 #include <stdlib.h>
@@ -79,20 +80,32 @@ int main() {
                                       ShapeText(id, i), plat::kZipDefaultLevel);
         }
 
-        auto start = std::chrono::steady_clock::now();
+        // The load step as the main run makes it, each impact one unit (its
+        // annual row and load shape in one transaction), beside the same
+        // loads each committing on its own; alternated over emptied tables.
         int failed = 0;
-        for (const auto& id : ids) {
-            if (!global.LoadImpactsTableRecord(files + "/" + id + ".annual.csv", id, nullptr, true, 2))
-                ++failed;
-            if (!global.LoadLoadshapesTableRecord(id, files + "/" + id, "bench", nullptr, true,
-                                                  false, 2))
-                ++failed;
+        auto loadAll = [&](bool unit) {
+            global.m_store->executeSQLStatement("DELETE FROM annual_sim");
+            global.m_store->executeSQLStatement("DELETE FROM hourly_sim");
+            const auto start = std::chrono::steady_clock::now();
+            for (const auto& id : ids) {
+                const bool inUnit = unit && global.BeginImpactUnit(id, nullptr, 2);
+                bool ok = global.LoadImpactsTableRecord(files + "/" + id + ".annual.csv", id, nullptr, true, 2);
+                ok = global.LoadLoadshapesTableRecord(id, files + "/" + id, "bench", nullptr, true, false, 2) && ok;
+                if (inUnit) ok = global.EndImpactUnit(ok, id, nullptr, 2);
+                if (!ok) ++failed;
+            }
+            return Seconds(start);
+        };
+        double load = 1e30, loadOnTheirOwn = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            loadOnTheirOwn = std::min(loadOnTheirOwn, loadAll(false));
+            load = std::min(load, loadAll(true));
         }
-        const double load = Seconds(start);
 
         double best = 1e30, bestRaw = 1e30;
         for (int round = 0; round < 3; ++round) {
-            start = std::chrono::steady_clock::now();
+            auto start = std::chrono::steady_clock::now();
             CLoadshapeData shape;
             for (const auto& id : ids)
                 if (!global.GetLoadShape(id, &shape, nullptr, "hourly_sim", 2)) ++failed;
@@ -109,8 +122,12 @@ int main() {
             bestRaw = std::min(bestRaw, Seconds(start));
         }
 
-        std::printf("load step (annual bulk load + blob store): %d impacts in %.3f s, %.0f impacts/s\n",
+        std::printf("load step (annual bulk load + blob store, one unit per impact): %d impacts in %.3f s, "
+                    "%.0f impacts/s\n",
                     kImpacts, load, kImpacts / load);
+        std::printf("the same loads each committing on their own: %.3f s, %.0f impacts/s; the unit costs "
+                    "%.2f times that\n",
+                    loadOnTheirOwn, kImpacts / loadOnTheirOwn, load / loadOnTheirOwn);
         std::printf("GetLoadShape: %.0f calls/s (%.1f us each)\n", kImpacts / best,
                     best / kImpacts * 1e6);
         std::printf("store's raw blob read of the same rows: %.0f reads/s (%.1f us each); "

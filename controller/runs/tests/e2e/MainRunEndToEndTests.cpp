@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <set>
 
 #include "controller/results/Global.h"
 #include "controller/runs/tests/MainRunTestSupport.h"
+#include "platform/testing/ChildProcess.h"
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
 
 // The main run with the real load-shape processor and the embedded store of
@@ -175,6 +178,48 @@ TEST_F(MainRunEndToEnd, AnImpactWhoseLoadShapeFailsIsNotStoredAtAll) {
     EXPECT_EQ(controller->m_nComplete, 3);
     EXPECT_EQ(controller->m_nMissing, 1);
     EXPECT_EQ(List("MissingImpactIDs.txt"), std::vector<std::string>{id});
+}
+
+// The load pass in a process of its own, killed at fixed-seed moments: no
+// impact is ever stored without its load shapes, and the next main run
+// completes the rest.
+TEST_F(MainRunEndToEnd, AKilledLoadLeavesNoImpactHalfStoredAndTheNextRunCompletesIt) {
+    const std::string zones = "01,03,05,07,09,11,12,14";
+    const int impacts = 2 * 8;
+    options.selection.zones = plat::Split(zones, ',');
+    testing_support::TempDir userData("load-kill");
+    options.userDataDir = userData.Path();
+    ASSERT_TRUE(sample_workspace::WriteWorkspace(workspaceFolder, options, w));
+    const std::string marker = dir / "loading", output = dir / "child.txt";
+    testing_support::ChildOptions child;
+    child.environment = {{"XDG_DATA_HOME", userData.Path()}};
+    child.outputFile = output;
+    auto argv = [&](const char* mode) {
+        return std::vector<std::string>{LOAD_CHILD_PROGRAM, mode, w.programPath, zones, marker};
+    };
+    ASSERT_EQ(testing_support::Child(argv("prepare"), child).Wait().exitCode, 0) << Log();
+    ASSERT_EQ(testing_support::Child(argv("load"), child).Wait().exitCode, 0) << Log();
+    const std::string loaded = testing_support::ReadFile(output);
+    ASSERT_EQ(loaded.rfind("LOADED ", 0), 0u) << loaded;
+    const long loadMs = std::stol(loaded.substr(7));
+
+    std::mt19937 random(19);
+    std::uniform_int_distribution<long> moment(0, loadMs);
+    int killed = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto delay = std::chrono::milliseconds(moment(random));
+        SCOPED_TRACE("killed " + std::to_string(delay.count()) + " ms into the load");
+        fs::remove(marker);
+        testing_support::Child load(argv("load"), child);
+        ASSERT_TRUE(load.WaitForPath(marker, std::chrono::minutes(1))) << testing_support::ReadFile(output);
+        killed += load.KillAfter(delay).killed;
+        ASSERT_EQ(testing_support::Child(argv("check"), child).Wait().exitCode, 0)
+            << testing_support::ReadFile(output);
+        EXPECT_EQ(testing_support::ReadFile(output),
+                  "HALF 0 ORPHAN 0\nANNUAL " + std::to_string(impacts) + " HOURLY " +
+                      std::to_string(2 * impacts) + "\n");
+    }
+    EXPECT_GT(killed, 0);
 }
 
 // The processor started as the controller starts it leaves its two result
