@@ -1,0 +1,180 @@
+// The compiler stand-in's exports over its one set of compiler data.
+#include <algorithm>
+#include <cstring>
+
+#include "outside/cantrel/CantrelStandIn.h"
+#include "outside/cantrel/CompilerData.h"
+#include "platform/Export.h"
+#include "platform/StringUtil.h"
+
+using cantrel::Data;
+
+namespace {
+
+std::string g_lastError;
+
+void Log(const std::string& line) { Data().callLog += line + "\n"; }
+
+}  // namespace
+
+extern "C" {
+
+TRESK_EXPORT int CantrelStandIn_Load(const char* keyFile, const char* buildingFile) {
+    try {
+        g_lastError.clear();
+        return Data().Load(keyFile ? keyFile : "", buildingFile ? buildingFile : "", g_lastError) ? 1 : 0;
+    } catch (...) {
+        Data().Clear();
+        g_lastError = "out of memory";
+        return 0;
+    }
+}
+
+TRESK_EXPORT void CantrelStandIn_Unload() { Data().Clear(); }
+
+TRESK_EXPORT const char* CantrelStandIn_LastError() { return g_lastError.c_str(); }
+
+TRESK_EXPORT const char* CantrelStandIn_CallLog() { return Data().callLog.c_str(); }
+
+TRESK_EXPORT void CantrelStandIn_ClearCallLog() { Data().callLog.clear(); }
+
+TRESK_EXPORT VexlStruct* GetVexlStruct() { return Data().Struct(); }
+
+TRESK_EXPORT int VexlDataValid() { return Data().Loaded() ? 1 : 0; }
+
+TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int, int,
+                                     int, int, int, int) {
+    const auto& d = Data();
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !buffer || !d.ReferenceInCommand(command, reference)) return 0;
+    if (keyword == 0) {
+        std::string name = d.ComponentName(reference);
+        std::memcpy(buffer, name.c_str(), name.size() + 1);
+        return name.empty() ? 0 : cantrel::kUserStatus;
+    }
+    if (!d.KeywordInCommand(command, keyword)) return 0;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const VexlCommandRecord& c = *d.Command(command);
+    const int base = vs->components[reference].valueBase + k.valueIndex;
+    const int per = d.ElementWords(k);
+    int first = 0, words = d.KeywordWords(k);
+    if (element >= 0) {
+        if (element * per >= words) return 0;
+        first = element * per;
+        words = per;
+    }
+    std::memcpy(buffer, vs->values + base + first, static_cast<size_t>(words) * 4);
+    return vs->values[base + first + c.statusOffset];
+}
+
+TRESK_EXPORT int VexlExpRetrieveDefault(int, int command, int keyword, void* value, int element, int typeValue) {
+    const auto& d = Data();
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !value || !d.KeywordInCommand(command, keyword)) return 0;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const int at = d.DefaultRow(command, typeValue) + k.valueIndex + std::max(element, 0) * d.ElementWords(k);
+    if (at >= d.DefaultRow(command, typeValue) + d.Command(command)->rowLength) return 0;
+    std::memcpy(value, vs->values + at, static_cast<size_t>(d.ElementWords(k)) * 4);
+    return cantrel::kDefaultStatus;
+}
+
+TRESK_EXPORT int IsVexlReservedValue(const void* value) {
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !value) return 0;
+    std::int32_t bits;
+    std::memcpy(&bits, value, 4);
+    return bits == vs->reservedValue ? 2 : 0;
+}
+
+TRESK_EXPORT void Cantrel_ClearReferenceList() { Data().referenceList.clear(); }
+
+TRESK_EXPORT int Cantrel_AddToReferenceList(int reference) {
+    auto& list = Data().referenceList;
+    if (static_cast<int>(list.size()) >= cantrel::kReferenceListLimit) return -1;
+    list.push_back(reference);
+    return static_cast<int>(list.size()) - 1;
+}
+
+TRESK_EXPORT int Cantrel_GetReferenceInList(int place) {
+    const auto& list = Data().referenceList;
+    return place >= 0 && place < static_cast<int>(list.size()) ? list[static_cast<size_t>(place)] : 0;
+}
+
+TRESK_EXPORT int VexlExpGetTypeCommandKeywordIdx(int command) {
+    const auto* c = Data().Command(command);
+    if (!c || !Data().Loaded()) return 0;
+    // TYPE is looked for in the first keyword set.
+    for (int k = c->firstKeyword; k < c->firstKeyword + c->numKeywords; ++k)
+        if (Data().Keyword(k) && cantrel::NameOf(Data().Keyword(k)->name, 16) == "TYPE") return k;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpGetSymbolTypeOfCommand(int command) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    return c ? c->symbolType : 0;
+}
+
+TRESK_EXPORT int VexlExpSymbolIndexToValue(int symbolIndex) {
+    VexlStruct* vs = Data().Struct();
+    return vs && symbolIndex >= 1 && symbolIndex <= vs->numSymbols ? vs->symbols[symbolIndex - 1].value : 0;
+}
+
+TRESK_EXPORT int VexlExpIsDuplicateUName(const char* name, int command) {
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !name) return 0;
+    for (int r = 1; r <= vs->numReferences; ++r) {
+        if (command != -1 && !Data().ReferenceInCommand(command, r)) continue;
+        if (Data().ComponentName(r) == name) return 1;
+    }
+    return 0;
+}
+
+TRESK_EXPORT int* VexlExpGetVexlMods() {
+    return Data().Loaded() ? Data().modifications.data() : nullptr;
+}
+
+TRESK_EXPORT int VexlExpAddVexlMod(int command, int keyword, int reference, int element) {
+    if (!Data().Loaded()) return 0;
+    auto& mods = Data().modifications;
+    mods.insert(mods.end(), {command, keyword, reference, element, 0, 0, 0});
+    return ++mods[0];
+}
+
+TRESK_EXPORT int VexlExpCommandRequiresPhase2Default(int command) {
+    const auto& p = Data().phase2Commands;
+    return std::find(p.begin(), p.end(), command) != p.end() ? 1 : 0;
+}
+
+TRESK_EXPORT int VexlExpStoreOrCompareVexlDefaultValues(int command, int reference, int compare) {
+    Log(plat::Format("VexlExpStoreOrCompareVexlDefaultValues(%d,%d,%d)", command, reference, compare));
+    return 1;
+}
+
+// Undefined values of the component take the defaults of its TYPE's set.
+TRESK_EXPORT int VexlExpDefaultFillObject(int command, int reference, int phase) {
+    Log(plat::Format("VexlExpDefaultFillObject(%d,%d,%d)", command, reference, phase));
+    auto& d = Data();
+    VexlStruct* vs = d.Struct();
+    if (!vs || !d.ReferenceInCommand(command, reference)) return 0;
+    const VexlCommandRecord& c = *d.Command(command);
+    int typeValue = 1;
+    if (int typeKeyword = VexlExpGetTypeCommandKeywordIdx(command)) {
+        std::int32_t symbol = 0;
+        if (CantrelRetrieveData(command, typeKeyword, &symbol, reference, 0, 0, -1, -1, -1, 0, 2) > 0)
+            typeValue = VexlExpSymbolIndexToValue(symbol);
+    }
+    const int base = vs->components[reference].valueBase;
+    const int row = d.DefaultRow(command, typeValue);
+    for (int w = 0; w < c.rowLength; ++w) {
+        if (vs->values[base + c.statusOffset + w] != 0) continue;
+        vs->values[base + w] = vs->values[row + w];
+        vs->values[base + c.statusOffset + w] = cantrel::kDefaultStatus;
+    }
+    return 1;
+}
+
+TRESK_EXPORT int Cantrel_GetSimvraVersion() { return Data().version; }
+
+TRESK_EXPORT int VexlExpGetInputUnitsType() { return Data().inputUnits; }
+
+}  // extern "C"

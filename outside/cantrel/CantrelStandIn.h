@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/Export.h"
+
+// Control of the compiler stand-in, for tests and tools only: the real
+// compiler loads its data from an input file, the stand-in from the keyword
+// definition file and a small building fixture:
+//
+//   ; comment
+//   UNITS METRIC | ENGLISH            input units type
+//   VERSION 2                          engine version number
+//   PARAMETER "name" 1.5
+//   DEFAULT CIRCULATION-LOOP FLOW = 3   optional SET n before "="; RESERVED
+//   PHASE2 CIRCULATION-LOOP            takes part in the second default phase
+//   COMPONENT CIRCULATION-LOOP "Loop 1"
+//     TYPE = HW                         code word, component name, number,
+//     PROCESS-LOAD = 1 2 RESERVED       "text" or RESERVED; one per element
+//     LIKE = "Loop 0"                   also PARENT
+//   MOD CIRCULATION-LOOP TYPE "Loop 1"  a recorded modification
+//
+// Components take references in command order, then file order. Values the
+// fixture gives have data status 5; others are undefined with status 0.
+extern "C" {
+
+// 1 when loaded; 0 with the tables empty, CantrelStandIn_LastError() saying why.
+TRESK_EXPORT int CantrelStandIn_Load(const char* keyFile, const char* buildingFile);
+TRESK_EXPORT void CantrelStandIn_Unload();
+TRESK_EXPORT const char* CantrelStandIn_LastError();
+// "name(arguments)" lines of the editing calls made since the last clear.
+TRESK_EXPORT const char* CantrelStandIn_CallLog();
+TRESK_EXPORT void CantrelStandIn_ClearCallLog();
+
+}  // extern "C"

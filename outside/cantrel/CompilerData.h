@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "outside/interfaces/Cantrel.h"
+
+// What the compiler stand-in holds, and the VexlStruct that points into it.
+namespace cantrel {
+
+constexpr int kUserStatus = 5, kDefaultStatus = 7;
+constexpr int kListAreaWords = 4096, kReferenceListLimit = 10000;
+
+class CompilerData {
+public:
+    // False with the data empty and error set.
+    bool Load(const std::string& keyFile, const std::string& buildingFile, std::string& error);
+    void Clear();
+    bool Loaded() const { return loaded_; }
+    VexlStruct* Struct() { return loaded_ ? &vs_ : nullptr; }
+
+    const VexlCommandRecord* Command(int command) const;
+    const VexlKeywordRecord* Keyword(int keyword) const;
+    // The keyword number of a keyword of the command (all sets), 0 when none.
+    int KeywordOf(int command, const std::string& name) const;
+    bool KeywordInCommand(int command, int keyword) const;
+    bool ReferenceInCommand(int command, int reference) const;
+    // Value words of one element (texts: all their words).
+    int ElementWords(const VexlKeywordRecord& k) const;
+    int KeywordWords(const VexlKeywordRecord& k) const;
+    std::string ComponentName(int reference) const;
+    int DefaultRow(int command, int typeValue) const;  // position of the set's value row
+
+    std::vector<std::int32_t> modifications;  // count, one word, records of seven
+    std::vector<int> referenceList;
+    std::vector<int> phase2Commands;
+    int inputUnits = 0;
+    int version = 0;
+    std::string callLog;
+
+private:
+    bool ReadBuilding(const std::string& path, std::string& error);
+    void Rebind();
+
+    bool loaded_ = false;
+    VexlStruct vs_{};
+    std::vector<VexlCommandRecord> commands_;
+    std::vector<VexlKeywordRecord> keywords_;
+    std::vector<VexlSymbolRecord> symbols_;
+    std::vector<VexlComponentRecord> components_;
+    std::vector<std::int32_t> referenceFlags_;
+    std::vector<std::int32_t> values_;
+    std::vector<VexlParameterRecord> parameters_;
+};
+
+// The one instance the exports serve.
+CompilerData& Data();
+
+// Blank-padded fixed-width text.
+void PutName(char* field, size_t width, const std::string& text);
+std::string NameOf(const char* field, size_t width);
+
+}  // namespace cantrel

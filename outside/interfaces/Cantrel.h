@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+
+// The input-language compiler library Cantrel as the language extension and
+// the wizard converter reach it: the shared structure they read and the
+// functions they import. Commands, keywords and symbols are numbered from 1 as
+// in the keyword definition file; a reference names one component (1-based,
+// the components of a command are consecutive from its first reference).
+
+// A command: the key file's 96-byte command entry, with the words the key
+// file leaves unused holding the compiler's data of the command.
+struct VexlCommandRecord {
+    char name[16];
+    char shortName[8];
+    std::int32_t componentCount;
+    std::int32_t firstReference;  // 0 when the command has no components
+    std::int32_t firstKeyword;    // keyword number of its first keyword
+    std::int32_t numKeywords;     // of one keyword set
+    std::int32_t symbolType;
+    std::int32_t maxOccurrences;  // -n: an alias of command n
+    std::int32_t defaultBlock;    // position in the value words of the default rows
+    std::int32_t rowLength;       // value words of one component or default row
+    std::int32_t statusOffset;    // status words follow a block's values at this offset
+    std::int32_t typeSets;        // -n: n keyword sets chosen by the TYPE value; else 1
+    std::int32_t secondValueOffset;
+    std::int32_t reserved68;
+    std::int32_t parentClass;
+    std::int32_t requiredParentClass;
+    std::int32_t reserved80[3];
+    std::int32_t keywordSets;
+};
+static_assert(sizeof(VexlCommandRecord) == 96);
+
+// A keyword: the key file's 64-byte keyword entry, with the position of its
+// first value word within a value row.
+struct VexlKeywordRecord {
+    char name[16];
+    char shortName[8];
+    std::int32_t units;
+    std::int32_t type;
+    std::int32_t arraySize;
+    std::int32_t symbolType;
+    std::int32_t valueIndex;
+    std::int32_t reserved44[5];
+};
+static_assert(sizeof(VexlKeywordRecord) == 64);
+
+// A symbol: the key file's 64-byte symbol entry. Component names are symbols
+// too, of their command's symbol type.
+struct VexlSymbolRecord {
+    char name[32];  // blank-padded
+    std::int32_t symbolType;
+    std::int32_t reserved36[2];
+    std::int32_t value;
+    std::int32_t reserved48[4];
+};
+static_assert(sizeof(VexlSymbolRecord) == 64);
+
+// One component (reference).
+struct VexlComponentRecord {
+    std::int32_t symbolIndex;      // its name
+    std::int32_t valueBase;        // position of its value block in the value words, 0 when none
+    std::int32_t likeReference;    // 0 when none
+    std::int32_t parentReference;  // 0 when none
+    std::int32_t link;             // library link, 0 when none
+};
+static_assert(sizeof(VexlComponentRecord) == 20);
+
+// One parameter of the parameter command.
+struct VexlParameterRecord {
+    char name[32];  // blank-padded
+    std::int32_t type;
+    float value;
+    std::int32_t reserved40[7];
+};
+static_assert(sizeof(VexlParameterRecord) == 68);
+
+struct VexlStruct {
+    std::int32_t numCommands;
+    VexlCommandRecord* commands;  // [numCommands]
+    std::int32_t numKeywords;
+    VexlKeywordRecord* keywords;  // [numKeywords]
+    std::int32_t numSymbols;
+    VexlSymbolRecord* symbols;  // [numSymbols]
+    std::int32_t numReferences;
+    VexlComponentRecord* components;  // [numReferences + 1], entry 0 unused
+    std::int32_t* referenceFlags;     // [numReferences + 1]: kRefError, kRefUnavailable
+    std::int32_t numValues;
+    std::int32_t* values;  // value words: component blocks, default rows, the list area
+    std::int32_t reservedValue;  // the bits of "undefined"
+    std::int32_t listNext;   // next free word of the list area
+    std::int32_t listLimit;  // first word past the list area
+    std::int32_t numParameters;
+    VexlParameterRecord* parameters;
+    std::int32_t numHourlySymbolTypes;
+    std::int32_t* hourlySymbolTypes;
+};
+
+constexpr std::int32_t kRefError = 1, kRefUnavailable = 2;
+
+extern "C" {
+
+VexlStruct* GetVexlStruct();
+int VexlDataValid();
+
+// Fills buffer with the value (keyword > 0; element -1: every element) or the
+// name (keyword 0) of a component; answers its data status, 0 when absent.
+int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int a6, int a7, int a8,
+                        int a9, int a10, int a11);
+// Default value of a keyword for a TYPE value into value; answers its data status.
+int VexlExpRetrieveDefault(int a1, int command, int keyword, void* value, int element, int typeValue);
+// 2 for the reserved value ("undefined"), else 0.
+int IsVexlReservedValue(const void* value);
+
+void Cantrel_ClearReferenceList();
+// The 0-based place the reference took, negative when the list is full.
+int Cantrel_AddToReferenceList(int reference);
+int Cantrel_GetReferenceInList(int place);
+
+// The keyword number of the command's TYPE keyword, 0 when it has none.
+int VexlExpGetTypeCommandKeywordIdx(int command);
+int VexlExpGetSymbolTypeOfCommand(int command);
+int VexlExpSymbolIndexToValue(int symbolIndex);
+// Nonzero when a component of that name exists (command -1: any command).
+int VexlExpIsDuplicateUName(const char* name, int command);
+
+// The recorded modifications: a count, one further word, then records of
+// seven words (command, keyword, reference, element, three more); null when none.
+int* VexlExpGetVexlMods();
+int VexlExpAddVexlMod(int command, int keyword, int reference, int element);
+int VexlExpCommandRequiresPhase2Default(int command);
+int VexlExpStoreOrCompareVexlDefaultValues(int command, int reference, int compare);
+int VexlExpDefaultFillObject(int command, int reference, int phase);
+
+// 0..2.
+int Cantrel_GetSimvraVersion();
+// 1 metric, 0 English.
+int VexlExpGetInputUnitsType();
+
+}  // extern "C"
