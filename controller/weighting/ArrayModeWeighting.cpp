@@ -98,7 +98,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             annualOK = w.m_pGlobal &&
                        w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log, "annual_sim", level, false);
         } catch (const std::exception& e) {
-            results_log::Above(level, 1, log,
+            ::LogAbove(level, 1, log,
                                plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
                                             inputID.c_str(), results_log::ExceptionText(e).c_str()));
         }
@@ -122,20 +122,20 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
                     shapesOK = w.m_pGlobal->GetLoadShape(c.inputLoadShapeID, &run.inputWholeBuilding, log,
                                                          "hourly_sim", level);
                     if (!shapesOK && level >= 3)
-                        results_log::Line(log, plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= "
+                        WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= "
                                                             "%s with no exception \r\n",
                                                             c.inputLoadShapeID.c_str(), inputID.c_str()));
                     if (c.endUse) {
                         shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, "hourly_sim", level) &&
                                    shapesOK;
                         if (!shapesOK && level >= 3)
-                            results_log::Line(log, plat::Format("GetLoadShape Failed to read loadshape= %s for "
+                            WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for "
                                                                 "ImpactID= %s with no exception \r\n",
                                                                 endUseID.c_str(), inputID.c_str()));
                     }
                 } catch (const std::exception& e) {
                     shapesOK = false;
-                    results_log::Above(level, 1, log,
+                    ::LogAbove(level, 1, log,
                                        plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= %s with "
                                                     "exception %s \r\n",
                                                     c.inputLoadShapeID.c_str(), inputID.c_str(),
@@ -148,7 +148,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             if (!missing.Write(inputID, log, level)) fileFailed = true;
             if (level > 2)
                 for (const auto& mode : run.modes)
-                    results_log::Line(log, plat::Format("AddCZModeArrayWeightsToDbase Failed to find all input "
+                    WriteLogLineQuietly(log, plat::Format("AddCZModeArrayWeightsToDbase Failed to find all input "
                                                         "ImpactIDs to create %s  \r\n",
                                                         mode.wtdImpactID.c_str()));
             return false;
@@ -180,13 +180,13 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         ModeState& mode = run.modes[m];
         if (mode.missingWeight) continue;
         if (!mode.record.CopyStringFields(run.input, errLog, level)) {
-            results_log::Above(level, 1, errLog,
+            ::LogAbove(level, 1, errLog,
                                plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n",
                                             run.lastInputImpactID.c_str()));
             continue;
         }
         if (!mode.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level)) {
-            results_log::Above(level, 1, errLog,
+            ::LogAbove(level, 1, errLog,
                                plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to "
                                             "cSummingImpactsTableRecord Writing  for  ImpactID %s   \r\n",
                                             run.lastInputImpactID.c_str()));
@@ -201,7 +201,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
             if (std::string* desc = weighting_run::FindField(fields, "BaseTechDesc"))
                 *desc = "multiple base efficiency levels used, example: " + *desc;
             else
-                results_log::Above(level, 1, errLog,
+                ::LogAbove(level, 1, errLog,
                                    "AddCSModeArrayWeights failed to find basetechdesc in map for WtdImpactID = " +
                                        mode.wtdImpactID + "\r\n");
         }
@@ -209,7 +209,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         if (!c.ownLoadShapes) {
             shapeID = CWeightImpacts::ConvertLShapeToWtdForm(c.inputLoadShapeID, w.m_saCZWtdImpactVintageField[m]);
             if (shapeID.empty())
-                results_log::Above(level, 1, errLog,
+                ::LogAbove(level, 1, errLog,
                                    "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " +
                                        mode.wtdImpactID);
         }
@@ -219,12 +219,12 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         if (w.m_pGlobal && mode.sum > 0.0001) {
             try {
                 if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog, "annual_wtd", level))
-                    results_log::Above(level, 1, errLog,
+                    ::LogAbove(level, 1, errLog,
                                        plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
                                                     "no exception \n",
                                                     mode.wtdImpactID.c_str()));
             } catch (const std::exception& e) {
-                results_log::Above(level, 1, errLog,
+                ::LogAbove(level, 1, errLog,
                                    plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
                                                 "exception %s \n",
                                                 mode.wtdImpactID.c_str(), e.what()));
@@ -255,12 +255,12 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                      ok;
             if (ok) ++w.m_nLoadedOK;
             else
-                results_log::Above(level, 1, errLog,
+                ::LogAbove(level, 1, errLog,
                                    plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
                                                 "exception \r\n",
                                                 mode.wtdImpactID.c_str()));
         } catch (const std::exception& e) {
-            results_log::Above(level, 1, errLog,
+            ::LogAbove(level, 1, errLog,
                                plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s "
                                             "with exception %s \r\n",
                                             mode.wtdImpactID.c_str(), e.what()));
@@ -302,12 +302,12 @@ public:
         if (!w_.m_pGlobal) return true;
         std::vector<std::string> types, names;
         if (!w_.m_pGlobal->getFieldTypes("annual_sim", types, log_, level_)) {
-            results_log::Above(level_, 1, log_,
+            ::LogAbove(level_, 1, log_,
                                "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
             return false;
         }
         if (!w_.m_pGlobal->GetFieldNames("annual_sim", names, log_, level_)) {
-            results_log::Above(level_, 1, log_,
+            ::LogAbove(level_, 1, log_,
                                "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
                                "\r\n");
             return false;
@@ -372,7 +372,7 @@ private:
             return Stop::None;
         w_.m_TechID.m_cSector.m_nIndex = -1;
         if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
-            results_log::Above(level_, 2, log_,
+            ::LogAbove(level_, 2, log_,
                                plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
                                             "For TechID = %s \r\n",
                                             techID.c_str()));
@@ -395,14 +395,14 @@ private:
             tstats_ = {""};
             schedules_ = {""};
         } else if (sector_ >= 4) {
-            results_log::Above(level_, 0, log_,
+            ::LogAbove(level_, 0, log_,
                                plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n",
                                             techID.c_str()));
             return Stop::InvalidSector;
         }
         // Sectors without a measure list ("A", "I") are not weighted.
         if (!measure_) {
-            results_log::Above(level_, 0, log_,
+            ::LogAbove(level_, 0, log_,
                                plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
                                             "not be weighted !! \r\n",
                                             techID.c_str()));
@@ -411,7 +411,7 @@ private:
             return Stop::None;
         }
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
-            results_log::Above(level_, 3, log_,
+            ::LogAbove(level_, 3, log_,
                                plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
             return Stop::None;
         }
@@ -419,7 +419,7 @@ private:
             if (const std::string* desc = weighting_run::BaseCaseDescription(*measure_, caseCode))
                 run_.baseCaseDescIsVariable[caseCode] = CWeightImpacts::HasFormatPlaceholder(*desc);
             else if (!plat::EqualsNoCase(caseCode, "Msr"))
-                results_log::Line(log_, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  "
+                WriteLogLineQuietly(log_, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  "
                                                      "%s \r\n",
                                                      caseCode.c_str()));
         }
@@ -506,13 +506,13 @@ private:
                 const double wv = weights_[m][v];
                 if (applies && wv == kNoWeight) {
                     run_.modes[m].missingWeight = true;
-                    results_log::Above(level_, 1, log_,
+                    ::LogAbove(level_, 1, log_,
                                        plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
                                                     zone.c_str(), vintages_[v].c_str()));
                 } else if (applies) {
                     run_.modes[m].sum += wv;
                 } else if (wv > 1e-07) {
-                    results_log::Above(level_, 4, log_,
+                    ::LogAbove(level_, 4, log_,
                                        plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                     "vint = %s \r\n",
                                                     zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
@@ -594,7 +594,7 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
     const int level = m_iLogLevel;
     m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
     if (!m_pApplicability) {
-        results_log::Above(level, 0, &log,
+        ::LogAbove(level, 0, &log,
                            "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
         return false;
     }
@@ -604,7 +604,7 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
 
     weighting_run::MissingInputsFile missing;
     if (!missing.Create(m_strMissingInputIDsFile, &log, level)) return false;
-    results_log::Above(level, 1, &log,
+    ::LogAbove(level, 1, &log,
                        plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n",
                                     m_strMissingInputIDsFile.c_str()));
     if (!walk.ReadLayout()) return false;

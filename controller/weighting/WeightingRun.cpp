@@ -58,7 +58,7 @@ bool MissingInputsFile::Create(const std::string& path, CFile* log, int level) {
 
 void MissingInputsFile::ReportFailure(CFile* log, int level) const {
     const std::string text = "Error opening file: " + m_path;
-    results_log::Above(level, 0, log, text);
+    ::LogAbove(level, 0, log, text);
     if (level > 2) AfxMessageBox(text);
 }
 
@@ -69,7 +69,7 @@ bool MissingInputsFile::Write(const std::string& impactID, CFile* log, int level
     } catch (CFileException* e) {
         e->Delete();
         const std::string text = "Error Writing Missing ImpactIDs to file " + m_path + "\r\n";
-        results_log::Above(level, 0, log, text);
+        ::LogAbove(level, 0, log, text);
         if (level <= 2) return true;
         MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION);
         return false;
