@@ -7,6 +7,7 @@
 #include "controller/results/ResultsLog.h"
 #include "controller/results/SqlText.h"
 #include "controller/results/StoreTransaction.h"
+#include "controller/weighting/WeightImpacts.h"
 #include "platform/StringUtil.h"
 
 namespace compact_format {
@@ -163,3 +164,16 @@ bool ConvertT08ToCompactMsrFormat(CGlobal* global, CFile* log, int logLevel) {
 }
 
 }  // namespace compact_format
+
+bool CWeightImpacts::ConvertT08ToCompactMsrFormat(CFile* log, CStatusText*, CStatusText*, CStatusText*, CParentWnd*,
+                                                  bool) {
+    return compact_format::ConvertT08ToCompactMsrFormat(m_pGlobal, log, m_iLogLevel);
+}
+
+bool CWeightImpacts::InsertEnergyImpactTableRows(CFile* log, CString annualTable) {
+    return compact_format::InsertEnergyImpactTableRows(m_pGlobal, log, m_iLogLevel, annualTable);
+}
+
+bool CWeightImpacts::UpdateEnergyImpactTableRows(CFile* log, CString annualTable) {
+    return compact_format::UpdateEnergyImpactTableRows(m_pGlobal, log, m_iLogLevel, annualTable);
+}

@@ -14,6 +14,7 @@
 class CStatusText;
 class CProgressBar;
 class CParentWnd;
+class CCompositeMeasure;
 
 // The five weighting modes: which weights of weightsbyczvintage a weighted
 // record takes, and which vintage code and label it gets.
@@ -167,6 +168,38 @@ public:
     std::time_t (*m_pfnNow)() = nullptr;
 
     // --- Composite measures and normalizing units (controller/composites/)
+    //
+    // Defined in controller/composites (kes_composites). Each takes the log
+    // file, then its own arguments, then the page's status text, elapsed-time
+    // text, progress bar, parent window (disabled while it runs) and whether
+    // to show the cancel dialog; any of the windows may be null.
+
+    // A composite measure of format 1: the weighted annual record and load
+    // shape of the members (annual_sim, hourly_sim) stored under newImpactID
+    // in annual_wtd and hourly_wtd. A member that cannot be read is listed in
+    // the missing-inputs file; then nothing is stored and the result is false.
+    bool WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs, const std::vector<float>& weights,
+                                CString* newImpactID, CString* comment, CStatusText* status, CStatusText* elapsed,
+                                CProgressBar* progress, CParentWnd* parent, bool showCancel, bool unused);
+    // Format 2: the weighted normalized whole-building load shape of simulated
+    // impacts, written to the definition's CSV file.
+    bool WeightArbitraryLoadshapesToCSVFile(CFile* log, CStringArray* impactIDs, const std::vector<float>& weights,
+                                            CString* unusedID, CCompositeMeasure* definition, CStatusText* status,
+                                            CStatusText* elapsed, CProgressBar* progress, CParentWnd* parent,
+                                            bool showCancel, bool unused);
+    // Format 3: the same over weighted impacts, for the whole building (the
+    // definition's file) and the end use (its name with "_EU" before the
+    // extension), as the definition's scope asks.
+    bool WeightArbitraryLoadshapesWB_EUToCSV(CFile* log, CStringArray* impactIDs, const std::vector<float>& weights,
+                                             CString* unusedID, CCompositeMeasure* definition, CStatusText* status,
+                                             CStatusText* elapsed, CProgressBar* progress, CParentWnd* parent,
+                                             bool showCancel, bool unused);
+    // The energyimpacts rows of both annual tables (controller/composites/
+    // CompactMeasureFormat.h); the windows are not used.
+    bool ConvertT08ToCompactMsrFormat(CFile* log, CStatusText* status, CStatusText* elapsed, CStatusText* third,
+                                      CParentWnd* parent, bool showCancel);
+    bool InsertEnergyImpactTableRows(CFile* log, CString annualTable);
+    bool UpdateEnergyImpactTableRows(CFile* log, CString annualTable);
 
 private:
     void Construct(const std::string& programPath);
