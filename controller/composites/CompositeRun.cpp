@@ -1,16 +1,7 @@
 #include "controller/composites/CompositeRun.h"
 
-#include <cmath>
-
-#include "controller/results/ResultsLog.h"
-#include "platform/Messages.h"
 #include "platform/StringUtil.h"
-
-namespace {
-
-constexpr int kCancelDialogTemplate = 229;
-
-}  // namespace
+#include "shared/TimeStampedLog.h"
 
 double WeightTotal(const std::vector<float>& weights) {
     double total = 0.0;
@@ -29,67 +20,30 @@ CompositeRun::CompositeRun(CWeightImpacts& weighter, CFile* log, int memberCount
       m_pParent(parent),
       m_bShowCancel(showCancel) {}
 
-CompositeRun::~CompositeRun() {
-    if (m_bDisabled) m_pParent->EnableWindow(true);
-    m_cancelDialog.reset();
-    m_missingList.Abort();
-}
-
 std::time_t CompositeRun::Now() const {
     return m_weighter.m_pfnNow ? m_weighter.m_pfnNow() : std::time(nullptr);
 }
 
-void CompositeRun::FileError(const std::string& text, bool applicationBox) {
-    results_log::Above(m_weighter.m_iLogLevel, 0, m_log, text);
-    if (m_weighter.m_iLogLevel <= 2) return;
-    if (applicationBox)
-        AfxMessageBox(text);
-    else
-        MessageBox(text, "", MB_ICONEXCLAMATION);
-}
-
 bool CompositeRun::OpenMissingList() {
     const std::string& path = m_weighter.m_strMissingInputIDsFile;
-    m_missingList.Abort();
-    CFileException error;
-    if (!m_missingList.Open(path.c_str(), CTextioFile::modeWrite, &error)) {
-        FileError("Error opening file: " + path, true);
-        return false;
-    }
-    results_log::Above(m_weighter.m_iLogLevel, 1, m_log,
-                       plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", path.c_str()));
+    if (!m_missingList.Create(path, m_log, m_weighter.m_iLogLevel)) return false;
+    LogAbove(m_weighter.m_iLogLevel, 1, m_log,
+             plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", path.c_str()));
     return true;
 }
 
 void CompositeRun::ShowRunning() {
-    if (m_bShowCancel && m_pParent) {
-        m_cancelDialog = m_pParent->CreateCancelDialog(kCancelDialogTemplate);
-        m_pParent->EnableWindow(false);
-        m_bDisabled = true;
-    }
+    // The composites do not poll the dialog: no pause.
+    m_window = std::make_unique<weighting_run::RunWindow>(m_pParent, m_bShowCancel, 0);
     if (m_pStatus) m_pStatus->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", m_nMembers));
 }
 
 bool CompositeRun::ListMissing(const std::string& impactID) {
-    const std::string& path = m_weighter.m_strMissingInputIDsFile;
-    try {
-        m_missingList.WriteLine(impactID.c_str());
-        return true;
-    } catch (CTextioException* e) {
-        e->Delete();
-        FileError("Error Writing Missing ImpactIDs to file " + path + "\r\n", false);
-    } catch (CFileException* e) {
-        e->Delete();
-        FileError("Error opening file: " + path, true);
-    }
-    return false;
+    return m_missingList.Write(impactID, m_log, m_weighter.m_iLogLevel);
 }
 
 void CompositeRun::Report(const std::string& title) {
-    if (m_bDisabled) {
-        m_pParent->EnableWindow(true);
-        m_bDisabled = false;
-    }
+    if (m_window) m_window->EnableParent();
     const int done = m_nComplete + m_nMissing;
     if (m_pStatus)
         m_pStatus->SetWindowText(plat::Format("Completed,Total Number Of ImpactIDs = %d \n", m_nMembers) +
@@ -98,7 +52,7 @@ void CompositeRun::Report(const std::string& title) {
                                  plat::Format("Number Of ImpactIDs Not Applicable = %d \n", 0));
     if (m_pProgress && m_nMembers > 0)
         m_pProgress->SetPos(static_cast<int>(static_cast<double>(done) / m_nMembers * 100.0));
-    const float minutes = static_cast<float>(static_cast<double>(Now() - m_start) / 60.0);
+    const float minutes = static_cast<float>(weighting_run::ElapsedMinutes(Now(), m_start));
     const double toGo = done > 0 ? (m_nMembers - done) * static_cast<double>(minutes) / done : 0.0;
     if (m_pElapsed)
         m_pElapsed->SetWindowText(title + plat::Format("Elapsed Time = %8.2f mins, Estimated Additional Time To Finish "

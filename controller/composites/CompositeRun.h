@@ -2,20 +2,19 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "controller/identifiers/TextioFile.h"
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
 
 // What the composite-measure operations share for one run: the missing-inputs
-// file, the cancel dialog shown while the parent is disabled, the counts and
-// the closing report on the page.
+// file, the window (cancel dialog shown, parent disabled), the counts and the
+// closing report on the page.
 class CompositeRun {
 public:
     CompositeRun(CWeightImpacts& weighter, CFile* log, int memberCount, CStatusText* status, CStatusText* elapsed,
                  CProgressBar* progress, CParentWnd* parent, bool showCancel);
-    // Enables the parent again and closes the dialog and the list.
-    ~CompositeRun();
     CompositeRun(const CompositeRun&) = delete;
     CompositeRun& operator=(const CompositeRun&) = delete;
 
@@ -25,20 +24,19 @@ public:
     // Creates the missing-inputs file anew; false after the failure was
     // logged (and shown at the weighter's level).
     bool OpenMissingList();
-    // Shows the cancel dialog, disables the parent and shows the member count.
+    // Shows the cancel dialog (never polled), disables the parent and shows
+    // the member count.
     void ShowRunning();
-    // Lists a member that could not be read; false (after the failure was
-    // logged and shown) when the list cannot be written.
+    // Lists a member that could not be read; false when the run must end.
     bool ListMissing(const std::string& impactID);
-    // The closing status, progress and elapsed-time texts.
+    // Enables the parent, then the closing status, progress and elapsed-time
+    // texts.
     void Report(const std::string& title);
 
     int m_nComplete = 0;
     int m_nMissing = 0;
 
 private:
-    void FileError(const std::string& text, bool applicationBox);
-
     CWeightImpacts& m_weighter;
     CFile* m_log;
     int m_nMembers;
@@ -47,10 +45,9 @@ private:
     CProgressBar* m_pProgress;
     CParentWnd* m_pParent;
     bool m_bShowCancel;
-    bool m_bDisabled = false;
     std::time_t m_start = 0;
-    std::unique_ptr<CCancelPoll> m_cancelDialog;
-    CTextioFile m_missingList;
+    weighting_run::MissingInputsFile m_missingList;
+    std::unique_ptr<weighting_run::RunWindow> m_window;
 };
 
 // The weight total of a composite, summed in double from the 32-bit weights.

@@ -6,7 +6,7 @@
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/AnnualRecord.h"
 #include "controller/results/LoadShape.h"
-#include "controller/results/ResultsLog.h"
+#include "shared/TimeStampedLog.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "platform/StringUtil.h"
 
@@ -34,13 +34,13 @@ bool CheckMembers(CWeightImpacts& weighter, CFile* log, const CStringArray& ids,
                   double threshold, const char* totalLine, double& total) {
     if (weights.size() != ids.size()) {
         weighter.m_strMsg = "WeightArbitraryImpacts called with unequal number of wts andimpactids \n";
-        results_log::Above(weighter.m_iLogLevel, 1, log, weighter.m_strMsg);
+        LogAbove(weighter.m_iLogLevel, 1, log, weighter.m_strMsg);
         return false;
     }
     total = WeightTotal(weights);
     if (std::fabs(total) < threshold) {
         weighter.m_strMsg = plat::Format(totalLine, total);
-        results_log::Above(weighter.m_iLogLevel, 1, log, weighter.m_strMsg);
+        LogAbove(weighter.m_iLogLevel, 1, log, weighter.m_strMsg);
         return false;
     }
     return true;
@@ -100,7 +100,7 @@ bool RunLoadshapePass(CWeightImpacts& weighter, CFile* log, const CStringArray& 
         weighter.m_strMsg = plat::Format("WeightArbitraryLoadshapesToCSVFile Failed to read loadshape for CompositeMeas "
                                          "missing inputImpactID= %s  \n",
                                          ids[i].c_str());
-        results_log::Above(level, 1, log, weighter.m_strMsg);
+        LogAbove(level, 1, log, weighter.m_strMsg);
     }
     // A composite without one of its members would be wrong: the earlier file stays.
     if (ok) {

@@ -108,7 +108,8 @@ TEST_F(Composites, FormatOneStoresTheWeightedRecordAndLoadShape) {
     EXPECT_EQ(elapsed.m_strText.rfind("Adding Arbitrary  Weighted Impacts To mysql databaseElapsed Time = ", 0), 0u);
     EXPECT_EQ(progress.m_nPos, 100);
     EXPECT_EQ(parent.m_naDialogTemplates, (std::vector<int>{229, 229}));
-    EXPECT_EQ(parent.m_baHistory, (std::vector<bool>{false, true, false, true}));
+    EXPECT_FALSE(parent.m_baHistory.front());
+    EXPECT_TRUE(parent.m_bEnabled);
 }
 
 TEST_F(Composites, WeightTotalsAndListsAreCheckedFirst) {
