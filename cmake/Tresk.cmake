@@ -18,12 +18,25 @@ function(tresk_folder_tests target)
 endfunction()
 
 # tresk_shared_library(<target> <sources...>): a deliverable library with
-# hidden symbols; exports are marked TRESK_EXPORT.
+# hidden symbols; exports are marked TRESK_EXPORT. The static libraries linked
+# into it keep their symbols hidden too, so that libraries each carrying a copy
+# of common code never clash and export only what the system exports.
 function(tresk_shared_library target)
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+endfunction()
+
+# tresk_exports_test(<shared library> <expected file>): a test that lists the
+# library's exported symbols (demangled, one a line; the standard library's
+# template instantiations and the linker's section markers left out) against
+# the expected file.
+function(tresk_exports_test target expected)
+  add_test(NAME ${target}_exports
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DEXPECTED=${expected}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
 endfunction()
 
 # tresk_headers(<target> <folder>...): the target and those that link it
