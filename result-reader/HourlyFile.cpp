@@ -166,7 +166,8 @@ int PrepareHourlyFile(const ReaderSettings& settings, ResultsFile& file) {
         if (year == 0 && month == 0 && day == 0 && hour == 0) break;
         ++number;
         file.year = year;
-        if (hour >= 1 && hour <= 24) {
+        // A month outside the year has no slot (the month table has none for it).
+        if (hour >= 1 && hour <= 24 && month >= 1 && month <= 12) {
             std::int64_t slot = (std::int64_t(MonthStart(month, false)) + day - 1) * 24 + hour - 1;
             if (slot >= 0 && slot < kHoursPerYear) file.hourMap[static_cast<size_t>(slot)] = number;
         }

@@ -17,6 +17,7 @@ const std::vector<ListEntry> kList = {
     {1001001, {1001, 0, 10, 1, 1, 3, 1, 1, 0, 0, 0, 0, 0, 2001}},  // three reals of a key object
     {1001002, {1001, 0, 11, 1, 0, 1, 1, 0, 0, 5, 2, 2, 0, 0}},     // an integer per item name
     {1001003, {1001, 0, 12, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 2001}},  // one real of a key object
+    {1001004, {1001, 0, 11, 1, 0, 1, 1, 0, 0, 5, 2, 2, 0, 2001}},  // both names required
     {1002001, {1002, 0, 10, 1, 2, 1, 2, 1, 0, 0, 0, 0, 0, 0}},     // a text of two words
     {2001001, {2001, 0, 10, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},     // in the missing ".srp"
 };
@@ -88,6 +89,7 @@ TEST_F(SummaryTest, ValuesOfEachTypeAndLayout) {
 TEST_F(SummaryTest, EveryNegativeCode) {
     EXPECT_EQ(Single(1001001, 3, "", nullptr), kKeyNameRequired);
     EXPECT_EQ(Single(1001002, 1, "ZONE A", ""), kItemNameRequired);
+    EXPECT_EQ(Single(1001004, 1, "", nullptr), kItemNameRequired);  // wins over the missing key name
     EXPECT_EQ(values[0], -99999);
     EXPECT_EQ(Single(1001999, 1, nullptr, nullptr), kResultIdUnknown);
     EXPECT_EQ(Single(2001001, 1, nullptr, nullptr), kResultFileMissing);
