@@ -286,9 +286,9 @@ public:
         ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
         ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
         ok = sel_.GetSelectedValues(vintageSel_, sel_.m_cVintage) && ok;
-        ok = sel_.GetSelectedValues(hvacs_, sel_.m_cHVAC) && ok;
-        ok = sel_.GetSelectedValues(tstats_, sel_.m_cTstat) && ok;
-        ok = sel_.GetSelectedValues(schedules_, sel_.m_cSchedule) && ok;
+        ok = sel_.GetSelectedValues(lists_.hvacs, sel_.m_cHVAC) && ok;
+        ok = sel_.GetSelectedValues(lists_.tstats, sel_.m_cTstat) && ok;
+        ok = sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule) && ok;
         ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
         ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
         total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
@@ -361,7 +361,6 @@ public:
     }
 
     int Total() const { return total_; }
-    bool SelectionsOK() const { return selectionsOK_; }
 
 private:
     static inline const std::string kHeader = "Adding IOU ClimateZone/Vintage Weights ArrayMode To mysql database \n";
@@ -380,26 +379,14 @@ private:
         }
         measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
         sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        const bool residentialBldg = bldg == "SFM" || bldg == "MFM" || bldg == "DMO";
-        measure_ = nullptr;
-        int status = 0;
-        if (sector_ == kResidentialSector) {
-            if (!residentialBldg) return Stop::None;
-            measure_ = w_.m_ResMeasureList.GetMeasDataStructByTechID(techID, status, 0);
-            tstats_ = {"Wt"};
-            selectionsOK_ = sel_.GetSelectedValues(hvacs_, sel_.m_cHVAC) && selectionsOK_;
-        } else if (sector_ == kNonResidentialSector) {
-            if (residentialBldg) return Stop::None;
-            measure_ = w_.m_NonResMeasureList.GetMeasDataStructByTechID(techID, status, 0);
-            hvacs_ = {""};
-            tstats_ = {""};
-            schedules_ = {""};
-        } else if (sector_ >= 4) {
+        if (sector_ >= 4) {
             ::LogAbove(level_, 0, log_,
-                               plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n",
-                                            techID.c_str()));
+                       plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n", techID.c_str()));
             return Stop::InvalidSector;
         }
+        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
+        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
+                                                lists_);
         // Sectors without a measure list ("A", "I") are not weighted.
         if (!measure_) {
             ::LogAbove(level_, 0, log_,
@@ -430,7 +417,7 @@ private:
                 w_.m_bCancelled = true;
                 return Stop::Cancelled;
             }
-            for (const std::string& hvac : hvacs_) {
+            for (const std::string& hvac : lists_.hvacs) {
                 const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
                 for (int m = 0; m < kModes; ++m) {
                     weights_[m].clear();
@@ -438,8 +425,8 @@ private:
                         weights_[m].push_back(
                             w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zone, v, weightsBldg, log_, level_));
                 }
-                for (const std::string& tstat : tstats_)
-                    for (const std::string& schedule : schedules_) {
+                for (const std::string& tstat : lists_.tstats)
+                    for (const std::string& schedule : lists_.schedules) {
                         Stop stop = Cases(bldg, zone, hvac, tstat, schedule);
                         if (stop != Stop::None) return stop;
                     }
@@ -567,8 +554,8 @@ private:
     CFile* log_;
     bool onlyUpdateOutdated_;
     int level_;
-    bool selectionsOK_ = true;
-    std::vector<std::string> bldgs_, zones_, vintageSel_, hvacs_, tstats_, schedules_, cases_, techIDs_;
+    std::vector<std::string> bldgs_, zones_, vintageSel_, cases_, techIDs_;
+    weighting_run::SectorLists lists_;
     int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
     std::vector<std::string> vintages_;
     bool standard_ = true;
@@ -615,11 +602,11 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
     switch (stop) {
     case Stop::Cancelled: return false;
     case Stop::FileFailed: missing.ReportFailure(&log, level); return false;
-    case Stop::InvalidSector: return result && walk.SelectionsOK();
+    case Stop::InvalidSector: return result;
     case Stop::None: break;
     }
     window.EnableParent();
     walk.ShowEnd(status1, status2, progress, Now());
     missing.Close();
-    return result && walk.SelectionsOK();
+    return result;
 }

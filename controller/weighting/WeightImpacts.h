@@ -117,6 +117,20 @@ public:
                                       CStatusText* status1, CStatusText* status2, CProgressBar* progress,
                                       CParentWnd* parent, bool interactive, bool onlyUpdateOutdated);
 
+    // The classic weightings, one weighted ImpactID at a time: by climate zone
+    // in the "vintage" mode, by utility territory over every selected climate
+    // zone (the selected utilities of m_RunID), and by climate zone in one
+    // mode (false for a mode outside 0 to 4). They walk the selections of
+    // m_RunID.
+    bool AddCZWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText, CProgressBar* progressBar,
+                             CParentWnd* parentWnd, bool interactive, bool onlyUpdateOutdated);
+    bool AddIOUTerrWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                  CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                  bool onlyUpdateOutdated);
+    bool AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                 CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                 bool onlyUpdateOutdated, int vintageMode);
+
     // --- Members
 
     CGlobal* m_pGlobal = nullptr;  // borrowed
@@ -208,6 +222,9 @@ private:
     void AddPhaseTechIDs(const CMeasureList& list);
     // m_strMsg goes to log when level is above threshold.
     void LogAbove(int level, int threshold, CFile* log);
+    bool RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText, CStatusText* timeText,
+                             CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                             bool onlyUpdateOutdated);
     std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
 
     std::string m_strProgramPath;

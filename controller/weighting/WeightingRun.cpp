@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "controller/identifiers/MeasureApplicability.h"
 #include "controller/results/ResultsLog.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
@@ -118,6 +119,28 @@ const std::string* BaseCaseDescription(const MeasureStruct& measure, const std::
     for (size_t i = 0; i < 4; ++i)
         if (plat::EqualsNoCase(caseCode, kBaseCases[i])) return &measure.saBaseCaseDesc[i];
     return nullptr;
+}
+
+const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasureList& resList,
+                                   CMeasureList& nonResList, const CRunID& selection, SectorLists& lists) {
+    int status = 0;
+    if (sector == kResidentialSector) {
+        lists.tstats = {"Wt"};
+        selection.GetSelectedValues(lists.hvacs, selection.m_cHVAC);
+        return resList.GetMeasDataStructByTechID(techID, status, 0);
+    }
+    if (sector == kNonResidentialSector) {
+        lists.hvacs = {""};
+        lists.tstats = {""};
+        lists.schedules = {""};
+        return nonResList.GetMeasDataStructByTechID(techID, status, 0);
+    }
+    return nullptr;
+}
+
+bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
+    const bool residential = bldgType == "SFM" || bldgType == "MFM" || bldgType == "DMO";
+    return (sector == kResidentialSector && !residential) || (sector == kNonResidentialSector && residential);
 }
 
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name) {

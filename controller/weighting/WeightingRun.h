@@ -77,6 +77,22 @@ bool HasEndUseShape(const MeasureStruct& measure);
 // (any case); nullptr for other codes.
 const std::string* BaseCaseDescription(const MeasureStruct& measure, const std::string& caseCode);
 
+// The HVAC, thermostat and schedule values a measure's sector puts in force;
+// they stay for the measures after it until another sector changes them.
+struct SectorLists {
+    std::vector<std::string> hvacs, tstats, schedules;
+};
+
+// The measure record of a residential ("R") or non-residential ("N") TechID
+// from its list, with the sector's lists put in force: residential the
+// thermostat "Wt" and the HVAC selection again, non-residential one empty
+// value each. Other sectors have no measure list: null and lists unchanged.
+const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasureList& resList,
+                                   CMeasureList& nonResList, const CRunID& selection, SectorLists& lists);
+// Whether a sector rules a building type out: residential measures only on
+// "SFM", "MFM", "DMO", non-residential ones never there.
+bool SectorExcludesBuilding(int sector, const std::string& bldgType);
+
 // Sets the field whose name equals name without regard to case (or adds it),
 // so that a record never names one column twice.
 void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value);

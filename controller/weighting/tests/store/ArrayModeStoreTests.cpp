@@ -2,103 +2,17 @@
 
 #include <filesystem>
 
-#include "controller/identifiers/WindowInterfaces.h"
-#include "controller/results/SqlText.h"
-#include "platform/StringUtil.h"
-
-using results_store_test::Global;
 using testing_support::ReadFile;
 
-namespace {
+using namespace weighting_fixture;
 
-const std::string kTechID = "T08-NE-InLt-CFL";
-const std::vector<std::string> kVintages = {"75", "85", "96", "03", "07"};
-
-sample_workspace::Measure OfficeMeasure() {
-    sample_workspace::Measure m = sample_workspace::SampleNonResidentialMeasure();
-    m.techID = kTechID;
-    m.vintages = kVintages;
-    return m;
-}
-
-std::string InputID(const std::string& zone, const std::string& vintage, const std::string& tech = "InLt-CFL") {
-    return "OfS-w" + zone + "-v" + vintage + "-bCAv-eMsr-mNE-" + tech;
-}
-
-// One input impact with its own one-hot load shape (1 in the given hour).
-void AddInput(const std::string& id, double impact001, int hour, const std::string& desc = "base desc",
-              const std::string& techID = kTechID) {
-    WeightingStoreTest::Exec(
-        "insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, datasource, "
-        "BaseTechDesc, Vint, impact001) values (" +
-        sqltext::Literal(id) + "," + sqltext::Literal(id) + "," + sqltext::Literal(id) + ",'Office - Small'," +
-        sqltext::Literal(techID) + ",'2009-01-01 00:00:00','1'," + sqltext::Literal(desc) + ",'old'," +
-        std::to_string(impact001) + ")");
-    CLoadshapeData shape;
-    shape.structInputData.sImpactID = id;
-    shape.sImpactID = id;
-    shape.structInputData.dHourlyData.assign(8760, 0.0);
-    shape.structInputData.dHourlyData[static_cast<size_t>(hour - 1)] = 1.0;
-    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, "hourly_sim", 0, true));
-}
-
-void AddWeights(const std::string& mode, const std::string& zone, const std::vector<double>& weights) {
-    for (size_t i = 0; i < kVintages.size(); ++i)
-        WeightingStoreTest::Exec("insert into weightsbyczvintage values ('" + mode + "','CZ" + zone + "','" +
-                                 kVintages[i] + "','OfS'," + std::to_string(weights[i]) + ")");
-}
-
-void AddAllWeights(const std::string& zone, bool withSDGE = true) {
-    AddWeights("vintage", zone, {0.5, 0.25, 0.125, 0.125, 0});
-    AddWeights("PGE", zone, {1, 1, 0, 0, 2});
-    AddWeights("SCE", zone, {1, 0, 0, 0, 0});
-    if (withSDGE) AddWeights("SDGE", zone, {0, 1, 0, 0, 0});
-    AddWeights("SCG", zone, {0, 0, 1, 0, 0});
-}
-
-double WeightedValue(const std::string& id, const std::string& column = "impact001") {
-    return plat::Atof(WeightingStoreTest::Scalar("select " + column + " from annual_wtd where ImpactID = '" + id +
-                                                 "'"));
-}
-
-std::vector<double> WeightedHours(const std::string& id, int count) {
-    CLoadshapeData shape;
-    if (!Global().GetLoadShape(id, &shape, nullptr, "hourly_wtd", 0)) return {};
-    return std::vector<double>(shape.m_dHourlyData.begin(), shape.m_dHourlyData.begin() + count);
-}
-
-}  // namespace
-
-class ArrayMode : public WeightingStoreTest {
+class ArrayMode : public OfficeStoreTest {
 protected:
-    void SetUp() override {
-        WeightingStoreTest::SetUp();
-        UseMeasures({}, {OfficeMeasure()});
-        sample_workspace::Selection s;
-        s.buildingTypes = {"OfS"};
-        s.zones = {"05"};
-        s.hvacs = {"PVAV"};
-        s.tstats = {""};
-        s.cases = {"CAv", "Msr"};
-        sample_workspace::Select(selection, s);
-        selection.m_cTechID.m_saValues = {kTechID};
-        selection.m_cTechID.m_abSelected = {true};
-    }
-    void AddZone(const std::string& zone) {
-        for (size_t i = 0; i < kVintages.size(); ++i)
-            AddInput(InputID(zone, kVintages[i]), 10.0 * (i + 1), static_cast<int>(i) + 1);
-    }
     bool Run(bool onlyUpdateOutdated = false) {
         std::vector<enumVintageMode> modes = {eVintageModeVintage};
         return weighter->AddCZModeArrayWeightsToDbase(selection, log, modes, &status1, &status2, &progress, &parent,
                                                       true, onlyUpdateOutdated);
     }
-    int Count(const std::string& table) { return plat::Atoi(Scalar("select count(*) from " + table)); }
-
-    CRunID selection;
-    CRecordingStatusText status1, status2;
-    CRecordingProgressBar progress;
-    CRecordingParentWnd parent;
 };
 
 TEST_F(ArrayMode, FiveModesAreWeightedFromOneReadOfEachInput) {

@@ -1,0 +1,519 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/TimeStamps.h"
+#include "controller/results/ResultsLog.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
+#include "platform/StringUtil.h"
+
+// The single-mode weightings: by climate zone in the "vintage" mode, by
+// climate zone in one given mode, and by utility territory over all selected
+// climate zones. Each weighted ImpactID is read, summed and written on its own.
+
+namespace {
+
+using weighting_run::SetField;
+
+constexpr float kNoWeight = -1.0f;
+
+enum class Kind { ClimateZone, ClimateZoneMode, Territory };
+
+class ClassicWalk {
+public:
+    ClassicWalk(CWeightImpacts& w, Kind kind, int mode, CFile* log, bool onlyUpdateOutdated)
+        : w_(w), kind_(kind), mode_(mode), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {
+        CRunID& sel = w_.m_RunID;
+        sel.GetSelectedValues(bldgs_, sel.m_cBldgType);
+        sel.GetSelectedValues(zones_, sel.m_cClimateZone);
+        sel.GetSelectedValues(lists_.hvacs, sel.m_cHVAC);
+        sel.GetSelectedValues(lists_.tstats, sel.m_cTstat);
+        sel.GetSelectedValues(lists_.schedules, sel.m_cSchedule);
+        sel.GetSelectedValues(cases_, sel.m_cCase);
+        sel.GetSelectedValues(techIDs_, sel.m_cTechID);
+        sel.GetSelectedValues(utilities_, sel.m_cUtility);
+        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
+                 static_cast<int>(techIDs_.size());
+        totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
+        if (kind_ != Kind::Territory) utilities_ = {""};
+    }
+
+    void ReadLayout() {
+        if (!w_.m_pGlobal) return;
+        std::vector<std::string> types, names;
+        w_.m_pGlobal->getFieldTypes("annual_sim", types, &w_.m_errorLogFile, level_);
+        w_.m_pGlobal->GetFieldNames("annual_sim", names, &w_.m_errorLogFile, level_);
+        input_ = CImpactsTableRecord(types, names);
+        sum_ = CImpactsTableRecord(types, names);
+    }
+
+    int Total() const { return total_; }
+    bool ParsesOK() const { return parsesOK_; }
+
+    // False after a cancel or a failed missing-inputs file.
+    bool Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
+              CStatusText* timeText, CProgressBar* progress, std::time_t start) {
+        window_ = &window;
+        missing_ = &missing;
+        status_ = status;
+        timeText_ = timeText;
+        progress_ = progress;
+        start_ = start;
+        for (const std::string& utility : utilities_) {
+            utility_ = utility;
+            for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
+                const std::string& bldg = bldgs_[bi];
+                if (kind_ == Kind::ClimateZoneMode) {
+                    if (!w_.m_pGlobal) continue;
+                    auto name = w_.m_RunID.m_mapBldgTypeToName.find(bldg);
+                    if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+                            "annual_sim", "bldgtype",
+                            name == w_.m_RunID.m_mapBldgTypeToName.end() ? bldg : name->second, &w_.m_errorLogFile,
+                            level_) <= 0)
+                        continue;
+                }
+                vintages_ = weighting_run::InputVintages(w_.m_RunID, bldg, standard_);
+                for (const std::string& techID : techIDs_) {
+                    donePairs_ = static_cast<int>(bi * techIDs_.size());
+                    if (!Measure(bldg, techID)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void ShowEnd(CStatusText* status, CStatusText* timeText, CProgressBar* progress, std::time_t now) {
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        const double elapsed = weighting_run::ElapsedMinutes(now, start_);
+        std::string head = plat::Format("Completed,Total Number Of ImpactIDs = %d \n", total_);
+        std::string time;
+        switch (kind_) {
+        case Kind::ClimateZone:
+            time = "Adding ClimateZone/Vintage Weights To mysql database" +
+                   plat::Format("Elapsed Time = %8.2f mins, Finished AddCZWeightsToDatabasemins \r\n", elapsed);
+            break;
+        case Kind::Territory:
+            head = plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_);
+            time = "Adding IOU Territory Weighted Impacts To mysql database" +
+                   plat::Format("Elapsed Time = %8.2f mins, Estimated Additional Time To Finish = %8.2f mins \n",
+                                elapsed, Remaining(elapsed));
+            break;
+        case Kind::ClimateZoneMode:
+            time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode =  Finished \n" +
+                   plat::Format("Elapsed Time = %8.2f mins \n", elapsed);
+            break;
+        }
+        if (status) status->SetWindowText(head + Counts());
+        ShowPercent(progress);
+        if (timeText) timeText->SetWindowText(time);
+    }
+
+private:
+    std::string Counts() const {
+        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
+               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
+               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
+    }
+
+    void ShowPercent(CProgressBar* progress) const {
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
+    }
+
+    double Remaining(double elapsed) const {
+        return w_.m_nTotal > 0 ? (total_ - w_.m_nTotal) * elapsed / w_.m_nTotal : 0.0;
+    }
+
+    // False when the walk must end (cancel).
+    bool Measure(const std::string& bldg, const std::string& techID) {
+        if (kind_ == Kind::ClimateZoneMode &&
+            w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID,
+                                                                         &w_.m_errorLogFile, level_) <= 0)
+            return true;
+        w_.m_TechID.m_cSector.m_nIndex = -1;
+        const bool parsed = w_.m_TechID.ParseTechIDFields(techID, true);
+        const int sector = parsed ? w_.m_TechID.m_cSector.m_nIndex : -1;
+        if (!parsed) {
+            if (kind_ == Kind::Territory) {
+                parsesOK_ = false;  // the run goes on, its result is false
+            } else {
+                ::LogAbove(level_, 2, log_,
+                           plat::Format(kind_ == Kind::ClimateZone
+                                            ? "AddCZWeightsToDbase Failed cTechID.ParseTechIDFields For TechID = %s \n"
+                                            : "AddCZModeWeightsToDbase Failed cTechID.ParseTechIDFields For TechID = "
+                                              "%s \n",
+                                        techID.c_str()));
+                return true;
+            }
+        }
+        if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(sector, bldg)) return true;
+        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
+        sector_ = sector;
+        measure_ = weighting_run::SectorMeasure(sector, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList,
+                                                w_.m_RunID, lists_);
+        // TechIDs of other sectors (and unparsed ones) have no measure list: not weighted.
+        if (!measure_) {
+            ::LogAbove(level_, 0, log_,
+                       plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
+            w_.m_nNotApplicable +=
+                (static_cast<int>(cases_.size()) - 1) * static_cast<int>(zones_.size() * vintages_.size());
+            return true;
+        }
+        if (kind_ == Kind::Territory) {
+            if (window_->Cancelled()) return Cancel();
+            return Zone(bldg, "");
+        }
+        for (const std::string& zone : zones_) {
+            if (window_->Cancelled()) return Cancel();
+            Zone(bldg, zone);
+        }
+        return true;
+    }
+
+    bool Cancel() {
+        w_.m_bCancelled = true;
+        return false;
+    }
+
+    // The input zones of one weighted ImpactID: the zone itself, or every
+    // selected zone for a territory.
+    std::vector<std::string> InputZones(const std::string& zone) const {
+        return kind_ == Kind::Territory ? zones_ : std::vector<std::string>{zone};
+    }
+
+    std::string ModeName() const {
+        if (kind_ == Kind::Territory) return utility_;
+        return w_.m_saWtsModeName[kind_ == Kind::ClimateZone ? 0 : mode_];
+    }
+
+    bool Zone(const std::string& bldg, const std::string& zone) {
+        const std::vector<std::string> inputZones = InputZones(zone);
+        for (const std::string& hvac : lists_.hvacs) {
+            const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
+            weights_.assign(inputZones.size(), {});
+            for (size_t z = 0; z < inputZones.size(); ++z)
+                for (const auto& v : vintages_)
+                    weights_[z].push_back(w_.ReadWeightsByCZVintage(ModeName(), inputZones[z], v, weightsBldg, log_,
+                                                                    level_));
+            for (const std::string& tstat : lists_.tstats)
+                for (const std::string& schedule : lists_.schedules)
+                    if (!Cases(bldg, zone, inputZones, hvac, tstat, schedule)) return false;
+        }
+        return true;
+    }
+
+    bool Cases(const std::string& bldg, const std::string& zone, const std::vector<std::string>& inputZones,
+               const std::string& hvac, const std::string& tstat, const std::string& schedule) {
+        std::vector<std::string> baseCases;
+        for (const std::string& caseCode : cases_) {
+            const bool residential = sector_ == kResidentialSector;
+            const bool hvacOK = hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, residential);
+            const bool tstatOK = residential || tstat.empty();
+            bool implemented = true;
+            if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+                implemented = false;
+                ::LogAbove(level_, 3, log_,
+                           plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s  Case %s \r\n",
+                                        measure_->sTechID.c_str(), bldg.c_str(), hvac.c_str(), caseCode.c_str()));
+                if (kind_ == Kind::ClimateZone) w_.m_nNotApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
+            }
+            Sum(inputZones);
+            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
+                                    w_.CheckBldgTypeApplicability(measure_, bldg) && implemented;
+            if (!applicable) {
+                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+            } else if (caseCode != "Msr") {
+                baseCases.push_back(caseCode);
+            } else {
+                for (const std::string& base : baseCases)
+                    if (!Weighted(bldg, zone, inputZones, hvac, tstat, base, caseCode)) return false;
+            }
+            ShowProgress();
+        }
+        return true;
+    }
+
+    // The normalization sum over the applicable vintages of every input zone;
+    // a missing weight there is noted.
+    void Sum(const std::vector<std::string>& inputZones) {
+        normSum_ = 0.0;
+        missingWeight_.clear();
+        for (size_t z = 0; z < inputZones.size(); ++z)
+            for (size_t v = 0; v < vintages_.size(); ++v) {
+                const double wv = weights_[z][v];
+                if (w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) {
+                    if (wv == kNoWeight && missingWeight_.empty())
+                        missingWeight_ = plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
+                                                      inputZones[z].c_str(), vintages_[v].c_str());
+                    else if (wv != kNoWeight)
+                        normSum_ += wv;
+                } else if (wv > 0.0001) {
+                    ::LogAbove(level_, 4, log_,
+                               plat::Format(kind_ == Kind::ClimateZoneMode
+                                                ? "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s \n"
+                                                : "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                  "\r\n",
+                                            inputZones[z].c_str(), measure_->sTechID.c_str()));
+                }
+            }
+    }
+
+    std::string WeightedID(const std::string& bldg, const std::string& zone, const std::string& hvac,
+                           const std::string& tstat, const std::string& base, const std::string& caseCode) const {
+        const std::string vintage = kind_ == Kind::ClimateZoneMode ? w_.m_saCZWtdImpactVintageField[mode_] : "Ex";
+        const std::string field = kind_ == Kind::Territory ? utility_ : zone;
+        return bldg + "-w" + field + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base +
+               "-e" + caseCode + "-m" + measureCode_;
+    }
+
+    bool IsCurrent(const std::string& wtdID, const std::vector<std::string>& inputZones) {
+        switch (kind_) {
+        case Kind::ClimateZone:
+            return !w_.CheckVintExistenceAndTimeStampForCZ(wtdID, log_, static_cast<int>(vintages_.size()), level_);
+        case Kind::ClimateZoneMode:
+            return !w_.CheckVintExistenceAndTimeStampForCZwMode(wtdID, vintages_, log_, level_, mode_);
+        case Kind::Territory:
+            return !w_.CheckVintExistenceAndTimeStampForIOUwMode(wtdID, vintages_, inputZones, utility_, log_,
+                                                                  level_);
+        }
+        return false;
+    }
+
+    // False when the missing-inputs file failed and the run must end.
+    bool Weighted(const std::string& bldg, const std::string& zone, const std::vector<std::string>& inputZones,
+                  const std::string& hvac, const std::string& tstat, const std::string& base,
+                  const std::string& caseCode) {
+        const std::string wtdID = WeightedID(bldg, zone, hvac, tstat, base, caseCode);
+        if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < 0.0001) {
+            ++w_.m_nNotApplicable;
+            return true;
+        }
+        // A weight that is missing for an applicable input leaves the record unwritten.
+        if (!missingWeight_.empty()) {
+            ::LogAbove(level_, 1, log_, missingWeight_);
+            return true;
+        }
+        if (onlyUpdateOutdated_ && IsCurrent(wtdID, inputZones)) return true;
+
+        input_.ClearValues();
+        sum_.ClearValues();
+        sumShape_.ZeroHourlyData(log_, level_);
+        for (size_t z = 0; z < inputZones.size(); ++z)
+            for (size_t v = 0; v < vintages_.size(); ++v) {
+                if (!w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) continue;
+                double weight = weights_[z][v];
+                if (normSum_ > 0.0001) weight /= normSum_;
+                lastInputID_ = bldg + "-w" + inputZones[z] + "-v" + vintages_[v] +
+                               weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
+                               measureCode_;
+                if (ReadInput(lastInputID_)) {
+                    ++w_.m_nComplete;
+                    sum_.AddWeightedFloatField(input_, weight, log_, level_);
+                    sumShape_.AddWeightedHourlyData(inputShape_, weight, log_, level_);
+                    continue;
+                }
+                ++w_.m_nMissing;
+                if (kind_ == Kind::ClimateZoneMode)
+                    ::LogAbove(level_, 2, log_,
+                               plat::Format("AddCZModeWeights Failed to get all input ImpactIDs to create %s create "
+                                            "failed \r\n",
+                                            wtdID.c_str()));
+                return missing_->Write(lastInputID_, log_, level_);
+            }
+        Write(wtdID);
+        return true;
+    }
+
+    bool ReadInput(const std::string& id) {
+        if (!w_.m_pGlobal) return true;  // nothing to read: counted, never written
+        try {
+            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, "annual_sim", level_, false);
+            bool shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, "hourly_sim", level_);
+            return annual && shape;
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \n", id.c_str(),
+                                    results_log::ExceptionText(e).c_str()));
+            return false;
+        }
+    }
+
+    void Write(const std::string& wtdID) {
+        CFile* errLog = &w_.m_errorLogFile;
+        if (!sum_.CopyStringFields(input_, errLog, level_)) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n", lastInputID_.c_str()));
+            return;
+        }
+        if (!sum_.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
+                                    "Writing  for  ImpactID %s   \n",
+                                    lastInputID_.c_str()));
+            return;
+        }
+        auto& fields = sum_.m_RecordFieldsMap;
+        SetField(fields, "ImpactID", wtdID);
+        SetField(fields, "comment", "Created by Varnholt Weighting");
+        SetField(fields, "time_stamp", GetTimeStampText());
+        if (kind_ == Kind::Territory) {
+            // Labels by the utility's place in the vocabulary, not in the selection.
+            const auto& codes = w_.m_RunID.m_cUtility.m_saValues;
+            const size_t p = static_cast<size_t>(std::find(codes.begin(), codes.end(), utility_) - codes.begin());
+            if (p + 1 < w_.m_saCZWtdVintDesc.size()) SetField(fields, "Vint", w_.m_saCZWtdVintDesc[p + 1]);
+            if (p < w_.m_saIOUTerrCZDesc.size()) SetField(fields, "CZ", w_.m_saIOUTerrCZDesc[p]);
+        } else {
+            SetField(fields, "Vint", w_.m_saCZWtdVintDesc[kind_ == Kind::ClimateZone ? 0 : mode_]);
+            SetField(fields, "datasource", "2");
+            if (kind_ == Kind::ClimateZone) SetField(fields, "LoadshapeID", wtdID);
+        }
+        if (w_.m_pGlobal) {
+            try {
+                if (!w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, "annual_wtd", level_))
+                    ::LogAbove(level_, 1, log_,
+                               plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
+                                            "exception \n",
+                                            wtdID.c_str()));
+            } catch (const std::exception& e) {
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with exception %s "
+                                        "\n",
+                                        wtdID.c_str(), e.what()));
+            }
+        }
+        sumShape_.CopyInputDataFrom(inputShape_, errLog, level_, false);
+        sumShape_.CopyHourlyDataToStruct(errLog, level_);
+        sumShape_.SetInputDataImpactID(wtdID, errLog, level_);
+        sumShape_.sImpactID = wtdID;
+        if (!w_.m_pGlobal) return;
+        try {
+            if (w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
+                                                                           "hourly_wtd", level_,
+                                                                           w_.m_bOverwriteMysqlDBaseRecords))
+                ++w_.m_nLoadedOK;
+            else
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
+                                        "exception \r\n",
+                                        wtdID.c_str()));
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s with "
+                                    "exception %s \r\n",
+                                    wtdID.c_str(), e.what()));
+        }
+    }
+
+    void ShowProgress() {
+        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (done % 5 != 0) return;
+        w_.m_nTotal = done;
+        const double elapsed =
+            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        std::string status, time;
+        if (kind_ == Kind::ClimateZoneMode) {
+            status = plat::Format("Total Number Of  input ImpactIDs = %d \n", total_) +
+                     plat::Format("Number Of ImpactIDs input Complete = %d \n", w_.m_nComplete) +
+                     plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
+                     plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                     plat::Format("Last input ImpactID = %s\n", lastInputID_.c_str());
+            const double estimate = donePairs_ > 0 ? (totalPairs_ - donePairs_) * elapsed / donePairs_ : 0.0;
+            time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode = " + ModeName() + "\n" +
+                   plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = %8.2f mins \n",
+                                elapsed, estimate);
+        } else {
+            status = plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts();
+            time = std::string(kind_ == Kind::Territory ? "Adding IOU Territory Weighted Impacts To mysql database"
+                                                        : "Adding ClimateZone/Vintage Weights To mysql database") +
+                   plat::Format("\nElapsed Time = %8.2f mins, \nEstimated Additional Time To Finish = %8.2f mins \n",
+                                elapsed, Remaining(elapsed));
+        }
+        if (status_) status_->SetWindowText(status);
+        if (done != 0) ShowPercent(progress_);
+        if (timeText_) timeText_->SetWindowText(time);
+    }
+
+    CWeightImpacts& w_;
+    Kind kind_;
+    int mode_;
+    CFile* log_;
+    bool onlyUpdateOutdated_;
+    int level_;
+    bool parsesOK_ = true;
+    std::vector<std::string> bldgs_, zones_, cases_, techIDs_, utilities_;
+    weighting_run::SectorLists lists_;
+    int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
+    std::string utility_;
+    std::vector<std::string> vintages_;
+    bool standard_ = true;
+    std::string measureCode_;
+    int sector_ = -1;
+    const MeasureStruct* measure_ = nullptr;
+    std::vector<std::vector<double>> weights_;  // [input zone][vintage]
+    double normSum_ = 0.0;
+    std::string missingWeight_;
+    std::string lastInputID_;
+    CImpactsTableRecord input_, sum_;
+    CLoadshapeData inputShape_, sumShape_;
+    weighting_run::RunWindow* window_ = nullptr;
+    weighting_run::MissingInputsFile* missing_ = nullptr;
+    CStatusText* status_ = nullptr;
+    CStatusText* timeText_ = nullptr;
+    CProgressBar* progress_ = nullptr;
+    std::time_t start_ = 0;
+};
+
+}  // namespace
+
+bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText,
+                                         CStatusText* timeText, CProgressBar* progressBar, CParentWnd* parentWnd,
+                                         bool interactive, bool onlyUpdateOutdated) {
+    const int level = m_iLogLevel;
+    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
+    ClassicWalk walk(*this, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
+    const std::time_t start = Now();
+    weighting_run::MissingInputsFile missing;
+    if (!missing.Create(m_strMissingInputIDsFile, log, level)) return false;
+    ::LogAbove(level, 1, log,
+               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    walk.ReadLayout();
+    weighting_run::RunWindow window(parentWnd, interactive, m_iCancelPollPauseMs);
+    if (statusText) statusText->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
+    if (!walk.Walk(window, missing, statusText, timeText, progressBar, start)) {
+        if (!m_bCancelled) missing.ReportFailure(log, level);
+        return false;
+    }
+    window.EnableParent();
+    walk.ShowEnd(statusText, timeText, progressBar, Now());
+    missing.Close();
+    return walk.ParsesOK();
+}
+
+bool CWeightImpacts::AddCZWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                         CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                         bool onlyUpdateOutdated) {
+    return RunClassicWeighting(static_cast<int>(Kind::ClimateZone), 0, log, statusText, timeText, progressBar,
+                               parentWnd, interactive, onlyUpdateOutdated);
+}
+
+bool CWeightImpacts::AddIOUTerrWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                              CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                              bool onlyUpdateOutdated) {
+    return RunClassicWeighting(static_cast<int>(Kind::Territory), 0, log, statusText, timeText, progressBar,
+                               parentWnd, interactive, onlyUpdateOutdated);
+}
+
+bool CWeightImpacts::AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                             CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                             bool onlyUpdateOutdated, int vintageMode) {
+    if (vintageMode < 0 || vintageMode >= kVintageModeCount) {
+        m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+        ::LogAbove(m_iLogLevel, 1, log,
+                   plat::Format("AddCZModeWeightsToDbase called with invalid  enumVintageMode = %d \n", vintageMode));
+        return false;
+    }
+    return RunClassicWeighting(static_cast<int>(Kind::ClimateZoneMode), vintageMode, log, statusText, timeText,
+                               progressBar, parentWnd, interactive, onlyUpdateOutdated);
+}
