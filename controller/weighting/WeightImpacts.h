@@ -215,6 +215,29 @@ public:
     bool InsertEnergyImpactTableRows(CFile* log, CString annualTable);
     bool UpdateEnergyImpactTableRows(CFile* log, CString annualTable);
 
+    // The UPDATE that sets unit1val or unit2val (energyUnit 1 or 2) of the
+    // table's rows of one TechID and case by calculation type calcTypeIndex
+    // (a position in m_saCalcCodes), with the field names and constant of the
+    // TechID's technologies row. Empty when refused: an unknown case, unit or
+    // type, or a field name that is no column of table (logged).
+    CString GenNormUnitUpdateQuery(int calcTypeIndex, int energyUnit, CString techID, CString caseName, CFile* log,
+                                   CString table, int logLevel);
+    // Runs those statements for every TechID of technologies that has rows
+    // in table, for the cases "CAv" to "MAv" and both units, polling the
+    // cancel dialog after each TechID worked on. False only when cancelled.
+    bool GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText* status, CStatusText* elapsed,
+                                            CProgressBar* progress, CParentWnd* parent, bool showCancel,
+                                            CString table);
+    // Sets basetechdesc of the table's rows from the technologies
+    // description of their TechID and base case ("na" or empty: left as it
+    // is). False without a store, or when cancelled after a TechID.
+    bool UpdateBaseCaseDescValuesFromTechID(CFile* log, CStatusText* status, CStatusText* elapsed,
+                                            CProgressBar* progress, CParentWnd* parent, bool showCancel,
+                                            bool updateOutdatedOnly, CString table);
+
+    // The pause before each description UPDATE (0 in tests and benchmarks).
+    int m_iUpdatePauseMs = 10;
+
 private:
     void Construct(const std::string& programPath);
     void OpenErrorLog();
