@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "platform/File.h"
 #include "platform/StringUtil.h"
@@ -15,7 +17,7 @@ constexpr std::int32_t kReportBytes = 188;
 constexpr std::int32_t kItemBytes = 40;
 constexpr std::int32_t kDataWords = 5;  // year, month, day, hour, one more
 
-std::int32_t Int32At(const std::string& bytes, size_t at) {
+std::int32_t Int32At(std::string_view bytes, size_t at) {
     std::int32_t v;
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
@@ -24,7 +26,7 @@ std::int32_t Int32At(const std::string& bytes, size_t at) {
 // Walks records of an in-memory file: int32 length, payload, length again.
 class RecordCursor {
 public:
-    explicit RecordCursor(const std::string& bytes) : bytes_(bytes) {}
+    explicit RecordCursor(std::string_view bytes) : bytes_(bytes) {}
     // The next record's payload offset and length when both lengths agree and
     // the payload is expected bytes (any size when expected is -1).
     bool Next(std::int32_t expected, size_t& payload, std::int32_t& length) {
@@ -40,11 +42,11 @@ public:
     size_t Position() const { return at_; }
 
 private:
-    const std::string& bytes_;
+    std::string_view bytes_;
     size_t at_ = 0;
 };
 
-int YearAt(const std::string& bytes, size_t at, size_t end) {
+int YearAt(std::string_view bytes, size_t at, size_t end) {
     int year = 0;
     while (at < end && bytes[at] == ' ') ++at;
     for (int digits = 0; at < end && digits < 9 && bytes[at] >= '0' && bytes[at] <= '9'; ++at, ++digits)
@@ -57,6 +59,36 @@ void Store(ResultsRequest& request, int slot, const std::vector<float>& values) 
     for (int j = 0; j < request.itemCount && static_cast<size_t>(j) < values.size(); ++j)
         if (static_cast<size_t>(slot + j) < request.block.size())
             request.block[static_cast<size_t>(slot + j)] = values[static_cast<size_t>(j)];
+}
+
+// Hours 0 to 8759 of several series into their block positions (at most the
+// request's item count each): a series the file does not have reads as zeros,
+// hours without a record stay -99999.
+void ReadYearOfSeries(const ResultsFile& file, const std::vector<std::pair<int, int>>& series,
+                      ResultsRequest& request) {
+    int hours = std::min(request.itemCount, kHoursPerYear);
+    auto blockAt = [&](int slot, int h) -> double* {
+        if (slot < 0 || static_cast<size_t>(slot + h) >= request.block.size()) return nullptr;
+        return &request.block[static_cast<size_t>(slot + h)];
+    };
+    for (int h = 0; h < hours; ++h) {
+        int r = file.hourMap[static_cast<size_t>(h)];
+        bool held = r > 0 && r <= file.recordCount;
+        const char* record = held ? file.data.get() + file.dataStart + static_cast<size_t>(r - 1) * file.recordBytes +
+                                        4 + kDataWords * 4
+                                  : nullptr;
+        for (const auto& [number, slot] : series) {
+            double* out = blockAt(slot, h);
+            if (!out) continue;
+            if (number < 0 || number >= file.seriesCount) {
+                *out = 0.0;
+            } else if (held) {
+                float v;
+                std::memcpy(&v, record + 4 * static_cast<size_t>(number), 4);
+                *out = v;
+            }
+        }
+    }
 }
 
 void TakeCoincidentValues(AggregationContext& ctx, const ResultsSeries& series, const ResultsFilter& filter,
@@ -111,19 +143,22 @@ int PrepareHourlyFile(const ReaderSettings& settings, ResultsFile& file) {
     file.seriesVariable.clear();
     file.seriesCount = 0;
     file.hourMap.assign(kHoursPerYear, 0);
-    file.data.clear();
+    file.data.reset();
     file.recordCount = 0;
-    std::string bytes;
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
     try {
         CFile in;
         OpenWithRetry(settings, file.path, [&] { return in.Open(file.path.c_str(), CFile::modeRead); });
-        bytes.resize(static_cast<size_t>(in.GetLength()));
-        if (in.Read(bytes.data(), static_cast<unsigned>(bytes.size())) != bytes.size()) return 0;
+        size = static_cast<size_t>(in.GetLength());
+        buffer.reset(new char[size]);
+        if (in.Read(buffer.get(), static_cast<unsigned>(size)) != size) return 0;
         in.Close();
     } catch (CException* e) {
         e->Delete();
         return 0;
     }
+    std::string_view bytes(buffer.get(), size);
     RecordCursor cursor(bytes);
     size_t payload = 0;
     std::int32_t length = 0;
@@ -141,7 +176,7 @@ int PrepareHourlyFile(const ReaderSettings& settings, ResultsFile& file) {
             if (!cursor.Next(-1, payload, length) || length < kItemBytes) return 0;
             std::int32_t variables = Int32At(bytes, payload + 36);
             if (variables < 0 || std::int64_t(variables) * 4 + kItemBytes != length) return 0;
-            std::string name = bytes.substr(payload, 32);
+            std::string name(bytes.substr(payload, 32));
             name = name.substr(0, strnlen(name.c_str(), 32));
             name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
             while (!name.empty() && std::strchr(" \t\r\n", name.back())) name.pop_back();
@@ -173,7 +208,8 @@ int PrepareHourlyFile(const ReaderSettings& settings, ResultsFile& file) {
         }
     }
     file.recordCount = number;
-    file.data = bytes.substr(dataStart, static_cast<size_t>(number) * file.recordBytes);
+    file.dataStart = dataStart;
+    file.data = std::move(buffer);
     return 1;
 }
 
@@ -200,8 +236,9 @@ void ReadHourlyValues(const ResultsFile& file, int startHour, int hours, int ser
         if (hour >= kHoursPerYear) break;
         int r = file.hourMap[static_cast<size_t>(hour)];
         if (r <= 0 || r > file.recordCount) continue;
-        size_t at = static_cast<size_t>(r - 1) * file.recordBytes + 4 + kDataWords * 4 + 4 * static_cast<size_t>(series);
-        std::memcpy(&out[static_cast<size_t>(k)], file.data.data() + at, 4);
+        size_t at = file.dataStart + static_cast<size_t>(r - 1) * file.recordBytes + 4 + kDataWords * 4 +
+                    4 * static_cast<size_t>(series);
+        std::memcpy(&out[static_cast<size_t>(k)], file.data.get() + at, 4);
     }
 }
 
@@ -228,6 +265,8 @@ int ReadHourlyFile(AggregationContext& ctx, ResultsRequest& request, const Resul
             ctx.savedLevel2Op = ctx.level2Op;
         }
     }
+    // Series of the whole year as it is are read together, record by record.
+    std::vector<std::pair<int, int>> plain;  // series number in the file, block position
     for (int i = 0; i < n; ++i) {
         const ResultsSeries& s = request.series[static_cast<size_t>(i)];
         if (s.fileIndex != 0) continue;
@@ -235,8 +274,7 @@ int ReadHourlyFile(AggregationContext& ctx, ResultsRequest& request, const Resul
         if (!validFilter(s.filterIndex) ||
             (request.filters[static_cast<size_t>(s.filterIndex)].word[14] == 0 &&
              request.filters[static_cast<size_t>(s.filterIndex)].word[15] == 5)) {
-            ReadHourlyValues(file, 0, kHoursPerYear, FindSeriesInFile(file, s), hours);
-            Store(request, slot, hours);
+            plain.emplace_back(FindSeriesInFile(file, s), slot);
             continue;
         }
         const ResultsFilter& filter = request.filters[static_cast<size_t>(s.filterIndex)];
@@ -249,6 +287,7 @@ int ReadHourlyFile(AggregationContext& ctx, ResultsRequest& request, const Resul
         AggregateHourlyValues(ctx, s, filter, hours, out);
         Store(request, slot, out);
     }
+    ReadYearOfSeries(file, plain, request);
     ctx.StopTracking();
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ struct ResultsFile {
     int seriesCount = 0;
     std::vector<std::int32_t> hourMap;
     int year = 0;
-    // The data records as read: recordCount records of recordBytes each.
-    std::string data;
+    // The file's bytes; its data records start at dataStart, recordCount
+    // records of recordBytes each.
+    std::unique_ptr<char[]> data;
+    std::size_t dataStart = 0;
     int recordCount = 0;
     std::size_t recordBytes = 0;
 };

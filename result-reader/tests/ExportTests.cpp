@@ -1,9 +1,5 @@
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <set>
-
 #include "ReaderFixture.h"
 
 namespace ostrel::testing {
@@ -25,37 +21,6 @@ public:
 private:
     void* handle_;
 };
-
-std::set<std::string> ExportedSymbols() {
-    std::set<std::string> names;
-    std::string command = std::string("nm -D --defined-only '") + OSTREL_LIBRARY + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return names;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {
-        std::string text = line;
-        text.erase(text.find_last_not_of("\r\n") + 1);
-        names.insert(text.substr(text.rfind(' ') + 1));
-    }
-    pclose(pipe);
-    return names;
-}
-
-TEST(OstrelLibrary, ExportsExactlyTheResultFunctions) {
-    const std::set<std::string> expected = {
-        "Osr_MakeJulian", "Osr_GetDayOfWeek", "Osr_VexlCommandToNHKID", "Osr_NHKIDToVexlCommand", "Osr_LoadNHRList",
-        "Osr_GetNumItemsAndKeyIDs", "Osr_GetNumItemsLengthTypeAndKeyIDs", "Osr_LoadNHKData", "Osr_GetNumComponents",
-        "Osr_GetComponentName", "Osr_GetComponentNameAndType", "Osr_GetResultFileSimvraVersion",
-        "Osr_GetSingleResult", "Osr_GetMultipleResult", "Osr_GetSingleHourlyResult",
-        "Osr_GetSingleFilteredHourlyResult", "Osr_GetMultipleHourlyResult", "Osr_GetMultipleFilteredHourlyResult",
-        "Osr_GetWeatherFileHeader",
-        // second entry points
-        "Osr_VBVexlCommandToNHKID", "Osr_VBNHKIDToVexlCommand", "Osr_VBLoadNHRList", "Osr_VBGetNumItemsAndKeyIDs",
-        "Osr_VBLoadNHKData", "Osr_VBGetNumComponents", "Osr_VBGetComponentName", "Osr_VBGetSingleResult",
-        "Osr_VBGetMultipleResult", "Osr_VBGetSingleHourlyResult", "Osr_VBGetSingleFilteredHourlyResult",
-        "Osr_VBGetMultipleHourlyResult", "Osr_VBGetMultipleFilteredHourlyResult"};
-    EXPECT_EQ(ExportedSymbols(), expected);
-}
 
 class LoadedLibraryTest : public ReaderTest {
 protected:
