@@ -106,14 +106,16 @@ TEST_F(HourlyTest, TheHourMapUsesTheNormalYear) {
 }
 
 // Filter words: range kind 14, step kind 15, range selection 16, period 18/19,
-// level-1 code 21, date range 32/33 to 35/36, level-2 code 38 with day flags
-// 39..45 and hours 47/48, peak code 49.
+// level-1 code 21 with day flags 22..28 and hours 30/31, date range 32/33 to
+// 35/36, level-2 code 38 with day flags 39..45 and hours 47/48, peak code 49
+// with day flags 50..56 and hours 58/59.
 ResultsFilter Filter(std::initializer_list<std::pair<int, int>> words) {
     ResultsFilter f = DefaultFilter();
     f.word[0] = 1;
     f.word[21] = f.word[49] = 99;  // levels 1 and peak unset unless given
-    for (int d = 39; d <= 45; ++d) f.word[d] = 1;
-    f.word[48] = 23;
+    for (int first : {22, 39, 50})  // every day and hour counts at each level unless given
+        for (int d = first; d < first + 7; ++d) f.word[d] = 1;
+    f.word[31] = f.word[48] = f.word[59] = 23;
     for (auto [w, v] : words) f.word[w] = v;
     return f;
 }
@@ -144,6 +146,14 @@ TEST_F(HourlyTest, FiltersChooseAndReduceHours) {
     EXPECT_EQ(values[2], 240.0f * 2 + 125);
     EXPECT_EQ(values[6], 240.0f * 6 + 125);
     EXPECT_EQ(values[7], 0);
+
+    // Level 1 (the day of the largest hour) in a two-week date range opens its
+    // period for level 2: daily sums of that period, the rest cleared.
+    ResultsFilter peakPeriod = Filter({{14, 1}, {15, 4}, {21, 2}, {36, 13}, {38, 7}});
+    ASSERT_EQ(Hourly(5001, 1, "ZONE 1", 20, &peakPeriod), 20);
+    for (int d : {0, 13}) EXPECT_EQ(values[static_cast<size_t>(d)], 576.0f * d + 276) << d;
+    EXPECT_EQ(values[14], 0);
+    EXPECT_EQ(values[19], 0);
 }
 
 TEST_F(HourlyTest, AReferenceSeriesChoosesTheHoursOfTheOthers) {
@@ -153,6 +163,11 @@ TEST_F(HourlyTest, AReferenceSeriesChoosesTheHoursOfTheOthers) {
     ASSERT_EQ(Hourly(5001, 1, "ZONE 1", 365, &dailyPeak, &reference), 365);
     for (int d : {0, 1, 364}) EXPECT_EQ(values[static_cast<size_t>(d)], 24.0f * d + 15) << d;
     EXPECT_EQ(reference.status, 7);  // the single export leaves the caller's key as it is
+
+    // A reference of daily sums: each output sums the series' own hours of that day.
+    ResultsFilter dailySums = Filter({{15, 4}, {38, 7}});
+    ASSERT_EQ(Hourly(5001, 1, "ZONE 1", 365, &dailySums, &reference), 365);
+    for (int d : {0, 1, 364}) EXPECT_EQ(values[static_cast<size_t>(d)], 576.0f * d + 276) << d;
 }
 
 TEST_F(HourlyTest, FilterDataFiles) {
