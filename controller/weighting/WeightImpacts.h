@@ -235,6 +235,33 @@ public:
                                             CProgressBar* progress, CParentWnd* parent, bool showCancel,
                                             bool updateOutdatedOnly, CString table);
 
+    // Sets unit1val and unit2val of every row of table by set-based UPDATEs
+    // joined with technologies: per unit and per pair of updated and label
+    // case, one UPDATE per distinct combination of field names (which must be
+    // columns of table) for types 1 and 2, one for type 3. Shows the progress
+    // text and enables page at the end. False without a store or when a case
+    // has no base-case text.
+    bool GenNormalizingUnitValuesFromImpField(CFile* log, CStatusText* unusedText, CStatusText* progressText,
+                                              CProgressBar* unusedBar, CParentWnd* page, bool unusedFlag,
+                                              CString table);
+    // The form without windows: reconnects the store on the calling thread,
+    // selects the database, logs its start and closes the connection. As a
+    // member its switch leaves out the walk. False without a store or when
+    // opening, selecting or closing failed.
+    bool GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, CString table);
+    // Computes unit values record by record over annual_sim: for each row and
+    // unit, the calculation type of its TechID and base case, then
+    // CalcAndLoadNormalizingUnits. False when cancelled or the missing-inputs
+    // file could not be made.
+    bool GenNormalizingUnitValues(CFile* log, CStatusText* status, CStatusText* elapsed, CProgressBar* progress,
+                                  CParentWnd* parent, bool showCancel, bool unused);
+    // Stores the value of calculation type calcTypeIndex (0 to 5) for one
+    // annual_sim row in the column of energyUnit, with the fields and
+    // constant of that unit (the "-CS" constant by the row's base case). True
+    // when the store took the value. GenNormalizingUnitValues counts the
+    // stored values in m_nLoadedOK.
+    bool CalcAndLoadNormalizingUnits(int calcTypeIndex, CString impactID, CString techID, CFile* log, int logLevel,
+                                     int energyUnit, CString baseCase);
     // The pause before each description UPDATE (0 in tests and benchmarks).
     int m_iUpdatePauseMs = 10;
 

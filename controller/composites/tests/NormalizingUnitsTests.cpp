@@ -25,12 +25,28 @@ protected:
              "(8, 'U', 'impact001', 'impact002', 'impact001', 'impact002')");
         for (const char* tech : {"T", "U"})
             for (const char* baseCase : kBaseCases)
-                Exec(std::string("insert into annual_sim (ImpactID, techid, basecase, impact001, impact002, "
+                Exec(std::string("insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002, "
                                  "BaseTechDesc) values ('") +
-                     tech + "-" + baseCase + "', '" + tech + "', '" + baseCase + "', 2, 6, 'old')");
+                     tech + "-" + baseCase + "', '" + tech + "', " + (tech[0] == 'T' ? "7" : "8") + ", '" + baseCase +
+                     "', 2, 6, 'old')");
     }
     static void Set(const std::string& column, const std::string& value, const std::string& tech = "T") {
         Exec("update technologies set " + column + " = " + sqltext::Literal(value) + " where techid = '" + tech + "'");
+    }
+    // Calculation types and constants of TechID T that both set-based passes read.
+    static void SetTypes() {
+        Set("UnitCalcType1CA", "Calc1-CA");
+        Set("ImpCst1CA", "4");
+        Set("UnitCalcType2CD8", "Calc2-CS");
+        Set("ImpCst2CD8", "4");
+        Set("UnitCalcType2CD5", "Calc2-CS");
+        Set("ImpCst2CD5", "8");
+        Set("UnitCalcType1MA", "Calc3-MA");
+        Set("ImpCst1MA", "7");
+        Set("UnitCalcType1CD5", "Calc1-CS");
+        Set("ImpCst1CD5", "0");
+        Set("UnitCalcType2CA", "NA");
+        Set("UnitCalcType2MA", "calc1-ca");
     }
     static std::string Annual(const std::string& column, const std::string& baseCase, const std::string& tech = "T") {
         return Scalar("select IFNULL(" + column + ", 'NULL') from annual_sim where techid = '" + tech +
@@ -92,18 +108,7 @@ TEST_F(NormalizingUnits, UpdateQueriesByTypeUnitAndCase) {
 }
 
 TEST_F(NormalizingUnits, UnitsByTechIDFollowTheTechnologiesRow) {
-    Set("UnitCalcType1CA", "Calc1-CA");
-    Set("ImpCst1CA", "4");
-    Set("UnitCalcType2CD8", "Calc2-CS");
-    Set("ImpCst2CD8", "4");
-    Set("UnitCalcType2CD5", "Calc2-CS");
-    Set("ImpCst2CD5", "8");
-    Set("UnitCalcType1MA", "Calc3-MA");
-    Set("ImpCst1MA", "7");
-    Set("UnitCalcType1CD5", "Calc1-CS");
-    Set("ImpCst1CD5", "0");
-    Set("UnitCalcType2CA", "NA");
-    Set("UnitCalcType2MA", "calc1-ca");
+    SetTypes();
 
     ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true,
                                                              "annual_sim"));
@@ -192,4 +197,88 @@ TEST_F(NormalizingUnits, BaseCaseDescriptionsByCase) {
               std::string::npos);
     EXPECT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false,
                                                              "annual_sim"));
+}
+
+TEST_F(NormalizingUnits, UnitsFromImpactFieldsBySetBasedUpdates) {
+    SetTypes();
+    Set("UnitCalcType1CD8", "Calc1-CS");
+    Set("ImpCst1CD8", "3");
+    CRecordingStatusText progressText;
+    parent.EnableWindow(false);
+    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, &progressText, nullptr, &parent, true,
+                                                               "annual_sim"));
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "3.000000");
+    EXPECT_EQ(Annual("unit2val", "2008 Code/Standard"), "0.500000");
+    EXPECT_EQ(Annual("unit1val", "2008 Code/Standard"), "4.000000");  // its own "-CS" constant
+    EXPECT_EQ(Annual("unit1val", "Market Average"), "7.000000");
+    EXPECT_EQ(Annual("unit1val", "2005 Code/Standard"), "NULL");  // constant 0 blocks the division
+    EXPECT_EQ(Annual("unit1val", "2005 and 2008 Code/Standard"), "NULL");  // "-CS" types never reach CB8
+    EXPECT_EQ(Annual("unit1val", "Customer Average", "U"), "NULL");
+    EXPECT_TRUE(parent.m_bEnabled);
+    EXPECT_EQ(progressText.m_strText.rfind("Adding Normalizing Units To mysql database table = annual_sim\nElapsed "
+                                           "Time = ",
+                                           0),
+              0u);
+    EXPECT_NE(LogText().find("GenNormalizingUnitValuesFromImpFld FinishingTime = "), std::string::npos);
+
+    // A field name that is no column of the table never reaches the server.
+    Exec("update annual_sim set unit1val = NULL");
+    Set("ImpFld1A", "impact001`; DROP TABLE technologies; --");
+    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false,
+                                                               "annual_sim"));
+    EXPECT_EQ(Scalar("select count(*) from technologies"), "2");
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "NULL");
+    EXPECT_EQ(Annual("unit1val", "Market Average"), "7.000000");
+    EXPECT_NE(LogText().find("\"impact001`; DROP TABLE technologies; --\" is not a column of table annual_sim"),
+              std::string::npos);
+
+    weighter->m_pGlobal = nullptr;
+    EXPECT_FALSE(weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false,
+                                                                "annual_sim"));
+    EXPECT_FALSE(weighter->GenNormalizingUnitValuesFromImpFldNoGUI(&log, "annual_sim"));
+    EXPECT_NE(LogText().find("GenNormalizingUnitValuesFromImpFieldNoGUI Failed to get m_pGlobal pointer to database, "
+                             "FATAL ERROR \r\n"),
+              std::string::npos);
+}
+
+TEST_F(NormalizingUnits, TheMemberFormWithoutWindowsReconnectsAndCloses) {
+    SetTypes();
+    EXPECT_TRUE(weighter->GenNormalizingUnitValuesFromImpFldNoGUI(&log, "annual_sim"));
+    EXPECT_FALSE(results_store_test::Store().isConnected());
+    results_store_test::Store().OpenMySQLConnection();
+    results_store_test::Store().SelectDBase(results_store_test::Store().GetDBaseName());
+    // Its switch leaves out the walk.
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "NULL");
+    EXPECT_NE(LogText().find("GenNormalizingUnitValuesFromImpFld Starting Time = "), std::string::npos);
+}
+
+TEST_F(NormalizingUnits, UnitsPerImpactKeepEachUnitInItsColumn) {
+    Set("UnitCalcType1CA", "Calc1-CA");
+    Set("ImpCst1CA", "4");
+    Set("UnitCalcType2CA", "Calc2-CA");
+    Set("ImpCst2CA", "8");
+    Set("UnitCalcType1CD8", "Calc1-CS");
+    Set("ImpCst1CD8", "0.0001");
+    Set("UnitCalcType1MA", "Calc3-MA");
+    ASSERT_TRUE(weighter->GenNormalizingUnitValues(&log, &status, &elapsed, nullptr, &parent, true, false));
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "3.000000");
+    EXPECT_EQ(Annual("unit2val", "Customer Average"), "0.250000");
+    EXPECT_EQ(Annual("unit1val", "2008 Code/Standard"), "1.000000");  // divisor not above 0.0001
+    EXPECT_EQ(Annual("unit1val", "Market Average"), "NULL");
+    EXPECT_EQ(weighter->m_nLoadedOK, 3);
+    EXPECT_NE(LogText().find("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  8  \n"), std::string::npos);
+    EXPECT_EQ(status.m_strText, "Total Number Of ImpactIDsLoaded = 3 \nTotal Number Of ImpactIDs Processed = 10 "
+                                "\nTotal Number Of ImpactIDs In Database 10 \n");
+
+    // A refused write is logged and not counted.
+    Exec("update annual_sim set unit1val = NULL, unit2val = NULL");
+    Exec("CREATE TRIGGER refuse_annual_updates BEFORE UPDATE ON annual_sim FOR EACH ROW SIGNAL SQLSTATE '45000' "
+         "SET MESSAGE_TEXT = 'update refused by the test'");
+    const bool ran = weighter->GenNormalizingUnitValues(&log, nullptr, nullptr, nullptr, nullptr, false, false);
+    Exec("DROP TRIGGER refuse_annual_updates");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(weighter->m_nLoadedOK, 0);
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "NULL");
+    EXPECT_NE(LogText().find("CWeightImpacts::CalcAndLoadNormalizingUnits Failed   with exception =  exception: "),
+              std::string::npos);
 }

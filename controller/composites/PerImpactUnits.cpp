@@ -1,0 +1,150 @@
+#include "controller/identifiers/StringConstants.h"
+#include "controller/results/ResultsLog.h"
+#include "controller/results/SqlText.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
+#include "platform/StringUtil.h"
+#include "shared/TimeStampedLog.h"
+
+namespace db = DatabaseNames;
+namespace labels = WeightingLabels;
+
+namespace {
+
+const char kImpactIDColumn[] = "ImpactID";
+const char kTechIDColumn[] = "techid";
+constexpr double kSmallestDivisor = 0.0001;
+
+struct AnnualKey {
+    std::string impactID, techID, baseCase;
+};
+
+}  // namespace
+
+bool CWeightImpacts::CalcAndLoadNormalizingUnits(int calcTypeIndex, CString impactID, CString techID, CFile* log,
+                                                 int logLevel, int energyUnit, CString baseCase) {
+    if (calcTypeIndex < 0 || !m_pGlobal || !m_pGlobal->m_store) return false;
+    if (calcTypeIndex > 5 || (energyUnit != 1 && energyUnit != 2)) {
+        ::LogAbove(logLevel, 2, log,
+                   plat::Format("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  %d  \n",
+                                calcTypeIndex));
+        return false;
+    }
+    // The unit chooses the fields, the constant and the column; the type the
+    // formula ("Calc1": A * B / C, "Calc2": A / C) and the constant's suffix.
+    const std::string unit = std::to_string(energyUnit);
+    const int suffixIndex = calcTypeIndex % 3;
+    const std::string suffix = suffixIndex == 0                   ? labels::SuffixCA
+                               : suffixIndex == 2                 ? labels::SuffixMA
+                               : baseCase == labels::Code2008 ? labels::SuffixCD8
+                                                                  : labels::SuffixCD5;
+    auto technology = [&](const std::string& column) {
+        return m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(column, db::Technologies, kTechIDColumn, techID,
+                                                                     log, logLevel);
+    };
+    // A field name from technologies is read only as a column of annual_sim.
+    auto field = [&](const std::string& column, float& value) {
+        const std::string name = technology(column);
+        if (!m_pGlobal->IsColumnOfTable(db::AnnualSim, name, log, logLevel)) return false;
+        value = static_cast<float>(plat::Atof(m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+            sqltext::Identifier(name), db::AnnualSim, kImpactIDColumn, impactID, log, logLevel)));
+        return true;
+    };
+    float a = 0.0f, b = 1.0f;
+    if (!field("ImpFld" + unit + "A", a)) return false;
+    if (calcTypeIndex <= 2 && !field("ImpFld" + unit + "B", b)) return false;
+    const float c = static_cast<float>(plat::Atof(technology("ImpCst" + unit + suffix)));
+    const float value = static_cast<double>(c) <= kSmallestDivisor ? 1.0f : a * b / c;
+
+    // The condition form of the store raises when the write fails.
+    FieldMap fields = {{"unit" + unit + "val", plat::Format("%10.6f", static_cast<double>(value))}};
+    FieldMap conditions = {{kImpactIDColumn, impactID}};
+    try {
+        m_pGlobal->m_store->modifySingleRecord(fields, conditions, db::AnnualSim);
+        return true;
+    } catch (const std::exception& e) {
+        ::LogAbove(logLevel, 1, log,
+                   plat::Format("CWeightImpacts::CalcAndLoadNormalizingUnits Failed   with exception =  %s for "
+                                "impactID = %s \n",
+                                results_log::ExceptionText(e).c_str(), impactID.c_str()));
+        return false;
+    }
+}
+
+bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, CStatusText* elapsed, CProgressBar*,
+                                              CParentWnd* parent, bool showCancel, bool) {
+    m_nLoadedOK = 0;
+    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
+    weighting_run::MissingInputsFile missing;
+    if (!missing.Create(m_strMissingInputIDsFile, log, m_iLogLevel)) return false;
+    ::LogAbove(m_iLogLevel, 1, log,
+               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+
+    // The rows' keys in ImpactID order, read once.
+    std::vector<AnnualKey> rows;
+    int count = 0;
+    if (m_pGlobal && m_pGlobal->m_store) {
+        try {
+            std::vector<std::vector<std::string>> read;
+            m_pGlobal->m_store->executeSQLStatement(
+                "SELECT ImpactID, techid, basecase FROM " + db::AnnualSim + " ORDER BY ImpactID", read);
+            for (auto& row : read) {
+                row.resize(3);
+                rows.push_back({row[0], row[1], row[2]});
+            }
+            count = static_cast<int>(rows.size());
+        } catch (const std::exception& e) {
+            ::LogAbove(m_iLogLevel, 1, log,
+                       plat::Format("GenNormalizingUnitValues Failed to read the ImpactIDs of %s with  %s \r\n",
+                                    db::AnnualSim.c_str(), results_log::ExceptionText(e).c_str()));
+            count = -1;
+        }
+    }
+    weighting_run::RunWindow window(parent, showCancel, m_iCancelPollPauseMs);
+    if (status) status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", count));
+
+    for (int i = 0; i < count; ++i) {
+        const AnnualKey& row = rows[static_cast<size_t>(i)];
+        for (int unit = 1; unit <= 2; ++unit) {
+            const auto& typeColumns = unit == 1 ? m_mapUnit1CalcType : m_mapUnit2CalcType;
+            const auto column = typeColumns.find(row.baseCase);
+            if (column == typeColumns.end()) {
+                if (!row.baseCase.empty())
+                    ::LogAbove(m_iLogLevel, 2, log,
+                               plat::Format("GenNormalizingUnitValues Calc%d called with invalid BaseCase string %s \n",
+                                            unit, row.baseCase.c_str()));
+                continue;
+            }
+            const std::string calcType = m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                column->second, db::Technologies, kTechIDColumn, row.techID, log, m_iLogLevel);
+            const int index = m_TechID.FindIndex(calcType, m_saCalcCodes);
+            if (index < 0) {
+                if (!calcType.empty() && !plat::EqualsNoCase(calcType, labels::NotAvailable))
+                    ::LogAbove(m_iLogLevel, 2, log,
+                               plat::Format("GenNormalizingUnitValues called with invalid sUnit%dCalcType string %s \n",
+                                            unit, calcType.c_str()));
+                continue;
+            }
+            if (CalcAndLoadNormalizingUnits(index, row.impactID, row.techID, log, m_iLogLevel, unit, row.baseCase))
+                ++m_nLoadedOK;
+        }
+        if (showCancel && window.Cancelled()) return false;
+        if (i % 1000 == 0 || i == count - 1) {
+            if (status)
+                status->SetWindowText(plat::Format("Total Number Of ImpactIDsLoaded = %d \n", m_nLoadedOK) +
+                                      plat::Format("Total Number Of ImpactIDs Processed = %d \nTotal Number Of "
+                                                   "ImpactIDs In Database %d \n",
+                                                   i + 1, count));
+            const float minutes = static_cast<float>(
+                weighting_run::ElapsedMinutes(m_pfnNow ? m_pfnNow() : std::time(nullptr), start));
+            const float toGo = i > 0 && m_nLoadedOK > 0 ? (count - i) * minutes / i : 0.0f;
+            if (elapsed)
+                elapsed->SetWindowText("Adding Normalizing Units To mysql database" +
+                                       plat::Format("\nElapsed Time = %8.2f mins, \nEstimated Additional Time To "
+                                                    "Finish = %8.2f mins \n",
+                                                    static_cast<double>(minutes), static_cast<double>(toGo)));
+        }
+    }
+    missing.Close();
+    return true;
+}
