@@ -1,0 +1,34 @@
+#include "browser/ui/Environment.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+
+#include "browser/ui/ServerDiag.h"
+
+namespace mirvane {
+
+bool ModalServerDialog::Run(TServerDiag& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+std::optional<std::uint32_t> DialogColorChooser::Choose(std::uint32_t initial) {
+    QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    QColor c = QColorDialog::getColor(start);
+    if (!c.isValid()) return std::nullopt;
+    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+           (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+void DesktopUrlOpener::Open(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void WaitMs(int ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace mirvane
