@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/Loopback.h"
 #include "platform/Process.h"
 
 namespace mirvane_testing {
@@ -93,30 +94,6 @@ void RemoveTree(const std::string& dir) {
 
 }  // namespace
 
-int FreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool PortAnswers(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
-
 pid_t StartBackground(const std::vector<std::string>& argv, const std::string& logFile) {
     pid_t pid = fork();
     if (pid < 0) return -1;
@@ -165,16 +142,21 @@ LocalPostgres::LocalPostgres() : superPassword_(RandomSecret()) {
     const std::string pwfile = dir_ + "/pw";
     WriteAll(pwfile, superPassword_ + "\n", 0600);
     ChownToPostgres(pwfile);
-    auto init = plat::RunProcess(
-        AsPostgres({std::string(kPgBin) + "initdb", "-D", data, "-U", "postgres", "-A",
-                    "scram-sha-256", "--pwfile=" + pwfile, "-E", "UTF8", "--locale=C", "-N"}),
-        dir_, 120000);
-    if (!init.exited || init.exitCode != 0)
-        throw std::runtime_error("initdb failed (" + std::to_string(init.exitCode) + ")");
-    port_ = FreeLoopbackPort();
     const std::string log = dir_ + "/server.log";
     WriteAll(log, "");
     ChownToPostgres(log);
+    pid_t init = StartBackground(
+        AsPostgres({std::string(kPgBin) + "initdb", "-D", data, "-U", "postgres", "-A",
+                    "scram-sha-256", "--pwfile=" + pwfile, "-E", "UTF8", "--locale=C", "-N"}),
+        log);
+    int status = -1;
+    if (init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::string text = ReadAll(log);
+        Stop();
+        throw std::runtime_error("initdb failed: " + text);
+    }
+    port_ = plat::FreeLoopbackPort();
     pid_ = StartBackground(
         AsPostgres({std::string(kPgBin) + "postgres", "-D", data, "-p", std::to_string(port_),
                     "-k", dir_, "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
@@ -299,7 +281,7 @@ LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder,
     fs::copy_file(dir_ + "/user", keyFolder + "/" + privateKeyFileName,
                   fs::copy_options::overwrite_existing);
     mkdir("/run/sshd", 0755);
-    port_ = FreeLoopbackPort();
+    port_ = plat::FreeLoopbackPort();
     std::string config =
         "ListenAddress 127.0.0.1\n"
         "Port " + std::to_string(port_) + "\n"
@@ -322,9 +304,9 @@ LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder,
     WriteAll(dir_ + "/sshd_config", config, 0600);
     pid_ = StartBackground({"/usr/sbin/sshd", "-D", "-e", "-f", dir_ + "/sshd_config"},
                            dir_ + "/sshd.log");
-    for (int i = 0; i < 500 && !PortAnswers(port_); ++i)
+    for (int i = 0; i < 500 && !plat::LoopbackPortAnswers(port_); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!PortAnswers(port_)) {
+    if (!plat::LoopbackPortAnswers(port_)) {
         std::string text = ReadAll(dir_ + "/sshd.log");
         Stop();
         throw std::runtime_error("sshd did not start: " + text);

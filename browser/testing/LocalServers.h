@@ -10,10 +10,6 @@
 // temporary folder and is stopped when the object goes.
 namespace mirvane_testing {
 
-// A port nobody listens on right now.
-int FreeLoopbackPort();
-bool PortAnswers(int port);
-
 struct Role {
     std::string name;
     std::string password;

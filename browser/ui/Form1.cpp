@@ -503,7 +503,7 @@ void TForm1::LoadHelpScreens() {
             viewer->setHtml(QString::fromStdString(it->second));
             // A new load replaces the earlier viewer of the panel.
             for (HelpViewer* old : targets[k]->findChildren<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly))
-                if (old != viewer) old->deleteLater();
+                if (old != viewer) delete old;
             targets[k]->layout()->addWidget(viewer);
         }
     } catch (const std::exception&) {

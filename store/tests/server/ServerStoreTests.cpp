@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/Loopback.h"
 #include "platform/Paths.h"
 #include "platform/testing/TestSupport.h"
 #include "store/DataStore.h"
@@ -29,29 +30,6 @@ std::string FindProgram(const std::string& name) {
     for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/sbin", "/usr/local/bin"})
         if (plat::FileExists(std::string(dir) + "/" + name)) return std::string(dir) + "/" + name;
     return name;
-}
-
-int FreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool PortAnswers(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
 }
 
 // Starts a program with its output going to a file; the caller waits for it.
@@ -87,7 +65,7 @@ public:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << testing_support::ReadFile(*dir_ / "install.log");
 
-        port_ = FreeLoopbackPort();
+        port_ = plat::FreeLoopbackPort();
         std::vector<std::string> args = {FindProgram("mariadbd"), "--no-defaults",
                                          "--datadir=" + *dir_ / "data", "--socket=" + *dir_ / "server.sock",
                                          "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
@@ -97,9 +75,9 @@ public:
         args.insert(args.end(), userOption.begin(), userOption.end());
         pid_ = Spawn(args, *dir_ / "server.out");
         ASSERT_GT(pid_, 0);
-        for (int i = 0; i < 300 && !PortAnswers(port_); ++i)
+        for (int i = 0; i < 300 && !plat::LoopbackPortAnswers(port_); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(PortAnswers(port_)) << testing_support::ReadFile(*dir_ / "server.err");
+        ASSERT_TRUE(plat::LoopbackPortAnswers(port_)) << testing_support::ReadFile(*dir_ / "server.err");
 
         std::unique_ptr<DataStore> root(DataStoreFactory().createDataStore("", Host(), "root", ""));
         ASSERT_TRUE(root->isConnected());
@@ -153,7 +131,7 @@ TEST(ServerStore, RefusedConnectionsGiveAnUnconnectedStore) {
         std::string host, password, message;
     };
     const Case cases[] = {
-        {"127.0.0.1:" + std::to_string(FreeLoopbackPort()), LoopbackServer::kPassword, "Can't connect"},
+        {"127.0.0.1:" + std::to_string(plat::FreeLoopbackPort()), LoopbackServer::kPassword, "Can't connect"},
         {LoopbackServer::Host(), "wrong", "Access denied"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,142 @@
+#include "browser/tests/BrowserTestSupport.h"
+#include "platform/Loopback.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+namespace browser_test {
+
+namespace {
+
+std::unique_ptr<mirvane_testing::LocalPostgres>& ServerSlot() {
+    static std::unique_ptr<mirvane_testing::LocalPostgres> server;
+    return server;
+}
+
+// Stops the shared server when the tests end.
+struct ServerEnvironment : ::testing::Environment {
+    void TearDown() override { ServerSlot().reset(); }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+const std::vector<std::string> kNamedRoles = {"IOU_Velmar_x", "Postgres", "Velmar_ed",
+                                              "Dornley_a", "Quorval_b", "IOU_pge"};
+
+}  // namespace
+
+std::string PasswordFor(const std::string& role) {
+    return role == "mirvaneviewer" ? kViewPassword : "pw-" + role;
+}
+
+mirvane_testing::LocalPostgres& Server() {
+    auto& slot = ServerSlot();
+    if (!slot) {
+        slot = std::make_unique<mirvane_testing::LocalPostgres>();
+        std::vector<mirvane_testing::Role> roles = {{"mirvaneviewer", kViewPassword}};
+        for (const auto& name : kNamedRoles) roles.push_back({name, PasswordFor(name)});
+        slot->CreateDatabase("tresk_mirvane", roles,
+                             {std::string(MIRVANE_DB_DIR) + "/schema.sql",
+                              std::string(MIRVANE_DB_DIR) + "/seed.sql"});
+    }
+    return *slot;
+}
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "browser_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        QApplication::setApplicationName("Pelinor");
+        return a;
+    }();
+    return *app;
+}
+
+mirvane::ProgramSettings DirectSettings() {
+    mirvane::ProgramSettings s;
+    s.PublicHost = "127.0.0.1";
+    s.DatabasePort = Server().Port();
+    s.TunnelPort = plat::FreeLoopbackPort();
+    s.SshPort = 22;
+    s.SshUser = "nobody";
+    s.DefaultUser = "mirvaneviewer";
+    s.DefaultUserPassword = kViewPassword;
+    s.PrivateKeyName = "quilbonext";
+    s.KeyStoragePassword = "key-store-secret";
+    s.KeyCheckWaitMs = 0;
+    s.SplashWaitMs = 0;
+    return s;
+}
+
+ProgramFolder::ProgramFolder(const mirvane::ProgramSettings& settings) { Write(settings); }
+
+void ProgramFolder::Write(const mirvane::ProgramSettings& s) {
+    const std::string ini = dir_ / mirvane::kProgramSettingsFile;
+    auto put = [&](const char* section, const char* key, const std::string& value) {
+        plat::WriteProfileString(ini, section, key, value);
+    };
+    put("Server", "PublicHost", s.PublicHost);
+    put("Server", "DatabasePort", std::to_string(s.DatabasePort));
+    put("Server", "TunnelPort", std::to_string(s.TunnelPort));
+    put("Server", "SshPort", std::to_string(s.SshPort));
+    put("Server", "SshUser", s.SshUser);
+    put("Server", "DefaultUser", s.DefaultUser);
+    put("Server", "DefaultUserPassword", s.DefaultUserPassword);
+    put("Server", "PrivateKeyName", s.PrivateKeyName);
+    put("Server", "KeyStoragePassword", s.KeyStoragePassword);
+    put("Startup", "KeyCheckWait", std::to_string(s.KeyCheckWaitMs));
+    put("Startup", "SplashWait", std::to_string(s.SplashWaitMs));
+}
+
+bool ScriptedDialog::Run(TServerDiag& dialog) {
+    ++runs;
+    if (scripts.empty()) return false;
+    auto script = scripts.front();
+    scripts.pop_front();
+    return script(dialog);
+}
+
+std::optional<std::uint32_t> ScriptedColors::Choose(std::uint32_t) {
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+Harness::Harness(const mirvane::ProgramSettings& s) : folder(s), settings(s) {
+    App();
+    std::error_code ec;
+    std::filesystem::remove_all(plat::JoinPath(plat::UserDataFolder(), "Brennic"), ec);
+    secrets = std::make_unique<mirvane::FileSecretStore>(
+        plat::JoinPath(mirvane::PelinorFolder(), "Pelinor.secret"));
+    testing_support::Messages().Clear();
+}
+
+std::unique_ptr<TForm1> Harness::Start() {
+    mirvane::BrowserEnvironment env;
+    env.program = mirvane::LoadProgramSettings(folder.Path() + "/" + mirvane::kProgramSettingsFile);
+    env.programFolder = folder.Path();
+    env.secrets = secrets.get();
+    env.serverDialog = &dialog;
+    env.colors = &colors;
+    env.urls = &urls;
+    env.splash = splash ? splash : &log;
+    return std::make_unique<TForm1>(env);
+}
+
+void Screenshot(QWidget* window, const std::string& name) {
+    window->show();
+    QApplication::processEvents();
+    QDir().mkpath(TEST_BINARY_DIR "/screenshots");
+    window->grab().save(QString(TEST_BINARY_DIR "/screenshots/") + QString::fromStdString(name) + ".png");
+}
+
+std::vector<std::string> MessageTexts() { return testing_support::Messages().Texts(); }
+
+}  // namespace browser_test

@@ -1,0 +1,85 @@
+#pragma once
+#include <QApplication>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/testing/LocalServers.h"
+#include "browser/ui/Environment.h"
+#include "browser/ui/Form1.h"
+#include "browser/ui/ServerDiag.h"
+#include "platform/testing/TestSupport.h"
+
+// The browser's tests share one PostgreSQL server with the seeded database,
+// started on first use; each test gets its own program folder.
+namespace browser_test {
+
+constexpr const char* kViewPassword = "view-only-secret";
+
+// The shared server; the seeded database is "tresk_mirvane".
+mirvane_testing::LocalPostgres& Server();
+// Roles: the view-only account and a few named ones, password "pw-" + name.
+std::string PasswordFor(const std::string& role);
+
+QApplication& App();
+
+// Settings for a program folder pointed at the shared server.
+mirvane::ProgramSettings DirectSettings();
+
+// A temporary program folder holding MirvaneViewer.ini for the settings.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const mirvane::ProgramSettings& settings);
+    const std::string& Path() const { return dir_.Path(); }
+    void Write(const mirvane::ProgramSettings& settings);
+
+private:
+    testing_support::TempDir dir_{"mirvane-prog"};
+};
+
+struct ScriptedDialog : mirvane::ServerDialogRunner {
+    // Each run takes the next script; it fills the dialog and says whether to confirm.
+    std::deque<std::function<bool(TServerDiag&)>> scripts;
+    int runs = 0;
+    bool Run(TServerDiag& dialog) override;
+};
+
+struct ScriptedColors : mirvane::ColorChooser {
+    std::deque<std::optional<std::uint32_t>> answers;
+    std::optional<std::uint32_t> Choose(std::uint32_t) override;
+};
+
+struct RecordingUrls : mirvane::UrlOpener {
+    std::vector<std::string> opened;
+    void Open(const std::string& url) override { opened.push_back(url); }
+};
+
+struct RecordingLog : mirvane::StartupLog {
+    std::vector<std::string> lines;
+    void AddLine(const std::string& line) override { lines.push_back(line); }
+};
+
+// Everything a main window needs, recorded; the Pelinor folder is emptied first.
+struct Harness {
+    explicit Harness(const mirvane::ProgramSettings& settings = DirectSettings());
+    std::unique_ptr<TForm1> Start();
+    ProgramFolder folder;
+    mirvane::ProgramSettings settings;
+    std::unique_ptr<mirvane::FileSecretStore> secrets;
+    ScriptedDialog dialog;
+    ScriptedColors colors;
+    RecordingUrls urls;
+    RecordingLog log;
+    mirvane::StartupLog* splash = nullptr;  // in place of the recording log when set
+};
+
+// Saves a PNG of the window under the build folder.
+void Screenshot(QWidget* window, const std::string& name);
+
+// Joined message texts of the recording sink.
+std::vector<std::string> MessageTexts();
+
+}  // namespace browser_test
