@@ -154,6 +154,13 @@ TEST_F(HourlyTest, FiltersChooseAndReduceHours) {
     for (int d : {0, 13}) EXPECT_EQ(values[static_cast<size_t>(d)], 576.0f * d + 276) << d;
     EXPECT_EQ(values[14], 0);
     EXPECT_EQ(values[19], 0);
+
+    // The peak level picks each day's largest hour.
+    ResultsFilter dailyMax = Filter({{15, 4}, {38, 1}, {49, 0}});
+    ASSERT_EQ(Hourly(5001, 1, "ZONE 1", 365, &dailyMax), 365);
+    for (int d : {0, 1, 364}) EXPECT_EQ(values[static_cast<size_t>(d)], 24.0f * d + 23) << d;
+    ASSERT_EQ(Hourly(5001, 2, "ZONE 1", 3, &dailyMax), 3);
+    EXPECT_EQ(values[2], 1000);
 }
 
 TEST_F(HourlyTest, AReferenceSeriesChoosesTheHoursOfTheOthers) {
