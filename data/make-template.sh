@@ -1,11 +1,18 @@
 #!/bin/sh
 # Makes the store's installation folder: my.ini, the first-start script, the
-# settings file and the template "data" folder (errmsg.sys and the server's
-# own non-InnoDB system tables), all from the MariaDB packages on this machine.
-# Usage: make-template.sh <source folder> <output folder>
+# settings file and the template "data" folder, all from the MariaDB packages
+# on this machine.
+# Usage: make-template.sh <source folder> <output folder> <seal program>
+#
+# The template is a whole data folder: the server's installer makes the
+# system tables, ibdata1 and its redo log together, then the embedded server
+# starts on it once with the store's own options and shuts it down cleanly
+# (the seal program). A folder that has been shut down cleanly once survives
+# a process killed later; ibdata1 never travels without its redo log.
 set -eu
 src="$1"
 out="$2"
+seal="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -18,37 +25,34 @@ if [ -z "$errmsg" ]; then
     exit 1
 fi
 
-# The system tables come from the server's own installer, run in a scratch folder
+new="$out.new"
+rm -rf "$new"
+mkdir -p "$new"
+data="$new/data"
+
+# The installer runs with the store's options (table name case, redo log
+# size), so the embedded server finds the folder as it would have made it
 # (--force: its host-name look-up is of no use to a template).
 user_opt=""
 if [ "$(id -u)" = 0 ]; then user_opt="--user=root"; fi
-if ! mariadb-install-db --no-defaults --force --datadir="$work/db" $user_opt --skip-test-db \
+if ! mariadb-install-db --defaults-file="$src/my.ini" --force --datadir="$data" $user_opt --skip-test-db \
         --auth-root-authentication-method=normal >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
     exit 1
 fi
+cp "$errmsg" "$data/errmsg.sys"
 
-new="$out.new"
-rm -rf "$new"
-mkdir -p "$new/data/mysql"
-cp "$errmsg" "$new/data/errmsg.sys"
-# InnoDB tables cannot travel without the ibdata1 they were made with, so only
-# the other engines' tables go into the template. Help tables are not needed,
-# and the routine table arrives from the installer needing a repair that fails
-# under another server; the store uses no stored routines.
-for frm in "$work/db/mysql/"*.frm; do
-    name="$(basename "$frm" .frm)"
-    case "$name" in help_*|proc) continue ;; esac
-    if [ -e "$work/db/mysql/$name.ibd" ]; then continue; fi
-    cp "$work/db/mysql/$name".* "$new/data/mysql/"
-done
-cp "$work/db/mysql/db.opt" "$new/data/mysql/" 2>/dev/null || true
-# Aria tables carry positions in the log of the server that made them; zeroed,
-# they open under any other server without a repair.
-if ! aria_chk --datadir="$work/db" --zerofill --silent "$new/data/mysql/"*.MAI >"$work/aria.log" 2>&1; then
-    cat "$work/aria.log" >&2
+# The embedded server opens the folder once and shuts it down cleanly.
+cp "$src/my.ini" "$work/my.ini"
+printf '\n[server]\ndatadir=%s/\nlanguage=%s\n' "$data" "$data" >>"$work/my.ini"
+if ! "$seal" "$work/my.ini" >"$work/seal.log" 2>&1; then
+    cat "$work/seal.log" >&2
     exit 1
 fi
+# The mark of a data folder that the store library made: one that holds no
+# database of the user's yet may be made again from this template.
+: >"$data/halvern.made"
+
 cp "$src/my.ini" "$src/tresk2008.dbdata" "$src/tresk2008.ini" "$new/"
 rm -rf "$out"
 mv "$new" "$out"

@@ -3,7 +3,11 @@
 #include <dbdriver.h>
 #include <mysql++.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -47,6 +51,71 @@ bool FolderIsEmpty(const std::string& folder) {
     return fs::is_empty(folder, ec) && !ec;
 }
 
+// A data folder is written under this sibling name and renamed into place.
+const char* const kCopySuffix = ".partial";
+// In a data folder this library made from its template (the template
+// carries it).
+const char* const kMadeMark = "halvern.made";
+
+std::string WithoutTrailingSeparator(std::string folder) {
+    folder = plat::ReplaceAll(folder, "\\", "/");
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Left by createDB once the database is whole.
+std::string CreatedMark(const std::string& dataDir, const std::string& database) {
+    return plat::JoinPath(WithoutTrailingSeparator(dataDir), database + ".created");
+}
+
+bool MadeByThisLibrary(const std::string& dataDir) {
+    return plat::FileExists(plat::JoinPath(WithoutTrailingSeparator(dataDir), kMadeMark));
+}
+
+// A folder this library made that holds no database of the user's yet: the
+// database was never created, or its creation did not finish.
+bool HoldsNoUserData(const std::string& dataDir, const std::string& database) {
+    if (database.empty() || !MadeByThisLibrary(dataDir)) return false;
+    std::error_code ec;
+    return !fs::is_directory(plat::JoinPath(WithoutTrailingSeparator(dataDir), database), ec) ||
+           !plat::FileExists(CreatedMark(dataDir, database));
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(WithoutTrailingSeparator(a), WithoutTrailingSeparator(b), ec) && !ec;
+}
+
+// Puts every file and folder of the tree on the disk, so that a rename that
+// makes the tree visible cannot outlive its contents in a power cut.
+bool SyncTree(const fs::path& root) {
+    bool ok = true;
+    auto sync = [&](const fs::path& path, bool folder) {
+        int fd = ::open(path.c_str(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) ok = false;
+        if (fd >= 0) ::close(fd);
+    };
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        sync(it->path(), it->is_directory(ec));
+    sync(root, true);
+    return ok && !ec;
+}
+
+// "<folder>.set-aside-<date>-<time>", with a number added when that exists.
+std::string SetAsideName(const std::string& folder) {
+    const std::string base = folder + ".set-aside-" + plat::FormatTime("%Y%m%d-%H%M%S", std::time(nullptr));
+    std::string name = base;
+    for (int n = 2; plat::PathExists(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+void ReportToStoreLog(const std::string& message) {
+    CTimeStampedLog(kStoreLog, message, true);
+    std::cout << message << std::endl;
+}
+
 }  // namespace
 
 MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : m_embedded(true) {
@@ -65,17 +134,43 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
     std::string myIni = plat::JoinPath(folder, "my.ini");
     std::string dataDir = ReadSetting(myIni, "server", "datadir", "missing");
     try {
+        if (dataDir != "missing") {
+            // A copy of the template that a killed start left behind.
+            std::error_code ec;
+            fs::remove_all(WithoutTrailingSeparator(dataDir) + kCopySuffix, ec);
+        }
+        const std::string templateDir = plat::JoinPath(folder, "data");
         if (dataDir == "missing") {
             modifyMyINIfile(folder, folder);
             createDB(folder, database);
         } else if (!CanCreateProbe(plat::JoinPath(dataDir, "000.tmp"))) {
             setupNewDatabaseDir(folder, dataDir);
             createDB(folder, database);
+        } else if (HoldsNoUserData(dataDir, database) && plat::DirectoryExists(templateDir) &&
+                   !SameFolder(templateDir, dataDir)) {
+            // A first start that did not finish: the folder may never start
+            // again (the server cannot be tried twice in one process), and
+            // it holds nothing of the user's. It is set aside, never deleted.
+            const std::string current = WithoutTrailingSeparator(dataDir);
+            const std::string aside = SetAsideName(current);
+            std::error_code ec;
+            fs::rename(current, aside, ec);
+            if (!ec) {
+                ReportToStoreLog("The data folder " + current +
+                                 " was left by a first start that did not finish and holds no data of the "
+                                 "user's: it is set aside as " + aside + " and made again from the template.");
+                setupNewDatabaseDir(folder, dataDir);
+            }
+            createDB(folder, database);
         } else if (!CanCreateProbe(plat::JoinPath(plat::JoinPath(dataDir, database), "000.tmp"))) {
             std::string baseDir = ReadSetting(myIni, "server", "basedir", "missing");
             if (baseDir == "missing") throw std::runtime_error("Can't find basedir tag in my.ini.");
             modifyMyINIfile(folder, baseDir);
             setupNewDatabaseDir(folder, dataDir);
+            createDB(folder, database);
+        } else if (HoldsNoUserData(dataDir, database)) {
+            // The template itself serves as the data folder: the database that
+            // an unfinished createDB left is made again.
             createDB(folder, database);
         }
 
@@ -167,7 +262,14 @@ void MySQLDataStore::createDB(std::string folder, std::string database) {
         std::string sql = "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ";
         halvern::AppendLiteral(sql, *conn, database);
         halvern::Result found = halvern::Execute(*conn, sql);
-        if (found && mysql_num_rows(found.get()) > 0) return;
+        const std::string dataDir = ReadSetting(myIni, "server", "datadir", "missing");
+        const bool unfinished = dataDir != "missing" && HoldsNoUserData(dataDir, database);
+        if (found && mysql_num_rows(found.get()) > 0) {
+            if (!unfinished) return;
+            // Made by a createDB that did not finish: it holds nothing of the
+            // user's yet and is made again.
+            halvern::Execute(*conn, "DROP DATABASE " + halvern::QuoteIdentifier(database));
+        }
 
         // The whole script is read and split before anything is created, so a
         // missing or unreadable script leaves no empty database behind.
@@ -193,6 +295,9 @@ void MySQLDataStore::createDB(std::string folder, std::string database) {
             std::cout << "." << std::flush;
         }
         halvern::Execute(*conn, "flush tables");
+        // The database is whole: from now on it may hold the user's data.
+        if (dataDir != "missing" && !plat::WriteFileBytesAtomic(CreatedMark(dataDir, database), ""))
+            throw mysqlpp::BadQuery("cannot write " + CreatedMark(dataDir, database));
     } catch (const mysqlpp::Exception& e) {
         // A database this call created and could not fill is removed again, so
         // that the next start does not take it for a good one.
@@ -207,31 +312,33 @@ void MySQLDataStore::createDB(std::string folder, std::string database) {
 }
 
 bool MySQLDataStore::setupNewDatabaseDir(std::string sourceFolder, std::string dataFolder) {
-    if (!dataFolder.empty() && (dataFolder.back() == '/' || dataFolder.back() == '\\'))
-        dataFolder.pop_back();
-    dataFolder = plat::ReplaceAll(dataFolder, "\\", "/");
+    dataFolder = WithoutTrailingSeparator(dataFolder);
     std::error_code ec;
-    fs::create_directories(dataFolder, ec);
     // Never over existing files: a folder that holds anything may be a live
     // database.
-    if (!FolderIsEmpty(dataFolder)) return false;
+    if (plat::PathExists(dataFolder) && !FolderIsEmpty(dataFolder)) return false;
 
-    std::string templateFolder = plat::JoinPath(sourceFolder, "data");
-    bool ok = true;
-    for (const char* item : {"errmsg.sys", "ibdata1", "mysql"}) {
-        fs::path from = plat::JoinPath(templateFolder, item);
-        if (!fs::exists(from, ec)) continue;  // a template need not hold ibdata1
-        fs::copy(from, fs::path(dataFolder) / item, fs::copy_options::recursive, ec);
-        if (ec) {
-            ok = false;
-            break;
-        }
+    // The whole template (ibdata1 never without its redo log) is copied under
+    // a temporary sibling name and renamed into place only when complete: a
+    // kill leaves no half folder under the real name.
+    const std::string copy = dataFolder + kCopySuffix;
+    fs::remove_all(copy, ec);
+    fs::create_directories(fs::path(copy).parent_path(), ec);
+    ec.clear();
+    fs::copy(plat::JoinPath(sourceFolder, "data"), copy, fs::copy_options::recursive, ec);
+    if (ec || !SyncTree(copy)) {
+        fs::remove_all(copy, ec);
+        fs::create_directories(dataFolder, ec);
+        return false;
     }
-    if (!ok) {
-        // A half copy would pass for a prepared folder on the next start.
-        for (const auto& entry : fs::directory_iterator(dataFolder, ec)) fs::remove_all(entry.path(), ec);
+    fs::remove(dataFolder, ec);  // an empty folder of that name
+    fs::rename(copy, dataFolder, ec);
+    if (ec) {
+        fs::remove_all(copy, ec);
+        return false;
     }
-    return ok;
+    SyncTree(fs::path(dataFolder).parent_path());
+    return true;
 }
 
 bool MySQLDataStore::modifyMyINIfile(std::string folder, std::string baseFolder) {
