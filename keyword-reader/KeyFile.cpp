@@ -1,7 +1,6 @@
 #include "keyword-reader/KeyFile.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "platform/Archive.h"
 #include "platform/Paths.h"
@@ -108,22 +107,13 @@ bool ReadRecords(const std::string& bytes, VexlTables& t, int& firstRecordSound)
     return true;  // the trailing length of the last record is not needed
 }
 
-bool KeyFileStamp(const std::string& keyFile, std::int64_t& time, std::int32_t& size) {
-    std::time_t t;
-    std::int64_t s;
-    if (!plat::GetFileModTime(keyFile, t) || !plat::GetFileSize(keyFile, s)) return false;
-    time = t;
-    size = static_cast<std::int32_t>(static_cast<std::uint32_t>(s));
-    return true;
-}
-
 // Fills the tables from a current cache; false when it is missing, stale or damaged.
 bool ReadCache(VexlTables& tables, const std::string& keyFile, const std::string& version,
                const std::string& cacheFile) {
     CArchive ar;
     std::int64_t time;
     std::int32_t size;
-    if (!CArchive::LoadFile(cacheFile, ar) || !KeyFileStamp(keyFile, time, size)) return false;
+    if (!CArchive::LoadFile(cacheFile, ar) || !plat::GetFileStamp(keyFile, time, size)) return false;
     try {
         std::string storedVersion;
         std::int64_t storedTime = 0;
@@ -157,7 +147,7 @@ bool WriteVexlKeyCache(VexlTables& tables, const std::string& keyFile, const std
                        const std::string& cacheFile) {
     std::int64_t time;
     std::int32_t size;
-    if (!KeyFileStamp(keyFile, time, size)) return false;
+    if (!plat::GetFileStamp(keyFile, time, size)) return false;
     CArchive ar;
     try {
         ar << version << time << size;

@@ -3,19 +3,11 @@
 #include "keyword-reader/KeyFile.h"
 #include "keyword-reader/Lookups.h"
 #include "keyword-reader/Pallit.h"
+#include "platform/Export.h"
 
 namespace {
 
 pallit::VexlTables g_tables;
-
-template <typename R, typename Fn>
-R Guarded(R failure, Fn&& fn) {
-    try {
-        return fn();
-    } catch (...) {
-        return failure;
-    }
-}
 
 }  // namespace
 
@@ -24,14 +16,14 @@ using namespace pallit;
 extern "C" {
 
 int LoadVexlKeyFile(const char* keyFile, const char* version, const char* cacheFile) {
-    return Guarded(0, [&] {
+    return plat::NoThrow(0, [&] {
         return pallit::LoadVexlKeyFile(g_tables, keyFile ? keyFile : "", version ? version : "",
                                        cacheFile ? cacheFile : "");
     });
 }
 
 int GetVexlInfo(VexlInfo* info, int keywordSet) {
-    return Guarded(0, [&] { return GetInfo(g_tables, info, keywordSet); });
+    return plat::NoThrow(0, [&] { return GetInfo(g_tables, info, keywordSet); });
 }
 
 int GetVexlInfoFromKeyIdx(VexlInfo* info) { return GetInfoFromKeyIdx(g_tables, info); }
@@ -45,7 +37,7 @@ int PlkGetVexlKeywordIndex(const char* name, int command, int keywordSet) {
 }
 
 int PlkGetVexlKeywordAndArrayIndices(const char* text, int* arrayIndex, int command, int keywordSet) {
-    return Guarded(static_cast<int>(VEXL_NOT_FOUND),
+    return plat::NoThrow(static_cast<int>(VEXL_NOT_FOUND),
                    [&] { return KeywordAndArrayIndices(g_tables, text, arrayIndex, command, keywordSet); });
 }
 
@@ -95,13 +87,13 @@ int Plk_LoadChildComponentTypes(int command, int* commands, int capacity) {
 
 std::int64_t Plk_GetVexlParameterID(const char* text, int command, int* referencedCommand, int* keywordType,
                                     int keywordSet) {
-    return Guarded(std::int64_t{-1},
+    return plat::NoThrow(std::int64_t{-1},
                    [&] { return ParameterID(g_tables, text, command, referencedCommand, keywordType, keywordSet); });
 }
 
 std::int64_t Plk_GetDatabaseID(const char* text, int command, int* referencedCommand, int noAlias, int report,
                                int* keywordType, int keywordSet) {
-    return Guarded(std::int64_t{-1}, [&] {
+    return plat::NoThrow(std::int64_t{-1}, [&] {
         return DatabaseID(g_tables, text, command, referencedCommand, noAlias, report, keywordType, keywordSet);
     });
 }

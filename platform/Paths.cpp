@@ -111,4 +111,13 @@ std::string ErrorText(int errnum) {
     return text ? text : "Unknown error";
 }
 
+bool GetFileStamp(const std::string& path, std::int64_t& seconds, std::int32_t& size32) {
+    std::time_t t;
+    std::int64_t size;
+    if (!GetFileModTime(path, t) || !GetFileSize(path, size)) return false;
+    seconds = t;
+    size32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
+    return true;
+}
+
 }  // namespace plat

@@ -31,6 +31,9 @@ bool GetFileSize(const std::string& path, std::int64_t& size);
 // Modification time in whole seconds.
 bool GetFileModTime(const std::string& path, std::time_t& seconds);
 bool SetFileModTime(const std::string& path, std::time_t seconds);
+// Modification time and the low 32 bits of the size, as the libraries'
+// caches record a source file.
+bool GetFileStamp(const std::string& path, std::int64_t& seconds, std::int32_t& size32);
 
 // The system's text for an errno value.
 std::string ErrorText(int errnum);

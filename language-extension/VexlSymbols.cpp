@@ -1,0 +1,122 @@
+#include "language-extension/VexlSymbols.h"
+
+#include <stdexcept>
+
+#include "platform/Archive.h"
+
+namespace {
+
+std::uint16_t Word(std::int64_t v) {
+    if (v < 0 || v > 0xFFFF) throw new CArchiveException(CArchiveException::genericException);
+    return static_cast<std::uint16_t>(v);
+}
+
+}  // namespace
+
+CVexlSymbol::CVexlSymbol() : m_nValue(0) {}
+
+CVexlSymbol::CVexlSymbol(const char* text, int value) : m_strText(text ? text : ""), m_nValue(value) {}
+
+CVexlSymbol::~CVexlSymbol() = default;
+
+void CVexlSymbol::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        const std::uint16_t value = Word(m_nValue);
+        ar << m_strText << value;
+    } else {
+        std::uint16_t value = 0;
+        ar >> m_strText >> value;
+        m_nValue = value;
+    }
+}
+
+CVexlSymTypeArray::CVexlSymTypeArray() : m_nSymbolType(0) {}
+
+CVexlSymTypeArray::~CVexlSymTypeArray() { DeleteContents(); }
+
+int CVexlSymTypeArray::Add(CVexlSymbol* symbol) {
+    m_symbols.push_back(symbol);
+    return static_cast<int>(m_symbols.size()) - 1;
+}
+
+CVexlSymbol* CVexlSymTypeArray::AddSymbol(const char* text, int value) {
+    auto* symbol = new CVexlSymbol(text, value);
+    Add(symbol);
+    return symbol;
+}
+
+CVexlSymbol*& CVexlSymTypeArray::ElementAt(int index) {
+    if (index < 0 || index >= GetSize()) throw std::invalid_argument("symbol index out of range");
+    return m_symbols[static_cast<size_t>(index)];
+}
+
+CVexlSymbol* CVexlSymTypeArray::GetAt(int index) const {
+    if (index < 0 || index >= GetSize()) throw std::invalid_argument("symbol index out of range");
+    return m_symbols[static_cast<size_t>(index)];
+}
+
+void CVexlSymTypeArray::RemoveAll() { m_symbols.clear(); }
+
+int CVexlSymTypeArray::GetSize() const { return static_cast<int>(m_symbols.size()); }
+
+void CVexlSymTypeArray::DeleteContents() {
+    for (CVexlSymbol* s : m_symbols) delete s;
+    m_symbols.clear();
+}
+
+void CVexlSymTypeArray::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        const std::uint16_t count = Word(GetSize()), type = Word(m_nSymbolType);
+        ar << count << type;
+        for (CVexlSymbol* s : m_symbols) s->Serialize(ar);
+    } else {
+        DeleteContents();
+        std::uint16_t count = 0, type = 0;
+        ar >> count >> type;
+        m_nSymbolType = type;
+        m_symbols.reserve(count);
+        for (int i = 0; i < count; ++i) AddSymbol(nullptr, 0)->Serialize(ar);
+    }
+}
+
+CVexlSymArray::CVexlSymArray() = default;
+
+CVexlSymArray::~CVexlSymArray() { DeleteContents(); }
+
+void CVexlSymArray::SerializeTable(CArchive& ar, int /*kind*/) {
+    SymbolCacheHeader& h = m_header;
+    if (ar.IsStoring()) {
+        ar << h.textFile << h.textTime << h.textSize << h.keyFile << h.keyTime << h.keySize;
+        ar << Word(GetSize());
+        for (CVexlSymTypeArray* a : m_arrays) a->Serialize(ar);
+    } else {
+        DeleteContents();
+        ar >> h.textFile >> h.textTime >> h.textSize >> h.keyFile >> h.keyTime >> h.keySize;
+        std::uint16_t count = 0;
+        ar >> count;
+        for (int i = 0; i < count; ++i) {
+            m_arrays.push_back(new CVexlSymTypeArray);
+            m_arrays.back()->Serialize(ar);
+        }
+    }
+}
+
+CVexlSymTypeArray* CVexlSymArray::Find(int symbolType) const {
+    for (CVexlSymTypeArray* a : m_arrays)
+        if (a->m_nSymbolType == symbolType) return a;
+    return nullptr;
+}
+
+CVexlSymTypeArray& CVexlSymArray::ForType(int symbolType) {
+    if (CVexlSymTypeArray* a = Find(symbolType)) return *a;
+    m_arrays.push_back(new CVexlSymTypeArray);
+    m_arrays.back()->m_nSymbolType = symbolType;
+    return *m_arrays.back();
+}
+
+int CVexlSymArray::GetSize() const { return static_cast<int>(m_arrays.size()); }
+
+void CVexlSymArray::DeleteContents() {
+    for (CVexlSymTypeArray* a : m_arrays) delete a;
+    m_arrays.clear();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "outside/cantrel/CantrelStandIn.h"
+#include "platform/testing/TestSupport.h"
+#include "tools/keyword-file/KeywordFile.h"
+
+// The compiler stand-in loaded with the fixture vocabulary and a building.
+struct LoadedCompiler {
+    explicit LoadedCompiler(const std::string& building = TEST_SOURCE_DIR "/building.txt") {
+        if (!keyfile::WriteKeyFile(keyFile, keyfile::FixtureVocabulary()) ||
+            !CantrelStandIn_Load(keyFile.c_str(), building.c_str()))
+            throw std::runtime_error(std::string("compiler data: ") + CantrelStandIn_LastError());
+    }
+    ~LoadedCompiler() { CantrelStandIn_Unload(); }
+    testing_support::TempDir dir{"cantrel"};
+    std::string keyFile = dir / "vexl.bin";
+};
