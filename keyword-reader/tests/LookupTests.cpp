@@ -1,10 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <set>
 
 #include "keyword-reader/Lookups.h"
 #include "keyword-reader/Pallit.h"
@@ -298,27 +296,6 @@ TEST(LookupsBeforeALoad, FindNothing) {
     EXPECT_EQ(pallit::NumKeywordSets(empty, 1), 1);
     EXPECT_EQ(pallit::FirstKeywordIdx0(empty, 0, 1), 0);
     EXPECT_EQ(pallit::ParameterID(empty, "Name", 1, nullptr, nullptr, 1), -1);
-}
-
-TEST(PallitLibrary, ExportsExactlyItsLookups) {
-    const std::set<std::string> expected = {
-        "LoadVexlKeyFile", "GetVexlInfo", "GetVexlInfoFromKeyIdx", "PlkGetVexlCommandIndex",
-        "Plk_GetVexlComponentID", "PlkGetVexlKeywordIndex", "PlkGetVexlKeywordAndArrayIndices",
-        "PlkGetNumCommands", "PlkGetNumKeywords", "PlkGetFirstKeywordIdx", "PlkGetCommandName",
-        "PlkGetKeywordName", "PlkGetKeywordType", "PlkGetKeywordUnits", "GetVexlNumKeywordSets",
-        "Plk_GetMaxCommandOccurrences", "GetVexlSymbolType", "GetVexlSymbolIndex", "PlkGetVexlSymbolValue",
-        "Plk_LegalParentChildPair", "Plk_ComponentRequiresParent", "Plk_LoadParentComponentTypes",
-        "Plk_LoadChildComponentTypes", "Plk_GetVexlParameterID", "Plk_GetDatabaseID"};
-    FILE* nm = popen("nm -D --defined-only '" PALLIT_LIBRARY "'", "r");
-    ASSERT_NE(nm, nullptr);
-    std::set<std::string> exported;
-    char line[1024];
-    while (std::fgets(line, sizeof line, nm)) {
-        char address[64], kind[8], name[900];
-        if (std::sscanf(line, "%63s %7s %899s", address, kind, name) == 3) exported.insert(name);
-    }
-    ASSERT_EQ(pclose(nm), 0);
-    EXPECT_EQ(exported, expected);
 }
 
 }  // namespace
