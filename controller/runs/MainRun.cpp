@@ -63,7 +63,7 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list) {
 class CMainRun {
 public:
     CMainRun(CAnalysisController& controller, const MainRunArgs& args)
-        : c(controller), a(args), m_weighted(controller, args) {}
+        : m_controller(controller), m_args(args), m_weighted(controller, args) {}
 
     bool Run();
 
@@ -77,9 +77,9 @@ private:
     void ReportFileError();
     void Walk();
     void Folder(const std::string& bldgType, const std::string& zone, const std::string& vintage);
-    void Pass(int pass);
-    void WalkRuns(int pass);
-    void TechIDRuns(int pass, const std::string& hvac, const std::string& tstat,
+    void Pass(AnalysisPass pass);
+    void WalkRuns(AnalysisPass pass);
+    void TechIDRuns(AnalysisPass pass, const std::string& hvac, const std::string& tstat,
                     const std::string& schedule, const std::string& techID, MeasureStruct* record,
                     bool residential);
     bool VintageTest(MeasureStruct* record, const std::string& runCase, bool cb8Repeat);
@@ -90,22 +90,22 @@ private:
     void CopyFolder();
     void PollCancel(bool releaseEngine);
     void ShowSummary();
-    void UpdateProgress(int pass);
+    void UpdateProgress(AnalysisPass pass);
     void RefreshTimeAtPassStart();
     void EndOfWalk();
     int RunsSeen() const { return m_nComplete + m_nMissing + m_nNotApplicable; }
-    int ImpactsSeen() const { return c.m_nMissing + c.m_nComplete + c.m_nNotApplicable; }
-    std::string Estimate(int done, int total) { return c.FormatTimeEstimate(m_nStart, done, total); }
+    int ImpactsSeen() const { return m_controller.m_nMissing + m_controller.m_nComplete + m_controller.m_nNotApplicable; }
+    std::string Estimate(int done, int total) { return m_controller.FormatTimeEstimate(m_nStart, done, total); }
     void SetTimeText(const std::string& text) {
         m_strTimeText = text;
-        if (a.elapsedText) a.elapsedText->SetWindowText(text);
+        if (m_args.elapsedText) m_args.elapsedText->SetWindowText(text);
     }
 
-    CAnalysisController& c;
-    const MainRunArgs& a;
+    CAnalysisController& m_controller;
+    const MainRunArgs& m_args;
     CWeightedRunPass m_weighted;
     bool m_bResult = true;
-    int m_nFinalPass = 0;
+    AnalysisPass m_nFinalPass = RunListPass;
 
     // Selections, in vocabulary order.
     struct TechIDEntry {
@@ -134,7 +134,7 @@ private:
     std::string m_strTimeText;
     CDirRunTotals m_totals;
 
-    FolderContext f;
+    FolderContext m_folder;
 
     std::vector<StringTriple> m_pending;
     bool m_bMissingSeen = false;
@@ -185,23 +185,23 @@ bool CAnalysisController::RunMeasureAnalysis(
 }
 
 bool CMainRun::Run() {
-    c.m_nComplete = c.m_nMissing = c.m_nNotApplicable = c.m_nChecked = c.m_nTotal = 0;
-    c.m_strLastCAvRunID.clear();
-    c.m_strLastCodeRunID.clear();
-    c.m_strLastMAvRunID.clear();
-    m_nFinalPass = a.loadDatabase                     ? DatabaseLoadPass
-                   : a.copyOutputDirs                 ? CopyPass
-                   : a.callCurvato || a.deleteImpacts ? ImpactPass
-                   : a.reweight || a.checkWeighted    ? WeightedCheckPass
-                   : a.runBatch                       ? BatchRunPass
+    m_controller.m_nComplete = m_controller.m_nMissing = m_controller.m_nNotApplicable = m_controller.m_nChecked = m_controller.m_nTotal = 0;
+    m_controller.m_strLastCAvRunID.clear();
+    m_controller.m_strLastCodeRunID.clear();
+    m_controller.m_strLastMAvRunID.clear();
+    m_nFinalPass = m_args.loadDatabase                     ? DatabaseLoadPass
+                   : m_args.copyOutputDirs                 ? CopyPass
+                   : m_args.callCurvato || m_args.deleteImpacts ? ImpactPass
+                   : m_args.reweight || m_args.checkWeighted    ? WeightedCheckPass
+                   : m_args.runBatch                       ? BatchRunPass
                                                       : RunListPass;
 
-    const std::string& root = c.m_strCompletedRunsSearchRootDir;
-    if (!c.DirectoryExists(root)) {
-        if (a.runBatch || a.callCurvato || a.copyOutputDirs || a.loadDatabase) {
+    const std::string& root = m_controller.m_strCompletedRunsSearchRootDir;
+    if (!m_controller.DirectoryExists(root)) {
+        if (m_args.runBatch || m_args.callCurvato || m_args.copyOutputDirs || m_args.loadDatabase) {
             CreateFolder(root);
         } else {
-            c.LogAbove(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
+            m_controller.LogAbove(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
                                 "cannot check for RunIDs,etc.",
                                 root.c_str()));
             return false;
@@ -211,9 +211,9 @@ bool CMainRun::Run() {
     bool finished = false;
     try {
         OpenListFiles();
-        if (a.showCancelDialog && a.parentPage) {
-            m_cancel = a.parentPage->CreateCancelDialog(kCancelDialogTemplate);
-            a.parentPage->EnableWindow(false);
+        if (m_args.showCancelDialog && m_args.parentPage) {
+            m_cancel = m_args.parentPage->CreateCancelDialog(kCancelDialogTemplate);
+            m_args.parentPage->EnableWindow(false);
             m_bPageDisabled = true;
         }
         Walk();
@@ -228,14 +228,14 @@ bool CMainRun::Run() {
         m_bResult = false;
     } catch (...) {
         CloseListFiles(true);
-        if (m_bPageDisabled) a.parentPage->EnableWindow(true);
+        if (m_bPageDisabled) m_args.parentPage->EnableWindow(true);
         throw;
     }
     CloseListFiles(true);
-    if (m_bPageDisabled) a.parentPage->EnableWindow(true);
-    if (finished && c.m_nFailedSimulations > 0 && c.m_iErrorAction > 3)
+    if (m_bPageDisabled) m_args.parentPage->EnableWindow(true);
+    if (finished && m_controller.m_nFailedSimulations > 0 && m_controller.m_iErrorAction > 3)
         MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n",
-                                c.m_nFailedSimulations),
+                                m_controller.m_nFailedSimulations),
                    "Error", MB_OK | MB_ICONEXCLAMATION);
     return m_bResult;
 }
@@ -244,15 +244,15 @@ void CMainRun::OpenListFiles() {
     auto create = [](const std::string& path) {
         return std::make_unique<CTextioFile>(path.c_str(), CTextioFile::modeWrite);
     };
-    m_completedRuns = create(c.m_strCompletedRunIDsFile);
-    m_missingRuns = create(c.m_strMissingRunIDsFile);
-    m_validWtd = create(c.m_strValidWtdIDsFile);
-    m_outdatedWtd = create(c.m_strMissingOrOutdatedWeightingIDsFile);
-    m_completeImpacts = create(c.m_strCompleteImpactIDsFile);
-    m_missingImpacts = create(c.m_strMissingImpactIDsFile);
-    m_missingWghtgInput = create(c.m_strMissingWghtgInputFile);
-    c.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n", c.m_strCompletedRunIDsFile.c_str()));
-    c.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n", c.m_strMissingRunIDsFile.c_str()));
+    m_completedRuns = create(m_controller.m_strCompletedRunIDsFile);
+    m_missingRuns = create(m_controller.m_strMissingRunIDsFile);
+    m_validWtd = create(m_controller.m_strValidWtdIDsFile);
+    m_outdatedWtd = create(m_controller.m_strMissingOrOutdatedWeightingIDsFile);
+    m_completeImpacts = create(m_controller.m_strCompleteImpactIDsFile);
+    m_missingImpacts = create(m_controller.m_strMissingImpactIDsFile);
+    m_missingWghtgInput = create(m_controller.m_strMissingWghtgInputFile);
+    m_controller.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n", m_controller.m_strCompletedRunIDsFile.c_str()));
+    m_controller.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n", m_controller.m_strMissingRunIDsFile.c_str()));
 }
 
 void CMainRun::CloseListFiles(bool quietly) {
@@ -268,18 +268,18 @@ void CMainRun::CloseListFiles(bool quietly) {
 }
 
 void CMainRun::ReportFileError() {
-    std::string message = "Error opening files: " + c.m_strCompletedRunIDsFile;
+    std::string message = "Error opening files: " + m_controller.m_strCompletedRunIDsFile;
     for (const std::string* path :
-         {&c.m_strMissingRunIDsFile, &c.m_strCompleteImpactIDsFile, &c.m_strMissingImpactIDsFile,
-          &c.m_strMissingWghtgInputFile, &c.m_strValidWtdIDsFile,
-          &c.m_strMissingOrOutdatedWeightingIDsFile})
+         {&m_controller.m_strMissingRunIDsFile, &m_controller.m_strCompleteImpactIDsFile, &m_controller.m_strMissingImpactIDsFile,
+          &m_controller.m_strMissingWghtgInputFile, &m_controller.m_strValidWtdIDsFile,
+          &m_controller.m_strMissingOrOutdatedWeightingIDsFile})
         message += " Or" + *path;
-    c.LogAbove(0, message);
-    if (c.m_iErrorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+    m_controller.LogAbove(0, message);
+    if (m_controller.m_iErrorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainRun::Walk() {
-    CRunID& ids = c.m_RunID;
+    CRunID& ids = m_controller.m_RunID;
     ids.GetSelectedValues(m_bldgTypes, ids.m_cBldgType);
     ids.GetSelectedValues(m_zones, ids.m_cClimateZone);
     ids.GetSelectedValues(m_vintages, ids.m_cVintage);
@@ -290,8 +290,8 @@ void CMainRun::Walk() {
     std::vector<std::string> techIDs;
     ids.GetSelectedValues(techIDs, ids.m_cTechID);
     // Each TechID is parsed and its measure found once for the whole run.
-    const MeasureIndex resIndex = IndexMeasuresByTechID(c.m_ResMeasureList);
-    const MeasureIndex nonResIndex = IndexMeasuresByTechID(c.m_NonResMeasureList);
+    const MeasureIndex resIndex = IndexMeasuresByTechID(m_controller.m_ResMeasureList);
+    const MeasureIndex nonResIndex = IndexMeasuresByTechID(m_controller.m_NonResMeasureList);
     for (const std::string& techID : techIDs) {
         TechIDEntry entry;
         entry.techID = techID;
@@ -314,13 +314,13 @@ void CMainRun::Walk() {
         total *= static_cast<long long>(list->size());
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
-    c.m_nTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
+    m_controller.m_nTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
     m_nStep = std::max(1, m_nTotal / 100);
-    if (a.totalText)
-        a.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
-    m_nStart = static_cast<int>(c.Now());
-    if (!c.DirectoryExists(c.m_strSimulationOutputRootDir))
-        CreateFolder(c.m_strSimulationOutputRootDir);
+    if (m_args.totalText)
+        m_args.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
+    m_nStart = static_cast<int>(m_controller.Now());
+    if (!m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir))
+        CreateFolder(m_controller.m_strSimulationOutputRootDir);
 
     for (const std::string& bldgType : m_bldgTypes)
         for (const std::string& zone : m_zones)
@@ -329,74 +329,74 @@ void CMainRun::Walk() {
 
 void CMainRun::Folder(const std::string& bldgType, const std::string& zone,
                       const std::string& vintage) {
-    f = FolderContext();
-    f.bldgType = bldgType;
-    f.zone = zone;
-    f.vintage = vintage;
-    f.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1)
+    m_folder = FolderContext();
+    m_folder.bldgType = bldgType;
+    m_folder.zone = zone;
+    m_folder.vintage = vintage;
+    m_folder.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1)
                                                                               : vintage;
-    f.searchDir = ResultFolder(c.m_strCompletedRunsSearchRootDir, bldgType, zone, f.folderVintage);
-    f.outputDir = ResultFolder(c.m_strSimulationOutputRootDir, bldgType, zone, f.folderVintage);
-    f.databaseDir = ResultFolder(c.m_strMysqlSourceRootDir, bldgType, zone, f.folderVintage);
-    f.waitForInputFiles = true;
+    m_folder.searchDir = ResultFolder(m_controller.m_strCompletedRunsSearchRootDir, bldgType, zone, m_folder.folderVintage);
+    m_folder.outputDir = ResultFolder(m_controller.m_strSimulationOutputRootDir, bldgType, zone, m_folder.folderVintage);
+    m_folder.databaseDir = ResultFolder(m_controller.m_strMysqlSourceRootDir, bldgType, zone, m_folder.folderVintage);
+    m_folder.waitForInputFiles = true;
 
-    m_totals.SetCurrentDir(f.outputDir);
-    if (a.dirList) {
-        m_totals.ShowInListCtrl(a.dirList);
-        m_totals.ShowCurrentCounts(a.dirList, 0, 0, 0);
+    m_totals.SetCurrentDir(m_folder.outputDir);
+    if (m_args.dirList) {
+        m_totals.ShowInListCtrl(m_args.dirList);
+        m_totals.ShowCurrentCounts(m_args.dirList, 0, 0, 0);
     }
 
-    if (c.DirectoryExists(f.searchDir)) {
-        f.searchable = true;
-    } else if (a.runBatch && !c.DirectoryExists(f.outputDir)) {
-        const std::string bldgDir = plat::JoinPath(c.m_strSimulationOutputRootDir, bldgType);
-        for (const std::string& dir : {bldgDir, plat::JoinPath(bldgDir, "w" + zone), f.outputDir})
-            if (!c.DirectoryExists(dir)) CreateFolder(dir);
-        f.searchable = true;
+    if (m_controller.DirectoryExists(m_folder.searchDir)) {
+        m_folder.searchable = true;
+    } else if (m_args.runBatch && !m_controller.DirectoryExists(m_folder.outputDir)) {
+        const std::string bldgDir = plat::JoinPath(m_controller.m_strSimulationOutputRootDir, bldgType);
+        for (const std::string& dir : {bldgDir, plat::JoinPath(bldgDir, "w" + zone), m_folder.outputDir})
+            if (!m_controller.DirectoryExists(dir)) CreateFolder(dir);
+        m_folder.searchable = true;
     }
 
-    for (int pass = RunListPass; pass <= DatabaseLoadPass; ++pass) Pass(pass);
+    for (int pass = RunListPass; pass <= DatabaseLoadPass; ++pass) Pass(static_cast<AnalysisPass>(pass));
 
-    m_totals.AddCounts(f.applicable, f.missing, f.failed);
-    if (a.dirList) m_totals.ShowInListCtrl(a.dirList);
+    m_totals.AddCounts(m_folder.applicable, m_folder.missing, m_folder.failed);
+    if (m_args.dirList) m_totals.ShowInListCtrl(m_args.dirList);
 }
 
-void CMainRun::Pass(int pass) {
-    if (a.showCancelDialog) PollCancel(false);
+void CMainRun::Pass(AnalysisPass pass) {
+    if (m_args.showCancelDialog) PollCancel(false);
     RefreshTimeAtPassStart();
     switch (pass) {
         case RunListPass:
-            if (a.listRuns || a.writeBatch) {
+            if (m_args.listRuns || m_args.writeBatch) {
                 WalkRuns(pass);
-                if (a.writeBatch) WriteFolderBatch();
+                if (m_args.writeBatch) WriteFolderBatch();
             }
             break;
         case BatchRunPass:
-            if (a.runBatch) RunFolderBatch();
+            if (m_args.runBatch) RunFolderBatch();
             break;
         case WeightedCheckPass:
-            if (a.checkWeighted || a.reweight) WalkRuns(pass);
+            if (m_args.checkWeighted || m_args.reweight) WalkRuns(pass);
             break;
         case ImpactPass:
-            if (a.checkImpactIDs || a.callCurvato || a.deleteImpacts) WalkRuns(pass);
+            if (m_args.checkImpactIDs || m_args.callCurvato || m_args.deleteImpacts) WalkRuns(pass);
             break;
         case CopyPass:
-            if (a.copyOutputDirs) CopyFolder();
+            if (m_args.copyOutputDirs) CopyFolder();
             break;
         case DatabaseLoadPass:
-            if (a.loadDatabase) WalkRuns(pass);
+            if (m_args.loadDatabase) WalkRuns(pass);
             break;
     }
 }
 
-void CMainRun::WalkRuns(int pass) {
+void CMainRun::WalkRuns(AnalysisPass pass) {
     for (const std::string& hvac : m_hvacs)
         for (const std::string& tstat : m_tstats)
             for (const std::string& schedule : m_schedules)
                 for (const TechIDEntry& entry : m_techIDs) {
                     m_bResult = entry.parsed && m_bResult;
                     if (!entry.record) {
-                        c.LogAbove(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
+                        m_controller.LogAbove(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
                                             "= %s \r\n",
                                             entry.techID.c_str()));
                         continue;
@@ -406,23 +406,23 @@ void CMainRun::WalkRuns(int pass) {
                 }
 }
 
-void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& tstat,
+void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std::string& tstat,
                           const std::string& schedule, const std::string& techID,
                           MeasureStruct* record, bool residential) {
     // Tests that do not depend on the case.
-    const bool hvacTest = residential ? c.CheckHVACApplicability(record, hvac, true)
-                                      : hvac.empty() || c.CheckHVACApplicability(record, hvac, false);
+    const bool hvacTest = residential ? m_controller.CheckHVACApplicability(record, hvac, true)
+                                      : hvac.empty() || m_controller.CheckHVACApplicability(record, hvac, false);
     const bool tstatTest = residential || tstat.empty();
-    const bool bldgHvacTest = hvac.empty() || c.CheckBldgHVACApplicability(f.bldgType, hvac);
+    const bool bldgHvacTest = hvac.empty() || m_controller.CheckBldgHVACApplicability(m_folder.bldgType, hvac);
     bool implementedTest = true;
-    if (c.m_bIncludeImplementedMeasuresOnly) {
+    if (m_controller.m_bIncludeImplementedMeasuresOnly) {
         implementedTest = Contains(record->sImplStatus, "implemented") ||
                           Contains(plat::ToUpper(record->sImplStatus), "IMPLEMENTED");
         if (!implementedTest)
-            c.LogAbove(3, plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s "
+            m_controller.LogAbove(3, plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s "
                                 "VintCat %s  \r\n",
-                                techID.c_str(), f.bldgType.c_str(), hvac.c_str(),
-                                f.vintage.c_str()));
+                                techID.c_str(), m_folder.bldgType.c_str(), hvac.c_str(),
+                                m_folder.vintage.c_str()));
     }
     const bool otherCalculation = !IsStandardCalcType(record->sCalcType);
 
@@ -430,7 +430,7 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
     const std::vector<std::string>* cases = &m_cases;
     if (record->aiApplicCase[4] == 2) {
         expanded = m_cases;
-        c.ExpandCodeCaseList(expanded);
+        m_controller.ExpandCodeCaseList(expanded);
         cases = &expanded;
         if (pass == RunListPass) ++m_nTotal;
     }
@@ -451,16 +451,16 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
     run.schedule = schedule;
     run.residential = residential;
     run.endUse = !record->sEndUseShape.empty() && !plat::EqualsNoCase(record->sEndUseShape, "none");
-    run.idPrefix = f.bldgType + "-w" + f.zone + "-v" + f.folderVintage;
+    run.idPrefix = m_folder.bldgType + "-w" + m_folder.zone + "-v" + m_folder.folderVintage;
     if (!hvac.empty()) run.idPrefix += "-h" + hvac;
     if (!tstat.empty() && residential) run.idPrefix += "-t" + tstat;
     if (!schedule.empty()) run.idPrefix += "-s" + schedule;
     run.idMeasure = "-m" + (techID.size() > 4 ? techID.substr(4) : std::string());
 
     // The tests that do not depend on the case decide for every case at once.
-    const bool techIDApplies = c.CheckScheduleApplicability(record, schedule) && hvacTest &&
+    const bool techIDApplies = m_controller.CheckScheduleApplicability(record, schedule) && hvacTest &&
                                tstatTest && bldgHvacTest &&
-                               c.CheckBldgTypeApplicability(record, f.bldgType) &&
+                               m_controller.CheckBldgTypeApplicability(record, m_folder.bldgType) &&
                                implementedTest &&
                                !((pass == RunListPass || pass == WeightedCheckPass) &&
                                  otherCalculation);
@@ -469,9 +469,9 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
         std::string runCase;
         if (techIDApplies) {
             bool resolvedToCB8 = false;
-            runCase = c.ResolveCaseCode(record, caseCode, f.bldgType, f.vintage, resolvedToCB8);
+            runCase = m_controller.ResolveCaseCode(record, caseCode, m_folder.bldgType, m_folder.vintage, resolvedToCB8);
             const bool cb8Repeat = cb8Seen && plat::EqualsNoCase(runCase, "CB8") && resolvedToCB8;
-            applicable = c.CheckCaseApplicability(record, caseCode) &&
+            applicable = m_controller.CheckCaseApplicability(record, caseCode) &&
                          VintageTest(record, runCase, cb8Repeat) && !cb8Repeat;
         }
 
@@ -480,30 +480,33 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
             run.caseCode = caseCode;
             run.runCase = runCase;
             run.runID = run.idPrefix + "-c" + runCase + run.idMeasure;
-            if (a.showCancelDialog) PollCancel(true);
+            if (m_args.showCancelDialog) PollCancel(true);
             switch (pass) {
                 case RunListPass:
                     RunListStep(run);
                     break;
                 case WeightedCheckPass:
-                    m_weighted.Step(f, run, m_strPhase, m_validWtd.get(), m_outdatedWtd.get());
+                    m_weighted.Step(m_folder, run, m_strPhase, m_validWtd.get(), m_outdatedWtd.get());
                     break;
                 case ImpactPass:
                 case DatabaseLoadPass: {
-                    CImpactSteps impacts(c, a, f, m_strPhase, m_completeImpacts.get(),
+                    CImpactSteps impacts(m_controller, m_args, m_folder, m_strPhase, m_completeImpacts.get(),
                                          m_missingImpacts.get());
                     const ImpactStepResult step = impacts.Step(pass, run, baseCases);
                     m_bResult = step.ok && m_bResult;
                     if (step.stop) throw Stopped();
                     break;
                 }
+                case BatchRunPass:
+                case CopyPass:
+                    break;  // these passes have no per-run step
             }
         } else if (pass == RunListPass) {
-            ++f.notApplicable;
+            ++m_folder.notApplicable;
             ++m_nNotApplicable;
-        } else if ((pass == DatabaseLoadPass || (pass == ImpactPass && a.checkImpactIDs)) &&
+        } else if ((pass == DatabaseLoadPass || (pass == ImpactPass && m_args.checkImpactIDs)) &&
                    caseCode != "Msr") {
-            ++c.m_nNotApplicable;
+            ++m_controller.m_nNotApplicable;
         }
         UpdateProgress(pass);
     }
@@ -512,51 +515,51 @@ void CMainRun::TechIDRuns(int pass, const std::string& hvac, const std::string& 
 bool CMainRun::VintageTest(MeasureStruct* record, const std::string& runCase, bool cb8Repeat) {
     bool test;
     auto fromFolderLists = [&] {
-        return c.CheckVintageApplicability(record, f.vintage,
-                                           !plat::EqualsNoCase(f.bldgType, "DMO")) &&
-               c.IsCaseVintageCombinationValid(f.vintage, runCase);
+        return m_controller.CheckVintageApplicability(record, m_folder.vintage,
+                                           !plat::EqualsNoCase(m_folder.bldgType, "DMO")) &&
+               m_controller.IsCaseVintageCombinationValid(m_folder.vintage, runCase);
     };
-    if (c.m_bSelectFromDirectoryStructure) {
+    if (m_controller.m_bSelectFromDirectoryStructure) {
         test = fromFolderLists();
     } else {
         const int vintageAt =
-            c.m_RunID.FindIndexNoCase(f.vintage, c.m_RunID.m_saExistingVintageCodes, 0);
-        const int zoneAt = c.m_RunID.FindIndexNoCase(f.zone, c.m_RunID.m_saUtilityCodes, 0);
+            m_controller.m_RunID.FindIndexNoCase(m_folder.vintage, m_controller.m_RunID.m_saExistingVintageCodes, 0);
+        const int zoneAt = m_controller.m_RunID.FindIndexNoCase(m_folder.zone, m_controller.m_RunID.m_saUtilityCodes, 0);
         if (vintageAt >= 0 && zoneAt >= 0)
             test = vintageAt == zoneAt;
-        else if (plat::EqualsNoCase(f.vintage, "Ex") && zoneAt < 0)
+        else if (plat::EqualsNoCase(m_folder.vintage, "Ex") && zoneAt < 0)
             test = true;
         else
             test = fromFolderLists();
     }
-    if (test && !cb8Repeat) test = c.IsCaseVintageCombinationValid(f.vintage, runCase);
+    if (test && !cb8Repeat) test = m_controller.IsCaseVintageCombinationValid(m_folder.vintage, runCase);
     return test;
 }
 
 void CMainRun::RunListStep(const RunContext& run) {
-    m_strPhase = (a.runBatch ? std::string("Checking Missing RunIDs/Writing Batch File \r\n")
+    m_strPhase = (m_args.runBatch ? std::string("Checking Missing RunIDs/Writing Batch File \r\n")
                              : std::string("Checking Missing RunIDs \r\n")) +
-                 plat::Format("Current Directory = %s \r\n", f.outputDir.c_str());
+                 plat::Format("Current Directory = %s \r\n", m_folder.outputDir.c_str());
 
     const std::string& caseCode = run.caseCode;
     std::string runID = run.runID;
-    bool runFlag = !c.m_bSimulationEfficiencyOn;
-    if (c.m_bSimulationEfficiencyOn) {
+    bool runFlag = !m_controller.m_bSimulationEfficiencyOn;
+    if (m_controller.m_bSimulationEfficiencyOn) {
         if (BaseCaseIndex(caseCode) >= 0) {
-            runID = c.SubtractParams(runID, run.record, caseCode);
+            runID = m_controller.SubtractParams(runID, run.record, caseCode);
             if (runID.empty()) {
                 // No run of that name can exist: the run failed before it
                 // could be listed or simulated.
-                c.LogAbove(0, plat::Format("SubtractParams found no base RunID for RunID %s, counted as "
+                m_controller.LogAbove(0, plat::Format("SubtractParams found no base RunID for RunID %s, counted as "
                                     "a failed run \r\n",
                                     run.runID.c_str()));
-                ++f.failed;
-                ++c.m_nFailedSimulations;
+                ++m_folder.failed;
+                ++m_controller.m_nFailedSimulations;
                 return;
             }
-            std::string& last = caseCode == "CAv"   ? c.m_strLastCAvRunID
-                                : caseCode == "MAv" ? c.m_strLastMAvRunID
-                                                    : c.m_strLastCodeRunID;
+            std::string& last = caseCode == "CAv"   ? m_controller.m_strLastCAvRunID
+                                : caseCode == "MAv" ? m_controller.m_strLastMAvRunID
+                                                    : m_controller.m_strLastCodeRunID;
             if (runID != last) {
                 runFlag = true;
                 last = runID;
@@ -565,40 +568,40 @@ void CMainRun::RunListStep(const RunContext& run) {
             runFlag = true;
         }
     }
-    const std::string runFile = runID + c.m_strCsvExt;
+    const std::string runFile = runID + m_controller.m_strCsvExt;
     const std::string batchCase = caseCode == "M05" || caseCode == "M08" ? "Msr" : run.runCase;
     const bool writeFlag = !plat::EqualsNoCase(run.tstat, "Wt");
 
-    if (a.runBatch && !a.includeCompleteRuns && caseCode == "CAv") {
+    if (m_args.runBatch && !m_args.includeCompleteRuns && caseCode == "CAv") {
         m_pending.clear();
         m_bMissingSeen = false;
     }
 
-    if (f.searchable && plat::FileExists(plat::JoinPath(f.searchDir, runFile))) {
-        if (a.listRuns) {
+    if (m_folder.searchable && plat::FileExists(plat::JoinPath(m_folder.searchDir, runFile))) {
+        if (m_args.listRuns) {
             ++m_nComplete;
-            ++f.applicable;
-            if (a.dirList) m_totals.ShowCurrentCounts(a.dirList, f.applicable, f.missing, f.failed);
-            c.WriteIDToFile(runID, m_completedRuns.get());
+            ++m_folder.applicable;
+            if (m_args.dirList) m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
+            m_controller.WriteIDToFile(runID, m_completedRuns.get());
         }
     } else {
         m_bMissingSeen = true;
         runFlag = true;
         ++m_nMissing;
-        ++f.missing;
-        ++f.applicable;
-        if (a.dirList) m_totals.ShowCurrentCounts(a.dirList, f.applicable, f.missing, f.failed);
-        c.WriteIDToFile(runID, m_missingRuns.get());
+        ++m_folder.missing;
+        ++m_folder.applicable;
+        if (m_args.dirList) m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
+        m_controller.WriteIDToFile(runID, m_missingRuns.get());
     }
 
-    if (!(a.writeBatch && writeFlag && runFlag && IsStandardCalcType(run.record->sCalcType))) return;
-    if (a.includeCompleteRuns) {
-        m_bResult = c.CreateBatchFileLine(&c.m_BatchFile, run.record, runID, f.outputDir, batchCase,
+    if (!(m_args.writeBatch && writeFlag && runFlag && IsStandardCalcType(run.record->sCalcType))) return;
+    if (m_args.includeCompleteRuns) {
+        m_bResult = m_controller.CreateBatchFileLine(&m_controller.m_BatchFile, run.record, runID, m_folder.outputDir, batchCase,
                                           true) &&
                     m_bResult;
         return;
     }
-    m_pending.emplace_back(run.record, runID, f.outputDir, batchCase, true);
+    m_pending.emplace_back(run.record, runID, m_folder.outputDir, batchCase, true);
     // A code-case measure has its measure runs as "M05" and "M08": each of
     // them closes the lines held back before it, as "Msr" does.
     if (batchCase == "Msr" && m_bMissingSeen) FlushPending();
@@ -606,7 +609,7 @@ void CMainRun::RunListStep(const RunContext& run) {
 
 void CMainRun::FlushPending() {
     for (const StringTriple& entry : m_pending)
-        m_bResult = c.CreateBatchFileLine(&c.m_BatchFile, entry.m_pMeasure, entry.m_strRunID,
+        m_bResult = m_controller.CreateBatchFileLine(&m_controller.m_BatchFile, entry.m_pMeasure, entry.m_strRunID,
                                           entry.m_strOutputDir, entry.m_strRunType,
                                           entry.m_bSymbolIDs) &&
                     m_bResult;
@@ -616,56 +619,56 @@ void CMainRun::FlushPending() {
 }
 
 void CMainRun::WriteFolderBatch() {
-    if (c.m_BatchFile.m_iDebugLevel != 0)
-        c.LogAbove(1, plat::Format("Writing Batch file for  dir = %s \n", f.outputDir.c_str()));
-    const bool written = c.m_BatchFile.WriteBatchFile(a.log, !a.runBatch);
+    if (m_controller.m_BatchFile.m_iDebugLevel != 0)
+        m_controller.LogAbove(1, plat::Format("Writing Batch file for  dir = %s \n", m_folder.outputDir.c_str()));
+    const bool written = m_controller.m_BatchFile.WriteBatchFile(m_args.log, !m_args.runBatch);
     m_bResult = written && m_bResult;
     // Lines of this folder are in the file now; the next folder's write must
     // not repeat them. With a batch run they go once the engine has run them.
     m_pending.clear();
     m_bMissingSeen = false;
-    if (written && !a.runBatch) c.m_BatchFile.ClearRunLines();
+    if (written && !m_args.runBatch) m_controller.m_BatchFile.ClearRunLines();
 }
 
 void CMainRun::RunFolderBatch() {
     m_strPhase = "Calling Batch File \r\n" +
-                 plat::Format("Current Directory = %s \n", f.outputDir.c_str());
+                 plat::Format("Current Directory = %s \n", m_folder.outputDir.c_str());
     SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
 
-    CBatchFile& batch = c.m_BatchFile;
+    CBatchFile& batch = m_controller.m_BatchFile;
     if (!batch.m_saRunLines.empty()) {
         int engineFailed = 0;
-        m_bResult = batch.RunBatchFile(batch.m_strBatchFilePath, a.log, &engineFailed,
-                                       c.m_iKesRunTimeOutput) &&
+        m_bResult = batch.RunBatchFile(batch.m_strBatchFilePath, m_args.log, &engineFailed,
+                                       m_controller.m_iKesRunTimeOutput) &&
                     m_bResult;
         batch.ClearRunLines();
-        f.failed += engineFailed;
-        c.m_nFailedSimulations += engineFailed;
+        m_folder.failed += engineFailed;
+        m_controller.m_nFailedSimulations += engineFailed;
         if (engineFailed > 0)
-            c.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
+            m_controller.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
                                 "failures in dir %s",
-                                engineFailed, f.outputDir.c_str()));
+                                engineFailed, m_folder.outputDir.c_str()));
     }
-    CFileTreeOps().Copy(batch.m_strBatchFilePath, f.outputDir);
-    if (m_bResult) c.DeleteBatchFileLogged(&batch, a.log);
+    CFileTreeOps().Copy(batch.m_strBatchFilePath, m_folder.outputDir);
+    if (m_bResult) m_controller.DeleteBatchFileLogged(&batch, m_args.log);
 }
 
 void CMainRun::CopyFolder() {
-    m_strPhase = plat::Format("Copying Directory %s \n", f.outputDir.c_str());
+    m_strPhase = plat::Format("Copying Directory %s \n", m_folder.outputDir.c_str());
     SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
-    if (!c.DirectoryExists(f.outputDir)) return;
+    if (!m_controller.DirectoryExists(m_folder.outputDir)) return;
 
-    const std::string bldgDir = plat::JoinPath(c.m_strDBaseCopyPath, f.bldgType);
-    const std::string destination = plat::JoinPath(bldgDir, "w" + f.zone);
-    for (const std::string& dir : {c.m_strDBaseCopyPath, bldgDir, destination})
-        if (!c.DirectoryExists(dir)) CreateFolder(dir);
+    const std::string bldgDir = plat::JoinPath(m_controller.m_strDBaseCopyPath, m_folder.bldgType);
+    const std::string destination = plat::JoinPath(bldgDir, "w" + m_folder.zone);
+    for (const std::string& dir : {m_controller.m_strDBaseCopyPath, bldgDir, destination})
+        if (!m_controller.DirectoryExists(dir)) CreateFolder(dir);
     bool copied;
-    if (!c.m_bCopyNewerOnly) {
-        copied = CFileTreeOps().Copy(f.outputDir, destination);
+    if (!m_controller.m_bCopyNewerOnly) {
+        copied = CFileTreeOps().Copy(m_folder.outputDir, destination);
     } else {
         CDirCopier copier;
-        copied = copier.CopyDirs(f.outputDir, plat::JoinPath(destination, "v" + f.folderVintage),
-                                 a.log, c.m_iErrorAction, true, IsResidentialBuilding(f.bldgType));
+        copied = copier.CopyDirs(m_folder.outputDir, plat::JoinPath(destination, "v" + m_folder.folderVintage),
+                                 m_args.log, m_controller.m_iErrorAction, true, IsResidentialBuilding(m_folder.bldgType));
     }
     m_bResult = copied && m_bResult;
 }
@@ -674,51 +677,51 @@ void CMainRun::PollCancel(bool releaseEngine) {
     if (!m_cancel) return;
     m_cancel->UpdateData(false);
     if (m_cancel->PumpAndCheckCancel()) {
-        if (releaseEngine) c.m_BatchFile.ReleaseSimvraCOM();
-        if (a.parentPage) a.parentPage->EnableWindow(true);
+        if (releaseEngine) m_controller.m_BatchFile.ReleaseSimvraCOM();
+        if (m_args.parentPage) m_args.parentPage->EnableWindow(true);
         m_bPageDisabled = false;
         m_cancel->ResetCancel();
         throw Stopped();
     }
-    if (a.parentPage) a.parentPage->EnableWindow(true);
-    if (c.m_iCancelPollPauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.m_iCancelPollPauseMs));
-    if (a.parentPage) a.parentPage->EnableWindow(false);
+    if (m_args.parentPage) m_args.parentPage->EnableWindow(true);
+    if (m_controller.m_iCancelPollPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_controller.m_iCancelPollPauseMs));
+    if (m_args.parentPage) m_args.parentPage->EnableWindow(false);
 }
 
 void CMainRun::ShowSummary() {
-    if (!a.totalText) return;
-    if (a.listRuns)
-        a.totalText->SetWindowText(
+    if (!m_args.totalText) return;
+    if (m_args.listRuns)
+        m_args.totalText->SetWindowText(
             plat::Format("Total Number Of RunIDs = %d \n", m_nTotal) +
             plat::Format("Number Of Runs Complete = %d \n", m_nComplete) +
             plat::Format("Number Of Runs Missing = %d \n", m_nMissing) +
             plat::Format("Number Of Runs Not Applicable = %d \n", m_nNotApplicable) +
-            plat::Format("Number Of Failed Simulation RunIDs = %d \n", c.m_nFailedSimulations));
-    else if (a.checkImpactIDs)
-        a.totalText->SetWindowText(
-            plat::Format("Total Number Of ImpactIDs = %d \n", c.m_nTotal) +
-            plat::Format("Number Of ImpactIDs Complete = %d \n", c.m_nComplete) +
-            plat::Format("Number Of Runs Missing = %d \n", c.m_nMissing) +
-            plat::Format("Number Of Runs Not Applicable = %d \n", c.m_nNotApplicable));
+            plat::Format("Number Of Failed Simulation RunIDs = %d \n", m_controller.m_nFailedSimulations));
+    else if (m_args.checkImpactIDs)
+        m_args.totalText->SetWindowText(
+            plat::Format("Total Number Of ImpactIDs = %d \n", m_controller.m_nTotal) +
+            plat::Format("Number Of ImpactIDs Complete = %d \n", m_controller.m_nComplete) +
+            plat::Format("Number Of Runs Missing = %d \n", m_controller.m_nMissing) +
+            plat::Format("Number Of Runs Not Applicable = %d \n", m_controller.m_nNotApplicable));
 }
 
-void CMainRun::UpdateProgress(int pass) {
+void CMainRun::UpdateProgress(AnalysisPass pass) {
     const int runs = RunsSeen();
     const bool refresh =
-        (a.listRuns && (runs % m_nStep == 0 || a.runBatch)) ||
-        (!a.listRuns && a.checkImpactIDs && (ImpactsSeen() % m_nStep == 0 || a.runBatch));
+        (m_args.listRuns && (runs % m_nStep == 0 || m_args.runBatch)) ||
+        (!m_args.listRuns && m_args.checkImpactIDs && (ImpactsSeen() % m_nStep == 0 || m_args.runBatch));
     if (!refresh) return;
     ShowSummary();
-    m_nDone = pass == m_nFinalPass ? runs : runs - f.applicable - f.notApplicable;
+    m_nDone = pass == m_nFinalPass ? runs : runs - m_folder.applicable - m_folder.notApplicable;
     if (m_nTotal != 0)
         m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
-    if (a.progressBar) a.progressBar->SetPos(m_nPercent);
+    if (m_args.progressBar) m_args.progressBar->SetPos(m_nPercent);
     if (m_nDone != 0) {
         SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
-    } else if (a.loadDatabase || a.checkImpactIDs) {
-        c.m_nChecked = ImpactsSeen();
-        SetTimeText(m_strPhase + Estimate(c.m_nChecked, c.m_nTotal));
+    } else if (m_args.loadDatabase || m_args.checkImpactIDs) {
+        m_controller.m_nChecked = ImpactsSeen();
+        SetTimeText(m_strPhase + Estimate(m_controller.m_nChecked, m_controller.m_nTotal));
     } else {
         SetTimeText("");
     }
@@ -727,16 +730,16 @@ void CMainRun::UpdateProgress(int pass) {
 void CMainRun::RefreshTimeAtPassStart() {
     if (m_nDone != 0) {
         m_strTimeText = m_strPhase + Estimate(m_nDone, m_nTotal);
-    } else if (a.loadDatabase && !a.listRuns) {
-        c.m_nChecked = ImpactsSeen();
-        const double elapsed = (static_cast<double>(c.Now()) - m_nStart) / 60.0;
+    } else if (m_args.loadDatabase && !m_args.listRuns) {
+        m_controller.m_nChecked = ImpactsSeen();
+        const double elapsed = (static_cast<double>(m_controller.Now()) - m_nStart) / 60.0;
         const double remaining =
-            c.m_nChecked == 0 ? 0.0 : (c.m_nTotal - c.m_nChecked) * elapsed / c.m_nChecked;
+            m_controller.m_nChecked == 0 ? 0.0 : (m_controller.m_nTotal - m_controller.m_nChecked) * elapsed / m_controller.m_nChecked;
         m_strTimeText = m_strPhase + plat::Format("Elapsed Time = %8.2f mins, Estimated Additional "
                                                   "Time To Finish = %8.2f mins \n",
                                                   elapsed, remaining);
     }
-    if (a.elapsedText) a.elapsedText->SetWindowText(m_strTimeText);
+    if (m_args.elapsedText) m_args.elapsedText->SetWindowText(m_strTimeText);
 }
 
 void CMainRun::EndOfWalk() {
@@ -744,12 +747,12 @@ void CMainRun::EndOfWalk() {
     m_nDone = RunsSeen();
     if (m_nTotal != 0)
         m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
-    if (a.progressBar) a.progressBar->SetPos(m_nPercent);
+    if (m_args.progressBar) m_args.progressBar->SetPos(m_nPercent);
     if (m_nDone != 0) {
         SetTimeText("Finished \r\n" + Estimate(m_nDone, m_nTotal));
-    } else if (a.loadDatabase || a.checkImpactIDs) {
-        c.m_nChecked = ImpactsSeen();
-        SetTimeText(m_strPhase + Estimate(c.m_nChecked, c.m_nTotal));
+    } else if (m_args.loadDatabase || m_args.checkImpactIDs) {
+        m_controller.m_nChecked = ImpactsSeen();
+        SetTimeText(m_strPhase + Estimate(m_controller.m_nChecked, m_controller.m_nTotal));
     } else {
         SetTimeText("");
     }

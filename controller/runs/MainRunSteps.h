@@ -82,13 +82,13 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list);
 class CWeightedRunPass {
 public:
     CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args)
-        : c(controller), a(args) {}
+        : m_controller(controller), m_args(args) {}
     void Step(const FolderContext& folder, const RunContext& run, std::string& phase,
               CTextioFile* validList, CTextioFile* outdatedList);
 
 private:
-    CAnalysisController& c;
-    const MainRunArgs& a;
+    CAnalysisController& m_controller;
+    const MainRunArgs& m_args;
     CTstatWeighter m_weighter;  // one for the whole main run
 };
 
@@ -102,16 +102,16 @@ class CImpactSteps {
 public:
     CImpactSteps(CAnalysisController& controller, const MainRunArgs& args, FolderContext& folder,
                  std::string& phase, CTextioFile* completeList, CTextioFile* missingList)
-        : c(controller),
-          a(args),
-          f(folder),
+        : m_controller(controller),
+          m_args(args),
+          m_folder(folder),
           m_phase(phase),
           m_completeList(completeList),
           m_missingList(missingList) {}
 
     // A base run joins baseCases; a measure run is paired with each of them,
     // which are then used up.
-    ImpactStepResult Step(int pass, const RunContext& run, std::vector<std::string>& baseCases);
+    ImpactStepResult Step(AnalysisPass pass, const RunContext& run, std::vector<std::string>& baseCases);
 
 private:
     bool LoadImpact(const RunContext& run, const std::string& impactID,
@@ -122,9 +122,9 @@ private:
                                     const std::string& impactID, const std::string& baseFile,
                                     const std::string& measureFile);
 
-    CAnalysisController& c;
-    const MainRunArgs& a;
-    FolderContext& f;
+    CAnalysisController& m_controller;
+    const MainRunArgs& m_args;
+    FolderContext& m_folder;
     std::string& m_phase;
     CTextioFile* m_completeList;
     CTextioFile* m_missingList;

@@ -5,46 +5,46 @@
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
-void CWeightedRunPass::Step(const FolderContext& f, const RunContext& run, std::string& phase,
+void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, std::string& phase,
                             CTextioFile* validList, CTextioFile* outdatedList) {
-    phase = (a.reweight ? std::string("Checking ForUnweighted FilesWeighting \n")
+    phase = (m_args.reweight ? std::string("Checking ForUnweighted FilesWeighting \n")
                         : std::string("Checking ForUnweighted Files \n")) +
-            plat::Format("Current Directory = %s \r\n", f.outputDir.c_str());
+            plat::Format("Current Directory = %s \r\n", folder.outputDir.c_str());
 
     std::string runID = run.runID;
     const std::string& caseCode = run.caseCode;
-    if (c.m_bSimulationEfficiencyOn && caseCode != "Msr" && caseCode != "M05" && caseCode != "M08")
-        runID = c.SubtractParams(runID, run.record, caseCode);
+    if (m_controller.m_bSimulationEfficiencyOn && caseCode != "Msr" && caseCode != "M05" && caseCode != "M08")
+        runID = m_controller.SubtractParams(runID, run.record, caseCode);
     if (run.tstat != "Wt") return;
     // A base run without a derivable ID has no file to weight (the run pass
     // counted it as failed).
     if (runID.empty()) return;
-    const std::string runFile = runID + c.m_strCsvExt;
+    const std::string runFile = runID + m_controller.m_strCsvExt;
 
-    const std::string weightedPath = plat::JoinPath(f.searchDir, runFile);
+    const std::string weightedPath = plat::JoinPath(folder.searchDir, runFile);
     CTstatWeighter& weighter = m_weighter;
     std::vector<std::string> variants, missing;
     const bool current = weighter.FindTstatFiles(weightedPath, variants, 5) &&
                          weighter.CheckWeightedFileCurrent(variants, missing) == 1;
     if (!missing.empty())
-        c.LogAbove(0, "Missing Precursor File = " + missing.front() +
+        m_controller.LogAbove(0, "Missing Precursor File = " + missing.front() +
                        " For Weighted RunID = " + runID + " \r\n");
 
     bool weigh;
-    if (f.searchable && plat::FileExists(weightedPath)) {
+    if (folder.searchable && plat::FileExists(weightedPath)) {
         if (current) {
-            c.WriteIDToFile(runID, validList);
-            weigh = a.reweightAllExisting && missing.empty();
+            m_controller.WriteIDToFile(runID, validList);
+            weigh = m_args.reweightAllExisting && missing.empty();
         } else {
-            c.WriteIDToFile(runID, outdatedList);
-            weigh = a.reweight && missing.empty();
+            m_controller.WriteIDToFile(runID, outdatedList);
+            weigh = m_args.reweight && missing.empty();
         }
     } else {
-        c.WriteIDToFile(runID, outdatedList);
-        weigh = a.reweight;
+        m_controller.WriteIDToFile(runID, outdatedList);
+        weigh = m_args.reweight;
     }
     if (weigh &&
-        !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &c.m_LogFile, 5, 1,
+        !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &m_controller.m_LogFile, 5, 1,
                                                                    1.0, 1.0, 3))
-        c.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
+        m_controller.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
 }

@@ -105,8 +105,10 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
 
     DayTypeRows rows;
     for (int k = 1; k <= kDayTypes; ++k) {
-        const auto& cells = in.LSIgrid[static_cast<size_t>(k + 1)];
-        rows[k] = {cells[2], cells[3], cells[4], cells[5], cells[6], cells[7], cells[8], cells[9]};
+        using namespace day_grid;
+        const auto& cells = in.LSIgrid[DayTypeRow(k)];
+        rows[k] = {cells[kDaysColumn],  cells[kEndUseColumn],   cells[kFromColumn],  cells[kToColumn],
+                   cells[kMinColumn],   cells[kRankTypeColumn], cells[kStartColumn], cells[kStopColumn]};
     }
     AssignDayTypes(state.AssignedDayType, state.ReportDayType,
                    {&energy1, &energy2, &peak1, &peak2, &rankE1, &rankE2, &rankP1, &rankP2}, rows,
@@ -131,14 +133,14 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
     if (!state.QuietMode) {
         int assigned = 0;
         for (int r = 1; r <= kDayTypes; ++r) {
-            auto& row = in.LSIgrid[static_cast<size_t>(r + 1)];
-            if (row[2].empty())
+            auto& row = in.LSIgrid[day_grid::DayTypeRow(r)];
+            if (row[day_grid::kDaysColumn].empty())
                 continue;
             int count = static_cast<int>(std::count(state.AssignedDayType.begin(), state.AssignedDayType.end(), r));
-            row[10] = std::to_string(count);
+            row[day_grid::kNumberColumn] = std::to_string(count);
             assigned += count;
         }
-        in.LSIgrid[12][10] = std::to_string(assigned);
+        in.LSIgrid[day_grid::kTotalRow][day_grid::kNumberColumn] = std::to_string(assigned);
         state.results.lblTotAssignedVisible = assigned < kDays;
     }
 
@@ -246,14 +248,15 @@ void RecordSlots(ProcessorState& state) {
     for (int i = 0; i < 6; ++i)
         SetSlot(state, first + i, GeneralNumberFormat(demands[i]));
     const bool eu = state.DirectEU;
-    SetSlot(state, 29, GeneralNumberFormat(state.AnnualBasekWh));
-    SetSlot(state, 30, eu ? GeneralNumberFormat(state.EUAnnualBasekWh) : SlotText(state, 29));
-    SetSlot(state, 31, SlotText(state, state.settings.db_TotThermBase));
-    SetSlot(state, 32, eu ? std::string("0") : SlotText(state, 31));
-    SetSlot(state, 39, GeneralNumberFormat(state.AnnualkWhSavings));
-    SetSlot(state, 40, eu ? GeneralNumberFormat(state.EUAnnualkWhSavings) : SlotText(state, 39));
-    SetSlot(state, 41, SlotText(state, state.settings.db_TotThermImpact));
-    SetSlot(state, 42, eu ? std::string("0") : SlotText(state, 41));
+    using namespace record_slot;
+    SetSlot(state, kBaseKWh, GeneralNumberFormat(state.AnnualBasekWh));
+    SetSlot(state, kEndUseBaseKWh, eu ? GeneralNumberFormat(state.EUAnnualBasekWh) : SlotText(state, kBaseKWh));
+    SetSlot(state, kBaseTherms, SlotText(state, state.settings.db_TotThermBase));
+    SetSlot(state, kEndUseBaseTherms, eu ? std::string("0") : SlotText(state, kBaseTherms));
+    SetSlot(state, kKWhSavings, GeneralNumberFormat(state.AnnualkWhSavings));
+    SetSlot(state, kEndUseKWhSavings, eu ? GeneralNumberFormat(state.EUAnnualkWhSavings) : SlotText(state, kKWhSavings));
+    SetSlot(state, kThermSavings, SlotText(state, state.settings.db_TotThermImpact));
+    SetSlot(state, kEndUseThermSavings, eu ? std::string("0") : SlotText(state, kThermSavings));
 }
 
 void ProcessStandardCalc(ProcessorState& state) {

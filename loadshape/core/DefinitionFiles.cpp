@@ -143,7 +143,8 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
     }
     LineSource file;
     file.Open(path);
-    int row = 1;
+    using namespace day_grid;
+    int row = kHeadingRow;
     if (state.settings.HeatWaveDayTypeUsed) {
         const std::string zoneText = GetDashField(NamePart(in.edBaseHourly), "-w");
         int zone = 0;
@@ -162,23 +163,24 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
                                 ",Tresk Heat wave day type not possible (CZ out-of-range)",
                             false);
         }
-        row = 2;
-        in.LSIgrid[2] = {in.LSIgrid[2][0], in.LSIgrid[2][1], "HeatWave", "Cooling", "0", "100", "3",
-                         "Energy", startText, stopText, in.LSIgrid[2][10]};
+        // The heat wave takes the first day type.
+        row = kFirstDayTypeRow;
+        auto& cells = in.LSIgrid[row];
+        cells = {cells[0], cells[kNameColumn], "HeatWave", "Cooling", "0", "100", "3", "Energy", startText, stopText,
+                 cells[kNumberColumn]};
     }
 
     std::string line;
     int position = 1;
-    while (row < 11 && !file.AtEnd()) {
+    while (row < kLastDayTypeRow && !file.AtEnd()) {
         line = file.ReadLine();
         const std::string first = FirstField(line, position);
         if (first.empty() || IsComment(first)) continue;
         ++row;
-        for (int column = 2; column <= 10; ++column)
-            in.LSIgrid[static_cast<size_t>(row)][static_cast<size_t>(column)] =
-                NextCommaField(line, position);
+        for (int column = kDaysColumn; column <= kNumberColumn; ++column)
+            in.LSIgrid[row][column] = NextCommaField(line, position);
     }
-    if (row != 11)
+    if (row != kLastDayTypeRow)
         WriteLogMessage(state,
                         "Error reading daytype definition file: " + path +
                             "; not enough day type definition lines",
@@ -228,8 +230,8 @@ bool WriteDayTypeDefinition(ProcessorState& state, const std::string& path) {
     std::string text = "!Day Type Definitions created on " + ShortDateText(std::time(nullptr)) + "\n";
     for (int n = 1; n <= kDayTypes; ++n) {
         text += plat::Format("Day Type %d,", n);
-        for (int column = 2; column <= 9; ++column)
-            text += in.LSIgrid[static_cast<size_t>(n + 1)][static_cast<size_t>(column)] + ",";
+        for (int column = day_grid::kDaysColumn; column <= day_grid::kStopColumn; ++column)
+            text += in.LSIgrid[day_grid::DayTypeRow(n)][column] + ",";
         text += "\n";
     }
     text += "Weights,";
@@ -259,11 +261,12 @@ bool WriteDayTypeDefinition(ProcessorState& state, const std::string& path) {
 void PrepareDayTypeTable(FormInputs& in) {
     static const char* const kHeadings[] = {"Days",  "End-Use", "% From",     "% To",  "Min",
                                             "RankType", "Start", "Stop Date ", "Number"};
-    for (int column = 2; column <= 10; ++column)
-        in.LSIgrid[1][static_cast<size_t>(column)] = kHeadings[column - 2];
+    using namespace day_grid;
+    for (int column = kDaysColumn; column <= kNumberColumn; ++column)
+        in.LSIgrid[kHeadingRow][column] = kHeadings[column - kDaysColumn];
     for (int n = 1; n <= kDayTypes; ++n)
-        in.LSIgrid[static_cast<size_t>(n + 1)][1] = plat::Format("Day Type %d", n);
-    in.LSIgrid[12][1] = "       Total";
+        in.LSIgrid[DayTypeRow(n)][kNameColumn] = plat::Format("Day Type %d", n);
+    in.LSIgrid[kTotalRow][kNameColumn] = "       Total";
 }
 
 }  // namespace curvato

@@ -7,6 +7,7 @@
 #include "loadshape/core/LineSource.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
+#include "loadshape/core/RecordSlots.h"
 #include "loadshape/core/RunFiles.h"
 #include "platform/StringUtil.h"
 
@@ -56,8 +57,8 @@ void ReadBaseAnnual(ProcessorState& state, std::vector<long double>& baseValues)
     if (!ReadAnnualLine(state, BaseHourlyPath(state), "base", line)) return;
     int position = 1;
     AnnualRecord& record = state.annualRecord;
-    record[9] = NextCommaField(line, position);
-    record[20] = NextQuotedField(line, position);
+    record[record_slot::kBaseRun] = NextCommaField(line, position);
+    record[record_slot::kBaseRunText] = NextQuotedField(line, position);
     for (int field = 3; field <= s.Arvolo_Strings; ++field) NextCommaField(line, position);
     const int count = s.Arvolo_Params - s.Arvolo_Strings;
     const int first = s.dB_NoScale + s.dB_Scale;
@@ -77,11 +78,12 @@ void ReadMeasureAnnual(ProcessorState& state, const std::vector<long double>& ba
     if (!ReadAnnualLine(state, MeasureHourlyPath(state), "measure", line)) return;
     int position = 1;
     AnnualRecord& record = state.annualRecord;
-    record[10] = NextCommaField(line, position);
+    using namespace record_slot;
+    record[kMeasureRun] = NextCommaField(line, position);
     NextQuotedField(line, position);
-    for (int slot = 11; slot <= 16; ++slot) record[slot] = NextCommaField(line, position);
-    record[18] = NextCommaField(line, position);
-    for (int slot = 21; slot <= 27; ++slot) record[slot] = NextCommaField(line, position);
+    for (int slot = kMeasureTextsFirst; slot <= kMeasureTextsLast; ++slot) record[slot] = NextCommaField(line, position);
+    record[kTechID] = NextCommaField(line, position);
+    for (int slot = kMeasureMoreFirst; slot <= kMeasureMoreLast; ++slot) record[slot] = NextCommaField(line, position);
     const int first = s.dB_NoScale + s.dB_Scale + s.Arvolo_BaseImpact;
     for (int j = 1; j <= s.Arvolo_BaseImpact; ++j) {
         double measure = 0.0;
@@ -211,7 +213,8 @@ bool HourlyDataNeeded(const ProcessorState& state) {
 
 void ReadHourlyData(ProcessorState& state) {
     FormInputs& in = state.inputs;
-    for (int row = 2; row <= 11; ++row) in.LSIgrid[static_cast<size_t>(row)][10].clear();
+    for (int row = day_grid::kFirstDayTypeRow; row <= day_grid::kLastDayTypeRow; ++row)
+        in.LSIgrid[row][day_grid::kNumberColumn].clear();
     for (HourArray* array : {&state.BaseEndUse1, &state.BaseEndUse2, &state.BaseMeasureUse, &state.BaseTotal,
                              &state.MeasEndUse1, &state.MeasEndUse2, &state.MeasMeasureUse, &state.MeasTotal})
         array->Fill(0.0f);

@@ -80,6 +80,31 @@ enum ResultOptions : int {
     kMoveCsvToZip = 2,
 };
 
+// Rows and columns of the day type grid (FormInputs::LSIgrid), as the form
+// shows it: row 1 the headings, rows 2..11 day types 1..10, row 12 the totals;
+// column 1 the row's name, columns 2..10 the day type's fields.
+namespace day_grid {
+constexpr int kHeadingRow = 1;
+constexpr int kTotalRow = 12;
+constexpr int kRows = 13;
+// The row of day type n (1..10).
+constexpr int DayTypeRow(int n) { return n + 1; }
+constexpr int kFirstDayTypeRow = DayTypeRow(1);
+constexpr int kLastDayTypeRow = DayTypeRow(10);
+
+constexpr int kNameColumn = 1;
+constexpr int kDaysColumn = 2;      // "Weekday", "Weekend", "All", or the heat wave
+constexpr int kEndUseColumn = 3;    // an end-use label or "Remainder"
+constexpr int kFromColumn = 4;      // rank range in percent, or "Remainder"
+constexpr int kToColumn = 5;
+constexpr int kMinColumn = 6;
+constexpr int kRankTypeColumn = 7;  // "Energy" or "Demand"
+constexpr int kStartColumn = 8;
+constexpr int kStopColumn = 9;
+constexpr int kNumberColumn = 10;   // days assigned, shown after a run
+constexpr int kColumns = 11;
+}  // namespace day_grid
+
 // Values of "Curvato.ini" with their defaults; member names are the keys.
 // Folder settings use "/" as separator.
 struct CurvatoSettings {
@@ -152,11 +177,9 @@ struct FormInputs {
     std::string edLogFN;
     std::string edInDirRatio;       // indirect impact ratio limit text
 
-    // Day type table, indexed [row][column] as the grid: rows 2..11 are day
-    // types 1..10, row 1 the headings, row 12 the total row; columns 2..10 are
-    // "Days", "End-Use", "% From", "% To", "Min", "RankType", "Start",
-    // "Stop Date ", "Number".
-    std::array<std::array<std::string, 11>, 13> LSIgrid{};
+    // Day type table, indexed [row][column] as the grid (positions in
+    // day_grid below).
+    std::array<std::array<std::string, day_grid::kColumns>, day_grid::kRows> LSIgrid{};
     // Hourly weights "Hr-2", "Hr-1", "Hour", "Hr+1", "Hr+2" (row 1 of the grid).
     std::array<std::string, 5> WtGrid{"0.0", "0.25", "0.50", "0.25", "0.0"};
     std::string edDemFrom = "12";

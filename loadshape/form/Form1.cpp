@@ -38,10 +38,8 @@ namespace {
 
 constexpr int kClientWidth = 812;
 constexpr int kClientHeight = 764;
-constexpr int kFirstDayTypeRow = 2;
-constexpr int kLastDayTypeRow = 11;
-constexpr int kGridRows = 13;     // 0 hidden, 1 headings, 2..11 day types, 12 total
-constexpr int kGridColumns = 11;  // 0 hidden, 1 titles, 2..10 cells
+// The grid's positions are the core's (row and column 0 stay hidden).
+using namespace day_grid;
 const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -295,7 +293,7 @@ QWidget* TForm1::BuildDayDefPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
 
-    LSIgrid = new QTableWidget(kGridRows, kGridColumns);
+    LSIgrid = new QTableWidget(kRows, kColumns);
     LSIgrid->setObjectName("LSIgrid");
     LSIgrid->horizontalHeader()->hide();
     LSIgrid->verticalHeader()->hide();
@@ -303,12 +301,12 @@ QWidget* TForm1::BuildDayDefPage() {
     LSIgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LSIgrid->setSelectionMode(QAbstractItemView::NoSelection);
     LSIgrid->setItemDelegate(new GridDelegate(LSIgrid, true));
-    for (int r = 0; r < kGridRows; ++r)
-        for (int c = 0; c < kGridColumns; ++c) LSIgrid->setItem(r, c, new QTableWidgetItem);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) LSIgrid->setItem(r, c, new QTableWidgetItem);
     LSIgrid->setRowHidden(0, true);
     LSIgrid->setColumnHidden(0, true);
     LSIgrid->setColumnWidth(1, 100);
-    for (int c = 2; c < kGridColumns; ++c) LSIgrid->setColumnWidth(c, 74);
+    for (int c = kDaysColumn; c < kColumns; ++c) LSIgrid->setColumnWidth(c, 74);
     LSIgrid->setFixedHeight(12 * 20 + 4);
     layout->addWidget(LSIgrid);
 
@@ -498,7 +496,7 @@ void TForm1::PrepareForm() {
     Refresh();
     sbDayDefClick(kInputPage);
     selectingRow_ = true;
-    LSIgrid->setCurrentCell(kFirstDayTypeRow, 1);
+    LSIgrid->setCurrentCell(kFirstDayTypeRow, kNameColumn);
     selectingRow_ = false;
     LSIgridClick();
     WtGrid->setCurrentCell(1, 2);
@@ -565,11 +563,11 @@ void TForm1::ShowState() {
 void TForm1::ShowDayTypeTable() {
     const FormInputs& in = state_.inputs;
     bool demand = false;
-    for (int r = 1; r < kGridRows; ++r)
-        for (int c = 1; c < kGridColumns; ++c)
+    for (int r = 1; r < kRows; ++r)
+        for (int c = 1; c < kColumns; ++c)
             LSIgrid->item(r, c)->setText(Q(in.LSIgrid[static_cast<size_t>(r)][static_cast<size_t>(c)]));
     for (int r = kFirstDayTypeRow; r <= kLastDayTypeRow; ++r)
-        demand = demand || in.LSIgrid[static_cast<size_t>(r)][7] == "Demand";
+        demand = demand || in.LSIgrid[static_cast<size_t>(r)][kRankTypeColumn] == "Demand";
     gbDemandPeriod->setVisible(demand);
     LSIgrid->viewport()->update();
 }
@@ -710,8 +708,8 @@ void TForm1::LSIgridClick() {
     }
     LSIgrid->viewport()->update();
     const auto& cells = state_.inputs.LSIgrid[static_cast<size_t>(row)];
-    gbDayTypeEditor->setTitle(Q(cells[1] + " Definition "));
-    rgWkDayWkEnd->setItemIndex(cells[2] == "Weekday" ? 0 : cells[2] == "Weekend" ? 1 : 2);
+    gbDayTypeEditor->setTitle(Q(cells[kNameColumn] + " Definition "));
+    rgWkDayWkEnd->setItemIndex(cells[kDaysColumn] == "Weekday" ? 0 : cells[kDaysColumn] == "Weekend" ? 1 : 2);
 
     auto resetRank = [this] {
         seRankFrom->setValue(0);
@@ -719,32 +717,32 @@ void TForm1::LSIgridClick() {
         seRankMin->setValue(30);
         rgRankType->setItemIndex(-1);
     };
-    if (cells[3] == "Remainder") {
+    if (cells[kEndUseColumn] == "Remainder") {
         cbDayRemainder->setChecked(true);
         rgEUopt->setItemIndex(-1);
         cbEURemainder->setChecked(false);
         resetRank();
     } else {
         cbDayRemainder->setChecked(false);
-        rgEUopt->setItemIndex(cells[3] == state_.EndUse2Label ? 1 : 0);
+        rgEUopt->setItemIndex(cells[kEndUseColumn] == state_.EndUse2Label ? 1 : 0);
         rgEUoptClick();
-        if (cells[4] == "Remainder") {
+        if (cells[kFromColumn] == "Remainder") {
             cbEURemainder->setChecked(true);
             resetRank();
         } else {
             cbEURemainder->setChecked(false);
             const std::pair<QSpinBox*, const std::string*> spins[] = {
-                {seRankFrom, &cells[4]}, {seRankTo, &cells[5]}, {seRankMin, &cells[6]}};
+                {seRankFrom, &cells[kFromColumn]}, {seRankTo, &cells[kToColumn]}, {seRankMin, &cells[kMinColumn]}};
             for (const auto& [box, cell] : spins) {
                 bool ok = false;
                 const int value = Q(plat::Trim(*cell)).toInt(&ok);
                 if (ok) box->setValue(value);
             }
-            rgRankType->setItemIndex(cells[7] == "Demand" ? 1 : 0);
+            rgRankType->setItemIndex(cells[kRankTypeColumn] == "Demand" ? 1 : 0);
         }
     }
     cbDayRemainderClick();
-    const std::pair<QDateEdit*, const std::string*> pickers[] = {{dtpStart, &cells[8]}, {dtpStop, &cells[9]}};
+    const std::pair<QDateEdit*, const std::string*> pickers[] = {{dtpStart, &cells[kStartColumn]}, {dtpStop, &cells[kStopColumn]}};
     for (const auto& [picker, cell] : pickers) {
         const QDate date = DateOfCell(*cell);
         if (date.isValid()) picker->setDate(date);
@@ -754,25 +752,25 @@ void TForm1::LSIgridClick() {
 void TForm1::btnSetClick() {
     auto& cells = state_.inputs.LSIgrid[static_cast<size_t>(SelectedRow())];
     static const char* const kDays[] = {"Weekday", "Weekend", "All Days"};
-    cells[2] = kDays[std::clamp(rgWkDayWkEnd->itemIndex(), 0, 2)];
+    cells[kDaysColumn] = kDays[std::clamp(rgWkDayWkEnd->itemIndex(), 0, 2)];
     if (cbDayRemainder->isChecked()) {
-        cells[3] = "Remainder";
-        cells[4] = cells[5] = cells[6] = "";
+        cells[kEndUseColumn] = "Remainder";
+        cells[kFromColumn] = cells[kToColumn] = cells[kMinColumn] = "";
     } else {
-        cells[3] = rgEUopt->itemIndex() == 1 ? state_.EndUse2Label : state_.EndUse1Label;
+        cells[kEndUseColumn] = rgEUopt->itemIndex() == 1 ? state_.EndUse2Label : state_.EndUse1Label;
         const std::string rankType = rgRankType->itemIndex() == 1 ? "Demand" : "Energy";
         if (cbEURemainder->isChecked()) {
-            cells[4] = "Remainder";
-            cells[5] = cells[6] = "";
+            cells[kFromColumn] = "Remainder";
+            cells[kToColumn] = cells[kMinColumn] = "";
         } else {
-            cells[4] = std::to_string(seRankFrom->value());
-            cells[5] = std::to_string(seRankTo->value());
-            cells[6] = std::to_string(seRankMin->value());
+            cells[kFromColumn] = std::to_string(seRankFrom->value());
+            cells[kToColumn] = std::to_string(seRankTo->value());
+            cells[kMinColumn] = std::to_string(seRankMin->value());
         }
-        cells[7] = rankType;
+        cells[kRankTypeColumn] = rankType;
     }
-    cells[8] = ShortDate(dtpStart->date());
-    cells[9] = ShortDate(dtpStop->date());
+    cells[kStartColumn] = ShortDate(dtpStart->date());
+    cells[kStopColumn] = ShortDate(dtpStop->date());
     ShowDayTypeTable();
     state_.results.processEnabled = true;
     btnProcess->setEnabled(true);
@@ -780,7 +778,7 @@ void TForm1::btnSetClick() {
 
 void TForm1::btnClearClick() {
     auto& cells = state_.inputs.LSIgrid[static_cast<size_t>(SelectedRow())];
-    for (int c = 2; c < kGridColumns; ++c) cells[static_cast<size_t>(c)].clear();
+    for (int c = 2; c < kColumns; ++c) cells[static_cast<size_t>(c)].clear();
     ShowDayTypeTable();
     state_.results.processEnabled = true;
     btnProcess->setEnabled(true);

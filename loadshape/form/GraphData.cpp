@@ -96,7 +96,7 @@ std::vector<ProfileLine> DayTypeProfiles(const ProcessorState& state, bool norma
     const ProfileTable& table = normalized ? state.NormDayTypeProfile : state.DayTypeProfile;
     std::vector<ProfileLine> lines;
     for (int n = 1; n <= kDayTypes; ++n) {
-        if (state.inputs.LSIgrid[static_cast<size_t>(n + 1)][2].empty()) continue;
+        if (state.inputs.LSIgrid[day_grid::DayTypeRow(n)][day_grid::kDaysColumn].empty()) continue;
         Line line{plat::Format("Day Type %d", n), {}};
         for (int hr = 1; hr <= kHoursPerDay; ++hr) line.values.push_back(table[n][hr]);
         lines.push_back({n, std::move(line)});
