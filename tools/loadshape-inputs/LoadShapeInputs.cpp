@@ -94,10 +94,12 @@ std::string BaseAnnualLine(const AnnualLayout& layout, const std::function<doubl
 }
 
 std::string MeasureAnnualLine(const AnnualLayout& layout, const std::string& techID,
-                              const std::function<double(int)>& value) {
+                              const std::function<double(int)>& value, const std::string& buildingTypeName) {
     std::string line = "MeasureRun,\"Measure case, synthetic\"";
     for (int field = 3; field <= 16; ++field)
-        line += "," + (field == 9 ? techID : plat::Format("measure text %d", field));
+        line += "," + (field == 9                                 ? techID
+                       : field == 3 && !buildingTypeName.empty() ? buildingTypeName
+                                                                  : plat::Format("measure text %d", field));
     for (int k = 1; k <= layout.baseImpact; ++k) line += "," + Number(value(k));
     return line;
 }

@@ -44,9 +44,10 @@ struct AnnualLayout {
 // The base run's annual data line: run name, a quoted description, further
 // texts up to layout.strings, then params - strings numbers value(1..).
 std::string BaseAnnualLine(const AnnualLayout& layout, const std::function<double(int)>& value);
-// The measure run's: 16 texts (field 9 the TechID), then baseImpact numbers.
+// The measure run's: 16 texts (field 9 the TechID, field 3 the building
+// type's description when one is given), then baseImpact numbers.
 std::string MeasureAnnualLine(const AnnualLayout& layout, const std::string& techID,
-                              const std::function<double(int)>& value);
+                              const std::function<double(int)>& value, const std::string& buildingTypeName = "");
 
 // Day code of a day of 1991 (1 January was a Tuesday): 1..5 Monday to
 // Friday, 6 Saturday, 7 Sunday.

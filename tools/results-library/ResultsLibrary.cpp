@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "controller/identifiers/RunID.h"
 #include "outside/engine/SimvraStandIn.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -63,8 +64,12 @@ bool WriteRun(const std::string& library, const std::string& runID, const Librar
     loadshape_inputs::HourlyReport report;
     report.hourlyLines = options.hourlyLines;
     if (IsMeasureRun(runID)) {
-        report.annualLine = loadshape_inputs::MeasureAnnualLine(options.layout, TechIDOf(runID),
-                                                                [&](int k) { return 0.9 * annual(k); });
+        // The building type's description, as the weightings find their inputs by it.
+        static const CRunID ids;
+        auto name = ids.m_mapBldgTypeToName.find(runID.substr(0, runID.find('-')));
+        report.annualLine = loadshape_inputs::MeasureAnnualLine(
+            options.layout, TechIDOf(runID), [&](int k) { return 0.9 * annual(k); },
+            name == ids.m_mapBldgTypeToName.end() ? std::string() : name->second);
         report.values = Scaled(loadshape_inputs::StandardMeasureValues(), scale);
     } else {
         report.annualLine = loadshape_inputs::BaseAnnualLine(options.layout, annual);

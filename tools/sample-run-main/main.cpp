@@ -6,6 +6,7 @@
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
+#include "controller/weighting/WeightImpacts.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
 
 namespace {
@@ -30,6 +31,33 @@ void PrintLoaded(CGlobal& db) {
                             std::to_string(sum)).c_str()
                          : "unreadable");
     }
+}
+
+// Seeds the weighting tables and weights the loaded impacts over their
+// vintages in all five modes, as the Weight Impacts page does; prints the
+// weighted records.
+bool WeightLoadedImpacts(CAnalysisController& controller) {
+    for (const std::string& statement : sample_workspace::WeightingSeedStatements({}))
+        controller.m_pGlobal->m_store->executeSQLStatement(statement);
+    CWeightImpacts weighter;
+    weighter.SetGlobalPtr(controller.m_pGlobal);
+    weighter.SetApplicability(&controller);
+    weighter.m_iCancelPollPauseMs = 0;
+    std::vector<enumVintageMode> modes = {eVintageModeVintage, eVintageModePGE, eVintageModeSCE,
+                                          eVintageModeSDGE, eVintageModeSCG};
+    CRecordingStatusText counts, times;
+    CRecordingProgressBar progress;
+    CRecordingParentWnd window;
+    const bool ok = weighter.AddCZModeArrayWeightsToDbase(controller.m_RunID, weighter.m_errorLogFile, modes, &counts,
+                                                          &times, &progress, &window, true, false);
+    std::printf("%s", counts.m_strText.c_str());
+    std::vector<std::vector<std::string>> rows;
+    controller.m_pGlobal->m_store->executeSQLStatement(
+        "SELECT ImpactID, Vint, impact001 FROM annual_wtd ORDER BY ImpactID", rows);
+    std::printf("annual_wtd: %zu weighted impacts\n", rows.size());
+    for (const auto& row : rows)
+        std::printf("  %s  %s  impact001 %s\n", row.at(0).c_str(), row.at(1).c_str(), row.at(2).c_str());
+    return ok;
 }
 
 }  // namespace
@@ -65,7 +93,9 @@ int main() {
                     controller.m_nComplete, controller.m_nMissing);
         PrintLoaded(*controller.m_pGlobal);
         std::printf("main run %s\n", ok ? "succeeded" : "reported failures (see QuilletErrorLog.txt)");
-        return ok ? 0 : 1;
+        const bool weighted = WeightLoadedImpacts(controller);
+        std::printf("weighting %s\n", weighted ? "succeeded" : "reported failures (see WeightImpactsErrorLog.txt)");
+        return ok && weighted ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kestrun-headless: %s\n", e.what());
         return 1;

@@ -286,6 +286,51 @@ Measure SampleNonResidentialMeasure() {
     return m;
 }
 
+std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options) {
+    static const CRunID ids;
+    // Per mode, the share of each selected vintage in selection order; the
+    // rest of a profile goes to the last selected vintage, others weigh 0.
+    static const std::vector<std::pair<std::string, double>> kModes = {
+        {"vintage", 0.6}, {"PGE", 0.5}, {"SCE", 0.7}, {"SDGE", 0.2}, {"SCG", 1.0}};
+    std::vector<std::string> sql;
+    const Selection& s = options.selection;
+    for (const std::string& bldg : s.buildingTypes) {
+        const bool residential = bldg == "SFM" || bldg == "MFM" || bldg == "DMO";
+        std::vector<std::string> keys = residential ? std::vector<std::string>{bldg + "-HO", bldg + "-HC"}
+                                                    : std::vector<std::string>{bldg};
+        std::vector<std::string> vintages;
+        if (bldg == "DMO")
+            for (size_t i = 8; i < 12; ++i) vintages.push_back(ids.m_cVintage.m_saValues[i].substr(1));
+        else
+            vintages.assign(ids.m_cVintage.m_saValues.begin(), ids.m_cVintage.m_saValues.begin() + 5);
+        std::vector<std::string> selected;
+        for (const std::string& v : vintages)
+            if (Has(s.vintages, v) || Has(s.vintages, "M" + v)) selected.push_back(v);
+        for (const auto& [mode, first] : kModes)
+            for (const std::string& zone : s.zones)
+                for (const std::string& key : keys)
+                    for (const std::string& v : vintages) {
+                        double weight = 0.0;
+                        if (!selected.empty() && v == selected.front()) weight = selected.size() == 1 ? 1.0 : first;
+                        else if (selected.size() > 1 && v == selected.back()) weight = 1.0 - first;
+                        sql.push_back("REPLACE INTO weightsbyczvintage VALUES ('" + mode + "','CZ" + zone + "','" +
+                                      v + "','" + key + "'," + plat::Format("%g", weight) + ")");
+                    }
+    }
+    for (const auto* list : {&options.residential, &options.nonResidential})
+        for (const Measure& m : *list)
+            sql.push_back("REPLACE INTO technologies (techid, UnitCalcType1CA, UnitCalcType2CA, ImpFld1A, ImpFld2A, "
+                          "ImpCst1CA, ImpCst2CA, CustBasDesc_CA, CustBasDesc_CD5, CustBasDesc_CD8, CustBasDesc_MA) "
+                          "VALUES ('" + m.techID + "','Calc1-CA','Calc2-CA','impact001','impact002','1','1','" +
+                          m.baseCaseDescs[0] + "','" + m.baseCaseDescs[1] + "','" + m.baseCaseDescs[2] + "','" +
+                          m.baseCaseDescs[3] + "')");
+    sql.push_back("DELETE FROM convert_annual_to_energyimpacts");
+    sql.push_back("INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name, "
+                  "tresk2008_divisor_col_name) VALUES ('kwh_savings','impact001','unit1val'),"
+                  "('kw_savings','impact002','unit1val'),('therm_savings','impact003','unit2val')");
+    return sql;
+}
+
 std::string ListFile(const Workspace& workspace, const std::string& name) {
     return plat::JoinPath(workspace.listsDir, name);
 }

@@ -133,6 +133,13 @@ struct Workspace {
     std::string batchFile;
 };
 
+// SQL statements that give the store what the weightings read for the
+// workspace's selection: weights of every mode for its climate zones,
+// building types (with the "-HO" and "-HC" keys of residential ones) and
+// vintages, a technologies row per measure and the compact-format column map.
+// Rows with the same key are replaced.
+std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options);
+
 // Writes every file of the workspace under folder; false when one fails.
 bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
                     Workspace& workspace);
