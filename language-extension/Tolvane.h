@@ -19,7 +19,55 @@ TRESK_EXPORT void VexlExt_FloatToString(std::string& out, float value, int decim
 // (0 English, 1 metric, -1 the compiler's input units); 0 and empty otherwise.
 TRESK_EXPORT int VexlExt_SetUnitsString(int code, std::string& out, int variant, int unitsType);
 
+// Appends "COMMAND:KEYWORD" (with "[n]" for array elements) for a database id.
+TRESK_EXPORT int VexlExt_AppendComKeyString(std::int64_t dbid, std::string& text);
+// The value as display text with its data status; 0 with the default text when
+// there is none. Decimals -1 and -2 show a time in seconds.
+TRESK_EXPORT int VexlExt_RetrieveStringAndStatus(std::int64_t dbid, std::string& text, int* status, int* reserved,
+                                                 int type, int grouping, int decimals, int unused, int reference,
+                                                 int compilerNames, const char* defaultText);
+
 extern "C" {
+
+// Database ids: command x 10,000,000,000 + relative keyword x 10,000 +
+// element (9999: the whole array). Keyword arguments are keyword positions.
+TRESK_EXPORT std::int64_t VexlExt_ComKeyArrToDBID(int command, int keyword, int element);
+TRESK_EXPORT int VexlExt_DBIDToCommand(std::int64_t dbid);
+TRESK_EXPORT int VexlExt_DBIDToKeyword(std::int64_t dbid);
+TRESK_EXPORT int VexlExt_DBIDToArray(std::int64_t dbid, int defaultElement);
+TRESK_EXPORT std::int64_t VexlExt_UpdateDBIDWithKeyword(std::int64_t dbid, int keyword);
+TRESK_EXPORT int VexlExt_DBIDIsTypeKeyword(std::int64_t dbid);
+
+// Passed to the compiler unchanged.
+TRESK_EXPORT int VexlRetrieveData(int a1, int a2, void* a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
+                                  int a11);
+TRESK_EXPORT int VexlSetData(int a1, int a2, const void* a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10,
+                             int a11, int a12, int a13, int a14, int a15);
+TRESK_EXPORT int VexlRetrieveDefault(int a1, int a2, void* a3, int a4, int a5, int a6, int a7);
+TRESK_EXPORT int VexlExt_IsVexlUserSymbol(int a1, int a2, int a3, int a4, int a5, int a6);
+TRESK_EXPORT int VexlExt_ArrayOrListMaxOrNumDefined(int command, int keyword, int a, int b, int mode, int reference,
+                                                    int c);
+TRESK_EXPORT int VexlExt_RecalcGeometryObject(int a1, int a2, int a3);
+TRESK_EXPORT int VexlExt_GetFirstKeyword(int command, int index, int x);
+TRESK_EXPORT int VexlExt_GetCommandTypeOffsetKeywordIndex(int command, int keyword, int index, int x);
+// The name in a buffer of the library, valid until the next call; null when none.
+TRESK_EXPORT const char* VexlExt_GetComponentName(int command, int reference);
+
+// Type -1: the compiler's type of the keyword. Each answers the data status, 0 when absent.
+TRESK_EXPORT int VexlExt_RetrieveFloat(std::int64_t dbid, float* value, int* reserved, int reference, int type);
+TRESK_EXPORT int VexlExt_RetrieveLong(std::int64_t dbid, int* value, int* reserved, int reference, int type,
+                                      int symbolIndex);
+// text must hold the keyword's length in characters and its end (33 bytes for
+// a name, 17 for a command name).
+TRESK_EXPORT int VexlExt_RetrieveLiteral(std::int64_t dbid, char* text, int* reserved, int reference, int type);
+TRESK_EXPORT int VexlExt_RetrieveAssignedComponentRef(std::int64_t dbid, int referencedCommand, int reference,
+                                                      int type);
+TRESK_EXPORT int VexlExt_IsVexlReservedValue(std::int64_t dbid, int reference);
+TRESK_EXPORT int VexlExt_GetDataStatus(std::int64_t dbid, int index);
+TRESK_EXPORT int VexlExt_DataUndefinedOrReserved(std::int64_t dbid, int index);
+TRESK_EXPORT int VexlExt_RestoreDefault(std::int64_t dbid, int status, int reference);
+// 0 inside the range or without one; 1 below, 2 above (3, 4 for keyword type 1).
+TRESK_EXPORT int VexlExt_RangeCheck(int keyword, float value, float* limit);
 
 // The folder must end in "/"; both settings files move into it.
 TRESK_EXPORT int Tolvane_UpdateINIPaths(const char* folder);

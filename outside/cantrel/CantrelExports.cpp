@@ -11,6 +11,7 @@ using cantrel::Data;
 
 namespace {
 
+constexpr int kParameterCommand = 28;
 std::string g_lastError;
 
 void Log(const std::string& line) { Data().callLog += line + "\n"; }
@@ -46,6 +47,22 @@ TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int
                                      int, int, int, int) {
     const auto& d = Data();
     VexlStruct* vs = Data().Struct();
+    if (vs && buffer && command == kParameterCommand && reference >= 1 && reference <= vs->numParameters) {
+        const VexlParameterRecord& p = vs->parameters[reference - 1];
+        if (keyword == 999992) {
+            std::memcpy(buffer, &p.type, 4);
+        } else if (keyword == 999991 && p.type == 0) {
+            std::memcpy(buffer, p.text, sizeof p.text);
+        } else if (keyword == 999991) {
+            std::memcpy(buffer, &p.value, 4);
+        } else if (keyword == 0) {
+            const std::string name = cantrel::NameOf(p.name, 32);
+            std::memcpy(buffer, name.c_str(), name.size() + 1);
+        } else {
+            return 0;
+        }
+        return cantrel::kUserStatus;
+    }
     if (!vs || !buffer || !d.ReferenceInCommand(command, reference)) return 0;
     if (keyword == 0) {
         std::string name = d.ComponentName(reference);
@@ -171,6 +188,135 @@ TRESK_EXPORT int VexlExpDefaultFillObject(int command, int reference, int phase)
         vs->values[base + c.statusOffset + w] = cantrel::kDefaultStatus;
     }
     return 1;
+}
+
+TRESK_EXPORT int CantrelSetData(int command, int keyword, const void* value, int reference, int, int status,
+                                int element, int, int, int, int, int, int, int, int) {
+    auto& d = Data();
+    VexlStruct* vs = d.Struct();
+    if (!vs || !value || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword)) return 0;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const int per = d.ElementWords(k);
+    if (element < 0 || (element + 1) * per > d.KeywordWords(k)) return 0;
+    const int at = vs->components[reference].valueBase + k.valueIndex + element * per;
+    std::memcpy(vs->values + at, value, static_cast<size_t>(per) * 4);
+    for (int w = 0; w < per; ++w) vs->values[at + d.Command(command)->statusOffset + w] = status;
+    Log(plat::Format("CantrelSetData(%d,%d,%d,%d,%d)", command, keyword, reference, status, element));
+    return 1;
+}
+
+TRESK_EXPORT int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int,
+                                        int) {
+    return VexlExpRetrieveDefault(0, command, keyword, value, element, typeValue);
+}
+
+TRESK_EXPORT int CantrelGetVexlDataType(int command, int keyword, int element, int reference) {
+    auto& d = Data();
+    VexlStruct* vs = d.Struct();
+    if (!vs || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword)) return 0;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const int per = d.ElementWords(k);
+    if (element < 0) element = 0;
+    if ((element + 1) * per > d.KeywordWords(k)) return 0;
+    return vs->values[vs->components[reference].valueBase + k.valueIndex + element * per +
+                      d.Command(command)->statusOffset];
+}
+
+TRESK_EXPORT int CantrelGetReferenceIndex(int command, int occurrenceOrReference, int mode) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    if (!c || c->componentCount == 0) return 0;
+    const int reference = mode == 0 ? c->firstReference + occurrenceOrReference - 1 : occurrenceOrReference;
+    return Data().ReferenceInCommand(command, reference) ? reference : 0;
+}
+
+TRESK_EXPORT int VexlExpGetRefFromComAndSym(int command, int symbolIndex) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    if (!c) return 0;
+    for (int r = c->firstReference; c->firstReference > 0 && r < c->firstReference + c->componentCount; ++r)
+        if (Data().Struct()->components[r].symbolIndex == symbolIndex) return r;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpSymbolIndexToName(int symbolIndex, char* buffer) {
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !buffer || symbolIndex < 1 || symbolIndex > vs->numSymbols) return 0;
+    const std::string name = cantrel::NameOf(vs->symbols[symbolIndex - 1].name, 32);
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    return 1;
+}
+
+TRESK_EXPORT int VexlExpGetKeywordType(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? k->type : 0;
+}
+
+TRESK_EXPORT float VexlExpGetKeywordMinValue(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? k->minValue : 0.0f;
+}
+
+TRESK_EXPORT float VexlExpGetKeywordMaxValue(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? k->maxValue : 0.0f;
+}
+
+TRESK_EXPORT int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int reference, int element, int, int,
+                                               int mode) {
+    auto& d = Data();
+    VexlStruct* vs = d.Struct();
+    if (!vs || !d.KeywordInCommand(command, keyword)) return 0;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const int per = d.ElementWords(k);
+    const int elements = d.KeywordWords(k) / per;
+    if (mode == 0) return elements;
+    if (!d.ReferenceInCommand(command, reference)) return 0;
+    const int base = vs->components[reference].valueBase + k.valueIndex;
+    if (mode == 2) return base + std::max(element, 0) * per;
+    int defined = 0;
+    for (int e = 0; e < elements; ++e)
+        if (vs->values[base + e * per + d.Command(command)->statusOffset] != 0) defined = e + 1;
+    return defined;
+}
+
+TRESK_EXPORT int VexlExpIsVexlUserSymbol(int symbolIndex, int symbolType, int, int, int, int) {
+    VexlStruct* vs = Data().Struct();
+    if (!vs || symbolIndex < 1 || symbolIndex > vs->numSymbols) return 0;
+    if (symbolType != -1 && vs->symbols[symbolIndex - 1].symbolType != symbolType) return 0;
+    for (int r = 1; r <= vs->numReferences; ++r)
+        if (vs->components[r].symbolIndex == symbolIndex) return 1;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpRecalcGeometryObject(int command, int reference, int a3) {
+    Log(plat::Format("VexlExpRecalcGeometryObject(%d,%d,%d)", command, reference, a3));
+    return Data().ReferenceInCommand(command, reference) ? 1 : 0;
+}
+
+// The 1-based keyword set that the component's TYPE value selects.
+static int KeywordSetOf(int command, int reference) {
+    const auto* c = Data().Command(command);
+    const int sets = c && c->typeSets < 0 ? -c->typeSets : 1;
+    if (sets == 1) return 1;
+    const int typeKeyword = VexlExpGetTypeCommandKeywordIdx(command);
+    std::int32_t symbol = 0;
+    if (!typeKeyword || CantrelRetrieveData(command, typeKeyword, &symbol, reference, 0, 0, -1, -1, -1, 0, 2) <= 0)
+        return 1;
+    const int value = VexlExpSymbolIndexToValue(symbol);
+    return value >= 1 && value <= sets ? value : 1;
+}
+
+TRESK_EXPORT int VexlExpGetFirstKeyword(int command, int reference) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    if (!c || !Data().ReferenceInCommand(command, reference)) return 0;
+    return c->firstKeyword + (KeywordSetOf(command, reference) - 1) * c->numKeywords;
+}
+
+TRESK_EXPORT int VexlExpGetTypeOffsetKeywordIndex(int command, int keyword, int reference) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    if (!c || !Data().ReferenceInCommand(command, reference) || keyword < c->firstKeyword ||
+        keyword >= c->firstKeyword + c->numKeywords)
+        return 0;
+    return keyword + (KeywordSetOf(command, reference) - 1) * c->numKeywords;
 }
 
 TRESK_EXPORT int Cantrel_GetSimvraVersion() { return Data().version; }

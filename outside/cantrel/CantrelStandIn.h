@@ -8,8 +8,9 @@
 //   ; comment
 //   UNITS METRIC | ENGLISH            input units type
 //   VERSION 2                          engine version number
-//   PARAMETER "name" 1.5
+//   PARAMETER "name" 1.5               or a "text" value
 //   DEFAULT CIRCULATION-LOOP FLOW = 3   optional SET n before "="; RESERVED
+//   RANGE CIRCULATION-LOOP PROCESS-FLOW 0 100   minimum and maximum
 //   PHASE2 CIRCULATION-LOOP            takes part in the second default phase
 //   COMPONENT CIRCULATION-LOOP "Loop 1"
 //     TYPE = HW                         code word, component name, number,

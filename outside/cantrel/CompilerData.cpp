@@ -288,9 +288,17 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         } else if (head == "PARAMETER" && tok.size() == 3) {
             VexlParameterRecord p{};
             PutName(p.name, 32, tok[1].text);
-            p.type = 1;
-            p.value = static_cast<float>(plat::Atof(tok[2].text));
+            p.type = tok[2].quoted ? 0 : 1;
+            if (tok[2].quoted)
+                std::memcpy(p.text, tok[2].text.data(), std::min(tok[2].text.size(), sizeof p.text - 1));
+            else
+                p.value = static_cast<float>(plat::Atof(tok[2].text));
             parameters_.push_back(p);
+        } else if (head == "RANGE" && tok.size() == 5) {
+            const int k = KeywordOf(commandOf(tok[1].text), tok[2].text);
+            if (!k) return fail(n, "no keyword " + tok[2].text);
+            keywords_[k - 1].minValue = static_cast<float>(plat::Atof(tok[3].text));
+            keywords_[k - 1].maxValue = static_cast<float>(plat::Atof(tok[4].text));
         } else if (head == "PHASE2" && tok.size() == 2) {
             if (!commandOf(tok[1].text)) return fail(n, "unknown command " + tok[1].text);
             phase2Commands.push_back(commandOf(tok[1].text));

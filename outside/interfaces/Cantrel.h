@@ -41,7 +41,9 @@ struct VexlKeywordRecord {
     std::int32_t arraySize;
     std::int32_t symbolType;
     std::int32_t valueIndex;
-    std::int32_t reserved44[5];
+    float minValue;  // both 0: no range
+    float maxValue;
+    std::int32_t reserved52[3];
 };
 static_assert(sizeof(VexlKeywordRecord) == 64);
 
@@ -66,12 +68,13 @@ struct VexlComponentRecord {
 };
 static_assert(sizeof(VexlComponentRecord) == 20);
 
-// One parameter of the parameter command.
+// One parameter of the parameter command (28), its reference the 1-based
+// place in the table; keywords 999991 (its value) and 999992 (its TYPE).
 struct VexlParameterRecord {
     char name[32];  // blank-padded
-    std::int32_t type;
+    std::int32_t type;  // 0 text, 1 number
     float value;
-    std::int32_t reserved40[7];
+    char text[28];  // a text value, NUL-padded
 };
 static_assert(sizeof(VexlParameterRecord) == 68);
 
@@ -107,8 +110,34 @@ int VexlDataValid();
 // name (keyword 0) of a component; answers its data status, 0 when absent.
 int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int a6, int a7, int a8,
                         int a9, int a10, int a11);
+// Stores value (one element's words) with a data status; nonzero when stored.
+int CantrelSetData(int command, int keyword, const void* value, int reference, int a5, int status, int element,
+                   int a8, int a9, int a10, int a11, int a12, int a13, int a14, int a15);
 // Default value of a keyword for a TYPE value into value; answers its data status.
 int VexlExpRetrieveDefault(int a1, int command, int keyword, void* value, int element, int typeValue);
+int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int a6, int a7);
+// The data status of one element (element -1: element 0).
+int CantrelGetVexlDataType(int command, int keyword, int element, int reference);
+// A component's reference: mode 0 takes the 1-based occurrence in its command,
+// any other mode a reference; 0 when there is none.
+int CantrelGetReferenceIndex(int command, int occurrenceOrReference, int mode);
+// The command's component of a symbol (a component name), 0 when none.
+int VexlExpGetRefFromComAndSym(int command, int symbolIndex);
+// Copies the symbol's name (blanks cut, at most 32 characters and its end); 0 when none.
+int VexlExpSymbolIndexToName(int symbolIndex, char* buffer);
+int VexlExpGetKeywordType(int keyword);
+float VexlExpGetKeywordMinValue(int keyword);
+float VexlExpGetKeywordMaxValue(int keyword);
+// Mode 0: the keyword's element count; 1: the number of elements defined;
+// 2: the position in the value words of the component's value slot.
+int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int reference, int element, int c, int b, int mode);
+// 1 when the symbol names a component (a user symbol) of the given symbol type (-1: any).
+int VexlExpIsVexlUserSymbol(int symbolIndex, int symbolType, int a3, int a4, int a5, int a6);
+int VexlExpRecalcGeometryObject(int command, int reference, int a3);
+// The first keyword of the component's keyword set (chosen by its TYPE).
+int VexlExpGetFirstKeyword(int command, int reference);
+// A keyword of the first set moved into the component's keyword set.
+int VexlExpGetTypeOffsetKeywordIndex(int command, int keyword, int reference);
 // 2 for the reserved value ("undefined"), else 0.
 int IsVexlReservedValue(const void* value);
 
