@@ -1,0 +1,160 @@
+// Composites over the embedded store, each beside hand-written statements
+// timed in the same run:
+// - the compact measure format on 10^4 and 10^5 rows in each annual table
+//   with 8 conversion rows, beside the same REPLACE and UPDATE per table
+//   (goal: ratio at most 1.2);
+// - the normalizing units from impact fields on 10^5 rows, beside the UPDATE
+//   JOINs of the pairs that do work (goal: at most 1.5);
+// - the normalizing units per impact on 10^4 and 10^5 rows (no pauses), in
+//   records per second beside one select of the record's fields and one
+//   UPDATE per record (goal: ratio at most 3; tenfold records at most 12x).
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "controller/composites/CompactMeasureFormat.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "platform/StringUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Exec(DataStore& store, const std::string& sql) {
+    store.executeSQLStatement(sql);
+}
+
+constexpr int kTechnologies = 100;
+
+// N rows in each annual table over 100 technologies, all "Customer Average",
+// and 8 conversion rows (3 of them without an annual column).
+void Seed(DataStore& store, int rows) {
+    Exec(store, "SET SESSION max_recursive_iterations = 1000000");
+    for (const char* table : {"annual_sim", "annual_wtd", "energyimpacts", "technologies",
+                              "convert_annual_to_energyimpacts"})
+        Exec(store, std::string("DELETE FROM ") + table);
+    Exec(store, plat::Format(
+                    "INSERT INTO technologies (id, techid, UnitCalcType1CA, UnitCalcType2CA, UnitCalcType1MA, "
+                    "ImpFld1A, ImpFld1B, ImpFld2A, ImpCst1CA, ImpCst2CA, ImpCst1MA) "
+                    "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %d) "
+                    "SELECT n, CONCAT('T', n), 'Calc1-CA', 'Calc2-CA', 'Calc3-MA', 'impact001', 'impact002', "
+                    "'impact003', '4', '8', '7' FROM seq",
+                    kTechnologies));
+    for (const char* table : {"annual_sim", "annual_wtd"})
+        Exec(store, plat::Format("INSERT INTO %s (ImpactID, techid, techindex, basecase, impact001, impact002, "
+                                 "impact003, base001) "
+                                 "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %d) "
+                                 "SELECT CONCAT('%s-', n), CONCAT('T', n %% %d + 1), n %% %d + 1, 'Customer Average', "
+                                 "n %% 17, n %% 5 + 1, n %% 11, n %% 3 + 1 FROM seq",
+                                 table, rows, table, kTechnologies, kTechnologies));
+    Exec(store,
+         "INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name, "
+         "tresk2008_divisor_col_name) VALUES ('kwh_savings', 'impact001', 'NULL'), ('kw_savings', 'impact002', "
+         "'base001'), ('therm_savings', 'impact003', ''), ('unit1val', 'unit1val', 'NULL'), ('unit2val', 'unit2val', "
+         "'NULL'), ('kwh_savings', 'NULL', ''), ('kw_savings', '', ''), ('therm_savings', 'NULL', 'NULL')");
+    std::string count;
+    store.executeSQLStatement("SELECT COUNT(*) FROM annual_sim", &count);
+    if (count != std::to_string(rows)) std::printf("seeding made %s rows, not %d\n", count.c_str(), rows);
+}
+
+void CompactFormat(CGlobal& global, int rows) {
+    DataStore& store = *global.m_store;
+    const double handWritten = Seconds([&] {
+        Exec(store, "START TRANSACTION");
+        for (const char* table : {"annual_sim", "annual_wtd"})
+            Exec(store, std::string("REPLACE INTO energyimpacts ( ImpactID,msr_tech_desc,msr_sub_tech_desc,"
+                                    "msr_tech_Index )  ( SELECT ImpactID,techid,techid,technologies.id FROM ") +
+                            table + " JOIN technologies USING (techid))");
+        for (const char* table : {"annual_sim", "annual_wtd"})
+            Exec(store, std::string("UPDATE energyimpacts JOIN ") + table +
+                            " USING (ImpactID) SET kwh_savings = impact001,kw_savings = impact002/base001,"
+                            "therm_savings = impact003,energyimpacts.unit1val = " + table +
+                            ".unit1val,energyimpacts.unit2val = " + table + ".unit2val");
+        Exec(store, "COMMIT");
+    });
+    bool ok = true;
+    const double program = Seconds([&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3); });
+    std::printf("compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.2)%s\n",
+                rows, program, handWritten, program / handWritten, ok ? "" : "  FAILED");
+}
+
+void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows) {
+    DataStore& store = *global.m_store;
+    const double handWritten = Seconds([&] {
+        const char* join = "UPDATE annual_sim JOIN technologies ON annual_sim.techindex = technologies.id SET ";
+        Exec(store, std::string(join) +
+                        "unit1val = impact001 * impact002 / ImpCst1CA WHERE UnitCalcType1CA = 'Calc1-CA' AND "
+                        "ImpCst1CA != 'na' AND ImpCst1CA != 0 AND basecase = 'Customer Average' AND "
+                        "ImpFld1A = 'impact001' AND ImpFld1B = 'impact002'");
+        Exec(store, std::string(join) +
+                        "unit2val = impact003 / ImpCst2CA WHERE UnitCalcType2CA = 'Calc2-CA' AND ImpCst2CA != 'na' "
+                        "AND ImpCst2CA != 0 AND basecase = 'Customer Average' AND ImpFld2A = 'impact003'");
+    });
+    bool ok = true;
+    const double program = Seconds([&] {
+        ok = weighter.GenNormalizingUnitValuesFromImpField(nullptr, nullptr, nullptr, nullptr, nullptr, false,
+                                                           "annual_sim");
+    });
+    std::printf("units from impact fields, %6d rows: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.5)%s\n", rows,
+                program, handWritten, program / handWritten, ok ? "" : "  FAILED");
+}
+
+double PerImpact(CWeightImpacts& weighter, CGlobal& global, int rows) {
+    DataStore& store = *global.m_store;
+    const double handWritten = Seconds([&] {
+        for (int n = 1; n <= rows; ++n) {
+            const std::string id = plat::Format("'annual_sim-%d'", n);
+            std::vector<std::vector<std::string>> values;
+            store.executeSQLStatement("SELECT impact001, impact002, impact003, techid, basecase FROM annual_sim "
+                                      "WHERE ImpactID = " + id,
+                                      values);
+            Exec(store, "UPDATE annual_sim SET unit1val = '1.000000' WHERE ImpactID = " + id);
+        }
+    });
+    bool ok = true;
+    const double program = Seconds(
+        [&] { ok = weighter.GenNormalizingUnitValues(nullptr, nullptr, nullptr, nullptr, nullptr, false, false); });
+    std::printf("units per impact, %6d rows: %8.0f records/s, hand-written %8.0f records/s, ratio %.2f (goal <= 3)%s\n",
+                rows, rows / program, rows / handWritten, program / handWritten,
+                ok && weighter.m_nLoadedOK == 2 * rows ? "" : "  FAILED");
+    return program;
+}
+
+}  // namespace
+
+int main() {
+    char tmpl[] = "/tmp/composites-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string root = tmpl;
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
+    {
+        CGlobal global(false, "tresk2008.ini", "tresk2008");
+        if (!global.m_store) return 1;
+        CWeightImpacts weighter(root + "/Kestrun");
+        weighter.SetGlobalPtr(&global);
+        weighter.m_iCancelPollPauseMs = 0;
+        weighter.m_iUpdatePauseMs = 0;
+        double perImpact[2] = {0, 0};
+        int i = 0;
+        for (int rows : {10000, 100000}) {
+            Seed(*global.m_store, rows);
+            CompactFormat(global, rows);
+            if (rows == 100000) ImpactFields(weighter, global, rows);
+            perImpact[i++] = PerImpact(weighter, global, rows);
+        }
+        std::printf("units per impact, tenfold records: %.1fx the time (goal <= 12)\n", perImpact[1] / perImpact[0]);
+    }
+    fs::remove_all(root);
+    return 0;
+}
