@@ -117,6 +117,13 @@ public:
                                       CStatusText* status1, CStatusText* status2, CProgressBar* progress,
                                       CParentWnd* parent, bool interactive, bool onlyUpdateOutdated);
 
+    // Per base-case group, existing-vintage ("Ex") and new-vintage ("N5",
+    // "N8") records of every selected utility territory, weighted over the
+    // selected climate zones; polls the cancel dialog once per TechID.
+    bool AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile* log, CStatusText* statusText,
+                                           CStatusText* timeText, CProgressBar* progressBar, CParentWnd* page,
+                                           bool showCancel, bool onlyUpdateOutdated);
+
     // The classic weightings, one weighted ImpactID at a time: by climate zone
     // in the "vintage" mode, by utility territory over every selected climate
     // zone (the selected utilities of m_RunID), and by climate zone in one

@@ -63,7 +63,7 @@ void MissingInputsFile::ReportFailure(CFile* log, int level) const {
     if (level > 2) AfxMessageBox(text);
 }
 
-bool MissingInputsFile::Write(const std::string& impactID, CFile* log, int level) {
+bool MissingInputsFile::Write(const std::string& impactID, CFile* log, int level, int stopAbove) {
     try {
         m_file.WriteLine(impactID.c_str());
         return true;
@@ -71,7 +71,7 @@ bool MissingInputsFile::Write(const std::string& impactID, CFile* log, int level
         e->Delete();
         const std::string text = "Error Writing Missing ImpactIDs to file " + m_path + "\r\n";
         ::LogAbove(level, 0, log, text);
-        if (level <= 2) return true;
+        if (level <= stopAbove) return true;
         MessageBox(text, "", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -147,6 +147,11 @@ std::string* FindField(std::map<std::string, std::string>& fields, const std::st
     for (auto& [key, value] : fields)
         if (plat::EqualsNoCase(key, name)) return &value;
     return nullptr;
+}
+
+void RemoveField(std::map<std::string, std::string>& fields, const std::string& name) {
+    for (auto it = fields.begin(); it != fields.end();)
+        it = plat::EqualsNoCase(it->first, name) ? fields.erase(it) : std::next(it);
 }
 
 void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value) {

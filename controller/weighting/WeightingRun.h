@@ -48,8 +48,8 @@ public:
     // 2), when it cannot be created.
     bool Create(const std::string& path, CFile* log, int level);
     // False when the line could not be written and the level asks the run to
-    // end (above 2: the text is also shown).
-    bool Write(const std::string& impactID, CFile* log, int level);
+    // end (above stopAbove: the text is also shown).
+    bool Write(const std::string& impactID, CFile* log, int level, int stopAbove = 2);
     // Logs (and above level 2 shows) the opening error that ends a run.
     void ReportFailure(CFile* log, int level) const;
     void Close();
@@ -96,6 +96,8 @@ bool SectorExcludesBuilding(int sector, const std::string& bldgType);
 // Sets the field whose name equals name without regard to case (or adds it),
 // so that a record never names one column twice.
 void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value);
+// Removes every field whose name equals name without regard to case.
+void RemoveField(std::map<std::string, std::string>& fields, const std::string& name);
 // The value of that field, or nullptr.
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
 

@@ -1,0 +1,720 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/TimeStamps.h"
+#include "controller/results/ResultsLog.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
+#include "platform/StringUtil.h"
+
+// The utility-territory weighting in array mode: per base-case group, every
+// input (climate zone and input vintage) is read once and added into one
+// existing-vintage record and up to two new-vintage records per selected
+// territory.
+
+namespace {
+
+using weighting_run::SetField;
+
+constexpr double kNoWeight = -1.0;
+constexpr double kTolerance = 1e-07;
+const char* const kNewVintages[] = {"N5", "N8"};
+const char* const kNewVintageLabels[] = {"New 2005 Code", "New 2008 Code"};
+
+enum class Stop { None, Cancelled, FileFailed };
+
+// The weighted records and load shapes of one territory.
+struct TerritoryAccumulator {
+    CImpactsTableRecord existing;
+    CImpactsTableRecord newVintage[2];
+    CLoadshapeData existingShape, existingEndUse;
+    CLoadshapeData newShape[2], newEndUse[2];
+    std::string ids[3];  // "Ex", "N5", "N8" weighted ImpactIDs
+    double E = 0.0, N = 0.0;
+    bool missingWeight = false;  // an applicable weight has no row: nothing is written
+};
+
+class TerritoryArrayWalk {
+public:
+    TerritoryArrayWalk(CWeightImpacts& w, CRunID& selection, CFile* log, bool onlyUpdateOutdated)
+        : w_(w), sel_(selection), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+
+    bool ReadSelections() {
+        bool ok = true;
+        std::vector<std::string> vintages;
+        ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
+        ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
+        ok = sel_.GetSelectedValues(vintages, sel_.m_cVintage) && ok;
+        ok = sel_.GetSelectedValues(lists_.hvacs, sel_.m_cHVAC) && ok;
+        ok = sel_.GetSelectedValues(lists_.tstats, sel_.m_cTstat) && ok;
+        ok = sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule) && ok;
+        ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
+        ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
+        ok = sel_.GetSelectedValues(territories_, sel_.m_cUtility) && ok;
+        total_ = static_cast<int>(techIDs_.size()) * (static_cast<int>(cases_.size()) - 1) *
+                 static_cast<int>(zones_.size() * bldgs_.size()) * 5;
+        acc_.assign(territories_.size(), TerritoryAccumulator());
+        return ok;
+    }
+
+    void ReadLayout() {
+        if (!w_.m_pGlobal) return;
+        std::vector<std::string> types, names;
+        w_.m_pGlobal->getFieldTypes("annual_sim", types, log_, level_);
+        w_.m_pGlobal->GetFieldNames("annual_sim", names, log_, level_);
+        input_ = CImpactsTableRecord(types, names);
+        for (auto& a : acc_) {
+            a.existing = CImpactsTableRecord(types, names);
+            a.newVintage[0] = a.newVintage[1] = CImpactsTableRecord(types, names);
+        }
+        baseTechDescIndex_ = input_.GetFieldIndex("basetechdesc");
+    }
+
+    int Total() const { return total_; }
+    bool Result() const { return result_; }
+
+    Stop Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
+              CStatusText* timeText, CProgressBar* progress, std::time_t start) {
+        window_ = &window;
+        missing_ = &missing;
+        status_ = status;
+        timeText_ = timeText;
+        progress_ = progress;
+        start_ = start;
+        if (!w_.m_pGlobal) return Stop::None;
+        for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
+            const std::string& bldg = bldgs_[bi];
+            if (plat::EqualsNoCase(bldg, "AGH")) continue;
+            auto name = sel_.m_mapBldgTypeToName.find(bldg);
+            if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+                    "annual_sim", "bldgtype", name == sel_.m_mapBldgTypeToName.end() ? bldg : name->second,
+                    &w_.m_errorLogFile, level_) <= 0)
+                continue;
+            VintageLists(bldg);
+            done_ = static_cast<int>(bi * techIDs_.size());
+            for (const std::string& techID : techIDs_) {
+                const Stop stop = Measure(bldg, techID);
+                if (stop != Stop::None) return stop;
+            }
+        }
+        return Stop::None;
+    }
+
+    void ShowEnd(std::time_t now) {
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (status_)
+            status_->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_) + Counts());
+        if (progress_) progress_->SetPos(Percent());
+        if (timeText_)
+            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\n, Finished "
+                                                            "AddIOUTerrWeightsToDBaseArrayMode \n",
+                                                            weighting_run::ElapsedMinutes(now, start_)));
+    }
+
+private:
+    static inline const std::string kHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
+
+    std::string Counts() const {
+        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
+               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
+               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
+    }
+    int Percent() const { return total_ != 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0; }
+
+    void VintageLists(const std::string& bldg) {
+        const auto& all = sel_.m_cVintage.m_saValues;
+        mobileHome_ = plat::EqualsNoCase(bldg, "DMO");
+        residential_ = mobileHome_ || plat::EqualsNoCase(bldg, "SFM") || plat::EqualsNoCase(bldg, "MFM");
+        existing_.clear();
+        inputs_.clear();
+        if (mobileHome_) {
+            for (size_t i = 8; i < 12; ++i) existing_.push_back(all[i].substr(1));
+            inputs_ = existing_;
+            inputs_.push_back(existing_.back());
+        } else if (residential_) {
+            existing_.assign(all.begin(), all.begin() + 5);
+            inputs_ = existing_;
+            inputs_.push_back(all[4]);
+            inputs_.push_back(all[5]);
+        } else {
+            existing_.assign(all.begin(), all.begin() + 5);
+            for (size_t i = 0; i < 8; ++i)
+                if (all[i] != "11") inputs_.push_back(all[i]);
+        }
+        newCount_ = std::max(0, static_cast<int>(inputs_.size()) - static_cast<int>(existing_.size()));
+    }
+
+    Stop Measure(const std::string& bldg, const std::string& techID) {
+        if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID,
+                                                                         &w_.m_errorLogFile, level_) <= 0)
+            return Stop::None;
+        w_.m_TechID.m_cSector.m_nIndex = -1;
+        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+            ::LogAbove(level_, 2, log_,
+                       plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
+                                    "%s \r\n",
+                                    techID.c_str()));
+            return Stop::None;
+        }
+        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
+        sector_ = w_.m_TechID.m_cSector.m_nIndex;
+        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
+        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
+                                                lists_);
+        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        // Sectors without a measure list ("A", "I") are not weighted.
+        if (!measure_) {
+            ::LogAbove(level_, 0, log_,
+                       plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
+                                    techID.c_str()));
+            return Stop::None;
+        }
+        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        if (window_->Cancelled()) {
+            w_.m_bCancelled = true;
+            return Stop::Cancelled;
+        }
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+            ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
+            w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+            return Stop::None;
+        }
+        descIsVariable_.clear();
+        for (const std::string& caseCode : cases_) {
+            if (const std::string* desc = weighting_run::BaseCaseDescription(*measure_, caseCode))
+                descIsVariable_[caseCode] = CWeightImpacts::HasFormatPlaceholder(*desc);
+            else if (!plat::EqualsNoCase(caseCode, "Msr"))
+                WriteLogLineQuietly(log_, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  "
+                                                       "%s \r\n",
+                                                       caseCode.c_str()));
+        }
+        for (const std::string& hvac : lists_.hvacs) {
+            ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
+            for (const std::string& tstat : lists_.tstats)
+                for (const std::string& schedule : lists_.schedules) {
+                    const Stop stop = Cases(bldg, hvac, tstat, schedule);
+                    if (stop != Stop::None) return stop;
+                }
+        }
+        return Stop::None;
+    }
+
+    // Weights by territory, climate zone and existing vintage; a weight
+    // without a row keeps its place, marked missing.
+    void ReadWeights(const std::string& weightsBldg) {
+        weights_.assign(territories_.size(), std::vector<std::vector<double>>(zones_.size()));
+        for (size_t t = 0; t < territories_.size(); ++t)
+            for (size_t c = 0; c < zones_.size(); ++c)
+                for (const std::string& v : existing_) {
+                    const double wv = w_.ReadWeightsByCZVintage(territories_[t], zones_[c], v, weightsBldg, log_, level_);
+                    if (wv < 0) {
+                        ::LogAbove(level_, 1, log_,
+                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
+                                                zones_[c].c_str(), v.c_str()));
+                        result_ = false;
+                    }
+                    weights_[t][c].push_back(wv < 0 ? kNoWeight : wv);
+                }
+    }
+
+    bool VintageApplies(const std::string& vintage, const std::string& caseCode) {
+        return w_.CheckVintageCatApplicability(measure_, vintage, !mobileHome_) &&
+               w_.m_pApplicability->IsCaseVintageCombinationValid(vintage, caseCode);
+    }
+
+    // E[t], N[t] and the presence flags for one case.
+    void SumWeights(const std::string& caseCode) {
+        existingPresent_ = newPresent_ = false;
+        bool newApplies = true;
+        if (!residential_) {
+            newApplies = (w_.CheckVintageCatApplicability(measure_, "N5", !mobileHome_) ||
+                          w_.CheckVintageCatApplicability(measure_, "N8", !mobileHome_)) &&
+                         (w_.m_pApplicability->IsCaseVintageCombinationValid("N5", caseCode) ||
+                          w_.m_pApplicability->IsCaseVintageCombinationValid("N8", caseCode));
+        }
+        for (size_t t = 0; t < territories_.size(); ++t) {
+            TerritoryAccumulator& a = acc_[t];
+            a.E = a.N = 0.0;
+            a.missingWeight = false;
+            for (size_t c = 0; c < zones_.size(); ++c)
+                for (size_t v = 0; v < existing_.size(); ++v) {
+                    const bool applies = VintageApplies(existing_[v], caseCode);
+                    const bool newest = newApplies && v + 1 == existing_.size();
+                    const double wv = weights_[t][c][v];
+                    if (!applies && !newest) {
+                        if (wv > kTolerance)
+                            ::LogAbove(level_, 4, log_,
+                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                    "vint = %s \r\n",
+                                                    zones_[c].c_str(), measure_->sTechID.c_str(),
+                                                    existing_[v].c_str()));
+                        continue;
+                    }
+                    if (wv == kNoWeight) {
+                        a.missingWeight = true;
+                        continue;
+                    }
+                    if (applies) {
+                        a.E += wv;
+                        if (wv > kTolerance) existingPresent_ = true;
+                    }
+                    if (newest) {
+                        a.N += wv;
+                        if (wv > kTolerance) newPresent_ = true;
+                    }
+                }
+        }
+    }
+
+    Stop Cases(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+               const std::string& schedule) {
+        std::vector<std::string> baseCases;
+        for (const std::string& caseCode : cases_) {
+            const bool residential = sector_ == kResidentialSector;
+            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
+                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
+            const bool tstatOK = residential || tstat.empty();
+            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            SumWeights(caseCode);
+            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
+                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+            if (!applicable) {
+                if (caseCode != "Msr") w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+            } else if (caseCode != "Msr") {
+                baseCases.push_back(caseCode);
+            } else {
+                for (const std::string& base : baseCases) {
+                    const Stop stop = Group(bldg, hvac, tstat, base);
+                    if (stop != Stop::None) return stop;
+                }
+            }
+            ShowProgress();
+        }
+        return Stop::None;
+    }
+
+    std::string ID(const std::string& bldg, const std::string& zoneField, const std::string& vintage,
+                   const std::string& hvac, const std::string& tstat, const std::string& caseCode) const {
+        return bldg + "-w" + zoneField + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" +
+               caseCode + "-eMsr-m" + measureCode_;
+    }
+
+    Stop Group(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& base) {
+        bool flag = false;
+        const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, existing_.front(), flag);
+        for (size_t t = 0; t < territories_.size(); ++t) {
+            acc_[t].ids[0] = ID(bldg, territories_[t], "Ex", hvac, tstat, code);
+            for (int n = 0; n < 2; ++n) {
+                const bool built = onlyUpdateOutdated_ || residential_ ||
+                                   w_.m_pApplicability->IsCaseVintageCombinationValid(kNewVintages[n], base);
+                acc_[t].ids[1 + n] = built ? ID(bldg, territories_[t], kNewVintages[n], hvac, tstat, code) : "";
+            }
+        }
+        if (onlyUpdateOutdated_) {
+            bool outdated = false;
+            for (size_t t = 0; t < territories_.size() && !outdated; ++t)
+                outdated = w_.CheckVintExistenceAndTimeStampForIOUwMode(acc_[t].ids[0], existing_, zones_,
+                                                                        territories_[t], log_, level_);
+            if (!outdated) return Stop::None;
+        }
+        return WeightGroup(bldg, hvac, tstat, base);
+    }
+
+    void ClearAccumulators() {
+        input_.ClearValues();
+        for (auto& a : acc_) {
+            a.existing.ClearValues();
+            a.existingShape.ZeroHourlyData(log_, level_);
+            if (endUse_) a.existingEndUse.ZeroHourlyData(log_, level_);
+            for (int n = 0; n < 2; ++n) {
+                a.newVintage[n].ClearValues();
+                a.newShape[n].ZeroHourlyData(log_, level_);
+                if (endUse_) a.newEndUse[n].ZeroHourlyData(log_, level_);
+            }
+        }
+    }
+
+    Stop WeightGroup(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+                     const std::string& base) {
+        auto it = descIsVariable_.find(base);
+        const bool descVariable = it != descIsVariable_.end() && it->second;
+        bool descVaries = false;
+        std::string previous, current;
+        ClearAccumulators();
+        bool inputsComplete = true, shapesComplete = true, ownShapes = false, shapesPartial = false;
+        std::vector<bool> newApplicable;
+        std::string lastInputID, lastShapeID;
+        const size_t existingCount = existing_.size();
+
+        for (size_t c = 0; c < zones_.size() && inputsComplete && shapesComplete; ++c) {
+            for (size_t p = 0; p < inputs_.size() && inputsComplete && shapesComplete; ++p) {
+                const std::string& vintage = inputs_[p];
+                bool applicable = w_.m_pApplicability->CheckVintageApplicability(
+                    measure_, mobileHome_ ? "M" + vintage : vintage, !mobileHome_);
+                if (!mobileHome_)
+                    applicable = applicable && w_.m_pApplicability->IsCaseVintageCombinationValid(vintage, base);
+                if (c == 0 && p >= existingCount) newApplicable.push_back(applicable);
+                if (!applicable) continue;
+                bool flag = false;
+                const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, vintage, flag);
+                const std::string inputID = ID(bldg, zones_[c], vintage, hvac, tstat, code);
+                try {
+                    inputsComplete =
+                        w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_, "annual_sim", level_, false);
+                } catch (const std::exception& e) {
+                    ::LogAbove(level_, 1, log_,
+                               plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
+                                            inputID.c_str(), results_log::ExceptionText(e).c_str()));
+                    inputsComplete = false;
+                }
+                if (inputsComplete) {
+                    if (descVariable && !descVaries) {
+                        if (!current.empty()) previous = current;
+                        if (baseTechDescIndex_ >= 0 &&
+                            baseTechDescIndex_ < static_cast<int>(input_.m_saStringValues.size()))
+                            current = input_.m_saStringValues[baseTechDescIndex_];
+                        descVaries = current != previous && !previous.empty();
+                    }
+                    lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                        "LoadshapeID", "annual_sim", "ImpactID", inputID, &w_.m_errorLogFile, level_);
+                    const std::string endUseID =
+                        endUse_ ? w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                                      "LoadShapeID_EU", "annual_sim", "ImpactID", inputID, &w_.m_errorLogFile, level_)
+                                : std::string();
+                    if (lastShapeID == inputID) ownShapes = true;
+                    else if (!ownShapes) shapesPartial = true;  // an earlier input without its own shape
+                    if (ownShapes) {
+                        try {
+                            shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_, "hourly_sim",
+                                                                        level_);
+                            if (endUse_)
+                                shapesComplete = w_.m_pGlobal->GetLoadShape(endUseID, &inputEndUse_, log_,
+                                                                            "hourly_sim", level_) &&
+                                                 shapesComplete;
+                        } catch (const std::exception& e) {
+                            ::LogAbove(level_, 1, log_,
+                                       plat::Format("GetLoadShape Failed to read loadshape for ImpactID %s with "
+                                                    "exception %s \r\n",
+                                                    inputID.c_str(), results_log::ExceptionText(e).c_str()));
+                            shapesComplete = false;
+                        }
+                    }
+                }
+                lastInputID = inputID;
+                if (inputsComplete && shapesComplete) {
+                    Accumulate(c, p, ownShapes);
+                    continue;
+                }
+                ++w_.m_nMissing;
+                if (!missing_->Write((inputsComplete ? "Missing LoadshapeID=" : "Missing ImpactID=") + inputID, log_,
+                                     level_, 4))
+                    return Stop::FileFailed;
+            }
+        }
+        lastInputID_ = lastInputID;
+        if (!inputsComplete || !shapesComplete) {
+            for (const auto& a : acc_)
+                ::LogAbove(level_, 2, log_,
+                           plat::Format("AddIOUTerrWeight Failed to find all input ImpactIDs to create %s  \r\n",
+                                        a.ids[0].c_str()));
+            return Stop::None;
+        }
+        if (ownShapes && shapesPartial) {
+            ::LogAbove(level_, 1, log_,
+                       "AddIOUTerrWeight stores no weighted load shape for " + acc_.front().ids[0] +
+                           ": only some of its inputs have their own load shape \r\n");
+            ownShapes = false;
+        }
+        ownShapes_ = ownShapes;
+        auto newApplies = [&](int n) {
+            return n < newCount_ && n < static_cast<int>(newApplicable.size()) && newApplicable[n] &&
+                   (mobileHome_ ||
+                    w_.m_pApplicability->IsCaseVintageCombinationValid(inputs_[existingCount + n], base));
+        };
+        for (size_t t = 0; t < territories_.size(); ++t)
+            WriteRecords(t, descVariable && descVaries, lastShapeID, newApplies);
+        for (size_t t = 0; t < territories_.size(); ++t) WriteShapes(t, ownShapes, newApplies);
+        return Stop::None;
+    }
+
+    void Accumulate(size_t c, size_t p, bool ownShapes) {
+        const size_t existingCount = existing_.size();
+        for (size_t t = 0; t < territories_.size(); ++t) {
+            TerritoryAccumulator& a = acc_[t];
+            if (a.missingWeight) continue;
+            const auto& list = weights_[t][c];
+            double wv = 0.0, wNew = 0.0;
+            if (p < list.size()) wv = list[p];
+            else wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
+            if (std::fabs(a.E) > kTolerance) wv /= a.E;
+            ++w_.m_nComplete;
+            if (p < existingCount) {
+                a.existing.AddWeightedFloatField(input_, wv, log_, level_);
+                if (ownShapes) {
+                    a.existingShape.AddWeightedHourlyData(inputShape_, wv, log_, level_);
+                    if (endUse_) a.existingEndUse.AddWeightedHourlyData(inputEndUse_, wv, log_, level_);
+                }
+            } else if (std::fabs(wNew) > kTolerance) {
+                const size_t n = p - existingCount;
+                if (n >= 2) continue;
+                a.newVintage[n].AddWeightedFloatField(input_, wNew, log_, level_);
+                if (ownShapes) {
+                    a.newShape[n].AddWeightedHourlyData(inputShape_, wNew, log_, level_);
+                    if (endUse_) a.newEndUse[n].AddWeightedHourlyData(inputEndUse_, wNew, log_, level_);
+                }
+            }
+        }
+    }
+
+    // The field edits of a weighted record: vintage label, territory label,
+    // stamps and load-shape IDs.
+    void EditFields(CImpactsTableRecord& record, const std::string& id, const std::string& vintageLabel,
+                    const std::string& vintageCode, size_t t, bool noteDescription, const std::string& lastShapeID) {
+        auto& fields = record.m_RecordFieldsMap;
+        SetField(fields, "ImpactID", id);
+        SetField(fields, "comment", "Created by Varnholt Weighting");
+        SetField(fields, "time_stamp", GetTimeStampText());
+        SetField(fields, "Vint", vintageLabel);
+        weighting_run::RemoveField(fields, "cz");
+        weighting_run::RemoveField(fields, "datasource");
+        SetField(fields, "datasource", "2");
+        if (noteDescription) {
+            if (std::string* desc = weighting_run::FindField(fields, "BaseTechDesc"))
+                *desc = "multiple base efficiency levels used, example: " + *desc;
+            else
+                ::LogAbove(level_, 1, log_,
+                           "AddCSModeArrayWeights failed to find basetechdesc in map for WtdImpactID = " + id);
+        }
+        std::string shapeID = id;
+        if (!ownShapes_) {
+            shapeID = CWeightImpacts::ConvertLShapeToWtdForm(lastShapeID, vintageCode, territories_[t]);
+            if (shapeID.empty())
+                ::LogAbove(level_, 1, log_,
+                           "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " + id + "\r\n");
+        }
+        weighting_run::RemoveField(fields, "LoadshapeID");
+        weighting_run::RemoveField(fields, "LoadShapeID_EU");
+        SetField(fields, "LoadshapeID", shapeID);
+        SetField(fields, "LoadShapeID_EU", endUse_ ? shapeID + "_EU" : shapeID);
+        SetField(fields, "CZ", TerritoryLabel(t));
+    }
+
+    // Labels follow the utility's place in the vocabulary, whatever was selected.
+    size_t VocabularyPosition(size_t t) const {
+        const auto& codes = sel_.m_cUtility.m_saValues;
+        return static_cast<size_t>(std::find(codes.begin(), codes.end(), territories_[t]) - codes.begin());
+    }
+    std::string TerritoryLabel(size_t t) const {
+        const size_t p = VocabularyPosition(t);
+        return p < w_.m_saIOUTerrCZDesc.size() ? w_.m_saIOUTerrCZDesc[p] : std::string();
+    }
+    std::string ExistingLabel(size_t t) const {
+        const size_t p = VocabularyPosition(t) + 1;
+        return p < w_.m_saCZWtdVintDesc.size() ? w_.m_saCZWtdVintDesc[p] : std::string();
+    }
+
+    template <class NewApplies>
+    void WriteRecords(size_t t, bool noteDescription, const std::string& lastShapeID, NewApplies newApplies) {
+        TerritoryAccumulator& a = acc_[t];
+        CFile* errLog = &w_.m_errorLogFile;
+        if (a.missingWeight) return;  // logged when the weights were read
+        bool copyOK = true;
+        if (newPresent_)
+            for (int n = 0; n < 2; ++n)
+                if (newApplies(n)) copyOK = a.newVintage[n].CopyStringFields(input_, errLog, level_);
+        if (existingPresent_ && (!a.existing.CopyStringFields(input_, errLog, level_) || !copyOK)) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n", lastInputID_.c_str()));
+            return;
+        }
+        if (newPresent_)
+            for (int n = 0; n < 2; ++n)
+                if (newApplies(n)) copyOK = a.newVintage[n].WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) &&
+                                            copyOK;
+        if (existingPresent_) {
+            if (!a.existing.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
+                                        "Writing  for  ImpactID %s   \r\n",
+                                        lastInputID_.c_str()));
+                return;
+            }
+            EditFields(a.existing, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
+        }
+        if (newPresent_)
+            for (int n = 0; n < 2; ++n)
+                if (newApplies(n))
+                    EditFields(a.newVintage[n], a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
+                               lastShapeID);
+        try {
+            if (a.E > kTolerance && existingPresent_ &&
+                !w_.m_pGlobal->LoadImpactsTableRecord(a.ids[0], &a.existing, errLog, "annual_wtd", level_))
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
+                                        "exception \r\n",
+                                        a.ids[0].c_str()));
+            if (newPresent_ && a.N > kTolerance) {
+                bool ok = true;
+                for (int n = 0; n < 2; ++n)
+                    if (newApplies(n) && !a.ids[1 + n].empty())
+                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog, "annual_wtd",
+                                                                  level_) &&
+                             ok;
+                if (!ok)
+                    ::LogAbove(level_, 1, log_,
+                               plat::Format("LoadImpactsTableRecord Failed to load IOU Terr New Vint ImpactID %s with "
+                                            "no exception \r\n",
+                                            NewVintageID(a).c_str()));
+            }
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with exception %s \r\n",
+                                    a.ids[0].c_str(), results_log::ExceptionText(e).c_str()));
+        }
+    }
+
+    // The ImpactID the new-vintage failure lines name: "N5", else "N8".
+    static const std::string& NewVintageID(const TerritoryAccumulator& a) { return a.ids[1].empty() ? a.ids[2] : a.ids[1]; }
+
+    template <class NewApplies>
+    void WriteShapes(size_t t, bool ownShapes, NewApplies newApplies) {
+        TerritoryAccumulator& a = acc_[t];
+        CFile* errLog = &w_.m_errorLogFile;
+        if (a.missingWeight) return;
+        auto prepare = [&](CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id) {
+            shape.CopyInputDataFrom(input, errLog, level_, false);
+            shape.CopyHourlyDataToStruct(errLog, level_);
+            shape.SetInputDataImpactID(id, errLog, level_);
+            shape.sImpactID = id;
+        };
+        auto store = [&](CLoadshapeData& shape) {
+            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, errLog,
+                                                                             "hourly_wtd", level_, true);
+        };
+        if (existingPresent_) {
+            prepare(a.existingShape, inputShape_, a.ids[0]);
+            if (endUse_) prepare(a.existingEndUse, inputEndUse_, a.ids[0] + "_EU");
+        }
+        if (newPresent_)
+            for (int n = 0; n < 2; ++n)
+                if (newApplies(n)) {
+                    prepare(a.newShape[n], inputShape_, a.ids[1 + n]);
+                    if (endUse_) prepare(a.newEndUse[n], inputEndUse_, a.ids[1 + n] + "_EU");
+                }
+        if (!ownShapes || a.E <= 0.0001) return;
+        try {
+            bool okE = true, okN = true;
+            if (existingPresent_) {
+                okE = store(a.existingShape);
+                if (endUse_) okE = store(a.existingEndUse) && okE;
+            }
+            if (newPresent_ && a.N > 1e-05)
+                for (int n = 0; n < 2; ++n)
+                    if (newApplies(n)) {
+                        okN = store(a.newShape[n]);
+                        if (endUse_) okN = store(a.newEndUse[n]) && okN;
+                    }
+            if (!okE)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
+                                        "exception \r\n",
+                                        a.ids[0].c_str()));
+            if (!okN)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadLoadshapesTableRecord Failed to load IOU New Vint ImpactID %s with no "
+                                        "exception \r\n",
+                                        NewVintageID(a).c_str()));
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s with "
+                                    "exception %s \r\n",
+                                    a.ids[0].c_str(), results_log::ExceptionText(e).c_str()));
+        }
+    }
+
+    void ShowProgress() {
+        if (status_)
+            status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts() +
+                                   plat::Format("Last Input ImpactID = %s \n", lastInputID_.c_str()));
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (progress_ && total_ != 0) progress_->SetPos(Percent());
+        const double elapsed =
+            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const int pairs = static_cast<int>(techIDs_.size() * bldgs_.size());
+        const double estimate = done_ > 0 ? elapsed * (pairs - done_) / done_ : 0.0;
+        if (timeText_)
+            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
+                                                            "Finish = %8.2f mins \n",
+                                                            elapsed, estimate));
+    }
+
+    CWeightImpacts& w_;
+    CRunID& sel_;
+    CFile* log_;
+    bool onlyUpdateOutdated_;
+    int level_;
+    bool result_ = true;
+    std::vector<std::string> bldgs_, zones_, cases_, techIDs_, territories_;
+    weighting_run::SectorLists lists_;
+    int total_ = 0, done_ = 0;
+    std::vector<std::string> existing_, inputs_;
+    int newCount_ = 0;
+    bool mobileHome_ = false, residential_ = false;
+    std::string measureCode_;
+    int sector_ = -1;
+    const MeasureStruct* measure_ = nullptr;
+    bool endUse_ = false;
+    std::map<std::string, bool> descIsVariable_;
+    std::vector<std::vector<std::vector<double>>> weights_;  // [territory][zone][existing vintage]
+    bool existingPresent_ = false, newPresent_ = false;
+    std::vector<TerritoryAccumulator> acc_;
+    CImpactsTableRecord input_;
+    CLoadshapeData inputShape_, inputEndUse_;
+    int baseTechDescIndex_ = -1;
+    std::string lastInputID_;
+    bool ownShapes_ = false;
+    weighting_run::RunWindow* window_ = nullptr;
+    weighting_run::MissingInputsFile* missing_ = nullptr;
+    CStatusText* status_ = nullptr;
+    CStatusText* timeText_ = nullptr;
+    CProgressBar* progress_ = nullptr;
+    std::time_t start_ = 0;
+};
+
+}  // namespace
+
+bool CWeightImpacts::AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile* log, CStatusText* statusText,
+                                                       CStatusText* timeText, CProgressBar* progressBar,
+                                                       CParentWnd* page, bool showCancel, bool onlyUpdateOutdated) {
+    const int level = m_iLogLevel;
+    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    if (!m_pApplicability || !selection) {
+        ::LogAbove(level, 0, log,
+                   "AddIOUTerrWeightsToDbaseArrayMode has no run controller for its applicability tests \r\n");
+        return false;
+    }
+    TerritoryArrayWalk walk(*this, *selection, log, onlyUpdateOutdated);
+    const bool selected = walk.ReadSelections();
+    const std::time_t start = Now();
+    weighting_run::MissingInputsFile missing;
+    if (!missing.Create(m_strMissingInputIDsFile, log, level)) return false;
+    ::LogAbove(level, 1, log,
+               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    walk.ReadLayout();
+    // Polled once per TechID, with twice the climate-zone pause.
+    weighting_run::RunWindow window(page, showCancel, 2 * m_iCancelPollPauseMs);
+    if (statusText) statusText->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
+    switch (walk.Walk(window, missing, statusText, timeText, progressBar, start)) {
+    case Stop::Cancelled: return false;
+    case Stop::FileFailed: missing.ReportFailure(log, level); return false;
+    case Stop::None: break;
+    }
+    window.EnableParent();
+    walk.ShowEnd(Now());
+    missing.Close();
+    return selected && walk.Result();
+}
