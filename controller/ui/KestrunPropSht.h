@@ -1,0 +1,130 @@
+#pragma once
+#include <QPointer>
+#include <QTabWidget>
+#include <memory>
+#include <string>
+
+#include "controller/runs/AnalysisController.h"
+#include "controller/ui/CancelDlg.h"
+#include "controller/ui/WindowAdapters.h"
+#include "platform/qt/Choosers.h"
+
+class CSelectionsPage;
+class CSimOpsPage;
+
+// The arguments of one CAnalysisController::RunMeasureAnalysis call, in order.
+struct RunMeasureAnalysisArgs {
+    std::string completedRunsRootDir;  // 1
+    CFile* log = nullptr;              // 2
+    bool listRuns = false;             // 3
+    bool writeBatch = false;           // 4
+    bool runBatch = false;             // 5
+    bool checkWeighted = false;        // 6
+    bool reweight = false;             // 7
+    bool includeCompleteRuns = false;  // 8
+    bool checkImpactIDs = false;       // 9
+    bool callCurvato = false;          // 10
+    bool copyOutputDirs = false;       // 11
+    bool reweightAllExisting = false;  // 12
+    CStatusText* totalText = nullptr;  // 13
+    CStatusText* elapsedText = nullptr;  // 14
+    CProgressBar* progressBar = nullptr;  // 15
+    CRunList* dirList = nullptr;       // 16
+    CParentWnd* window = nullptr;      // 17
+    bool showCancelDialog = false;     // 18
+    bool loadDatabase = false;         // 19
+    bool deleteImpacts = false;        // 20
+    bool interactiveLoadShapes = false;  // 21
+};
+
+// The seam between the pages and the run controller's main run: the program
+// runs it on the controller, tests record the arguments.
+class CAnalysisRunner {
+public:
+    virtual ~CAnalysisRunner() = default;
+    virtual bool RunMeasureAnalysis(CAnalysisController& controller, const RunMeasureAnalysisArgs& args);
+};
+
+// What the program hands its window: where the controller's program lives
+// (empty: the running program), the choosers and the run seam (null: the
+// real ones).
+struct KestrunSetup {
+    std::string programPath;
+    plat::Choosers* choosers = nullptr;
+    CAnalysisRunner* runner = nullptr;
+};
+
+// "Kes Control": the pages, the run controller and the option flags the
+// pages set. A page is initialized when it is first shown.
+class CKestrunPropSht : public QTabWidget {
+    Q_OBJECT
+public:
+    CKestrunPropSht(const std::string& caption, QWidget* parent, int firstPage, const KestrunSetup& setup);
+    ~CKestrunPropSht() override;
+
+    // Clears the Weight Impacts flags and initializes the first page shown.
+    void OnInitDialog();
+
+    // Every long operation of the pages holds one: the whole main window is
+    // disabled from its start to its end, so nothing else starts inside it
+    // and nothing is closed under it.
+    class CLongOperation {
+    public:
+        explicit CLongOperation(CKestrunPropSht& sheet);
+        ~CLongOperation();
+        CLongOperation(const CLongOperation&) = delete;
+        CLongOperation& operator=(const CLongOperation&) = delete;
+
+    private:
+        CKestrunPropSht& m_sheet;
+    };
+    bool IsBusy() const { return m_nBusy > 0; }
+    // The cancel dialog of the running operation, while it lives.
+    void SetRunningCancel(CCancelDlg* dialog) { m_pRunningCancel = dialog; }
+    // A close request while an operation runs: cancels it (at its next poll)
+    // and answers false; true when nothing runs.
+    bool RequestClose();
+
+    // The main run with its arguments, through the seam.
+    bool RunMeasureAnalysis(const RunMeasureAnalysisArgs& args);
+    plat::Choosers& Choosers() { return *m_pChoosers; }
+    // The window that holds the sheet (the main dialog), or the sheet itself.
+    QWidget* MainWindow();
+    CParentWnd& MainWindowInterface() { return m_mainWindowInterface; }
+
+    CSelectionsPage* m_selectionsPage = nullptr;
+    CSimOpsPage* m_simOpsPage = nullptr;
+    // The Weight Impacts page (m_wtImpactsPage) joins with the weighting.
+
+    std::unique_ptr<CAnalysisController> m_analysisController;
+
+    // Simulation Operations options; that page sets them again when it
+    // is first used.
+    bool m_bInteractiveLoadShapes = true;
+    bool m_bSimulateCompleteRuns = true;
+    bool m_bLoadDatabaseInWholeProcess = false;
+    bool m_bDeleteExistingBatchFile = true;
+    bool m_bReweightAllExisting = false;
+
+    // The weighter (CWeightImpacts m_weighter) joins here with the Weight
+    // Impacts page; it holds the controller's CGlobal without owning it.
+
+    // Weight Impacts options, cleared by OnInitDialog.
+    bool m_bOnlyOutdatedCAWide = false;
+    bool m_bOnlyOutdatedIOU = false;
+    bool m_bOnlyOutdatedIOUCZ = false;
+
+    std::string m_strCompositeMeasureFile;
+
+private:
+    void InitPage(int index);
+
+    std::unique_ptr<plat::QtChoosers> m_ownChoosers;
+    plat::Choosers* m_pChoosers;
+    CAnalysisRunner m_directRunner;
+    CAnalysisRunner* m_pRunner;
+    CQtParentWnd m_mainWindowInterface;
+    int m_nBusy = 0;
+    QPointer<CCancelDlg> m_pRunningCancel;
+    std::vector<bool> m_initialized;
+};
