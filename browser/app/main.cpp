@@ -8,9 +8,12 @@
 #include "browser/ui/SingleInstance.h"
 #include "browser/ui/SplashScreen.h"
 #include "platform/Paths.h"
+#include "platform/qt/QtMessageSink.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    plat::QtMessageSink messageBoxes;
+    plat::ScopedMessageSink sink(&messageBoxes);
     const std::string folder = plat::ExecutableFolder();
     SingleInstance instance(QApplication::applicationFilePath(),
                             QString::fromStdString(mirvane::PelinorFolder()));
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     mirvane::ModalServerDialog serverDialog;
     mirvane::DialogColorChooser colors;
     mirvane::DesktopUrlOpener urls;
+    mirvane::ModalPopup popups;
     mirvane::BrowserEnvironment env;
     env.program = mirvane::LoadProgramSettings(plat::JoinPath(folder, mirvane::kProgramSettingsFile));
     env.programFolder = folder;
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
     env.colors = &colors;
     env.urls = &urls;
     env.splash = &splash;
+    env.popups = &popups;
     TForm1 form(env);
     splash.hide();
     instance.SetMainWindow(&form);

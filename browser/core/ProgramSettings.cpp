@@ -29,7 +29,7 @@ ProgramSettings LoadProgramSettings(const std::string& path) {
         return v > 0 && v < 65536 ? v : fallback;
     };
     auto wait = [&](const char* key, int fallback) {
-        int v = ParseIntOr(text("Startup", key), fallback);
+        int v = ParseIntOr(text("Waits", key), fallback);
         return v >= 0 ? v : fallback;
     };
     s.PublicHost = text("Server", "PublicHost");
@@ -43,6 +43,7 @@ ProgramSettings LoadProgramSettings(const std::string& path) {
     s.KeyStoragePassword = text("Server", "KeyStoragePassword");
     s.KeyCheckWaitMs = wait("KeyCheckWait", s.KeyCheckWaitMs);
     s.SplashWaitMs = wait("SplashWait", s.SplashWaitMs);
+    s.NoticeWaitMs = wait("NoticeWait", s.NoticeWaitMs);
     return s;
 }
 

@@ -18,6 +18,7 @@ struct ProgramSettings {
     std::string KeyStoragePassword;
     int KeyCheckWaitMs = 1500;
     int SplashWaitMs = 3000;
+    int NoticeWaitMs = 3000;  // a wait window that only informs
 };
 
 constexpr const char* kProgramSettingsFile = "MirvaneViewer.ini";

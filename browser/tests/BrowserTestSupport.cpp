@@ -71,6 +71,7 @@ mirvane::ProgramSettings DirectSettings() {
     s.KeyStoragePassword = "key-store-secret";
     s.KeyCheckWaitMs = 0;
     s.SplashWaitMs = 0;
+    s.NoticeWaitMs = 0;
     return s;
 }
 
@@ -90,8 +91,9 @@ void ProgramFolder::Write(const mirvane::ProgramSettings& s) {
     put("Server", "DefaultUserPassword", s.DefaultUserPassword);
     put("Server", "PrivateKeyName", s.PrivateKeyName);
     put("Server", "KeyStoragePassword", s.KeyStoragePassword);
-    put("Startup", "KeyCheckWait", std::to_string(s.KeyCheckWaitMs));
-    put("Startup", "SplashWait", std::to_string(s.SplashWaitMs));
+    put("Waits", "KeyCheckWait", std::to_string(s.KeyCheckWaitMs));
+    put("Waits", "SplashWait", std::to_string(s.SplashWaitMs));
+    put("Waits", "NoticeWait", std::to_string(s.NoticeWaitMs));
 }
 
 bool ScriptedDialog::Run(TServerDiag& dialog) {
@@ -100,6 +102,14 @@ bool ScriptedDialog::Run(TServerDiag& dialog) {
     auto script = scripts.front();
     scripts.pop_front();
     return script(dialog);
+}
+
+bool ScriptedPopups::Run(QDialog& popup) {
+    shownAt.push_back(popup.geometry());
+    if (scripts.empty()) return false;
+    auto script = scripts.front();
+    scripts.pop_front();
+    return script(popup);
 }
 
 std::optional<std::uint32_t> ScriptedColors::Choose(std::uint32_t) {
@@ -126,8 +136,21 @@ std::unique_ptr<TForm1> Harness::Start() {
     env.serverDialog = &dialog;
     env.colors = &colors;
     env.urls = &urls;
+    env.popups = &popups;
     env.splash = splash ? splash : &log;
     return std::make_unique<TForm1>(env);
+}
+
+std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
+                                          int port, bool confirm) {
+    return [=](TServerDiag& d) {
+        d.SetUseSsh(false);
+        d.edUserName->setText(QString::fromStdString(user));
+        d.edPassword->setText(QString::fromStdString(password));
+        d.edServer->setText("127.0.0.1");
+        d.edPort->setText(QString::number(port));
+        return confirm;
+    };
 }
 
 void Screenshot(QWidget* window, const std::string& name) {

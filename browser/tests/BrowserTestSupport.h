@@ -52,6 +52,13 @@ struct ScriptedColors : mirvane::ColorChooser {
     std::optional<std::uint32_t> Choose(std::uint32_t) override;
 };
 
+struct ScriptedPopups : mirvane::PopupRunner {
+    // Each popup takes the next script; without one it is cancelled.
+    std::deque<std::function<bool(QDialog&)>> scripts;
+    std::vector<QRect> shownAt;  // where each popup stood
+    bool Run(QDialog& popup) override;
+};
+
 struct RecordingUrls : mirvane::UrlOpener {
     std::vector<std::string> opened;
     void Open(const std::string& url) override { opened.push_back(url); }
@@ -72,9 +79,14 @@ struct Harness {
     ScriptedDialog dialog;
     ScriptedColors colors;
     RecordingUrls urls;
+    ScriptedPopups popups;
     RecordingLog log;
     mirvane::StartupLog* splash = nullptr;  // in place of the recording log when set
 };
+
+// A dialog script that logs in directly as the given user.
+std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
+                                          int port, bool confirm = true);
 
 // Saves a PNG of the window under the build folder.
 void Screenshot(QWidget* window, const std::string& name);

@@ -17,19 +17,6 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
     return false;
 }
 
-// A dialog script that logs in as the given user.
-std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
-                                          int port, bool confirm = true) {
-    return [=](TServerDiag& d) {
-        d.SetUseSsh(false);
-        d.edUserName->setText(QString::fromStdString(user));
-        d.edPassword->setText(QString::fromStdString(password));
-        d.edServer->setText("127.0.0.1");
-        d.edPort->setText(QString::number(port));
-        return confirm;
-    };
-}
-
 }  // namespace
 
 TEST(UserLevel, FirstMatchingRuleWinsThenTheCap) {

@@ -28,7 +28,7 @@ TEST(ProgramSettings, ReadsTheFileAndKeepsDefaultsForBadValues) {
     WriteFile(dir / "MirvaneViewer.ini",
               "[Server]\nPublicHost=db.example\nDatabasePort=6543\nTunnelPort=abc\nSshPort=99999\n"
               "SshUser=viewer\nDefaultUser=u\nDefaultUserPassword=p\nPrivateKeyName=k\n"
-              "KeyStoragePassword=s\n[Startup]\nKeyCheckWait=-3\nSplashWait=0\n");
+              "KeyStoragePassword=s\n[Waits]\nKeyCheckWait=-3\nSplashWait=0\n");
     ProgramSettings s = LoadProgramSettings(dir / "MirvaneViewer.ini");
     EXPECT_EQ(s.PublicHost, "db.example");
     EXPECT_EQ(s.DatabasePort, 6543);
@@ -51,6 +51,7 @@ TEST(ProgramSettings, ShippedFileHoldsTheUsualValues) {
     EXPECT_EQ(s.PrivateKeyName, "quilbonext");
     EXPECT_EQ(s.KeyCheckWaitMs, 1500);
     EXPECT_EQ(s.SplashWaitMs, 3000);
+    EXPECT_EQ(s.NoticeWaitMs, 3000);
 }
 
 TEST(PelinorIni, MissingOrBadValuesGiveTheDefaults) {

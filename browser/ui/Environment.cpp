@@ -20,6 +20,8 @@ std::optional<std::uint32_t> DialogColorChooser::Choose(std::uint32_t initial) {
            (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
+bool ModalPopup::Run(QDialog& popup) { return popup.exec() == QDialog::Accepted; }
+
 void DesktopUrlOpener::Open(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }

@@ -8,6 +8,7 @@
 #include "browser/core/UserSettings.h"
 
 class TServerDiag;
+class QDialog;
 
 // What the main window is given from outside: program settings, folders and
 // the small interfaces that tests replace with scripted recorders.
@@ -41,6 +42,13 @@ public:
     virtual void Open(const std::string& url) = 0;
 };
 
+// Shows a selection popup modally; true when it closed with "Okay".
+class PopupRunner {
+public:
+    virtual ~PopupRunner() = default;
+    virtual bool Run(QDialog& popup) = 0;
+};
+
 struct BrowserEnvironment {
     ProgramSettings program;
     std::string programFolder;  // where the key files are
@@ -49,6 +57,7 @@ struct BrowserEnvironment {
     ColorChooser* colors = nullptr;
     UrlOpener* urls = nullptr;
     StartupLog* splash = nullptr;  // may be null
+    PopupRunner* popups = nullptr;
 };
 
 // The desktop's own implementations.
@@ -59,6 +68,10 @@ public:
 class DialogColorChooser : public ColorChooser {
 public:
     std::optional<std::uint32_t> Choose(std::uint32_t initial) override;
+};
+class ModalPopup : public PopupRunner {
+public:
+    bool Run(QDialog& popup) override;
 };
 class DesktopUrlOpener : public UrlOpener {
 public:

@@ -44,6 +44,11 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
     }
 }
 
+void TStatusBar::leaveEvent(QEvent* event) {
+    emit mouseLeft();
+    QStatusBar::leaveEvent(event);
+}
+
 void TStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
     emit doubleClicked();
     event->accept();
@@ -217,7 +222,7 @@ void TForm1::BuildWindow() {
     btnNewMsr->setObjectName("btnNewMsr");
     btnNewMsr->setEnabled(false);
     btnNewMsr->hide();
-    TabMeasures->layout()->addWidget(btnNewMsr);
+    BuildMeasurePage();
 
     StatusBar1 = new TStatusBar(this);
     setStatusBar(StatusBar1);
@@ -225,6 +230,7 @@ void TForm1::BuildWindow() {
     StatusBar1->Panels[1]->setText("db: <none>");
     StatusBar1->Panels[2]->setText("logged in as: <not logged in>");
     connect(StatusBar1, &TStatusBar::doubleClicked, this, [this] { StatusBar1DblClick(); });
+    connect(StatusBar1, &TStatusBar::mouseLeft, this, [this] { StatusBar1MouseLeave(); });
 }
 
 void TForm1::StartupLine(const std::string& line) {
@@ -259,6 +265,9 @@ void TForm1::FormCreate() {
     StartupLine(UseSSH ? "SSH keys found, will attempt to establish an SSH connection to the database."
                        : "SSH keys not found, will not attempt an SSH connection to the database.");
 
+    for (int i = 0; i < 4; ++i) measPanHeight[i] = measPan[i]->sizeHint().height();
+    LoadScreenTips();
+
     PageControl1->setCurrentWidget(TabIntro);
     PageControl2->setCurrentIndex(0);
     PageControl3->setCurrentIndex(0);
@@ -267,6 +276,9 @@ void TForm1::FormCreate() {
     for (QWidget* hidden : {TabAddMeas, TabMeasImp, TabWeights})
         PageControl1->setTabVisible(PageControl1->indexOf(hidden), false);
     btnSQLpanelClick();
+    imgShowMeasTreeClick();
+    spdLessClick();
+    spdLessClick();
 
     LightColor = DefaultLightColor;
     DarkColor = DefaultDarkColor;
@@ -526,9 +538,11 @@ void TForm1::infoMirvaneClick() {
         PageControl1->setCurrentWidget(TabIntro);
 }
 
-void TForm1::PageControl1Change() {}
 
-void TForm1::ShowSql(const std::string& sql) { memSQL->setPlainText(QString::fromStdString(sql)); }
+void TForm1::ShowSql(const std::vector<std::string>& lines) {
+    memSQL->clear();
+    for (const auto& line : lines) memSQL->appendPlainText(QString::fromStdString(line));
+}
 
 void TForm1::ApplyColor(const char* name, std::uint32_t color) {
     QWidget* w = objectName() == name ? this : findChild<QWidget*>(name);
@@ -602,5 +616,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
+    if ((watched == lblMeasSearch &&
+         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) ||
+        (watched == lblSearchFor && event->type() == QEvent::MouseButtonDblClick))
+        lblMeasSearchDblClick();
     return QMainWindow::eventFilter(watched, event);
 }

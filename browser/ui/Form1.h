@@ -11,13 +11,19 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/core/PgConnection.h"
 #include "browser/core/SshTunnel.h"
 #include "browser/ui/Environment.h"
+#include "browser/ui/DataGrid.h"
 #include "browser/ui/HelpViewer.h"
+#include <QCheckBox>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <map>
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
@@ -29,9 +35,11 @@ public:
 
 signals:
     void doubleClicked();
+    void mouseLeft();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 };
 
 // The main window of MirvaneViewer.
@@ -65,8 +73,97 @@ public:
     void lblHeaderMainMouseLeave();
     // The page-change handling of the main page control.
     void PageControl1Change();
-    // Appends statements to the "Latest SQL statement used:" memo.
-    void ShowSql(const std::string& sql);
+    // Replaces the "Latest SQL statement used:" memo with these lines.
+    void ShowSql(const std::vector<std::string>& lines);
+
+    // Page switching, screen tips and the shared view helpers.
+    void LoadScreenTips();
+    void StatusBar1MouseLeave();
+    void ShowTips();
+    bool ShowWaitMessage(const std::string& text);
+    void UpdateWaitMessage(const std::string& text);
+    bool HideWaitMessage();
+    static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName);
+    void FillColumnPickLists(TDBGrid* grid, int first, int last);
+    static void SortStrings(QStringList& list);
+    void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth);
+    void ShowTableLoadError(const std::string& message, const std::string& code,
+                            const std::string& detail);
+
+    // Column filters and popups.
+    bool PickColumnValues(TDBGrid* grid, int column);
+    // The single-choice popup; the chosen value, or nothing.
+    std::optional<QString> PickColumnValue(TDBGrid* grid, int column);
+    std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last);
+
+    // Measures view.
+    static std::vector<std::string> MeasureListSql(int userLevel);
+    void OpenMeasureList();
+    // Runs the measure-list query with the current search condition; throws PgError.
+    void ReopenMeasureList();
+    // Empties the search box and drops the server-side search.
+    void ClearMeasureSearch();
+    void PgQ_MeasDefnAfterScroll();
+    void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue);
+    void ApplyMeasureFilters();
+    void MeasureFilterChange();
+    void ResetMeasureFilters();
+    void ClearMeasureListFilter();
+    void ResetMeasureTree();
+    void btnResetClick();
+    void lblMeasSearchDblClick();
+    void dbG_MeasListTitleClick(int column);
+    void imgShowMeasTreeClick();
+    void spdMoreClick();
+    void spdLessClick();
+    void ReloadTable1Click(TDBGrid* grid);
+    void UpdateMeasureCount();
+    // Measure tree.
+    void BuildMeasureTree(bool byTechnology);
+    void FillTreeFromDataSet(QTreeWidget* tree, mirvane::Dataset& data, const std::string& childField,
+                             const std::string& parentField);
+    void SelectMeasureTreeNode(bool filter);
+    void TreeMeasListDblClick();
+    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text);
+    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text);
+    // Narrows a column of the measure grid to one value when its pick list holds it.
+    bool NarrowMeasureColumn(const std::string& field, const std::string& value);
+    QLineEdit* Defn(const std::string& name) const { return defn_.at(name); }
+
+    std::vector<std::string> ScreenTips;
+    int FirstTip = 0, LastTip = 0, CurrentTip = 0;
+    std::vector<std::string> WaitHistory;  // every text the wait window showed
+    QWidget* WaitWindow = nullptr;
+    QLabel* WaitLabel = nullptr;
+
+    mirvane::Dataset PgQ_MeasDefn;
+    mirvane::Dataset PgQ_EnImp;  // the energy impacts of a measure
+    bool ImpactsLoaded() const { return PgQ_EnImp.Active(); }
+    TDBGrid* dbG_MeasList;
+    QWidget* panMeasure;
+    QWidget* panMeasTree;
+    QTreeWidget* TreeMeasList;
+    QLabel* lblMeasTree1;
+    QLabel* lblMeasTree2;
+    QLabel* lblTechTypesHeading;
+    QLineEdit* edDescText;
+    QLabel* lblMeasSearch;
+    QLabel* lblSearchFor;
+    QToolButton* imgResetMeasFilters;
+    QToolButton* imgShowMeasTree;
+    QLabel* lblMeasCount;
+    QPushButton* sbGetEnImpacts;
+    QPushButton* btnDownGroupImp;
+    QPushButton* spdMore;
+    QPushButton* spdLess;
+    QScrollArea* sbMeasure;
+    QWidget* measPan[4];
+    int measPanHeight[4] = {0, 0, 0, 0};
+    int nMeasPanels = 4;
+    QCheckBox* cbTechBased;
+    bool TreeByTechnology = false;
+    std::string MeasSearchCondition;  // the server-side condition of the search
+    mirvane::PgParams MeasSearchParams;
 
     // State the Parts name.
     mirvane::PgConnection AWS_treskmirvane;
@@ -126,6 +223,8 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildMeasurePage();
+    QLineEdit* AddDefnEdit(QWidget* panel, const char* name, const char* caption);
     QWidget* AddPage(const char* name, const char* caption);
     void StartupLine(const std::string& line);
     void ReadSettings();
@@ -137,5 +236,5 @@ private:
 
     mirvane::BrowserEnvironment env_;
     int sqlStoredSize_ = 200;
-    std::vector<HelpViewer*> helpViewers_;
+    std::map<std::string, QLineEdit*> defn_;
 };

@@ -14,3 +14,129 @@ CREATE TABLE mirvane."InterfaceContent" (
     "Name" text PRIMARY KEY,
     "HTMLtext" text
 );
+
+CREATE SCHEMA IF NOT EXISTS tech;
+CREATE SCHEMA IF NOT EXISTS meas;
+CREATE SCHEMA IF NOT EXISTS applic;
+
+CREATE TABLE tech."UseCategory" (
+    "Index" integer PRIMARY KEY,
+    "Code" text NOT NULL UNIQUE,
+    "Name" text NOT NULL,
+    "NumMeas" integer NOT NULL DEFAULT 0,
+    "Comment" text
+);
+
+CREATE TABLE tech."UseSubCat" (
+    "Index" integer PRIMARY KEY,
+    "CategoryCode" text NOT NULL,
+    "Code" text NOT NULL,
+    "Description" text NOT NULL,
+    "State" text,
+    "comment" text,
+    "NumMeas" integer NOT NULL DEFAULT 0
+);
+
+CREATE TABLE tech."TechGroup" (
+    "Index" integer PRIMARY KEY,
+    "Code" text NOT NULL UNIQUE,
+    "Name" text NOT NULL,
+    "NumMeas" integer NOT NULL DEFAULT 0,
+    "NumTechs" integer NOT NULL DEFAULT 0,
+    "State" text,
+    "Comment" text
+);
+
+CREATE TABLE tech."TechType" (
+    "Index" integer PRIMARY KEY,
+    "GroupCode" text NOT NULL,
+    "Code" text NOT NULL,
+    "Description" text NOT NULL,
+    "NormUnits" text,
+    "defEULCode" text,
+    "State" text,
+    "Comment" text,
+    "NumMeas" integer NOT NULL DEFAULT 0,
+    "NumTechs" integer NOT NULL DEFAULT 0
+);
+
+CREATE TABLE applic."Sector" (
+    "Index" integer PRIMARY KEY,
+    "Code" text NOT NULL UNIQUE,
+    "Name" text NOT NULL,
+    "Description" text
+);
+
+CREATE TABLE applic."SubSector" (
+    "Index" integer PRIMARY KEY,
+    "Name" text NOT NULL,
+    "Code" text NOT NULL,
+    "Treskbldg" text,
+    "State" text,
+    "Comment" text,
+    "SectorCode" text NOT NULL
+);
+
+CREATE TABLE tech."Technology" (
+    "Index" integer PRIMARY KEY,
+    "Name" text NOT NULL UNIQUE,
+    "TechGroup" text,
+    "TechType" text,
+    "Description" text
+);
+
+CREATE TABLE tech."ParamDefn" (
+    "ID" integer PRIMARY KEY,
+    "Code" text NOT NULL,
+    "Description" text
+);
+
+CREATE TABLE tech."TechID2Param" (
+    "TechID" integer NOT NULL,
+    "ParamID" integer NOT NULL,
+    "ParamVal" text,
+    PRIMARY KEY ("TechID", "ParamID")
+);
+
+-- The measures, in the column order of the measure list.
+CREATE TABLE meas."Measures" (
+    "Index" integer PRIMARY KEY,
+    "MeasureID" text NOT NULL,
+    "Description" text,
+    "Version" text,
+    "VersionSrc" text,
+    "LastMod" date,
+    "SourceDesc" text,
+    "MeasAppType" text,
+    "RUL_ID" text,
+    "PrimImpactID" text,
+    "SecImpactID" text,
+    "MeasImpactType" text,
+    "EnImpCalcType" text,
+    "ImpScaleBasis" text,
+    "CodeScaleVal" numeric,
+    "CustScaleVal" numeric,
+    "InterpFrac" numeric,
+    "ImpWeighting" text,
+    "WeightGroupID" text,
+    "ApplyIE" boolean,
+    "IETableName" text,
+    "TechBased" boolean,
+    "Sector" text,
+    "IOU" character(4),
+    "UseCategory" text,
+    "UseSubCat" text,
+    "TechGroup" text,
+    "TechType" text,
+    "MeasCostID" text,
+    "CodeCostID" text,
+    "EUL_ID" text,
+    "BaseDesc" text,
+    "StdDesc" text,
+    "MeasDesc" text,
+    "BaseTechID" text,
+    "StdTechID" text,
+    "MeasTechID" text,
+    "Status" text,
+    "Comment" text
+);

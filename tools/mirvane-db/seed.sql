@@ -13,3 +13,91 @@ INSERT INTO mirvane."InterfaceContent" ("Name", "HTMLtext") VALUES
     ('Download', '<html><body><p>Seeded help: saving tables.</p></body></html>'),
     ('About', '<html><body><p>Seeded help: about Pelinor.</p></body></html>'),
     ('Issues', '<html><body><p>No known issues.</p></body></html>');
+
+INSERT INTO tech."UseCategory" VALUES
+    (1, 'Ltg', 'Lighting', 5, 'lamps and fixtures'),
+    (2, 'HVAC', 'Space Conditioning', 5, ''),
+    (3, 'Appl', 'Appliances', 0, 'nothing measured yet');
+
+INSERT INTO tech."UseSubCat" VALUES
+    (1, 'Ltg', 'IntLtg', 'Interior Lighting', 'Standard', '', 4),
+    (2, 'Ltg', 'ExtLtg', 'Exterior Lighting', 'Legacy', '', 1),
+    (3, 'HVAC', 'Cool', 'Cooling', 'Standard', '', 2),
+    (4, 'HVAC', 'Heat', 'Heating', 'Proposed', '', 3),
+    (5, 'Appl', 'Refrig', 'Refrigeration', 'Standard', '', 0);
+
+INSERT INTO tech."TechGroup" VALUES
+    (1, 'ILtg', 'Indoor Lighting', 5, 4, 'Standard', ''),
+    (2, 'HVAC', 'HVAC Equipment', 5, 2, 'Standard', ''),
+    (3, 'Appl', 'Appliances', 0, 0, 'Standard', '');
+
+INSERT INTO tech."TechType" VALUES
+    (1, 'ILtg', 'LED', 'LED Lamp', 'Lamp', 'LtgLED', 'Standard', '', 3, 2),
+    (2, 'ILtg', 'CFL', 'CFL Lamp', 'Lamp', 'LtgCFL', 'Legacy', '', 1, 1),
+    (3, 'HVAC', 'AC', 'Air Conditioner', 'Cap-Tons', 'HVAC', 'Standard', '', 2, 2),
+    (4, 'HVAC', 'HP', 'Heat Pump', 'Cap-Tons', 'HVAC', 'Proposed', '', 3, 0),
+    (5, 'Appl', 'Frig', 'Refrigerator', 'Each', 'Appl', 'Standard', '', 0, 0),
+    (2500, 'ILtg', 'Tube', 'Linear Fluorescent', 'Lamp', 'LtgLF', 'Standard', '', 1, 1);
+
+INSERT INTO applic."Sector" VALUES
+    (1, 'Res', 'Residential', 'Residential buildings'),
+    (2, 'Com', 'Commercial', 'Commercial buildings');
+
+INSERT INTO applic."SubSector" VALUES
+    (1, 'Single Family', 'SFm', 'SFm', 'Standard', '', 'Res'),
+    (2, 'Multi Family', 'MFm', 'MFm', 'Proposed', '', 'Res'),
+    (3, 'Office', 'OfL', 'OfL', 'Legacy', '', 'Com');
+
+INSERT INTO tech."Technology" VALUES
+    (1, 'AC_SEER16', 'HVAC', 'AC', 'SEER 16 air conditioner'),
+    (2, 'AC_SEER13', 'HVAC', 'AC', 'SEER 13 air conditioner'),
+    (3, 'LED_9W', 'ILtg', 'LED', '9 W LED lamp'),
+    (4, 'CFL_13W', 'ILtg', 'CFL', '13 W CFL lamp'),
+    (5, 'AC_SEER14', 'HVAC', 'AC', 'SEER 14 air conditioner'),
+    (6, 'T8_32W', 'ILtg', 'Tube', '32 W T8 lamp'),
+    (7, 'LED_PLAIN', 'ILtg', 'LED', 'LED lamp without parameters');
+
+INSERT INTO tech."ParamDefn" VALUES
+    (1, 'Scale_Basis_Type', 'scale basis type'),
+    (2, 'Scale_Basis_Value', 'scale basis value'),
+    (3, 'Cap (tons/hr)', 'capacity');
+
+INSERT INTO tech."TechID2Param" VALUES
+    (1, 1, 'BaseRatio'), (1, 2, '0.8'),
+    (2, 1, 'BaseRatio'), (2, 2, '1.25'),
+    (5, 1, 'Delta'), (5, 2, 'abc'),
+    (3, 3, '0.01');
+
+-- Status: Standard is seen by everybody, Proposed from level 2, Review from
+-- level 3, Exclude at level 4 only.
+INSERT INTO meas."Measures" VALUES
+    (1, 'LTG-LED-01', 'LED lamp, interior', '2024', 'DEER', '2024-01-15', 'Workpaper A', 'RET', 'R1',
+     'IMP-LED-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
+     'Ltg', 'IntLtg', 'ILtg', 'LED', 'C1', 'C2', 'LtgLED', 'Incandescent', 'Halogen', 'LED', '', '', '', 'Standard', 'first'),
+    (2, 'LTG-LED-02', 'LED lamp, exterior', '2024', 'DEER', '2024-01-15', 'Workpaper A', 'ROB', '',
+     'IMP-LED-02', '', 'Deemed', 'Scaled', 'Delta', 1.5, 2.5, NULL, '', '', false, '', false, 'Res', 'SCE',
+     'Ltg', 'ExtLtg', 'ILtg', 'LED', '', '', 'LtgLED', 'HID', 'HID', 'LED', '', '', '', 'Standard', ''),
+    (3, 'LTG-CFL-01', 'CFL "twister" lamp', '2022', 'DEER', '2022-06-01', 'Workpaper B', 'RET', '',
+     'IMP-CFL-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', true, 'Res', 'PGE',
+     'Ltg', 'IntLtg', 'ILtg', 'CFL', '', '', 'LtgCFL', 'Incandescent', 'Halogen', 'CFL', '', '', 'CFL_13W', 'Review', 'old'),
+    (4, 'HV-AC-01', 'Air conditioner SEER 16', '2024', 'Local', '2024-03-01', 'Workpaper C', 'ROB', '',
+     'IMP-AC-01', '', 'Deemed', 'ScaledDirectIE', 'BaseRatio', NULL, NULL, NULL, '', '', true, 'ie_hvac', true, 'Com', 'PGE',
+     'HVAC', 'Cool', 'HVAC', 'AC', 'C3', 'C4', 'HVAC', 'existing AC', 'code AC', 'SEER 16 AC', 'NULL', 'AC_SEER13', 'AC_SEER16', 'Standard', ''),
+    (5, 'HV-HP-01', 'Heat pump and duct sealing', '2023', 'DEER', '2023-02-01', 'Workpaper D', 'RET', '',
+     'IMP-HP-01', 'IMP-HP-02', 'Deemed', 'Interpolated', '', NULL, NULL, 0.25, '', '', false, '', false, 'Res', 'SCG',
+     'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Exclude', 'withdrawn'),
+    (6, 'HV-HP-02', 'Heat pump water AND air', '2023', 'DEER', '2023-02-01', 'Workpaper D', 'NEW', '',
+     'IMP-HP-03', '', 'Deemed', 'IM-Weighting', '', NULL, NULL, NULL, 'IM', 'WG1', false, '', false, 'Res', 'SDG',
+     'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Standard', ''),
+    (7, 'LTG-TUBE-01', 'Linear fluorescent', '2021', 'DEER', '2021-05-05', 'Workpaper E', 'RET', '',
+     'IMP-TUBE-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Com', 'SCE',
+     'Ltg', 'IntLtg', 'ILtg', 'Tube', '', '', 'LtgLF', '', '', '', '', '', '', 'Standard', ''),
+    (8, 'HV-AC-02', 'AC tune-up', '2024', 'DEER', '2024-03-01', 'Workpaper C', 'RET', '',
+     'IMP-AC-02', '', 'Custom', 'Scaled', 'Delta', NULL, NULL, NULL, '', '', false, '', true, 'Com', 'SCE',
+     'HVAC', 'Cool', 'HVAC', 'AC', '', '', 'HVAC', '', '', '', 'AC_SEER13', 'AC_SEER14', 'AC_SEER16', 'Review', ''),
+    (9, 'HV-HP-03', 'Heat pump, ductless', '2024', 'DEER', '2024-04-01', 'Workpaper F', 'NEW', '',
+     'IMP-HP-04', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
+     'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Standard', ''),
+    (10, 'LTG-LED-03', 'LED and controls', '2025', 'DEER', '2025-01-01', 'Workpaper G', 'NEW', '',
+     'IMP-LED-03', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
+     'Ltg', 'IntLtg', 'ILtg', 'LED', '', '', 'LtgLED', '', '', '', '', '', '', 'Proposed', '');

@@ -1,0 +1,109 @@
+#include "browser/ui/DataGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+DatasetModel::DatasetModel(TDBGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !grid_->DataSet()->Active()) return 0;
+    return grid_->DataSet()->RecordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : grid_->ColumnCount();
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    const GridColumn& col = grid_->Columns[static_cast<size_t>(index.column())];
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(grid_->DataSet()->Value(index.row(), col.FieldName));
+    if (role == Qt::ForegroundRole) {
+        if (grid_->RowColor)
+            if (auto c = grid_->RowColor(index.row())) return *c;
+        if (col.TextColor) return *col.TextColor;
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section >= grid_->ColumnCount()) return {};
+    const GridColumn& col = grid_->Columns[static_cast<size_t>(section)];
+    if (role == Qt::DisplayRole) return col.Title;
+    if (role == Qt::FontRole && col.Filtered) {
+        QFont f = grid_->font();
+        f.setBold(true);
+        return f;
+    }
+    if (role == Qt::ForegroundRole && col.Filtered) return QColor(Qt::blue);
+    return {};
+}
+
+void DatasetModel::Reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void DatasetModel::TitlesChanged() {
+    if (grid_->ColumnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, grid_->ColumnCount() - 1);
+}
+
+TDBGrid::TDBGrid(mirvane::Dataset* dataset, QWidget* parent)
+    : QTableView(parent), dataset_(dataset), model_(new DatasetModel(this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(11);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::titleClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!following_ && current.isValid() && current.row() != dataset_->RecNo())
+                    dataset_->MoveTo(current.row());
+            });
+}
+
+void TDBGrid::SetColumns(std::vector<GridColumn> columns) {
+    Columns = std::move(columns);
+    DataChanged();
+    ApplyWidths();
+}
+
+void TDBGrid::DefaultColumns() {
+    std::vector<GridColumn> cols;
+    for (const auto& f : dataset_->Fields()) {
+        GridColumn c;
+        c.FieldName = f.name;
+        c.Title = QString::fromStdString(f.name);
+        cols.push_back(c);
+    }
+    SetColumns(cols);
+}
+
+void TDBGrid::SetTitleFiltered(int column, bool filtered) {
+    if (column < 0 || column >= ColumnCount()) return;
+    Columns[static_cast<size_t>(column)].Filtered = filtered;
+    model_->TitlesChanged();
+}
+
+void TDBGrid::DataChanged() {
+    model_->Reset();
+    FollowCurrentRow();
+}
+
+void TDBGrid::FollowCurrentRow() {
+    following_ = true;
+    int row = dataset_->RecNo();
+    if (row >= 0 && row < model_->rowCount())
+        setCurrentIndex(model_->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
+    following_ = false;
+}
+
+void TDBGrid::ApplyWidths() {
+    for (int c = 0; c < ColumnCount(); ++c) setColumnWidth(c, Columns[static_cast<size_t>(c)].Width);
+}
+
+int TDBGrid::ClientWidth() const { return viewport()->width(); }

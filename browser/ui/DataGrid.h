@@ -1,0 +1,68 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser/core/Dataset.h"
+
+// A column of a data grid: its field, title, width and the filter state the
+// column filters keep in it (pick list, bold blue title when filtered).
+struct GridColumn {
+    std::string FieldName;
+    QString Title;
+    int Width = 80;
+    QStringList PickList;
+    bool Filtered = false;  // the title is bold and blue
+    std::optional<QColor> TextColor;
+};
+
+class TDBGrid;
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(TDBGrid* grid);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void Reset();
+    void TitlesChanged();
+
+private:
+    TDBGrid* grid_;
+};
+
+// A read-only grid over a dataset that follows its current row.
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    TDBGrid(mirvane::Dataset* dataset, QWidget* parent = nullptr);
+    mirvane::Dataset* DataSet() const { return dataset_; }
+    std::vector<GridColumn> Columns;
+    int ColumnCount() const { return static_cast<int>(Columns.size()); }
+    // Sets the columns; without any, one per field of the open dataset.
+    void SetColumns(std::vector<GridColumn> columns);
+    void DefaultColumns();
+    void SetTitleFiltered(int column, bool filtered);
+    // Rows or values changed; the current row moved.
+    void DataChanged();
+    void FollowCurrentRow();
+    void ApplyWidths();
+    int ClientWidth() const;
+    // Row colour by visible row (classification grids).
+    std::function<std::optional<QColor>(int row)> RowColor;
+
+signals:
+    void titleClicked(int column);
+
+private:
+    mirvane::Dataset* dataset_;
+    DatasetModel* model_;
+    bool following_ = false;
+};
