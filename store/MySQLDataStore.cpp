@@ -73,12 +73,10 @@ bool MadeByThisLibrary(const std::string& dataDir) {
 }
 
 // A folder this library made that holds no database of the user's yet: the
-// database was never created, or its creation did not finish.
+// database was never created, or its creation did not finish. Once the mark
+// is there the folder is the user's, even without the database.
 bool HoldsNoUserData(const std::string& dataDir, const std::string& database) {
-    if (database.empty() || !MadeByThisLibrary(dataDir)) return false;
-    std::error_code ec;
-    return !fs::is_directory(plat::JoinPath(WithoutTrailingSeparator(dataDir), database), ec) ||
-           !plat::FileExists(CreatedMark(dataDir, database));
+    return !database.empty() && MadeByThisLibrary(dataDir) && !plat::FileExists(CreatedMark(dataDir, database));
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

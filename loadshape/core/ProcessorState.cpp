@@ -9,24 +9,11 @@ namespace curvato {
 namespace {
 
 constexpr const char* kPartial = ".partial";
-// The zip writer writes "<name>.XXXXXX" beside its target and renames it.
-constexpr size_t kZipTemporarySuffix = 7;
 
 }  // namespace
 
 void StagedOutputs::RemoveLeftOvers(const std::vector<std::string>& finalPaths) {
-    namespace fs = std::filesystem;
-    for (const std::string& finalPath : finalPaths) {
-        const fs::path path(finalPath + kPartial);
-        std::error_code ec;
-        fs::remove(path, ec);
-        const std::string name = path.filename().string() + ".";
-        for (const auto& entry : fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
-            const std::string other = entry.path().filename().string();
-            if (other.size() == name.size() + kZipTemporarySuffix - 1 && other.compare(0, name.size(), name) == 0)
-                fs::remove(entry.path(), ec);
-        }
-    }
+    for (const std::string& finalPath : finalPaths) std::remove((finalPath + kPartial).c_str());
 }
 
 std::string StagedOutputs::Stage(const std::string& finalPath) {

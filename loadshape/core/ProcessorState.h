@@ -216,8 +216,8 @@ struct FormResults {
 // failed or killed quiet run leaves no normal-looking output behind.
 class StagedOutputs {
 public:
-    // Removes what a killed run left beside these final names: the
-    // temporary files and the zip writer's own temporaries of them.
+    // Removes the temporary files that a killed run left beside these final
+    // names.
     static void RemoveLeftOvers(const std::vector<std::string>& finalPaths);
     // The path to write instead of finalPath (registered for Commit).
     std::string Stage(const std::string& finalPath);

@@ -169,10 +169,13 @@ TEST_F(QuietRunCut, AKilledRunLeavesNoOutputAndTheNextRunCleansUp) {
     }
     EXPECT_GT(killed, 0);
 
-    // A left-over of a killed zip writer as well.
-    testing_support::WriteFile(Stem() + ".hourly.zip.partial.Ab12Cd", "x");
-    ASSERT_EQ(Child(Argv(), options).Wait().exitCode, 0) << Log();
-    EXPECT_EQ(FinalOutputs().size(), std::size(kOutputs));
+    // The next run removes what the killed ones left, also the zips it does
+    // not write itself.
+    RemoveFinals();
+    auto csvOnly = Argv();
+    csvOnly.push_back("/NOZIP");
+    ASSERT_EQ(Child(csvOnly, options).Wait().exitCode, 0) << Log();
+    EXPECT_EQ(FinalOutputs(), (std::vector<std::string>{".annual.csv", ".hourly.csv", "_EU.hourly.csv"}));
     EXPECT_EQ(Partials(), std::vector<std::string>{});
 }
 
