@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "language-extension/VexlOptionList.h"
 #include "language-extension/VexlSymbols.h"
 #include "platform/Export.h"
 
@@ -68,6 +69,20 @@ TRESK_EXPORT int VexlExt_DataUndefinedOrReserved(std::int64_t dbid, int index);
 TRESK_EXPORT int VexlExt_RestoreDefault(std::int64_t dbid, int status, int reference);
 // 0 inside the range or without one; 1 below, 2 above (3, 4 for keyword type 1).
 TRESK_EXPORT int VexlExt_RangeCheck(int keyword, float value, float* limit);
+
+// List keywords in the compiler's list area; each answers 0 when the data
+// are not bound, an index is out of range or the list area is full.
+TRESK_EXPORT int VexlExt_GetNumberOptionLists(int command);
+TRESK_EXPORT int VexlExt_RelocateOptionalList(int command, int keyword, int reference, int extra, int element,
+                                              int fresh);
+TRESK_EXPORT int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, int reference,
+                                                 int status);
+// end -1: the number of elements defined.
+TRESK_EXPORT int VexlExt_ShiftOptionalList(int command, int keyword, int first, int shift, int end, int reference,
+                                           int status);
+TRESK_EXPORT int VexlExt_NumCurrentSymbolAssignments(int command, int keyword, int value, int skip, int max);
+TRESK_EXPORT int VexlExt_GetNumHourlyReportSymTypes(int* count);
+TRESK_EXPORT int* VexlExt_GetPtrHourlyReportSymTypes();
 
 // The folder must end in "/"; both settings files move into it.
 TRESK_EXPORT int Tolvane_UpdateINIPaths(const char* folder);

@@ -189,7 +189,7 @@ TEST(KeyFile, BrokenKeyFilesGiveEmptyTablesAndNoCache) {
     const std::string good = first + Record(r.header) + Record(r.tables);
     const auto ns = static_cast<std::int32_t>(v.symbols.size());
     const auto nc = static_cast<std::int32_t>(v.commands.size());
-    const std::int32_t kl = 322;
+    const std::int32_t kl = 324;
     auto withHeader = [&](std::int32_t s, std::int32_t last, std::int32_t firstKey, std::int32_t c) {
         return first + Record(keyfile::HeaderPayload(s, last, firstKey, c)) + Record(r.tables);
     };

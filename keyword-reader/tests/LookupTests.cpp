@@ -142,7 +142,7 @@ TEST_F(Lookups, AnswerTheFixtureVocabulary) {
         {"type of PARENT", [&] { return keywordType(999998); }, 2},
         {"type of NAMEOPT", [&] { return keywordType(999990); }, 0},
         {"type of UNITS", [&] { return keywordType(999994); }, 0},
-        {"type past the table", [&] { return keywordType(323); }, 0},
+        {"type past the table", [&] { return keywordType(325); }, 0},
         {"type of -1", [&] { return keywordType(-1); }, 0},
         {"units", [&] { return keywordUnits(231); }, 2},
         {"units of a code", [&] { return keywordUnits(999998); }, 0},
@@ -231,7 +231,7 @@ TEST_F(Lookups, FillRecordsAndOutArgumentsWithinBounds) {
     EXPECT_EQ(fromIdx(&r), 1);
     EXPECT_EQ(r.iUnits, 2);
     EXPECT_EQ(r.iArraySize, 3);
-    r.iKeyword = 323;
+    r.iKeyword = 325;
     r.iUnits = 5;
     EXPECT_EQ(fromIdx(&r), 0);
     EXPECT_EQ(r.iUnits, 5);

@@ -16,6 +16,30 @@ std::string g_lastError;
 
 void Log(const std::string& line) { Data().callLog += line + "\n"; }
 
+// Where one element of a component's keyword lives: its first value word and
+// its status word; false when the element does not exist (a list element past
+// the list's length, or a list without a block).
+bool ElementAt(int command, int keyword, int reference, int element, int& value, int& status) {
+    auto& d = Data();
+    VexlStruct* vs = d.Struct();
+    if (!vs || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword) || element < 0)
+        return false;
+    const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const int slot = vs->components[reference].valueBase + k.valueIndex;
+    status = slot + d.Command(command)->statusOffset;
+    if (cantrel::CompilerData::IsList(k)) {
+        const int block = d.ListBlock(slot);
+        if (!block || element >= vs->values[block]) return false;
+        value = block + 1 + element;
+        return true;
+    }
+    const int per = d.ElementWords(k);
+    if ((element + 1) * per > d.KeywordWords(k)) return false;
+    value = slot + element * per;
+    status += element * per;
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -71,17 +95,18 @@ TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int
     }
     if (!d.KeywordInCommand(command, keyword)) return 0;
     const VexlKeywordRecord& k = *d.Keyword(keyword);
-    const VexlCommandRecord& c = *d.Command(command);
-    const int base = vs->components[reference].valueBase + k.valueIndex;
-    const int per = d.ElementWords(k);
-    int first = 0, words = d.KeywordWords(k);
+    int value = 0, status = 0;
     if (element >= 0) {
-        if (element * per >= words) return 0;
-        first = element * per;
-        words = per;
+        if (!ElementAt(command, keyword, reference, element, value, status)) return 0;
+        std::memcpy(buffer, vs->values + value, static_cast<size_t>(d.ElementWords(k)) * 4);
+        return vs->values[status];
     }
-    std::memcpy(buffer, vs->values + base + first, static_cast<size_t>(words) * 4);
-    return vs->values[base + first + c.statusOffset];
+    // Every element: a list's defined ones, an array's all.
+    int count = cantrel::CompilerData::IsList(k) ? VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, 1)
+                                                 : d.KeywordWords(k) / d.ElementWords(k);
+    if (!ElementAt(command, keyword, reference, 0, value, status)) return 0;
+    std::memcpy(buffer, vs->values + value, static_cast<size_t>(count * d.ElementWords(k)) * 4);
+    return vs->values[status];
 }
 
 TRESK_EXPORT int VexlExpRetrieveDefault(int, int command, int keyword, void* value, int element, int typeValue) {
@@ -193,14 +218,13 @@ TRESK_EXPORT int VexlExpDefaultFillObject(int command, int reference, int phase)
 TRESK_EXPORT int CantrelSetData(int command, int keyword, const void* value, int reference, int, int status,
                                 int element, int, int, int, int, int, int, int, int) {
     auto& d = Data();
+    int at = 0, statusAt = 0;
+    if (!value || !ElementAt(command, keyword, reference, element, at, statusAt)) return 0;
+    const int per = d.ElementWords(*d.Keyword(keyword));
     VexlStruct* vs = d.Struct();
-    if (!vs || !value || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword)) return 0;
-    const VexlKeywordRecord& k = *d.Keyword(keyword);
-    const int per = d.ElementWords(k);
-    if (element < 0 || (element + 1) * per > d.KeywordWords(k)) return 0;
-    const int at = vs->components[reference].valueBase + k.valueIndex + element * per;
     std::memcpy(vs->values + at, value, static_cast<size_t>(per) * 4);
-    for (int w = 0; w < per; ++w) vs->values[at + d.Command(command)->statusOffset + w] = status;
+    const bool list = cantrel::CompilerData::IsList(*d.Keyword(keyword));
+    for (int w = 0; w < (list ? 1 : per); ++w) vs->values[statusAt + w] = status;
     Log(plat::Format("CantrelSetData(%d,%d,%d,%d,%d)", command, keyword, reference, status, element));
     return 1;
 }
@@ -211,15 +235,9 @@ TRESK_EXPORT int CantrelRetrieveDefault(int command, int keyword, void* value, i
 }
 
 TRESK_EXPORT int CantrelGetVexlDataType(int command, int keyword, int element, int reference) {
-    auto& d = Data();
-    VexlStruct* vs = d.Struct();
-    if (!vs || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword)) return 0;
-    const VexlKeywordRecord& k = *d.Keyword(keyword);
-    const int per = d.ElementWords(k);
-    if (element < 0) element = 0;
-    if ((element + 1) * per > d.KeywordWords(k)) return 0;
-    return vs->values[vs->components[reference].valueBase + k.valueIndex + element * per +
-                      d.Command(command)->statusOffset];
+    int at = 0, status = 0;
+    if (!ElementAt(command, keyword, reference, std::max(element, 0), at, status)) return 0;
+    return Data().Struct()->values[status];
 }
 
 TRESK_EXPORT int CantrelGetReferenceIndex(int command, int occurrenceOrReference, int mode) {
@@ -266,15 +284,19 @@ TRESK_EXPORT int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int re
     VexlStruct* vs = d.Struct();
     if (!vs || !d.KeywordInCommand(command, keyword)) return 0;
     const VexlKeywordRecord& k = *d.Keyword(keyword);
+    const bool list = cantrel::CompilerData::IsList(k);
     const int per = d.ElementWords(k);
-    const int elements = d.KeywordWords(k) / per;
-    if (mode == 0) return elements;
+    if (mode == 0) return list ? k.arraySize : d.KeywordWords(k) / per;
     if (!d.ReferenceInCommand(command, reference)) return 0;
-    const int base = vs->components[reference].valueBase + k.valueIndex;
-    if (mode == 2) return base + std::max(element, 0) * per;
+    const int slot = vs->components[reference].valueBase + k.valueIndex;
+    if (mode == 2) return list ? slot : slot + std::max(element, 0) * per;
+    if (list) {
+        const int block = d.ListBlock(slot);
+        return block ? vs->values[block] : 0;
+    }
     int defined = 0;
-    for (int e = 0; e < elements; ++e)
-        if (vs->values[base + e * per + d.Command(command)->statusOffset] != 0) defined = e + 1;
+    for (int e = 0; e < d.KeywordWords(k) / per; ++e)
+        if (vs->values[slot + e * per + d.Command(command)->statusOffset] != 0) defined = e + 1;
     return defined;
 }
 

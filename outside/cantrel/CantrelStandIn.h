@@ -12,6 +12,7 @@
 //   DEFAULT CIRCULATION-LOOP FLOW = 3   optional SET n before "="; RESERVED
 //   RANGE CIRCULATION-LOOP PROCESS-FLOW 0 100   minimum and maximum
 //   PHASE2 CIRCULATION-LOOP            takes part in the second default phase
+//   HOURLY-TYPES 2061 2062             the hourly report symbol types
 //   COMPONENT CIRCULATION-LOOP "Loop 1"
 //     TYPE = HW                         code word, component name, number,
 //     PROCESS-LOAD = 1 2 RESERVED       "text" or RESERVED; one per element

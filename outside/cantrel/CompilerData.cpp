@@ -113,6 +113,7 @@ void CompilerData::Clear() {
     modifications.clear();
     referenceList.clear();
     phase2Commands.clear();
+    hourlySymbolTypes.clear();
     inputUnits = version = 0;
 }
 
@@ -151,7 +152,14 @@ int CompilerData::ElementWords(const VexlKeywordRecord& k) const {
 }
 
 int CompilerData::KeywordWords(const VexlKeywordRecord& k) const {
+    if (IsList(k)) return 1;
     return k.type == 4 ? ElementWords(k) : std::max(1, k.arraySize);
+}
+
+int CompilerData::ListBlock(int slot) const {
+    if (slot < 1 || slot >= static_cast<int>(values_.size())) return 0;
+    const std::int32_t at = values_[static_cast<size_t>(slot)];
+    return at >= 2 && at < static_cast<int>(values_.size()) ? at : 0;
 }
 
 std::string CompilerData::ComponentName(int reference) const {
@@ -220,6 +228,8 @@ bool CompilerData::Load(const std::string& keyFile, const std::string& buildingF
         r.statusOffset = offset;
         r.defaultBlock = static_cast<int>(values_.size());
         values_.resize(values_.size() + static_cast<size_t>(4 * sets * offset), 0);
+        r.secondValueOffset = static_cast<int>(values_.size());
+        values_.resize(values_.size() + static_cast<size_t>(offset), kReserved);
         commands_.push_back(r);
     }
     components_.assign(1, VexlComponentRecord{});
@@ -252,8 +262,8 @@ void CompilerData::Rebind() {
     vs_.reservedValue = kReserved;
     vs_.numParameters = static_cast<int>(parameters_.size());
     vs_.parameters = parameters_.data();
-    vs_.numHourlySymbolTypes = 0;
-    vs_.hourlySymbolTypes = nullptr;
+    vs_.numHourlySymbolTypes = static_cast<int>(hourlySymbolTypes.size());
+    vs_.hourlySymbolTypes = hourlySymbolTypes.empty() ? nullptr : hourlySymbolTypes.data();
 }
 
 bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
@@ -299,6 +309,8 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             if (!k) return fail(n, "no keyword " + tok[2].text);
             keywords_[k - 1].minValue = static_cast<float>(plat::Atof(tok[3].text));
             keywords_[k - 1].maxValue = static_cast<float>(plat::Atof(tok[4].text));
+        } else if (head == "HOURLY-TYPES") {
+            for (size_t i = 1; i < tok.size(); ++i) hourlySymbolTypes.push_back(plat::Atoi(tok[i].text));
         } else if (head == "PHASE2" && tok.size() == 2) {
             if (!commandOf(tok[1].text)) return fail(n, "unknown command " + tok[1].text);
             phase2Commands.push_back(commandOf(tok[1].text));
@@ -383,6 +395,20 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         const int elements = key.type == 4 ? 1 : std::max(1, key.arraySize);
         if (values.empty() || static_cast<int>(values.size()) > elements) return fail(line, "bad values of " + keyword);
         const VexlCommandRecord& c = commands_[command - 1];
+        if (IsList(key)) {
+            // A block of its own: header, length, elements.
+            const int slot = row + key.valueIndex;
+            const int length = static_cast<int>(values_.size()) + 1;
+            values_.push_back(0);
+            values_.push_back(static_cast<std::int32_t>(values.size()));
+            for (const Token& t : values) {
+                values_.push_back(0);
+                if (!encode(key, t, &values_.back())) return fail(line, "unknown value " + t.text);
+            }
+            values_[static_cast<size_t>(slot)] = length;
+            if (status >= 0) values_[static_cast<size_t>(slot + c.statusOffset)] = status;
+            return true;
+        }
         for (size_t e = 0; e < values.size(); ++e) {
             const int at = row + key.valueIndex + static_cast<int>(e) * per;
             if (!encode(key, values[e], &values_[static_cast<size_t>(at)]))

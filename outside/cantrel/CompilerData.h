@@ -27,13 +27,20 @@ public:
     bool ReferenceInCommand(int command, int reference) const;
     // Value words of one element (texts: all their words).
     int ElementWords(const VexlKeywordRecord& k) const;
+    // Words of the keyword in a value row: a list keeps one, the position of
+    // its block's length word in the list area (a header word, the length
+    // word, the elements), or the reserved value while it has no block.
     int KeywordWords(const VexlKeywordRecord& k) const;
+    static bool IsList(const VexlKeywordRecord& k) { return k.type > 10 && k.type != 4; }
+    // The list block's length-word position behind a value slot, 0 when none.
+    int ListBlock(int slot) const;
     std::string ComponentName(int reference) const;
     int DefaultRow(int command, int typeValue) const;  // position of the set's value row
 
     std::vector<std::int32_t> modifications;  // count, one word, records of seven
     std::vector<int> referenceList;
     std::vector<int> phase2Commands;
+    std::vector<std::int32_t> hourlySymbolTypes;
     int inputUnits = 0;
     int version = 0;
     std::string callLog;

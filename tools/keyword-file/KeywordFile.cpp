@@ -159,6 +159,9 @@ Vocabulary FixtureVocabulary() {
     set(92, "DESUPERHEATER", "DSUP", {Ref("COMPRESSOR", 93)});
     set(93, "COMPRESSOR", "COMP", {Ref("SUCTION-GROUP", 88)});
     v.commands[cmd::kAlias - 1].maxOccurrences = -3;
+    // An option list and a list of pumps.
+    v.commands[cmd::kAlias - 1].sets[0].push_back({"OPTIONS", "", 0, 20, 5, 0});
+    v.commands[cmd::kAlias - 1].sets[0].push_back({"ITEMS", "", 0, 12, 10, cmd::kPump});
 
     v.symbols = {
         {"CHW", sym::kLoopType, 1},     {"2-PIPE", sym::kLoopType, 2}, {"HTREC", sym::kLoopType, 3},
