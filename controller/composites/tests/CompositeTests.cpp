@@ -224,3 +224,20 @@ TEST_F(Composites, WithoutAStoreNothingIsReadOrStored) {
     WeightV1({"M1", "M2"}, {3, 1});
     EXPECT_EQ(Scalar("select count(*) from annual_wtd where ImpactID = 'Comp1'"), "0");
 }
+
+TEST_F(Composites, AMissingInputsFileThatCannotBeMadeEndsTheRun) {
+    weighter->m_strMissingInputIDsFile = program / "no-such-folder/MissingInputImpactIDs.txt";
+    const std::string error = "Error opening file: " + weighter->m_strMissingInputIDsFile;
+    Messages().Clear();
+    EXPECT_FALSE(WeightV1({"M1", "M2"}, {3, 1}));
+    EXPECT_EQ(Scalar("select count(*) from annual_wtd where ImpactID = 'Comp1'"), "0");
+    CCompositeMeasure definition = Definition(program / "Comp.csv", true, true);
+    CStringArray ids = {"M1", "M2"};
+    EXPECT_FALSE(weighter->WeightArbitraryLoadshapesWB_EUToCSV(&log, &ids, {1, 3}, nullptr, &definition, &status,
+                                                               &elapsed, &progress, &parent, true, false));
+    EXPECT_FALSE(std::filesystem::exists(program / "Comp.csv"));
+    EXPECT_FALSE(std::filesystem::exists(program / "Comp_EU.csv"));
+    // Shown once per run at the weighter's level: the end-use pass does not start.
+    EXPECT_EQ(Messages().Texts(), (std::vector<std::string>{error, error}));
+    EXPECT_NE(LogText().find(error), std::string::npos);
+}
