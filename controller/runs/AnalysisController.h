@@ -209,6 +209,29 @@ private:
     void LoadMeasureList(CMeasureList& list, const std::string& path);
     void AddPhaseTechIDs(const CMeasureList& list);
 
+    // The steps of CallCurvato (CurvatoStart.cpp): the checked values of one
+    // start, the argument vector they make, and the run with its report.
+    struct CurvatoInputs {
+        std::string calcType;
+        bool standard = false;  // definition files and hourly inputs required
+        std::string dayTypeFile;
+        std::string reportFile;
+        std::string loadShapeID;
+        std::string referenceID;
+    };
+    bool CheckCurvatoInputs(MeasureStruct& measure, const std::string& dataDir,
+                            const std::string& baseHourlyFile, const std::string& measHourlyFile,
+                            const std::string& impactID, bool useExceptionValues,
+                            const std::string& excCalcType, const std::string& excDayTypeDefFile,
+                            const std::string& excReportDefFile, bool waitForInputFiles,
+                            CurvatoInputs& inputs);
+    std::vector<std::string> CurvatoArguments(const MeasureStruct& measure, const CurvatoInputs& inputs,
+                                              const std::string& dataDir, const std::string& baseHourlyFile,
+                                              const std::string& measHourlyFile, const std::string& impactID,
+                                              float scaleBasis, bool noZip, bool delCsv, bool logDem) const;
+    int RunCurvato(const std::vector<std::string>& argv, const std::string& impactID,
+                   const std::string& measHourlyFile, int waitMs);
+
     std::string m_strProgramPath;
     int m_nLogLockFd = -1;  // keeps other controllers from writing the same log
 };

@@ -51,13 +51,30 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
                                      bool bNoZip, bool bDelCsv, bool bLogDem, int iWaitMs) {
     // The processor runs in its own folder; the controller's own working
     // folder is never changed, so nothing needs restoring on the way out.
-    const char* impact = sImpactID.c_str();
     if (!pMeasure) {
-        LogAbove(0, plat::Format("Invalid Pointer to Measure TechID for ImpactID = %s \r\n", impact));
+        LogAbove(0, plat::Format("Invalid Pointer to Measure TechID for ImpactID = %s \r\n", sImpactID.c_str()));
         return -1;
     }
+    CurvatoInputs inputs;
+    if (!CheckCurvatoInputs(*pMeasure, sDataDir, sBaseHourlyDataFile, sMeasHourlyDataFile, sImpactID,
+                            bUseExceptionValues, sExcCalcType, sExcDayTypeDefFile, sExcReportDefFile,
+                            bWaitForInputFiles, inputs))
+        return -1;
+    const std::vector<std::string> argv =
+        CurvatoArguments(*pMeasure, inputs, sDataDir, sBaseHourlyDataFile, sMeasHourlyDataFile, sImpactID,
+                         fScaleBasis, bNoZip, bDelCsv, bLogDem);
+    return RunCurvato(argv, sImpactID, sMeasHourlyDataFile, iWaitMs);
+}
 
-    std::string calcType = bUseExceptionValues ? sExcCalcType : pMeasure->sCalcType;
+bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::string& dataDir,
+                                             const std::string& baseHourlyFile,
+                                             const std::string& measHourlyFile, const std::string& impactID,
+                                             bool useExceptionValues, const std::string& excCalcType,
+                                             const std::string& excDayTypeDefFile,
+                                             const std::string& excReportDefFile, bool waitForInputFiles,
+                                             CurvatoInputs& inputs) {
+    const char* impact = impactID.c_str();
+    std::string calcType = useExceptionValues ? excCalcType : measure.sCalcType;
     if (calcType.empty()) calcType = m_saCalcTypes[0];
     bool known = false;
     for (const std::string& type : m_saCalcTypes) known = known || plat::EqualsNoCase(type, calcType);
@@ -65,7 +82,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         LogAbove(1, plat::Format(
                         "CallCurvato called with invalid ImpactCalcType = %s for ImpactID  = %s \r\n",
                         calcType.c_str(), impact));
-        return -1;
+        return false;
     }
     const bool standard = IsStandardCalcType(calcType);
 
@@ -74,19 +91,16 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         LogAbove(0, plat::Format("CallCurvato refused %s = %s for ImpactID = %s : not a plain file "
                                  "name \r\n",
                                  what, name.c_str(), impact));
-        return -1;
+        return false;
     };
-    if (!plat::IsPlainFileName(sImpactID)) return refuseName("ImpactID", sImpactID);
+    if (!plat::IsPlainFileName(impactID)) return refuseName("ImpactID", impactID);
 
-    const std::string dayTypeFile = bUseExceptionValues ? sExcDayTypeDefFile : pMeasure->sDayTypeDefFile;
-    const std::string reportFile = bUseExceptionValues ? sExcReportDefFile : pMeasure->sReportDefFile;
+    const std::string dayTypeFile = useExceptionValues ? excDayTypeDefFile : measure.sDayTypeDefFile;
+    const std::string reportFile = useExceptionValues ? excReportDefFile : measure.sReportDefFile;
     auto checkDefinition = [&](const std::string& name, const char* subFolder,
                                const char* missingFormat) {
         if (!standard && name.empty()) return true;
-        if (!plat::IsPlainFileName(name)) {
-            refuseName(subFolder, name);
-            return false;
-        }
+        if (!plat::IsPlainFileName(name)) return refuseName(subFolder, name);
         if (standard &&
             !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
             LogAbove(1, plat::Format(missingFormat, name.c_str(), impact));
@@ -96,21 +110,18 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     };
     if (!checkDefinition(dayTypeFile, "DayTypeDefs",
                          "CallCurvato called with missing sDayTypeDefFile = %s for ImpactID = %s \r\n"))
-        return -1;
+        return false;
     if (!checkDefinition(reportFile, "ReportDefs",
                          "CallCurvato called with missing sReportDefFile = %s for ImpactID = %s \r\n"))
-        return -1;
+        return false;
 
     // Hourly inputs may still be on their way from the engine: up to three
     // waits each while the caller asks for it.
-    bool waitForInput = bWaitForInputFiles;
+    bool waitForInput = waitForInputFiles;
     auto checkHourly = [&](const std::string& name, const char* missingFormat) {
-        if (!plat::IsPlainFileName(name)) {
-            refuseName("hourly file", name);
-            return false;
-        }
+        if (!plat::IsPlainFileName(name)) return refuseName("hourly file", name);
         if (!standard) return true;
-        const std::string path = plat::JoinPath(sDataDir, name);
+        const std::string path = plat::JoinPath(dataDir, name);
         for (int waits = 0; waitForInput && !plat::FileExists(path);) {
             std::this_thread::sleep_for(std::chrono::milliseconds(m_iMissingFileWaitMs));
             if (++waits >= 3) waitForInput = false;
@@ -121,27 +132,26 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         }
         return true;
     };
-    if (!checkHourly(sBaseHourlyDataFile,
+    if (!checkHourly(baseHourlyFile,
                      "CallCurvato called with missing sBaseHourlyDataFile = %s for ImpactID = %s \r\n"))
-        return -1;
-    if (!checkHourly(sMeasHourlyDataFile,
+        return false;
+    if (!checkHourly(measHourlyFile,
                      "CallCurvato called with missing sMeasHourlyDataFile = %s for ImpactID = %s \r\n"))
-        return -1;
+        return false;
 
-    const std::string baseRunID = sBaseHourlyDataFile.find(".csv") == std::string::npos
-                                      ? std::string()
-                                      : UpTo(sBaseHourlyDataFile, ".csv");
+    const std::string baseRunID =
+        baseHourlyFile.find(".csv") == std::string::npos ? std::string() : UpTo(baseHourlyFile, ".csv");
     if (!m_RunID.ParseRunIDFields(baseRunID, true, m_bSimulationEfficiencyOn) && !standard) {
         LogAbove(1, plat::Format("CallCurvato w/ Scale CalcType, unable to parse Case From "
                                  "BaseCaseRunID to determine proper Ref_TechID= %s \r\n",
                                  baseRunID.c_str()));
-        return -1;
+        return false;
     }
     const std::string baseCase = m_RunID.m_cCase.m_sValue;
 
-    const std::string loadShapeID = CreateLoadShapeID(pMeasure, sImpactID, baseCase);
-    if (!plat::EqualsNoCase(loadShapeID, sImpactID)) {
-        const std::string zip = plat::JoinPath(sDataDir, loadShapeID + m_strHourlyZipExt);
+    const std::string loadShapeID = CreateLoadShapeID(&measure, impactID, baseCase);
+    if (!plat::EqualsNoCase(loadShapeID, impactID)) {
+        const std::string zip = plat::JoinPath(dataDir, loadShapeID + m_strHourlyZipExt);
         if (!plat::FileExists(zip)) {
             LogAbove(1, plat::Format("FileExists() failed for LoadShapeID= %s  \r\n", zip.c_str()));
             LogAbove(1, plat::Format(
@@ -164,45 +174,57 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         LogAbove(1, plat::Format("CallCurvato w/ Scale CalcType,Case parsed From BaseCaseRunID = %s "
                                  "not able to determine proper Ref_TechID BaseCaseRunID= %s \r\n",
                                  baseCase.c_str(), baseRunID.c_str()));
-        return -1;
+        return false;
     }
-    const std::string& refTechID = pMeasure->saRefTechID[caseIndex];
+    const std::string& refTechID = measure.saRefTechID[caseIndex];
     std::string referenceID = "na";
     if (refTechID.empty()) {
         if (!standard) {
             LogAbove(1, plat::Format("CallCurvato copy or scale calctype called with missing "
                                      "sReferenceImpactFile for impact ID = %s \r\n",
                                      impact));
-            return -1;
+            return false;
         }
     } else {
-        referenceID = UpTo(sImpactID, "-m") + "-m" + (refTechID.size() > 4 ? refTechID.substr(4) : "");
+        referenceID = UpTo(impactID, "-m") + "-m" + (refTechID.size() > 4 ? refTechID.substr(4) : "");
         if (!plat::IsPlainFileName(referenceID)) return refuseName("reference ImpactID", referenceID);
     }
+    inputs = {calcType, standard, dayTypeFile, reportFile, loadShapeID, referenceID};
+    return true;
+}
 
+std::vector<std::string> CAnalysisController::CurvatoArguments(
+    const MeasureStruct& measure, const CurvatoInputs& inputs, const std::string& dataDir,
+    const std::string& baseHourlyFile, const std::string& measHourlyFile, const std::string& impactID,
+    float scaleBasis, bool noZip, bool delCsv, bool logDem) const {
     // One argument per value: blanks in a value can no longer shift the
     // processor's positions. An empty end-use text means no end-use shape.
-    std::string dataRoot = sDataDir;
+    std::string dataRoot = dataDir;
     if (dataRoot.empty() || dataRoot.back() != '/') dataRoot += '/';
     std::vector<std::string> argv = {
         plat::JoinPath(m_strCurvatoRunDir, "Curvato"),
-        calcType,
-        pMeasure->sEndUseShape.empty() ? std::string("none") : pMeasure->sEndUseShape,
-        dayTypeFile,
-        reportFile,
+        inputs.calcType,
+        measure.sEndUseShape.empty() ? std::string("none") : measure.sEndUseShape,
+        inputs.dayTypeFile,
+        inputs.reportFile,
         dataRoot,
-        sBaseHourlyDataFile,
-        sMeasHourlyDataFile,
-        sImpactID,
-        loadShapeID,
-        referenceID,
-        plat::Format("%9.4f", fScaleBasis),
+        baseHourlyFile,
+        measHourlyFile,
+        impactID,
+        inputs.loadShapeID,
+        inputs.referenceID,
+        plat::Format("%9.4f", scaleBasis),
     };
-    if (bNoZip) argv.push_back("/nozip");
-    if (bDelCsv) argv.push_back("/delcsv");
-    if (bLogDem) argv.push_back("/logdem");
+    if (noZip) argv.push_back("/nozip");
+    if (delCsv) argv.push_back("/delcsv");
+    if (logDem) argv.push_back("/logdem");
     if (m_bLoadOnlyMode) argv.push_back("/loadonly");
+    return argv;
+}
 
+int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const std::string& impactID,
+                                    const std::string& measHourlyFile, int waitMs) {
+    const char* impact = impactID.c_str();
     if (m_BatchFile.m_iDebugLevel != 0) {
         std::string commandLine;
         for (const std::string& arg : argv)
@@ -213,8 +235,8 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
         LogAbove(1, plat::Format("Curvato CommandLine =: %s \r\n", commandLine.c_str()));
     }
 
-    const plat::ProcessResult result = plat::RunProcess(argv, m_strCurvatoRunDir, iWaitMs);
-    const char* measFile = sMeasHourlyDataFile.c_str();
+    const plat::ProcessResult result = plat::RunProcess(argv, m_strCurvatoRunDir, waitMs);
+    const char* measFile = measHourlyFile.c_str();
     if (!result.started) {
         LogAbove(0, plat::Format("CallCurvato failed CreateProcess with sMeasHourlyDataFile = %s for "
                                  "ImpactID = %s \r\n",
@@ -226,7 +248,7 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
     if (result.timedOut) {
         LogAbove(0, plat::Format("CallCurvato WaitForSingleObject timed out %d millisec with "
                                  "sMeasHourlyDataFile = %s for ImpactID = %s \r\n",
-                                 iWaitMs, measFile, impact));
+                                 waitMs, measFile, impact));
         // Ended, so that it cannot write beside the next start.
         LogAbove(0, plat::Format("CallCurvato ended the processor still running for ImpactID = %s "
                                  "\r\n",

@@ -77,51 +77,20 @@ void WriteWeightedFile(CTextioFile& out, CCSVCombinedOutputFile& first, const st
 
 }  // namespace
 
-bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CString& weightedPath, CFile* log,
-                                                                      int nVariants, int nMeters, double divisor,
-                                                                      double, int verbosity) {
-    const std::string fileName = plat::FileNameOf(weightedPath);
-    if (fileName.find(".csv") == std::string::npos) {
-        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile Called with non .csv file "
-                                  "input %s, failed",
-                                  fileName.c_str()),
-                     log);
-        return false;
-    }
-    if (nVariants < 1) {
-        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile Called with %d thermostat "
-                                  "variants, failed \r\n",
-                                  nVariants),
-                     log);
-        return false;
-    }
-
-    const std::string tablePath = TablePath(TableFolder());
-    if (tablePath.empty()) return false;
-
-    CRunID runID;
-    bool success = runID.ParseRunIDFields(fileName, false, false);
-    const TableKeys keys = MakeKeys(runID, *this, log);
-
-    std::vector<float> weights;
-    int missing = 0;
-    if (!ReadWeights(tablePath, keys.keys, nVariants, log, weights, missing)) {
-        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile failed to GetValue from "
-                                  "WghtgTable  %s, for bldgtype %d,vintage %d ,cz %d \r\n",
-                                  tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue,
-                                  keys.zoneValue),
-                     log);
-        return false;
-    }
-
-    CStringArray files;
-    const bool listed = FindTstatFiles(weightedPath, files, nVariants);
-    success = success && listed;
-    if (!listed) return false;
-
+struct CTstatWeighter::WeightedVariantSums {
     CCSVCombinedOutputFileList kept;  // variant 1, whose texts head the output
-    CSVRowTable sums;
-    std::vector<float> infoSums;
+    CSVRowTable rows;                 // the weighted hourly rows
+    std::vector<float> infoSums;      // the weighted run-case values (one meter)
+};
+
+bool CTstatWeighter::ReadAndWeightVariants(const CStringArray& files, const std::vector<float>& weights,
+                                           int nMeters, double divisor, bool runIDParsed, CFile* log,
+                                           WeightedVariantSums& out) {
+    const int nVariants = static_cast<int>(weights.size());
+    bool success = runIDParsed;
+    CCSVCombinedOutputFileList& kept = out.kept;
+    CSVRowTable& sums = out.rows;
+    std::vector<float>& infoSums = out.infoSums;
     for (int k = 0; k < nVariants; ++k) {
         const std::string& path = files[static_cast<size_t>(k)];
         auto file = std::make_unique<CCSVCombinedOutputFile>(plat::FileNameOf(path), plat::FolderOf(path), nMeters);
@@ -186,10 +155,60 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
         if (nMeters == 1) AddWeighted(infoSums, file->m_vecRunCaseValues, 0, weight, divisor);
     }
 
+    return true;
+}
+
+bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CString& weightedPath, CFile* log,
+                                                                      int nVariants, int nMeters, double divisor,
+                                                                      double, int verbosity) {
+    const std::string fileName = plat::FileNameOf(weightedPath);
+    if (fileName.find(".csv") == std::string::npos) {
+        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile Called with non .csv file "
+                                  "input %s, failed",
+                                  fileName.c_str()),
+                     log);
+        return false;
+    }
+    if (nVariants < 1) {
+        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile Called with %d thermostat "
+                                  "variants, failed \r\n",
+                                  nVariants),
+                     log);
+        return false;
+    }
+
+    const std::string tablePath = TablePath(TableFolder());
+    if (tablePath.empty()) return false;
+
+    CRunID runID;
+    bool success = runID.ParseRunIDFields(fileName, false, false);
+    const TableKeys keys = MakeKeys(runID, *this, log);
+
+    std::vector<float> weights;
+    int missing = 0;
+    if (!ReadWeights(tablePath, keys.keys, nVariants, log, weights, missing)) {
+        WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile failed to GetValue from "
+                                  "WghtgTable  %s, for bldgtype %d,vintage %d ,cz %d \r\n",
+                                  tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue,
+                                  keys.zoneValue),
+                     log);
+        return false;
+    }
+
+    CStringArray files;
+    const bool listed = FindTstatFiles(weightedPath, files, nVariants);
+    success = success && listed;
+    if (!listed) return false;
+
+    WeightedVariantSums weighted;
+    if (!ReadAndWeightVariants(files, weights, nMeters, divisor, success, log, weighted)) return false;
+
     // Replaced whole, so that a failure never leaves a partial weighted file.
     const std::string& outputPath = files.back();
     if (verbosity > 3) WriteLogLine("Opening  Weighting Output file: " + outputPath, log);
-    if (!WriteReplacing(outputPath, [&](CTextioFile& out) { WriteWeightedFile(out, *kept.GetHead(), infoSums, sums); }))
+    if (!WriteReplacing(outputPath, [&](CTextioFile& out) {
+            WriteWeightedFile(out, *weighted.kept.GetHead(), weighted.infoSums, weighted.rows);
+        }))
         return false;
     return success;
 }

@@ -141,6 +141,13 @@ public:
     CString m_strTableFolder;   // empty: the program's folder
 
 private:
+    // WeightCombinedTstatFilesIntoCombinedWeightedFile's reading and weighting
+    // of the variant files (CombinedTstatWeighting.cpp); false, logged, when a
+    // variant cannot be read or does not match the first, and (as a read
+    // failure of the first) when the weighted run's ID did not parse.
+    struct WeightedVariantSums;
+    bool ReadAndWeightVariants(const CStringArray& files, const std::vector<float>& weights, int nMeters,
+                               double divisor, bool runIDParsed, CFile* log, WeightedVariantSums& sums);
     CString TableFolder() const;
     bool WeightRunHourlyFiles(const char* operation, const CString& runID, bool strictMeasure,
                               const CStringArray& files, bool listed, int nVariants, int nMeters, double divisor,
