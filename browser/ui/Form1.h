@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <map>
+#include <unordered_map>
+#include <QAction>
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
@@ -129,6 +131,46 @@ public:
     // Narrows a column of the measure grid to one value when its pick list holds it.
     bool NarrowMeasureColumn(const std::string& field, const std::string& value);
     QLineEdit* Defn(const std::string& name) const { return defn_.at(name); }
+
+    // Classification trees.
+    enum class Sender { Tree, UpperGrid, LowerGrid, Menu };
+    void BuildClassPage();
+    void PageControl3Change();
+    void ReGrowTree();
+    void GrowTree(QTreeWidget* tree, mirvane::Dataset& data, const std::string& parentName,
+                  const std::string& childName, bool hasMeasure, bool hasTech);
+    void TreeChange(QTreeWidget* tree);
+    void TreeSearch(QTreeWidget* tree, const QString& text);
+    static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf);
+    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start);
+    void miFindMeasuresClick(Sender sender);
+    void miUseFindMeasuresClick(Sender sender);
+    void miViewTechsClick();
+    void ShowFoundMeasures();
+    // The index of the row a node stands for, and whether it is a branch.
+    static int NodeIndex(const QTreeWidgetItem* node);
+    static bool NodeIsBranch(const QTreeWidgetItem* node);
+    QTreeWidget* CurrentClassTree();
+
+    QWidget* TabTechType;
+    QWidget* TabUseCat;
+    QWidget* TabSector;
+    QCheckBox* chkShowAllClass;
+    mirvane::Dataset PgTab_Groups, PgQ_TechType, PgT_UseCat, PgQ_UseSub, PgTab_Sector, PgQ_SubSector;
+    TDBGrid *dbgGroups, *dbgTechType, *dbgUseCat, *dbgUseSub, *dbgSector, *dbgSubSector;
+    QTreeWidget *TechTree, *UseTree, *SectorTree, *TechTree2;
+    QLabel *lblTechCount, *lblUseCount, *lblSectorCount;
+    QLineEdit *edTechSearch, *edUseSearch, *edTech2Search;
+    QAction *miMeasBranchesOnly, *miTechBranchesOnly, *miFindMeasures, *miViewTechs;
+    QAction *miUseOnlyInMeasure, *miUseFindMeasures, *miProposeNewItem;
+    // Measure counts by "Index".
+    std::unordered_map<int, int> TechTypeMeasures, TechGroupMeasures, UseSubCatMeasures, UseCatMeasures;
+    bool SyncGrids = false, SyncTree = false;
+    // Technologies page boxes the classification hands a tech type to.
+    QLineEdit *cbTechGroup, *cbTechType, *edTechTypeIndex;
+    // Loads the technologies of the tech type in edTechTypeIndex.
+    void btnLoadTechsClick() {}
+    bool TechsLoaded() const { return false; }
 
     std::vector<std::string> ScreenTips;
     int FirstTip = 0, LastTip = 0, CurrentTip = 0;

@@ -246,9 +246,30 @@ void TForm1::PageControl1Change() {
                 PageControl1->setCurrentWidget(TabMeasures);
                 return;  // the change handler of the measure page has run
             }
+        } else if (page == "TabClass") {
+            PageControl3Change();
         } else if (page == "TabTech") {
             FirstTip = 5;
             LastTip = 7;
+            int nodes = 0;
+            for (QTreeWidgetItemIterator it(TechTree2); *it; ++it) ++nodes;
+            if (nodes < 5) {
+                // The technology groups and types come from the classification page.
+                QSignalBlocker quiet(PageControl1);
+                QSignalBlocker quietClass(PageControl3);
+                PageControl1->setCurrentWidget(TabClass);
+                PageControl3->setCurrentWidget(TabTechType);
+                chkShowAllClass->setChecked(true);
+                PageControl3Change();
+                PageControl1->setCurrentWidget(TabTech);
+                FirstTip = 5;
+                LastTip = 7;
+                ReGrowTree();
+            }
+            if (!TechsLoaded()) {
+                edTechTypeIndex->setText("19");
+                btnLoadTechsClick();
+            }
         }
     } catch (const PgError& e) {
         HideWaitMessage();
