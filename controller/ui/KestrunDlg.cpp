@@ -69,7 +69,7 @@ void CKestrunDlg::OnInitDialog() {
     layout->addLayout(buttons);
     m_propSheet.OnInitDialog();
 
-    resize(1340, 720);
+    resize(1400, 800);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

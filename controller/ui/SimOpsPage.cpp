@@ -99,6 +99,9 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     auto* timeBox = new QGroupBox("Time/Progress Report", this);
     m_runTotals = Static(timeBox, 1032, "Total Number Of RunIds = 0");
     m_elapsedTime = Static(timeBox, 1036, "Elapsed Time = 0 minutes");
+    // Room for the run's summary lines.
+    m_runTotals->setMinimumHeight(m_runTotals->fontMetrics().lineSpacing() * 7);
+    m_elapsedTime->setMinimumHeight(m_elapsedTime->fontMetrics().lineSpacing() * 5);
     m_progressBar = Make<QProgressBar>(timeBox, 1030);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
@@ -123,6 +126,8 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
                        static_cast<QWidget*>(m_copyDirStatic), static_cast<QWidget*>(m_searchDirStatic),
                        static_cast<QWidget*>(m_loadDirStatic)})
         dirsLayout->addWidget(w);
+    for (QLabel* label : {m_outputDirStatic, m_copyDirStatic, m_searchDirStatic, m_loadDirStatic})
+        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
 
     m_totalText = CQtStatusText(m_runTotals);
     m_elapsedText = CQtStatusText(m_elapsedTime);
@@ -145,9 +150,9 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     grid->addWidget(timeBox, 0, 2, 4, 1);
     grid->addWidget(runsBox, 4, 2, 5, 1);
     grid->addWidget(dirsBox, 9, 2, std::max(row, right) - 9, 1);
-    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 3);
+    grid->setColumnStretch(2, 4);
 }
 
 CSimOpsPage::~CSimOpsPage() = default;

@@ -1,0 +1,166 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "controller/results/Global.h"
+#include "controller/ui/CancelDlg.h"
+#include "controller/ui/DialogCancelDelOp.h"
+#include "controller/ui/tests/UiTestSupport.h"
+#include "platform/Paths.h"
+
+// The window over the real controller, the engine stand-in, the real
+// load-shape processor and the embedded store of this process's per-user
+// folder.
+namespace ui_test {
+namespace {
+
+// The sample selection; the file reads only the first case key, so the
+// measure case is added in the list as a user would.
+const char kSampleSelection[] =
+    "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=03\nClimateZoneSel2=12\nVintageSel1=75\n"
+    "VintageSel2=85\nHVACSel1=AC\nTstatSel1=1\nTstatSel2=2\nTstatSel3=3\nTstatSel4=4\nTstatSel5=5\n"
+    "TstatSel6=Wt\nSchedSel1=none\nCaseSel1=CAv\nTechIDSel1=T08-RE\n";
+
+// What the page showed at each poll of a run.
+struct Seen {
+    std::set<int> progress;
+    std::set<std::string> totals, elapsed, runningTotals;
+    bool cancelDialogUp = false;
+};
+
+class WholeProcessTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        options.curvatoProgram = CURVATO_PROGRAM;
+        options.storeTemplateDir = STORE_TEMPLATE_DIR;
+        options.connectToDatabase = true;
+        // The thermostat weighting reads its table beside the running program.
+        testing_support::WriteFile(plat::ExecutableFolder() + "/Tresk08_ResTstatWtg.csv",
+                                   sample_workspace::TstatWeightTableText());
+        runner.passOn = true;
+    }
+    void OpenWithSample() {
+        Open(kSampleSelection);
+        ASSERT_NE(Controller().m_pGlobal, nullptr);
+        ASSERT_NE(Controller().m_pGlobal->m_store, nullptr);
+        Controller().m_iMissingFileWaitMs = 0;
+        for (const char* table : {"annual_sim", "hourly_sim"}) Store().executeSQLStatement(std::string("DELETE FROM ") + table);
+        Selections().m_cases->findItems("Msr", Qt::MatchExactly).front()->setSelected(true);
+        ASSERT_EQ(Flagged(Controller().m_RunID.m_cCase), (std::vector<std::string>{"CAv", "Msr"}));
+    }
+    DataStore& Store() { return *Controller().m_pGlobal->m_store; }
+    std::string Scalar(const std::string& sql) {
+        std::string value;
+        Store().executeSQLStatement(sql, &value);
+        return value;
+    }
+    int Rows(const std::string& table) { return std::stoi(Scalar("SELECT COUNT(*) FROM " + table)); }
+    static CCancelDlg* CancelDialog() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CCancelDlg*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+    // Samples the page at every poll of the run the click starts; act runs
+    // at each poll too.
+    Seen ClickWatching(int button, const std::function<void()>& act = {}) {
+        Seen seen;
+        CSimOpsPage& page = SimOps();
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            seen.progress.insert(page.m_progressBar->value());
+            seen.totals.insert(page.m_runTotals->text().toStdString());
+            seen.elapsed.insert(page.m_elapsedTime->text().toStdString());
+            if (auto* item = page.m_dirList->item(2, 2)) seen.runningTotals.insert(item->text().toStdString());
+            seen.cancelDialogUp = seen.cancelDialogUp || CancelDialog();
+            if (act) act();
+        });
+        sampler.start(0);
+        Click(page, button);
+        return seen;
+    }
+    // Every stored impact has both its load shapes.
+    void ExpectEveryImpactWhole() {
+        std::vector<std::vector<std::string>> ids;
+        Store().executeSQLStatement("SELECT ImpactID FROM annual_sim", ids);
+        for (const auto& row : ids)
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE loadshapeid IN ('" + row[0] + "', '" + row[0] +
+                             "_EU')"),
+                      "2")
+                << row[0];
+        EXPECT_EQ(Rows("hourly_sim"), 2 * static_cast<int>(ids.size()));
+    }
+};
+
+TEST_F(WholeProcessTest, TheWholeProcessRunsFromItsButtonAndShowsItsProgress) {
+    OpenWithSample();
+    CSimOpsPage& page = SimOps();
+    Click(page, 1049);  // load the database while running the whole process
+    const Seen seen = ClickWatching(1042);
+    qt_testing::Screenshot(dialog.get(), "whole-process-done");
+
+    EXPECT_EQ(Rows("annual_sim"), 4);
+    EXPECT_EQ(Rows("hourly_sim"), 8);
+    ExpectEveryImpactWhole();
+    // The page moved while the run went on.
+    EXPECT_TRUE(seen.cancelDialogUp);
+    EXPECT_GE(seen.progress.size(), 3u);
+    EXPECT_GE(seen.totals.size(), 2u);
+    EXPECT_GE(seen.elapsed.size(), 2u);
+    EXPECT_GE(seen.runningTotals.size(), 2u);
+    EXPECT_NE(page.m_dirList->item(0, 1), nullptr);
+    // Done: the window is usable again and the cancel dialog gone.
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(CancelDialog(), nullptr);
+}
+
+TEST_F(WholeProcessTest, CancelStopsALoadAtTheNextPollAndLeavesEveryImpactWhole) {
+    OpenWithSample();
+    Click(SimOps(), 1042);  // results and load shapes, nothing loaded yet
+    ASSERT_EQ(Rows("annual_sim"), 0);
+
+    bool clicked = false;
+    ClickWatching(1046, [&] {
+        CCancelDlg* cancel = CancelDialog();
+        if (clicked || !cancel || Rows("annual_sim") < 1) return;
+        qt_testing::Screenshot(cancel, "cancel-during-load");
+        cancel->findChild<QPushButton*>("2")->click();
+        clicked = true;
+    });
+    EXPECT_TRUE(clicked);
+    const int loaded = Rows("annual_sim");
+    EXPECT_GE(loaded, 1);
+    EXPECT_LT(loaded, 4);
+    ExpectEveryImpactWhole();
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(WholeProcessTest, DeleteListsTheImpactsAndDeletesOnlyOnOK) {
+    OpenWithSample();
+    Click(SimOps(), 1049);
+    Click(SimOps(), 1042);
+    ASSERT_EQ(Rows("annual_sim"), 4);
+
+    for (const bool confirm : {false, true}) {
+        QString listed, count;
+        qt_testing::OnNextModal<CDialogCancelDelOp>([&](CDialogCancelDelOp* d) {
+            listed = d->m_richEdit->toPlainText();
+            count = d->m_message->text();
+            d->findChild<QPushButton*>(confirm ? "1" : "2")->click();
+        });
+        Click(SimOps(), 1001);
+        EXPECT_TRUE(count.startsWith("Delete selected command found 4 impacts")) << count.toStdString();
+        for (const char* zone : {"03", "12"})
+            for (const char* vintage : {"75", "85"})
+                EXPECT_TRUE(listed.contains(QString("SFM-w%1-v%2-hAC-tWt-bCAv-eMsr-mRE-Appl-EffCW").arg(zone, vintage)))
+                    << listed.toStdString();
+        EXPECT_EQ(Rows("annual_sim"), confirm ? 0 : 4);
+        EXPECT_EQ(Rows("hourly_sim"), confirm ? 0 : 8);
+    }
+}
+
+}  // namespace
+}  // namespace ui_test
