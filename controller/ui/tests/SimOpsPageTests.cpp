@@ -239,3 +239,75 @@ TEST_F(SimOpsPageTest, MultiPCSelectionFilesGoToTheRemoteFolder) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Every control with help has its tip; controls that explain one choice
+// share one text; the tips keep their line breaks and escapes.
+TEST_F(SimOpsPageTest, EveryHelpedControlHasItsTip) {
+    OpenPage();
+    struct Case {
+        QWidget* page;
+        std::vector<int> ids;  // one shared text
+        const char* part;
+    } const cases[] = {
+        {&Selections(), {1002}, "building types to simulate in this Listbox,hold Ctrl key"},
+        {&Selections(), {1004}, "climate zones"},
+        {&Selections(), {1003}, "Building Vintages"},
+        {&Selections(), {1005}, "Residential HVAC types"},
+        {&Selections(), {1006}, "Residential Thermostat Options"},
+        {&Selections(), {1007}, "Schedule Options are not enabled"},
+        {&Selections(), {1008}, "2008 Code)\r\n Must Select at least one Base Case"},
+        {&Selections(), {1014}, "T09-RB is a residential gas and electric measure(B= Both)  )"},
+        {&Selections(), {1009, 1010}, "local hard drive \r\n If the Select mysql database"},
+        {&SimOps(), {1009}, "directory\\Tresk\\Processing with Filenames"},
+        {&SimOps(), {1042}, "\"Load Mysql Database while running Whole Process \"checkbox is checked \r\n "},
+        {&SimOps(), {1047, 1048}, "Simulate Missing RunIDs,ImpactIDs Only"},
+        {&SimOps(), {1057}, "SimulationOutputRootDir=... line in Kestrun.ini"},
+        {&SimOps(), {1014}, "newer than those in the backup directory"},
+        {&SimOps(), {1012, 1013}, "Non Interactive Loadshapes Only"},
+        {&SimOps(), {1023, 1024}, "like \"C:\\Tresk-DataFiles\\OfL\\w13\\v75\\\"  \r\nClick"},
+    };
+    for (const auto& c : cases) {
+        CMyToolTipCtrl& tips = c.page == &Selections() ? Selections().m_toolTip : SimOps().m_toolTip;
+        EXPECT_EQ(tips.GetMaxTipWidth(), 500);
+        EXPECT_EQ(tips.GetDelayTime(), 1000);
+        const std::string text = tips.GetText(Control(*c.page, c.ids.front()));
+        EXPECT_NE(text.find(c.part), std::string::npos) << c.ids.front() << ": " << text;
+        for (int id : c.ids) EXPECT_EQ(tips.GetText(Control(*c.page, id)), text) << id;
+    }
+}
+
+// "Run Kes Batch" hands the batch file the other buttons wrote to the engine.
+TEST_F(SimOpsPageTest, RunKesBatchRunsTheBatchFileThroughTheEngine) {
+    static int batches = 0;
+    struct CountingEngine : CSimvraStandIn {
+        EngineResult BatchProcess08MeasureAnalysis(std::int32_t option1, const std::string& batchFile,
+                                                   const std::string& prototypesDir, const std::string& engineDir,
+                                                   const std::string& engineDir2, const std::string& weatherDir,
+                                                   const std::string& ratesDir, const std::string& processingDir,
+                                                   const std::string& logFile, const std::string& resultsFile,
+                                                   const std::string& hourlyFile, const std::string& engineVersion,
+                                                   std::int32_t option2, std::int32_t outputMode,
+                                                   std::int32_t* failedRuns) override {
+            ++batches;
+            return CSimvraStandIn::BatchProcess08MeasureAnalysis(
+                option1, batchFile, prototypesDir, engineDir, engineDir2, weatherDir, ratesDir, processingDir,
+                logFile, resultsFile, hourlyFile, engineVersion, option2, outputMode, failedRuns);
+        }
+    };
+    SetSimvraCOMCreator([] { return std::unique_ptr<ISimvraCOM>(new CountingEngine); });
+    OpenPage();
+    Selections().m_cases->findItems("Msr", Qt::MatchExactly).front()->setSelected(true);
+    runner.passOn = true;
+    Click(SimOps(), 1010);
+    ASSERT_TRUE(std::filesystem::exists(Controller().m_BatchFile.m_strBatchFilePath));
+    batches = 0;
+    Click(SimOps(), 1041);
+    EXPECT_EQ(batches, 1);
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
+}  // namespace
+}  // namespace ui_test
