@@ -124,6 +124,16 @@ public:
     std::string SubtractParams(const std::string& runID, const MeasureStruct* pMeasure, const std::string& baseCase);
     bool DirectoryExists(const std::string& path);
 
+    // Walks the selection over the result folders under
+    // m_strCompletedRunsSearchRootDir and weights the thermostat files of the
+    // applicable residential runs found there: a weighted file that is current
+    // only with reweightAll, any other with reweight or reweightAll. Both lists
+    // are emptied; the text and the number are not used. False when the root
+    // folder is missing, no thermostat is selected, a selection could not be
+    // read or a TechID did not parse (the walk still runs in the last two cases).
+    bool CheckRunApplicability(const std::string& text, std::vector<std::string>& list1,
+                               std::vector<std::string>& list2, int number, bool reweight, bool reweightAll);
+
     CGlobal* m_pGlobal = nullptr;
     int m_nFailedSimulations = 0;
     bool m_bUseRemoteQltSelIniFiles = false;

@@ -7,6 +7,7 @@
 #include "controller/identifiers/MeasureApplicability.h"
 #include "controller/identifiers/RecordRules.h"
 #include "controller/identifiers/TechID.h"
+#include "controller/weighting/TstatWeighter.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
@@ -133,3 +134,73 @@ bool CAnalysisController::DirectoryExists(const std::string& path) {
     return plat::DirectoryExists(probe + ".");
 }
 
+bool CAnalysisController::CheckRunApplicability(const std::string& text, std::vector<std::string>& list1,
+                                                std::vector<std::string>& list2, int number, bool reweight,
+                                                bool reweightAll) {
+    // The walk names each folder in full: the controller's working folder is
+    // never changed, so there is nothing to restore afterwards.
+    if (!DirectoryExists(m_strCompletedRunsSearchRootDir)) return false;
+    list1.clear();
+    list2.clear();
+
+    std::vector<std::string> bldgTypes, zones, vintages, hvacs, tstats, schedules, cases, techIDs;
+    bool result = m_RunID.GetSelectedValues(bldgTypes, m_RunID.m_cBldgType);
+    result = m_RunID.GetSelectedValues(zones, m_RunID.m_cClimateZone) && result;
+    result = m_RunID.GetSelectedValues(vintages, m_RunID.m_cVintage) && result;
+    result = m_RunID.GetSelectedValues(hvacs, m_RunID.m_cHVAC) && result;
+    result = m_RunID.GetSelectedValues(tstats, m_RunID.m_cTstat) && result;
+    if (tstats.empty()) return false;
+    result = m_RunID.GetSelectedValues(schedules, m_RunID.m_cSchedule) && result;
+    result = m_RunID.GetSelectedValues(cases, m_RunID.m_cCase) && result;
+    result = m_RunID.GetSelectedValues(techIDs, m_RunID.m_cTechID) && result;
+    // The variants are found from the file of the first selected thermostat.
+    const std::string& tstat = tstats.front();
+
+    CTstatWeighter weighter;
+    for (const std::string& techID : techIDs) {
+        CTechID parser;
+        result = parser.ParseTechIDFields(techID, true) && result;
+        const int sector = parser.m_cSector.m_nIndex;
+        CMeasureList* list = sector == kResidentialSector      ? &m_ResMeasureList
+                             : sector == kNonResidentialSector ? &m_NonResMeasureList
+                                                               : nullptr;
+        int status = 0;
+        MeasureStruct* record = list ? list->GetMeasDataStructByTechID(techID, status, 0) : nullptr;
+        // Only residential runs have thermostat variants: the HVAC flag does
+        // not decide here, the sector does.
+        if (!record || sector != kResidentialSector) continue;
+        const std::string idMeasure = "-m" + (techID.size() > 4 ? techID.substr(4) : std::string());
+
+        for (const std::string& bldgType : bldgTypes)
+            for (const std::string& zone : zones)
+                for (const std::string& vintage : vintages) {
+                    const std::string folder = plat::JoinPath(
+                        plat::JoinPath(plat::JoinPath(m_strCompletedRunsSearchRootDir, bldgType), "w" + zone),
+                        "v" + vintage);
+                    if (!DirectoryExists(folder)) continue;
+                    for (const std::string& hvac : hvacs)
+                        for (const std::string& schedule : schedules)
+                            for (const std::string& caseCode : cases) {
+                                if (!CheckScheduleApplicability(record, schedule) ||
+                                    !CheckCaseApplicability(record, caseCode) ||
+                                    !CheckVintageApplicability(record, vintage, true) ||
+                                    !CheckBldgTypeApplicability(record, bldgType))
+                                    continue;
+                                std::string runID = bldgType + "-w" + zone + "-v" + vintage;
+                                if (!hvac.empty()) runID += "-h" + hvac;
+                                if (!tstat.empty()) runID += "-t" + tstat;
+                                if (!schedule.empty()) runID += "-s" + schedule;
+                                runID += "-c" + caseCode + idMeasure;
+                                const std::string path = plat::JoinPath(folder, runID + ".csv");
+                                if (!plat::FileExists(path)) continue;
+                                std::vector<std::string> files, missing;
+                                const bool current = weighter.FindTstatFiles(path, files, 5) &&
+                                                     weighter.CheckWeightedFileCurrent(files, missing) == 1;
+                                if (current ? reweightAll : (reweight || reweightAll))
+                                    weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(path, &m_LogFile, 5, 1,
+                                                                                              1.0, 1.0, 3);
+                            }
+                }
+    }
+    return result;
+}
