@@ -6,6 +6,8 @@
 #include "language-extension/VexlSymbols.h"
 #include "platform/Export.h"
 
+class CLongArray;
+
 // The input-language extension library: settings, number texts, symbols and
 // units labels over the compiler's data (libCantrel.so) and the keyword
 // definitions (libPallit.so). No exception reaches the host.
@@ -83,6 +85,46 @@ TRESK_EXPORT int VexlExt_ShiftOptionalList(int command, int keyword, int first, 
 TRESK_EXPORT int VexlExt_NumCurrentSymbolAssignments(int command, int keyword, int value, int skip, int max);
 TRESK_EXPORT int VexlExt_GetNumHourlyReportSymTypes(int* count);
 TRESK_EXPORT int* VexlExt_GetPtrHourlyReportSymTypes();
+
+// Geometry. Object types 0..19 (floors, spaces, shades, walls by SURFACE-TYPE,
+// windows and doors twice, overhangs and fins); a vertex list is a count
+// word, then x, y, z floats per vertex. Lists belong to the compiler.
+TRESK_EXPORT int VexlExt_CommandHasGeometry(int command);
+TRESK_EXPORT int VexlExt_VexlComKeyRequiresGeometryRecalc(int command, int keyword);
+TRESK_EXPORT int VexlExt_VexlComKeyRequiresGeometryRefresh(int command, int keyword);
+TRESK_EXPORT int VexlExt_VexlComKeyRequiresDaylightGeometryRefresh(int command, int keyword);
+TRESK_EXPORT int VexlExt_VexlModRequiresGeometryRecalc();
+TRESK_EXPORT int VexlExt_VexlModRequiresGeometryRefresh();
+TRESK_EXPORT int VexlExt_VexlModRequiresDaylightGeometryRefresh();
+TRESK_EXPORT int VexlExt_GetNumObjects(int type);
+// number is 0-based; reference receives the object's reference (or that of a
+// component whose error flag stopped the search).
+TRESK_EXPORT int* VexlExt_GetGeometry(int type, int number, int* reference);
+TRESK_EXPORT int VexlExt_GetGeometryRefsAndOffsets(int type, CLongArray* references, CLongArray* slots, int unused);
+TRESK_EXPORT int VexlExt_GetGeometryPtrByRefIdx(int type, int reference, int slot);
+TRESK_EXPORT int* VexlExt_GetGeometryByRefIdx(int type, int reference, int slot);
+// 0 without a defined first light reference point, 1 with it, 2 with both.
+TRESK_EXPORT int VexlExt_GetSpaceLRPGeometry(int reference, float* first, float* firstValue, float* second,
+                                             float* secondValue);
+TRESK_EXPORT int* VexlExt_GetGeometryWallChildInPlaneByRefIdx(int reference);
+
+// Links, search by values, deletion and required keywords. Keywords are
+// numbered from the first keyword of command 1 (starting at 1).
+TRESK_EXPORT int VexlExt_ObjectIsLinked(int command, int occurrence, int third);
+TRESK_EXPORT int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, const int* keywords, const int* elements,
+                                                         const int* kinds, const int* integers, const float* floats);
+// Removes the component and renumbers every reference after it; answers 0.
+TRESK_EXPORT int VexlExt_DeleteComponent(int command, int occurrence);
+TRESK_EXPORT int VexlExt_DefaultEqualsRequired(int command, int keyword, int element, int reference,
+                                               int typeArgument, int allTypes);
+TRESK_EXPORT int VexlExt_GetNumRequiredKeywords(int command, int typeSymbol);
+TRESK_EXPORT int VexlExt_GetRequiredKeyword(int command, int typeSymbol, int n, int* keyword, int* element);
+TRESK_EXPORT int VexlExt_AreAnyRequiredDataUndefined(int command, int typeSymbol, int reference);
+TRESK_EXPORT int VexlExt_GetRequiredValueData(int command, int reference, int countOnly, int n, int* keyword,
+                                              int* element);
+TRESK_EXPORT int VexlExt_GetTotalNumRequiredValues(int limit);
+// 0 when a component may be created, else the (signed) command that blocks it.
+TRESK_EXPORT int VexlExt_OKToCreateComponent(int command, int typeValue);
 
 // The folder must end in "/"; both settings files move into it.
 TRESK_EXPORT int Tolvane_UpdateINIPaths(const char* folder);

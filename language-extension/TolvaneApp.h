@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "language-extension/Geometry.h"
 #include "language-extension/NumberFormat.h"
 #include "language-extension/VexlSymbols.h"
 
@@ -37,6 +38,7 @@ public:
     CVexlSymArray symbols;       // kind 0
     CVexlSymArray hourlySeries;  // kind 1
     std::string engineFolder;
+    GeometryIds geometry;
 };
 
 CTolvaneApp& TheApp();

@@ -175,11 +175,74 @@ TRESK_EXPORT int* VexlExpGetVexlMods() {
     return Data().Loaded() ? Data().modifications.data() : nullptr;
 }
 
-TRESK_EXPORT int VexlExpAddVexlMod(int command, int keyword, int reference, int element) {
+TRESK_EXPORT int VexlExpAddVexlMod(int reference, int keyword, int command, int element, int status, int a6,
+                                   int a7) {
     if (!Data().Loaded()) return 0;
+    Log(plat::Format("VexlExpAddVexlMod(%d,%d,%d,%d,%d,%d,%d)", reference, keyword, command, element, status, a6, a7));
     auto& mods = Data().modifications;
-    mods.insert(mods.end(), {command, keyword, reference, element, 0, 0, 0});
+    mods.insert(mods.end(), {command, keyword, reference, element, status, a6, a7});
+    Data().Rebind();
     return ++mods[0];
+}
+
+TRESK_EXPORT int GetVexlRefErrorFlag(int reference) {
+    VexlStruct* vs = Data().Struct();
+    return vs && reference >= 1 && reference <= vs->numReferences ? vs->referenceFlags[reference] : 0;
+}
+
+TRESK_EXPORT int VexlExpGetSymbolIndexOfReference(int reference) {
+    VexlStruct* vs = Data().Struct();
+    return vs && reference >= 1 && reference <= vs->numReferences ? vs->components[reference].symbolIndex : 0;
+}
+
+TRESK_EXPORT int VexlExpGetCommandFromReference(int reference) {
+    VexlStruct* vs = Data().Struct();
+    for (int c = 1; vs && c <= vs->numCommands; ++c)
+        if (Data().ReferenceInCommand(c, reference)) return c;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpGetCommandFromSymbolType(int symbolType) {
+    VexlStruct* vs = Data().Struct();
+    for (int c = 0; vs && symbolType > 0 && c < vs->numCommands; ++c)
+        if (vs->commands[c].symbolType == symbolType && vs->commands[c].maxOccurrences >= 0) return c + 1;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpGetKeywordSymbolType(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? k->symbolType : 0;
+}
+
+TRESK_EXPORT int VexlExpGetNumKeywords(int command) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    return c ? c->numKeywords : 0;
+}
+
+TRESK_EXPORT int VexlExpGetKeywordValueIndex(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? k->valueIndex : 0;
+}
+
+TRESK_EXPORT int VexlExpGetKeywordValueLength(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    if (!k) return 0;
+    return cantrel::CompilerData::IsList(*k) ? 1 : Data().KeywordWords(*k) / Data().ElementWords(*k);
+}
+
+TRESK_EXPORT int VexlExpRemoveDepListBySymbol(int symbolIndex) {
+    Log(plat::Format("VexlExpRemoveDepListBySymbol(%d)", symbolIndex));
+    return 1;
+}
+
+TRESK_EXPORT int ResetActiveVexlReferenceFollowingDeletion(int command, int reference) {
+    Log(plat::Format("ResetActiveVexlReferenceFollowingDeletion(%d,%d)", command, reference));
+    return 1;
+}
+
+TRESK_EXPORT int VexlExpEvalAllDependencies(int a1, int a2, int a3, int a4) {
+    Log(plat::Format("VexlExpEvalAllDependencies(%d,%d,%d,%d)", a1, a2, a3, a4));
+    return 1;
 }
 
 TRESK_EXPORT int VexlExpCommandRequiresPhase2Default(int command) {

@@ -17,6 +17,9 @@
 //     TYPE = HW                         code word, component name, number,
 //     PROCESS-LOAD = 1 2 RESERVED       "text" or RESERVED; one per element
 //     LIKE = "Loop 0"                   also PARENT
+//     VERTICES 0 0 0 0 10 0 0 10 0 3      a vertex list at geometry slot 0
+//     POINT 8 1 2 3 50                   a light reference point at slot 8
+//     FLAG 1                             the reference's error flag
 //   MOD CIRCULATION-LOOP TYPE "Loop 1"  a recorded modification
 //
 // Components take references in command order, then file order. Values the

@@ -55,11 +55,19 @@ struct Assignment {
     int line;
 };
 
+struct Geometry {
+    bool point;  // a light reference point: x, y, z and a fourth value
+    int slot;
+    std::vector<std::int32_t> words;
+};
+
 struct PendingComponent {
     int command;
     std::string name;
     std::vector<Assignment> assignments;
     int order;
+    std::vector<Geometry> geometry = {};
+    int flag = 0;
 };
 
 struct PendingDefault {
@@ -218,7 +226,7 @@ bool CompilerData::Load(const std::string& keyFile, const std::string& buildingF
         r.keywordSets = c.m_lKeywordSets;
         const int sets = c.m_lKeywordSets <= -2 ? -c.m_lKeywordSets : 1;
         r.typeSets = sets > 1 ? -sets : 1;
-        int offset = 0;
+        int offset = kGeometrySlots;
         for (int k = r.firstKeyword; k < r.firstKeyword + r.numKeywords * sets; ++k) {
             if (k < 1 || k > static_cast<int>(keywords_.size())) continue;
             keywords_[k - 1].valueIndex = offset;
@@ -333,6 +341,13 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             int c = commandOf(tok[1].text);
             if (!c) return fail(n, "unknown command " + tok[1].text);
             mods.push_back({c, tok[2].text, tok[3].text, n});
+        } else if ((head == "VERTICES" || head == "POINT") && tok.size() >= 3 && !pending.empty()) {
+            pending.back().geometry.push_back({head == "POINT", plat::Atoi(tok[1].text), {}});
+            for (size_t i = 2; i < tok.size(); ++i)
+                pending.back().geometry.back().words.push_back(
+                    tok[i].text == "RESERVED" ? kReserved : FloatBits(static_cast<float>(plat::Atof(tok[i].text))));
+        } else if (head == "FLAG" && tok.size() == 2 && !pending.empty()) {
+            pending.back().flag = plat::Atoi(tok[1].text);
         } else if (tok.size() >= 3 && tok[1].text == "=" && !pending.empty()) {
             pending.back().assignments.push_back({head, {tok.begin() + 2, tok.end()}, n});
         } else {
@@ -357,9 +372,16 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         r.symbolIndex = static_cast<int>(symbols_.size());
         r.valueBase = static_cast<int>(values_.size());
         values_.resize(values_.size() + static_cast<size_t>(c.rowLength), kReserved);
+        std::fill(values_.end() - c.rowLength, values_.end() - c.rowLength + std::min(c.rowLength, kGeometrySlots), 0);
         values_.resize(values_.size() + static_cast<size_t>(c.rowLength), 0);  // statuses
+        for (const Geometry& g : p.geometry) {
+            if (g.slot < 0 || g.slot >= kGeometrySlots || c.rowLength == 0) continue;
+            values_[static_cast<size_t>(r.valueBase + g.slot)] = static_cast<std::int32_t>(values_.size());
+            if (!g.point) values_.push_back(static_cast<std::int32_t>(g.words.size() / 3));
+            values_.insert(values_.end(), g.words.begin(), g.words.end());
+        }
         components_.push_back(r);
-        referenceFlags_.push_back(0);
+        referenceFlags_.push_back(p.flag);
         referenceOf.emplace(p.name, reference);
     }
 

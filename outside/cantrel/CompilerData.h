@@ -45,9 +45,11 @@ public:
     int version = 0;
     std::string callLog;
 
+    // Points the structure at the tables again after one of them grew.
+    void Rebind();
+
 private:
     bool ReadBuilding(const std::string& path, std::string& error);
-    void Rebind();
 
     bool loaded_ = false;
     VexlStruct vs_{};

@@ -59,6 +59,11 @@ struct VexlSymbolRecord {
 static_assert(sizeof(VexlSymbolRecord) == 64);
 
 // One component (reference).
+// The first kGeometrySlots words of every value row are the geometry slots:
+// positions of vertex lists (a count, then x, y, z floats per vertex) or of
+// light reference points (x, y, z and a fourth value); 0 when none.
+constexpr int kGeometrySlots = 10;
+
 struct VexlComponentRecord {
     std::int32_t symbolIndex;      // its name
     std::int32_t valueBase;        // position of its value block in the value words, 0 when none
@@ -134,6 +139,19 @@ int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int reference, int 
 // 1 when the symbol names a component (a user symbol) of the given symbol type (-1: any).
 int VexlExpIsVexlUserSymbol(int symbolIndex, int symbolType, int a3, int a4, int a5, int a6);
 int VexlExpRecalcGeometryObject(int command, int reference, int a3);
+// referenceFlags of the reference: 0 or 2 are sound.
+int GetVexlRefErrorFlag(int reference);
+int VexlExpGetSymbolIndexOfReference(int reference);
+int VexlExpGetCommandFromReference(int reference);
+int VexlExpGetCommandFromSymbolType(int symbolType);
+int VexlExpGetKeywordSymbolType(int keyword);
+int VexlExpGetNumKeywords(int command);
+// A keyword's first word in a value row, and its words per element.
+int VexlExpGetKeywordValueIndex(int keyword);
+int VexlExpGetKeywordValueLength(int keyword);
+int VexlExpRemoveDepListBySymbol(int symbolIndex);
+int ResetActiveVexlReferenceFollowingDeletion(int command, int reference);
+int VexlExpEvalAllDependencies(int a1, int a2, int a3, int a4);
 // The first keyword of the component's keyword set (chosen by its TYPE).
 int VexlExpGetFirstKeyword(int command, int reference);
 // A keyword of the first set moved into the component's keyword set.
@@ -156,7 +174,8 @@ int VexlExpIsDuplicateUName(const char* name, int command);
 // The recorded modifications: a count, one further word, then records of
 // seven words (command, keyword, reference, element, three more); null when none.
 int* VexlExpGetVexlMods();
-int VexlExpAddVexlMod(int command, int keyword, int reference, int element);
+// Records a modification: the record holds command, keyword, reference, element, status, a6, a7.
+int VexlExpAddVexlMod(int reference, int keyword, int command, int element, int status, int a6, int a7);
 int VexlExpCommandRequiresPhase2Default(int command);
 int VexlExpStoreOrCompareVexlDefaultValues(int command, int reference, int compare);
 int VexlExpDefaultFillObject(int command, int reference, int phase);

@@ -64,7 +64,7 @@ Vocabulary FixtureVocabulary() {
     const std::vector<const char*> boxXYZ = {"X", "Y", "Z", "HEIGHT", "WIDTH", "AZIMUTH", "TILT"};
     auto withParent = [&](std::vector<Keyword> k) {
         k.push_back(Code("SURFACE-TYPE", sym::kSurfaceType));
-        k.push_back(Ref("PARENT-SPACE", cmd::kSpace));
+        k.push_back(Ref("PARENT-SPACE", cmd::kSpace, 10));
         return k;
     };
     const std::vector<Keyword> wallKeys =
