@@ -2,6 +2,7 @@
 // vertex lists, read from the compiler's value words.
 #include "language-extension/Geometry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/TypedArrays.h"
@@ -122,7 +123,21 @@ struct FilterEntry {
     int slot;
 };
 
-std::vector<FilterEntry> Filter(const GeometryIds& g, int type) {
+// At most three entries, without an allocation: a numbered query runs once per object.
+struct FilterEntries {
+    FilterEntry items[3];
+    size_t count = 0;
+    FilterEntries(std::initializer_list<FilterEntry> list) {
+        for (const FilterEntry& e : list)
+            if (count < 3) items[count++] = e;
+    }
+    size_t size() const { return count; }
+    const FilterEntry& operator[](size_t i) const { return items[i]; }
+    const FilterEntry* begin() const { return items; }
+    const FilterEntry* end() const { return items + count; }
+};
+
+FilterEntries Filter(const GeometryIds& g, int type) {
     const int opening = type == 13 || type == 16 || type == 17 || type == 19 ? 1 : 0;
     const int o = opening ? g.door : g.window;
     auto wall = [&](int i, Compare c, float v) { return FilterEntry{g.walls[i], g.surfaceType[i], c, v, 0}; };
@@ -193,17 +208,87 @@ std::int32_t* DefinedList(int position) {
     return vs->values + position;
 }
 
+// What a numbered query must see unchanged to go on from the object before:
+// the same compiler data and component tables, no further recorded
+// modification (the compiler records every edit there), and the object it
+// stopped at still in its place.
+struct Cursor {
+    bool valid = false;
+    int type = 0, wanted = 0;
+    size_t entry = 0;
+    int reference = 0;
+    const VexlStruct* vexl = nullptr;
+    int numReferences = 0, numValues = 0, modifications = 0;
+    std::pair<int, int> commands[3] = {};  // first reference and count of each entry's command
+    VexlComponentRecord record{};
+};
+
+Cursor g_cursor;
+
+int ModificationCount() {
+    const int* mods = VexlExpGetVexlMods();
+    return mods ? mods[0] : -1;
+}
+
+void Fingerprint(Cursor& c, const FilterEntries& entries) {
+    const VexlStruct* vs = TheApp().vexl;
+    c.vexl = vs;
+    c.numReferences = vs->numReferences;
+    c.numValues = vs->numValues;
+    c.modifications = ModificationCount();
+    for (size_t i = 0; i < 3; ++i) {
+        const int command = i < entries.size() ? entries[i].command : 0;
+        c.commands[i] = command >= 1 && command <= vs->numCommands
+                            ? std::make_pair(vs->commands[command - 1].firstReference,
+                                             vs->commands[command - 1].componentCount)
+                            : std::make_pair(0, 0);
+    }
+}
+
+bool Resumable(const Cursor& c, int type, int wanted, const FilterEntries& entries) {
+    const VexlStruct* vs = TheApp().vexl;
+    if (!c.valid || c.type != type || c.wanted + 1 != wanted || c.vexl != vs || c.numReferences != vs->numReferences ||
+        c.numValues != vs->numValues || c.modifications != ModificationCount())
+        return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int command = entries[i].command;
+        if (command < 1 || command > vs->numCommands) continue;
+        const VexlCommandRecord& rc = vs->commands[command - 1];
+        if (c.commands[i] != std::make_pair(rc.firstReference, rc.componentCount)) return false;
+    }
+    return std::memcmp(&vs->components[c.reference], &c.record, sizeof c.record) == 0;
+}
+
 // Counting (wanted -1) or finding the wanted object; the list of the found one.
+// Each object number walks the components from the first, unless the call
+// before found the object just before it and nothing changed since.
 std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongArray* refs, CLongArray* slots) {
     count = 0;
     if (refs) refs->SetSize(0);
     if (slots) slots->SetSize(0);
-    if (!VexlDataValid() || type < 0 || type >= kObjectTypes || !EnsureReady()) return nullptr;
+    if (!VexlDataValid() || type < 0 || type >= kObjectTypes || !EnsureReady()) {
+        g_cursor.valid = false;
+        return nullptr;
+    }
     const VexlStruct* vs = TheApp().vexl;
-    for (const FilterEntry& e : Filter(TheApp().geometry, type)) {
+    const FilterEntries entries = Filter(TheApp().geometry, type);
+    const bool resume = wanted >= 0 && Resumable(g_cursor, type, wanted, entries);
+    g_cursor.valid = false;
+    std::vector<std::int32_t> foundRefs, foundSlots;
+    size_t firstEntry = 0;
+    int resumeAfter = 0;
+    if (resume) {
+        firstEntry = g_cursor.entry;
+        resumeAfter = g_cursor.reference;
+        count = wanted;
+    }
+    for (size_t i = firstEntry; i < entries.size(); ++i) {
+        const FilterEntry& e = entries[i];
         if (e.command < 1 || e.command > vs->numCommands) continue;
         const VexlCommandRecord& c = vs->commands[e.command - 1];
-        for (int r = c.firstReference; c.firstReference > 0 && r < c.firstReference + c.componentCount; ++r) {
+        int r = c.firstReference;
+        if (i == firstEntry && resumeAfter > 0) r = resumeAfter + 1;
+        for (; c.firstReference > 0 && r < c.firstReference + c.componentCount; ++r) {
             if (r > vs->numReferences || !Passes(e, r)) continue;
             const int flag = GetVexlRefErrorFlag(r);
             if (flag != 0 && flag != 2) {
@@ -213,14 +298,29 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
             if (vs->components[r].parentReference == 0 && type != 0 && type != 2 && type != 3) continue;
             if (wanted < 0 || count != wanted || vs->components[r].valueBase == 0) {
                 ++count;
-                if (refs) refs->SetAtGrow(refs->m_nSize, r);
-                if (slots) slots->SetAtGrow(slots->m_nSize, e.slot);
+                if (refs) foundRefs.push_back(r);
+                if (slots) foundSlots.push_back(e.slot);
                 continue;
             }
             if (outReference) *outReference = r;
+            g_cursor.valid = true;
+            g_cursor.type = type;
+            g_cursor.wanted = wanted;
+            g_cursor.entry = i;
+            g_cursor.reference = r;
+            g_cursor.record = vs->components[r];
+            Fingerprint(g_cursor, entries);
             return DefinedList(SlotPosition(r, e.slot));
         }
     }
+    // One allocation per array.
+    auto fill = [](CLongArray* a, const std::vector<std::int32_t>& v) {
+        if (!a) return;
+        a->SetSize(static_cast<int>(v.size()));
+        if (!v.empty()) std::memcpy(a->m_pData, v.data(), v.size() * sizeof(std::int32_t));
+    };
+    fill(refs, foundRefs);
+    fill(slots, foundSlots);
     return nullptr;
 }
 

@@ -81,6 +81,23 @@ TEST(Geometry, ObjectsVertexListsAndChangeTables) {
     EXPECT_EQ(v2, 60);
     EXPECT_EQ(VexlExt_GetSpaceLRPGeometry(2, first, &v1, second, &v2), 0);
 
+    // Numbered in order (each call goes on from the object before) or out of
+    // order, the objects are those of the listing.
+    for (int i : {0, 1, 2, 3, 2, 0, 3, 1}) {
+        reference = 0;
+        VexlExt_GetGeometry(12, i, &reference);
+        EXPECT_EQ(reference, refs.m_pData[i]) << i;
+    }
+    // After an edit the numbering starts from the first component again:
+    // without Win1, Win2 (now reference 5) is objects 0 and 1 and there is no 2.
+    VexlExt_GetGeometry(12, 1, &reference);
+    VexlExt_DeleteComponent(12, 1);
+    reference = -1;
+    EXPECT_EQ(VexlExt_GetGeometry(12, 2, &reference), nullptr);
+    EXPECT_EQ(reference, -1);
+    VexlExt_GetGeometry(12, 1, &reference);
+    EXPECT_EQ(reference, 5);
+
     VexlExpAddVexlMod(1, 20, 8, 0, 5, 0, 0);
     EXPECT_EQ(VexlExt_VexlModRequiresGeometryRefresh(), 1);
     EXPECT_EQ(VexlExt_VexlModRequiresDaylightGeometryRefresh(), 0);
