@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "language-extension/Geometry.h"
 #include "language-extension/NumberFormat.h"
@@ -39,6 +40,7 @@ public:
     CVexlSymArray hourlySeries;  // kind 1
     std::string engineFolder;
     GeometryIds geometry;
+    std::vector<int> plantKeywordIds;  // empty until all the plant's keywords are found
 };
 
 CTolvaneApp& TheApp();

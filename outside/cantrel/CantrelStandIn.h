@@ -20,6 +20,7 @@
 //     VERTICES 0 0 0 0 10 0 0 10 0 3      a vertex list at geometry slot 0
 //     POINT 8 1 2 3 50                   a light reference point at slot 8
 //     FLAG 1                             the reference's error flag
+//     HX-PUMP#3 = "P1"                  a keyword of keyword set 3
 //   MOD CIRCULATION-LOOP TYPE "Loop 1"  a recorded modification
 //
 // Components take references in command order, then file order. Values the

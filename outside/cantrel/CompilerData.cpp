@@ -410,7 +410,15 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
     };
     auto store = [&](int command, const std::string& keyword, const std::vector<Token>& values, int row,
                      int status, int line) {
-        const int k = KeywordOf(command, keyword);
+        // "NAME#n" names the keyword of keyword set n.
+        const size_t hash = keyword.find('#');
+        int k = KeywordOf(command, keyword);
+        if (hash != std::string::npos) {
+            const VexlCommandRecord& c = commands_[command - 1];
+            const int first = c.firstKeyword + (plat::Atoi(keyword.substr(hash + 1)) - 1) * c.numKeywords;
+            k = KeywordOf(command, keyword.substr(0, hash));
+            if (k) k = KeywordInCommand(command, first + (k - c.firstKeyword)) ? first + (k - c.firstKeyword) : 0;
+        }
         if (!k) return fail(line, "no keyword " + keyword);
         const VexlKeywordRecord& key = keywords_[k - 1];
         const int per = ElementWords(key);
