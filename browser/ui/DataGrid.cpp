@@ -16,8 +16,15 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const GridColumn& col = grid_->Columns[static_cast<size_t>(index.column())];
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(grid_->DataSet()->Value(index.row(), col.FieldName));
+    if (role == Qt::DisplayRole) {
+        const std::string value = grid_->DataSet()->Value(index.row(), col.FieldName);
+        if (col.Decimals >= 0 && !value.empty()) {
+            bool ok = false;
+            const double v = QString::fromStdString(value).toDouble(&ok);
+            if (ok) return QString::number(v, 'f', col.Decimals);
+        }
+        return QString::fromStdString(value);
+    }
     if (role == Qt::ForegroundRole) {
         if (grid_->RowColor)
             if (auto c = grid_->RowColor(index.row())) return *c;

@@ -19,6 +19,7 @@ struct GridColumn {
     QStringList PickList;
     bool Filtered = false;  // the title is bold and blue
     std::optional<QColor> TextColor;
+    int Decimals = -1;  // shown with this many decimals when the value is a number
 };
 
 class TDBGrid;

@@ -236,6 +236,7 @@ void TForm1::BuildWindow() {
     btnNewMsr->setEnabled(false);
     btnNewMsr->hide();
     BuildMeasurePage();
+    BuildImpactsPage();
 
     StatusBar1 = new TStatusBar(this);
     setStatusBar(StatusBar1);

@@ -172,6 +172,43 @@ public:
     void btnLoadTechsClick() {}
     bool TechsLoaded() const { return false; }
 
+    // Energy impacts.
+    void BuildImpactsPage();
+    void LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
+                           bool ShowImpactsTab);
+    // The impact statement for the measure shown and its parameters; false
+    // (with the message shown) when it cannot be built.
+    bool BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,
+                        mirvane::PgParams& params);
+    void PgQ_EnImpAfterScroll();
+    void dbG_EnImpTitleClick(int column);
+    void ImpactFilterChange();
+    void ResetImpactFilters();
+    void panEnFiltDblClick();
+    void spdViewMeasFromEnClick();
+    void SetImpactTips();
+    // The impact chart window; not built yet, so never open.
+    bool ChartOpen() const { return false; }
+    void RaiseChart() {}
+    TDBGrid* dbG_EnImp;
+    QWidget* panEnFilt;
+    QCheckBox* cbExtendedInfo;
+    QCheckBox* cbAppendCsv;
+    QComboBox* cbGroupIOU;
+    QPushButton* btnSaveGroupImpacts;
+    QPushButton* btnSaveCurrentImpacts;
+    QLabel* lblEnCount;
+    QLabel* lblPerNorm;
+    QCheckBox* chkUpdateOptions;
+    QToolButton* imgShowEnOptions;
+    QPushButton* btnRemoveImpactFilters;
+    QPushButton* spdViewMeasFromEn;
+    QPushButton* spdGraph;
+    bool EnTitlePopup[8] = {false, true, true, true, true, true, true, true};
+    std::string ChartMeasureDesc, ChartMeasureID;
+    std::map<std::string, QLineEdit*> enDefn_;
+    QLineEdit* EnDefn(const std::string& name) const { return enDefn_.at(name); }
+
     std::vector<std::string> ScreenTips;
     int FirstTip = 0, LastTip = 0, CurrentTip = 0;
     std::vector<std::string> WaitHistory;  // every text the wait window showed

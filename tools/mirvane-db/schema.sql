@@ -140,3 +140,51 @@ CREATE TABLE meas."Measures" (
     "Status" text,
     "Comment" text
 );
+
+CREATE SCHEMA IF NOT EXISTS ie;
+
+CREATE TABLE mirvane."IOU" (
+    "Code" text PRIMARY KEY,
+    "Name" text NOT NULL
+);
+
+CREATE TABLE applic."Location" (
+    "Code" text PRIMARY KEY,
+    "Description" text
+);
+
+CREATE TABLE applic."BldgVint" (
+    "Code" text PRIMARY KEY,
+    "Description" text
+);
+
+-- Energy impacts: one row per IOU, building type, vintage, HVAC type and location.
+CREATE TABLE meas."EnImpact" (
+    "Index" integer PRIMARY KEY,
+    "EnergyImpactID" text NOT NULL,
+    "Version" text,
+    "VersionSrc" text,
+    "LastMod" date,
+    "IOU" text,
+    "BldgType" text,
+    "BldgVint" text,
+    "BldgHVAC" text,
+    "BldgLoc" text,
+    "NormUnit" text,
+    "NumUnits" numeric,
+    "MeasArea" numeric,
+    "ScalBasis" text,
+    "ACustWBkWh" numeric, "ACustWBkW" numeric, "ACustWBtherm" numeric,
+    "AStdWBkWh" numeric, "AStdWBkW" numeric, "AStdWBtherm" numeric,
+    "ACustEUkWh" numeric, "ACustEUkW" numeric, "ACustEUtherm" numeric,
+    "AStdEUkWh" numeric, "AStdEUkW" numeric, "AStdEUtherm" numeric,
+    "ElecImpProfileID" text,
+    "GasImpProfileID" text,
+    "Flag" integer NOT NULL DEFAULT 1
+);
+
+-- An interactive-effects table.
+CREATE TABLE ie."ie_hvac" (
+    "BldgType" text, "BldgVint" text, "BldgHVAC" text, "BldgLoc" text, "IOU" text,
+    "kWh/kWh" text, "kW/kW" text, "therm/kWh" text
+);

@@ -101,3 +101,32 @@ INSERT INTO meas."Measures" VALUES
     (10, 'LTG-LED-03', 'LED and controls', '2025', 'DEER', '2025-01-01', 'Workpaper G', 'NEW', '',
      'IMP-LED-03', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
      'Ltg', 'IntLtg', 'ILtg', 'LED', '', '', 'LtgLED', '', '', '', '', '', '', 'Proposed', '');
+
+INSERT INTO mirvane."IOU" VALUES ('PGE', 'Pacific Gas'), ('SCE', 'Southern Edison'), ('SCG', 'Southern Gas'),
+    ('SDG', 'San Diego Gas'), ('Any', 'Any IOU');
+INSERT INTO applic."Location" VALUES ('CZ1', 'Climate zone 1'), ('CZ2', 'Climate zone 2'), ('Any', 'Any location');
+INSERT INTO applic."BldgVint" VALUES ('v1', 'Existing'), ('v2', 'New'), ('Any', 'Any vintage');
+
+INSERT INTO meas."EnImpact" VALUES
+    (1, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+     10, 0.002, -0.1, 8, 0.0016, -0.08, 12, 0.003, -0.2, 9, 0.002, -0.15, 'E1', 'G1', 1),
+    (2, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'SCE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+     11, 0.0021, -0.11, 9, 0.0017, -0.09, 13, 0.0031, -0.21, 10, 0.0021, -0.16, 'E1', 'G1', 1),
+    (3, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'SCE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 2.5, 1200, 'Lamp',
+     12.25, 0.0022, -0.12, 10, 0.0018, -0.1, 14, 0.0032, -0.22, 11, 0.0022, -0.17, 'E2', 'G2', 1),
+    (4, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'PGE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 1, 0, 'Lamp',
+     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 'E9', 'G9', 0),
+    (5, 'IMP-LED-02', '2024', 'DEER', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+     10, 0.002, -0.1, 8, 0.0016, -0.08, 12, 0.003, -0.2, 9, 0.002, -0.15, 'E1', 'G1', 1),
+    (6, 'IMP-AC-01', '2024', 'Local', '2024-03-01', 'Any', 'OfL', 'Any', 'Any', 'Any', 'Cap-Tons', 1, 0, 'Cap',
+     0, 0, 0, 0, 0, 0, 100, 0.5, 2, 0, 0, 0, 'E3', 'G3', 1),
+    (7, 'IMP-AC-01', '2024', 'Local', '2024-03-01', 'PGE', 'OfL', 'Any', 'Any', 'CZ1', 'Cap-Tons', 1, 0, 'Cap',
+     0, 0, 0, 0, 0, 0, 200, 1, 4, 0, 0, 0, 'E3', 'G3', 1);
+
+-- Two vintages and two HVAC types for PGE, one row for SCE.
+INSERT INTO ie."ie_hvac" VALUES
+    ('OfL', 'v1', 'hvA', 'CZ1', 'PGE', '1.1', '1.2', '-0.01'),
+    ('OfL', 'v1', 'hvB', 'CZ1', 'PGE', '1.3', '1.4', '-0.02'),
+    ('OfL', 'v2', 'hvA', 'CZ1', 'PGE', '1.5', '1.6', '-0.03'),
+    ('OfL', 'v2', 'hvB', 'CZ1', 'PGE', '1.7', '1.8', '-0.04'),
+    ('OfL', 'v1', 'hvA', 'CZ1', 'SCE', '2', '2', '0');

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "browser/tests/BrowserTestSupport.h"
+#include "browser/ui/SelectPopups.h"
+
+using namespace browser_test;
+using mirvane::Dataset;
+
+namespace {
+
+std::unique_ptr<TForm1> OnMeasure(Harness& h, int index) {
+    auto form = h.Start();
+    form->UserLevel = 4;
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    EXPECT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(index)}));
+    return form;
+}
+
+std::vector<std::string> Names(const Dataset& d) {
+    std::vector<std::string> out;
+    for (const auto& f : d.Fields()) out.push_back(f.name);
+    return out;
+}
+
+// "IOU/BldgType/BldgVint/BldgHVAC/BldgLoc field" for each row.
+std::vector<std::string> Rows(const Dataset& d, const char* field) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.RecordCount(); ++i) {
+        std::string key;
+        for (const char* f : {"IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc"}) key += d.Value(i, f) + "/";
+        // Numbers with ten significant digits: products of floats carry noise past that.
+        bool number = false;
+        const double v = QString::fromStdString(d.Value(i, field)).toDouble(&number);
+        out.push_back(key + (number ? QString::number(v, 'g', 10).toStdString() : d.Value(i, field)));
+    }
+    return out;
+}
+
+// A measure only in the local list, shown in the definition panel.
+void LocalMeasure(TForm1& form, const std::map<std::string, std::string>& values) {
+    Dataset::Row row(form.PgQ_MeasDefn.Fields().size());
+    for (const auto& [field, value] : values) row[static_cast<size_t>(form.PgQ_MeasDefn.FieldIndex(field))] = value;
+    form.PgQ_MeasDefn.AppendLocal(row);
+    ASSERT_TRUE(form.PgQ_MeasDefn.Locate({"Index"}, {values.at("Index")}));
+}
+
+const std::vector<std::string> kTail = {"ElecImpProfileID", "GasImpProfileID", "BldgType_desc",
+                                        "BldgVint_desc", "BldgLoc_desc", "IOUname"};
+const std::vector<std::string> kImpactHead = {"Index", "EnergyImpactID", "Version", "VersionSrc", "LastMod",
+                                              "IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc",
+                                              "NormUnit", "NumUnits", "MeasArea", "ScalBasis"};
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    form->sbGetEnImpacts->click();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
+    EXPECT_EQ(form->StatusBar1->Panel(4), "1 Screen Tip");
+    EXPECT_EQ(form->WaitHistory.back(), "Loading Impact Table control options ...");
+    const Dataset& d = form->PgQ_EnImp;
+    EXPECT_EQ(Names(d), Join({{"MeasureID"}, kImpactHead,
+                              {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
+                               "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"},
+                              kTail}));
+    EXPECT_EQ(Rows(d, "ACustWBkWh"), (std::vector<std::string>{"PGE/SFm/v1/hvA/CZ1/10", "SCE/MFm/v2/hvB/CZ2/12.25",
+                                                             "SCE/SFm/v1/hvA/CZ1/11"}));
+    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 3");
+    EXPECT_EQ(form->EnDefn("edResultType")->text(), " Direct");
+    EXPECT_TRUE(form->spdGraph->isEnabled());
+    // Display formats and the detail panel.
+    const int wb = TForm1::FindGridColumn(form->dbG_EnImp, "ACustWBkWh");
+    EXPECT_EQ(form->dbG_EnImp->model()->index(1, wb).data().toString(), "12.3");
+    EXPECT_EQ(form->dbG_EnImp->model()->index(0, wb + 1).data().toString(), "0.002");
+    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "10.0000");
+    EXPECT_EQ(form->EnDefn("edEnIOU")->text(), "Pacific Gas");
+    EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "  IMP-LED-01");
+    form->PgQ_EnImp.MoveTo(1);
+    EXPECT_EQ(form->EnDefn("edEnNumUnits")->text(), "2.50");
+    EXPECT_EQ(form->EnDefn("edEnMeasArea")->text(), "1200");
+    EXPECT_EQ(form->lblPerNorm->text(), "All impacts are \"per Lamp\"");
+    // One IOU, then the extended measure columns.
+    form->LoadEnergyImpacts(false, "SCE", "", true);
+    EXPECT_EQ(Rows(d, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
+    form->cbExtendedInfo->setChecked(true);
+    form->LoadEnergyImpacts(true, "", "", true);
+    const auto names = Names(d);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+              (std::vector<std::string>{"MeasureID", "Description", "VersionSrc", "MeasImpactType", "EUL_ID",
+                                        "MeasDesc", "StdDesc", "BaseDesc", "Index"}));
+    EXPECT_EQ(d.RecordCount(), 3);
+    form->cbExtendedInfo->setChecked(false);
+    Screenshot(form.get(), "browser-impacts-tab");
+
+    // Scaled: the stored values times the measure's scale values.
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    form->PgQ_MeasDefn.Locate({"Index"}, {"2"});
+    form->LoadEnergyImpacts(true, "", "", true);
+    EXPECT_EQ(Names(d), Join({{"MeasureID"}, kImpactHead,
+                              {"ACustEUkWh", "ACustEUkW", "ACustEUtherm", "ACustWBkWh", "ACustWBkW", "ACustWBtherm",
+                               "AStdEUkWh", "AStdEUkW", "AStdEUtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm"},
+                              kTail}));
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(std::stod(d.Value(0, "ACustEUkWh")), 30);
+    EXPECT_EQ(std::stod(d.Value(0, "ACustWBkWh")), 25);
+    EXPECT_EQ(std::stod(d.Value(0, "AStdEUkWh")), 13.5);
+    EXPECT_EQ(std::stod(d.Value(0, "AStdWBkWh")), 12);
+    EXPECT_FALSE(form->spdGraph->isEnabled());
+}
+
+TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
+    Harness h;
+    auto form = OnMeasure(h, 4);  // ScaledDirectIE, shown scale values 0 and 0.2
+    form->sbGetEnImpacts->click();
+    const Dataset& d = form->PgQ_EnImp;
+    EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled+IE");
+    EXPECT_EQ(Rows(d, "AStdWBkWh"),
+              (std::vector<std::string>{"PGE/OfL/v1/hvA/CZ1/22", "PGE/OfL/v1/hvA/CZ1/44", "PGE/OfL/v1/hvB/CZ1/26",
+                                        "PGE/OfL/v1/hvB/CZ1/52", "PGE/OfL/v2/hvA/CZ1/30", "PGE/OfL/v2/hvA/CZ1/60",
+                                        "PGE/OfL/v2/hvB/CZ1/34", "PGE/OfL/v2/hvB/CZ1/68", "SCE/OfL/v1/hvA/CZ1/40"}));
+    EXPECT_EQ(std::stod(d.Value(0, "ACustWBkWh")), 0);
+    EXPECT_EQ(d.Value(0, "MeasureID"), "HV-AC-01");
+    form->LoadEnergyImpacts(false, "SCE", "3/5 (ESC to quit): ", true);
+    EXPECT_EQ(Rows(d, "AStdEUkWh"), std::vector<std::string>{"SCE/OfL/v1/hvA/CZ1/20"});
+    EXPECT_EQ(form->WaitHistory.back(), "3/5 (ESC to quit): : Loading IE table and Energy Impact data ...");
+    form->LoadEnergyImpacts(false, "PGE", "", true);
+    EXPECT_EQ(d.RecordCount(), 8);
+
+    // A local measure: no measure join and no MeasureID column.
+    LocalMeasure(*form, {{"Index", "9000"}, {"MeasureID", "LOCAL-1"}, {"Version", "Local"},
+                         {"EnImpCalcType", "DirectIE"}, {"PrimImpactID", "IMP-AC-01"}, {"IETableName", "ie_hvac"},
+                         {"TechBased", "f"}});
+    form->LoadEnergyImpacts(true, "", "", true);
+    EXPECT_EQ(Names(d).front(), "Index");
+    EXPECT_EQ(d.RecordCount(), 9);
+    auto has = [&](const char* field, const std::string& row) {
+        auto rows = Rows(d, field);
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(has("ACustWBkWh", "PGE/OfL/v1/hvA/CZ1/220"));
+    EXPECT_TRUE(has("AStdEUkWh", "PGE/OfL/v1/hvA/CZ1/200"));
+    EXPECT_TRUE(has("ACustWBtherm", "PGE/OfL/v1/hvA/CZ1/-2"));
+    EXPECT_TRUE(has("AStdWBkWh", "SCE/OfL/v1/hvA/CZ1/200"));
+    // A local scaled measure multiplies by its shown values.
+    LocalMeasure(*form, {{"Index", "9001"}, {"MeasureID", "LOCAL-2"}, {"Version", "Local"},
+                         {"EnImpCalcType", "Scaled"}, {"PrimImpactID", "IMP-LED-02"}, {"CodeScaleVal", "2"},
+                         {"CustScaleVal", "0.5"}, {"TechBased", "f"}});
+    form->LoadEnergyImpacts(true, "", "", true);
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(Names(d).front(), "Index");
+    EXPECT_EQ(std::stod(d.Value(0, "ACustEUkWh")), 6);
+    EXPECT_EQ(std::stod(d.Value(0, "AStdWBkWh")), 16);
+}
+
+TEST(ImpactQuery, BadInputsLoadNothing) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    form->sbGetEnImpacts->click();
+    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    struct Case {
+        std::map<std::string, std::string> measure;
+        std::string message;
+    } cases[] = {
+        {{{"EnImpCalcType", "DirectIE"}, {"IETableName", "no_such_table"}},
+         "The interactive-effects table ie.\"no_such_table\" does not exist."},
+        {{{"EnImpCalcType", "DirectIE"}, {"IETableName", "ie_hvac\"; DROP TABLE x; --"}},
+         "The interactive-effects table ie.\"ie_hvac\"\"; DROP TABLE x; --\" does not exist."},
+        {{{"EnImpCalcType", "Scaled"}, {"CodeScaleVal", "1,5"}, {"CustScaleVal", "2"}},
+         "The scale value \"1,5\" is not a number."},
+        {{{"EnImpCalcType", "Mystery"}}, "Energy Impact Calculation Type not yet supported: Mystery"},
+    };
+    int next = 9100;
+    for (auto& c : cases) {
+        c.measure["Index"] = std::to_string(next++);
+        c.measure["Version"] = "Local";
+        c.measure["PrimImpactID"] = "IMP-AC-01";
+        c.measure["TechBased"] = "f";
+        LocalMeasure(*form, c.measure);
+        testing_support::Messages().Clear();
+        form->WaitHistory.clear();
+        form->LoadEnergyImpacts(true, "", "", true);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(form->WaitWindow, nullptr);
+        EXPECT_FALSE(form->PgQ_EnImp.ControlsDisabled());
+        EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3) << c.message;  // the earlier rows stay
+    }
+    // An empty first impact ID shows the tab and loads nothing.
+    LocalMeasure(*form, {{"Index", "9200"}, {"Version", "Local"}, {"EnImpCalcType", "Standard"}, {"TechBased", "f"}});
+    testing_support::Messages().Clear();
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    form->LoadEnergyImpacts(true, "", "", true);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+}
+
+TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    form->sbGetEnImpacts->click();
+    form->ResetImpactFilters();
+    const int iou = TForm1::FindGridColumn(form->dbG_EnImp, "IOU");
+    const int type = TForm1::FindGridColumn(form->dbG_EnImp, "BldgType");
+    auto choose = [&](const char* value) {
+        h.popups.scripts.push_back([value](QDialog& d) {
+            auto& f = dynamic_cast<TSelectListForm&>(d);
+            f.ListBox1->setCurrentItem(f.ListBox1->findItems(value, Qt::MatchExactly).first());
+            f.Button1->click();
+            return true;
+        });
+    };
+    choose("PGE");
+    form->dbG_EnImpTitleClick(iou);
+    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 1);
+    choose("SCE");
+    form->dbG_EnImpTitleClick(iou);
+    EXPECT_EQ(Rows(form->PgQ_EnImp, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
+    EXPECT_EQ(form->dbG_EnImp->Columns[iou].PickList, QStringList({"SCE", "PGE"}));
+    EXPECT_TRUE(form->dbG_EnImp->Columns[iou].Filtered);
+    // A column whose values are all equal opens nothing.
+    const size_t shown = h.popups.shownAt.size();
+    form->dbG_EnImpTitleClick(TForm1::FindGridColumn(form->dbG_EnImp, "EnergyImpactID"));
+    EXPECT_EQ(h.popups.shownAt.size(), shown);
+
+    form->ResetImpactFilters();
+    EXPECT_FALSE(form->dbG_EnImp->Columns[iou].Filtered);
+    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    form->chkUpdateOptions->setChecked(true);
+    choose("PGE");
+    form->dbG_EnImpTitleClick(iou);
+    EXPECT_EQ(form->dbG_EnImp->Columns[type].PickList, QStringList({"SFm"}));
+    EXPECT_EQ(form->dbG_EnImp->Columns[iou].PickList, QStringList({"PGE"}));
+    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 1");
+    // A new load drops the filter and the marks with it.
+    form->LoadEnergyImpacts(true, "", "", true);
+    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    for (const auto& col : form->dbG_EnImp->Columns) EXPECT_FALSE(col.Filtered);
+}
+
+TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    form->sbGetEnImpacts->click();
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    TDBGrid grid(&form->PgQ_MeasDefn);
+    grid.SetColumns({GridColumn{"IOU", "IOU", 40, {"SCE"}, true, {}}});
+    form->ApplyColumnFilters(&grid, 0, false, 0);
+    ASSERT_FALSE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->PageControl1->setCurrentWidget(form->TabImpacts);
+    form->spdViewMeasFromEn->click();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    EXPECT_EQ(form->PgQ_MeasDefn.AsString("Index"), "1");
+    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
+    EXPECT_EQ(form->nMeasPanels, 4);
+    // The options panel opens and closes.
+    form->panEnFiltDblClick();
+    EXPECT_EQ(form->panEnFilt->width(), 145);
+    form->panEnFiltDblClick();
+    EXPECT_TRUE(form->panEnFilt->isHidden());
+}

@@ -1,0 +1,474 @@
+// The energy impacts of the measure shown: the impact query by calculation
+// type and the energy impacts tab.
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <cerrno>
+
+#include "browser/ui/Form1.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+
+using namespace mirvane;
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    const std::string t = plat::Trim(text);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = plat::Strtod(t.c_str(), &end);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::string QuotedIdentifier(const std::string& name) {
+    return "\"" + plat::ReplaceAll(name, "\"", "\"\"") + "\"";
+}
+
+const char* const kEnImpactColumns[] = {
+    "\"EnImpact\".\"Index\",", "\"EnImpact\".\"EnergyImpactID\",", "\"EnImpact\".\"Version\",",
+    "\"EnImpact\".\"VersionSrc\",", "\"EnImpact\".\"LastMod\",", "\"EnImpact\".\"IOU\",",
+    "\"EnImpact\".\"BldgType\",", "\"EnImpact\".\"BldgVint\",", "\"EnImpact\".\"BldgHVAC\",",
+    "\"EnImpact\".\"BldgLoc\",", "\"EnImpact\".\"NormUnit\",", "\"EnImpact\".\"NumUnits\",",
+    "\"EnImpact\".\"MeasArea\",", "\"EnImpact\".\"ScalBasis\","};
+const char* const kExtended[] = {
+    "\"Measures\".\"Description\",\"Measures\".\"VersionSrc\",\"Measures\".\"MeasImpactType\",\"Measures\".\"EUL_ID\", ",
+    "\"Measures\".\"MeasDesc\",\"Measures\".\"StdDesc\",\"Measures\".\"BaseDesc\", "};
+const char* const kDescriptions[] = {
+    "\"SubSector\".\"Name\" AS \"BldgType_desc\", \"BldgVint\".\"Description\" AS \"BldgVint_desc\",",
+    "\"Location\".\"Description\" AS \"BldgLoc_desc\", \"IOU\".\"Name\" AS \"IOUname\""};
+const char* const kOrderBy = "ORDER BY \"IOU\", \"BldgType\", \"BldgVint\", \"BldgHVAC\", \"BldgLoc\"; ";
+
+}  // namespace
+
+bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& L,
+                            PgParams& params) {
+    const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
+    const std::string index = plat::TrimLeft(Defn("edMeasIndex")->text().toStdString());
+    const bool local = Defn("edVersion")->text() == "Local";
+    const bool extended = cbExtendedInfo->isChecked();
+    params.clear();
+    auto param = [&](const std::string& value) {
+        params.push_back(value);
+        return "$" + std::to_string(params.size());
+    };
+    const std::string id = param(impactId);
+    const std::string iou = IOU.empty() ? "" : param(IOU);
+    const std::string measure = local ? "" : "CAST(" + param(index) + " AS integer)";
+    // The shown scale values, read as numbers.
+    std::string C, S;
+    const bool scaledIE = T == "ScaledDirectIE";
+    if ((T == "Scaled" && local) || scaledIE) {
+        for (const char* edit : {"edCustScale", "edCodeScale"}) {
+            const std::string text = Defn(edit)->text().toStdString();
+            auto v = ParseNumber(text);
+            if (!v) {
+                AfxMessageBox("The scale value \"" + plat::Trim(text) + "\" is not a number.");
+                return false;
+            }
+            (std::string(edit) == "edCustScale" ? C : S) = "CAST(" + param(plat::Format("%.17g", *v)) + " AS float)";
+        }
+    }
+    auto measureColumns = [&] {
+        if (local) return;
+        L.push_back("\"Measures\".\"MeasureID\", ");
+        if (extended) L.insert(L.end(), std::begin(kExtended), std::end(kExtended));
+    };
+    if (T == "Standard" || T == "Scaled") {
+        L.push_back("SELECT ");
+        measureColumns();
+        L.insert(L.end(), std::begin(kEnImpactColumns), std::end(kEnImpactColumns));
+        if (T == "Standard") {
+            L.push_back("\"EnImpact\".\"ACustWBkWh\", \"EnImpact\".\"ACustWBkW\",  \"EnImpact\".\"ACustWBtherm\",");
+            L.push_back("\"EnImpact\".\"AStdWBkWh\",  \"EnImpact\".\"AStdWBkW\",   \"EnImpact\".\"AStdWBtherm\",");
+            L.push_back("\"EnImpact\".\"ACustEUkWh\", \"EnImpact\".\"ACustEUkW\",  \"EnImpact\".\"ACustEUtherm\",");
+            L.push_back("\"EnImpact\".\"AStdEUkWh\",  \"EnImpact\".\"AStdEUkW\",   \"EnImpact\".\"AStdEUtherm\",");
+        } else {
+            // A local measure has no server row: its shown scale values apply.
+            const std::string cust = local ? C : "\"CustScaleVal\"";
+            const std::string code = local ? S : "\"CodeScaleVal\"";
+            for (const char* kind : {"EU", "WB"})
+                for (const char* unit : {"kWh", "kW", "therm"}) {
+                    const std::string name = std::string("ACust") + kind + unit;
+                    L.push_back("(\"EnImpact\".\"" + name + "\" * " + cust + ") AS \"" + name + "\", ");
+                }
+            for (const char* kind : {"EU", "WB"})
+                for (const char* unit : {"kWh", "kW", "therm"}) {
+                    const std::string name = std::string("AStd") + kind + unit;
+                    L.push_back("(\"EnImpact\".\"" + name + "\" * " + code + ") AS \"" + name + "\", ");
+                }
+        }
+        L.push_back("\"EnImpact\".\"ElecImpProfileID\", \"EnImpact\".\"GasImpProfileID\",");
+        L.insert(L.end(), std::begin(kDescriptions), std::end(kDescriptions));
+        L.push_back("FROM meas.\"EnImpact\" ");
+        if (!local) L.push_back("INNER JOIN meas.\"Measures\" on TRUE");
+        L.push_back("INNER JOIN mirvane.\"IOU\" on \"EnImpact\".\"IOU\" = \"IOU\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"Location\" on \"EnImpact\".\"BldgLoc\" = \"Location\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"SubSector\" on \"EnImpact\".\"BldgType\" = \"SubSector\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"BldgVint\" on \"EnImpact\".\"BldgVint\" = \"BldgVint\".\"Code\" ");
+        L.push_back("WHERE \"EnImpact\".\"EnergyImpactID\" = " + id + " ");
+        L.push_back("  AND \"EnImpact\".\"Flag\" > 0 ");
+        if (!IOU.empty()) L.push_back("  AND \"EnImpact\".\"IOU\" = " + iou + " ");
+        if (!local) L.push_back("  AND \"Measures\".\"Index\" = " + measure + " ");
+        L.push_back(kOrderBy);
+        return true;
+    }
+
+    // Interactive effects: the table must exist in schema ie.
+    const std::string table = plat::TrimLeft(Defn("edIETable")->text().toStdString());
+    PgResult exists = AWS_treskmirvane.Exec(
+        "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = 'ie' AND tablename = $1", {table});
+    if (exists.Rows() == 0) {
+        AfxMessageBox("The interactive-effects table ie." + QuotedIdentifier(table) + " does not exist.");
+        return false;
+    }
+    const std::string X = "ie." + QuotedIdentifier(table);
+    auto m = [&](const char* unit) {
+        return std::string("CAST(\"") + (std::string(unit) == "kWh" ? "kWh/kWh" : std::string(unit) == "kW" ? "kW/kW" : "therm/kWh") +
+               "\" AS float)";
+    };
+    auto stored = [](const char* name) { return std::string("\"EnImpact\".\"") + name + "\""; };
+    std::vector<std::string> impacts;
+    auto line = [&](const std::string& expr, const std::string& name) {
+        impacts.push_back("(" + expr + ") AS \"" + name + "\", ");
+    };
+    const std::string c = scaledIE ? " * " + C : "", s = scaledIE ? " * " + S : "";
+    line(stored("ACustEUkWh") + c, "ACustEUkWh");
+    line(stored("ACustEUkW") + c, "ACustEUkW");
+    line(stored("ACustEUtherm") + c, "ACustEUtherm");
+    line(stored("ACustEUkWh") + c + " * " + m("kWh"), "ACustWBkWh");
+    line(stored("ACustEUkW") + c + " * " + m("kW"), "ACustWBkW");
+    line(stored("ACustEUkWh") + c + " * " + m("therm"), "ACustWBtherm");
+    line(stored("ACustEUkWh") + s, "AStdEUkWh");
+    line(stored("ACustEUkW") + s, "AStdEUkW");
+    line(stored("ACustEUtherm") + s, "AStdEUtherm");
+    line(stored("ACustEUkWh") + s + " * " + m("kWh"), "AStdWBkWh");
+    line(stored("ACustEUkW") + s + " * " + m("kW"), "AStdWBkW");
+    line(stored("ACustEUkWh") + s + " * " + m("therm"), "AStdWBtherm");
+    const std::string xIou = IOU.empty() ? "" : " AND " + X + ".\"IOU\" = " + iou;
+    struct Member {
+        std::string join;
+        std::string where;
+    } members[4] = {
+        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
+             ".\"BldgLoc\" AND \"EnImpact\".\"IOU\" = " + X + ".\"IOU\"",
+         IOU.empty() ? "" : "\n  AND \"EnImpact\".\"IOU\" = " + iou},
+        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X + ".\"BldgLoc\"" + xIou,
+         " AND \"EnImpact\".\"IOU\" = 'Any'"},
+        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\"" + xIou,
+         " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"},
+        {IOU.empty() ? std::string("TRUE") : X + ".\"IOU\" = " + iou,
+         " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"BldgType\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"}};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) L.push_back("Union");
+        L.push_back("(SELECT ");
+        measureColumns();
+        for (const char* col : {"\"EnImpact\".\"Index\", ", "\"EnImpact\".\"EnergyImpactID\", ",
+                                "\"EnImpact\".\"Version\" As \"Version\", ",
+                                "\"EnImpact\".\"VersionSrc\" As \"VersionSrc\", ", "\"EnImpact\".\"LastMod\", "})
+            L.push_back(col);
+        for (const char* col : {"IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc"})
+            L.push_back(X + ".\"" + col + "\" AS \"" + col + "\", ");
+        for (const char* col : {"\"EnImpact\".\"NormUnit\", ", "\"EnImpact\".\"NumUnits\", ",
+                                "\"EnImpact\".\"MeasArea\", ", "\"EnImpact\".\"ScalBasis\", "})
+            L.push_back(col);
+        L.insert(L.end(), impacts.begin(), impacts.end());
+        L.push_back("\"EnImpact\".\"ElecImpProfileID\", \"EnImpact\".\"GasImpProfileID\", ");
+        L.insert(L.end(), std::begin(kDescriptions), std::end(kDescriptions));
+        L.push_back("FROM meas.\"EnImpact\" ");
+        L.push_back("INNER JOIN " + X + " ON (" + members[k].join + ") ");
+        if (!local) L.push_back("INNER JOIN meas.\"Measures\" on TRUE ");
+        L.push_back("INNER JOIN mirvane.\"IOU\" on " + X + ".\"IOU\" = \"IOU\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"Location\" on " + X + ".\"BldgLoc\" = \"Location\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"SubSector\" on " + X + ".\"BldgType\" = \"SubSector\".\"Code\" ");
+        L.push_back("INNER JOIN applic.\"BldgVint\" on " + X + ".\"BldgVint\" = \"BldgVint\".\"Code\" ");
+        L.push_back("WHERE \"EnImpact\".\"EnergyImpactID\" = " + id + members[k].where + " ");
+        if (!local) L.push_back("  AND \"Measures\".\"Index\" = " + measure + " ");
+        L.push_back(" ) ");
+    }
+    L.push_back(kOrderBy);
+    return true;
+}
+
+void TForm1::SetImpactTips() {
+    FirstTip = LastTip = 8;
+    ShowTips();
+}
+
+void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
+                               bool ShowImpactsTab) {
+    if (!CheckConnection()) return;
+    if (PgQ_EnImp.Active()) PgQ_EnImp.SetFiltered(false);
+    const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
+    EnDefn("edEnMeasDesc")->setText(Defn("edMeasDesc")->text());
+    EnDefn("edEnMeasID")->setText(Defn("edMeasID")->text());
+    EnDefn("edEnMeasIndex")->setText(Defn("edMeasIndex")->text().trimmed());
+    EnDefn("edEnImpactID")->setText(QString::fromStdString(impactId));
+    ChartMeasureDesc = Defn("edMeasDesc")->text().toStdString();
+    ChartMeasureID = Defn("edMeasID")->text().toStdString();
+    if (ShowImpactsTab || !ChartOpen()) {
+        const int tab = PageControl1->indexOf(TabImpacts);
+        PageControl1->setTabEnabled(tab, true);
+        QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentWidget(TabImpacts);
+        SetImpactTips();
+    } else {
+        RaiseChart();
+    }
+    if (impactId.empty()) return;
+    const std::string T = Defn("edEnImpType")->text().toStdString();
+    std::string wait, resultType;
+    if (T == "Standard") {
+        wait = Prefix + "Loading Energy Impact data ...";
+        resultType = " Direct";
+    } else if (T == "Scaled") {
+        wait = Prefix + "Loading and Scaling Energy Impact data ...";
+        resultType = " Scaled";
+    } else if (T == "DirectIE" || T == "ScaledDirectIE") {
+        wait = Prefix + (Prefix.empty() ? "" : ": ") + "Loading IE table and Energy Impact data ...";
+        resultType = " Scaled+IE";
+    } else {
+        AfxMessageBox("Energy Impact Calculation Type not yet supported: " + T);
+        return;
+    }
+    PgQ_EnImp.DisableControls();
+    ShowWaitMessage(wait);
+    EnDefn("edResultType")->setText(QString::fromStdString(resultType));
+    try {
+        std::vector<std::string> lines;
+        PgParams params;
+        if (BuildImpactSql(T, IOU, lines, params)) {
+            std::string sql;
+            for (const auto& line : lines) sql += line + "\n";
+            // The SQL panel shows the statement, then its parameter values.
+            std::vector<std::string> shown = lines;
+            for (size_t i = 0; i < params.size(); ++i)
+                shown.push_back("-- $" + std::to_string(i + 1) + " = " + params[i].value_or("NULL"));
+            ShowSql(shown);
+            PgQ_EnImp.Sql = sql;
+            PgQ_EnImp.Params = params;
+            PgQ_EnImp.Open(AWS_treskmirvane);
+            dbG_EnImp->DefaultColumns();
+            for (auto& col : dbG_EnImp->Columns) {
+                const std::string& f = col.FieldName;
+                if (f == "ACustWBkWh" || f == "AStdWBkWh") col.Decimals = 1;
+                if (f == "ACustWBkW" || f == "AStdWBkW") col.Decimals = 3;
+                if (f == "ACustWBtherm" || f == "AStdWBtherm") col.Decimals = 2;
+            }
+            spdGraph->setEnabled(PgQ_EnImp.RecordCount() > 1);
+            if (FillOptions) {
+                UpdateWaitMessage("Loading Impact Table control options ...");
+                FillColumnPickLists(dbG_EnImp, 1, 5);
+                lblEnCount->setText(QString("number of impacts in list: %1").arg(PgQ_EnImp.RecordCount()));
+            }
+        }
+    } catch (const PgError& e) {
+        AfxMessageBox(e.Message());
+    }
+    PgQ_EnImp.EnableControls();
+    HideWaitMessage();
+    PgQ_EnImp.First();
+}
+
+void TForm1::PgQ_EnImpAfterScroll() {
+    if (PgQ_EnImp.ControlsDisabled()) return;
+    dbG_EnImp->FollowCurrentRow();
+    Dataset& d = PgQ_EnImp;
+    auto set = [&](const char* edit, const std::string& text) { EnDefn(edit)->setText(QString::fromStdString(text)); };
+    auto fixed = [&](const char* field, int decimals) {
+        auto v = ParseNumber(d.AsString(field));
+        return v ? plat::Format("%.*f", decimals, *v) : d.AsString(field);
+    };
+    set("edEnImpID", "  " + d.AsString("EnergyImpactID"));
+    set("edEnIndex", "  " + d.AsString("Index"));
+    set("edEnVersion", "  " + d.AsString("Version"));
+    set("edEnSource", "  " + d.AsString("VersionSrc"));
+    set("edEnModified", "  " + d.AsString("LastMod"));
+    for (const char* f : {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
+                          "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"})
+        set(("ed" + std::string(f)).c_str(), fixed(f, 4));
+    set("edEnIOU", d.AsString("IOUname"));
+    set("edEnBldgType", d.AsString("BldgType_desc"));
+    set("edEnBldgVint", d.AsString("BldgVint_desc"));
+    set("edEnBldgLoc", d.AsString("BldgLoc_desc"));
+    set("edEnBldgHVAC", d.AsString("BldgHVAC"));
+    set("edEnNormUnit", d.AsString("NormUnit"));
+    set("edEnNumUnits", fixed("NumUnits", 2));
+    set("edEnMeasArea", fixed("MeasArea", 0));
+    set("edEnScalBasis", d.AsString("ScalBasis"));
+    lblPerNorm->setText(QString::fromStdString("All impacts are \"per " + d.AsString("NormUnit") + "\""));
+}
+
+void TForm1::dbG_EnImpTitleClick(int column) {
+    if (column < 1 || column > 7 || !EnTitlePopup[column]) return;
+    auto chosen = PickColumnValue(dbG_EnImp, column);
+    if (!chosen) return;
+    GridColumn& col = dbG_EnImp->Columns[static_cast<size_t>(column)];
+    dbG_EnImp->SetTitleFiltered(column, true);
+    if (chkUpdateOptions->isChecked()) {
+        col.PickList = QStringList(*chosen);
+    } else {
+        // The chosen value goes to the front; the others stay on offer.
+        int front = 0;
+        for (int i = 0; i < col.PickList.size(); ++i)
+            if (col.PickList[i] == *chosen) col.PickList.swapItemsAt(i, front++);
+    }
+    ImpactFilterChange();
+}
+
+void TForm1::ImpactFilterChange() {
+    const int h = FindGridColumn(dbG_EnImp, "BldgHVAC");
+    if (h < 0) return;
+    ApplyColumnFilters(dbG_EnImp, 1, !chkUpdateOptions->isChecked(), h);
+    if (chkUpdateOptions->isChecked()) FillColumnPickLists(dbG_EnImp, 1, h);
+    lblEnCount->setText(QString("number of impacts in list: %1").arg(PgQ_EnImp.RecordCount()));
+}
+
+void TForm1::ResetImpactFilters() {
+    PgQ_EnImp.SetFilter({});
+    PgQ_EnImp.SetFiltered(false);
+    PgQ_EnImp.First();
+    lblEnCount->setText(QString("number of impacts in list: %1").arg(PgQ_EnImp.RecordCount()));
+    const int h = FindGridColumn(dbG_EnImp, "BldgHVAC");
+    if (h < 0) return;
+    FillColumnPickLists(dbG_EnImp, 1, h);
+    for (int c = 1; c <= h; ++c) dbG_EnImp->SetTitleFiltered(c, false);
+}
+
+void TForm1::panEnFiltDblClick() {
+    if (panEnFilt->width() >= 100 && !panEnFilt->isHidden()) {
+        panEnFilt->setFixedWidth(1);
+        panEnFilt->hide();
+        imgShowEnOptions->show();
+    } else {
+        panEnFilt->setFixedWidth(145);
+        panEnFilt->show();
+        imgShowEnOptions->hide();
+    }
+}
+
+void TForm1::spdViewMeasFromEnClick() {
+    PageControl1->setCurrentWidget(TabMeasures);
+    const std::string index = EnDefn("edEnMeasIndex")->text().trimmed().toStdString();
+    if (!PgQ_MeasDefn.Locate({"Index"}, {index})) {
+        ResetMeasureFilters();
+        PgQ_MeasDefn.Locate({"Index"}, {index});
+    }
+    while (nMeasPanels < 4) spdMoreClick();
+}
+
+void TForm1::BuildImpactsPage() {
+    auto* top = new QHBoxLayout;
+    imgShowEnOptions = new QToolButton(TabImpacts);
+    imgShowEnOptions->setText(">");
+    imgShowEnOptions->setToolTip("Show Table Download Options");
+    lblEnCount = new QLabel(TabImpacts);
+    chkUpdateOptions = new QCheckBox("update options", TabImpacts);
+    btnRemoveImpactFilters = new QPushButton("Remove Filters", TabImpacts);
+    spdViewMeasFromEn = new QPushButton("Measure Details", TabImpacts);
+    spdViewMeasFromEn->setToolTip("View measure details on the Measures tab");
+    spdGraph = new QPushButton("Display Graph", TabImpacts);
+    spdGraph->setToolTip("Display or Hide a graph of the current Impacts");
+    spdGraph->setEnabled(false);
+    top->addWidget(imgShowEnOptions);
+    top->addWidget(new QLabel("Energy Impacts List", TabImpacts));
+    top->addWidget(lblEnCount);
+    top->addWidget(new QLabel("click on column titles to filter the list of impacts", TabImpacts));
+    top->addStretch();
+    for (QWidget* w : {static_cast<QWidget*>(chkUpdateOptions), static_cast<QWidget*>(btnRemoveImpactFilters),
+                       static_cast<QWidget*>(spdViewMeasFromEn), static_cast<QWidget*>(spdGraph)})
+        top->addWidget(w);
+    static_cast<QVBoxLayout*>(TabImpacts->layout())->addLayout(top);
+    connect(imgShowEnOptions, &QToolButton::clicked, this, [this] { panEnFiltDblClick(); });
+    connect(btnRemoveImpactFilters, &QPushButton::clicked, this, [this] { ResetImpactFilters(); });
+    connect(spdViewMeasFromEn, &QPushButton::clicked, this, [this] { spdViewMeasFromEnClick(); });
+
+    auto* body = new QHBoxLayout;
+    panEnFilt = new QWidget(TabImpacts);
+    panEnFilt->setObjectName("panEnFilt");
+    auto* fl = new QVBoxLayout(panEnFilt);
+    fl->addWidget(new QLabel("Download Options", panEnFilt));
+    cbExtendedInfo = new QCheckBox("Include extended Measure info with Energy Impact table", panEnFilt);
+    cbAppendCsv = new QCheckBox("Append CSV file", panEnFilt);
+    cbGroupIOU = new QComboBox(panEnFilt);
+    cbGroupIOU->addItems({"All", "PGE", "SCE", "SCG", "SDG"});
+    btnSaveGroupImpacts = new QPushButton("Save Energy Impacts for Technology Group", panEnFilt);
+    btnSaveGroupImpacts->setEnabled(false);
+    btnSaveCurrentImpacts = new QPushButton("Save Energy Impacts for Current Measure", panEnFilt);
+    for (QWidget* w : {static_cast<QWidget*>(cbExtendedInfo), static_cast<QWidget*>(cbAppendCsv)}) fl->addWidget(w);
+    fl->addWidget(new QLabel("IOU for Group Impacts download", panEnFilt));
+    fl->addWidget(cbGroupIOU);
+    fl->addWidget(btnSaveGroupImpacts);
+    fl->addWidget(new QLabel("number of measures selected: 1", panEnFilt));
+    fl->addWidget(btnSaveCurrentImpacts);
+    fl->addStretch();
+    panEnFilt->setFixedWidth(1);
+    panEnFilt->hide();
+    body->addWidget(panEnFilt);
+
+    auto* split = new QSplitter(Qt::Vertical, TabImpacts);
+    dbG_EnImp = new TDBGrid(&PgQ_EnImp, split);
+    dbG_EnImp->setObjectName("dbG_EnImp");
+    connect(dbG_EnImp, &TDBGrid::titleClicked, this, [this](int c) { dbG_EnImpTitleClick(c); });
+    PgQ_EnImp.AfterScroll = [this] { PgQ_EnImpAfterScroll(); };
+    PgQ_EnImp.DataChanged = [this] { dbG_EnImp->DataChanged(); };
+    auto* scroll = new QScrollArea(split);
+    scroll->setObjectName("EnScrollBox");
+    scroll->setWidgetResizable(true);
+    auto* defn = new QWidget;
+    auto* dl = new QHBoxLayout(defn);
+    auto panel = [&](const char* name) {
+        auto* p = new QWidget(defn);
+        p->setObjectName(name);
+        p->setLayout(new QFormLayout);
+        dl->addWidget(p);
+        return p;
+    };
+    auto edit = [&](QWidget* p, const char* name, const char* caption) {
+        auto* e = new QLineEdit(p);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        static_cast<QFormLayout*>(p->layout())->addRow(caption, e);
+        enDefn_[name] = e;
+    };
+    QWidget* p1 = panel("EnPan1");
+    edit(p1, "edEnMeasDesc", "Measure Description: ");
+    edit(p1, "edEnMeasID", "Measure ID: ");
+    edit(p1, "edEnMeasIndex", "Measure Index");
+    edit(p1, "edEnImpactID", "Energy Impact ID: ");
+    edit(p1, "edEnImpID", "Impact ID");
+    edit(p1, "edEnIndex", "Impact Index");
+    edit(p1, "edEnVersion", "Major Version:");
+    edit(p1, "edEnSource", "Source:");
+    edit(p1, "edEnModified", "Modified:");
+    QWidget* p2 = panel("enPan2");
+    static_cast<QFormLayout*>(p2->layout())->addRow(new QLabel("Tresk Energy Impact Values:", p2));
+    for (const char* f : {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
+                          "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"})
+        edit(p2, ("ed" + std::string(f)).c_str(), f);
+    lblPerNorm = new QLabel(p2);
+    static_cast<QFormLayout*>(p2->layout())->addRow(lblPerNorm);
+    QWidget* p3 = panel("enPan3");
+    edit(p3, "edEnIOU", "IOU");
+    edit(p3, "edEnBldgType", "Building Type");
+    edit(p3, "edEnBldgVint", "Building Vintage");
+    edit(p3, "edEnBldgLoc", "Building Location");
+    edit(p3, "edEnBldgHVAC", "Building HVAC Type");
+    QWidget* p4 = panel("enPan4");
+    edit(p4, "edResultType", "Result Type");
+    edit(p4, "edEnScalBasis", "Scale Basis");
+    edit(p4, "edEnMeasArea", "Measure Area");
+    edit(p4, "edEnNumUnits", "Number of Units");
+    edit(p4, "edEnNormUnit", "Normalizing Units");
+    scroll->setWidget(defn);
+    body->addWidget(split, 1);
+    static_cast<QVBoxLayout*>(TabImpacts->layout())->addLayout(body, 1);
+
+    connect(sbGetEnImpacts, &QPushButton::clicked, this, [this] { LoadEnergyImpacts(true, "", "", true); });
+    connect(dbG_MeasList, &QTableView::doubleClicked, this, [this] { LoadEnergyImpacts(true, "", "", false); });
+}
