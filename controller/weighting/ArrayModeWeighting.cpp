@@ -329,12 +329,7 @@ public:
         if (!w_.m_pGlobal) return Stop::None;
         for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
             const std::string& bldg = bldgs_[bi];
-            if (plat::EqualsNoCase(bldg, "AGH")) continue;
-            auto name = sel_.m_mapBldgTypeToName.find(bldg);
-            if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-                    "annual_sim", "bldgtype", name == sel_.m_mapBldgTypeToName.end() ? bldg : name->second,
-                    &w_.m_errorLogFile, level_) <= 0)
-                continue;
+            if (!weighting_run::BuildingTypeHasInputs(*w_.m_pGlobal, sel_, bldg, &w_.m_errorLogFile, level_)) continue;
             vintages_ = weighting_run::InputVintages(sel_, bldg, standard_);
             for (const std::string& techID : techIDs_) {
                 donePairs_ = static_cast<int>(bi * techIDs_.size());
@@ -366,9 +361,7 @@ private:
     static inline const std::string kHeader = "Adding IOU ClimateZone/Vintage Weights ArrayMode To mysql database \n";
 
     Stop Measure(const std::string& bldg, const std::string& techID) {
-        if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID,
-                                                                         &w_.m_errorLogFile, level_) <= 0)
-            return Stop::None;
+        if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_)) return Stop::None;
         w_.m_TechID.m_cSector.m_nIndex = -1;
         if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
             ::LogAbove(level_, 2, log_,
@@ -402,14 +395,7 @@ private:
                                plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
             return Stop::None;
         }
-        for (const std::string& caseCode : cases_) {
-            if (const std::string* desc = weighting_run::BaseCaseDescription(*measure_, caseCode))
-                run_.baseCaseDescIsVariable[caseCode] = CWeightImpacts::HasFormatPlaceholder(*desc);
-            else if (!plat::EqualsNoCase(caseCode, "Msr"))
-                WriteLogLineQuietly(log_, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  "
-                                                     "%s \r\n",
-                                                     caseCode.c_str()));
-        }
+        weighting_run::NoteVariableDescriptions(*measure_, cases_, run_.baseCaseDescIsVariable, log_);
         endUse_ = weighting_run::HasEndUseShape(*measure_);
 
         for (const std::string& zone : zones_) {

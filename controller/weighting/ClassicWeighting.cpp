@@ -65,15 +65,10 @@ public:
             utility_ = utility;
             for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
                 const std::string& bldg = bldgs_[bi];
-                if (kind_ == Kind::ClimateZoneMode) {
-                    if (!w_.m_pGlobal) continue;
-                    auto name = w_.m_RunID.m_mapBldgTypeToName.find(bldg);
-                    if (w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-                            "annual_sim", "bldgtype",
-                            name == w_.m_RunID.m_mapBldgTypeToName.end() ? bldg : name->second, &w_.m_errorLogFile,
-                            level_) <= 0)
-                        continue;
-                }
+                if (kind_ == Kind::ClimateZoneMode &&
+                    (!w_.m_pGlobal || !weighting_run::BuildingTypeHasInputs(*w_.m_pGlobal, w_.m_RunID, bldg,
+                                                                             &w_.m_errorLogFile, level_)))
+                    continue;
                 vintages_ = weighting_run::InputVintages(w_.m_RunID, bldg, standard_);
                 for (const std::string& techID : techIDs_) {
                     donePairs_ = static_cast<int>(bi * techIDs_.size());
@@ -128,8 +123,7 @@ private:
     // False when the walk must end (cancel).
     bool Measure(const std::string& bldg, const std::string& techID) {
         if (kind_ == Kind::ClimateZoneMode &&
-            w_.m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID,
-                                                                         &w_.m_errorLogFile, level_) <= 0)
+            !weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_))
             return true;
         w_.m_TechID.m_cSector.m_nIndex = -1;
         const bool parsed = w_.m_TechID.ParseTechIDFields(techID, true);

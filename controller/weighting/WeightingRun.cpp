@@ -5,6 +5,7 @@
 
 #include "controller/identifiers/MeasureApplicability.h"
 #include "controller/results/ResultsLog.h"
+#include "controller/weighting/WeightImpacts.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 
@@ -84,6 +85,29 @@ void MissingInputsFile::Close() {
         m_file.Close();
     } catch (CFileException* e) {
         e->Delete();
+    }
+}
+
+bool BuildingTypeHasInputs(CGlobal& db, const CRunID& ids, const std::string& bldgType, CFile* log, int level) {
+    if (plat::EqualsNoCase(bldgType, "AGH")) return false;
+    auto name = ids.m_mapBldgTypeToName.find(bldgType);
+    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
+               "annual_sim", "bldgtype", name == ids.m_mapBldgTypeToName.end() ? bldgType : name->second, log,
+               level) > 0;
+}
+
+bool TechIDHasInputs(CGlobal& db, const std::string& techID, CFile* log, int level) {
+    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID, log, level) > 0;
+}
+
+void NoteVariableDescriptions(const MeasureStruct& measure, const std::vector<std::string>& cases,
+                              std::map<std::string, bool>& variable, CFile* log) {
+    for (const std::string& caseCode : cases) {
+        if (const std::string* desc = BaseCaseDescription(measure, caseCode))
+            variable[caseCode] = CWeightImpacts::HasFormatPlaceholder(*desc);
+        else if (!plat::EqualsNoCase(caseCode, "Msr"))
+            WriteLogLineQuietly(log, plat::Format("Failed to load mapCaseTobBaseCaseDescIsVariable for Case =  %s \r\n",
+                                                  caseCode.c_str()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/identifiers/WindowInterfaces.h"
+#include "controller/results/Global.h"
 #include "platform/File.h"
 
 // What the weightings of impacts share: their window, their missing-inputs
@@ -60,6 +61,17 @@ private:
     std::string m_path;
     bool m_open = false;
 };
+
+// Whether annual_sim holds rows of the building type (found by its
+// description); "AGH" is never weighted.
+bool BuildingTypeHasInputs(CGlobal& db, const CRunID& ids, const std::string& bldgType, CFile* log, int level);
+// Whether annual_sim holds rows of the TechID.
+bool TechIDHasInputs(CGlobal& db, const std::string& techID, CFile* log, int level);
+// For each selected case "CAv", "C05", "C08", "MAv": whether the measure's
+// base-case description holds a format placeholder. Other cases but "Msr"
+// are logged whatever the level.
+void NoteVariableDescriptions(const MeasureStruct& measure, const std::vector<std::string>& cases,
+                              std::map<std::string, bool>& variable, CFile* log);
 
 // The input vintages of a building type: "72", "85", "00", "06" (mobile-home
 // codes without their "M") for "DMO", else the first five of the vocabulary.
