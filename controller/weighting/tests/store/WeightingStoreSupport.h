@@ -65,6 +65,7 @@ protected:
         weighter->SetGlobalPtr(&results_store_test::Global());
         weighter->SetApplicability(&applicability);
         weighter->m_iCancelPollPauseMs = 0;
+        weighter->m_pfnNow = [] { return std::time_t(1267797839); };  // elapsed times stay 0
     }
     static void ClearTables() {
         for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage",
