@@ -1,5 +1,7 @@
 #include "platform/Messages.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdio>
 
@@ -13,6 +15,29 @@ std::mutex g_captionMutex;
 StderrMessageSink& StderrSink() {
     static StderrMessageSink sink;
     return sink;
+}
+
+}  // namespace
+}  // namespace plat
+
+// A shared library keeps a hidden copy of the platform of its own. Without a
+// sink of its own it shows through the program's, found by this name, which
+// executables export (top CMakeLists.txt): a message of the store reaches the
+// program's window as a message box of the program would.
+extern "C" __attribute__((visibility("default"))) plat::MessageSink* TreskProgramMessageSink() {
+    return plat::g_sink.load();
+}
+
+namespace plat {
+namespace {
+
+MessageSink* ProgramSink() {
+    using Lookup = MessageSink* (*)();
+    static const Lookup program = [] {
+        auto found = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "TreskProgramMessageSink"));
+        return found == &TreskProgramMessageSink ? nullptr : found;
+    }();
+    return program ? program() : nullptr;
 }
 
 }  // namespace
@@ -70,6 +95,7 @@ void SetMessageSink(MessageSink* sink) { g_sink.store(sink); }
 
 MessageSink& GetMessageSink() {
     MessageSink* sink = g_sink.load();
+    if (!sink) sink = ProgramSink();
     return sink ? *sink : StderrSink();
 }
 
