@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "language-extension/VexlLibrary.h"
 #include "language-extension/VexlOptionList.h"
 #include "language-extension/VexlSymbols.h"
 #include "platform/Export.h"
@@ -125,6 +126,27 @@ TRESK_EXPORT int VexlExt_GetRequiredValueData(int command, int reference, int co
 TRESK_EXPORT int VexlExt_GetTotalNumRequiredValues(int limit);
 // 0 when a component may be created, else the (signed) command that blocks it.
 TRESK_EXPORT int VexlExt_OKToCreateComponent(int command, int typeValue);
+
+// Component libraries. A folder of null means simvraPath of "VexlLib.INI".
+// 1 when loaded; 0 when a library file fault (codes 32 to 37) or another
+// error stopped it, shown only when asked.
+TRESK_EXPORT int VexlLib_InitLibraryData(int force, int showErrors, const char* folder);
+TRESK_EXPORT int VexlLib_Init(const char* folder);
+// 1 when the cache was written; 0 when it cannot be, or a count or number
+// does not fit its 16-bit word.
+TRESK_EXPORT int VexlLib_SaveLibraryBinFile(int refreshStamps, const char* folder);
+// 0 for a name longer than 32 characters; throws std::invalid_argument for a bad library index.
+TRESK_EXPORT int VexlLib_SaveToLibrary(int library, int command, std::int32_t line, std::int32_t symbolType,
+                                       const char* name, const char* category, const char* comment1,
+                                       const char* comment2);
+TRESK_EXPORT int VexlLib_GetNumLibCategories(int command);
+TRESK_EXPORT int VexlLib_GetLibCategoryArray(CVexlComLibCatArray** out, int command);
+TRESK_EXPORT int VexlLib_GetLibrary(CVexlLibrary** out, int library, int command);
+TRESK_EXPORT int VexlLib_GetLibraryByFilename(CVexlLibrary** out, const char* fileName, const char* folder);
+TRESK_EXPORT int VexlLib_GetNumberOfLibraries();
+TRESK_EXPORT int VexlLib_LibCategoryHasEntries(int command, int category);
+TRESK_EXPORT int VexlLib_GetLibraryEntryIndex(const char* name, int command, int library);
+TRESK_EXPORT int VexlLib_UNameInLibrary(const char* name, int command, int library);
 
 // The folder must end in "/"; both settings files move into it.
 TRESK_EXPORT int Tolvane_UpdateINIPaths(const char* folder);

@@ -4,6 +4,7 @@
 
 #include "language-extension/Geometry.h"
 #include "language-extension/NumberFormat.h"
+#include "language-extension/VexlLibrary.h"
 #include "language-extension/VexlSymbols.h"
 
 struct VexlStruct;
@@ -41,6 +42,7 @@ public:
     std::string engineFolder;
     GeometryIds geometry;
     std::vector<int> plantKeywordIds;  // empty until all the plant's keywords are found
+    LibraryCatalogue catalogue;
 };
 
 CTolvaneApp& TheApp();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language-extension/Tolvane.h"
+#include "language-extension/tests/Bytes.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/tests/Compiler.h"
 #include "platform/Archive.h"
@@ -54,20 +55,6 @@ struct Engine {
     LoadedCompiler compiler;
     TempDir dir;
     std::string folder = dir / "engine";
-};
-
-struct Le {
-    std::string s;
-    template <typename T>
-    Le& n(T v) {
-        s.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-    Le& str(const std::string& t) {
-        s.push_back(static_cast<char>(t.size()));
-        s += t;
-        return *this;
-    }
 };
 
 TEST(Symbols, FirstLoadParsesAndWritesCachesThatTheNextLoadReads) {
