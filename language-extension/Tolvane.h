@@ -160,6 +160,31 @@ TRESK_EXPORT int GetVexlCommandFromSymbolIdx(int symbolIndex);
 TRESK_EXPORT int VexlExt_CreateVexlReferenceList(int command, int typeValue);
 TRESK_EXPORT int VexlExt_DefaultFillModifiedComponents(int phase, int storeCompare);
 
+// Linkages between components of one command (index: the component's
+// reference), keyword assignments and what a delete must recreate.
+TRESK_EXPORT int VexlExt_IsComponentLinkable(int command, int index);
+// target -1 reads the link; 0 removes it.
+TRESK_EXPORT int VexlExt_GetSetLinkage(int command, int target, int index);
+TRESK_EXPORT int VexlExt_GetNumLinkages(int command, int index, int* count, int* current, CVexlSymTypeArray* out,
+                                        int candidates);
+// Records of nine ints; 0 done, 1 capacity reached, 2 invalid component.
+TRESK_EXPORT int VexlExt_GetNumKeywordAssignments(int command, int index, int* components, int* required,
+                                                  int* optional, int* requiredNoAlternative,
+                                                  int* optionalNoAlternative, int* records, int capacity);
+TRESK_EXPORT int VexlExt_ComponentReferencedByKeywordAssignment(int command, int index);
+TRESK_EXPORT int VexlGetNumChildrenAndOrAssignments(int command, int index, int collect, int children,
+                                                    int assignments, int start, int anyClass);
+TRESK_EXPORT int VexlGetChildRefs(int command, int capacity, std::int32_t* out, int index, int start, int anyClass);
+// High word the number found, low word 1 when it equals the capacity.
+TRESK_EXPORT std::int64_t VexlGetAssignedRefs(int command, int capacity, std::int32_t* out, int index);
+// The number of records, -1 when recreating would pass a command's maximum occurrences.
+TRESK_EXPORT int VexlLoadChildAndOrAssignmentRecreationInfo(int command, int index, int children, int assignments,
+                                                            int* outChildren, int* outAssignments, int* outLists);
+// Record numbers from 0. record: command, reference, keyword, element, owner, (unused), follow flag.
+TRESK_EXPORT int VexlGetChildAndOrAssignmentRecreationInfo(int number, int* childFlag, std::int32_t* record);
+// record: command, reference, keyword, element, assigned reference.
+TRESK_EXPORT int VexlGetAssignedChildInfo(int number, std::int32_t* record);
+
 TRESK_EXPORT int Tolvane_LoadSymbolData(int showErrors, const char* engineFolder);
 // Copies the name (at most 32 characters and its end: the buffer must hold 33 bytes).
 TRESK_EXPORT int Tolvane_GetSymbolString(int value, int symbolType, char* buffer);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "language-extension/Geometry.h"
+#include "language-extension/Linkage.h"
 #include "language-extension/NumberFormat.h"
 #include "language-extension/VexlLibrary.h"
 #include "language-extension/VexlSymbols.h"
@@ -41,6 +42,7 @@ public:
     CVexlSymArray hourlySeries;  // kind 1
     std::string engineFolder;
     GeometryIds geometry;
+    RecreationLists recreation;
     std::vector<int> plantKeywordIds;  // empty until all the plant's keywords are found
     LibraryCatalogue catalogue;
 };

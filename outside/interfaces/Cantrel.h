@@ -69,7 +69,7 @@ struct VexlComponentRecord {
     std::int32_t valueBase;        // position of its value block in the value words, 0 when none
     std::int32_t likeReference;    // 0 when none
     std::int32_t parentReference;  // 0 when none
-    std::int32_t link;             // library link, 0 when none
+    std::int32_t link;             // linkage: another component of the same command, 0 when none
 };
 static_assert(sizeof(VexlComponentRecord) == 20);
 
