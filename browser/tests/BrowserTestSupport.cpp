@@ -153,6 +153,15 @@ std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::st
     };
 }
 
+GridColumn FilterColumn(const std::string& field, const QStringList& pickList, bool filtered) {
+    GridColumn c;
+    c.FieldName = field;
+    c.Title = QString::fromStdString(field);
+    c.PickList = pickList;
+    c.Filtered = filtered;
+    return c;
+}
+
 void Screenshot(QWidget* window, const std::string& name) {
     window->show();
     QApplication::processEvents();

@@ -88,6 +88,9 @@ struct Harness {
 std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
                                           int port, bool confirm = true);
 
+// A grid column over a field with its pick list, marked filtered or not.
+GridColumn FilterColumn(const std::string& field, const QStringList& pickList, bool filtered = true);
+
 // Saves a PNG of the window under the build folder.
 void Screenshot(QWidget* window, const std::string& name);
 

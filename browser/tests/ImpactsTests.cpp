@@ -250,7 +250,7 @@ TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     form->sbGetEnImpacts->click();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
     TDBGrid grid(&form->PgQ_MeasDefn);
-    grid.SetColumns({GridColumn{"IOU", "IOU", 40, {"SCE"}, true, {}}});
+    grid.SetColumns({FilterColumn("IOU", QStringList{"SCE"}, true)});
     form->ApplyColumnFilters(&grid, 0, false, 0);
     ASSERT_FALSE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
     form->PageControl1->setCurrentWidget(form->TabImpacts);

@@ -215,8 +215,8 @@ TEST(ColumnFilters, TextIsBuiltAsShownAndTheRowsFollowTheValues) {
     auto form = MeasurePage(h, 4);
     // A grid whose IOU column comes before the type column.
     TDBGrid grid(&form->PgQ_MeasDefn);
-    GridColumn iou{"IOU", "IOU", 40, {"PGE", "SCE"}, true, {}};
-    GridColumn type{"MeasImpactType", "Type", 40, {"Deemed"}, true, {}};
+    GridColumn iou = FilterColumn("IOU", {"PGE", "SCE"});
+    GridColumn type = FilterColumn("MeasImpactType", {"Deemed"});
     grid.SetColumns({iou, type});
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, false, 1),
               "( IOU = \"PGE\" OR IOU = \"SCE\" ) AND  MeasImpactType = \"Deemed\" ");
@@ -227,11 +227,11 @@ TEST(ColumnFilters, TextIsBuiltAsShownAndTheRowsFollowTheValues) {
               " IOU = \"PGE\"  AND  MeasImpactType = \"Deemed\" ");
     EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 9, 10}));
     // A value holding a double quote selects its row.
-    grid.SetColumns({GridColumn{"Description", "D", 40, {"CFL \"twister\" lamp"}, true, {}}});
+    grid.SetColumns({FilterColumn("Description", QStringList{"CFL \"twister\" lamp"}, true)});
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, false, 0), " Description = \"CFL \"twister\" lamp\" ");
     EXPECT_EQ(Indexes(form->PgQ_MeasDefn), std::vector<int>{3});
     // No filtered column: every row.
-    grid.SetColumns({GridColumn{"IOU", "IOU", 40, {"PGE"}, false, {}}});
+    grid.SetColumns({FilterColumn("IOU", QStringList{"PGE"}, false)});
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, false, 0), "");
     EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
 }

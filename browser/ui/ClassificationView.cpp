@@ -522,5 +522,10 @@ void TForm1::miViewTechsClick() {
     cbTechGroup->setText(group);
     cbTechType->setText(type);
     edTechTypeIndex->setText(index);
-    btnLoadTechsClick();
+    try {
+        btnLoadTechsClick();
+    } catch (const PgError& e) {
+        ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+    }
+    dbg_Technologies->setFocus();
 }

@@ -25,6 +25,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         }
         return QString::fromStdString(value);
     }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(col.Align);
     if (role == Qt::ForegroundRole) {
         if (grid_->RowColor)
             if (auto c = grid_->RowColor(index.row())) return *c;
@@ -37,7 +38,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section >= grid_->ColumnCount()) return {};
     const GridColumn& col = grid_->Columns[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) return col.Title;
-    if (role == Qt::FontRole && col.Filtered) {
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(col.Align);
+    if (role == Qt::FontRole && (col.Filtered || col.Bold)) {
         QFont f = grid_->font();
         f.setBold(true);
         return f;

@@ -18,6 +18,8 @@ struct GridColumn {
     int Width = 80;
     QStringList PickList;
     bool Filtered = false;  // the title is bold and blue
+    bool Bold = false;      // the title is bold whatever its filter
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     std::optional<QColor> TextColor;
     int Decimals = -1;  // shown with this many decimals when the value is a number
 };

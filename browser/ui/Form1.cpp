@@ -219,17 +219,7 @@ void TForm1::BuildWindow() {
     TabClass->layout()->addWidget(PageControl3);
     BuildClassPage();
 
-    // Technologies page: the tech type boxes and its tree.
-    auto* techTop = new QHBoxLayout;
-    cbTechGroup = new QLineEdit(TabTech);
-    cbTechType = new QLineEdit(TabTech);
-    edTechTypeIndex = new QLineEdit(TabTech);
-    for (QLineEdit* e : {cbTechGroup, cbTechType, edTechTypeIndex}) techTop->addWidget(e);
-    static_cast<QVBoxLayout*>(TabTech->layout())->addLayout(techTop);
-    TechTree2 = new QTreeWidget(TabTech);
-    TechTree2->setObjectName("TechTree2");
-    TechTree2->setHeaderHidden(true);
-    TabTech->layout()->addWidget(TechTree2);
+    BuildTechPage();
 
     btnNewMsr = new QPushButton("Add Measures from local CSV file", TabMeasures);
     btnNewMsr->setObjectName("btnNewMsr");

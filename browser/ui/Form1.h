@@ -168,9 +168,27 @@ public:
     bool SyncGrids = false, SyncTree = false;
     // Technologies page boxes the classification hands a tech type to.
     QLineEdit *cbTechGroup, *cbTechType, *edTechTypeIndex;
-    // Loads the technologies of the tech type in edTechTypeIndex.
-    void btnLoadTechsClick() {}
-    bool TechsLoaded() const { return false; }
+    // Technologies view.
+    void BuildTechPage();
+    // Loads the technologies of the tech type in edTechTypeIndex; throws PgError.
+    void btnLoadTechsClick();
+    bool TechsLoaded() const { return PgQ_Technologies.Active(); }
+    static std::string MakeColumnAlias(const std::string& code);
+    void PgQ_TechParamsAfterScroll();
+    void dbg_TechnologiesTitleClick(int column);
+    void ApplyTechnologyFilters();
+    void ResetTechnologyFilters();
+    void dbg_TechnologiesDblClick();
+    void panTechsListDblClick();
+    void TechTree2DblClick();
+    void btnFindMeasClick();
+    // Lists the measures whose technologies are among the names.
+    void ShowMeasuresUsing(const std::vector<std::string>& techNames);
+    mirvane::Dataset PgQ_TechParams, PgQ_ParamValues, PgQ_Technologies;
+    TDBGrid *dbgTechParams, *dbgParamValues, *dbg_Technologies;
+    QWidget* panTechParams;
+    QLabel *lblNumParams, *lblNumTechs;
+    QPushButton *btnResetTechFilter, *btnFindMeas, *btnLoadTechs;
 
     // Energy impacts.
     void BuildImpactsPage();

@@ -80,13 +80,31 @@ CREATE TABLE applic."SubSector" (
 CREATE TABLE tech."Technology" (
     "Index" integer PRIMARY KEY,
     "Name" text NOT NULL UNIQUE,
-    "TechGroup" text,
-    "TechType" text,
+    "TypeID" integer,
     "Description" text
 );
 
 CREATE TABLE tech."ParamDefn" (
     "ID" integer PRIMARY KEY,
+    "Code" text NOT NULL,
+    "Units" text,
+    "ValueType" text,
+    "ValMin" text,
+    "ValMax" text,
+    "List" text,
+    "Required" boolean NOT NULL DEFAULT false
+);
+
+-- The parameters a technology type defines, in their order.
+CREATE TABLE tech."TypeID2ParamID" (
+    "TechTypeID" integer NOT NULL,
+    "ParamID" integer NOT NULL,
+    "ParamOrd" integer NOT NULL,
+    PRIMARY KEY ("TechTypeID", "ParamID")
+);
+
+CREATE TABLE tech."ParamList" (
+    "List" text NOT NULL,
     "Code" text NOT NULL,
     "Description" text
 );

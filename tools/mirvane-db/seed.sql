@@ -49,23 +49,33 @@ INSERT INTO applic."SubSector" VALUES
     (3, 'Office', 'OfL', 'OfL', 'Legacy', '', 'Com');
 
 INSERT INTO tech."Technology" VALUES
-    (1, 'AC_SEER16', 'HVAC', 'AC', 'SEER 16 air conditioner'),
-    (2, 'AC_SEER13', 'HVAC', 'AC', 'SEER 13 air conditioner'),
-    (3, 'LED_9W', 'ILtg', 'LED', '9 W LED lamp'),
-    (4, 'CFL_13W', 'ILtg', 'CFL', '13 W CFL lamp'),
-    (5, 'AC_SEER14', 'HVAC', 'AC', 'SEER 14 air conditioner'),
-    (6, 'T8_32W', 'ILtg', 'Tube', '32 W T8 lamp'),
-    (7, 'LED_PLAIN', 'ILtg', 'LED', 'LED lamp without parameters');
+    (1, 'AC_SEER16', 3, 'SEER 16 air conditioner'),
+    (2, 'AC_SEER13', 3, 'SEER 13 air conditioner'),
+    (3, 'LED_9W', 1, '9 W LED lamp'),
+    (4, 'CFL_13W', 2, '13 W CFL lamp'),
+    (5, 'AC_SEER14', 3, 'SEER 14 air conditioner'),
+    (6, 'T8_32W', 2500, '32 W T8 lamp'),
+    (7, 'LED_PLAIN', 1, 'LED lamp without parameters'),
+    (8, 'AC_UNUSED', 3, 'an air conditioner no measure uses');
 
 INSERT INTO tech."ParamDefn" VALUES
-    (1, 'Scale_Basis_Type', 'scale basis type'),
-    (2, 'Scale_Basis_Value', 'scale basis value'),
-    (3, 'Cap (tons/hr)', 'capacity');
+    (1, 'Scale_Basis_Type', '', 'Text', '', '', '', false),
+    (2, 'Scale_Basis_Value', '', 'Real', '0', '10', '', false),
+    (3, 'Cap (tons/hr)', 'tons/hr', 'Real', '0', '100', '', true),
+    (4, 'Mfr''s code', '', 'Text', '', '', 'MfrList', false);
+
+INSERT INTO tech."TypeID2ParamID" VALUES
+    (3, 3, 1), (3, 4, 2), (3, 1, 3), (3, 2, 4),
+    (1, 3, 1);
+
+INSERT INTO tech."ParamList" VALUES
+    ('MfrList', 'Q-1', 'Quorval one'), ('MfrList', 'Q-2', 'Quorval two'), ('Other', 'X', 'other list');
 
 INSERT INTO tech."TechID2Param" VALUES
-    (1, 1, 'BaseRatio'), (1, 2, '0.8'),
-    (2, 1, 'BaseRatio'), (2, 2, '1.25'),
+    (1, 1, 'BaseRatio'), (1, 2, '0.8'), (1, 3, '3'), (1, 4, 'Q-1'),
+    (2, 1, 'BaseRatio'), (2, 2, '1.25'), (2, 3, '4'),
     (5, 1, 'Delta'), (5, 2, 'abc'),
+    (8, 3, '5'),
     (3, 3, '0.01');
 
 -- Status: Standard is seen by everybody, Proposed from level 2, Review from
