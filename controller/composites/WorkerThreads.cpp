@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "controller/composites/ImpactFieldWalk.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/results/Global.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "controller/weighting/WeightingRun.h"
@@ -61,7 +62,7 @@ unsigned GenNormalizingUnitsThreadProc(void* param) {
         {
             CNrmlzUnitsWorker worker;
             result = worker.GenNormalizingUnitValuesFromImpFldNoGUI(&info->m_pWeighter->m_errorLogFile, info,
-                                                                    "annual_sim");
+                                                                    DatabaseNames::AnnualSim);
         }
         info->m_hEventGenNUDone->Set();
         notify->PostMessage(WM_GEN_NU_DONE, 0, 0);

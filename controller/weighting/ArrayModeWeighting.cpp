@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -96,7 +97,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
         bool shapesOK = true;
         try {
             annualOK = w.m_pGlobal &&
-                       w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log, "annual_sim", level, false);
+                       w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log, DatabaseNames::AnnualSim, level, false);
         } catch (const std::exception& e) {
             ::LogAbove(level, 1, log,
                                plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
@@ -111,22 +112,22 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
                 if (current != previous && !previous.empty()) c.descriptionsDiffer = true;
             }
             c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                "LoadshapeID", "annual_sim", "ImpactID", inputID, &w.m_errorLogFile, level);
+                "LoadshapeID", DatabaseNames::AnnualSim, "ImpactID", inputID, &w.m_errorLogFile, level);
             std::string endUseID;
             if (c.endUse)
                 endUseID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                    "LoadShapeID_EU", "annual_sim", "ImpactID", inputID, &w.m_errorLogFile, level);
+                    "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID", inputID, &w.m_errorLogFile, level);
             if (!c.ownLoadShapes && c.inputLoadShapeID == inputID) c.ownLoadShapes = true;
             if (c.ownLoadShapes) {
                 try {
                     shapesOK = w.m_pGlobal->GetLoadShape(c.inputLoadShapeID, &run.inputWholeBuilding, log,
-                                                         "hourly_sim", level);
+                                                         DatabaseNames::HourlySim, level);
                     if (!shapesOK && level >= 3)
                         WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= "
                                                             "%s with no exception \r\n",
                                                             c.inputLoadShapeID.c_str(), inputID.c_str()));
                     if (c.endUse) {
-                        shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, "hourly_sim", level) &&
+                        shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, DatabaseNames::HourlySim, level) &&
                                    shapesOK;
                         if (!shapesOK && level >= 3)
                             WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for "
@@ -218,7 +219,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         SetField(fields, "datasource", "2");
         if (w.m_pGlobal && mode.sum > 0.0001) {
             try {
-                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog, "annual_wtd", level))
+                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog, DatabaseNames::AnnualWtd, level))
                     ::LogAbove(level, 1, errLog,
                                        plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
                                                     "no exception \n",
@@ -246,11 +247,11 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         if (!w.m_pGlobal || mode.sum <= 1e-05 || !c.ownLoadShapes) continue;
         try {
             bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(
-                "Created by Varnholt", &mode.wholeBuilding, errLog, "hourly_wtd", level,
+                "Created by Varnholt", &mode.wholeBuilding, errLog, DatabaseNames::HourlyWtd, level,
                 w.m_bOverwriteMysqlDBaseRecords);
             if (c.endUse)
                 ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.endUse,
-                                                                              errLog, "hourly_wtd", level,
+                                                                              errLog, DatabaseNames::HourlyWtd, level,
                                                                               w.m_bOverwriteMysqlDBaseRecords) &&
                      ok;
             if (ok) ++w.m_nLoadedOK;
@@ -301,12 +302,12 @@ public:
     bool ReadLayout() {
         if (!w_.m_pGlobal) return true;
         std::vector<std::string> types, names;
-        if (!w_.m_pGlobal->getFieldTypes("annual_sim", types, log_, level_)) {
+        if (!w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, log_, level_)) {
             ::LogAbove(level_, 1, log_,
                                "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
             return false;
         }
-        if (!w_.m_pGlobal->GetFieldNames("annual_sim", names, log_, level_)) {
+        if (!w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_)) {
             ::LogAbove(level_, 1, log_,
                                "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
                                "\r\n");

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -43,8 +44,8 @@ public:
     void ReadLayout() {
         if (!w_.m_pGlobal) return;
         std::vector<std::string> types, names;
-        w_.m_pGlobal->getFieldTypes("annual_sim", types, &w_.m_errorLogFile, level_);
-        w_.m_pGlobal->GetFieldNames("annual_sim", names, &w_.m_errorLogFile, level_);
+        w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, &w_.m_errorLogFile, level_);
+        w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, &w_.m_errorLogFile, level_);
         input_ = CImpactsTableRecord(types, names);
         sum_ = CImpactsTableRecord(types, names);
     }
@@ -323,8 +324,8 @@ private:
     bool ReadInput(const std::string& id) {
         if (!w_.m_pGlobal) return true;  // nothing to read: counted, never written
         try {
-            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, "annual_sim", level_, false);
-            bool shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, "hourly_sim", level_);
+            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, DatabaseNames::AnnualSim, level_, false);
+            bool shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, DatabaseNames::HourlySim, level_);
             return annual && shape;
         } catch (const std::exception& e) {
             ::LogAbove(level_, 1, log_,
@@ -365,7 +366,7 @@ private:
         }
         if (w_.m_pGlobal) {
             try {
-                if (!w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, "annual_wtd", level_))
+                if (!w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_))
                     ::LogAbove(level_, 1, log_,
                                plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
                                             "exception \n",
@@ -384,7 +385,7 @@ private:
         if (!w_.m_pGlobal) return;
         try {
             if (w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
-                                                                           "hourly_wtd", level_,
+                                                                           DatabaseNames::HourlyWtd, level_,
                                                                            w_.m_bOverwriteMysqlDBaseRecords))
                 ++w_.m_nLoadedOK;
             else

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -62,8 +63,8 @@ public:
     void ReadLayout() {
         if (!w_.m_pGlobal) return;
         std::vector<std::string> types, names;
-        w_.m_pGlobal->getFieldTypes("annual_sim", types, log_, level_);
-        w_.m_pGlobal->GetFieldNames("annual_sim", names, log_, level_);
+        w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, log_, level_);
+        w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_);
         input_ = CImpactsTableRecord(types, names);
         for (auto& a : acc_) {
             a.existing = CImpactsTableRecord(types, names);
@@ -350,7 +351,7 @@ private:
                 const std::string inputID = ID(bldg, zones_[c], vintage, hvac, tstat, code);
                 try {
                     inputsComplete =
-                        w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_, "annual_sim", level_, false);
+                        w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_, DatabaseNames::AnnualSim, level_, false);
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
                                plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
@@ -366,20 +367,20 @@ private:
                         descVaries = current != previous && !previous.empty();
                     }
                     lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                        "LoadshapeID", "annual_sim", "ImpactID", inputID, &w_.m_errorLogFile, level_);
+                        "LoadshapeID", DatabaseNames::AnnualSim, "ImpactID", inputID, &w_.m_errorLogFile, level_);
                     const std::string endUseID =
                         endUse_ ? w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                                      "LoadShapeID_EU", "annual_sim", "ImpactID", inputID, &w_.m_errorLogFile, level_)
+                                      "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID", inputID, &w_.m_errorLogFile, level_)
                                 : std::string();
                     if (lastShapeID == inputID) ownShapes = true;
                     else if (!ownShapes) shapesPartial = true;  // an earlier input without its own shape
                     if (ownShapes) {
                         try {
-                            shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_, "hourly_sim",
+                            shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_, DatabaseNames::HourlySim,
                                                                         level_);
                             if (endUse_)
                                 shapesComplete = w_.m_pGlobal->GetLoadShape(endUseID, &inputEndUse_, log_,
-                                                                            "hourly_sim", level_) &&
+                                                                            DatabaseNames::HourlySim, level_) &&
                                                  shapesComplete;
                         } catch (const std::exception& e) {
                             ::LogAbove(level_, 1, log_,
@@ -538,7 +539,7 @@ private:
                                lastShapeID);
         try {
             if (a.E > kTolerance && existingPresent_ &&
-                !w_.m_pGlobal->LoadImpactsTableRecord(a.ids[0], &a.existing, errLog, "annual_wtd", level_))
+                !w_.m_pGlobal->LoadImpactsTableRecord(a.ids[0], &a.existing, errLog, DatabaseNames::AnnualWtd, level_))
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
                                         "exception \r\n",
@@ -547,7 +548,7 @@ private:
                 bool ok = true;
                 for (int n = 0; n < 2; ++n)
                     if (newApplies(n) && !a.ids[1 + n].empty())
-                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog, "annual_wtd",
+                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog, DatabaseNames::AnnualWtd,
                                                                   level_) &&
                              ok;
                 if (!ok)
@@ -579,7 +580,7 @@ private:
         };
         auto store = [&](CLoadshapeData& shape) {
             return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, errLog,
-                                                                             "hourly_wtd", level_, true);
+                                                                             DatabaseNames::HourlyWtd, level_, true);
         };
         if (existingPresent_) {
             prepare(a.existingShape, inputShape_, a.ids[0]);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "platform/Messages.h"
@@ -92,12 +93,12 @@ bool BuildingTypeHasInputs(CGlobal& db, const CRunID& ids, const std::string& bl
     if (plat::EqualsNoCase(bldgType, "AGH")) return false;
     auto name = ids.m_mapBldgTypeToName.find(bldgType);
     return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-               "annual_sim", "bldgtype", name == ids.m_mapBldgTypeToName.end() ? bldgType : name->second, log,
+               DatabaseNames::AnnualSim, "bldgtype", name == ids.m_mapBldgTypeToName.end() ? bldgType : name->second, log,
                level) > 0;
 }
 
 bool TechIDHasInputs(CGlobal& db, const std::string& techID, CFile* log, int level) {
-    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "techid", techID, log, level) > 0;
+    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(DatabaseNames::AnnualSim, "techid", techID, log, level) > 0;
 }
 
 void NoteVariableDescriptions(const MeasureStruct& measure, const std::vector<std::string>& cases,
