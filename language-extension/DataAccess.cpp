@@ -262,7 +262,7 @@ int VexlExt_GetDataStatus(std::int64_t dbid, int index) {
     const Dbid d = Split(dbid);
     if (!ValidCommand(d.command)) return 0;
     return CantrelGetVexlDataType(d.command, PositionOf(d.command, d.relative), d.element == kWhole ? -1 : d.element,
-                                  CantrelGetReferenceIndex(d.command, index, 0));
+                                  CantrelGetReferenceIndex(d.command, index, 0), 0);
 }
 
 int VexlExt_DataUndefinedOrReserved(std::int64_t dbid, int index) {

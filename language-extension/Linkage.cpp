@@ -165,7 +165,7 @@ struct Walk {
             for (int k = first; k > 0 && k < first + c->numKeywords && k <= vs->numKeywords; ++k) {
                 const VexlKeywordRecord& key = vs->keywords[k - 1];
                 if (!IsSymbolicType(key.type) || key.symbolType > 99) continue;
-                const int listStatus = IsListType(key.type) ? CantrelGetVexlDataType(command, k, 0, reference) : 0;
+                const int listStatus = IsListType(key.type) ? CantrelGetVexlDataType(command, k, 0, reference, 0) : 0;
                 for (int e = 0, n = ElementsOf(command, k, reference); e < n; ++e) {
                     int status = 0;
                     const int symbol = SymbolAt(command, k, reference, e, &status);

@@ -148,6 +148,21 @@ TRESK_EXPORT int VexlLib_LibCategoryHasEntries(int command, int category);
 TRESK_EXPORT int VexlLib_GetLibraryEntryIndex(const char* name, int command, int library);
 TRESK_EXPORT int VexlLib_UNameInLibrary(const char* name, int command, int library);
 
+// The compiler's library-entry table; null without compiler data.
+TRESK_EXPORT int* VexlExt_GetLibraryTable();
+// Copy a library's entries (at most 3,000) into the compiler's table.
+TRESK_EXPORT int LoadVexlLibraryInfo(const char* fileName, const char* folder);
+// folder null: [paths] SimvraPath of "Tolvane.INI".
+TRESK_EXPORT int LoadVexlLibraryInfoFromIndex(int index, const char* folder);
+// Check only: 1 when the component holds library values (the link is left
+// alone). Break: library values become user values, the link goes; 1.
+TRESK_EXPORT int VexlExt_CheckForOrBreakLibLink(int command, int checkOnly, int reference);
+// A name links (0 when longer than 32 characters or the table is full); null unlinks.
+TRESK_EXPORT int VexlExt_StoreLibLinkData(int command, int reference, const char* name, int userLink,
+                                          int includeType);
+TRESK_EXPORT int VexlExt_GetNumOrResetUserLibLinks(int count);
+TRESK_EXPORT int VexlExt_GetLibLinkIndex(int command, int reference);
+
 // The folder must end in "/"; both settings files move into it.
 TRESK_EXPORT int Tolvane_UpdateINIPaths(const char* folder);
 TRESK_EXPORT std::int32_t VexlExt_StringToLong(const char* text);

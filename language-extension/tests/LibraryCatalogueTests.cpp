@@ -6,6 +6,7 @@
 #include "language-extension/Tolvane.h"
 #include "language-extension/tests/Bytes.h"
 #include "language-extension/tests/Compiler.h"
+#include "outside/interfaces/Cantrel.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
@@ -189,6 +190,76 @@ TEST(LibraryCatalogue, EntriesAndCachesThatDoNotFit) {
     EXPECT_EQ(VexlLib_SaveToLibrary(0, 70000, 9, 10, "wide", "", "", ""), 1);
     EXPECT_EQ(VexlLib_SaveLibraryBinFile(0, nullptr), 0) << "a command beyond 16 bits is not cached";
     EXPECT_EQ(ReadFile(l.Cache()), before);
+}
+
+}  // namespace
+
+namespace {
+
+std::string TableName(const int* table, int record) {
+    return std::string(reinterpret_cast<const char*>(table + 1 + record * 10), 32);
+}
+
+TEST(LibraryLinks, ALibraryIsCopiedIntoTheCompilersTable) {
+    Libraries l;
+    ASSERT_EQ(VexlLib_InitLibraryData(0, 0, nullptr), 1);
+    CantrelStandIn_ClearCallLog();
+    ASSERT_EQ(LoadVexlLibraryInfoFromIndex(0, l.engine.c_str()), 1);
+    EXPECT_EQ(std::string(CantrelStandIn_CallLog()), "CantrelInitLibFileIfNew(" + l.engine + "/walls.lib)\n");
+    const int* table = VexlExt_GetLibraryTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0], 2);
+    EXPECT_EQ(TableName(table, 0), "Brick Wall" + std::string(22, ' '));
+    EXPECT_EQ(table[1 + 8], 10);  // symbol type
+    EXPECT_EQ(table[1 + 9], 3);   // line
+    EXPECT_EQ(table[30001], 0);
+
+    EXPECT_EQ(LoadVexlLibraryInfo((l.engine + "/glass.lib").c_str(), nullptr), 1);
+    EXPECT_EQ(table[0], 1);
+    EXPECT_EQ(TableName(table, 0), "Clear" + std::string(27, ' '));
+    EXPECT_EQ(TableName(table, 1), std::string(32, ' '));
+    EXPECT_EQ(table[1 + 10 + 9], 0);
+    EXPECT_EQ(LoadVexlLibraryInfo((l.engine + "/none.lib").c_str(), nullptr), -1);
+    EXPECT_EQ(LoadVexlLibraryInfoFromIndex(7, l.engine.c_str()), 0);
+
+    for (int i = 0; i < 3001; ++i)
+        ASSERT_EQ(VexlLib_SaveToLibrary(1, 12, i, 12, plat::Format("G%d", i).c_str(), "", "", ""), 1);
+    ASSERT_EQ(LoadVexlLibraryInfoFromIndex(1, l.engine.c_str()), 1);
+    EXPECT_EQ(table[0], 3000);
+    EXPECT_EQ(TableName(table, 2999).substr(0, 5), "G2998");
+}
+
+TEST(LibraryLinks, ComponentsLinkAndUnlink) {
+    Libraries l;  // references: Pump 1 1, the loops 2, 3, 4
+    constexpr int kLoop = 64, kLoad = 231, kLoopRef = 2;
+    EXPECT_EQ(VexlExt_StoreLibLinkData(kLoop, kLoopRef, std::string(33, 'x').c_str(), 1, 0), 0);
+    EXPECT_EQ(VexlExt_StoreLibLinkData(kLoop, kLoopRef, "Brick Wall", 1, 0), 1);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, kLoopRef), 1);
+    EXPECT_EQ(VexlExt_StoreLibLinkData(kLoop, 99, "x", 1, 0), 0) << "no such component";
+
+    const float value = 7;
+    ASSERT_EQ(CantrelSetData(kLoop, kLoad, &value, kLoopRef, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(VexlExt_CheckForOrBreakLibLink(kLoop, 1, kLoopRef), 1);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, kLoopRef), 1) << "a check leaves the link";
+    EXPECT_EQ(VexlExt_CheckForOrBreakLibLink(kLoop, 0, kLoopRef), 1);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, kLoopRef), 0);
+    EXPECT_EQ(CantrelGetVexlDataType(kLoop, kLoad, 0, kLoopRef, 0), 5);
+    EXPECT_EQ(VexlExt_CheckForOrBreakLibLink(kLoop, 1, kLoopRef), 0);
+
+    // Unlinking drops the library values.
+    ASSERT_EQ(VexlExt_StoreLibLinkData(kLoop, 3, "Stud Wall", 0, 0), 1);
+    ASSERT_EQ(CantrelSetData(kLoop, kLoad, &value, 3, 0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(VexlExt_StoreLibLinkData(kLoop, 3, nullptr, 0, 0), 1);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, 3), 0);
+    EXPECT_EQ(CantrelGetVexlDataType(kLoop, kLoad, 1, 3, 0), 0);
+
+    // Eight link records: the ninth link is refused and leaves the symbol unlinked.
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(VexlExt_StoreLibLinkData(kLoop, 4, "Clear", 1, 0), 1) << i;
+    EXPECT_EQ(VexlExt_StoreLibLinkData(63, 1, "Clear", 1, 0), 0);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(63, 1), 0);
+    EXPECT_EQ(VexlExt_GetNumOrResetUserLibLinks(1), 1);  // the last link of reference 4
+    EXPECT_EQ(VexlExt_GetNumOrResetUserLibLinks(0), 0);
+    EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, 4), 0);
 }
 
 }  // namespace

@@ -297,10 +297,32 @@ TRESK_EXPORT int CantrelRetrieveDefault(int command, int keyword, void* value, i
     return VexlExpRetrieveDefault(0, command, keyword, value, element, typeValue);
 }
 
-TRESK_EXPORT int CantrelGetVexlDataType(int command, int keyword, int element, int reference) {
+TRESK_EXPORT int CantrelGetVexlDataType(int command, int keyword, int element, int reference, int) {
     int at = 0, status = 0;
     if (!ElementAt(command, keyword, reference, std::max(element, 0), at, status)) return 0;
     return Data().Struct()->values[status];
+}
+
+TRESK_EXPORT int VexlExpSetVexlDataType(int command, int keyword, int element, int reference, int status) {
+    int at = 0, statusAt = 0;
+    if (!ElementAt(command, keyword, reference, std::max(element, 0), at, statusAt)) return 0;
+    Data().Struct()->values[statusAt] = status;
+    Log(plat::Format("VexlExpSetVexlDataType(%d,%d,%d,%d,%d)", command, keyword, element, reference, status));
+    return 1;
+}
+
+TRESK_EXPORT int VexlComRefToSymbolIndex(int command, int reference, int, int, int, int) {
+    return Data().ReferenceInCommand(command, reference) ? Data().Struct()->components[reference].symbolIndex : 0;
+}
+
+TRESK_EXPORT int VexlExpGetNumArrayElems(int keyword) {
+    const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
+    return k ? Data().KeywordWords(*k) / Data().ElementWords(*k) : 0;
+}
+
+TRESK_EXPORT int CantrelInitLibFileIfNew(const char* path) {
+    Log(plat::Format("CantrelInitLibFileIfNew(%s)", path ? path : ""));
+    return Data().Loaded() ? 1 : 0;
 }
 
 TRESK_EXPORT int CantrelGetReferenceIndex(int command, int occurrenceOrReference, int mode) {

@@ -122,6 +122,8 @@ void CompilerData::Clear() {
     referenceList.clear();
     phase2Commands.clear();
     hourlySymbolTypes.clear();
+    libLinks.clear();
+    libraryTable.clear();
     inputUnits = version = 0;
 }
 
@@ -272,6 +274,11 @@ void CompilerData::Rebind() {
     vs_.parameters = parameters_.data();
     vs_.numHourlySymbolTypes = static_cast<int>(hourlySymbolTypes.size());
     vs_.hourlySymbolTypes = hourlySymbolTypes.empty() ? nullptr : hourlySymbolTypes.data();
+    libLinks.resize(kLibLinkCapacity);
+    vs_.libLinks = libLinks.data();
+    vs_.libLinkCapacity = kLibLinkCapacity;
+    libraryTable.resize(kLibraryTableWords, 0);
+    vs_.libraryTable = libraryTable.data();
 }
 
 bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {

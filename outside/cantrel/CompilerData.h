@@ -9,7 +9,7 @@
 namespace cantrel {
 
 constexpr int kUserStatus = 5, kDefaultStatus = 7;
-constexpr int kListAreaWords = 4096, kReferenceListLimit = 10000;
+constexpr int kListAreaWords = 4096, kReferenceListLimit = 10000, kLibLinkCapacity = 8;
 
 class CompilerData {
 public:
@@ -41,6 +41,8 @@ public:
     std::vector<int> referenceList;
     std::vector<int> phase2Commands;
     std::vector<std::int32_t> hourlySymbolTypes;
+    std::vector<VexlLibLinkRecord> libLinks;
+    std::vector<std::int32_t> libraryTable;
     int inputUnits = 0;
     int version = 0;
     std::string callLog;

@@ -54,7 +54,8 @@ struct VexlSymbolRecord {
     std::int32_t symbolType;
     std::int32_t reserved36[2];
     std::int32_t value;
-    std::int32_t reserved48[4];
+    std::int32_t libraryLink;  // 1-based record of the library link table, 0: none
+    std::int32_t reserved52[3];
 };
 static_assert(sizeof(VexlSymbolRecord) == 64);
 
@@ -83,6 +84,18 @@ struct VexlParameterRecord {
 };
 static_assert(sizeof(VexlParameterRecord) == 68);
 
+// A link of a component (by its symbol) to a library entry.
+struct VexlLibLinkRecord {
+    char name[32];  // blank-padded
+    std::int32_t userLink;
+    std::int32_t symbolIndex;
+};
+
+// The library-entry table: word 0 the number of entries, then kLibraryEntries
+// records of ten words (the name in eight, blank-padded; symbol type; line
+// number), then one more word.
+constexpr int kLibraryEntries = 3000, kLibraryTableWords = 1 + kLibraryEntries * 10 + 1;
+
 struct VexlStruct {
     std::int32_t numCommands;
     VexlCommandRecord* commands;  // [numCommands]
@@ -102,6 +115,10 @@ struct VexlStruct {
     VexlParameterRecord* parameters;
     std::int32_t numHourlySymbolTypes;
     std::int32_t* hourlySymbolTypes;
+    VexlLibLinkRecord* libLinks;  // [libLinkCapacity]
+    std::int32_t numLibLinks;     // records in use
+    std::int32_t libLinkCapacity;
+    std::int32_t* libraryTable;   // [kLibraryTableWords]
 };
 
 constexpr std::int32_t kRefError = 1, kRefUnavailable = 2;
@@ -122,7 +139,14 @@ int CantrelSetData(int command, int keyword, const void* value, int reference, i
 int VexlExpRetrieveDefault(int a1, int command, int keyword, void* value, int element, int typeValue);
 int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int a6, int a7);
 // The data status of one element (element -1: element 0).
-int CantrelGetVexlDataType(int command, int keyword, int element, int reference);
+int CantrelGetVexlDataType(int command, int keyword, int element, int reference, int a5);
+// Sets the data status of one element; nonzero when set.
+int VexlExpSetVexlDataType(int command, int keyword, int element, int reference, int status);
+// The symbol index of a component (reference -1: the active component, none here).
+int VexlComRefToSymbolIndex(int command, int reference, int a3, int a4, int a5, int a6);
+int VexlExpGetNumArrayElems(int keyword);
+// Nonzero when the library file is to be copied into the library-entry table.
+int CantrelInitLibFileIfNew(const char* path);
 // A component's reference: mode 0 takes the 1-based occurrence in its command,
 // any other mode a reference; 0 when there is none.
 int CantrelGetReferenceIndex(int command, int occurrenceOrReference, int mode);
