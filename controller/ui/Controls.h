@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <type_traits>
 
@@ -32,5 +33,10 @@ inline void SetChecked(QAbstractButton* button, bool checked) {
     const QSignalBlocker quiet(button);
     button->setChecked(checked);
 }
+
+// A control whose operation uses the store connection: the sheet disables
+// it while the normalizing-units worker holds that connection.
+inline void MarkReachesStore(QWidget* control) { control->setProperty("kesReachesStore", true); }
+inline bool ReachesStore(const QWidget* control) { return control->property("kesReachesStore").toBool(); }
 
 }  // namespace kes_ui

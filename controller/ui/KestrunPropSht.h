@@ -4,13 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "controller/composites/WorkerThreads.h"
 #include "controller/runs/AnalysisController.h"
+#include "controller/weighting/WeightImpacts.h"
 #include "controller/ui/CancelDlg.h"
 #include "controller/ui/WindowAdapters.h"
 #include "platform/qt/Choosers.h"
 
 class CSelectionsPage;
 class CSimOpsPage;
+class CWtImpactsPage;
 
 // The arguments of one CAnalysisController::RunMeasureAnalysis call, in order.
 struct RunMeasureAnalysisArgs {
@@ -55,8 +58,9 @@ struct KestrunSetup {
 };
 
 // "Kes Control": the pages, the run controller and the option flags the
-// pages set. A page is initialized when it is first shown.
-class CKestrunPropSht : public QTabWidget {
+// pages set. A page is initialized when it is first shown. The worker
+// threads post their messages here; they are handled on the GUI thread.
+class CKestrunPropSht : public QTabWidget, public CNotifyWnd {
     Q_OBJECT
 public:
     CKestrunPropSht(const std::string& caption, QWidget* parent, int firstPage, const KestrunSetup& setup);
@@ -82,7 +86,9 @@ public:
     // The cancel dialog of the running operation, while it lives.
     void SetRunningCancel(CCancelDlg* dialog) { m_pRunningCancel = dialog; }
     // A close request while an operation runs: cancels it (at its next poll)
-    // and answers false; true when nothing runs.
+    // and answers false; true when nothing runs. A normalizing-units worker
+    // is asked to end first and waited for, with the termination dialog
+    // shown, so that nothing it uses is destroyed under it.
     bool RequestClose();
 
     // The main run with its arguments, through the seam.
@@ -94,7 +100,7 @@ public:
 
     CSelectionsPage* m_selectionsPage = nullptr;
     CSimOpsPage* m_simOpsPage = nullptr;
-    // The Weight Impacts page (m_wtImpactsPage) joins with the weighting.
+    CWtImpactsPage* m_wtImpactsPage = nullptr;
 
     std::unique_ptr<CAnalysisController> m_analysisController;
 
@@ -106,8 +112,9 @@ public:
     bool m_bDeleteExistingBatchFile = true;
     bool m_bReweightAllExisting = false;
 
-    // The weighter (CWeightImpacts m_weighter) joins here with the Weight
-    // Impacts page; it holds the controller's CGlobal without owning it.
+    // Holds the controller's CGlobal without owning it (the Weight Impacts
+    // page hands it over).
+    CWeightImpacts m_weighter;
 
     // Weight Impacts options, cleared by OnInitDialog.
     bool m_bOnlyOutdatedCAWide = false;
@@ -115,6 +122,34 @@ public:
     bool m_bOnlyOutdatedIOUCZ = false;
 
     std::string m_strCompositeMeasureFile;
+
+    // --- The worker threads (their state lives in m_workers)
+
+    void StartGenNormalizingUnitsThread();
+    void KillGenNormalizingUnitsThread();
+    // WM_USER+5: the connection back on this thread, the store controls and
+    // "Strt Wrkr Thrd" enabled again.
+    void OnGenNormalizingUnitsDone();
+    // WM_USER+7: the thread forgotten, the termination dialog closed, the
+    // array-mode weighting buttons enabled again.
+    void OnGenNormalizingUnitsKilled();
+    void StartRecalcThread();
+    void StopRecalcThread();
+    void OnRecalcProgress(int percent);
+    void OnRecalcDone();
+    // Disables every control that reaches the store (true) or gives each its
+    // state from before back (false).
+    void HoldStoreControls(bool hold);
+    bool StoreControlsHeld() const { return m_bStoreControlsHeld; }
+    // Queues a worker's message to the GUI thread.
+    void PostMessage(unsigned message, int wParam, int lParam) override;
+    // The sheet's message map.
+    void OnMessage(unsigned message, int wParam);
+
+    CSheetWorkers m_workers;
+
+signals:
+    void GenNormalizingUnitsWorkerEnded();
 
 private:
     void InitPage(int index);
@@ -127,4 +162,5 @@ private:
     int m_nBusy = 0;
     QPointer<CCancelDlg> m_pRunningCancel;
     std::vector<bool> m_initialized;
+    bool m_bStoreControlsHeld = false;
 };

@@ -68,6 +68,9 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
         push[id] = Make<QPushButton>(this, id, text);
         connect(push[id], &QPushButton::clicked, this, [this, id = id] { OnButton(id); });
     }
+    // The main run may search, load, weight into or delete from the store.
+    for (int id : kRunButtons) kes_ui::MarkReachesStore(push[id]);
+    kes_ui::MarkReachesStore(push[1001]);
 
     m_deleteBatch = Make<QCheckBox>(this, 1043, "Delete Existing BatchFile, else append");
     m_loadDatabase = Make<QCheckBox>(this, 1049, "Load Mysql DBase While Running Whole Process");

@@ -141,9 +141,10 @@ TEST_F(MainWindowTest, CaptionPagesAndAboutBox) {
          "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     EXPECT_EQ(dialog->windowTitle(), "Kestrun    v2.00.10");
     EXPECT_EQ(Sheet().windowTitle(), "Kes Control");
-    ASSERT_EQ(Sheet().count(), 2);
+    ASSERT_EQ(Sheet().count(), 3);
     EXPECT_EQ(Sheet().tabText(0), "Selections");
     EXPECT_EQ(Sheet().tabText(1), "Simulation Operations");
+    EXPECT_EQ(Sheet().tabText(2), "Weight Impacts");
     EXPECT_EQ(dialog->findChild<QPushButton*>("1")->text(), "Exit Kes Control");
     EXPECT_FALSE(dialog->findChild<QPushButton*>("2")->isVisible());
     qt_testing::Screenshot(dialog.get(), "main-window");

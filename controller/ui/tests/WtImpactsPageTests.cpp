@@ -1,0 +1,186 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "controller/results/Global.h"
+#include "controller/ui/Controls.h"
+#include "controller/ui/WtImpactsPage.h"
+#include "controller/ui/tests/UiTestSupport.h"
+
+namespace {
+
+using ui_test::WindowFixture;
+
+class WtImpactsPageTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        options.storeTemplateDir = STORE_TEMPLATE_DIR;
+    }
+    // Opens the window; messages of the other pages are dropped.
+    void OpenQuietly() {
+        Open();
+        testing_support::Messages().Clear();
+    }
+    CWtImpactsPage& Page() {
+        Sheet().setCurrentWidget(Sheet().m_wtImpactsPage);
+        return *Sheet().m_wtImpactsPage;
+    }
+    DataStore& Store() { return *Controller().m_pGlobal->m_store; }
+    void Exec(const std::string& sql) { Store().executeSQLStatement(sql); }
+    std::string Scalar(const std::string& sql) {
+        std::string value;
+        Store().executeSQLStatement(sql, &value);
+        return value;
+    }
+    // What the page shows: captions of its visible buttons, boxes and
+    // groups, and the ids of its other visible controls.
+    std::set<std::string> Visible() {
+        std::set<std::string> shown;
+        for (QWidget* w : Page().findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) shown.insert(b->text().toStdString());
+            else if (auto* g = qobject_cast<QGroupBox*>(w)) shown.insert(g->title().toStdString());
+            else if (!w->objectName().isEmpty()) shown.insert(w->objectName().toStdString());
+        }
+        return shown;
+    }
+    // Every control of the whole window that reaches the store and is enabled.
+    std::vector<std::string> EnabledStoreControls() {
+        std::vector<std::string> found;
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (kes_ui::ReachesStore(w) && w->isEnabled()) found.push_back(w->objectName().toStdString());
+        return found;
+    }
+    // Technology T with one annual_sim row per base case; each start fills unit1val.
+    void SeedUnits() {
+        for (const char* table : {"technologies", "annual_sim", "annual_wtd"}) Exec(std::string("delete from ") + table);
+        Exec("insert into technologies (id, techid, ImpFld1A, ImpFld1B, UnitCalcType1CA, ImpCst1CA) values (7, 'T', "
+             "'impact001', 'impact002', 'Calc1-CA', '4')");
+        Exec("insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002) values ('T-CA', "
+             "'T', 7, 'Customer Average', 2, 6)");
+    }
+    bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
+};
+
+}  // namespace
+
+TEST_F(WtImpactsPageTest, ExpertAndDatabaseSettingsDecideWhatIsShownAndEnabled) {
+    options.ini[{"preferences", "ExpertInterface"}] = "FALSE";
+    OpenQuietly();
+    EXPECT_EQ(Visible(), (std::set<std::string>{"Create Existing Vintage Tresk2008 Impact and Loadshape Records",
+                                                 "Create All IOU-Weighted And Existing Vintages", "1003", "1004",
+                                                 "1002"}));
+    for (int id : {1015, 1019, 1020, 1018, 1033}) EXPECT_FALSE(Control(Page(), id)->isEnabled()) << id;
+    EXPECT_EQ(Sheet().m_weighter.m_pGlobal, nullptr);
+    EXPECT_EQ(Control<QLabel>(Page(), 1003)->text(), "Not Started");
+    EXPECT_TRUE(testing_support::Messages().Texts().empty());
+
+    // Texts kept exactly, double blanks included.
+    EXPECT_EQ(Control<QCheckBox>(Page(), 1008)->text(),
+              "Only Update Outdated Existing Vintage IOU-Specific  Weighted ImpactIDs");
+    EXPECT_EQ(Control<QCheckBox>(Page(), 1009)->text(),
+              "Only Update Outdated Existing Vintage  IOU+CZ-Specific Weighted ImpactIDs");
+
+    // The territory boxes select utilities of the weighter's own vocabulary.
+    CNameField& utility = Sheet().m_weighter.m_RunID.m_cUtility;
+    ASSERT_GE(utility.m_abSelected.size(), 4u);
+    for (QCheckBox* box : {Page().m_pge, Page().m_sce, Page().m_sdge, Page().m_scg}) EXPECT_TRUE(box->isChecked());
+    Page().m_sdge->click();
+    EXPECT_FALSE(utility.m_abSelected[2]);
+    EXPECT_TRUE(utility.m_abSelected[1]);
+    Page().m_sdge->click();
+    EXPECT_TRUE(utility.m_abSelected[2]);
+}
+
+TEST_F(WtImpactsPageTest, TheCompositeFileComesFromTheChooserAndCancelKeepsIt) {
+    Open();
+    Page();
+    choosers.Choose("/data/composite.csv");
+    Control<QAbstractButton>(Page(), 1022)->click();
+    EXPECT_EQ(Page().m_compositeFile->text(), "/data/composite.csv");
+    EXPECT_EQ(Sheet().m_strCompositeMeasureFile, "/data/composite.csv");
+    choosers.Cancel();
+    Control<QAbstractButton>(Page(), 1022)->click();
+    EXPECT_EQ(Page().m_compositeFile->text(), "/data/composite.csv");
+    EXPECT_EQ(Sheet().m_strCompositeMeasureFile, "/data/composite.csv");
+    ASSERT_EQ(choosers.Requests().size(), 2u);
+    EXPECT_EQ(choosers.Requests()[1].request.filter, "All Files(*.*) (*.*);;CSV Files(*.csv) (*.csv)");
+    EXPECT_EQ(choosers.Requests()[1].request.folder, "/data/composite.csv");
+
+    // A definition of type 4 does nothing.
+    const std::string file = dir / "type4.csv";
+    testing_support::WriteFile(file, "Format Version,4\n");
+    Page().m_compositeFile->setText(QString::fromStdString(file));
+    Control<QAbstractButton>(Page(), 1010)->click();
+    EXPECT_EQ(Sheet().m_strCompositeMeasureFile, file);
+    EXPECT_TRUE(Control(Page(), 1010)->isEnabled());
+}
+
+TEST_F(WtImpactsPageTest, TheWorkerHoldsTheConnectionAndNoStoreControlRunsMeanwhile) {
+    options.connectToDatabase = true;
+    OpenQuietly();
+    ASSERT_NE(Controller().m_pGlobal, nullptr);
+    Page();
+    ASSERT_EQ(Sheet().m_weighter.m_pGlobal, Controller().m_pGlobal);
+    qt_testing::Screenshot(dialog.get(), "weight-impacts-page");
+    SeedUnits();
+    for (int id : {1015, 1019, 1020, 1018, 1033, 1017, 1023, 1010, 1037}) EXPECT_TRUE(kes_ui::ReachesStore(Control(Page(), id))) << id;
+    for (int id : {1046, 1001, 1042}) EXPECT_TRUE(kes_ui::ReachesStore(Control(*Sheet().m_simOpsPage, id))) << id;
+    SimOps();
+    Page();
+
+    Page().m_startWorker->click();
+    EXPECT_FALSE(Page().m_startWorker->isEnabled());
+    EXPECT_TRUE(Page().m_killWorker->isVisible());
+    EXPECT_EQ(EnabledStoreControls(), std::vector<std::string>{});
+    ASSERT_TRUE(WaitFor([&] { return Page().m_startWorker->isEnabled(); }));
+    EXPECT_TRUE(Store().isConnected());
+    EXPECT_EQ(Scalar("select unit1val from annual_sim"), "3.000000");
+    // The array-mode weightings wait for the worker's end; the rest is back.
+    EXPECT_TRUE(Control(*Sheet().m_simOpsPage, 1046)->isEnabled());
+    EXPECT_TRUE(Control(Page(), 1018)->isEnabled());
+    EXPECT_FALSE(Page().m_createAll->isEnabled());
+
+    // A second start: the same thread works again.
+    Exec("update annual_sim set unit1val = NULL");
+    Page().m_startWorker->click();
+    ASSERT_TRUE(WaitFor([&] { return Page().m_startWorker->isEnabled(); }));
+    EXPECT_EQ(Scalar("select unit1val from annual_sim"), "3.000000");
+
+    // Kill while idle: the termination dialog until the worker has ended.
+    Page().m_killWorker->click();
+    EXPECT_FALSE(Page().m_killWorker->isVisible());
+    ASSERT_TRUE(Page().m_terminateDlg.isVisible());
+    EXPECT_EQ(Page().m_terminateDlg.windowTitle(), "Background Processing Termination Iniitiated");
+    qt_testing::Screenshot(&Page().m_terminateDlg, "termination-dialog");
+    ASSERT_TRUE(WaitFor([&] { return !Sheet().m_workers.IsGenNUWorkerRunning(); }));
+    QTest::qWait(0);
+    EXPECT_FALSE(Page().m_terminateDlg.isVisible());
+    EXPECT_TRUE(Page().m_createAll->isEnabled());
+    EXPECT_TRUE(Store().isConnected());
+    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+
+    // The recalc worker reports through the sheet's messages.
+    Sheet().m_workers.m_nRecalcSpeed = 0;
+    Sheet().StartRecalcThread();
+    ASSERT_TRUE(WaitFor([&] { return Sheet().m_workers.m_nSum == 15; }));
+    EXPECT_EQ(Page().m_status2->text(), "Recalc Progress Percent done = 100%");
+    Sheet().StopRecalcThread();
+}
+
+TEST_F(WtImpactsPageTest, ExitWaitsForARunningWorker) {
+    options.connectToDatabase = true;
+    Open();
+    Page();
+    SeedUnits();
+    Page().m_startWorker->click();
+    dialog->accept();  // returns only when the worker has ended
+    EXPECT_FALSE(Sheet().m_workers.IsGenNUWorkerRunning());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(Store().isConnected());
+    EXPECT_FALSE(Sheet().StoreControlsHeld());
+}
