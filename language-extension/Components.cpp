@@ -124,7 +124,7 @@ int FindRequiredValues(int command, int reference, bool countOnly, int n, int* o
     return count;
 }
 
-bool HasLibraryCategory(int /*command*/) { return false; }  // the component libraries are not loaded here
+bool HasLibraryCategory(int command) { return VexlLib_GetNumLibCategories(command) > 0; }
 
 }  // namespace
 

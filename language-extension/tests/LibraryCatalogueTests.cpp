@@ -262,4 +262,14 @@ TEST(LibraryLinks, ComponentsLinkAndUnlink) {
     EXPECT_EQ(VexlExt_GetLibLinkIndex(kLoop, 4), 0);
 }
 
+TEST(LibraryLinks, ACommandWithLibraryEntriesNeedsNoComponent) {
+    Libraries l;  // a loop requires a pump (LOOP-PUMP defaults to the reserved value)
+    WriteFile(l.dir / "building.txt", "DEFAULT CIRCULATION-LOOP LOOP-PUMP = RESERVED\n");
+    ASSERT_EQ(CantrelStandIn_Load(l.compiler.keyFile.c_str(), (l.dir / "building.txt").c_str()), 1);
+    ASSERT_EQ(VexlLib_InitLibraryData(0, 0, nullptr), 1);
+    EXPECT_EQ(VexlExt_OKToCreateComponent(64, 4), 63);
+    ASSERT_EQ(VexlLib_SaveToLibrary(0, 63, 1, 63, "Library Pump", "", "", ""), 1);
+    EXPECT_EQ(VexlExt_OKToCreateComponent(64, 4), 0);
+}
+
 }  // namespace
