@@ -5,6 +5,7 @@
 #include "loadshape/core/HourlyOutput.h"
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
+#include "loadshape/core/RecordSlots.h"
 #include "loadshape/core/RunFiles.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
@@ -20,29 +21,30 @@ void WriteAnnualResults(ProcessorState& state) {
     const FormInputs& in = state.inputs;
     AnnualRecord& record = state.annualRecord;
 
-    record[1] = in.edImpactID;
-    record[2] = in.edLoadShapeID;
-    record[28] = in.edLoadShapeID + (state.DirectEU ? "_EU" : "");
-    record[3] = s.dB_VersionStr;
-    record[4] = plat::Format("%d", s.dB_VersionInt);
-    record[5] = s.dB_Status;
+    using namespace record_slot;
+    record[kImpactID] = in.edImpactID;
+    record[kLoadShapeID] = in.edLoadShapeID;
+    record[kShapeID] = in.edLoadShapeID + (state.DirectEU ? "_EU" : "");
+    record[kVersionText] = s.dB_VersionStr;
+    record[kVersionNumber] = plat::Format("%d", s.dB_VersionInt);
+    record[kStatus] = s.dB_Status;
     switch (state.CalcType) {
-        case kCalcScale: record[6] = "Scaled from " + in.edReferenceFN; break;
-        case kCalcCopy: record[6] = "Copied from " + in.edReferenceFN; break;
-        case kCalcNone: record[6] = "No Smoothing Applied to Hourly Data"; break;
-        default: record[6] = s.dB_Comment; break;
+        case kCalcScale: record[kComment] = "Scaled from " + in.edReferenceFN; break;
+        case kCalcCopy: record[kComment] = "Copied from " + in.edReferenceFN; break;
+        case kCalcNone: record[kComment] = "No Smoothing Applied to Hourly Data"; break;
+        default: record[kComment] = s.dB_Comment; break;
     }
-    record[7] = plat::FormatTime("%Y-%m-%d %H:%M:%S", std::time(nullptr));
-    record[8] = "1";
-    const std::string& techID = record[18];
+    record[kWritten] = plat::FormatTime("%Y-%m-%d %H:%M:%S", std::time(nullptr));
+    record[kLoaded] = "1";
+    const std::string& techID = record[kTechID];
     const size_t dash = techID.find('-');
     if (techID.empty())
-        record[17].clear();
+        record[kSector].clear();
     else if (dash == std::string::npos)
-        record[17] = techID.substr(0, 1);
+        record[kSector] = techID.substr(0, 1);
     else
-        record[17] = techID.substr(dash + 1, 1);
-    record[19] = "0";
+        record[kSector] = techID.substr(dash + 1, 1);
+    record[kZero] = "0";
 
     const std::string path = AnnualResultsPath(state);
     std::string line = s.db_InsertIDfield ? "0," : "";
