@@ -8,6 +8,7 @@
 #include "browser/ui/SingleInstance.h"
 #include "browser/ui/SplashScreen.h"
 #include "platform/Paths.h"
+#include "platform/qt/Choosers.h"
 #include "platform/qt/QtMessageSink.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     env.urls = &urls;
     env.splash = &splash;
     env.popups = &popups;
+    plat::QtChoosers choosers;
+    env.choosers = &choosers;
     TForm1 form(env);
     splash.hide();
     instance.SetMainWindow(&form);

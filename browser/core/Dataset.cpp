@@ -37,7 +37,7 @@ void Dataset::Open(PgConnection& connection) {
     std::vector<Field> fields;
     std::vector<bool> padded;
     for (int c = 0; c < r.Columns(); ++c) {
-        fields.push_back({r.Name(c), KindOfType(r.Type(c))});
+        fields.push_back({r.Name(c), KindOfType(r.Type(c)), r.Type(c)});
         padded.push_back(r.Type(c) == kBpchar);
     }
     std::vector<Row> rows(static_cast<size_t>(r.Rows()));

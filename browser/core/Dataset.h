@@ -19,6 +19,7 @@ enum class FieldKind { Text, Integer, Float, Boolean, Date };
 struct Field {
     std::string name;
     FieldKind kind = FieldKind::Text;
+    Oid type = 0;  // the server's type
 };
 
 // A local filter term: the row's value of `field` is one of `accepted`.

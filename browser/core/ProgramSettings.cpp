@@ -9,14 +9,26 @@
 
 namespace mirvane {
 
-int ParseIntOr(const std::string& text, int fallback) {
+std::optional<int> ParseInt(const std::string& text) {
     std::string t = plat::Trim(text);
-    if (t.empty()) return fallback;
+    if (t.empty()) return std::nullopt;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(t.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return fallback;
+    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return std::nullopt;
     return static_cast<int>(v);
+}
+
+int ParseIntOr(const std::string& text, int fallback) { return ParseInt(text).value_or(fallback); }
+
+std::optional<double> ParseNumber(const std::string& text) {
+    std::string t = plat::Trim(text);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = plat::Strtod(t.c_str(), &end);
+    if (errno != 0 || *end != '\0') return std::nullopt;
+    return v;
 }
 
 ProgramSettings LoadProgramSettings(const std::string& path) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // What MirvaneViewer is configured with: read from "MirvaneViewer.ini" beside
@@ -27,5 +28,8 @@ ProgramSettings LoadProgramSettings(const std::string& path);
 
 // A whole decimal number (blanks around it allowed), or fallback.
 int ParseIntOr(const std::string& text, int fallback);
+// A whole integer or number (blanks around allowed, C locale); nothing otherwise.
+std::optional<int> ParseInt(const std::string& text);
+std::optional<double> ParseNumber(const std::string& text);
 
 }  // namespace mirvane

@@ -137,8 +137,12 @@ std::unique_ptr<TForm1> Harness::Start() {
     env.colors = &colors;
     env.urls = &urls;
     env.popups = &popups;
+    env.choosers = &choosers;
     env.splash = splash ? splash : &log;
-    return std::make_unique<TForm1>(env);
+    auto form = std::make_unique<TForm1>(env);
+    // Tests look at the wait texts of what they do, not of the start-up table.
+    form->WaitHistory.clear();
+    return form;
 }
 
 std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,

@@ -11,6 +11,7 @@
 #include "browser/ui/Environment.h"
 #include "browser/ui/Form1.h"
 #include "browser/ui/ServerDiag.h"
+#include "platform/qt/Choosers.h"
 #include "platform/testing/TestSupport.h"
 
 // The browser's tests share one PostgreSQL server with the seeded database,
@@ -80,6 +81,7 @@ struct Harness {
     ScriptedColors colors;
     RecordingUrls urls;
     ScriptedPopups popups;
+    plat::ScriptedChoosers choosers;
     RecordingLog log;
     mirvane::StartupLog* splash = nullptr;  // in place of the recording log when set
 };

@@ -8,6 +8,7 @@
 #include "browser/tests/BrowserTestSupport.h"
 #include "platform/Loopback.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 using namespace browser_test;
 
@@ -122,4 +123,19 @@ TEST(BrowserTunnel, MissingKeyFileTurnsSshOff) {
               "SSH keys not found, will not attempt an SSH connection to the database.");
     EXPECT_TRUE(form->AWS_treskmirvane.Connected());
     EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1");
+}
+
+TEST(BrowserTunnel, SavedTablesNameTheSshHost) {
+    TunnelSetup t;
+    auto form = t.harness.Start();
+    ASSERT_TRUE(form->TreskSSH.ChannelOpen());
+    EXPECT_EQ(form->AWS_treskmirvane.Server, "localhost");
+    testing_support::TempDir dir("tunnel-csv");
+    const std::string file = dir / "support.csv";
+    t.harness.choosers.Choose(file);
+    form->popDownloadClick(form->dbg_Support);
+    std::string text;
+    ASSERT_TRUE(plat::ReadFileBytes(file, text));
+    EXPECT_NE(text.find(" while connected to 127.0.0.1 as mirvaneviewer.\r\n\r\n\"Code\",\"Name\",\r\n"),
+              std::string::npos);
 }

@@ -31,6 +31,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             if (auto c = grid_->RowColor(index.row())) return *c;
         if (col.TextColor) return *col.TextColor;
     }
+    if (role == Qt::BackgroundRole && grid_->StyleOf(index.column()).CellColor)
+        return *grid_->StyleOf(index.column()).CellColor;
     return {};
 }
 
@@ -39,12 +41,15 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     const GridColumn& col = grid_->Columns[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) return col.Title;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(col.Align);
-    if (role == Qt::FontRole && (col.Filtered || col.Bold)) {
+    const ColumnStyle& style = grid_->StyleOf(section);
+    if (role == Qt::FontRole && (col.Filtered || col.Bold || style.TitlePointSize > 0)) {
         QFont f = grid_->font();
-        f.setBold(true);
+        f.setBold(col.Filtered || col.Bold);
+        if (style.TitlePointSize > 0) f.setPointSize(style.TitlePointSize);
         return f;
     }
     if (role == Qt::ForegroundRole && col.Filtered) return QColor(Qt::blue);
+    if (role == Qt::ForegroundRole && style.TitleColor) return *style.TitleColor;
     return {};
 }
 
@@ -113,6 +118,11 @@ void TDBGrid::FollowCurrentRow() {
 
 void TDBGrid::ApplyWidths() {
     for (int c = 0; c < ColumnCount(); ++c) setColumnWidth(c, Columns[static_cast<size_t>(c)].Width);
+}
+
+const ColumnStyle& TDBGrid::StyleOf(int column) const {
+    static const ColumnStyle plain;
+    return column >= 0 && column < static_cast<int>(Styles.size()) ? Styles[static_cast<size_t>(column)] : plain;
 }
 
 int TDBGrid::ClientWidth() const { return viewport()->width(); }

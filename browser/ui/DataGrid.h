@@ -24,6 +24,13 @@ struct GridColumn {
     int Decimals = -1;  // shown with this many decimals when the value is a number
 };
 
+// Title colour and size and cell colour of a column (support tables).
+struct ColumnStyle {
+    std::optional<QColor> TitleColor;
+    int TitlePointSize = 0;  // 0: the grid's
+    std::optional<QColor> CellColor;
+};
+
 class TDBGrid;
 
 class DatasetModel : public QAbstractTableModel {
@@ -48,6 +55,9 @@ public:
     TDBGrid(mirvane::Dataset* dataset, QWidget* parent = nullptr);
     mirvane::Dataset* DataSet() const { return dataset_; }
     std::vector<GridColumn> Columns;
+    // By column index; columns without an entry are plain.
+    std::vector<ColumnStyle> Styles;
+    const ColumnStyle& StyleOf(int column) const;
     int ColumnCount() const { return static_cast<int>(Columns.size()); }
     // Sets the columns; without any, one per field of the open dataset.
     void SetColumns(std::vector<GridColumn> columns);

@@ -8,6 +8,9 @@
 #include "browser/core/UserSettings.h"
 
 class TServerDiag;
+namespace plat {
+class Choosers;
+}
 class QDialog;
 
 // What the main window is given from outside: program settings, folders and
@@ -58,6 +61,7 @@ struct BrowserEnvironment {
     UrlOpener* urls = nullptr;
     StartupLog* splash = nullptr;  // may be null
     PopupRunner* popups = nullptr;
+    plat::Choosers* choosers = nullptr;  // file choosers
 };
 
 // The desktop's own implementations.

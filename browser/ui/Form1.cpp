@@ -227,6 +227,8 @@ void TForm1::BuildWindow() {
     btnNewMsr->hide();
     BuildMeasurePage();
     BuildImpactsPage();
+    BuildTransferControls();
+    BuildSupportPage();
 
     StatusBar1 = new TStatusBar(this);
     setStatusBar(StatusBar1);

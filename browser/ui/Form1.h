@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/CsvExport.h"
 #include "browser/core/PgConnection.h"
+#include "browser/core/SupportTables.h"
 #include "browser/core/SshTunnel.h"
 #include "browser/ui/Environment.h"
 #include "browser/ui/DataGrid.h"
@@ -23,9 +25,12 @@
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QTreeWidget>
+#include <QMenu>
 #include <map>
 #include <unordered_map>
 #include <QAction>
+
+class TCategoryPanel;
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
@@ -226,6 +231,44 @@ public:
     std::string ChartMeasureDesc, ChartMeasureID;
     std::map<std::string, QLineEdit*> enDefn_;
     QLineEdit* EnDefn(const std::string& name) const { return enDefn_.at(name); }
+    // Support tables (SupportPanels.cpp).
+    void BuildSupportPage();
+    void BuildSupportPanels();
+    void OpenEditableSupportTable();
+    void CategoryPanelExpand(TCategoryPanel* panel);
+    void sbSupportClick(QObject* sender);
+    // An empty search opens the table unfiltered.
+    void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {});
+    void btnSupportSearchClick();
+    void imgSupRemoveFiltClick();
+    TCategoryPanel* FindCategoryPanel(const std::string& name) const;
+    std::string SupportTableLabel;
+    mirvane::Dataset PgQ_Support;
+    std::vector<TCategoryPanel*> CategoryPanels;
+    QWidget* CategoryPanelGroup1;
+    TDBGrid* dbg_Support;
+    QLineEdit* edSupTableName;
+    QLineEdit* edSupSchema;
+    QLineEdit* edSupUsage;
+    QPlainTextEdit* memSupSQL;
+    QLabel* lblSupRows;
+    QToolButton* imgSupRemoveFilt;
+    QLineEdit* ledSupportSearch;
+    QPushButton* btnSupportSearch;
+
+    // Grid CSV export and measure import (CsvTransfer.cpp).
+    void BuildTransferControls();
+    // The grid pop-up menu on a grid.
+    void AddGridPopupMenu(TDBGrid* grid);
+    // "Download Table as CSV" for the grid the menu was opened on.
+    void popDownloadClick(TDBGrid* grid);
+    bool AskCsvFileName(bool append, std::string& fileName);
+    mirvane::CsvOrigin CsvOriginNow() const;
+    void sbCreateMeasureClick();
+    void ImportMeasuresCsv(mirvane::Dataset& query, std::string& fileName, std::string& report);
+    QMenu* GridPopupMenu;
+    TDBGrid* PopupGrid = nullptr;  // the grid the menu was last opened on
+    QPushButton* sbCreateMeasure;
 
     std::vector<std::string> ScreenTips;
     int FirstTip = 0, LastTip = 0, CurrentTip = 0;
@@ -327,9 +370,6 @@ private:
     void ReadSettings();
     void ApplyColor(const char* name, std::uint32_t color);
     void ChooseColor(std::uint32_t& color, const char* role);
-    // Placeholders the later views fill.
-    void BuildSupportPanels() {}
-    void OpenEditableSupportTable() {}
 
     mirvane::BrowserEnvironment env_;
     int sqlStoredSize_ = 200;

@@ -6,8 +6,9 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <cerrno>
 
+#include "browser/core/ProgramSettings.h"
+#include "browser/core/SupportTables.h"
 #include "browser/ui/Form1.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
@@ -15,20 +16,6 @@
 using namespace mirvane;
 
 namespace {
-
-std::optional<double> ParseNumber(const std::string& text) {
-    const std::string t = plat::Trim(text);
-    if (t.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double v = plat::Strtod(t.c_str(), &end);
-    if (errno != 0 || *end != '\0') return std::nullopt;
-    return v;
-}
-
-std::string QuotedIdentifier(const std::string& name) {
-    return "\"" + plat::ReplaceAll(name, "\"", "\"\"") + "\"";
-}
 
 const char* const kEnImpactColumns[] = {
     "\"EnImpact\".\"Index\",", "\"EnImpact\".\"EnergyImpactID\",", "\"EnImpact\".\"Version\",",

@@ -9,23 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "browser/core/ProgramSettings.h"
+#include "browser/core/SupportTables.h"
 #include "browser/ui/Form1.h"
 #include "platform/StringUtil.h"
 
 using namespace mirvane;
 
 namespace {
-
-// A number as the C locale reads it, the whole text; nothing otherwise.
-std::optional<double> Number(const std::string& text) {
-    std::string t = plat::Trim(text);
-    if (t.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    double v = plat::Strtod(t.c_str(), &end);
-    if (errno != 0 || *end != '\0') return std::nullopt;
-    return v;
-}
 
 std::string General5(double v) { return plat::Format("%.5g", v); }
 
@@ -370,8 +361,8 @@ void TForm1::PgQ_MeasDefnAfterScroll() {
         if (techBased) {
             auto scaleValue = [&](const std::string& other) -> std::string {
                 if (basis != "Delta" && basis != "BaseRatio") return "unknown";
-                auto m = Number(measVal);
-                auto o = Number(other);
+                auto m = ParseNumber(measVal);
+                auto o = ParseNumber(other);
                 if (!m || !o) return "0";
                 return General5(basis == "Delta" ? *o - *m : *m * (*o - 1));
             };
@@ -401,14 +392,7 @@ void TForm1::ApplyMeasureFilters() {
     MeasSearchParams.clear();
     if (!text.empty() && text != "<any text>") {
         const std::string upper = edDescText->text().toUpper().toStdString();
-        std::vector<std::string> terms;
-        size_t at = upper.find(" AND ");
-        if (at != std::string::npos) {
-            terms.push_back(plat::TrimRight(upper.substr(0, at)));
-            terms.push_back(plat::Trim(upper.substr(at + 5)));
-        } else {
-            terms.push_back(upper);
-        }
+        const std::vector<std::string> terms = SearchTerms(upper);
         const std::string column = lblMeasSearch->text() == "in the Measure Description"
                                        ? "UPPER(meas.\"Measures\".\"Description\")"
                                        : "UPPER(meas.\"Measures\".\"MeasureID\")";
@@ -534,6 +518,9 @@ void TForm1::ReloadTable1Click(TDBGrid* grid) {
         if (grid == dbG_MeasList) {
             PgQ_MeasDefn.Close();
             PgQ_MeasDefn.Open(AWS_treskmirvane);
+        } else if (grid == dbgSector || grid == dbgSubSector || grid == dbgGroups || grid == dbgTechType ||
+                   grid == dbgUseCat || grid == dbgUseSub) {
+            grid->DataSet()->Refresh(AWS_treskmirvane);
         }
     } catch (const PgError& e) {
         ShowTableLoadError(e.Message(), e.Code(), e.Detail());

@@ -17,6 +17,7 @@ std::optional<std::string> Run(QWidget* parent, const ChooserRequest& request, Q
     if (!request.filter.empty()) dialog.setNameFilter(Q(request.filter));
     if (!request.defaultSuffix.empty()) dialog.setDefaultSuffix(Q(request.defaultSuffix));
     if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }

@@ -17,6 +17,7 @@ struct ChooserRequest {
     std::string fileName;       // proposed file name (save)
     std::string filter;         // Qt filter, e.g. "CSV files (*.csv)"; empty: every file
     std::string defaultSuffix;  // added to a saved name without one, e.g. "csv"
+    bool confirmOverwrite = true;  // save: ask before choosing an existing file
 };
 
 class Choosers {

@@ -206,3 +206,36 @@ CREATE TABLE ie."ie_hvac" (
     "BldgType" text, "BldgVint" text, "BldgHVAC" text, "BldgLoc" text, "IOU" text,
     "kWh/kWh" text, "kW/kW" text, "therm/kWh" text
 );
+
+-- The support tables the browser offers: their category panel, button place,
+-- query and column layout.
+CREATE TABLE mirvane."SupportTables" (
+    "Index" integer PRIMARY KEY,
+    "Label" text NOT NULL,
+    "Group" text,
+    "Order" integer NOT NULL DEFAULT 0,
+    "Display" boolean NOT NULL DEFAULT true,
+    "SQL" text,
+    "TableName" text,
+    "Schema" text,
+    "Usage" text,
+    "FldWidth" text,
+    "FldAlign" text,
+    "FldFormat" text,
+    "AllowEditComment" boolean NOT NULL DEFAULT false
+);
+
+CREATE SCHEMA IF NOT EXISTS support;
+
+-- Two small support tables.
+CREATE TABLE support."CostNotes" (
+    "ID" integer PRIMARY KEY,
+    "Name" text NOT NULL,
+    "Note" text,
+    "Amount" numeric
+);
+
+CREATE TABLE support."Utilities" (
+    "Code" text PRIMARY KEY,
+    "Name" text NOT NULL
+);

@@ -140,3 +140,31 @@ INSERT INTO ie."ie_hvac" VALUES
     ('OfL', 'v2', 'hvA', 'CZ1', 'PGE', '1.5', '1.6', '-0.03'),
     ('OfL', 'v2', 'hvB', 'CZ1', 'PGE', '1.7', '1.8', '-0.04'),
     ('OfL', 'v1', 'hvA', 'CZ1', 'SCE', '2', '2', '0');
+
+INSERT INTO support."CostNotes" VALUES
+    (1, 'Lamp cost', 'per lamp, installed', 12.5),
+    (2, 'O''Brien survey', 'field study, 2019', 40),
+    (3, 'Chiller cost', 'say "per ton", with a comma', 820);
+
+INSERT INTO support."Utilities" VALUES
+    ('PGE', 'Northern Gas and Electric'),
+    ('SCE', 'Southern Edison'),
+    ('SDG', 'San Dorado Gas and Electric');
+
+INSERT INTO mirvane."SupportTables" VALUES
+    (1, 'Cost Notes', 'cpMeasCost', 0, true,
+     'SELECT "ID", "Name", "Note", "Amount" FROM support."CostNotes"' || chr(10) || 'ORDER BY "ID";',
+     'CostNotes', 'support', 'Notes on measure costs', '80,*,40', 'C,R', 'I,C,S', false),
+    (2, 'Utilities', 'cpApplic', 1, true,
+     'SELECT "Code", "Name" FROM support."Utilities" ORDER BY "Code"',
+     'Utilities', 'support', 'The utilities of the impacts', '', 'C', '', true),
+    (3, 'Sectors', 'cpApplic', 0, true,
+     'SELECT * FROM applic."Sector"', 'Sector', 'applic', 'Building sectors', '', '', '', false),
+    (4, 'Retired Impacts', 'cpImpacts', 2, false,
+     'SELECT * FROM support."Utilities"', 'Utilities', 'support', 'Kept for history', '', '', '', false),
+    (5, 'Implementers', 'cpImplement', 0, true,
+     'SELECT "Code" FROM support."Utilities"', 'Utilities', 'support', 'Who implements', '', '', '', false),
+    (6, 'Nowhere', 'cpMissing', 0, true,
+     'SELECT 1', 'none', 'none', 'A row naming no panel', '', '', '', false),
+    (7, 'Purge Notes', 'CPOTHER', 0, true,
+     'DELETE FROM support."CostNotes" RETURNING *;', 'CostNotes', 'support', 'Writes', '', '', '', false);
