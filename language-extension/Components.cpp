@@ -6,6 +6,7 @@
 
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
+#include "language-extension/ValueBuffer.h"
 #include "outside/interfaces/Cantrel.h"
 
 using tolvane::TheApp;
@@ -42,8 +43,8 @@ bool IsReserved(const std::int32_t* word) { return word && *word == TheApp().vex
 int TypeSetOf(int command, int reference, int typeArgument) {
     const VexlCommandRecord* c = CommandOf(command);
     const int typeKeyword = VexlExpGetTypeCommandKeywordIdx(command);
-    if (!c || !typeKeyword) return 0;
-    std::int32_t word[1025] = {};
+    if (!c || !typeKeyword || !tolvane::ValueFits(typeKeyword, false)) return 0;
+    std::int32_t word[tolvane::kValueWords] = {};
     if (CantrelRetrieveData(command, typeKeyword, word, reference, 0, typeArgument, -1, -1, -1, 0, 2) <= 0 ||
         IsVexlReservedValue(word))
         return 0;
@@ -108,8 +109,8 @@ int FindRequiredValues(int command, int reference, bool countOnly, int n, int* o
         if (index <= lastIndex) continue;
         lastIndex = index;
         const int elements = key->type == 4 ? 1 : VexlExpGetKeywordValueLength(k);
-        for (int e = 0; e < elements; ++e) {
-            std::int32_t word[1025] = {};
+        for (int e = 0; e < elements && tolvane::ValueFits(k, false); ++e) {
+            std::int32_t word[tolvane::kValueWords] = {};
             // An undefined value reads as the reserved value with status 0.
             CantrelRetrieveData(command, k, word, reference, e, 0, -1, -1, -1, 0, 2);
             if (!IsVexlReservedValue(word)) continue;
@@ -157,8 +158,8 @@ int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, const int* keywo
         bool match = true;
         for (int i = 0; i < n && match; ++i) {
             if (kindOf(VexlExpGetKeywordType(keywords[i])) != kinds[i]) continue;
-            std::int32_t word[1025] = {};
-            if (CantrelRetrieveData(command, keywords[i], word, r, elements[i], 0, -1, -1, -1, 0, 2) <= 0) {
+            std::int32_t word[tolvane::kValueWords] = {};
+            if (!tolvane::ValueFits(keywords[i], false) || CantrelRetrieveData(command, keywords[i], word, r, elements[i], 0, -1, -1, -1, 0, 2) <= 0) {
                 match = false;
             } else if (kinds[i] == 0) {
                 match = word[0] == integers[i];
@@ -280,9 +281,11 @@ int VexlExt_AreAnyRequiredDataUndefined(int command, int typeSymbol, int referen
     for (int n = 0; n < count; ++n) {
         int keyword = 0, element = 0;
         FindRequiredKeywords(command, typeSymbol, false, n, &keyword, &element);
-        std::int32_t word[1025] = {};
-        const int status =
-            CantrelRetrieveData(command, keyword, word, reference, std::max(element, 0), 0, -1, -1, -1, 0, 2);
+        std::int32_t word[tolvane::kValueWords] = {};
+        const int status = tolvane::ValueFits(keyword, false) ? CantrelRetrieveData(command, keyword, word, reference,
+                                                                                   std::max(element, 0), 0, -1, -1, -1,
+                                                                                   0, 2)
+                                                               : 0;
         const bool defined = (status >= 3 && status <= 6) || (status >= 9 && status <= 15);
         if (!defined) return 1;
     }

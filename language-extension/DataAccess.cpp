@@ -7,6 +7,7 @@
 #include "keyword-reader/Pallit.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
+#include "language-extension/ValueBuffer.h"
 #include "outside/interfaces/Cantrel.h"
 #include "platform/StringUtil.h"
 
@@ -62,9 +63,8 @@ bool IsSymbolic(int type) {
     }
 }
 
-// Room for one element of any keyword: a text of up to 4,096 characters.
 struct ValueBuffer {
-    std::int32_t words[1025] = {};
+    std::int32_t words[tolvane::kValueWords] = {};
     float AsFloat() const {
         float f;
         std::memcpy(&f, words, 4);
@@ -84,8 +84,7 @@ int TextLength(int position) {
 int Read(const Dbid& d, int reference, ValueBuffer& b) {
     if (!ValidCommand(d.command)) return 0;
     const int position = PositionOf(d.command, d.relative);
-    const int length = TextLength(position);
-    if (length > 4096) return 0;  // wider than the buffer
+    if (position >= 1 && position <= TheApp().vexl->numKeywords && !tolvane::ValueFits(position, false)) return 0;
     b = ValueBuffer{};
     return CantrelRetrieveData(d.command, position, b.words, reference, ElementOf(d), 0, -1, -1, -1, 0, 2);
 }

@@ -9,6 +9,7 @@
 #include "keyword-reader/Pallit.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
+#include "language-extension/ValueBuffer.h"
 #include "outside/interfaces/Cantrel.h"
 
 using tolvane::TheApp;
@@ -169,8 +170,8 @@ bool IsNumericType(int type) {
 bool Passes(const FilterEntry& e, int reference) {
     if (e.compare == Compare::None || e.keyword == 0) return true;
     const int type = VexlExpGetKeywordType(e.keyword);
-    if (type == 4) return false;
-    std::int32_t words[1025] = {};
+    if (type == 4 || !tolvane::ValueFits(e.keyword, true)) return false;
+    std::int32_t words[tolvane::kValueWords] = {};
     if (CantrelRetrieveData(e.command, e.keyword, words, reference, -1, 0, -1, -1, -1, 0, 2) <= 0) return false;
     float v;
     if (IsNumericType(type))

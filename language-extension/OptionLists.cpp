@@ -3,6 +3,7 @@
 
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
+#include "language-extension/ValueBuffer.h"
 #include "language-extension/VexlOptionList.h"
 #include "outside/interfaces/Cantrel.h"
 
@@ -90,8 +91,10 @@ int VexlExt_RelocateOptionalList(int command, int keyword, int reference, int ex
 }
 
 int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, int reference, int status) {
-    std::int32_t word[1025] = {};
-    if (CantrelRetrieveData(command, keyword, word, reference, from, 0, -1, -1, -1, 0, 2) <= 0) return 0;
+    std::int32_t word[tolvane::kValueWords] = {};
+    if (!tolvane::ValueFits(keyword, false) ||
+        CantrelRetrieveData(command, keyword, word, reference, from, 0, -1, -1, -1, 0, 2) <= 0)
+        return 0;
     return CantrelSetData(command, keyword, word, reference, 0, status, to, 0, 0, 0, 0, 0, 0, 0, 0) != 0 ? 1 : 0;
 }
 
