@@ -298,4 +298,14 @@ TEST(LookupsBeforeALoad, FindNothing) {
     EXPECT_EQ(pallit::ParameterID(empty, "Name", 1, nullptr, nullptr, 1), -1);
 }
 
+TEST(LookupsOfCachedTables, NamesLongerThanTheCallersBufferAreNotCopied) {
+    pallit::VexlTables t;  // a cache may hold longer names than a key file
+    t.commands.Add().m_strName = std::string(17, 'A');
+    char name[17] = "untouched";
+    EXPECT_EQ(pallit::CommandName0(t, 0, name, 1), 0);
+    EXPECT_STREQ(name, "untouched");
+    EXPECT_EQ(pallit::CommandName0(t, 0, name, 0), 1);  // the short name is empty
+    EXPECT_STREQ(name, "");
+}
+
 }  // namespace
