@@ -9,8 +9,9 @@
 // The compiler stand-in loaded with the fixture vocabulary and a building,
 // the keyword reader with the same key file.
 struct LoadedCompiler {
-    explicit LoadedCompiler(const std::string& building = TEST_SOURCE_DIR "/building.txt") {
-        if (!keyfile::WriteKeyFile(keyFile, keyfile::FixtureVocabulary()) ||
+    explicit LoadedCompiler(const std::string& building = TEST_SOURCE_DIR "/building.txt",
+                            const keyfile::Vocabulary& vocabulary = keyfile::FixtureVocabulary()) {
+        if (!keyfile::WriteKeyFile(keyFile, vocabulary) ||
             !CantrelStandIn_Load(keyFile.c_str(), building.c_str()))
             throw std::runtime_error(std::string("compiler data: ") + CantrelStandIn_LastError());
         LoadVexlKeyFile(keyFile.c_str(), "fixture", (dir / "vexl.cache").c_str());

@@ -175,4 +175,21 @@ TEST_F(DataAccess, StatusDefaultsAndRanges) {
     EXPECT_EQ(VexlExt_GetCommandTypeOffsetKeywordIndex(82, 292, 1, 0), 298);
 }
 
+// A text keyword wider than the library's read buffer is refused, not read.
+TEST(DataAccessLimits, TextsWiderThanTheReadBufferAreRefused) {
+    keyfile::Vocabulary v = keyfile::FixtureVocabulary();
+    v.commands[0].sets[0][1].arraySize = 5000;  // CMD-001's LABEL
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "b.txt", "COMPONENT CMD-001 \"First\"\n  LABEL = \"ABC\"\n");
+    LoadedCompiler compiler{dir / "b.txt", v};
+    ASSERT_EQ(Tolvane_Init(""), 1);
+    char text[5001] = "stale";
+    int reserved = 0;
+    EXPECT_EQ(VexlExt_RetrieveLiteral(kLabel, text, &reserved, 1, -1), 0);
+    EXPECT_STREQ(text, "");
+    std::string s;
+    EXPECT_EQ(VexlExt_RetrieveStringAndStatus(kLabel, s, nullptr, nullptr, -1, 0, 0, 0, 1, 0, "dflt"), 0);
+    EXPECT_EQ(s, "dflt");
+}
+
 }  // namespace
