@@ -77,6 +77,10 @@ public:
     bool Filtered() const { return filtered_; }
     const std::vector<FieldFilter>& FilterTerms() const { return terms_; }
 
+    // Every loaded row, whatever the filter.
+    int AllRowCount() const { return static_cast<int>(rows_.size()); }
+    const Row& AllRow(int i) const { return rows_[static_cast<size_t>(i)]; }
+
     // Adds a row to the local cache only (nothing is written to the server).
     void AppendLocal(Row row);
 

@@ -22,6 +22,8 @@
 #include "browser/ui/Environment.h"
 #include "browser/ui/DataGrid.h"
 #include "browser/ui/HelpViewer.h"
+#include "browser/ui/PelinorChart.h"
+#include <QPointer>
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -210,9 +212,11 @@ public:
     void panEnFiltDblClick();
     void spdViewMeasFromEnClick();
     void SetImpactTips();
-    // The impact chart window; not built yet, so never open.
-    bool ChartOpen() const { return false; }
-    void RaiseChart() {}
+    // The impact chart window (at most one).
+    bool ChartOpen() const { return Chart != nullptr; }
+    void RaiseChart();
+    void spdGraphClick();
+    QPointer<TfrmPelinorChart> Chart;
     TDBGrid* dbG_EnImp;
     QWidget* panEnFilt;
     QCheckBox* cbExtendedInfo;

@@ -349,6 +349,24 @@ void TForm1::spdViewMeasFromEnClick() {
     while (nMeasPanels < 4) spdMoreClick();
 }
 
+void TForm1::RaiseChart() {
+    if (!Chart) return;
+    Chart->show();
+    Chart->raise();
+    Chart->activateWindow();
+}
+
+void TForm1::spdGraphClick() {
+    if (Chart) {
+        RaiseChart();
+        return;
+    }
+    Chart = new TfrmPelinorChart(&PgQ_EnImp, &ChartMeasureID, &ChartMeasureDesc, this);
+    Chart->setAttribute(Qt::WA_DeleteOnClose);
+    Chart->show();
+    Chart->btnLoadChartClick();
+}
+
 void TForm1::BuildImpactsPage() {
     auto* top = new QHBoxLayout;
     imgShowEnOptions = new QToolButton(TabImpacts);
@@ -374,6 +392,7 @@ void TForm1::BuildImpactsPage() {
     connect(imgShowEnOptions, &QToolButton::clicked, this, [this] { panEnFiltDblClick(); });
     connect(btnRemoveImpactFilters, &QPushButton::clicked, this, [this] { ResetImpactFilters(); });
     connect(spdViewMeasFromEn, &QPushButton::clicked, this, [this] { spdViewMeasFromEnClick(); });
+    connect(spdGraph, &QPushButton::clicked, this, [this] { spdGraphClick(); });
 
     auto* body = new QHBoxLayout;
     panEnFilt = new QWidget(TabImpacts);
