@@ -40,6 +40,8 @@ CKestrunPropSht::CKestrunPropSht(const std::string& caption, QWidget* parent, in
       m_mainWindowInterface(*this, nullptr) {
     setWindowTitle(QString::fromStdString(caption));
     setObjectName("KesControl");
+    // The weighter asks the run controller which combinations apply.
+    m_weighter.SetApplicability(m_analysisController.get());
     m_selectionsPage = new CSelectionsPage(this);
     m_simOpsPage = new CSimOpsPage(this);
     m_wtImpactsPage = new CWtImpactsPage(this);

@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "controller/results/Global.h"
 #include "controller/ui/Controls.h"
 #include "controller/ui/WtImpactsPage.h"
+#include "store/DataStore.h"
 #include "controller/ui/tests/UiTestSupport.h"
 
 namespace {
@@ -172,6 +174,29 @@ TEST_F(WtImpactsPageTest, TheWorkerHoldsTheConnectionAndNoStoreControlRunsMeanwh
     Sheet().StopRecalcThread();
 }
 
+TEST_F(WtImpactsPageTest, AKillDuringAnUpdateGivesTheConnectionBackBeforeTheWorkerEnds) {
+    options.connectToDatabase = true;
+    OpenQuietly();
+    Page();
+    SeedUnits();
+    // A second connection holds technologies, so the update waits until the kill is given.
+    std::unique_ptr<DataStore> other(DataStoreFactory().createMySQLppDataStore("tresk2008.ini", "tresk2008"));
+    ASSERT_TRUE(other && other->isConnected());
+    other->executeSQLStatement("LOCK TABLES technologies WRITE");
+    Page().m_startWorker->click();
+    ASSERT_TRUE(WaitFor([&] { return !Sheet().m_workers.m_hEventGenNUDone.Wait(0); }));
+    Page().m_killWorker->click();
+    other->executeSQLStatement("UNLOCK TABLES");
+    ASSERT_TRUE(WaitFor([&] { return Page().m_startWorker->isEnabled(); }));
+    EXPECT_FALSE(Page().m_killWorker->isVisible());
+    EXPECT_TRUE(Store().isConnected());
+    ASSERT_TRUE(WaitFor([&] { return !Sheet().m_workers.IsGenNUWorkerRunning(); }));
+    EXPECT_FALSE(Page().m_terminateDlg.isVisible());
+    EXPECT_EQ(Scalar("select IFNULL(unit1val, 'NULL') from annual_sim"), "NULL");
+    EXPECT_TRUE(Page().m_createAll->isEnabled());
+    EXPECT_TRUE(Control(Page(), 1018)->isEnabled());
+}
+
 TEST_F(WtImpactsPageTest, ExitWaitsForARunningWorker) {
     options.connectToDatabase = true;
     Open();
@@ -183,4 +208,109 @@ TEST_F(WtImpactsPageTest, ExitWaitsForARunningWorker) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(Store().isConnected());
     EXPECT_FALSE(Sheet().StoreControlsHeld());
+}
+
+namespace {
+
+const char kOfficeTech[] = "T08-NE-InLt-CFL";
+const std::vector<std::string> kOfficeVintages = {"75", "85", "96", "03", "07"};
+
+std::string OfficeID(const std::string& zone, const std::string& vintage) {
+    return "OfS-w" + zone + "-v" + vintage + "-bCAv-eMsr-mNE-InLt-CFL";
+}
+
+// An office measure in zone 05 with five vintages: inputs 10, 20, .. 50 with
+// a one-hot shape in hours 1 to 5, and weights of every mode.
+class CreateAllTest : public WtImpactsPageTest {
+protected:
+    void SetUp() override {
+        WtImpactsPageTest::SetUp();
+        options.connectToDatabase = true;
+        sample_workspace::Measure m = sample_workspace::SampleNonResidentialMeasure();
+        m.techID = kOfficeTech;
+        m.vintages = kOfficeVintages;
+        options.nonResidential = {m};
+    }
+    void Seed() {
+        for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage"})
+            Exec(std::string("delete from ") + table);
+        CGlobal& global = *Controller().m_pGlobal;
+        for (size_t i = 0; i < kOfficeVintages.size(); ++i) {
+            const std::string id = OfficeID("05", kOfficeVintages[i]);
+            Exec("insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
+                 "datasource, impact001) values ('" + id + "','" + id + "','" + id + "','Office - Small','" +
+                 kOfficeTech + "','2009-01-01 00:00:00','1'," + std::to_string(10 * (i + 1)) + ")");
+            CLoadshapeData shape;
+            shape.sImpactID = shape.structInputData.sImpactID = id;
+            shape.structInputData.dHourlyData.assign(8760, 0.0);
+            shape.structInputData.dHourlyData[i] = 1.0;
+            ASSERT_TRUE(global.LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, "hourly_sim", 0,
+                                                                           true));
+        }
+        const std::map<std::string, std::vector<int>> weights = {
+            {"vintage", {4, 2, 1, 1, 0}}, {"PGE", {1, 1, 0, 0, 2}}, {"SCE", {1, 0, 0, 0, 0}},
+            {"SDGE", {0, 1, 0, 0, 0}},    {"SCG", {0, 0, 1, 0, 0}}};
+        for (const auto& [mode, w] : weights)
+            for (size_t i = 0; i < w.size(); ++i)
+                Exec("insert into weightsbyczvintage values ('" + mode + "','CZ05','" + kOfficeVintages[i] +
+                     "','OfS'," + std::to_string(w[i]) + ")");
+        sample_workspace::Selection s;
+        s.buildingTypes = {"OfS"};
+        s.zones = {"05"};
+        s.vintages = kOfficeVintages;
+        s.hvacs = {"PVAV"};
+        s.tstats = {""};
+        s.cases = {"CAv", "Msr"};
+        sample_workspace::Select(Controller().m_RunID, s);
+        sample_workspace::SelectOnly(Controller().m_RunID.m_cTechID, {kOfficeTech});
+    }
+    // Presses Cancel on the first cancel dialog that the next operation shows.
+    static void CancelTheNextWeighting() {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* cancel = qobject_cast<CCancelDlg*>(w); cancel && cancel->isVisible()) cancel->reject();
+        });
+    }
+    std::vector<std::string> Ids() {
+        std::vector<std::vector<std::string>> rows;
+        Store().executeSQLStatement("select ImpactID from annual_wtd order by ImpactID", rows);
+        std::vector<std::string> ids;
+        for (const auto& row : rows) ids.push_back(row.at(0));
+        return ids;
+    }
+    double Weighted(const std::string& id) {
+        const std::string value = Scalar("select impact001 from annual_wtd where ImpactID = '" + id + "'");
+        return value.empty() ? -1 : std::stod(value);
+    }
+};
+
+}  // namespace
+
+TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
+    OpenQuietly();
+    Page();
+    Seed();
+    Page().m_createAll->click();
+    EXPECT_NEAR(Weighted(OfficeID("05", "Ex")), 18.75, 1e-6);
+    EXPECT_NEAR(Weighted(OfficeID("05", "PGx")), 32.5, 1e-6);
+    EXPECT_NEAR(Weighted(OfficeID("05", "SGx")), 30, 1e-6);
+    EXPECT_NEAR(Weighted(OfficeID("PGE", "Ex")), 32.5, 1e-6);
+    std::vector<std::string> expected;
+    for (const char* v : {"Ex", "PGx", "SCx", "SDx", "SGx"}) expected.push_back(OfficeID("05", v));
+    for (const char* t : {"PGE", "SCE", "SCG", "SDGE"}) expected.push_back(OfficeID(t, "Ex"));
+    EXPECT_EQ(Ids(), expected);
+    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+
+    // A cancelled climate-zone weighting is a failure: the territories are still weighted, and nothing is shown.
+    Exec("delete from annual_wtd");
+    CancelTheNextWeighting();
+    Page().m_createAll->click();
+    EXPECT_EQ(Ids(), std::vector<std::string>(expected.begin() + 5, expected.end()));
+    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(Page().m_createAll->isEnabled());
+
+    // The same cancel on the climate-zone button alone is reported.
+    CancelTheNextWeighting();
+    Page().m_arrayModeCZ->click();
+    EXPECT_EQ(testing_support::Messages().Texts(), std::vector<std::string>{"AddCZModeArrayWeightsToDbase Had Errors"});
 }
