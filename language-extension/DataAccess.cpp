@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "keyword-reader/Pallit.h"
+#include "language-extension/KeywordTypes.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -49,19 +50,8 @@ bool ValidCommand(int command) {
     return vs && command >= 1 && command <= vs->numCommands;
 }
 
-bool IsNumeric(int type) {
-    switch (type) {
-    case 1: case 5: case 6: case 7: case 11: case 15: case 16: return true;
-    default: return false;
-    }
-}
-
-bool IsSymbolic(int type) {
-    switch (type) {
-    case 2: case 3: case 8: case 10: case 12: case 13: case 18: return true;
-    default: return false;
-    }
-}
+using tolvane::IsNumeric;
+using tolvane::IsSymbolic;
 
 struct ValueBuffer {
     std::int32_t words[tolvane::kValueWords] = {};

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "language-extension/KeywordTypes.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "outside/interfaces/Cantrel.h"
@@ -35,12 +36,7 @@ bool InCommand(const VexlCommandRecord& c, int reference) {
     return c.firstReference > 0 && reference >= c.firstReference && reference < c.firstReference + c.componentCount;
 }
 
-bool IsSymbolicType(int type) {
-    switch (type) {
-    case 2: case 3: case 8: case 10: case 12: case 13: case 18: return true;
-    default: return false;
-    }
-}
+using tolvane::IsSymbolic;
 
 bool IsListType(int type) { return type > 10 && type != 4; }
 
@@ -102,7 +98,7 @@ void ForEachReferringElement(int symbolType, int symbolIndex,
         for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords * sets; ++k) {
             if (k < 1 || k > vs->numKeywords) continue;
             const VexlKeywordRecord& key = vs->keywords[k - 1];
-            if (!IsSymbolicType(key.type)) continue;
+            if (!IsSymbolic(key.type)) continue;
             if (key.symbolType != symbolType && !(key.type == 2 && key.symbolType == 0)) continue;
             for (int r = c.firstReference; r < c.firstReference + c.componentCount; ++r)
                 for (int e = 0, n = ElementsOf(cc, k, r); e < n; ++e)
@@ -164,7 +160,7 @@ struct Walk {
             const int first = VexlExpGetFirstKeyword(command, reference);
             for (int k = first; k > 0 && k < first + c->numKeywords && k <= vs->numKeywords; ++k) {
                 const VexlKeywordRecord& key = vs->keywords[k - 1];
-                if (!IsSymbolicType(key.type) || key.symbolType > 99) continue;
+                if (!IsSymbolic(key.type) || key.symbolType > 99) continue;
                 const int listStatus = IsListType(key.type) ? CantrelGetVexlDataType(command, k, 0, reference, 0) : 0;
                 for (int e = 0, n = ElementsOf(command, k, reference); e < n; ++e) {
                     int status = 0;

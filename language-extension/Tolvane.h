@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "language-extension/VexlLibrary.h"
 #include "language-extension/VexlOptionList.h"
@@ -31,7 +32,14 @@ TRESK_EXPORT int VexlExt_RetrieveStringAndStatus(std::int64_t dbid, std::string&
                                                  int type, int grouping, int decimals, int unused, int reference,
                                                  int compilerNames, const char* defaultText);
 
+// The command order of the settings file as command indices, appended.
+TRESK_EXPORT int PopulateVexlCommandArray(std::vector<std::uint16_t>& commands);
+
 extern "C" {
+
+// Writes the compiler's building description as an input file: 1 when
+// written, 0 (and no file) when it cannot be created or a write fails.
+TRESK_EXPORT int WriteVexlToFile(const char* path, int userLibrary, int derived);
 
 // Database ids: command x 10,000,000,000 + relative keyword x 10,000 +
 // element (9999: the whole array). Keyword arguments are keyword positions.

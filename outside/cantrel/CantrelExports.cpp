@@ -430,4 +430,6 @@ TRESK_EXPORT int Cantrel_GetSimvraVersion() { return Data().version; }
 
 TRESK_EXPORT int VexlExpGetInputUnitsType() { return Data().inputUnits; }
 
+TRESK_EXPORT int VexlExpGetOutputUnitsType() { return Data().outputUnits; }
+
 }  // extern "C"

@@ -7,6 +7,7 @@
 //
 //   ; comment
 //   UNITS METRIC | ENGLISH            input units type
+//   OUTPUT-UNITS METRIC | ENGLISH     output units type
 //   VERSION 2                          engine version number
 //   PARAMETER "name" 1.5               or a "text" value
 //   DEFAULT CIRCULATION-LOOP FLOW = 3   optional SET n before "="; RESERVED
@@ -15,16 +16,18 @@
 //   HOURLY-TYPES 2061 2062             the hourly report symbol types
 //   COMPONENT CIRCULATION-LOOP "Loop 1"
 //     TYPE = HW                         code word, component name, number,
-//     PROCESS-LOAD = 1 2 RESERVED       "text" or RESERVED; one per element
+//     PROCESS-LOAD = 1 2 RESERVED       "text", RESERVED or UNSET; one per element
 //     LIKE = "Loop 0"                   also PARENT
 //     VERTICES 0 0 0 0 10 0 0 10 0 3      a vertex list at geometry slot 0
 //     POINT 8 1 2 3 50                   a light reference point at slot 8
 //     FLAG 1                             the reference's error flag
 //     HX-PUMP#3 = "P1"                  a keyword of keyword set 3
+//     STATUS 3                           data status of the values that follow
 //   MOD CIRCULATION-LOOP TYPE "Loop 1"  a recorded modification
 //
 // Components take references in command order, then file order. Values the
-// fixture gives have data status 5; others are undefined with status 0.
+// fixture gives have data status 5 (or the last STATUS); others are undefined
+// with status 0. DEFAULT values have status 7 in the row before their values.
 extern "C" {
 
 // 1 when loaded; 0 with the tables empty, CantrelStandIn_LastError() saying why.

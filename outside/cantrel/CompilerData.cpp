@@ -53,6 +53,7 @@ struct Assignment {
     std::string keyword;
     std::vector<Token> values;
     int line;
+    int status = kUserStatus;
 };
 
 struct Geometry {
@@ -68,6 +69,7 @@ struct PendingComponent {
     int order;
     std::vector<Geometry> geometry = {};
     int flag = 0;
+    int status = kUserStatus;  // of the values that follow
 };
 
 struct PendingDefault {
@@ -124,7 +126,7 @@ void CompilerData::Clear() {
     hourlySymbolTypes.clear();
     libLinks.clear();
     libraryTable.clear();
-    inputUnits = version = 0;
+    inputUnits = outputUnits = version = 0;
 }
 
 const VexlCommandRecord* CompilerData::Command(int command) const {
@@ -308,6 +310,8 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         const std::string& head = tok[0].text;
         if (head == "UNITS" && tok.size() == 2) {
             inputUnits = tok[1].text == "METRIC" ? 1 : 0;
+        } else if (head == "OUTPUT-UNITS" && tok.size() == 2) {
+            outputUnits = tok[1].text == "METRIC" ? 1 : 0;
         } else if (head == "VERSION" && tok.size() == 2) {
             version = plat::Atoi(tok[1].text);
         } else if (head == "PARAMETER" && tok.size() == 3) {
@@ -355,8 +359,10 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
                     tok[i].text == "RESERVED" ? kReserved : FloatBits(static_cast<float>(plat::Atof(tok[i].text))));
         } else if (head == "FLAG" && tok.size() == 2 && !pending.empty()) {
             pending.back().flag = plat::Atoi(tok[1].text);
+        } else if (head == "STATUS" && tok.size() == 2 && !pending.empty()) {
+            pending.back().status = plat::Atoi(tok[1].text);
         } else if (tok.size() >= 3 && tok[1].text == "=" && !pending.empty()) {
-            pending.back().assignments.push_back({head, {tok.begin() + 2, tok.end()}, n});
+            pending.back().assignments.push_back({head, {tok.begin() + 2, tok.end()}, n, pending.back().status});
         } else {
             return fail(n, "cannot read: " + line);
         }
@@ -447,6 +453,7 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             return true;
         }
         for (size_t e = 0; e < values.size(); ++e) {
+            if (values[e].text == "UNSET" && !values[e].quoted) continue;
             const int at = row + key.valueIndex + static_cast<int>(e) * per;
             if (!encode(key, values[e], &values_[static_cast<size_t>(at)]))
                 return fail(line, "unknown value " + values[e].text);
@@ -463,7 +470,7 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
                 auto it = referenceOf.find(a.values[0].text);
                 if (a.values.size() != 1 || it == referenceOf.end()) return fail(a.line, "unknown component");
                 (a.keyword == "LIKE" ? r.likeReference : r.parentReference) = it->second;
-            } else if (!store(p.command, a.keyword, a.values, r.valueBase, kUserStatus, a.line)) {
+            } else if (!store(p.command, a.keyword, a.values, r.valueBase, a.status, a.line)) {
                 return false;
             }
         }
@@ -471,6 +478,13 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
     for (const PendingDefault& d : defaults) {
         const int row = DefaultRow(d.command, d.set);
         if (!store(d.command, d.keyword, d.values, row, -1, d.line)) return false;
+        const VexlCommandRecord& c = commands_[d.command - 1];
+        const int k = KeywordOf(d.command, d.keyword);
+        const VexlKeywordRecord& key = keywords_[k - 1];
+        const int per = ElementWords(key);
+        for (size_t e = 0; e < (IsList(key) ? 1 : d.values.size()); ++e)
+            for (int w = 0; w < per && !(d.values[e].text == "UNSET" && !d.values[e].quoted); ++w)
+                values_[static_cast<size_t>(row - c.rowLength + key.valueIndex) + e * per + w] = kDefaultStatus;
     }
     modifications = {static_cast<std::int32_t>(mods.size()), 0};
     for (const PendingMod& m : mods) {

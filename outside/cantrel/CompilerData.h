@@ -44,6 +44,7 @@ public:
     std::vector<VexlLibLinkRecord> libLinks;
     std::vector<std::int32_t> libraryTable;
     int inputUnits = 0;
+    int outputUnits = 0;
     int version = 0;
     std::string callLog;
 

@@ -208,5 +208,6 @@ int VexlExpDefaultFillObject(int command, int reference, int phase);
 int Cantrel_GetSimvraVersion();
 // 1 metric, 0 English.
 int VexlExpGetInputUnitsType();
+int VexlExpGetOutputUnitsType();
 
 }  // extern "C"

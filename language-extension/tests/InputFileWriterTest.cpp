@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "language-extension/Tolvane.h"
+#include "language-extension/TolvaneApp.h"
+#include "language-extension/tests/Compiler.h"
+#include "platform/Paths.h"
+#include "platform/StringUtil.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+using testing_support::Messages;
+
+const std::string kFixtures = TEST_SOURCE_DIR "/writer/";
+
+// The fixture vocabulary with two commands of the writer's own: CMD-020 with
+// an array, a list of pumps, a long text and a loop; CMD-021 without names.
+keyfile::Vocabulary WriterVocabulary() {
+    keyfile::Vocabulary v = keyfile::FixtureVocabulary();
+    v.commands[20 - 1].sets = {{{"A", "", 0, 1, 3, 0},
+                                {"PUMPS", "", 0, 12, 10, 63},
+                                {"NOTE", "", 0, 4, 100, 0},
+                                {"LOOP", "", 0, 2, 1, 64}}};
+    v.commands[21 - 1].symbolType = 0;
+    return v;
+}
+
+std::string Read(const std::string& path) {
+    std::string bytes;
+    plat::ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+// A golden file as the writer puts it on disk: every line ends in CR LF.
+std::string Golden(const std::string& name) { return plat::ReplaceAll(Read(kFixtures + name), "\n", "\r\n"); }
+
+class InputFileWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(keyfile::WriteKeyFile(keyFile, WriterVocabulary()));
+        ASSERT_EQ(CantrelStandIn_Load(keyFile.c_str(), (kFixtures + "building.txt").c_str()), 1)
+            << CantrelStandIn_LastError();
+        LoadVexlKeyFile(keyFile.c_str(), "fixture", (dir / "vexl.cache").c_str());
+        ASSERT_EQ(Tolvane_Init(ini), 1);
+        Messages().Clear();
+    }
+    void TearDown() override {
+        CantrelStandIn_Unload();
+        Tolvane_Init(dir / "none.INI");
+    }
+    void UseSettings(const std::string& text) {
+        std::ofstream(ini, std::ios::binary) << text;
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : Messages().Messages()) out.push_back(m.text);
+        return out;
+    }
+
+    testing_support::TempDir dir{"writer"};
+    std::string keyFile = dir / "vexl.bin";
+    std::string ini = dir / "Tolvane.INI";
+    std::string out = dir / "out.inp";
+};
+
+TEST_F(InputFileWriter, WritesTheBuildingInTheSettingsOrder) {
+    UseSettings(Read(kFixtures + "Tolvane.INI"));
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_EQ(Read(out), Golden("building.inp"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Cantrel AddToOutString() Error:  Keyword Value Too Long."});
+
+    // Derived values asked for: the pump holding only derived values is written in full.
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 1), 1);
+    const std::string derived = Read(out);
+    EXPECT_NE(derived.find("\"D1\" = PUMP            \r\n   FLOW             = 7\r\n   ..\r\n"), std::string::npos);
+    EXPECT_EQ(Golden("building.inp").find("\"D1\""), std::string::npos);
+}
+
+TEST_F(InputFileWriter, WithoutSettingsOnlyTheHeader) {
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_EQ(Read(out), "INPUT Vexl INPUT-UNITS=METRIC OUTPUT-UNITS=METRIC ..\r\n\r\n\r\n");
+}
+
+TEST_F(InputFileWriter, AFileThatCannotBeCreatedGivesZeroAndNoFile) {
+    UseSettings(Read(kFixtures + "Tolvane.INI"));
+    const std::string notAFolder = dir / "plain";
+    std::ofstream(notAFolder) << "x";
+    for (const std::string& path : {dir / "missing/out.inp", notAFolder + "/out.inp", std::string()})
+        EXPECT_EQ(WriteVexlToFile(path.c_str(), 0, 0), 0) << path;
+    EXPECT_FALSE(plat::FileExists(dir / "missing/out.inp"));
+
+    if (geteuid() != 0) {  // root writes anywhere
+        const std::string locked = dir / "locked";
+        ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+        EXPECT_EQ(WriteVexlToFile((locked + "/out.inp").c_str(), 0, 0), 0);
+        EXPECT_FALSE(plat::FileExists(locked + "/out.inp"));
+    }
+}
+
+TEST_F(InputFileWriter, CommandOrderAsIndices) {
+    UseSettings(Read(kFixtures + "Tolvane.INI") + "\n");
+    std::vector<std::uint16_t> commands = {7};
+    EXPECT_EQ(PopulateVexlCommandArray(commands), 1);
+    EXPECT_EQ(commands, (std::vector<std::uint16_t>{7, 28, 1, 8, 10, 12, 64, 20, 21, 63, 64}));
+}
+
+}  // namespace
