@@ -485,32 +485,33 @@ void TForm1::ShowFoundMeasures() {
         PageControl1Change();
 }
 
+namespace {
+
+// The measures of a class: an upper-level class (its grid or a branch) narrows
+// one column, a lower-level one (its grid or a leaf) a second column too.
+void FindClassMeasures(TForm1& form, QTreeWidget* tree, TForm1::Sender sender, Dataset& upper, Dataset& lower,
+                       const char* lowerCodeField, const char* upperColumn, const char* lowerColumn) {
+    QTreeWidgetItem* node = tree->currentItem();
+    if (sender == TForm1::Sender::Tree && !node) return;
+    const bool isUpper = sender == TForm1::Sender::UpperGrid ||
+                         (sender != TForm1::Sender::LowerGrid && TForm1::NodeIsBranch(node));
+    if ((isUpper ? upper : lower).AsInteger("NumMeas") <= 0) return;
+    const std::string upperCode = upper.AsString("Code");
+    const std::string lowerCode = lower.AsString(lowerCodeField);
+    form.ShowFoundMeasures();
+    form.NarrowMeasureColumn(upperColumn, upperCode);
+    if (!isUpper) form.NarrowMeasureColumn(lowerColumn, lowerCode);
+    form.ApplyMeasureFilters();
+}
+
+}  // namespace
+
 void TForm1::miFindMeasuresClick(Sender sender) {
-    QTreeWidgetItem* node = TechTree->currentItem();
-    if (sender == Sender::Tree && !node) return;
-    const bool group = sender == Sender::UpperGrid || (sender != Sender::LowerGrid && NodeIsBranch(node));
-    const int meas = group ? PgTab_Groups.AsInteger("NumMeas") : PgQ_TechType.AsInteger("NumMeas");
-    if (meas <= 0) return;
-    const std::string groupCode = PgTab_Groups.AsString("Code");
-    const std::string typeCode = PgQ_TechType.AsString("TechType Code");
-    ShowFoundMeasures();
-    NarrowMeasureColumn("TechGroup", groupCode);
-    if (!group) NarrowMeasureColumn("TechType", typeCode);
-    ApplyMeasureFilters();
+    FindClassMeasures(*this, TechTree, sender, PgTab_Groups, PgQ_TechType, "TechType Code", "TechGroup", "TechType");
 }
 
 void TForm1::miUseFindMeasuresClick(Sender sender) {
-    QTreeWidgetItem* node = UseTree->currentItem();
-    if (sender == Sender::Tree && !node) return;
-    const bool category = sender == Sender::UpperGrid || (sender != Sender::LowerGrid && NodeIsBranch(node));
-    const int meas = category ? PgT_UseCat.AsInteger("NumMeas") : PgQ_UseSub.AsInteger("NumMeas");
-    if (meas <= 0) return;
-    const std::string categoryCode = PgT_UseCat.AsString("Code");
-    const std::string subCode = PgQ_UseSub.AsString("Code");
-    ShowFoundMeasures();
-    NarrowMeasureColumn("UseCategory", categoryCode);
-    if (!category) NarrowMeasureColumn("UseSubCat", subCode);
-    ApplyMeasureFilters();
+    FindClassMeasures(*this, UseTree, sender, PgT_UseCat, PgQ_UseSub, "Code", "UseCategory", "UseSubCat");
 }
 
 void TForm1::miViewTechsClick() {
