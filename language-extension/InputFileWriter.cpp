@@ -378,9 +378,11 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
         if (s >= 11 && s <= 15) derived = true;
         if (s == 13 || s == 14) derivedMark = true;
     }
-    // The compiler structure carries no library link records here, so no
-    // component has a library link.
-    const int libraryLink = 0;
+    // The compiler's user-symbol test takes the symbol itself.
+    const int libraryLink = c.symbolType != 0 && symbol > 0 && symbol <= vs_.numSymbols &&
+                                    VexlExt_IsVexlUserSymbol(symbol, -1, 0, -1, -1, -1)
+                                ? vs_.symbols[symbol - 1].libraryLink
+                                : 0;
     const bool derivedOnly = derivedMark && !derived_ && !user && !library;
     const bool inLibrary = (library && !libraryMissing) || InLibrary(name, command, 0) ||
                            (userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
@@ -393,6 +395,8 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
         return;
     }
     Put(head);
+    if (libraryLink > 0 && libraryLink <= vs_.numLibLinks && vs_.libLinks)
+        Put("   LIBRARY-ENTRY \"" + plat::TrimRight(Fixed(vs_.libLinks[libraryLink - 1].name, 32)) + "\"\n");
     const int like = component.likeReference;
     if (like > c.firstReference - 1 && like <= c.firstReference - 1 + c.componentCount)
         Put("   LIKE = \"" + SymbolName(vs_.components[like].symbolIndex) + "\"\n");

@@ -78,6 +78,25 @@ TEST_F(InputFileWriter, WritesTheBuildingInTheSettingsOrder) {
     const std::string derived = Read(out);
     EXPECT_NE(derived.find("\"D1\" = PUMP            \r\n   FLOW             = 7\r\n   ..\r\n"), std::string::npos);
     EXPECT_EQ(Golden("building.inp").find("\"D1\""), std::string::npos);
+
+    // A component linked to a library entry names it.
+    ASSERT_EQ(VexlExt_StoreLibLinkData(63, 7, "Lib Pump", 0, 0), 1);
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_NE(Read(out).find("\"Pump Number One With A Long Name\" = PUMP            \r\n"
+                             "   LIBRARY-ENTRY \"Lib Pump\"\r\n   FLOW             = 100000\r\n   ..\r\n"),
+              std::string::npos);
+}
+
+TEST_F(InputFileWriter, RefrigerationInDependencyOrder) {
+    ASSERT_EQ(CantrelStandIn_Load(keyFile.c_str(), (kFixtures + "refrigeration.txt").c_str()), 1)
+        << CantrelStandIn_LastError();
+    ASSERT_EQ(Tolvane_Init(ini), 1);
+    UseSettings("[CommandOrder]\nMaxCommand=1\nCommand1=REFG-SYSTEM\n");
+    // References: RS1 1, C1 2, SG1 3, DS1 4, CP1 5, CP2 6, CP3 7.
+    ASSERT_EQ(VexlExt_GetSetLinkage(93, 7, 6), 6);
+    ASSERT_EQ(VexlExt_GetSetLinkage(93, 6, 7), 7);
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_EQ(Read(out), Golden("refrigeration.inp"));  // the linked pair never
 }
 
 TEST_F(InputFileWriter, WithoutSettingsOnlyTheHeader) {
