@@ -197,6 +197,22 @@ TEST_F(WtImpactsPageTest, AKillDuringAnUpdateGivesTheConnectionBackBeforeTheWork
     EXPECT_TRUE(Control(Page(), 1018)->isEnabled());
 }
 
+TEST_F(WtImpactsPageTest, NormalizingUnitsButtonsFillBothAnnualTables) {
+    options.connectToDatabase = true;
+    OpenQuietly();
+    Page();
+    for (int id : {1033, 1018}) {
+        SeedUnits();
+        Exec("insert into annual_wtd (ImpactID, techid, techindex, basecase, impact001, impact002) values ('W', 'T', "
+             "7, 'Customer Average', 2, 6)");
+        Control<QAbstractButton>(Page(), id)->click();
+        EXPECT_EQ(Scalar("select unit1val from annual_sim"), "3.000000") << id;
+        EXPECT_EQ(Scalar("select unit1val from annual_wtd"), "3.000000") << id;
+        EXPECT_TRUE(Page().isEnabled());
+    }
+    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+}
+
 TEST_F(WtImpactsPageTest, ExitWaitsForARunningWorker) {
     options.connectToDatabase = true;
     Open();
