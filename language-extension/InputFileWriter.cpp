@@ -3,6 +3,7 @@
 // gives. The file is written under a temporary name and renamed into place
 // only when every write succeeded.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -14,6 +15,7 @@
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "outside/interfaces/Cantrel.h"
+#include "platform/File.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
@@ -64,6 +66,18 @@ public:
         : out_(out), vs_(vs), ini_(ini), userLibrary_(userLibrary), derived_(derived != 0) {}
 
     void WriteAll();
+    // One component's keyword lines and terminator, for a library entry.
+    void WriteKeywordLines(int reference, int command, const StatusFlags& flags) {
+        WriteKeywordData(reference - 1, command, flags);
+    }
+    // Whether the first element of some keyword of the first set qualifies.
+    bool AnyStatusWritten(int reference, int command, const StatusFlags& flags) const {
+        const VexlCommandRecord& c = Cmd(command);
+        const std::int64_t base = vs_.components[reference].valueBase;
+        for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords && ValidKeyword(k); ++k)
+            if (IsStatusWritten(flags, Word(base + Key(k).valueIndex + c.statusOffset), Key(k).type)) return true;
+        return false;
+    }
 
 private:
     // --- compiler data ---
@@ -643,3 +657,83 @@ int PopulateVexlCommandArray(std::vector<std::uint16_t>& commands) {
         return 1;
     });
 }
+
+int VexlExt_LibraryWrite(const char* path, int command, int reference, const char* entryName, const char* category,
+                         const char* comment1, const char* comment2, int userValues, int defaults, int fourth,
+                         int libraryValues, int type20, int /*unused*/, CVexlSymTypeArray* object,
+                         VexlNameList* names, int derived) {
+    const int result = plat::NoThrow(0, [&] {
+        const VexlStruct* vs = TheApp().vexl;
+        if (!path || !vs || command < 1 || command > vs->numCommands) return 0;
+        int own = command;
+        if (vs->commands[command - 1].maxOccurrences < 0 && -vs->commands[command - 1].maxOccurrences <= vs->numCommands)
+            command = -vs->commands[command - 1].maxOccurrences;
+        const VexlCommandRecord& c = vs->commands[command - 1];
+        if (reference < c.firstReference || reference >= c.firstReference + c.componentCount || c.firstReference <= 0)
+            return 0;
+        std::string word = Fixed(vs->commands[own - 1].name, 16);
+        if ((own != command && own >= 1 && own <= 4) || (command >= 1 && command <= 3)) {
+            word = plat::TrimRight(word) + "-QZ";
+            if (word.size() < 16) word.resize(16, ' ');
+        }
+        const std::string name = entryName ? entryName : "";
+        if (names && names->symbolTypes && names->texts) {
+            for (int i = 0; i < names->count; ++i) {
+                std::string& text = names->texts[i];
+                if (names->symbolTypes[i] == c.symbolType) {
+                    std::string piece = ",\"" + name + "\"";
+                    if ((text.size() + piece.size()) / 50 > text.size() / 50) piece = "\n      " + piece;
+                    text += piece;
+                    break;
+                }
+                if (names->symbolTypes[i] < 0) {
+                    names->symbolTypes[i] = c.symbolType;
+                    text = "\"" + name + "\"";
+                    break;
+                }
+            }
+        }
+
+        // The library file must exist; its lines are counted in pieces of at
+        // most 99 characters, as a 100-character line buffer reads them.
+        std::string bytes;
+        errno = 0;
+        if (!plat::ReadFileBytes(path, bytes)) return -CFileException::OsErrorToCause(errno ? errno : ENOENT);
+        int lines = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = bytes.find('\n', at);
+            const size_t length = (end == std::string::npos ? bytes.size() : end) - at;
+            lines += end == std::string::npos ? static_cast<int>((length + 98) / 99) : static_cast<int>(length / 99) + 1;
+            at = end == std::string::npos ? bytes.size() : end + 1;
+        }
+        const int first = lines + 1;
+
+        StatusFlags flags;
+        flags.library = libraryValues != 0;
+        flags.user = userValues != 0;
+        flags.defaults = defaults != 0;
+        flags.fourth = fourth != 0;
+        flags.type20 = type20 != 0 && object != nullptr;
+        flags.derived = derived != 0;
+        plat::TextWriter out;
+        if (!out.Open(path, plat::TextWriter::Mode::Append)) return -CFileException::OsErrorToCause(out.Error());
+        Writer writer(out, *vs, TheApp().paths, 0, derived);
+        if (writer.AnyStatusWritten(reference, command, flags)) {
+            std::string head = name.substr(0, 32);
+            head.resize(32, ' ');
+            out.Write("$LIBRARY-ENTRY " + head + word + (category ? category : "") + "\n");
+            for (const char* comment : {comment1, comment2}) {
+                if (!comment || !*comment) continue;
+                std::string text = comment;
+                if (text.size() < 80) text.resize(80, ' ');
+                out.Write("$" + text + "\n");
+            }
+            writer.WriteKeywordLines(reference, command, flags);
+        }
+        if (!out.Close()) return -CFileException::OsErrorToCause(out.Error());
+        return first;
+    });
+    delete object;
+    return result;
+}
+

@@ -32,6 +32,21 @@ TRESK_EXPORT int VexlExt_RetrieveStringAndStatus(std::int64_t dbid, std::string&
                                                  int type, int grouping, int decimals, int unused, int reference,
                                                  int compilerNames, const char* defaultText);
 
+// Component names collected per symbol type while library entries are written.
+struct VexlNameList {
+    int count;
+    int* symbolTypes;  // -1: a free slot
+    std::string* texts;
+};
+
+// Appends a component to a library file as a library entry; the line number
+// of the entry line, or 0 and below when the file cannot be opened. object is
+// deleted before the call returns.
+TRESK_EXPORT int VexlExt_LibraryWrite(const char* path, int command, int reference, const char* entryName,
+                                      const char* category, const char* comment1, const char* comment2,
+                                      int userValues, int defaults, int fourth, int libraryValues, int type20,
+                                      int unused, CVexlSymTypeArray* object, VexlNameList* names, int derived);
+
 // The command order of the settings file as command indices, appended.
 TRESK_EXPORT int PopulateVexlCommandArray(std::vector<std::uint16_t>& commands);
 

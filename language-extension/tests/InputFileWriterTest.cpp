@@ -99,6 +99,41 @@ TEST_F(InputFileWriter, RefrigerationInDependencyOrder) {
     EXPECT_EQ(Read(out), Golden("refrigeration.inp"));  // the linked pair never
 }
 
+TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
+    const std::string engine = dir / "engine", library = engine + "/pumps.lib";
+    ASSERT_EQ(mkdir(engine.c_str(), 0755), 0);
+    std::ofstream(engine + "/vexl.bin", std::ios::binary) << Read(keyFile);
+    std::ofstream(library, std::ios::binary) << "$LIBRARY-NAME Pumps\n$UNITS METRIC\n";
+    std::ofstream(dir / "VexlLib.INI") << "[paths]\nsimvraPath=" << engine
+                                       << "\n[files]\nvexlkeyfile=vexl.bin\nvexllibbinfile=VexlLib.bin\n"
+                                          "[libraries]\nLib1=pumps.lib\n";
+    int types[2] = {5, -1};
+    std::string texts[2] = {"\"Other\"", ""};
+    VexlNameList names{2, types, texts};
+    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 7, "My Pump", "Small", "first comment", "", 1, 0, 0, 0, 0, 0,
+                                   new CVexlSymTypeArray, &names, 0),
+              3);
+    EXPECT_EQ(Read(library), "$LIBRARY-NAME Pumps\n$UNITS METRIC\n"
+                             "$LIBRARY-ENTRY My Pump                         PUMP            Small\r\n"
+                             "$first comment" + std::string(67, ' ') + "\r\n"
+                             "   FLOW             = 100000\r\n   ..\r\n");
+    EXPECT_EQ(types[1], 63);
+    EXPECT_EQ(texts[1], "\"My Pump\"");
+    EXPECT_EQ(texts[0], "\"Other\"");
+
+    ASSERT_EQ(VexlLib_InitLibraryData(1, 0, nullptr), 1);
+    EXPECT_GT(VexlLib_GetLibraryEntryIndex("My Pump", 63, 0), 0);
+
+    // Nothing the flags ask for: no entry, the line number all the same.
+    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 8, "Empty", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
+              7);
+    EXPECT_EQ(Read(library).find("Empty"), std::string::npos);
+    const std::string missing = engine + "/missing.lib";
+    EXPECT_LE(VexlExt_LibraryWrite(missing.c_str(), 63, 7, "My Pump", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
+              0);
+    EXPECT_FALSE(plat::FileExists(missing));
+}
+
 TEST_F(InputFileWriter, WithoutSettingsOnlyTheHeader) {
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
     EXPECT_EQ(Read(out), "INPUT Vexl INPUT-UNITS=METRIC OUTPUT-UNITS=METRIC ..\r\n\r\n\r\n");
