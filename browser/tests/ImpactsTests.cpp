@@ -86,8 +86,12 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     EXPECT_EQ(form->EnDefn("edEnNumUnits")->text(), "2.50");
     EXPECT_EQ(form->EnDefn("edEnMeasArea")->text(), "1200");
     EXPECT_EQ(form->lblPerNorm->text(), "All impacts are \"per Lamp\"");
-    // One IOU, then the extended measure columns.
+    // One IOU, then the extended measure columns. The SQL panel ends with the bound values.
     form->LoadEnergyImpacts(false, "SCE", "", true);
+    const QStringList sql = form->memSQL->toPlainText().split('\n');
+    EXPECT_EQ(sql.mid(sql.size() - 3),
+              QStringList({"-- $1 = IMP-LED-01", "-- $2 = SCE", "-- $3 = 1"}));
+    EXPECT_TRUE(sql.contains("  AND \"EnImpact\".\"IOU\" = $2 "));
     EXPECT_EQ(Rows(d, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
     form->cbExtendedInfo->setChecked(true);
     form->LoadEnergyImpacts(true, "", "", true);
