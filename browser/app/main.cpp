@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     env.popups = &popups;
     plat::QtChoosers choosers;
     env.choosers = &choosers;
+    mirvane::EscapeKeyPoll escape;
+    env.cancel = &escape;
     TForm1 form(env);
     splash.hide();
     instance.SetMainWindow(&form);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "browser/core/VersionGate.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -119,6 +120,15 @@ std::optional<CsvExportNames> GridCsvNames(const std::string& gridName, const st
         return CsvExportNames{file, gridName == "dbG_EnImp" ? "EnImpact" : CsvTableName(gridName)};
     }
     return std::nullopt;
+}
+
+}  // namespace mirvane
+
+namespace mirvane {
+
+std::string GroupImpactsTitle(const CsvOrigin& origin, const std::string& iou) {
+    return "Tresk_Mirvane Database tables: Energy Impacts\r\n" + CsvCreatedText(origin) + " by Pelinor (v" +
+           kProgramVersion + ").\r\nResults for Energy Impact records with IOU = " + iou + "\r\n";
 }
 
 }  // namespace mirvane

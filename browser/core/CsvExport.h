@@ -55,3 +55,10 @@ struct CsvExportNames {
 std::optional<CsvExportNames> GridCsvNames(const std::string& gridName, const std::string& shownName);
 
 }  // namespace mirvane
+
+namespace mirvane {
+
+// The three title lines of a group impacts file, each ending with CR LF.
+std::string GroupImpactsTitle(const CsvOrigin& origin, const std::string& iou);
+
+}  // namespace mirvane

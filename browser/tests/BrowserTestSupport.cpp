@@ -138,6 +138,7 @@ std::unique_ptr<TForm1> Harness::Start() {
     env.urls = &urls;
     env.popups = &popups;
     env.choosers = &choosers;
+    env.cancel = &cancel;
     env.splash = splash ? splash : &log;
     auto form = std::make_unique<TForm1>(env);
     // Tests look at the wait texts of what they do, not of the start-up table.

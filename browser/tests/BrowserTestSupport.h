@@ -60,6 +60,14 @@ struct ScriptedPopups : mirvane::PopupRunner {
     bool Run(QDialog& popup) override;
 };
 
+// Cancels at the given poll (1 = before the first step); never when 0.
+struct ScriptedCancel : mirvane::CancelPoll {
+    int cancelAt = 0;
+    int polls = 0;
+    void Begin() override { polls = 0; }
+    bool Cancelled() override { return cancelAt > 0 && ++polls >= cancelAt; }
+};
+
 struct RecordingUrls : mirvane::UrlOpener {
     std::vector<std::string> opened;
     void Open(const std::string& url) override { opened.push_back(url); }
@@ -82,6 +90,7 @@ struct Harness {
     RecordingUrls urls;
     ScriptedPopups popups;
     plat::ScriptedChoosers choosers;
+    ScriptedCancel cancel;
     RecordingLog log;
     mirvane::StartupLog* splash = nullptr;  // in place of the recording log when set
 };

@@ -1,10 +1,13 @@
 // Saving grids as CSV files and adding measures from a local CSV file.
 #include <QBoxLayout>
 #include <QDate>
+#include <cerrno>
 
 #include "browser/core/CsvImport.h"
 #include "browser/ui/Form1.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "platform/qt/Choosers.h"
 
 using namespace mirvane;
@@ -38,6 +41,12 @@ void TForm1::BuildTransferControls() {
         if (at >= 0) layout->insertWidget(at + 1, sbCreateMeasure);
     }
     connect(sbCreateMeasure, &QPushButton::clicked, this, [this] { sbCreateMeasureClick(); });
+
+    // The impact options panel's download controls.
+    connect(btnSaveCurrentImpacts, &QPushButton::clicked, this, [this] { popDownloadClick(dbG_EnImp); });
+    connect(btnDownGroupImp, &QPushButton::clicked, this, [this] { btnDownTechTypesClick(); });
+    connect(btnSaveGroupImpacts, &QPushButton::clicked, this, [this] { btnDownGroupImpClick(); });
+    connect(cbExtendedInfo, &QCheckBox::clicked, this, [this] { cbExtendedInfoClick(); });
 }
 
 void TForm1::AddGridPopupMenu(TDBGrid* grid) {
@@ -71,7 +80,9 @@ bool TForm1::AskCsvFileName(bool append, std::string& fileName) {
 void TForm1::popDownloadClick(TDBGrid* grid) {
     if (!grid || !grid->DataSet()->Active()) return;
     const std::string gridName = grid->objectName().toStdString();
-    const std::string shown = grid == dbg_Support ? edSupTableName->text().toStdString() : std::string();
+    std::string shown;
+    if (grid == dbg_Support) shown = edSupTableName->text().toStdString();
+    if (grid == dbG_EnImp) shown = EnDefn("edEnMeasID")->text().toStdString();
     auto names = GridCsvNames(gridName, shown);
     if (!names) return;
     const bool append = cbAppendCsv->isChecked();
@@ -102,4 +113,113 @@ void TForm1::ImportMeasuresCsv(Dataset& query, std::string& fileName, std::strin
     report = result ? result->Report() : "Cannot read the file: " + fileName;
     UpdateMeasureCount();
     AfxMessageBox(report);
+}
+
+void TForm1::btnDownTechTypesClick() {
+    if (AfxMessageBox("All Energy Impacts for the current measure list will be downloaded. Verify the "
+                      "download specifications on the next screen.",
+                      MB_OKCANCEL) != IDOK)
+        return;
+    lblMeasSelected->setText(QString("number of measures selected: %1").arg(PgQ_MeasDefn.RecordCount()));
+    btnSaveGroupImpacts->setEnabled(true);
+    btnSaveCurrentImpacts->setEnabled(false);
+    LoadEnergyImpacts(true, "", "", true);
+    lblGroupIOU->setStyleSheet("color: red; font-weight: bold");
+    if (panEnFilt->isHidden() || panEnFilt->width() < 20) panEnFiltDblClick();
+}
+
+void TForm1::cbExtendedInfoClick() {
+    LoadEnergyImpacts(true, "", "", true);
+    ResetImpactFilters();
+}
+
+void TForm1::btnDownGroupImpClick() {
+    DownloadGroupImpacts();
+    btnSaveGroupImpacts->setEnabled(false);
+    btnSaveCurrentImpacts->setEnabled(true);
+    lblGroupIOU->setStyleSheet("color: gray");
+    lblMeasSelected->setText("number of measures selected: 1");
+    if (!panEnFilt->isHidden() && panEnFilt->width() > 20) panEnFiltDblClick();
+}
+
+namespace {
+
+// Redrawing of a window stays off for a scope, whatever ends it.
+class SuspendedRedraw {
+public:
+    explicit SuspendedRedraw(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
+    ~SuspendedRedraw() { Resume(); }
+    void Resume() {
+        w_->setUpdatesEnabled(true);
+        w_->update();
+    }
+
+private:
+    QWidget* w_;
+};
+
+}  // namespace
+
+void TForm1::DownloadGroupImpacts() {
+    if (!CheckConnection()) return;
+    if (!PgQ_MeasDefn.Active()) return;
+    const bool append = cbAppendCsv->isChecked();
+    plat::ChooserRequest request;
+    request.folder = env_.programFolder;
+    request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(PgQ_MeasDefn.AsString("TechGroup")) + ".csv";
+    request.filter = "CSV (*.csv)";
+    request.defaultSuffix = "CSV";
+    request.confirmOverwrite = !append;
+    auto chosen = env_.choosers->SaveFile(this, request);
+    if (!chosen || !CanWriteToFile(*chosen, true)) return;
+    const std::string fileName = *chosen;
+
+    // Written beside the file and renamed over it when closed, so a failure
+    // part-way leaves the earlier file whole.
+    const bool existing = append && plat::FileExists(fileName);
+    std::string earlier;
+    if (existing && !plat::ReadFileBytes(fileName, earlier)) {
+        AfxMessageBox("Cannot open file \"" + fileName + "\". " + plat::ErrorText(errno));
+        return;
+    }
+    plat::TextWriter out;
+    if (!out.Open(fileName, plat::TextWriter::Mode::Replace)) {
+        AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
+        return;
+    }
+    out.WriteRaw(existing ? earlier : GroupImpactsTitle(CsvOriginNow(), cbGroupIOU->currentText().toStdString()));
+    out.WriteRaw("\r\n");
+
+    const int n = PgQ_MeasDefn.RecordCount();
+    const std::string iou = cbGroupIOU->currentText().toStdString();
+    bool header = existing;
+    env_.cancel->Begin();
+    PgQ_MeasDefn.First();
+    try {
+        for (int i = 1; i <= n; ++i) {
+            if (env_.cancel->Cancelled()) break;
+            SuspendedRedraw redraw(this);
+            // Closed first, so a measure that loads nothing cannot repeat the one before.
+            PgQ_EnImp.Close();
+            LoadEnergyImpacts(false, iou, std::to_string(i) + "/" + std::to_string(n) + " (ESC to quit): ", true);
+            if (PgQ_EnImp.Active()) {
+                PgQ_EnImp.DisableControls();
+                // The header comes from the first measure whose impacts loaded.
+                if (!header) out.WriteRaw(CsvHeaderLine(PgQ_EnImp));
+                header = true;
+                for (int row = 0; row < PgQ_EnImp.RecordCount(); ++row) out.WriteRaw(CsvRowLine(PgQ_EnImp, row));
+                PgQ_EnImp.EnableControls();
+            }
+            redraw.Resume();
+            // Back to the measure: it is still the list's current row.
+            PageControl1->setCurrentWidget(TabMeasures);
+            while (nMeasPanels < 4) spdMoreClick();
+            PgQ_MeasDefn.Next();
+        }
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what());
+    }
+    if (PgQ_EnImp.ControlsDisabled()) PgQ_EnImp.EnableControls();
+    if (!out.Close()) AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
+    PgQ_MeasDefn.First();
 }

@@ -2,7 +2,9 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -21,6 +23,24 @@ std::optional<std::uint32_t> DialogColorChooser::Choose(std::uint32_t initial) {
 }
 
 bool ModalPopup::Run(QDialog& popup) { return popup.exec() == QDialog::Accepted; }
+
+EscapeKeyPoll::EscapeKeyPoll() { QCoreApplication::instance()->installEventFilter(this); }
+
+void EscapeKeyPoll::Begin() {
+    QCoreApplication::processEvents();
+    pressed_ = false;
+}
+
+bool EscapeKeyPoll::Cancelled() {
+    QCoreApplication::processEvents();
+    return pressed_;
+}
+
+bool EscapeKeyPoll::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        pressed_ = true;
+    return QObject::eventFilter(watched, event);
+}
 
 void DesktopUrlOpener::Open(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,15 @@ public:
     virtual bool Run(QDialog& popup) = 0;
 };
 
+// Asked before each step of a long download whether the user asked to stop.
+class CancelPoll {
+public:
+    virtual ~CancelPoll() = default;
+    // A download starts: earlier requests no longer count.
+    virtual void Begin() {}
+    virtual bool Cancelled() = 0;
+};
+
 struct BrowserEnvironment {
     ProgramSettings program;
     std::string programFolder;  // where the key files are
@@ -62,6 +72,7 @@ struct BrowserEnvironment {
     StartupLog* splash = nullptr;  // may be null
     PopupRunner* popups = nullptr;
     plat::Choosers* choosers = nullptr;  // file choosers
+    CancelPoll* cancel = nullptr;        // Esc during the group download
 };
 
 // The desktop's own implementations.
@@ -76,6 +87,19 @@ public:
 class ModalPopup : public PopupRunner {
 public:
     bool Run(QDialog& popup) override;
+};
+// Esc pressed in any window of the program; pending events run at each poll.
+class EscapeKeyPoll : public QObject, public CancelPoll {
+public:
+    EscapeKeyPoll();
+    void Begin() override;
+    bool Cancelled() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 class DesktopUrlOpener : public UrlOpener {
 public:

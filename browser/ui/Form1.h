@@ -221,6 +221,8 @@ public:
     QWidget* panEnFilt;
     QCheckBox* cbExtendedInfo;
     QCheckBox* cbAppendCsv;
+    QLabel* lblGroupIOU;
+    QLabel* lblMeasSelected;
     QComboBox* cbGroupIOU;
     QPushButton* btnSaveGroupImpacts;
     QPushButton* btnSaveCurrentImpacts;
@@ -270,6 +272,10 @@ public:
     mirvane::CsvOrigin CsvOriginNow() const;
     void sbCreateMeasureClick();
     void ImportMeasuresCsv(mirvane::Dataset& query, std::string& fileName, std::string& report);
+    void btnDownTechTypesClick();
+    void cbExtendedInfoClick();
+    void btnDownGroupImpClick();
+    void DownloadGroupImpacts();
     QMenu* GridPopupMenu;
     TDBGrid* PopupGrid = nullptr;  // the grid the menu was last opened on
     QPushButton* sbCreateMeasure;

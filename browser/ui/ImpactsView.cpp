@@ -407,10 +407,12 @@ void TForm1::BuildImpactsPage() {
     btnSaveGroupImpacts->setEnabled(false);
     btnSaveCurrentImpacts = new QPushButton("Save Energy Impacts for Current Measure", panEnFilt);
     for (QWidget* w : {static_cast<QWidget*>(cbExtendedInfo), static_cast<QWidget*>(cbAppendCsv)}) fl->addWidget(w);
-    fl->addWidget(new QLabel("IOU for Group Impacts download", panEnFilt));
+    lblGroupIOU = new QLabel("IOU for Group Impacts download", panEnFilt);
+    fl->addWidget(lblGroupIOU);
     fl->addWidget(cbGroupIOU);
     fl->addWidget(btnSaveGroupImpacts);
-    fl->addWidget(new QLabel("number of measures selected: 1", panEnFilt));
+    lblMeasSelected = new QLabel("number of measures selected: 1", panEnFilt);
+    fl->addWidget(lblMeasSelected);
     fl->addWidget(btnSaveCurrentImpacts);
     fl->addStretch();
     panEnFilt->setFixedWidth(1);

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "browser/tests/BrowserTestSupport.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+#include "platform/TextFile.h"
+
+using namespace browser_test;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::string b;
+    plat::ReadFileBytes(path, b);
+    return b;
+}
+
+// Two local measures: an interactive-effects one and one without an impact ID.
+const char* kLocalMeasures =
+    "901,LOC-IE,Local IE measure,x,Src,x,SD,RET,,IMP-AC-01,,x,DirectIE,,,,,,,yes,ie_hvac,no,Com,PGE,"
+    "HVAC,Cool,HVAC,AC,,,,,,,,,,Standard,,a,b,c,d\r\n"
+    "902,LOC-NONE,No impacts,x,Src,x,SD,RET,,,,x,Standard,,,,,,,no,,no,Res,PGE,"
+    "Ltg,IntLtg,ILtg,LED,,,,,,,,,,Standard,,a,b,c,d\r\n";
+
+// A measure list of measure 1 and the two local measures, IOU PGE.
+std::unique_ptr<TForm1> GroupOfThree(Harness& h, testing_support::TempDir& dir) {
+    auto form = h.Start();
+    form->UserLevel = 4;
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    const std::string file = dir / "local.csv";
+    plat::WriteFileBytesAtomic(file, kLocalMeasures);
+    h.choosers.Choose(file);
+    std::string name, report;
+    form->ImportMeasuresCsv(form->PgQ_MeasDefn, name, report);
+    EXPECT_EQ(report, "2 measures added to the list.");
+    form->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
+    form->PgQ_MeasDefn.SetFiltered(true);
+    form->cbGroupIOU->setCurrentText("PGE");
+    return form;
+}
+
+// The lines of a file without their CR LF.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find("\r\n", at);
+        out.push_back(bytes.substr(at, end - at));
+        at = end == std::string::npos ? bytes.size() : end + 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* kHeader =
+    "\"MeasureID\",\"Index\",\"EnergyImpactID\",\"Version\",\"VersionSrc\",\"LastMod\",\"IOU\",\"BldgType\","
+    "\"BldgVint\",\"BldgHVAC\",\"BldgLoc\",\"NormUnit\",\"NumUnits\",\"MeasArea\",\"ScalBasis\",\"ACustWBkWh\","
+    "\"ACustWBkW\",\"ACustWBtherm\",\"AStdWBkWh\",\"AStdWBkW\",\"AStdWBtherm\",\"ACustEUkWh\",\"ACustEUkW\","
+    "\"ACustEUtherm\",\"AStdEUkWh\",\"AStdEUkW\",\"AStdEUtherm\",\"ElecImpProfileID\",\"GasImpProfileID\","
+    "\"BldgType_desc\",\"BldgVint_desc\",\"BldgLoc_desc\",\"IOUname\",";
+const char* kMeasure1 =
+    "\"LTG-LED-01\",\"1\",\"IMP-LED-01\",\"2024\",\"DEER\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
+    "\"Lamp\",\"1\",\"0\",\"Lamp\",\"10\",\"0.002\",\"-0.1\",\"8\",\"0.0016\",\"-0.08\",\"12\",\"0.003\",\"-0.2\","
+    "\"9\",\"0.002\",\"-0.15\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\",\"Pacific Gas\",";
+const char* kMeasure2 =
+    "\"LTG-LED-02\",\"5\",\"IMP-LED-02\",\"2024\",\"DEER\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
+    "\"Lamp\",\"1\",\"0\",\"Lamp\",\"30.0\",\"0.0075\",\"-0.50\",\"25.0\",\"0.0050\",\"-0.25\",\"13.5\",\"0.0030\","
+    "\"-0.225\",\"12.0\",\"0.00240\",\"-0.120\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\","
+    "\"Pacific Gas\",";
+
+TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
+    Harness h;
+    testing_support::TempDir dir("group");
+    auto form = GroupOfThree(h, dir);
+    const std::string file = dir / "group.csv";
+
+    // Prepared on the measures tab: the options panel in group mode.
+    testing_support::Messages().QueueAnswer(IDOK);
+    form->btnDownGroupImp->setEnabled(true);
+    form->btnDownGroupImp->click();
+    EXPECT_EQ(form->lblMeasSelected->text(), "number of measures selected: 3");
+    EXPECT_TRUE(form->btnSaveGroupImpacts->isEnabled());
+    EXPECT_FALSE(form->btnSaveCurrentImpacts->isEnabled());
+    EXPECT_FALSE(form->panEnFilt->isHidden());
+
+    h.choosers.Choose(file);
+    form->btnSaveGroupImpacts->click();
+    ASSERT_EQ(h.choosers.Requests().size(), 2u);  // the import, then the download
+    EXPECT_EQ(h.choosers.Requests()[1].request.fileName, "Mirvane_EnergyImpacts_ILtg.csv");
+    EXPECT_EQ(h.choosers.Requests()[1].request.folder, h.folder.Path());
+    // Measure 902 has no impact ID: counted, no rows.
+    const std::vector<std::string> waits(form->WaitHistory.end() - 2, form->WaitHistory.end());
+    EXPECT_EQ(waits, (std::vector<std::string>{"1/3 (ESC to quit): Loading Energy Impact data ...",
+                                               "2/3 (ESC to quit): Loading and Scaling Energy Impact data ..."}));
+    const std::vector<std::string> lines = Lines(Bytes(file));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Tresk_Mirvane Database tables: Energy Impacts");
+    EXPECT_EQ(lines[1].rfind("This file created on ", 0), 0u);
+    EXPECT_TRUE(plat::EndsWithNoCase(lines[1], " while connected to 127.0.0.1 as mirvaneviewer by Pelinor (v0.99.3)."));
+    const std::vector<std::string> rest(lines.begin() + 2, lines.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"Results for Energy Impact records with IOU = PGE", "", kHeader,
+                                              kMeasure1, kMeasure2}));
+    // Back in single-measure mode, on the first measure.
+    EXPECT_FALSE(form->btnSaveGroupImpacts->isEnabled());
+    EXPECT_TRUE(form->btnSaveCurrentImpacts->isEnabled());
+    EXPECT_EQ(form->lblMeasSelected->text(), "number of measures selected: 1");
+    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+
+    // Appending: an empty line and the rows; Esc before the third measure stops there.
+    form->cbAppendCsv->setChecked(true);
+    h.cancel.cancelAt = 3;
+    h.choosers.Choose(file);
+    form->btnSaveGroupImpacts->setEnabled(true);
+    form->btnSaveGroupImpacts->click();
+    EXPECT_FALSE(h.choosers.Requests().back().request.confirmOverwrite);
+    std::string expected;
+    for (const auto& l : lines) expected += l + "\r\n";
+    expected += std::string("\r\n") + kMeasure1 + "\r\n" + kMeasure2 + "\r\n";
+    EXPECT_EQ(Bytes(file), expected);
+
+    // Esc after the first measure: a closed file with that measure alone.
+    h.cancel.cancelAt = 2;
+    const std::string fresh = dir / "fresh.csv";
+    h.choosers.Choose(fresh);
+    form->DownloadGroupImpacts();
+    const std::vector<std::string> freshLines = Lines(Bytes(fresh));
+    ASSERT_EQ(freshLines.size(), 6u);  // appending to a missing file writes it new
+    EXPECT_EQ(freshLines[4], kHeader);
+    EXPECT_EQ(freshLines[5], kMeasure1);
+}
+
+TEST(GroupDownload, ALocalInteractiveEffectsMeasureDownloadsItsRows) {
+    Harness h;
+    testing_support::TempDir dir("group-ie");
+    auto form = GroupOfThree(h, dir);
+    form->PgQ_MeasDefn.SetFilter({{"Index", {"902", "901"}}});
+    const std::string file = dir / "ie.csv";
+    h.choosers.Choose(file);
+    testing_support::Messages().Clear();
+    form->DownloadGroupImpacts();
+    EXPECT_TRUE(MessageTexts().empty()) << ::testing::PrintToString(MessageTexts());
+    const std::vector<std::string> lines = Lines(Bytes(file));
+    // Titles, empty line, the header of the first measure that loaded, eight IE rows.
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[4].rfind("\"Index\",\"EnergyImpactID\",", 0), 0u);
+    for (size_t i = 5; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find("\"IMP-AC-01\",\"2024\",\"Local\""), std::string::npos) << lines[i];
+}
+
+TEST(GroupDownload, AFileThatCannotBeWrittenIsLeftAlone) {
+    Harness h;
+    testing_support::TempDir dir("group-locked");
+    auto form = GroupOfThree(h, dir);
+    const std::string locked = dir / "locked.csv";
+    std::filesystem::create_directory(locked);
+    h.choosers.Choose(locked);
+    testing_support::Messages().Clear();
+    form->DownloadGroupImpacts();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("Cannot write to the file: " + locked, 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(locked));
+    EXPECT_TRUE(form->WaitHistory.empty() || form->WaitHistory.back().find("ESC") == std::string::npos);
+}
+
+TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu) {
+    Harness h;
+    auto form = h.Start();
+    form->UserLevel = 4;
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->PgQ_EnImp.Active());
+    form->PopupGrid = form->dbgSector;
+    testing_support::TempDir dir("current");
+    const std::string file = dir / "current.csv";
+    h.choosers.Choose(file);
+    form->btnSaveCurrentImpacts->click();
+    ASSERT_EQ(h.choosers.Requests().size(), 1u);
+    EXPECT_EQ(h.choosers.Requests()[0].request.fileName, "EnergyImpacts_LTG-LED-01");
+    const std::vector<std::string> lines = Lines(Bytes(file));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Tresk_Mirvane Database tables: EnImpact");
+    EXPECT_EQ(lines.size(), 5u + static_cast<size_t>(form->PgQ_EnImp.RecordCount()));
+}
