@@ -131,6 +131,8 @@ void TForm1::btnDownTechTypesClick() {
 void TForm1::cbExtendedInfoClick() {
     LoadEnergyImpacts(true, "", "", true);
     ResetImpactFilters();
+    // An open graph shows the columns the list now has.
+    if (Chart) Chart->btnLoadChartClick();
 }
 
 void TForm1::btnDownGroupImpClick() {
