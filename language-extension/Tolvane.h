@@ -198,6 +198,14 @@ TRESK_EXPORT int GetVexlCommandFromSymbolIdx(int symbolIndex);
 TRESK_EXPORT int VexlExt_CreateVexlReferenceList(int command, int typeValue);
 TRESK_EXPORT int VexlExt_DefaultFillModifiedComponents(int phase, int storeCompare);
 
+// Symbols an editor may offer for a keyword, appended to out as (name,
+// symbol index); the number added. Keyword 999998 lists possible parents.
+TRESK_EXPORT int VexlLoadSymbolList(CVexlSymTypeArray* out, int symbolType, int emptyFirst, int keyword, int command,
+                                    int owner, int index, int typeValue, int own, int skipAssigned);
+TRESK_EXPORT int VexlLoadSymbolListFromRef(CVexlSymTypeArray* out, int symbolType, int command, int reference);
+TRESK_EXPORT int VexlLoadCommandSymbolList(CVexlSymTypeArray* out, int command, int emptyFirst, int keyword,
+                                           int typeValue, int ownerCommand, int ownerReference, int index);
+
 // Linkages between components of one command (index: the component's
 // reference), keyword assignments and what a delete must recreate.
 TRESK_EXPORT int VexlExt_IsComponentLinkable(int command, int index);

@@ -160,3 +160,45 @@ TEST(LinkageLimits, PassingTheMaximumOccurrencesGivesMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const CVexlSymTypeArray& a) {
+    std::vector<std::string> out;
+    for (int i = 0; i < a.GetSize(); ++i) out.push_back(a.GetAt(i)->m_strText);
+    return out;
+}
+
+TEST_F(Linkage, SymbolListsForAKeyword) {
+    CVexlSymTypeArray out;
+    using V = std::vector<std::string>;
+    // Possible parents: spaces for walls; walls for doors, but no interior wall.
+    EXPECT_EQ(VexlLoadSymbolList(&out, 0, 1, 999998, kWall, 0, 0, 0, 0, 0), 2);
+    EXPECT_EQ(Names(out), (V{"S1", "S2"}));
+    EXPECT_EQ(VexlLoadSymbolList(&out, 0, 1, 999998, 33, 0, 0, 0, 0, 0), 3);
+    EXPECT_EQ(Names(out), (V{"W1", "W2", "W3"}));
+    EXPECT_EQ(VexlLoadSymbolList(&out, 0, 1, 999998, kSpace, 0, 0, 0, 0, 0), 0);  // no parent class required
+
+    const int loopPump = 233, primaryLoop = 230;
+    EXPECT_EQ(VexlLoadSymbolList(&out, kPump, 1, loopPump, kLoop, 10, 0, 0, 0, 0), 2);
+    EXPECT_EQ(Names(out), (V{"P1", "P2"}));
+    EXPECT_EQ(out.GetAt(0)->m_nValue, 19 + 8);  // names follow the vocabulary's 19 code words
+    // P1 is already L2's pump.
+    EXPECT_EQ(VexlLoadSymbolList(&out, kPump, 1, loopPump, kLoop, 10, 0, 0, 0, 1), 1);
+    EXPECT_EQ(Names(out), V{"P2"});
+    // HW loops other than L1 itself; then with L1 (own set), appended.
+    EXPECT_EQ(VexlLoadSymbolList(&out, kLoop, 1, primaryLoop, kLoop, 10, 0, 4, 0, 0), 1);
+    EXPECT_EQ(VexlLoadSymbolList(&out, kLoop, 0, primaryLoop, kLoop, 10, 0, 4, 1, 0), 2);
+    EXPECT_EQ(Names(out), (V{"L2", "L1", "L2"}));
+    EXPECT_EQ(VexlLoadSymbolList(nullptr, kLoop, 1, primaryLoop, kLoop, 10, 0, 4, 1, 0), 0);
+
+    out.DeleteContents();
+    EXPECT_EQ(VexlLoadSymbolListFromRef(&out, kPump, kLoop, 11), 1);  // L2's pump, appended
+    EXPECT_EQ(VexlLoadSymbolListFromRef(&out, kLoop, kLoop, 11), 1);
+    EXPECT_EQ(Names(out), (V{"P1", "L1"}));
+
+    EXPECT_EQ(VexlLoadCommandSymbolList(&out, kPump, 1, loopPump, 0, kLoop, 10, 0), 2);
+    EXPECT_EQ(Names(out), (V{"P1", "P2"}));
+}
+
+}  // namespace
