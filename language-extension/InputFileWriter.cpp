@@ -131,6 +131,9 @@ private:
                               const StatusFlags* flags) const;
     std::string SymbolValueText(int symbol, const VexlKeywordRecord& k, const std::string& lineSoFar) const;
 
+    void AddExpression(int command, int keyword, int element, int reference, int a6, int a7, bool parens,
+                       std::string& line, size_t& lastBreak);
+
     void WriteParameters();
     void WriteCommand(int command, int parentPosition);
     void WriteComponent(int aliasOwn, int command, int position);
@@ -146,6 +149,7 @@ private:
     bool derived_;
     std::set<int> defaultsWritten_;
     std::vector<int> parentPath_;  // positions whose children are being written
+    bool expressionWarned_ = false;
     int loopCommand_ = 0, subtypeKeyword_ = 0, primarySymbol_ = 0;
 };
 
@@ -221,6 +225,34 @@ std::string Writer::SymbolValueText(int symbol, const VexlKeywordRecord& k, cons
     }
     const std::string name = SymbolName(written);
     return vs_.symbols[written - 1].symbolType <= 99 ? "\"" + name + "\"" : name;
+}
+
+// A value given as an expression: its text in braces, on a new line when it
+// would not fit.
+void Writer::AddExpression(int command, int keyword, int element, int reference, int a6, int a7, bool parens,
+                           std::string& line, size_t& lastBreak) {
+    std::vector<char> buffer(4097, '\0');
+    CantrelGetExpressionText(command, keyword, element, reference, buffer.data(), a6, a7);
+    std::string text(buffer.data());
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    if (text.empty()) return;
+    text = "{" + text + "}";
+    const size_t firstBreak = text.find('\n');
+    const size_t limit = parens && firstBreak == std::string::npos ? 78 : 80;
+    if (line.size() - lastBreak + text.size() >= limit) {
+        line += "\n";
+        if (element > 0 && kIndent + std::min(firstBreak, text.size()) < limit) line += std::string(kIndent, ' ');
+    }
+    line += text;
+    const size_t lastFeed = line.rfind('\n');
+    lastBreak = lastFeed == std::string::npos ? 0 : lastFeed;
+    const std::vector<std::string> lines = plat::Split(text, '\n');
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > (parens && i + 1 == lines.size() ? 78u : 80u) && !expressionWarned_) {
+            AfxMessageBox("Expression too long.  Modify Vexl input file before retrieving this file again");
+            expressionWarned_ = true;
+        }
+    }
 }
 
 void Writer::WriteAll() {
@@ -453,7 +485,11 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
                 AfxMessageBox("Cantrel: WriteKeywordData() Error:  Cannot write list of literal values.");
                 continue;
             }
-            AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
+            const int s = Word(status) % 32;
+            if (s == 4 || s == 6 || (flags.derived && (s == 12 || s == 14)))
+                AddExpression(command, index, 0, position + 1, -1, -1, false, line, lastBreak);
+            else
+                AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
         } else if (IsNumeric(key.type) || IsSymbolic(key.type)) {
             const int count = list ? std::max(ListCount(value), 0) : Elements(key);
             const bool parens = last > 0 || list;
@@ -462,8 +498,13 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
                 if (e > 0) line += ", ";
                 const std::int32_t s = list ? Word(status) : Word(status + e);
                 const std::int32_t w = list ? Word(Word(value) + 1 + e) : Word(value + e);
+                const int code = s % 32;
+                const bool expression = IsNumeric(key.type) ? (code == 4 || code == 6 || code == 12 || code == 14)
+                                                            : (code >= 2 && code <= 14 && code % 2 == 0);
                 if (!IsStatusWritten(flags, s, key.type)) {
                     AddToOutString("&D", line, lastBreak);
+                } else if (expression) {
+                    AddExpression(command, index, e, position + 1, -1, -1, parens, line, lastBreak);
                 } else if (IsNumeric(key.type)) {
                     if (Reserved(w)) break;
                     AddToOutString(plat::Format("%g", static_cast<double>(AsFloat(w))), line, lastBreak);
@@ -509,13 +550,18 @@ void Writer::WriteDefaults(int command) {
                 std::string line = "   " + KeywordWord(key) + " = ";
                 size_t lastBreak = 0;
                 if (key.type == 4) {
-                    AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
+                    if (Word(status) % 32 == 8)
+                        AddExpression(command, first + k, 0, 0, 8, s + 1, false, line, lastBreak);
+                    else
+                        AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
                 } else if (IsNumeric(key.type) || IsSymbolic(key.type)) {
                     if (last > 0) line += "( ";
                     for (int e = 0; e <= last; ++e) {
                         if (e > 0) line += ", ";
                         const std::int32_t w = Word(value + e);
-                        if (Word(status + e) % 32 != 7) {
+                        if (Word(status + e) % 32 == 8) {
+                            AddExpression(command, first + k, e, 0, 8, s + 1, last > 0, line, lastBreak);
+                        } else if (Word(status + e) % 32 != 7) {
                             AddToOutString("&D", line, lastBreak);
                         } else if (IsNumeric(key.type)) {
                             AddToOutString(plat::Format("%g", static_cast<double>(AsFloat(w))), line, lastBreak);

@@ -71,7 +71,9 @@ TEST_F(InputFileWriter, WritesTheBuildingInTheSettingsOrder) {
     UseSettings(Read(kFixtures + "Tolvane.INI"));
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
     EXPECT_EQ(Read(out), Golden("building.inp"));
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Cantrel AddToOutString() Error:  Keyword Value Too Long."});
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"Cantrel AddToOutString() Error:  Keyword Value Too Long.",
+                                        "Expression too long.  Modify Vexl input file before retrieving this file again"}));
 
     // Derived values asked for: the pump holding only derived values is written in full.
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 1), 1);
@@ -80,7 +82,7 @@ TEST_F(InputFileWriter, WritesTheBuildingInTheSettingsOrder) {
     EXPECT_EQ(Golden("building.inp").find("\"D1\""), std::string::npos);
 
     // A component linked to a library entry names it.
-    ASSERT_EQ(VexlExt_StoreLibLinkData(63, 7, "Lib Pump", 0, 0), 1);
+    ASSERT_EQ(VexlExt_StoreLibLinkData(63, 8, "Lib Pump", 0, 0), 1);
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
     EXPECT_NE(Read(out).find("\"Pump Number One With A Long Name\" = PUMP            \r\n"
                              "   LIBRARY-ENTRY \"Lib Pump\"\r\n   FLOW             = 100000\r\n   ..\r\n"),
@@ -110,7 +112,7 @@ TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
     int types[2] = {5, -1};
     std::string texts[2] = {"\"Other\"", ""};
     VexlNameList names{2, types, texts};
-    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 7, "My Pump", "Small", "first comment", "", 1, 0, 0, 0, 0, 0,
+    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 8, "My Pump", "Small", "first comment", "", 1, 0, 0, 0, 0, 0,
                                    new CVexlSymTypeArray, &names, 0),
               3);
     EXPECT_EQ(Read(library), "$LIBRARY-NAME Pumps\n$UNITS METRIC\n"
@@ -125,11 +127,11 @@ TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
     EXPECT_GT(VexlLib_GetLibraryEntryIndex("My Pump", 63, 0), 0);
 
     // Nothing the flags ask for: no entry, the line number all the same.
-    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 8, "Empty", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
+    EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 9, "Empty", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
               7);
     EXPECT_EQ(Read(library).find("Empty"), std::string::npos);
     const std::string missing = engine + "/missing.lib";
-    EXPECT_LE(VexlExt_LibraryWrite(missing.c_str(), 63, 7, "My Pump", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
+    EXPECT_LE(VexlExt_LibraryWrite(missing.c_str(), 63, 8, "My Pump", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
               0);
     EXPECT_FALSE(plat::FileExists(missing));
 }

@@ -432,4 +432,16 @@ TRESK_EXPORT int VexlExpGetInputUnitsType() { return Data().inputUnits; }
 
 TRESK_EXPORT int VexlExpGetOutputUnitsType() { return Data().outputUnits; }
 
+TRESK_EXPORT int CantrelGetExpressionText(int command, int keyword, int element, int reference, char* buffer, int,
+                                          int) {
+    if (!buffer) return 0;
+    buffer[0] = '\0';
+    auto it = Data().expressions.find({command, keyword, reference, element});
+    if (it == Data().expressions.end()) return 0;
+    const size_t n = std::min<size_t>(it->second.size(), 4095);
+    std::memcpy(buffer, it->second.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
 }  // extern "C"

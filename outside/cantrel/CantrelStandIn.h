@@ -23,6 +23,7 @@
 //     FLAG 1                             the reference's error flag
 //     HX-PUMP#3 = "P1"                  a keyword of keyword set 3
 //     STATUS 3                           data status of the values that follow
+//     EXPR PROCESS-LOAD 1 "{x}\n{y}"     element 1 given by an expression (status 6)
 //   MOD CIRCULATION-LOOP TYPE "Loop 1"  a recorded modification
 //
 // Components take references in command order, then file order. Values the

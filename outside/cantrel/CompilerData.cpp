@@ -70,6 +70,7 @@ struct PendingComponent {
     std::vector<Geometry> geometry = {};
     int flag = 0;
     int status = kUserStatus;  // of the values that follow
+    std::vector<std::pair<Assignment, int>> expressions = {};  // keyword and text, element
 };
 
 struct PendingDefault {
@@ -121,6 +122,7 @@ void CompilerData::Clear() {
     values_.clear();
     parameters_.clear();
     modifications.clear();
+    expressions.clear();
     referenceList.clear();
     phase2Commands.clear();
     hourlySymbolTypes.clear();
@@ -359,6 +361,9 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
                     tok[i].text == "RESERVED" ? kReserved : FloatBits(static_cast<float>(plat::Atof(tok[i].text))));
         } else if (head == "FLAG" && tok.size() == 2 && !pending.empty()) {
             pending.back().flag = plat::Atoi(tok[1].text);
+        } else if (head == "EXPR" && tok.size() == 4 && tok[3].quoted && !pending.empty()) {
+            const std::string text = plat::ReplaceAll(tok[3].text, "\\n", "\n");
+            pending.back().expressions.push_back({{tok[1].text, {{text, true}}, n}, plat::Atoi(tok[2].text)});
         } else if (head == "STATUS" && tok.size() == 2 && !pending.empty()) {
             pending.back().status = plat::Atoi(tok[1].text);
         } else if (tok.size() >= 3 && tok[1].text == "=" && !pending.empty()) {
@@ -465,6 +470,14 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
     for (const PendingComponent& p : pending) {
         const int reference = referenceOf[p.name];
         VexlComponentRecord& r = components_[static_cast<size_t>(reference)];
+        for (const auto& [a, element] : p.expressions) {
+            const int k = KeywordOf(p.command, a.keyword);
+            if (!k) return fail(a.line, "no keyword " + a.keyword);
+            const VexlKeywordRecord& key = keywords_[k - 1];
+            const int at = r.valueBase + key.valueIndex + element * ElementWords(key) + commands_[p.command - 1].statusOffset;
+            values_[static_cast<size_t>(at)] = 6;
+            expressions[{p.command, k, reference, element}] = a.values[0].text;
+        }
         for (const Assignment& a : p.assignments) {
             if (a.keyword == "LIKE" || a.keyword == "PARENT") {
                 auto it = referenceOf.find(a.values[0].text);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "outside/interfaces/Cantrel.h"
@@ -47,6 +49,8 @@ public:
     int outputUnits = 0;
     int version = 0;
     std::string callLog;
+    // Expression texts by command, keyword, reference and element.
+    std::map<std::tuple<int, int, int, int>, std::string> expressions;
 
     // Points the structure at the tables again after one of them grew.
     void Rebind();

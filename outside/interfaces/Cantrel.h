@@ -209,5 +209,7 @@ int Cantrel_GetSimvraVersion();
 // 1 metric, 0 English.
 int VexlExpGetInputUnitsType();
 int VexlExpGetOutputUnitsType();
+// The expression text of a value into a 4,096-character buffer; its length, 0 when none.
+int CantrelGetExpressionText(int command, int keyword, int element, int reference, char* buffer, int a6, int a7);
 
 }  // extern "C"
