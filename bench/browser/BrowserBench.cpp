@@ -10,30 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "browser/testing/LocalServers.h"
-#include "browser/ui/Form1.h"
+#include "bench/browser/BenchSupport.h"
 #include "tools/mirvane-db/GeneratedMeasures.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-struct NoDialog : mirvane::ServerDialogRunner {
-    bool Run(TServerDiag&) override { return false; }
-};
-struct NoColors : mirvane::ColorChooser {
-    std::optional<std::uint32_t> Choose(std::uint32_t) override { return std::nullopt; }
-};
-struct NoUrls : mirvane::UrlOpener {
-    void Open(const std::string&) override {}
-};
-struct NoPopups : mirvane::PopupRunner {
-    bool Run(QDialog&) override { return false; }
-};
+using browser_bench::Clock;
+using browser_bench::Ms;
 
 // The best of a few runs.
 template <typename F>
@@ -46,17 +29,10 @@ double Best(int runs, F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string home = (std::filesystem::temp_directory_path() / "mirvane-bench-home").string();
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    browser_bench::BenchDatabase db("mirvane-bench-home");
     QApplication app(argc, argv);
-    mirvane_testing::LocalPostgres server;
-    const std::string password = "bench-view-only";
-    server.CreateDatabase("tresk_mirvane", {{"mirvaneviewer", password}},
-                          {std::string(MIRVANE_DB_DIR) + "/schema.sql", std::string(MIRVANE_DB_DIR) + "/seed.sql"});
-    const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(server.Port()) +
-                                 " dbname=tresk_mirvane user=mirvaneviewer password=" + password;
+    auto& server = *db.server;
+    const std::string conninfo = db.ConnInfo();
     std::printf("%-8s %14s %14s %10s %14s\n", "rows", "page ms", "libpq ms", "ratio", "reset ms");
     int loaded = 0;
     double pageAt[2] = {0, 0};
@@ -65,18 +41,8 @@ int main(int argc, char** argv) {
         server.Exec("tresk_mirvane", mirvane_db::GeneratedMeasuresSql(sizes[k] - loaded, 1000 + loaded));
         server.Exec("tresk_mirvane", "ANALYZE");
         loaded = sizes[k];
-        mirvane::ProgramSettings program;
-        program.PublicHost = "127.0.0.1";
-        program.DatabasePort = server.Port();
-        program.DefaultUser = "mirvaneviewer";
-        program.DefaultUserPassword = password;
-        program.KeyCheckWaitMs = program.SplashWaitMs = program.NoticeWaitMs = 0;
-        mirvane::FileSecretStore secrets(home + "/secret");
-        NoDialog dialog;
-        NoColors colors;
-        NoUrls urls;
-        NoPopups popups;
-        mirvane::BrowserEnvironment env{program, home, &secrets, &dialog, &colors, &urls, nullptr, &popups};
+        browser_bench::QuietEnvironment quiet(db);
+        const mirvane::BrowserEnvironment& env = quiet.env;
         std::string sql;
         for (const auto& line : TForm1::MeasureListSql(1)) sql += line + "\n";
 

@@ -37,3 +37,36 @@ std::string GeneratedMeasuresSql(int count, int firstIndex) {
 }
 
 }  // namespace mirvane_db
+
+namespace mirvane_db {
+
+std::string GeneratedImpactMeasuresSql(int count, int firstIndex, int impactsPerMeasure) {
+    const char* types[] = {"SFm", "MFm", "OfL"};
+    const char* vintages[] = {"v1", "v2"};
+    const char* hvac[] = {"hvA", "hvB"};
+    const char* locations[] = {"CZ1", "CZ2"};
+    std::string sql;
+    for (int i = 0; i < count; ++i) {
+        const int index = firstIndex + i;
+        sql += plat::Format(
+            "INSERT INTO meas.\"Measures\" VALUES (%d, 'GRP-%05d', 'Group measure %d', '2024', 'GEN', "
+            "'2024-02-01', 'Generated workpaper', 'RET', '', 'IMP-GRP-%05d', '', 'Deemed', 'Standard', '', "
+            "NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE', 'Ltg', 'IntLtg', 'ILtg', 'LED', '', '', "
+            "'LtgLED', '', '', '', '', '', '', 'Standard', '');\n",
+            index, index, index, index);
+        sql += "INSERT INTO meas.\"EnImpact\" VALUES\n";
+        for (int k = 0; k < impactsPerMeasure; ++k) {
+            const double v = 1 + (i % 17) + k * 0.25;
+            sql += plat::Format(
+                "%s(%d, 'IMP-GRP-%05d', '2024', 'GEN', '2024-02-01', 'PGE', '%s', '%s', '%s', '%s', 'Unit%d', "
+                "1, 0, 'Unit', %g, %g, %g, %g, %g, %g, %g, %g, %g, %g, %g, %g, 'E%d', 'G%d', 1)",
+                k ? ",\n" : "", index * 100 + k, index, types[k % 3], vintages[k / 3 % 2], hvac[k / 6 % 2],
+                locations[k / 12 % 2], k / 24, v, v / 1000, -v / 10, v * 0.8, v / 1250, -v / 12.5, v * 1.2,
+                v / 800, -v / 8, v * 0.9, v / 1100, -v / 11, k, k);
+        }
+        sql += ";\n";
+    }
+    return sql;
+}
+
+}  // namespace mirvane_db

@@ -201,6 +201,9 @@ CREATE TABLE meas."EnImpact" (
     "Flag" integer NOT NULL DEFAULT 1
 );
 
+-- A measure's impacts are read by their ID.
+CREATE INDEX "EnImpact_EnergyImpactID" ON meas."EnImpact" ("EnergyImpactID");
+
 -- An interactive-effects table.
 CREATE TABLE ie."ie_hvac" (
     "BldgType" text, "BldgVint" text, "BldgHVAC" text, "BldgLoc" text, "IOU" text,
