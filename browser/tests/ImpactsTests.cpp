@@ -263,6 +263,16 @@ TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     EXPECT_EQ(form->PgQ_MeasDefn.AsString("Index"), "1");
     EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
     EXPECT_EQ(form->nMeasPanels, 4);
+    // Three impact detail panels after start-up; more and less step through them.
+    EXPECT_EQ(form->nEnPanels, 3);
+    EXPECT_TRUE(form->enPan[3]->isHidden());
+    form->spdEnMore->click();
+    EXPECT_FALSE(form->enPan[3]->isHidden());
+    EXPECT_TRUE(form->spdEnMore->isHidden());
+    for (int i = 0; i < 4; ++i) form->spdEnLess->click();
+    EXPECT_EQ(form->nEnPanels, 1);
+    EXPECT_TRUE(form->spdEnLess->isHidden());
+    EXPECT_TRUE(form->enPan[1]->isHidden());
     // The options panel opens and closes.
     form->panEnFiltDblClick();
     EXPECT_EQ(form->panEnFilt->width(), 145);

@@ -285,6 +285,7 @@ void TForm1::FormCreate() {
     imgShowMeasTreeClick();
     spdLessClick();
     spdLessClick();
+    spdEnLessClick();
 
     LightColor = DefaultLightColor;
     DarkColor = DefaultDarkColor;

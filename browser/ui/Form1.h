@@ -233,6 +233,12 @@ public:
     QPushButton* btnRemoveImpactFilters;
     QPushButton* spdViewMeasFromEn;
     QPushButton* spdGraph;
+    QPushButton* spdEnMore;
+    QPushButton* spdEnLess;
+    QWidget* enPan[4];
+    int nEnPanels = 4;
+    void spdEnMoreClick();
+    void spdEnLessClick();
     bool EnTitlePopup[8] = {false, true, true, true, true, true, true, true};
     std::string ChartMeasureDesc, ChartMeasureID;
     std::map<std::string, QLineEdit*> enDefn_;

@@ -349,6 +349,23 @@ void TForm1::spdViewMeasFromEnClick() {
     while (nMeasPanels < 4) spdMoreClick();
 }
 
+// The detail panels show one to four parts, as on the measures tab.
+void TForm1::spdEnMoreClick() {
+    if (nEnPanels >= 4) return;
+    enPan[nEnPanels]->show();
+    if (nEnPanels == 1) spdEnLess->show();
+    ++nEnPanels;
+    if (nEnPanels == 4) spdEnMore->hide();
+}
+
+void TForm1::spdEnLessClick() {
+    if (nEnPanels <= 1) return;
+    enPan[nEnPanels - 1]->hide();
+    if (nEnPanels == 2) spdEnLess->hide();
+    if (nEnPanels == 4) spdEnMore->show();
+    --nEnPanels;
+}
+
 void TForm1::RaiseChart() {
     if (!Chart) return;
     Chart->show();
@@ -377,6 +394,10 @@ void TForm1::BuildImpactsPage() {
     btnRemoveImpactFilters = new QPushButton("Remove Filters", TabImpacts);
     spdViewMeasFromEn = new QPushButton("Measure Details", TabImpacts);
     spdViewMeasFromEn->setToolTip("View measure details on the Measures tab");
+    spdEnMore = new QPushButton("Show More Info", TabImpacts);
+    spdEnLess = new QPushButton("Show Less Info", TabImpacts);
+    connect(spdEnMore, &QPushButton::clicked, this, [this] { spdEnMoreClick(); });
+    connect(spdEnLess, &QPushButton::clicked, this, [this] { spdEnLessClick(); });
     spdGraph = new QPushButton("Display Graph", TabImpacts);
     spdGraph->setToolTip("Display or Hide a graph of the current Impacts");
     spdGraph->setEnabled(false);
@@ -385,6 +406,8 @@ void TForm1::BuildImpactsPage() {
     top->addWidget(lblEnCount);
     top->addWidget(new QLabel("click on column titles to filter the list of impacts", TabImpacts));
     top->addStretch();
+    top->addWidget(spdEnMore);
+    top->addWidget(spdEnLess);
     for (QWidget* w : {static_cast<QWidget*>(chkUpdateOptions), static_cast<QWidget*>(btnRemoveImpactFilters),
                        static_cast<QWidget*>(spdViewMeasFromEn), static_cast<QWidget*>(spdGraph)})
         top->addWidget(w);
@@ -444,7 +467,7 @@ void TForm1::BuildImpactsPage() {
         static_cast<QFormLayout*>(p->layout())->addRow(caption, e);
         enDefn_[name] = e;
     };
-    QWidget* p1 = panel("EnPan1");
+    QWidget* p1 = enPan[0] = panel("EnPan1");
     edit(p1, "edEnMeasDesc", "Measure Description: ");
     edit(p1, "edEnMeasID", "Measure ID: ");
     edit(p1, "edEnMeasIndex", "Measure Index");
@@ -454,20 +477,20 @@ void TForm1::BuildImpactsPage() {
     edit(p1, "edEnVersion", "Major Version:");
     edit(p1, "edEnSource", "Source:");
     edit(p1, "edEnModified", "Modified:");
-    QWidget* p2 = panel("enPan2");
+    QWidget* p2 = enPan[1] = panel("enPan2");
     static_cast<QFormLayout*>(p2->layout())->addRow(new QLabel("Tresk Energy Impact Values:", p2));
     for (const char* f : {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
                           "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"})
         edit(p2, ("ed" + std::string(f)).c_str(), f);
     lblPerNorm = new QLabel(p2);
     static_cast<QFormLayout*>(p2->layout())->addRow(lblPerNorm);
-    QWidget* p3 = panel("enPan3");
+    QWidget* p3 = enPan[2] = panel("enPan3");
     edit(p3, "edEnIOU", "IOU");
     edit(p3, "edEnBldgType", "Building Type");
     edit(p3, "edEnBldgVint", "Building Vintage");
     edit(p3, "edEnBldgLoc", "Building Location");
     edit(p3, "edEnBldgHVAC", "Building HVAC Type");
-    QWidget* p4 = panel("enPan4");
+    QWidget* p4 = enPan[3] = panel("enPan4");
     edit(p4, "edResultType", "Result Type");
     edit(p4, "edEnScalBasis", "Scale Basis");
     edit(p4, "edEnMeasArea", "Measure Area");
