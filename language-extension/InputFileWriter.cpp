@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,8 +119,11 @@ private:
     }
 
     // --- settings ---
-    std::string Setting(const std::string& section, const std::string& key) const {
-        return ini_.GetIniPathString(section, key, "", false);
+    // Each key is read from the settings file once per written file.
+    const std::string& Setting(const std::string& section, const std::string& key) const {
+        auto [it, fresh] = settings_.try_emplace(section + "\n" + key);
+        if (fresh) it->second = ini_.GetIniPathString(section, key, "", false);
+        return it->second;
     }
     bool IsListedChildCommand(const std::string& name) const;
     std::vector<int> ChildCommands(const std::string& name) const;
@@ -150,12 +154,14 @@ private:
     std::set<int> defaultsWritten_;
     std::vector<int> parentPath_;  // positions whose children are being written
     bool expressionWarned_ = false;
+    mutable std::map<std::string, std::string> settings_;
+    std::map<int, std::map<int, std::vector<int>>> byParent_;  // command -> parent reference -> positions
     int loopCommand_ = 0, subtypeKeyword_ = 0, primarySymbol_ = 0;
 };
 
 bool Writer::IsListedChildCommand(const std::string& name) const {
     if (name.empty()) return false;
-    const int n = ini_.GetIniInt("Children", "MaxChild", 0);
+    const int n = plat::Atoi(Setting("Children", "MaxChild"));
     for (int i = 1; i <= n; ++i)
         if (plat::EqualsNoCase(Setting("Children", plat::Format("Child%d", i)), name)) return true;
     return false;
@@ -326,9 +332,22 @@ void Writer::WriteCommand(int command, int parentPosition) {
     const int first = c.firstReference - 1;
     const bool twoPasses = command == loopCommand_ && primarySymbol_ > 0;
     const bool listedChild = IsListedChildCommand(CommandName(command));
+    // Under a parent only that parent's components are looked at: the
+    // command's positions grouped by parent, made once per file.
+    const std::vector<int>* under = nullptr;
+    if (parentPosition >= 0) {
+        auto [it, fresh] = byParent_.try_emplace(command);
+        if (fresh)
+            for (int i = 0; first >= 0 && c.firstReference > 0 && i < c.componentCount; ++i)
+                it->second[vs_.components[first + i + 1].parentReference].push_back(first + i);
+        auto found = it->second.find(parentPosition + 1);
+        if (found == it->second.end()) return;
+        under = &found->second;
+    }
+    const int count = under ? static_cast<int>(under->size()) : c.componentCount;
     for (int pass = 0; pass < (twoPasses ? 2 : 1); ++pass) {
-        for (int i = 0; first >= 0 && c.firstReference > 0 && i < c.componentCount; ++i) {
-            const int position = first + i;
+        for (int i = 0; first >= 0 && c.firstReference > 0 && i < count; ++i) {
+            const int position = under ? (*under)[static_cast<size_t>(i)] : first + i;
             if (twoPasses) {
                 std::int32_t subtype[64] = {};
                 if (CantrelRetrieveData(command, subtypeKeyword_, subtype, position + 1, -1, 0, -1, -1, -1, 0, 2) <= 0)
