@@ -100,18 +100,6 @@ bool AnyElementAbove0(int command, int keyword, int reference) {
     return false;
 }
 
-int CommandOfReference(int reference) {
-    const VexlStruct* vs = TheApp().vexl;
-    if (!vs) return 0;
-    for (int c = 1; c <= vs->numCommands; ++c) {
-        const VexlCommandRecord& r = vs->commands[c - 1];
-        if (r.maxOccurrences >= 0 && r.firstReference > 0 && reference >= r.firstReference &&
-            reference < r.firstReference + r.componentCount)
-            return c;
-    }
-    return 0;
-}
-
 std::vector<int> ReferencesOf(int command, int typeValue) {
     std::vector<int> out;
     const int n = VexlExt_CreateVexlReferenceList(command, typeValue);
@@ -367,7 +355,7 @@ const char* CVexlPlant::GetLoopTypeAbbreviation(int loopType) const {
 }
 
 void CVexlPlant::DecrementReferenceIndicesFollowingDeletion(int reference) {
-    const int command = CommandOfReference(reference);
+    const int command = VexlExpGetCommandFromReference(reference);
     if (command == kLoopCommand) {
         for (auto& type : m_loops)
             for (CVexlCirculationLoop* loop : type)
