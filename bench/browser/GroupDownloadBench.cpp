@@ -27,12 +27,14 @@ struct NeverCancel : mirvane::CancelPoll {
 constexpr int kFirstIndex = 5000;
 constexpr int kImpacts = 50;
 
-// The reference: one connection, the statement prepared once, every value
-// quoted by hand with its inner quotes doubled, lines written with fwrite.
-double Reference(const std::string& conninfo, const std::string& sql, int measures, const std::string& file) {
+// The reference: one connection, the statement sent with its values per
+// measure as the browser sends it (or prepared once), every value quoted by
+// hand with its inner quotes doubled, lines written with fwrite.
+double Reference(const std::string& conninfo, const std::string& sql, int measures, const std::string& file,
+                 bool prepared) {
     auto start = Clock::now();
     PGconn* c = PQconnectdb(conninfo.c_str());
-    PQclear(PQprepare(c, "impacts", sql.c_str(), 0, nullptr));
+    if (prepared) PQclear(PQprepare(c, "impacts", sql.c_str(), 0, nullptr));
     FILE* out = std::fopen(file.c_str(), "wb");
     size_t rows = 0;
     for (int m = 0; m < measures; ++m) {
@@ -40,7 +42,8 @@ double Reference(const std::string& conninfo, const std::string& sql, int measur
         std::snprintf(id, sizeof id, "IMP-GRP-%05d", kFirstIndex + m);
         std::snprintf(index, sizeof index, "%d", kFirstIndex + m);
         const char* values[] = {id, "PGE", index};
-        PGresult* r = PQexecPrepared(c, "impacts", 3, values, nullptr, nullptr, 0);
+        PGresult* r = prepared ? PQexecPrepared(c, "impacts", 3, values, nullptr, nullptr, 0)
+                               : PQexecParams(c, sql.c_str(), 3, nullptr, values, nullptr, nullptr, 0);
         std::string lines;
         for (int i = 0; i < PQntuples(r); ++i, ++rows) {
             for (int f = 0; f < PQnfields(r); ++f) {
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
     auto& server = *db.server;
     const std::string conninfo = db.ConnInfo();
     const std::string home = db.home;
-    std::printf("%-9s %12s %12s %8s %16s\n", "measures", "browser ms", "libpq ms", "ratio", "ms per measure");
+    std::printf("%-9s %12s %12s %8s %16s %14s\n", "measures", "browser ms", "libpq ms", "ratio", "ms per measure",
+                "prepared ms");
     int loaded = 0;
     double perMeasure[2] = {0, 0};
     const int sizes[2] = {200, 2000};
@@ -106,13 +110,14 @@ int main(int argc, char** argv) {
         auto start = Clock::now();
         form.DownloadGroupImpacts();
         const double browser = Ms(start);
-        const double reference = Reference(conninfo, sql, sizes[k], home + "/reference.csv");
+        const double reference = Reference(conninfo, sql, sizes[k], home + "/reference.csv", false);
+        const double prepared = Reference(conninfo, sql, sizes[k], home + "/prepared.csv", true);
         std::uintmax_t bytes = std::filesystem::file_size(file);
         if (bytes < std::filesystem::file_size(home + "/reference.csv"))
             std::fprintf(stderr, "the group file is shorter than the reference\n");
         perMeasure[k] = browser / sizes[k];
-        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f\n", sizes[k], browser, reference, browser / reference,
-                    perMeasure[k]);
+        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f %14.1f\n", sizes[k], browser, reference, browser / reference,
+                    perMeasure[k], prepared);
     }
     std::printf("time per measure at 2,000 over 200: %.2fx\n", perMeasure[1] / perMeasure[0]);
     return 0;

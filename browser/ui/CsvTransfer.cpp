@@ -152,6 +152,7 @@ public:
     explicit SuspendedRedraw(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
     ~SuspendedRedraw() { Resume(); }
     void Resume() {
+        if (w_->updatesEnabled()) return;
         w_->setUpdatesEnabled(true);
         w_->update();
     }
@@ -197,10 +198,12 @@ void TForm1::DownloadGroupImpacts() {
     bool header = existing;
     env_.cancel->Begin();
     PgQ_MeasDefn.First();
+    // The main window is redrawn once at the end, not after every measure: the
+    // wait window, a window of its own, shows the progress meanwhile.
+    SuspendedRedraw redraw(this);
     try {
         for (int i = 1; i <= n; ++i) {
             if (env_.cancel->Cancelled()) break;
-            SuspendedRedraw redraw(this);
             // Closed first, so a measure that loads nothing cannot repeat the one before.
             PgQ_EnImp.Close();
             LoadEnergyImpacts(false, iou, std::to_string(i) + "/" + std::to_string(n) + " (ESC to quit): ", true);
@@ -212,7 +215,6 @@ void TForm1::DownloadGroupImpacts() {
                 for (int row = 0; row < PgQ_EnImp.RecordCount(); ++row) out.WriteRaw(CsvRowLine(PgQ_EnImp, row));
                 PgQ_EnImp.EnableControls();
             }
-            redraw.Resume();
             // Back to the measure: it is still the list's current row.
             PageControl1->setCurrentWidget(TabMeasures);
             while (nMeasPanels < 4) spdMoreClick();
@@ -222,6 +224,7 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox(e.what());
     }
     if (PgQ_EnImp.ControlsDisabled()) PgQ_EnImp.EnableControls();
+    redraw.Resume();
     if (!out.Close()) AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
     PgQ_MeasDefn.First();
 }

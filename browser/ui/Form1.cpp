@@ -547,8 +547,10 @@ void TForm1::infoMirvaneClick() {
 
 
 void TForm1::ShowSql(const std::vector<std::string>& lines) {
-    memSQL->clear();
-    for (const auto& line : lines) memSQL->appendPlainText(QString::fromStdString(line));
+    // One replacement lays the memo out once, not once per line.
+    QStringList text;
+    for (const auto& line : lines) text << QString::fromStdString(line);
+    memSQL->setPlainText(text.join('\n'));
 }
 
 void TForm1::ApplyColor(const char* name, std::uint32_t color) {
