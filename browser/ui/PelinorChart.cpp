@@ -134,7 +134,8 @@ TfrmPelinorChart::TfrmPelinorChart(const Dataset* impacts, const std::string* me
     Chart = new QChart;
     Chart->legend()->hide();
     DBChart1 = new QChartView(Chart, this);
-    AxisX = new QValueAxis;
+    AxisX = new QCategoryAxis;
+    AxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     AxisY = new QValueAxis;
     QFont bold = AxisY->titleFont();
     bold.setBold(true);
@@ -319,6 +320,9 @@ void TfrmPelinorChart::ConfigureChart(bool SeriesOnly, bool UpdateOnly) {
             dataHi = std::max(dataHi, p.y());
         }
     }
+    for (const QString& label : AxisX->categoriesLabels()) AxisX->remove(label);
+    AxisX->setStartValue(-0.5);
+    for (int i = 0; i < Categories.size(); ++i) AxisX->append(Categories[i], i + 0.5);
     AxisX->setRange(-0.5, std::max<qsizetype>(Categories.size(), 1) - 0.5);
     if (!fixed || !UpdateOnly) {
         if (std::isinf(dataLo)) {

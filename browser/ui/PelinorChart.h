@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -55,7 +56,8 @@ public:
     QChart* Chart;
     QChartView* DBChart1;
     QScatterSeries* Series[10];
-    QValueAxis *AxisX, *AxisY;
+    QCategoryAxis* AxisX;  // the categories at 0, 1, 2, ...
+    QValueAxis* AxisY;
     QStringList BldgTypes, Locations, Categories;
 
 private:
