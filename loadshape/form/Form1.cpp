@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +31,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
+#include "platform/qt/Choosers.h"
 
 namespace curvato {
 namespace {
@@ -112,8 +112,8 @@ std::string ShortDate(const QDate& date) {
 
 }  // namespace
 
-TForm1::TForm1(ProcessorState& state, std::string iniPath, QWidget* parent)
-    : QWidget(parent), state_(state), iniPath_(std::move(iniPath)) {
+TForm1::TForm1(ProcessorState& state, std::string iniPath, plat::Choosers& choosers, QWidget* parent)
+    : QWidget(parent), state_(state), iniPath_(std::move(iniPath)), choosers_(choosers) {
     setObjectName("Form1");
     setWindowTitle(kProgramTitle);
     auto* layout = new QVBoxLayout(this);
@@ -655,12 +655,13 @@ void TForm1::btnSaveLSIClick() {
 
 void TForm1::ChooseHourlyFile(QLineEdit* edit, std::string& field) {
     const std::string root = state_.inputs.edDataRootDir;
-    std::string folder = FolderPart(root);
-    if (folder.empty()) folder = state_.ProgramFolder;
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), Q(folder),
-                                                        "Hourly Data files (*.DAT *.CSV *.dat *.csv)");
-    if (chosen.isEmpty()) return;
-    field = StoredHourlyPath(S(chosen), root);
+    plat::ChooserRequest request;
+    request.folder = FolderPart(root);
+    if (request.folder.empty()) request.folder = state_.ProgramFolder;
+    request.filter = "Hourly Data files (*.DAT *.CSV *.dat *.csv)";
+    const auto chosen = choosers_.OpenFile(this, request);
+    if (!chosen || chosen->empty()) return;
+    field = StoredHourlyPath(*chosen, root);
     SetText(edit, field);
     Refresh();
 }
@@ -668,19 +669,18 @@ void TForm1::ChooseHourlyFile(QLineEdit* edit, std::string& field) {
 void TForm1::ChooseDefinitionFile(bool dayTypes) {
     const CurvatoSettings& s = state_.settings;
     const std::string subFolder = dayTypes ? s.DayDefDir : s.ReportDefDir;
-    const std::string folder = HasFolderPart(subFolder) && subFolder.front() == '/'
-                                   ? subFolder
-                                   : state_.ProgramFolder + "/" + subFolder;
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), Q(folder),
-        dayTypes ? "Day Type Definition files (*.DAT *.TXT *.dat *.txt)"
-                 : "Hourly Report files (*.DAT *.TXT *.dat *.txt)");
-    if (!chosen.isEmpty()) {
+    plat::ChooserRequest request;
+    request.folder = HasFolderPart(subFolder) && subFolder.front() == '/' ? subFolder
+                                                                           : state_.ProgramFolder + "/" + subFolder;
+    request.filter = dayTypes ? "Day Type Definition files (*.DAT *.TXT *.dat *.txt)"
+                              : "Hourly Report files (*.DAT *.TXT *.dat *.txt)";
+    const auto chosen = choosers_.OpenFile(this, request);
+    if (chosen && !chosen->empty()) {
         if (dayTypes) {
-            state_.inputs.edDayDef = S(chosen);
+            state_.inputs.edDayDef = *chosen;
             btnReadDayDefsClick();
         } else {
-            state_.inputs.edHrlyRep = S(chosen);
+            state_.inputs.edHrlyRep = *chosen;
             btnReadRepDefClick();
         }
     }
@@ -688,9 +688,12 @@ void TForm1::ChooseDefinitionFile(bool dayTypes) {
 }
 
 void TForm1::ChooseDataRoot() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, "Select a directory", Q(state_.ProgramFolder));
-    if (chosen.isEmpty()) return;
-    state_.inputs.edDataRootDir = S(chosen) + "/";
+    plat::ChooserRequest request;
+    request.caption = "Select a directory";
+    request.folder = state_.ProgramFolder;
+    const auto chosen = choosers_.Folder(this, request);
+    if (!chosen || chosen->empty()) return;
+    state_.inputs.edDataRootDir = *chosen + "/";
     SetText(edDataRootDir, state_.inputs.edDataRootDir);
     Refresh();
 }

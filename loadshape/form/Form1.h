@@ -22,6 +22,10 @@ class QValueAxis;
 class ChartView;
 class RadioGroup;
 
+namespace plat {
+class Choosers;
+}
+
 namespace curvato {
 
 // The processor's one form: a view over ProcessorState. The inputs of a run
@@ -34,8 +38,9 @@ public:
     enum Pages { kInputPage = 0, kDayDefPage = 1, kGraphicsPage = 2 };
 
     // Prepares the form for the interactive mode over a started state;
-    // iniPath is the settings file that "Save Current Configuration" writes.
-    TForm1(ProcessorState& state, std::string iniPath, QWidget* parent = nullptr);
+    // iniPath is the settings file that "Save Current Configuration" writes;
+    // the "..." buttons ask choosers for files and folders.
+    TForm1(ProcessorState& state, std::string iniPath, plat::Choosers& choosers, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The information text, shown at start when some values but not the
@@ -195,6 +200,7 @@ private:
 
     ProcessorState& state_;
     std::string iniPath_;
+    plat::Choosers& choosers_;
     QValueAxis* bottom_ = nullptr;
     // The ranges of the current graph, which "Un-Zoom" returns to.
     std::pair<double, double> fullX_{0, 1}, fullY_{0, 1};

@@ -9,6 +9,7 @@
 #include "loadshape/core/Messages.h"
 #include "loadshape/form/Form1.h"
 #include "platform/Paths.h"
+#include "platform/qt/Choosers.h"
 #include "platform/qt/QtMessageSink.h"
 
 namespace curvato {
@@ -32,7 +33,8 @@ int RunInteractiveForm(const std::vector<std::string>& arguments, const std::str
     // Abort in a message of the start-up ends the program before the form runs.
     if (state->EndRequested) return 0;
 
-    TForm1 form(*state, iniPath);
+    plat::QtChoosers choosers;
+    TForm1 form(*state, iniPath, choosers);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

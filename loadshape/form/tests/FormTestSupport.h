@@ -11,6 +11,7 @@
 #include "loadshape/core/Frame.h"
 #include "loadshape/core/ProcessorState.h"
 #include "loadshape/form/Form1.h"
+#include "platform/qt/Choosers.h"
 #include "platform/qt/testing/QtTestSupport.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/loadshape-inputs/LoadShapeInputs.h"
@@ -45,10 +46,12 @@ struct FormRun {
         workspace = loadshape_inputs::WriteWorkspace(dir.Path(), options);
         state = std::make_unique<curvato::ProcessorState>();
         curvato::StartProcessor(*state, CommandLine(values(workspace)), workspace.iniPath);
-        form = std::make_unique<curvato::TForm1>(*state, workspace.iniPath);
+        form = std::make_unique<curvato::TForm1>(*state, workspace.iniPath, choosers);
     }
 
     testing_support::TempDir dir{"curvato-form"};
+    // Answers the form's "..." buttons; no real dialog opens.
+    plat::ScriptedChoosers choosers;
     loadshape_inputs::Workspace workspace;
     std::unique_ptr<curvato::ProcessorState> state;
     std::unique_ptr<curvato::TForm1> form;

@@ -395,6 +395,51 @@ TEST(FormInputs, AChosenHourlyFileUnderTheDataRootKeepsOnlyItsRest) {
     EXPECT_EQ(curvato::StoredHourlyPath("/r/" + std::string(300, 'x'), "/r/").size(), 255u);
 }
 
+TEST(FormInputs, EllipsisButtonsTakeTheChoosersAnswerAndACancelKeepsTheField) {
+    using Kind = plat::ScriptedChoosers::Kind;
+    FormRun run;
+    TForm1& form = *run.form;
+    auto& choosers = run.choosers;
+    const std::string root = Text(form.edDataRootDir);
+    ASSERT_EQ(root, run.workspace.dataRoot);
+
+    // An hourly file under the data root keeps only its rest; the chooser
+    // opens in the data root.
+    choosers.Choose(root + "sub/b.csv");
+    QTest::mouseClick(form.btnBaseFile, Qt::LeftButton);
+    EXPECT_EQ(Text(form.edBaseHourly), "sub/b.csv");
+    EXPECT_EQ(run.state->inputs.edBaseHourly, "sub/b.csv");
+    ASSERT_EQ(choosers.Requests().size(), 1u);
+    EXPECT_EQ(choosers.Requests()[0].kind, Kind::OpenFile);
+    EXPECT_EQ(choosers.Requests()[0].request.folder, root);
+    EXPECT_NE(choosers.Requests()[0].request.filter.find("*.csv"), std::string::npos);
+
+    const std::string measure = Text(form.edMeasHourly);
+    choosers.Cancel();
+    QTest::mouseClick(form.btnMeasFile, Qt::LeftButton);
+    EXPECT_EQ(Text(form.edMeasHourly), measure);
+    EXPECT_EQ(run.state->inputs.edMeasHourly, measure);
+
+    // A chosen day-type definition is read at once.
+    const std::string dayDefs = run.dir / "copy-of-day-types.txt";
+    std::filesystem::copy_file(Text(form.edDayDef), dayDefs);
+    choosers.Choose(dayDefs);
+    QTest::mouseClick(form.btnDayDefFile, Qt::LeftButton);
+    EXPECT_EQ(run.state->inputs.edDayDef, dayDefs);
+    EXPECT_EQ(Text(form.edDayDef2), dayDefs);
+
+    // The data root, by double click, gains its closing slash.
+    choosers.Choose(run.dir / "other");
+    QTest::mouseDClick(form.edDataRootDir, Qt::LeftButton);
+    EXPECT_EQ(Text(form.edDataRootDir), run.dir / "other/");
+    EXPECT_EQ(run.state->inputs.edDataRootDir, run.dir / "other/");
+    ASSERT_EQ(choosers.Requests().size(), 4u);
+    EXPECT_EQ(choosers.Requests()[3].kind, Kind::Folder);
+    EXPECT_EQ(choosers.Requests()[3].request.caption, "Select a directory");
+    EXPECT_EQ(choosers.Pending(), 0u);
+    EXPECT_TRUE(Messages().Texts().empty());
+}
+
 TEST(FormInputs, SaveConfigurationWritesItsFourKeysOnly) {
     FormRun run;
     TForm1& form = *run.form;
