@@ -1,9 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <set>
 
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "controller/weighting/TstatWeighter.h"
@@ -57,30 +55,8 @@ const std::string kMeasure = "RE-Appl-EffCW-1p8mef-sml-ElecDHW-gasCDryer";
 
 }  // namespace
 
-TEST_F(WeskorLibrary, ExportsTheSevenEntryPointsAndTheMeasureListOnly) {
-    std::set<std::string> expected;
-    for (const char* name : kExports) expected.insert(Mangled(name));
-    for (const char* symbol : {"_ZN12CMeasureListC1Ev", "_ZN12CMeasureListC2Ev", "_ZN12CMeasureListC1E19enumMeasureListType",
-                               "_ZN12CMeasureListC2E19enumMeasureListType", "_ZN12CMeasureListD0Ev",
-                               "_ZN12CMeasureListD1Ev", "_ZN12CMeasureListD2Ev", "_ZTV12CMeasureList",
-                               "_ZTI12CMeasureList", "_ZTS12CMeasureList", "_ZN12CMeasureList12InitmeasuresEv",
-                               "_ZN12CMeasureList22ReadMeasureListCSVFileERKNSt7__cxx1112basic_stringIcSt11char_"
-                               "traitsIcESaIcEEEP5CFile",
-                               "_ZN12CMeasureList25GetMeasDataStructByTechIDERKNSt7__cxx1112basic_stringIcSt11char_"
-                               "traitsIcESaIcEEERii"})
-        expected.insert(symbol);
-
-    // The defined dynamic symbols, as nm -D --defined-only lists them.
-    std::set<std::string> exported;
-    FILE* nm = popen(("nm -D --defined-only --format=posix " + std::string(WESKOR_LIBRARY)).c_str(), "r");
-    ASSERT_NE(nm, nullptr);
-    char line[4096];
-    while (std::fgets(line, sizeof line, nm)) {
-        const std::string text(line);
-        exported.insert(text.substr(0, text.find(' ')));
-    }
-    ASSERT_EQ(pclose(nm), 0);
-    EXPECT_EQ(exported, expected);
+// The exported set as a whole is checked by Weskor_exports (tests/Weskor.exports).
+TEST_F(WeskorLibrary, CallersFindTheEntryPointsAndTheMeasureListByTheirCppNames) {
     for (const char* name : kExports) EXPECT_NE(Find(name), nullptr) << name;
     EXPECT_NE(dlsym(handle_, "_ZN12CMeasureList22ReadMeasureListCSVFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcES"
                              "aIcEEEP5CFile"),
