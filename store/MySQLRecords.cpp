@@ -31,6 +31,24 @@ void WriteFailure(const mysqlpp::Exception& e) {
     else std::cout << "Error: " << e.what() << std::endl;
 }
 
+// A change with no condition would reach every row of the table: refused.
+void RequireConditions(const FieldMap& conditions, const char* call, const std::string& table, const char* outcome) {
+    if (conditions.empty())
+        throw std::invalid_argument(std::string(call) + ": no condition given; every row of " + table + " would " +
+                                    outcome);
+}
+
+// Runs a change that must not fail unseen: its failure is written and handed on.
+template <typename Fn>
+auto WrittenAndHandedOn(Fn change) -> decltype(change()) {
+    try {
+        return change();
+    } catch (const mysqlpp::Exception& e) {
+        WriteFailure(e);
+        Rethrow(e);
+    }
+}
+
 // The data folder named by "../my.ini", relative to the current folder.
 std::string DataFolderFromParentIni() {
     CIniReader reader("../my.ini");
@@ -130,20 +148,15 @@ int MySQLDataStore::addRecord(FieldMap& fields, std::string table, bool replace)
 
 uint64_t MySQLDataStore::modifySingleRecord(FieldMap& fields, FieldMap& conditions, std::string table) {
     if (fields.empty()) return 0;
-    if (conditions.empty())
-        throw std::invalid_argument("modifySingleRecord: no condition given; every row of " + table +
-                                    " would change");
-    try {
+    RequireConditions(conditions, "modifySingleRecord", table, "change");
+    return WrittenAndHandedOn([&] {
         std::string sql = "UPDATE " + table + " SET ";
         halvern::AppendAssignments(sql, Conn(), fields, ", ");
         sql += " WHERE ";
         halvern::AppendAssignments(sql, Conn(), conditions, " AND ");
         Execute(Conn(), sql);
         return Conn().driver()->affected_rows();
-    } catch (const mysqlpp::Exception& e) {
-        WriteFailure(e);
-        Rethrow(e);
-    }
+    });
 }
 
 int MySQLDataStore::modifySingleRecord(FieldMap& fields, std::string table, std::string keyColumn,
@@ -161,18 +174,13 @@ int MySQLDataStore::modifySingleRecord(FieldMap& fields, std::string table, std:
 }
 
 uint64_t MySQLDataStore::removeRecords(FieldMap conditions, std::string table) {
-    if (conditions.empty())
-        throw std::invalid_argument("removeRecords: no condition given; every row of " + table +
-                                    " would go");
-    try {
+    RequireConditions(conditions, "removeRecords", table, "go");
+    return WrittenAndHandedOn([&] {
         std::string sql = "DELETE FROM " + table + " WHERE ";
         halvern::AppendAssignments(sql, Conn(), conditions, " AND ");
         Execute(Conn(), sql);
         return Conn().driver()->affected_rows();
-    } catch (const mysqlpp::Exception& e) {
-        WriteFailure(e);
-        Rethrow(e);
-    }
+    });
 }
 
 int MySQLDataStore::removeRecords(std::vector<std::string> values, std::string table, std::string column) {

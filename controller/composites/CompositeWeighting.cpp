@@ -111,6 +111,33 @@ bool RunLoadshapePass(CWeightImpacts& weighter, CFile* log, const CStringArray& 
     return ok;
 }
 
+// A load-shape composite to CSV files, one pass per output file, after the
+// members' checks; every pass starts its clock at the same time.
+struct CsvPass {
+    CCompositeMeasure* definition;
+    LoadshapePass pass;
+};
+
+bool WeightLoadshapesToCsv(CWeightImpacts& weighter, CFile* log, const CStringArray& ids,
+                           const std::vector<float>& weights, const char* totalLine,
+                           const std::vector<CsvPass>& passes, CStatusText* status, CStatusText* elapsed,
+                           CProgressBar* progress, CParentWnd* parent, bool showCancel) {
+    double total = 0.0;
+    // The load-shape files take totals down to 1e-06, though the line names 0.0001.
+    if (!CheckMembers(weighter, log, ids, weights, 1e-06, totalLine, total)) return false;
+    const std::time_t start = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
+    bool ok = true;
+    for (const CsvPass& p : passes) {
+        bool listFailed = false;
+        ok = RunLoadshapePass(weighter, log, ids, weights, total, *p.definition, p.pass, start, status, elapsed,
+                              progress, parent, showCancel, listFailed) &&
+             ok;
+        // A missing-inputs file that could not be made was shown: no further pass.
+        if (listFailed && weighter.m_iLogLevel > 2) return false;
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs, const std::vector<float>& weights,
@@ -222,18 +249,12 @@ bool CWeightImpacts::WeightArbitraryLoadshapesToCSVFile(CFile* log, CStringArray
                                                         CCompositeMeasure* definition, CStatusText* status,
                                                         CStatusText* elapsed, CProgressBar* progress,
                                                         CParentWnd* parent, bool showCancel, bool) {
-    const CStringArray& ids = *impactIDs;
-    double total = 0.0;
-    // The load-shape files take totals down to 1e-06, though the line names 0.0001.
-    if (!CheckMembers(*this, log, ids, weights, 1e-06,
-                      "WeightArbitraryImpacts called with weight total < 0.0001 = %f \n", total))
-        return false;
-    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
-    bool listFailed = false;
-    return RunLoadshapePass(*this, log, ids, weights, total, *definition,
-                            {db::AnnualSim.c_str(), db::HourlySim.c_str(), kLoadshapeIDColumn,
-                             "Adding composite  Weighted loadshapes To csv file"},
-                            start, status, elapsed, progress, parent, showCancel, listFailed);
+    return WeightLoadshapesToCsv(*this, log, *impactIDs, weights,
+                                 "WeightArbitraryImpacts called with weight total < 0.0001 = %f \n",
+                                 {{definition,
+                                   {db::AnnualSim.c_str(), db::HourlySim.c_str(), kLoadshapeIDColumn,
+                                    "Adding composite  Weighted loadshapes To csv file"}}},
+                                 status, elapsed, progress, parent, showCancel);
 }
 
 bool CWeightImpacts::WeightArbitraryLoadshapesWB_EUToCSV(CFile* log, CStringArray* impactIDs,
@@ -241,30 +262,16 @@ bool CWeightImpacts::WeightArbitraryLoadshapesWB_EUToCSV(CFile* log, CStringArra
                                                          CCompositeMeasure* definition, CStatusText* status,
                                                          CStatusText* elapsed, CProgressBar* progress,
                                                          CParentWnd* parent, bool showCancel, bool) {
-    const CStringArray& ids = *impactIDs;
-    double total = 0.0;
-    if (!CheckMembers(*this, log, ids, weights, 1e-06,
-                      "WeightArbitraryLoadshapesWB_EUToCSV called with weight total < 0.0001 = %f \n", total))
-        return false;
-    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
     const char* title = "Adding composite Weighted loadshapes To csv file";
-    bool ok = true;
-    bool listFailed = false;
-    if (definition->m_bWholeBuilding) {
-        ok = RunLoadshapePass(*this, log, ids, weights, total, *definition,
-                              {db::AnnualWtd.c_str(), db::HourlyWtd.c_str(), kLoadshapeIDColumn, title}, start, status,
-                              elapsed, progress, parent, showCancel, listFailed);
-        // A missing-inputs file that could not be made was shown: no second pass.
-        if (listFailed && m_iLogLevel > 2) return false;
-    }
-    if (definition->m_bEndUse) {
-        CCompositeMeasure endUse = *definition;
-        endUse.m_strOutputCsvFile = EndUsePath(definition->m_strOutputCsvFile);
-        ok = RunLoadshapePass(*this, log, ids, weights, total, endUse,
-                              {db::AnnualWtd.c_str(), db::HourlyWtd.c_str(), std::string(kLoadshapeIDColumn) + "_EU",
-                               title},
-                              start, status, elapsed, progress, parent, showCancel, listFailed) &&
-             ok;
-    }
-    return ok;
+    CCompositeMeasure endUse = *definition;
+    endUse.m_strOutputCsvFile = EndUsePath(definition->m_strOutputCsvFile);
+    std::vector<CsvPass> passes;
+    if (definition->m_bWholeBuilding)
+        passes.push_back({definition, {db::AnnualWtd.c_str(), db::HourlyWtd.c_str(), kLoadshapeIDColumn, title}});
+    if (definition->m_bEndUse)
+        passes.push_back(
+            {&endUse, {db::AnnualWtd.c_str(), db::HourlyWtd.c_str(), std::string(kLoadshapeIDColumn) + "_EU", title}});
+    return WeightLoadshapesToCsv(*this, log, *impactIDs, weights,
+                                 "WeightArbitraryLoadshapesWB_EUToCSV called with weight total < 0.0001 = %f \n",
+                                 passes, status, elapsed, progress, parent, showCancel);
 }
