@@ -1,5 +1,7 @@
 #include "platform/File.h"
 
+#include <exception>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,20 @@ std::string CFileException::GetErrorMessage() const {
     else
         text = "An unspecified error occurred";
     return m_strFileName.empty() ? text : m_strFileName + ": " + text;
+}
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (CException* e) {
+        std::string text = e->GetErrorMessage();
+        e->Delete();
+        return text;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
 }
 
 namespace {

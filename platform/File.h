@@ -16,6 +16,10 @@ public:
     virtual std::string GetErrorMessage() const = 0;
 };
 
+// Inside a catch block: the message of what was caught ("unknown error" for
+// anything that carries none). A CException caught by pointer is freed.
+std::string CurrentExceptionText();
+
 class CFileException : public CException {
 public:
     // MFC's causes.

@@ -21,7 +21,7 @@ CompositeRun::CompositeRun(CWeightImpacts& weighter, CFile* log, int memberCount
       m_bShowCancel(showCancel) {}
 
 std::time_t CompositeRun::Now() const {
-    return m_weighter.m_pfnNow ? m_weighter.m_pfnNow() : std::time(nullptr);
+    return m_weighter.Now();
 }
 
 bool CompositeRun::OpenMissingList() {

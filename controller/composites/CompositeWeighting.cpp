@@ -125,7 +125,7 @@ bool WeightLoadshapesToCsv(CWeightImpacts& weighter, CFile* log, const CStringAr
     double total = 0.0;
     // The load-shape files take totals down to 1e-06, though the line names 0.0001.
     if (!CheckMembers(weighter, log, ids, weights, 1e-06, totalLine, total)) return false;
-    const std::time_t start = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
+    const std::time_t start = weighter.Now();
     bool ok = true;
     for (const CsvPass& p : passes) {
         bool listFailed = false;

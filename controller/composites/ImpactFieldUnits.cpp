@@ -162,7 +162,7 @@ private:
             builder.BuildCopyUpdateQuery(table_, typeColumn, labelText(3), unitColumn, baseCase, constant);
         Execute(copy);
         if (reportPairs_) {
-            const std::time_t now = w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr);
+            const std::time_t now = w_.Now();
             LogAbove(level_, 4, log_,
                      plat::Format("GenNormalizingUnitValuesFromImpFld FinishingTime = %s  \r\n",
                                   (ProgressText(table_, weighting_run::ElapsedMinutes(now, start_)) +
@@ -247,7 +247,7 @@ bool CloseAfterWalk(CWeightImpacts& weighter, CFile* log, int logLevel) {
 
 bool CWeightImpacts::GenNormalizingUnitValuesFromImpField(CFile* log, CStatusText*, CStatusText* progressText,
                                                           CProgressBar*, CParentWnd* page, bool, CString table) {
-    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
+    const std::time_t start = Now();
     if (!m_pGlobal || !m_pGlobal->m_store) {
         ::LogAbove(m_iLogLevel, 1, log,
                    "GenNormalizingUnitValuesFromImpField Failed to get m_pGlobal pointer to database, FATAL ERROR \r\n");
@@ -260,7 +260,7 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromImpField(CFile* log, CStatusTex
     options.logLevel = m_iLogLevel;
     if (impact_field_units::RunWalk(*this, log, table, start, options) != WalkEnd::Complete) return false;
 
-    const std::time_t now = m_pfnNow ? m_pfnNow() : std::time(nullptr);
+    const std::time_t now = Now();
     text = ProgressText(table, weighting_run::ElapsedMinutes(now, start));
     if (progressText) progressText->SetWindowText(text);
     ::LogAbove(m_iLogLevel, 1, log, plat::Format("GenNormalizingUnitValuesFromImpFld FinishingTime = %s  \r\n", text.c_str()));
@@ -269,7 +269,7 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromImpField(CFile* log, CStatusTex
 }
 
 bool CWeightImpacts::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, CString table) {
-    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
+    const std::time_t start = Now();
     if (!m_pGlobal || !m_pGlobal->m_store) {
         ::LogAbove(m_iLogLevel, 1, log,
                    "GenNormalizingUnitValuesFromImpFieldNoGUI Failed to get m_pGlobal pointer to database, FATAL ERROR "

@@ -45,7 +45,7 @@ struct TechIDWalk {
         count = Read(log);
         if (status) status->SetWindowText(plat::Format("Total Number Of TechIDs = %d \n", count));
     }
-    std::time_t Now() const { return weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr); }
+    std::time_t Now() const { return weighter.Now(); }
     double Minutes() const { return weighting_run::ElapsedMinutes(Now(), start); }
 
     CWeightImpacts& weighter;

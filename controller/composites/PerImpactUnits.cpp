@@ -140,11 +140,9 @@ bool CWeightImpacts::CalcAndLoadNormalizingUnits(int calcTypeIndex, CString impa
 bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, CStatusText* elapsed, CProgressBar*,
                                               CParentWnd* parent, bool showCancel, bool) {
     m_nLoadedOK = 0;
-    const std::time_t start = m_pfnNow ? m_pfnNow() : std::time(nullptr);
+    const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
-    if (!missing.Create(m_strMissingInputIDsFile, log, m_iLogLevel)) return false;
-    ::LogAbove(m_iLogLevel, 1, log,
-               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    if (!missing.CreateLogged(m_strMissingInputIDsFile, log, m_iLogLevel)) return false;
 
     // The rows' keys in ImpactID order, read once.
     std::vector<AnnualKey> rows;
@@ -209,7 +207,7 @@ bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, C
                                                    "ImpactIDs In Database %d \n",
                                                    i + 1, count));
             const float minutes = static_cast<float>(
-                weighting_run::ElapsedMinutes(m_pfnNow ? m_pfnNow() : std::time(nullptr), start));
+                weighting_run::ElapsedMinutes(Now(), start));
             const float toGo = i > 0 && m_nLoadedOK > 0 ? (count - i) * minutes / i : 0.0f;
             if (elapsed)
                 elapsed->SetWindowText("Adding Normalizing Units To mysql database" +

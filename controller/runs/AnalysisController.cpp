@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "shared/IniReader.h"
+#include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/DirRunTotals.h"
@@ -39,24 +40,6 @@ std::string ResolveAgainstFolder(const std::string& folder, const std::string& p
     if (path.empty() || path.front() == '/') return path;
     return folder + path;
 }
-
-// What went wrong inside one loading step, as a text for the message box.
-std::string DescribeCurrentException() {
-    try {
-        throw;
-    } catch (CException* e) {
-        std::string text = e->GetErrorMessage();
-        e->Delete();
-        return text;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// The measure's phase ("0" to "3"): the column after its TechID.
-const std::string& MeasurePhaseText(const MeasureStruct& measure) { return measure.sText03; }
 
 }  // namespace
 
@@ -104,12 +87,11 @@ void CAnalysisController::Construct() {
 
     LoadReferenceTables();
 
-    LoadMeasureList(m_ResMeasureList, m_strResMeasureListFile);
-    m_RunID.m_cTechID.m_saValues.clear();
-    m_RunID.m_cTechID.m_abSelected.clear();
-    AddPhaseTechIDs(m_ResMeasureList);
-    LoadMeasureList(m_NonResMeasureList, m_strNonResMeasureListFile);
-    AddPhaseTechIDs(m_NonResMeasureList);
+    LoadMeasureLists({m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
+                     {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures,
+                      m_bIncludePhase3Measures},
+                     m_LogFile.IsOpen() ? &m_LogFile : nullptr,
+                     [this](const std::string& line) { WriteLogLine(line); }, m_RunID.m_cTechID);
 
     if (m_bUseRemoteQltSelIniFiles) {
         std::string claimed = ClaimRemoteSelectionIniFile(m_strRemoteIniFileDir,
@@ -124,7 +106,7 @@ void CAnalysisController::Construct() {
         try {
             m_pGlobal = new CGlobal(false, "tresk2008.ini", "tresk2008");
         } catch (...) {
-            AfxMessageBox("Failed To Connect To Database tresk2008 : " + DescribeCurrentException());
+            AfxMessageBox("Failed To Connect To Database tresk2008 : " + CurrentExceptionText());
         }
     }
 }
@@ -239,7 +221,7 @@ void CAnalysisController::LoadReferenceTables() {
         try {
             return read();
         } catch (...) {
-            WriteLogLine(std::string(what) + " : " + DescribeCurrentException() + "\r\n");
+            WriteLogLine(std::string(what) + " : " + CurrentExceptionText() + "\r\n");
             return false;
         }
     };
@@ -257,30 +239,6 @@ void CAnalysisController::LoadReferenceTables() {
                                      2, 1, m_LogFile.IsOpen() ? &m_LogFile : nullptr);
         }))
         AfxMessageBox("Load BuildingTypeHVACSystemApplicability table failed");
-}
-
-void CAnalysisController::LoadMeasureList(CMeasureList& list, const std::string& path) {
-    int read = 0;
-    try {
-        read = list.ReadMeasureListCSVFile(path, m_LogFile.IsOpen() ? &m_LogFile : nullptr);
-    } catch (...) {
-        WriteLogLine("Measure List " + path + " : " + DescribeCurrentException() + "\r\n");
-    }
-    if (!read) AfxMessageBox("Called LoadTechIDs Failed");
-}
-
-void CAnalysisController::AddPhaseTechIDs(const CMeasureList& list) {
-    const bool included[] = {m_bIncludePhase0Measures, m_bIncludePhase1Measures,
-                             m_bIncludePhase2Measures, m_bIncludePhase3Measures};
-    const char* const phases[] = {"0", "1", "2", "3"};
-    for (const auto& measure : list.m_aMeasures) {
-        for (int p = 0; p < 4; ++p) {
-            if (included[p] && MeasurePhaseText(*measure) == phases[p]) {
-                m_RunID.m_cTechID.AddValue(measure->sTechID);
-                break;
-            }
-        }
-    }
 }
 
 bool CAnalysisController::WriteLogLine(const std::string& message) {

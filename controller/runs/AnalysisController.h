@@ -216,8 +216,6 @@ private:
     void OpenLogFile();
     void ReadSettings();
     void LoadReferenceTables();
-    void LoadMeasureList(CMeasureList& list, const std::string& path);
-    void AddPhaseTechIDs(const CMeasureList& list);
 
     // The steps of CallCurvato (CurvatoStart.cpp): the checked values of one
     // start, the argument vector they make, and the run with its report.

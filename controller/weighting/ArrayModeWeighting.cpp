@@ -277,7 +277,7 @@ enum class Stop { None, Cancelled, FileFailed, InvalidSector };
 
 // The walk of one array-mode run: building types, measures, climate zones,
 // HVAC types, thermostats, schedules, cases and base cases.
-class ArrayModeWalk {
+class ArrayModeWalk : weighting_run::WalkOutputs {
 public:
     ArrayModeWalk(CWeightImpacts& w, CRunID& selection, CFile& log, bool onlyUpdateOutdated)
         : w_(w), sel_(selection), log_(&log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
@@ -321,12 +321,7 @@ public:
 
     Stop Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status1,
               CStatusText* status2, CProgressBar* progress, std::time_t start) {
-        window_ = &window;
-        missing_ = &missing;
-        status1_ = status1;
-        status2_ = status2;
-        progress_ = progress;
-        start_ = start;
+        Attach(window, missing, status1, status2, progress, start);
         if (!w_.m_pGlobal) return Stop::None;
         for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
             const std::string& bldg = bldgs_[bi];
@@ -519,8 +514,8 @@ private:
     void ShowProgress() {
         const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
         if (done % 5 != 0) return;
-        if (status1_)
-            status1_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
+        if (status_)
+            status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
                                     plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
                                     plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
                                     plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
@@ -528,12 +523,9 @@ private:
                                     plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
         w_.m_nTotal = done;
         if (progress_ && done != 0 && total_ > 0) progress_->SetPos(static_cast<int>(done * 100.0 / total_));
-        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
-        const double estimate = donePairs_ > 0 ? (totalPairs_ - donePairs_) * elapsed / donePairs_ : 0.0;
-        if (status2_)
-            status2_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
-                                                           "Finish = %8.2f mins \n",
-                                                           elapsed, estimate));
+        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
+        if (timeText_)
+            timeText_->SetWindowText(kHeader + weighting_run::ElapsedAndEstimateText(elapsed, donePairs_, totalPairs_));
     }
 
     CWeightImpacts& w_;
@@ -552,12 +544,6 @@ private:
     bool endUse_ = false;
     std::array<std::vector<double>, kModes> weights_;
     ArrayRun run_;
-    weighting_run::RunWindow* window_ = nullptr;
-    weighting_run::MissingInputsFile* missing_ = nullptr;
-    CStatusText* status1_ = nullptr;
-    CStatusText* status2_ = nullptr;
-    CProgressBar* progress_ = nullptr;
-    std::time_t start_ = 0;
 };
 
 }  // namespace
@@ -577,10 +563,7 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
     const std::time_t start = Now();
 
     weighting_run::MissingInputsFile missing;
-    if (!missing.Create(m_strMissingInputIDsFile, &log, level)) return false;
-    ::LogAbove(level, 1, &log,
-                       plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n",
-                                    m_strMissingInputIDsFile.c_str()));
+    if (!missing.CreateLogged(m_strMissingInputIDsFile, &log, level)) return false;
     if (!walk.ReadLayout()) return false;
 
     weighting_run::RunWindow window(parent, interactive, m_iCancelPollPauseMs);

@@ -22,7 +22,7 @@ constexpr float kNoWeight = -1.0f;
 
 enum class Kind { ClimateZone, ClimateZoneMode, Territory };
 
-class ClassicWalk {
+class ClassicWalk : weighting_run::WalkOutputs {
 public:
     ClassicWalk(CWeightImpacts& w, Kind kind, int mode, CFile* log, bool onlyUpdateOutdated)
         : w_(w), kind_(kind), mode_(mode), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {
@@ -56,12 +56,7 @@ public:
     // False after a cancel or a failed missing-inputs file.
     bool Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
               CStatusText* timeText, CProgressBar* progress, std::time_t start) {
-        window_ = &window;
-        missing_ = &missing;
-        status_ = status;
-        timeText_ = timeText;
-        progress_ = progress;
-        start_ = start;
+        Attach(window, missing, status, timeText, progress, start);
         for (const std::string& utility : utilities_) {
             utility_ = utility;
             for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
@@ -117,9 +112,7 @@ private:
         if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
     }
 
-    double Remaining(double elapsed) const {
-        return w_.m_nTotal > 0 ? (total_ - w_.m_nTotal) * elapsed / w_.m_nTotal : 0.0;
-    }
+    double Remaining(double elapsed) const { return weighting_run::RemainingMinutes(elapsed, w_.m_nTotal, total_); }
 
     // False when the walk must end (cancel).
     bool Measure(const std::string& bldg, const std::string& techID) {
@@ -406,7 +399,7 @@ private:
         if (done % 5 != 0) return;
         w_.m_nTotal = done;
         const double elapsed =
-            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+            weighting_run::ElapsedMinutes(w_.Now(), start_);
         std::string status, time;
         if (kind_ == Kind::ClimateZoneMode) {
             status = plat::Format("Total Number Of  input ImpactIDs = %d \n", total_) +
@@ -414,10 +407,8 @@ private:
                      plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
                      plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
                      plat::Format("Last input ImpactID = %s\n", lastInputID_.c_str());
-            const double estimate = donePairs_ > 0 ? (totalPairs_ - donePairs_) * elapsed / donePairs_ : 0.0;
             time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode = " + ModeName() + "\n" +
-                   plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = %8.2f mins \n",
-                                elapsed, estimate);
+                   weighting_run::ElapsedAndEstimateText(elapsed, donePairs_, totalPairs_);
         } else {
             status = plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts();
             time = std::string(kind_ == Kind::Territory ? "Adding IOU Territory Weighted Impacts To mysql database"
@@ -452,12 +443,6 @@ private:
     std::string lastInputID_;
     CImpactsTableRecord input_, sum_;
     CLoadshapeData inputShape_, sumShape_;
-    weighting_run::RunWindow* window_ = nullptr;
-    weighting_run::MissingInputsFile* missing_ = nullptr;
-    CStatusText* status_ = nullptr;
-    CStatusText* timeText_ = nullptr;
-    CProgressBar* progress_ = nullptr;
-    std::time_t start_ = 0;
 };
 
 }  // namespace
@@ -470,9 +455,7 @@ bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatus
     ClassicWalk walk(*this, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
-    if (!missing.Create(m_strMissingInputIDsFile, log, level)) return false;
-    ::LogAbove(level, 1, log,
-               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    if (!missing.CreateLogged(m_strMissingInputIDsFile, log, level)) return false;
     walk.ReadLayout();
     weighting_run::RunWindow window(parentWnd, interactive, m_iCancelPollPauseMs);
     if (statusText) statusText->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));

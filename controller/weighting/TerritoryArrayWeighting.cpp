@@ -37,7 +37,7 @@ struct TerritoryAccumulator {
     bool missingWeight = false;  // an applicable weight has no row: nothing is written
 };
 
-class TerritoryArrayWalk {
+class TerritoryArrayWalk : weighting_run::WalkOutputs {
 public:
     TerritoryArrayWalk(CWeightImpacts& w, CRunID& selection, CFile* log, bool onlyUpdateOutdated)
         : w_(w), sel_(selection), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
@@ -78,12 +78,7 @@ public:
 
     Stop Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
               CStatusText* timeText, CProgressBar* progress, std::time_t start) {
-        window_ = &window;
-        missing_ = &missing;
-        status_ = status;
-        timeText_ = timeText;
-        progress_ = progress;
-        start_ = start;
+        Attach(window, missing, status, timeText, progress, start);
         if (!w_.m_pGlobal) return Stop::None;
         for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
             const std::string& bldg = bldgs_[bi];
@@ -629,14 +624,9 @@ private:
                                    plat::Format("Last Input ImpactID = %s \n", lastInputID_.c_str()));
         w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
         if (progress_ && total_ != 0) progress_->SetPos(Percent());
-        const double elapsed =
-            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         const int pairs = static_cast<int>(techIDs_.size() * bldgs_.size());
-        const double estimate = done_ > 0 ? elapsed * (pairs - done_) / done_ : 0.0;
-        if (timeText_)
-            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
-                                                            "Finish = %8.2f mins \n",
-                                                            elapsed, estimate));
+        if (timeText_) timeText_->SetWindowText(kHeader + weighting_run::ElapsedAndEstimateText(elapsed, done_, pairs));
     }
 
     CWeightImpacts& w_;
@@ -664,12 +654,6 @@ private:
     int baseTechDescIndex_ = -1;
     std::string lastInputID_;
     bool ownShapes_ = false;
-    weighting_run::RunWindow* window_ = nullptr;
-    weighting_run::MissingInputsFile* missing_ = nullptr;
-    CStatusText* status_ = nullptr;
-    CStatusText* timeText_ = nullptr;
-    CProgressBar* progress_ = nullptr;
-    std::time_t start_ = 0;
 };
 
 }  // namespace
@@ -688,9 +672,7 @@ bool CWeightImpacts::AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile*
     const bool selected = walk.ReadSelections();
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
-    if (!missing.Create(m_strMissingInputIDsFile, log, level)) return false;
-    ::LogAbove(level, 1, log,
-               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    if (!missing.CreateLogged(m_strMissingInputIDsFile, log, level)) return false;
     walk.ReadLayout();
     // Polled once per TechID, with twice the climate-zone pause.
     weighting_run::RunWindow window(page, showCancel, 2 * m_iCancelPollPauseMs);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "shared/IniReader.h"
+#include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/StringConstants.h"
 #include "shared/TimeStampedLog.h"
 #include "controller/results/ResultsLog.h"
@@ -89,12 +90,12 @@ void CWeightImpacts::Construct(const std::string& programPath) {
     if (!nonResList.empty()) m_strNonResMeasureListFile = m_strExeDir + nonResList;
     m_strMissingInputIDsFile = m_strExeDir + "MissingInputImpactIDs.txt";
 
-    LoadMeasureList(m_ResMeasureList, m_strResMeasureListFile);
-    m_RunID.m_cTechID.m_saValues.clear();
-    m_RunID.m_cTechID.m_abSelected.clear();
-    AddPhaseTechIDs(m_ResMeasureList);
-    LoadMeasureList(m_NonResMeasureList, m_strNonResMeasureListFile);
-    AddPhaseTechIDs(m_NonResMeasureList);
+    LoadMeasureLists({m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
+                     {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures,
+                      m_bIncludePhase3Measures},
+                     m_errorLogFile.IsOpen() ? &m_errorLogFile : nullptr,
+                     [this](const std::string& line) { WriteLogLineQuietly(&m_errorLogFile, line); },
+                     m_RunID.m_cTechID);
 
     m_bConnectToMysqlDBase = true;
     const std::string connect =
@@ -113,30 +114,6 @@ void CWeightImpacts::OpenErrorLog() {
 
 bool CWeightImpacts::GetIniFilePath(const std::string& appDataSubDir) {
     return ProgramIniPath(m_strProgramPath, appDataSubDir, m_strIniFile);
-}
-
-void CWeightImpacts::LoadMeasureList(CMeasureList& list, const std::string& path) {
-    int read = 0;
-    try {
-        read = list.ReadMeasureListCSVFile(path, m_errorLogFile.IsOpen() ? &m_errorLogFile : nullptr);
-    } catch (CException* e) {
-        WriteLogLineQuietly(&m_errorLogFile, "Measure List " + path + " : " + e->GetErrorMessage() + "\r\n");
-        e->Delete();
-    } catch (const std::exception& e) {
-        WriteLogLineQuietly(&m_errorLogFile, "Measure List " + path + " : " + e.what() + "\r\n");
-    }
-    if (!read) AfxMessageBox("Called LoadTechIDs Failed");
-}
-
-void CWeightImpacts::AddPhaseTechIDs(const CMeasureList& list) {
-    const bool included[] = {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures,
-                             m_bIncludePhase3Measures};
-    for (const auto& measure : list.m_aMeasures) {
-        // The phase is the column after the TechID; only "0" to "3" exactly qualify.
-        const std::string& phase = measure->sText03;
-        if (phase.size() == 1 && phase[0] >= '0' && phase[0] <= '3' && included[phase[0] - '0'])
-            m_RunID.m_cTechID.AddValue(measure->sTechID);
-    }
 }
 
 bool CWeightImpacts::SetGlobalPtr(CGlobal* pGlobal) {

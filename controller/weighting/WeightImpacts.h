@@ -187,6 +187,8 @@ public:
     IWeightingApplicability* m_pApplicability = nullptr;
     int m_iCancelPollPauseMs = 20;
     std::time_t (*m_pfnNow)() = nullptr;
+    // The clock's time now.
+    std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
 
     // --- Composite measures and normalizing units (controller/composites/)
     //
@@ -275,14 +277,11 @@ public:
 private:
     void Construct(const std::string& programPath);
     void OpenErrorLog();
-    void LoadMeasureList(CMeasureList& list, const std::string& path);
-    void AddPhaseTechIDs(const CMeasureList& list);
     // m_strMsg goes to log when level is above threshold.
     void LogAbove(int level, int threshold, CFile* log);
     bool RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText, CStatusText* timeText,
                              CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                              bool onlyUpdateOutdated);
-    std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
 
     std::string m_strProgramPath;
 };

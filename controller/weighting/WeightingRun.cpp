@@ -59,6 +59,12 @@ bool MissingInputsFile::Create(const std::string& path, CFile* log, int level) {
     return m_open;
 }
 
+bool MissingInputsFile::CreateLogged(const std::string& path, CFile* log, int level) {
+    if (!Create(path, log, level)) return false;
+    ::LogAbove(level, 1, log, plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", path.c_str()));
+    return true;
+}
+
 void MissingInputsFile::ReportFailure(CFile* log, int level) const {
     const std::string text = "Error opening file: " + m_path;
     ::LogAbove(level, 0, log, text);
@@ -185,5 +191,14 @@ void SetField(std::map<std::string, std::string>& fields, const std::string& nam
 }
 
 double ElapsedMinutes(std::time_t now, std::time_t start) { return static_cast<double>(now - start) / 60.0; }
+
+double RemainingMinutes(double elapsed, int done, int total) {
+    return done > 0 ? (total - done) * elapsed / done : 0.0;
+}
+
+std::string ElapsedAndEstimateText(double elapsed, int done, int total) {
+    return plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = %8.2f mins \n", elapsed,
+                        RemainingMinutes(elapsed, done, total));
+}
 
 }  // namespace weighting_run

@@ -48,6 +48,8 @@ public:
     // False, with "Error opening file: " + path logged (and shown above level
     // 2), when it cannot be created.
     bool Create(const std::string& path, CFile* log, int level);
+    // Create, and the opening line logged above level 1 when it was made.
+    bool CreateLogged(const std::string& path, CFile* log, int level);
     // False when the line could not be written and the level asks the run to
     // end (above stopAbove: the text is also shown).
     bool Write(const std::string& impactID, CFile* log, int level, int stopAbove = 2);
@@ -115,5 +117,32 @@ std::string* FindField(std::map<std::string, std::string>& fields, const std::st
 
 // Elapsed minutes since start.
 double ElapsedMinutes(std::time_t now, std::time_t start);
+// The minutes still to go when done of total steps took elapsed (0 before
+// the first is done).
+double RemainingMinutes(double elapsed, int done, int total);
+// "Elapsed Time = ... mins" and the estimate of the rest, on two lines.
+std::string ElapsedAndEstimateText(double elapsed, int done, int total);
+
+// Where a walk over the selection shows itself while it runs: its window,
+// missing-inputs file, status and time texts, progress bar and start time.
+class WalkOutputs {
+protected:
+    void Attach(RunWindow& window, MissingInputsFile& missing, CStatusText* status, CStatusText* timeText,
+                CProgressBar* progress, std::time_t start) {
+        window_ = &window;
+        missing_ = &missing;
+        status_ = status;
+        timeText_ = timeText;
+        progress_ = progress;
+        start_ = start;
+    }
+
+    RunWindow* window_ = nullptr;
+    MissingInputsFile* missing_ = nullptr;
+    CStatusText* status_ = nullptr;
+    CStatusText* timeText_ = nullptr;
+    CProgressBar* progress_ = nullptr;
+    std::time_t start_ = 0;
+};
 
 }  // namespace weighting_run

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/identifiers/MeasureList.h"
+#include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/tests/TableTestSupport.h"
 
 using testing_support::Messages;
@@ -295,3 +296,20 @@ TEST(MeasureList, LookupByTechID)
 }
 
 }  // namespace
+
+TEST(MeasureListLoading, OnlyAnIncludedPhaseOfOneDigitZeroToThreeQualifies)
+{
+    const IncludedPhases onlyOneAndThree{false, true, false, true};
+    const struct {
+        const char* phase;
+        bool included;
+    } cases[] = {
+        {"1", true}, {"3", true}, {"0", false}, {"2", false}, {"4", false},
+        {" 1", false}, {"1 ", false}, {"01", false}, {"", false}, {"-1", false},
+    };
+    for (const auto& c : cases) {
+        MeasureStruct measure;
+        measure.sText03 = c.phase;
+        EXPECT_EQ(IsIncludedPhase(measure, onlyOneAndThree), c.included) << '"' << c.phase << '"';
+    }
+}
