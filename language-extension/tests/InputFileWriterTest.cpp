@@ -101,14 +101,49 @@ TEST_F(InputFileWriter, RefrigerationInDependencyOrder) {
     EXPECT_EQ(Read(out), Golden("refrigeration.inp"));  // the linked pair never
 }
 
-TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
-    const std::string engine = dir / "engine", library = engine + "/pumps.lib";
-    ASSERT_EQ(mkdir(engine.c_str(), 0755), 0);
+// One library file, pumps.lib, in an engine folder that "VexlLib.INI" names.
+std::string MakeLibrary(const std::string& dir, const std::string& keyFile, const std::string& text) {
+    const std::string engine = dir + "/engine", library = engine + "/pumps.lib";
+    mkdir(engine.c_str(), 0755);
     std::ofstream(engine + "/vexl.bin", std::ios::binary) << Read(keyFile);
-    std::ofstream(library, std::ios::binary) << "$LIBRARY-NAME Pumps\n$UNITS METRIC\n";
-    std::ofstream(dir / "VexlLib.INI") << "[paths]\nsimvraPath=" << engine
-                                       << "\n[files]\nvexlkeyfile=vexl.bin\nvexllibbinfile=VexlLib.bin\n"
-                                          "[libraries]\nLib1=pumps.lib\n";
+    std::ofstream(library, std::ios::binary) << text;
+    std::ofstream(dir + "/VexlLib.INI") << "[paths]\nsimvraPath=" << engine
+                                        << "\n[files]\nvexlkeyfile=vexl.bin\nvexllibbinfile=VexlLib.bin\n"
+                                           "[libraries]\nLib1=pumps.lib\n";
+    return library;
+}
+
+TEST_F(InputFileWriter, ComponentsUnchangedFromTheLibrary) {
+    ASSERT_EQ(CantrelStandIn_Load(keyFile.c_str(), (kFixtures + "library.txt").c_str()), 1)
+        << CantrelStandIn_LastError();
+    ASSERT_EQ(Tolvane_Init(ini), 1);
+    std::string entry = "$LIBRARY-ENTRY Lib Pump";
+    entry.resize(47, ' ');
+    std::string chiller = "$LIBRARY-ENTRY Lib Chiller";
+    chiller.resize(47, ' ');
+    MakeLibrary(dir.Path(), keyFile, "$LIBRARY-NAME Pumps\n$UNITS ENGLISH\n" + entry + "PUMP\n   FLOW = 5\n   ..\n" + chiller +
+                                  "CMD-065\n   ..\n");
+    ASSERT_EQ(VexlLib_InitLibraryData(1, 0, nullptr), 1);
+    UseSettings("[CommandOrder]\nMaxCommand=2\nCommand1=PUMP\nCommand2=CMD-065\n");
+
+    // The pump is left out; the chiller's command is written in full all the same.
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_EQ(Read(out), "INPUT ..\r\n\r\n\r\n\"Lib Chiller\" = CMD-065         \r\n"
+                         "   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
+
+    // One user value and a link: the pump in full, its library values left to the entry.
+    const float flow = 7;
+    ASSERT_EQ(VexlSetData(63, PlkGetVexlKeywordIndex("FLOW", 63, 1), &flow, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(VexlExt_StoreLibLinkData(63, 1, "Lib Pump", 0, 0), 1);
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    EXPECT_EQ(Read(out), "INPUT ..\r\n\r\n\r\n\"Lib Pump\" = PUMP            \r\n"
+                         "   LIBRARY-ENTRY \"Lib Pump\"\r\n   FLOW             = 7\r\n   ..\r\n"
+                         "\"Lib Chiller\" = CMD-065         \r\n   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
+}
+
+TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
+    const std::string library = MakeLibrary(dir.Path(), keyFile, "$LIBRARY-NAME Pumps\n$UNITS METRIC\n");
+    const std::string engine = dir / "engine";
     int types[2] = {5, -1};
     std::string texts[2] = {"\"Other\"", ""};
     VexlNameList names{2, types, texts};
