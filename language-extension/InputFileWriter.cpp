@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "keyword-reader/Pallit.h"
 #include "language-extension/KeywordTypes.h"
+#include "language-extension/Linkage.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "outside/interfaces/Cantrel.h"
@@ -154,6 +156,12 @@ private:
     std::set<int> defaultsWritten_;
     std::vector<int> parentPath_;  // positions whose children are being written
     bool expressionWarned_ = false;
+    // Who refers to whom, gathered once per file when first needed.
+    const tolvane::ReferenceIndex& References() {
+        if (!references_) references_ = tolvane::BuildReferenceIndex();
+        return *references_;
+    }
+    std::optional<tolvane::ReferenceIndex> references_;
     mutable std::map<std::string, std::string> settings_;
     std::map<int, std::map<int, std::vector<int>>> byParent_;  // command -> parent reference -> positions
     int loopCommand_ = 0, subtypeKeyword_ = 0, primarySymbol_ = 0;
@@ -453,8 +461,8 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
                            (userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
     const bool full =
         libraryLink || user || libraryMissing || (!inLibrary && !derivedOnly) ||
-        (IsFullWriteLibraryCommand(command) && !VexlExt_ComponentReferencedByKeywordAssignment(command, position + 1)) ||
-        VexlGetNumChildrenAndOrAssignments(command, position + 1, 0, 1, 0, -1, 0) != 0 || (derived_ && derived);
+        (IsFullWriteLibraryCommand(command) && !References().Referenced(command, position + 1)) ||
+        References().HasChildren(command, position + 1) || (derived_ && derived);
     if (!full) {
         if (!library && !name.empty() && !InLibrary(name, command, 0) && !derivedOnly) Put(head + "   ..\n");
         return;

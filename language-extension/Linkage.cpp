@@ -202,6 +202,41 @@ struct Walk {
 
 }  // namespace
 
+tolvane::ReferenceIndex tolvane::BuildReferenceIndex() {
+    ReferenceIndex index;
+    const VexlStruct* vs = Bound();
+    if (!vs) return index;
+    for (int cc = 1; cc <= vs->numCommands; ++cc) {
+        const VexlCommandRecord& c = vs->commands[cc - 1];
+        if (IsAlias(c) || c.firstReference <= 0 || c.componentCount <= 0) continue;
+        for (int r = c.firstReference; r < c.firstReference + c.componentCount; ++r)
+            index.children.insert({vs->components[r].parentReference, c.requiredParentClass});
+        const int sets = c.typeSets < 0 ? -c.typeSets : 1;
+        for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords * sets; ++k) {
+            if (k < 1 || k > vs->numKeywords) continue;
+            const VexlKeywordRecord& key = vs->keywords[k - 1];
+            if (!IsSymbolic(key.type)) continue;
+            const int type = key.type == 2 && key.symbolType == 0 ? -1 : key.symbolType;
+            for (int r = c.firstReference; r < c.firstReference + c.componentCount; ++r)
+                for (int e = 0, n = ElementsOf(cc, k, r); e < n; ++e)
+                    if (const int s = SymbolAt(cc, k, r, e)) index.held.insert({type, s});
+        }
+    }
+    return index;
+}
+
+bool tolvane::ReferenceIndex::Referenced(int command, int reference) const {
+    const VexlCommandRecord* c = CommandOf(command);
+    if (!c || c->symbolType <= 0 || !InCommand(*c, reference)) return false;
+    const int symbol = Bound()->components[reference].symbolIndex;
+    return symbol > 0 && (held.count({c->symbolType, symbol}) || held.count({-1, symbol}));
+}
+
+bool tolvane::ReferenceIndex::HasChildren(int command, int reference) const {
+    const VexlCommandRecord* c = CommandOf(command);
+    return c && InCommand(*c, reference) && c->parentClass != 0 && children.count({reference, c->parentClass});
+}
+
 void tolvane::RecreationLists::Clear() {
     for (CLongArray* a : {&childFlag, &command, &reference, &owner, &keyword, &element, &follow, &listCommand,
                           &listReference, &listKeyword, &listElement, &listAssigned})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "language-extension/Linkage.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/tests/Compiler.h"
 
@@ -93,6 +94,22 @@ TEST_F(Linkage, KeywordAssignments) {
     EXPECT_EQ(VexlExt_ComponentReferencedByKeywordAssignment(kPump, 8), 1);
     EXPECT_EQ(VexlExt_ComponentReferencedByKeywordAssignment(kPump, 9), 0);
     EXPECT_EQ(VexlExt_ComponentReferencedByKeywordAssignment(kLoop, 10), 1);  // L2's primary
+}
+
+TEST_F(Linkage, TheOnePassIndexAgreesWithTheLookups) {
+    const tolvane::ReferenceIndex index = tolvane::BuildReferenceIndex();
+    const int commands[] = {kSpace, kSpace, kWall, kWall, kWall, kWindow, kInteriorWall, kPump, kPump, kLoop, kLoop, kLoop};
+    int referenced = 0, parents = 0;
+    for (int r = 1; r <= 12; ++r) {
+        const int c = commands[r - 1];
+        EXPECT_EQ(index.Referenced(c, r), VexlExt_ComponentReferencedByKeywordAssignment(c, r) != 0) << r;
+        EXPECT_EQ(index.HasChildren(c, r), VexlGetNumChildrenAndOrAssignments(c, r, 0, 1, 0, -1, 0) != 0) << r;
+        EXPECT_FALSE(index.Referenced(c == kPump ? kLoop : kPump, r)) << r;  // not of that command
+        referenced += index.Referenced(c, r);
+        parents += index.HasChildren(c, r);
+    }
+    EXPECT_EQ(referenced, 3);  // S2 (NEXT-TO), P1, L1
+    EXPECT_EQ(parents, 2);     // S1, W1
 }
 
 TEST_F(Linkage, ChildAndAssignedReferences) {
