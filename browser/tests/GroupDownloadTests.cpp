@@ -185,4 +185,12 @@ TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Tresk_Mirvane Database tables: EnImpact");
     EXPECT_EQ(lines.size(), 5u + static_cast<size_t>(form->PgQ_EnImp.RecordCount()));
+
+    // Extended measure info: the impacts come again with the measure's columns, unfiltered.
+    form->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
+    form->PgQ_EnImp.SetFiltered(true);
+    form->cbExtendedInfo->click();
+    EXPECT_GE(form->PgQ_EnImp.FieldIndex("Description"), 0);
+    EXPECT_FALSE(form->PgQ_EnImp.Filtered());
+    EXPECT_GT(form->PgQ_EnImp.RecordCount(), 0);
 }
