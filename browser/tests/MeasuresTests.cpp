@@ -126,6 +126,30 @@ TEST(MeasurePage, LoadingShowsTheWaitTextsTipsAndPickLists) {
     Screenshot(form.get(), "browser-measures-tab");
 }
 
+TEST(MeasurePage, MoreInfoGivesTheDefinitionPanelItsRoom) {
+    Harness h;
+    auto form = MeasurePage(h, 1);
+    form->resize(1300, 2200);
+    form->show();
+    QApplication::processEvents();
+    form->ArrangeMeasurePanels();
+    QApplication::processEvents();
+    EXPECT_EQ(form->nMeasPanels, 2);
+    const int two = form->sbMeasure->height();
+    form->spdMore->click();
+    form->spdMore->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->nMeasPanels, 4);
+    EXPECT_GT(form->sbMeasure->height(), two);
+    EXPECT_GT(form->dbG_MeasList->height(), 0);
+    form->spdLess->click();
+    form->spdLess->click();
+    form->spdLess->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->nMeasPanels, 1);
+    EXPECT_LT(form->sbMeasure->height(), two);
+}
+
 TEST(MeasurePage, ImpactsPageBeforeAnyMeasureGoesToTheMeasures) {
     Harness h;
     auto form = h.Start();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <map>
 
@@ -615,6 +616,22 @@ void TForm1::PageControl2Resize() {
     const int width = PageControl2->width() / 7 - 10;
     PageControl2->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(width));
 }
+
+namespace {
+
+void ArrangePanels(QScrollArea* scroll) {
+    auto* split = scroll ? qobject_cast<QSplitter*>(scroll->parentWidget()) : nullptr;
+    if (!split || !scroll->widget()) return;
+    // The list keeps a third of the room; the panel scrolls beyond that.
+    const int v = std::min(scroll->widget()->sizeHint().height() + 28, split->height() * 2 / 3);
+    split->setSizes({std::max(split->height() - v - 10, 0), v});
+}
+
+}  // namespace
+
+void TForm1::ArrangeMeasurePanels() { ArrangePanels(sbMeasure); }
+
+void TForm1::ArrangeEnImpPanels() { ArrangePanels(findChild<QScrollArea*>("EnScrollBox")); }
 
 void TForm1::lblHeaderMainMouseEnter() { lblHeaderMain->setText(QApplication::applicationName()); }
 void TForm1::lblHeaderMainMouseLeave() { lblHeaderMain->setText("Pelinor"); }

@@ -80,6 +80,10 @@ public:
     void PageControl2Resize();
     void lblHeaderMainMouseEnter();
     void lblHeaderMainMouseLeave();
+    // The definition panels below the measure and impact lists take what their
+    // shown parts need; the list takes the rest.
+    void ArrangeMeasurePanels();
+    void ArrangeEnImpPanels();
     // The page-change handling of the main page control.
     void PageControl1Change();
     // Replaces the "Latest SQL statement used:" memo with these lines.

@@ -356,6 +356,7 @@ void TForm1::spdEnMoreClick() {
     if (nEnPanels == 1) spdEnLess->show();
     ++nEnPanels;
     if (nEnPanels == 4) spdEnMore->hide();
+    ArrangeEnImpPanels();
 }
 
 void TForm1::spdEnLessClick() {
@@ -364,6 +365,7 @@ void TForm1::spdEnLessClick() {
     if (nEnPanels == 2) spdEnLess->hide();
     if (nEnPanels == 4) spdEnMore->show();
     --nEnPanels;
+    ArrangeEnImpPanels();
 }
 
 void TForm1::RaiseChart() {

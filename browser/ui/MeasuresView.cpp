@@ -502,6 +502,7 @@ void TForm1::spdMoreClick() {
     if (nMeasPanels == 1) spdLess->show();
     ++nMeasPanels;
     if (nMeasPanels == 4) spdMore->hide();
+    ArrangeMeasurePanels();
 }
 
 void TForm1::spdLessClick() {
@@ -510,6 +511,7 @@ void TForm1::spdLessClick() {
     if (nMeasPanels == 2) spdLess->hide();
     if (nMeasPanels == 4) spdMore->show();
     --nMeasPanels;
+    ArrangeMeasurePanels();
 }
 
 void TForm1::ReloadTable1Click(TDBGrid* grid) {
