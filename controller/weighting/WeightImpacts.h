@@ -124,6 +124,36 @@ public:
                                            CStatusText* timeText, CProgressBar* progressBar, CParentWnd* page,
                                            bool showCancel, bool onlyUpdateOutdated);
 
+    // One pass over the selection: each group's inputs of every selected
+    // climate zone are gathered, then weighted for all five modes and every
+    // zone into annual_sim, with the weighted load shapes in hourly_sim.
+    bool CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusText* statusText, CStatusText* timeText,
+                            CProgressBar* progressBar, CParentWnd* page, bool showCancel);
+
+    // What the one-pass weighting gathered for one climate zone of a group:
+    // per input record read (in vintage order) its values, its vintage's
+    // position in the building type's vintages and, when the inputs carry
+    // their own load shapes, the shapes' values and header texts.
+    struct OnePassZone {
+        std::vector<std::vector<double>> floats;
+        std::vector<std::vector<std::string>> strings;
+        std::vector<int> vintagePositions;
+        std::vector<std::vector<double>> hourly, endUseHourly;
+        std::vector<std::vector<std::string>> headers, endUseHeaders;
+        bool descriptionsDiffer = false;
+        std::vector<std::string> shapeIDs, endUseIDs;  // weighted, per mode
+    };
+    struct OnePassGroup {
+        std::vector<OnePassZone> zones;
+        std::vector<std::vector<std::vector<double>>> weights;  // [mode][zone][vintage], -1.0 when missing
+        std::vector<std::vector<double>> sums;                   // [mode][zone] of the applicable vintages
+        std::vector<std::vector<std::string>> wtdImpactIDs;      // [zone][mode]
+    };
+    // Weights each zone of a group for every mode into annual_sim (and its
+    // shape into hourly_sim); false when a zone or record is missing (the
+    // weighting stops there) or a record was not stored.
+    bool CrtnLdCZWtd(const OnePassGroup& group, int zoneCount, int vintageCount, int logLevel, CFile* log);
+
     // The classic weightings, one weighted ImpactID at a time: by climate zone
     // in the "vintage" mode, by utility territory over every selected climate
     // zone (the selected utilities of m_RunID), and by climate zone in one
@@ -279,6 +309,9 @@ private:
     void OpenErrorLog();
     // m_strMsg goes to log when level is above threshold.
     void LogAbove(int level, int threshold, CFile* log);
+    void StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
+                           const std::vector<std::vector<std::string>>& headers, const std::vector<double>& weights,
+                           const std::string& shapeID, size_t recordCount, const std::string& wtdImpactID, CFile* log);
     bool RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText, CStatusText* timeText,
                              CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                              bool onlyUpdateOutdated);

@@ -1,0 +1,486 @@
+#include <cmath>
+#include <exception>
+
+#include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/TimeStamps.h"
+#include "controller/results/ResultsLog.h"
+#include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
+#include "platform/StringUtil.h"
+
+// The one-pass weighting: each group's inputs are gathered over every
+// selected climate zone, then weighted for all five modes and every zone
+// into annual_sim, with their weighted load shapes in hourly_sim.
+
+namespace {
+
+constexpr int kModes = kVintageModeCount;
+constexpr double kNoWeight = -1.0;
+
+// The exact name of a column, looked up without regard to case.
+std::string ColumnName(const std::vector<std::string>& names, const std::string& name) {
+    for (const auto& n : names)
+        if (plat::EqualsNoCase(n, name)) return n;
+    return name;
+}
+
+std::vector<std::string> HeaderTexts(const LoadShapeInputData& data) {
+    std::vector<std::string> texts;
+    for (int n = 1; n <= LoadShapeTexts::kTextCount; ++n) texts.push_back(data.Text(n));
+    return texts;
+}
+
+class OnePassWalk {
+public:
+    OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log) : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
+
+    bool ReadSelections() {
+        bool ok = true;
+        std::vector<std::string> unused;
+        ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
+        ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
+        ok = sel_.GetSelectedValues(unused, sel_.m_cVintage) && ok;
+        ok = sel_.GetSelectedValues(lists_.hvacs, sel_.m_cHVAC) && ok;
+        ok = sel_.GetSelectedValues(lists_.tstats, sel_.m_cTstat) && ok;
+        ok = sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule) && ok;
+        ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
+        ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
+        ok = sel_.GetSelectedValues(unused, sel_.m_cUtility) && ok;
+        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
+                 static_cast<int>(techIDs_.size());
+        pairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
+        return ok;
+    }
+
+    // False when the columns of annual_sim cannot be read.
+    bool ReadLayout() {
+        if (!w_.m_pGlobal) return true;
+        if (!w_.m_pGlobal->GetFieldNamesTypes("annual_sim", w_.m_AnnualSimFieldNames, w_.m_AnnualSimFieldTypes, log_,
+                                              level_) ||
+            w_.m_AnnualSimFieldNames.empty()) {
+            ::LogAbove(level_, 1, log_,
+                       "GetFieldNamesTypes In CreateAllCZ_IOUWtd Failed to read getfieldnames  for "
+                       "cSummingImpactsTableRecord ImpactID  with exception  \r\n");
+            return false;
+        }
+        record_ = CAnnualRecord(w_.m_AnnualSimFieldTypes, w_.m_AnnualSimFieldNames);
+        const auto& names = w_.m_AnnualSimFieldNames;
+        descIndex_ = record_.GetStringFieldIndex(ColumnName(names, "basetechdesc"));
+        shapeIndex_ = record_.GetStringFieldIndex(ColumnName(names, "LoadshapeID"));
+        endUseIndex_ = record_.GetStringFieldIndex(ColumnName(names, "LoadShapeID_EU"));
+        return true;
+    }
+
+    int Total() const { return total_; }
+    bool Result() const { return result_; }
+
+    // False after a cancel or a failed missing-inputs file (fileFailed set).
+    bool Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
+              CStatusText* timeText, CProgressBar* progress, std::time_t start, bool& fileFailed) {
+        window_ = &window;
+        missing_ = &missing;
+        status_ = status;
+        timeText_ = timeText;
+        progress_ = progress;
+        start_ = start;
+        if (!w_.m_pGlobal) return true;
+        for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
+            const std::string& bldg = bldgs_[bi];
+            if (!weighting_run::BuildingTypeHasInputs(*w_.m_pGlobal, sel_, bldg, log_, level_)) continue;
+            vintages_ = weighting_run::InputVintages(sel_, bldg, standard_);
+            for (const std::string& techID : techIDs_) {
+                if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, log_, level_)) continue;
+                done_ = static_cast<int>(bi * techIDs_.size());
+                if (!Measure(bldg, techID, fileFailed)) return false;
+            }
+        }
+        return true;
+    }
+
+    void ShowEnd(std::time_t now) {
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (status_)
+            status_->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_) + Counts());
+        if (progress_) progress_->SetPos(total_ != 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
+        if (timeText_)
+            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\n, Finished "
+                                                            "AddIOUTerrWeightsToDBaseArrayMode \n",
+                                                            weighting_run::ElapsedMinutes(now, start_)));
+    }
+
+private:
+    static inline const std::string kHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
+
+    std::string Counts() const {
+        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
+               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
+               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
+    }
+
+    bool Measure(const std::string& bldg, const std::string& techID, bool& fileFailed) {
+        w_.m_TechID.m_cSector.m_nIndex = -1;
+        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+            ::LogAbove(level_, 2, log_,
+                       plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
+                                    "%s \r\n",
+                                    techID.c_str()));
+            return true;
+        }
+        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
+        sector_ = w_.m_TechID.m_cSector.m_nIndex;
+        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return true;
+        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
+                                                lists_);
+        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        if (!measure_) {
+            ::LogAbove(level_, 0, log_,
+                       plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
+                                    techID.c_str()));
+            return true;
+        }
+        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        if (window_->Cancelled()) {
+            w_.m_bCancelled = true;
+            return false;
+        }
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+            ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
+            return true;
+        }
+        descIsVariable_.clear();
+        weighting_run::NoteVariableDescriptions(*measure_, cases_, descIsVariable_, log_);
+        for (const std::string& hvac : lists_.hvacs) {
+            ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
+            for (const std::string& tstat : lists_.tstats)
+                for (const std::string& schedule : lists_.schedules)
+                    if (!Cases(bldg, hvac, tstat, schedule, fileFailed)) return false;
+        }
+        return true;
+    }
+
+    void ReadWeights(const std::string& weightsBldg) {
+        weights_.assign(kModes, std::vector<std::vector<double>>(zones_.size()));
+        for (int m = 0; m < kModes; ++m)
+            for (size_t z = 0; z < zones_.size(); ++z)
+                for (const std::string& v : vintages_) {
+                    const double wv =
+                        w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zones_[z], v, weightsBldg, log_, level_);
+                    if (wv < 0) {
+                        ::LogAbove(level_, 1, log_,
+                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
+                                                zones_[z].c_str(), v.c_str()));
+                        result_ = false;
+                    }
+                    // A missing weight keeps its place: the mode and zone that need it write nothing.
+                    weights_[m][z].push_back(wv < 0 ? kNoWeight : wv);
+                }
+    }
+
+    void Sums() {
+        sums_.assign(kModes, std::vector<double>(zones_.size(), 0.0));
+        for (int m = 0; m < kModes; ++m)
+            for (size_t z = 0; z < zones_.size(); ++z)
+                for (size_t k = 0; k < vintages_.size(); ++k) {
+                    const double wv = weights_[m][z][k];
+                    if (w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) {
+                        if (wv != kNoWeight) sums_[m][z] += wv;
+                    } else if (wv > 1e-07) {
+                        ::LogAbove(level_, 4, log_,
+                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s vint = "
+                                                "%s \r\n",
+                                                zones_[z].c_str(), measure_->sTechID.c_str(), vintages_[k].c_str()));
+                    }
+                }
+    }
+
+    bool Cases(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+               const std::string& schedule, bool& fileFailed) {
+        std::vector<std::string> baseCases;
+        for (const std::string& caseCode : cases_) {
+            const bool residential = sector_ == kResidentialSector;
+            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
+                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
+            const bool tstatOK = residential || tstat.empty();
+            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            Sums();
+            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
+                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+            if (!applicable) {
+                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+            } else if (caseCode != "Msr") {
+                baseCases.push_back(caseCode);
+            } else {
+                for (const std::string& base : baseCases)
+                    if (!Group(bldg, hvac, tstat, base, caseCode)) {
+                        fileFailed = true;
+                        return false;
+                    }
+            }
+            ShowProgress();
+        }
+        return true;
+    }
+
+    // False when the missing-inputs file failed and the run must end.
+    bool Group(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& base,
+               const std::string& caseCode) {
+        auto it = descIsVariable_.find(base);
+        const bool descVariable = it != descIsVariable_.end() && it->second;
+        std::string previous, current;
+        bool differs = false;
+        CWeightImpacts::OnePassGroup g;
+        bool annualOK = true, shapesOK = true, readShapes = false;
+        const std::string part = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
+                                 measureCode_;
+        for (size_t z = 0; z < zones_.size() && annualOK && shapesOK; ++z) {
+            std::vector<std::string> ids;
+            for (int m = 0; m < kModes; ++m)
+                ids.push_back(bldg + "-w" + zones_[z] + "-v" + w_.m_saCZWtdImpactVintageField[m] + part);
+            g.wtdImpactIDs.push_back(ids);
+            CWeightImpacts::OnePassZone zone;
+            std::string inputID, shapeID, endUseID;
+            for (size_t k = 0; k < vintages_.size() && annualOK && shapesOK; ++k) {
+                if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
+                inputID = bldg + "-w" + zones_[z] + "-v" + vintages_[k] + part;
+                try {
+                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, "annual_sim", level_) && annualOK;
+                } catch (const std::exception& e) {
+                    ::LogAbove(level_, 1, log_,
+                               plat::Format("CreateAllCZ_IOUWtd GetAnnualRecord Failed to read ImpactID %s with "
+                                            "exception %s \r\n",
+                                            inputID.c_str(), results_log::ExceptionText(e).c_str()));
+                    annualOK = false;
+                }
+                if (!annualOK) break;
+                zone.floats.push_back(record_.m_vecFloatValues);
+                zone.strings.push_back(record_.m_vecStringValues);
+                zone.vintagePositions.push_back(static_cast<int>(k));
+                auto text = [&](int index) {
+                    return index >= 0 && index < static_cast<int>(record_.m_vecStringValues.size())
+                               ? record_.m_vecStringValues[index]
+                               : std::string();
+                };
+                if (descVariable && !differs) {
+                    if (!current.empty()) previous = current;
+                    current = text(descIndex_);
+                    differs = current != previous && !previous.empty();
+                }
+                shapeID = text(shapeIndex_);
+                endUseID = endUse_ ? text(endUseIndex_) : std::string();
+                if (!readShapes && shapeID == inputID) readShapes = true;
+                if (!readShapes) continue;
+                try {
+                    shapesOK = w_.m_pGlobal->GetLoadShape(shapeID, &shape_, log_, "hourly_sim", level_);
+                    if (endUse_)
+                        shapesOK = w_.m_pGlobal->GetLoadShape(endUseID, &endUseShape_, log_, "hourly_sim", level_) &&
+                                   shapesOK;
+                } catch (const std::exception& e) {
+                    ::LogAbove(level_, 1, log_,
+                               plat::Format("GetLoadShape Failed to read loadshape for ImpactID %s with exception %s "
+                                            "\r\n",
+                                            inputID.c_str(), results_log::ExceptionText(e).c_str()));
+                    shapesOK = false;
+                }
+                if (!shapesOK) break;
+                zone.hourly.push_back(shape_.GetHourlyData(log_, level_));
+                zone.headers.push_back(HeaderTexts(shape_.structInputData));
+                if (endUse_) {
+                    zone.endUseHourly.push_back(endUseShape_.GetHourlyData(log_, level_));
+                    zone.endUseHeaders.push_back(HeaderTexts(endUseShape_.structInputData));
+                }
+            }
+            if (annualOK && shapesOK) {
+                zone.descriptionsDiffer = differs;
+                differs = false;
+                for (int m = 0; m < kModes; ++m) {
+                    zone.shapeIDs.push_back(CWeightImpacts::ConvertLShapeToWtdForm(shapeID,
+                                                                                  w_.m_saCZWtdImpactVintageField[m]));
+                    zone.endUseIDs.push_back(endUse_ ? CWeightImpacts::ConvertLShapeToWtdForm(
+                                                           endUseID, w_.m_saCZWtdImpactVintageField[m])
+                                                     : std::string());
+                }
+                g.zones.push_back(std::move(zone));
+                ++w_.m_nComplete;
+                lastInputID_ = inputID;
+            } else {
+                ++w_.m_nMissing;
+                lastInputID_ = inputID;
+                if (!missing_->Write(inputID, log_, level_, 4)) return false;
+            }
+        }
+        if (annualOK && shapesOK) {
+            g.weights = weights_;
+            g.sums = sums_;
+            w_.CrtnLdCZWtd(g, static_cast<int>(zones_.size()), static_cast<int>(vintages_.size()), level_, log_);
+        }
+        return true;
+    }
+
+    void ShowProgress() {
+        if (status_)
+            status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts() +
+                                   plat::Format("Last Input ImpactID = %s \n", lastInputID_.c_str()));
+        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        if (progress_ && total_ != 0) progress_->SetPos(static_cast<int>(w_.m_nTotal * 100.0 / total_));
+        const double elapsed =
+            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double estimate = done_ > 0 ? (pairs_ - done_) * elapsed / done_ : 0.0;
+        if (timeText_)
+            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
+                                                            "Finish = %8.2f mins \n",
+                                                            elapsed, estimate));
+    }
+
+    CWeightImpacts& w_;
+    CRunID& sel_;
+    CFile* log_;
+    int level_;
+    bool result_ = true;
+    std::vector<std::string> bldgs_, zones_, cases_, techIDs_;
+    weighting_run::SectorLists lists_;
+    int total_ = 0, pairs_ = 0, done_ = 0;
+    std::vector<std::string> vintages_;
+    bool standard_ = true;
+    std::string measureCode_;
+    int sector_ = -1;
+    const MeasureStruct* measure_ = nullptr;
+    bool endUse_ = false;
+    std::map<std::string, bool> descIsVariable_;
+    std::vector<std::vector<std::vector<double>>> weights_;  // [mode][zone][vintage]
+    std::vector<std::vector<double>> sums_;                   // [mode][zone]
+    CAnnualRecord record_;
+    int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
+    CLoadshapeData shape_, endUseShape_;
+    std::string lastInputID_;
+    weighting_run::RunWindow* window_ = nullptr;
+    weighting_run::MissingInputsFile* missing_ = nullptr;
+    CStatusText* status_ = nullptr;
+    CStatusText* timeText_ = nullptr;
+    CProgressBar* progress_ = nullptr;
+    std::time_t start_ = 0;
+};
+
+}  // namespace
+
+bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                        CProgressBar* progressBar, CParentWnd* page, bool showCancel) {
+    const int level = m_iLogLevel;
+    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    if (!m_pApplicability || !selection) {
+        ::LogAbove(level, 0, log, "CreateAllCZ_IOUWtd has no run controller for its applicability tests \r\n");
+        return false;
+    }
+    OnePassWalk walk(*this, *selection, log);
+    const bool selected = walk.ReadSelections();
+    const std::time_t start = Now();
+    weighting_run::MissingInputsFile missing;
+    if (!missing.Create(m_strMissingInputIDsFile, log, level)) return false;
+    ::LogAbove(level, 1, log,
+               plat::Format("Opening MissingInputImpactIDs Output file: %s \r\n", m_strMissingInputIDsFile.c_str()));
+    if (!walk.ReadLayout()) return false;
+    // Polled once per TechID, with twice the climate-zone pause.
+    weighting_run::RunWindow window(page, showCancel, 2 * m_iCancelPollPauseMs);
+    if (statusText) statusText->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
+    bool fileFailed = false;
+    if (!walk.Walk(window, missing, statusText, timeText, progressBar, start, fileFailed)) {
+        if (fileFailed) missing.ReportFailure(log, level);
+        return false;
+    }
+    window.EnableParent();
+    walk.ShowEnd(Now());
+    missing.Close();
+    return selected && walk.Result();
+}
+
+bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log) {
+    bool result = true;
+    CAnnualRecord weighted(m_AnnualSimFieldTypes, m_AnnualSimFieldNames);
+    auto overran = [&](const char* what) {
+        WriteLogLineQuietly(log, std::string("CrtnLdCZWtd overran ") + what + ",FAILS Weighting  \r\n");
+        return false;
+    };
+    for (int m = 0; m < kModes; ++m) {
+        if (m >= static_cast<int>(g.weights.size())) return overran("vvdWeightsThisVintMode");
+        for (int z = 0; z < zoneCount; ++z) {
+            if (z >= static_cast<int>(g.zones.size())) return overran("vvvdInputAnnualRecFldsbyClimZone");
+            if (z >= static_cast<int>(g.weights[m].size())) return overran("vvdWeightsThisVintMode");
+            const OnePassZone& zone = g.zones[z];
+            if (zone.floats.empty() || static_cast<int>(zone.floats.size()) > vintageCount)
+                return overran("vvdInputAnnualRecsThisCZ");
+            // Each record takes the weight of its own vintage.
+            std::vector<double> weights;
+            bool missingWeight = false;
+            for (int position : zone.vintagePositions) {
+                if (position >= static_cast<int>(g.weights[m][z].size())) return overran("vvdWeightsThisCZ");
+                double wv = g.weights[m][z][position];
+                if (wv == kNoWeight) missingWeight = true;
+                if (g.sums[m][z] > 1e-07) wv /= g.sums[m][z];
+                weights.push_back(wv);
+            }
+            if (missingWeight) {
+                result = false;  // logged when the weights were read
+                continue;
+            }
+            std::vector<double> sums(zone.floats[0].size(), 0.0);
+            for (size_t k = 0; k < zone.floats.size(); ++k)
+                for (size_t c = 0; c < sums.size() && c < zone.floats[k].size(); ++c)
+                    sums[c] += zone.floats[k][c] * weights[k];
+            weighted.SetStringValues(zone.strings[0]);
+            weighted.SetFloatValues(sums);
+            auto fields = weighted.ConvertToMap(log, logLevel);
+            const std::string& id = g.wtdImpactIDs[z][m];
+            const std::string& shapeID = zone.shapeIDs[m];
+            weighting_run::SetField(fields, "ImpactID", id);
+            weighting_run::SetField(fields, "LoadshapeID", shapeID);
+            weighting_run::SetField(fields, "LoadShapeID_EU", zone.endUseIDs[m]);
+            weighting_run::SetField(fields, "comment", "Created by Varnholt Weighting");
+            weighting_run::SetField(fields, "time_stamp", GetTimeStampText());
+            weighting_run::SetField(fields, "Vint", m_saCZWtdVintDesc[m]);
+            if (zone.descriptionsDiffer) {
+                if (std::string* desc = weighting_run::FindField(fields, "BaseTechDesc"))
+                    *desc = "multiple base efficiency levels used, example: " + *desc;
+                else
+                    ::LogAbove(1, 0, log, "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id +
+                                              "\r\n");
+            }
+            if (!m_pGlobal) continue;
+            if (!m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel)) result = false;
+            StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log);
+            if (!zone.endUseIDs[m].empty())
+                StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m],
+                                  zone.floats.size(), id, log);
+        }
+    }
+    return result;
+}
+
+void CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
+                                       const std::vector<std::vector<std::string>>& headers,
+                                       const std::vector<double>& weights, const std::string& shapeID,
+                                       size_t recordCount, const std::string& wtdImpactID, CFile* log) {
+    // Only a zone whose every input brought its own shape has a weighted one.
+    if (hourly.empty()) return;
+    if (hourly.size() != recordCount) {
+        ::LogAbove(m_iLogLevel, 1, log,
+                   "CrtnLdCZWtd stores no weighted load shape for " + wtdImpactID +
+                       ": only some of its inputs have their own load shape \r\n");
+        return;
+    }
+    if (shapeID.empty()) {
+        ::LogAbove(m_iLogLevel, 1, log,
+                   "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " + wtdImpactID + "\r\n");
+        return;
+    }
+    std::vector<double> values(kHoursPerYear, 0.0);
+    for (size_t k = 0; k < hourly.size(); ++k)
+        for (size_t h = 0; h < values.size() && h < hourly[k].size(); ++h) values[h] += hourly[k][h] * weights[k];
+    CLdShape shape;
+    shape.SetStringData(headers.front(), log, m_iLogLevel);
+    shape.SetHourlyData(values, log, m_iLogLevel);
+    shape.CopyHourlyDataToStruct(log, m_iLogLevel);
+    shape.SetInputDataImpactID(shapeID, log, m_iLogLevel);
+    shape.sImpactID = shapeID;
+    m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, "hourly_sim",
+                                                           m_iLogLevel, true);
+}
