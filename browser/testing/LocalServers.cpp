@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,8 +66,9 @@ bool RunningAsRoot() { return geteuid() == 0; }
 // The argument vector that runs a PostgreSQL program as its own user when we are root.
 std::vector<std::string> AsPostgres(std::vector<std::string> argv) {
     if (!RunningAsRoot()) return argv;
+    // The parent-death signal is set again after the change of user.
     std::vector<std::string> out = {"setpriv", "--reuid=postgres", "--regid=postgres",
-                                    "--init-groups", "--"};
+                                    "--init-groups", "--pdeathsig=TERM", "--"};
     out.insert(out.end(), argv.begin(), argv.end());
     return out;
 }
@@ -99,6 +101,8 @@ pid_t StartBackground(const std::vector<std::string>& argv, const std::string& l
     if (pid < 0) return -1;
     if (pid == 0) {
         setpgid(0, 0);
+        // A test that dies without its clean-up takes its servers with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (fd >= 0) {
             dup2(fd, 1);
