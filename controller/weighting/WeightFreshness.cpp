@@ -16,7 +16,7 @@ namespace {
 // How one freshness check finds its inputs.
 struct InputQuery {
     std::string where;       // the condition on ImpactID that selects the inputs
-    std::string stampWhere;  // the same for their newest stamp, when it differs
+    std::string exclude;     // the rows the newest stamp also leaves out, when any
     int required = 0;      // how many inputs must exist
     bool moreThan = false;   // the count must exceed required (climate-zone form)
     const char* lineEnd = " \n";
@@ -70,28 +70,25 @@ bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, cons
     auto logLine = [&](const std::string& text) { ::LogAbove(logLevel, 1, log, text); };
     std::string inputStamp;
     try {
-        std::string value;
-        int rows = store.executeSQLStatement("select count(*) from impacts where " + q.where, &value);
-        if (rows != 1) {
+        // The count and the newest stamp in one statement, from annual_sim
+        // itself: the view "impacts" holds the same rows but costs a
+        // materialization per statement.
+        const std::string newest = q.exclude.empty() ? "max(time_stamp)"
+                                                     : "max(case when " + q.exclude + " then time_stamp end)";
+        std::vector<std::vector<std::string>> result;
+        int rows = store.executeSQLStatement("select count(*), " + newest + " from annual_sim where " + q.where, result);
+        if (rows != 1 || result.front().size() != 2) {
             logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to count ImpactIDs for ImpactID %s with "
                                  "incorrect number records returned iNumRec = %d \n",
                                  wtdImpactID.c_str(), rows));
             return true;
         }
-        int found = plat::Atoi(value);
+        int found = plat::Atoi(result.front()[0]);
         if (q.moreThan ? found <= q.required : found != q.required) {
             logLine(plat::Format(q.missingLine, wtdImpactID.c_str(), found, q.required));
             return true;
         }
-        rows = store.executeSQLStatement(
-            "select max(time_stamp) from annual_sim where " + (q.stampWhere.empty() ? q.where : q.stampWhere),
-            &inputStamp);
-        if (rows != 1) {
-            logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for ImpactID %s with "
-                                 "incorrect number records returned iNumRec = %d%s",
-                                 wtdImpactID.c_str(), rows, q.lineEnd));
-            return true;
-        }
+        inputStamp = result.front()[1];
     } catch (const std::exception& e) {
         logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to check input impactIDs existence and "
                              "timestamp =  %s with  %s%s",
@@ -165,7 +162,7 @@ bool CWeightImpacts::CheckVintExistenceAndTimeStampForCZ(CString wtdImpactID, CF
     // The pattern also matches the weighted ID itself: the count must exceed
     // the inputs, and the newest stamp leaves it out.
     q.where = "ImpactID like " + sqltext::Literal(pattern);
-    q.stampWhere = q.where + " and ImpactID != " + sqltext::Literal(wtdImpactID);
+    q.exclude = "ImpactID != " + sqltext::Literal(wtdImpactID);
     q.required = requiredCount;
     q.moreThan = true;
     q.lineEnd = " \r\n";

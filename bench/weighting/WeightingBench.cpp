@@ -1,0 +1,127 @@
+// Freshness checks per second on stores of 10^4 and 10^5 annual_sim rows,
+// beside the same run's primary-key select of the same five input rows (goal:
+// at most 2 times, at both sizes); ReadWeightsByCZVintage beside a raw select
+// of its row (goal: at most 1.5 times). A timed program: it makes its own
+// per-user folder, program folder and store.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controller/weighting/WeightImpacts.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRounds = 2000;
+const std::vector<std::string> kVintages = {"75", "85", "96", "03", "07"};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::string InputID(int measure, const std::string& vintage) {
+    return plat::Format("OfS-w05-v%s-bCAv-eMsr-mNE-InLt-B%06d", vintage.c_str(), measure);
+}
+
+// Fills annual_sim up to rows rows, in statements of 1000 rows.
+void Fill(DataStore& store, int rows) {
+    store.executeSQLStatement("DELETE FROM annual_sim");
+    std::string sql;
+    for (int i = 0; i < rows; ++i) {
+        if (sql.empty()) sql = "INSERT INTO annual_sim (ImpactID, time_stamp, impact001) VALUES ";
+        else sql += ",";
+        sql += "('" + InputID(i / 5, kVintages[i % 5]) + "','2009-01-01 00:00:00'," + std::to_string(i) + ")";
+        if ((i + 1) % 1000 == 0 || i + 1 == rows) {
+            store.executeSQLStatement(sql);
+            sql.clear();
+        }
+    }
+}
+
+}  // namespace
+
+int main() {
+    char tmpl[] = "/tmp/weighting-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string root = tmpl;
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
+    fs::create_directories(root + "/program");
+    plat::RecordingMessageSink sink;  // the measure lists are absent: their boxes go here
+    plat::SetMessageSink(&sink);
+
+    int status = 0;
+    {
+        CGlobal global(false, "tresk2008.ini", "tresk2008");
+        if (!global.m_store) return 1;
+        CWeightImpacts weighter(root + "/program/Kestrun");
+        weighter.SetGlobalPtr(&global);
+        DataStore& store = *global.m_store;
+        store.executeSQLStatement("REPLACE INTO weightsbyczvintage VALUES ('vintage','CZ05','85','OfS',0.25)");
+
+        for (int rows : {10000, 100000}) {
+            Fill(store, rows);
+            const int measure = rows / 10;  // a measure in the middle of the table
+            const std::string weighted = InputID(measure, "Ex");
+            store.executeSQLStatement("DELETE FROM annual_wtd");
+            store.executeSQLStatement("INSERT INTO annual_wtd (ImpactID, time_stamp) VALUES ('" + weighted +
+                                      "','2010-01-01 00:00:00')");
+            std::string inList;
+            for (const auto& v : kVintages) inList += (inList.empty() ? "'" : ",'") + InputID(measure, v) + "'";
+
+            int wrong = 0;
+            double check = 1e30, plain = 1e30;
+            for (int round = 0; round < 3; ++round) {
+                auto start = std::chrono::steady_clock::now();
+                for (int i = 0; i < kRounds; ++i)
+                    if (weighter.CheckVintExistenceAndTimeStampForCZwMode(weighted, kVintages, nullptr, 0, 0)) ++wrong;
+                check = std::min(check, Seconds(start));
+                start = std::chrono::steady_clock::now();
+                for (int i = 0; i < kRounds; ++i) {
+                    std::vector<std::vector<std::string>> result;
+                    if (store.executeSQLStatement("SELECT ImpactID, time_stamp FROM annual_sim WHERE ImpactID IN (" +
+                                                      inList + ")",
+                                                  result) != 5)
+                        ++wrong;
+                }
+                plain = std::min(plain, Seconds(start));
+            }
+            std::printf("%d rows: freshness check %.0f/s, primary-key select of its five rows %.0f/s: %.2f times "
+                        "(goal at most 2)\n",
+                        rows, kRounds / check, kRounds / plain, check / plain);
+            if (wrong) {
+                std::printf("%d answers were wrong\n", wrong);
+                status = 1;
+            }
+        }
+
+        double read = 1e30, raw = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRounds; ++i)
+                if (weighter.ReadWeightsByCZVintage("vintage", "05", "85", "OfS", nullptr, 0) != 0.25f) status = 1;
+            read = std::min(read, Seconds(start));
+            start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRounds; ++i) {
+                std::vector<std::vector<std::string>> result;
+                store.executeSQLStatement("SELECT * FROM weightsbyczvintage WHERE mode = 'vintage' AND climate = "
+                                          "'CZ05' AND vintage = '85' AND bldgtype = 'OfS'",
+                                          result);
+            }
+            raw = std::min(raw, Seconds(start));
+        }
+        std::printf("ReadWeightsByCZVintage %.0f/s, raw select of its row %.0f/s: %.2f times (goal at most 1.5)\n",
+                    kRounds / read, kRounds / raw, read / raw);
+    }
+    plat::SetMessageSink(nullptr);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return status;
+}
