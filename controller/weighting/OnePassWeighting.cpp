@@ -98,24 +98,11 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
-        if (status_)
-            status_->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_) + Counts());
-        if (progress_) progress_->SetPos(total_ != 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
-        if (timeText_)
-            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\n, Finished "
-                                                            "AddIOUTerrWeightsToDBaseArrayMode \n",
-                                                            weighting_run::ElapsedMinutes(now, start_)));
+        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+                                        weighting_run::ElapsedMinutes(now, start_));
     }
 
 private:
-    static inline const std::string kHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
-
-    std::string Counts() const {
-        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
-    }
 
     bool Measure(const std::string& bldg, const std::string& techID, bool& fileFailed) {
         w_.m_TechID.m_cSector.m_nIndex = -1;
@@ -318,18 +305,11 @@ private:
     }
 
     void ShowProgress() {
-        if (status_)
-            status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts() +
-                                   plat::Format("Last Input ImpactID = %s \n", lastInputID_.c_str()));
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
-        if (progress_ && total_ != 0) progress_->SetPos(static_cast<int>(w_.m_nTotal * 100.0 / total_));
         const double elapsed =
             weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
         const double estimate = done_ > 0 ? (pairs_ - done_) * elapsed / done_ : 0.0;
-        if (timeText_)
-            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To "
-                                                            "Finish = %8.2f mins \n",
-                                                            elapsed, estimate));
+        weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+                                             estimate);
     }
 
     CWeightImpacts& w_;

@@ -94,25 +94,11 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
-        if (status_)
-            status_->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_) + Counts());
-        if (progress_) progress_->SetPos(Percent());
-        if (timeText_)
-            timeText_->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins\n, Finished "
-                                                            "AddIOUTerrWeightsToDBaseArrayMode \n",
-                                                            weighting_run::ElapsedMinutes(now, start_)));
+        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+                                        weighting_run::ElapsedMinutes(now, start_));
     }
 
 private:
-    static inline const std::string kHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
-
-    std::string Counts() const {
-        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
-    }
-    int Percent() const { return total_ != 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0; }
 
     void VintageLists(const std::string& bldg) {
         const auto& all = sel_.m_cVintage.m_saValues;
@@ -619,14 +605,11 @@ private:
     }
 
     void ShowProgress() {
-        if (status_)
-            status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) + Counts() +
-                                   plat::Format("Last Input ImpactID = %s \n", lastInputID_.c_str()));
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
-        if (progress_ && total_ != 0) progress_->SetPos(Percent());
-        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
-        const int pairs = static_cast<int>(techIDs_.size() * bldgs_.size());
-        if (timeText_) timeText_->SetWindowText(kHeader + weighting_run::ElapsedAndEstimateText(elapsed, done_, pairs));
+        const double elapsed =
+            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double estimate = done_ > 0 ? elapsed * (static_cast<int>(techIDs_.size() * bldgs_.size()) - done_) / done_ : 0.0;
+        weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+                                             estimate);
     }
 
     CWeightImpacts& w_;

@@ -190,6 +190,48 @@ void SetField(std::map<std::string, std::string>& fields, const std::string& nam
     else fields[name] = value;
 }
 
+namespace {
+
+const char* const kTerritoryHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
+
+std::string CountLines(const CWeightImpacts& w) {
+    return plat::Format("Number Of ImpactIDs Complete = %d \n", w.m_nComplete) +
+           plat::Format("Number Of ImpactIDs Missing = %d \n", w.m_nMissing) +
+           plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w.m_nNotApplicable);
+}
+
+int Percent(const CWeightImpacts& w, int total) {
+    return total != 0 ? static_cast<int>(w.m_nTotal * 100.0 / total) : 0;
+}
+
+}  // namespace
+
+void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+                           CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate) {
+    if (status)
+        status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total) + CountLines(w) +
+                              plat::Format("Last Input ImpactID = %s \n", lastInputID.c_str()));
+    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
+    if (progress && total != 0) progress->SetPos(Percent(w, total));
+    if (timeText)
+        timeText->SetWindowText(kTerritoryHeader +
+                                plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = "
+                                             "%8.2f mins \n",
+                                             elapsed, estimate));
+}
+
+void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed) {
+    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
+    if (status) status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(w));
+    if (progress) progress->SetPos(Percent(w, total));
+    if (timeText)
+        timeText->SetWindowText(kTerritoryHeader +
+                                plat::Format("Elapsed Time = %8.2f mins\n, Finished AddIOUTerrWeightsToDBaseArrayMode "
+                                             "\n",
+                                             elapsed));
+}
+
 double ElapsedMinutes(std::time_t now, std::time_t start) { return static_cast<double>(now - start) / 60.0; }
 
 double RemainingMinutes(double elapsed, int done, int total) {

@@ -15,6 +15,8 @@
 // What the weightings of impacts share: their window, their missing-inputs
 // file, the vintages and weight keys of a building type, the identifiers they
 // build and the measure rules they apply.
+class CWeightImpacts;
+
 namespace weighting_run {
 
 // The window side of a long weighting: the parent disabled while it runs (and
@@ -114,6 +116,14 @@ void SetField(std::map<std::string, std::string>& fields, const std::string& nam
 void RemoveField(std::map<std::string, std::string>& fields, const std::string& name);
 // The value of that field, or nullptr.
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
+
+// The texts of the territory and one-pass weightings: while they run, the
+// counts with the last input and the time estimate; at the end, the counts
+// and the elapsed time. m_nTotal becomes the sum of the counters.
+void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+                           CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate);
+void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed);
 
 // Elapsed minutes since start.
 double ElapsedMinutes(std::time_t now, std::time_t start);
