@@ -283,17 +283,9 @@ public:
         : w_(w), sel_(selection), log_(&log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
-        bool ok = true;
-        ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
-        ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
-        ok = sel_.GetSelectedValues(vintageSel_, sel_.m_cVintage) && ok;
-        ok = sel_.GetSelectedValues(lists_.hvacs, sel_.m_cHVAC) && ok;
-        ok = sel_.GetSelectedValues(lists_.tstats, sel_.m_cTstat) && ok;
-        ok = sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule) && ok;
-        ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
-        ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
-        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
-                 static_cast<int>(techIDs_.size());
+        std::vector<std::string> utilities;
+        const bool ok = weighting_run::ReadSelections(sel_, bldgs_, zones_, cases_, techIDs_, utilities, lists_);
+        total_ = weighting_run::ImpactIDTotal(bldgs_, zones_, cases_, techIDs_);
         totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
         return ok;
     }
@@ -533,7 +525,7 @@ private:
     CFile* log_;
     bool onlyUpdateOutdated_;
     int level_;
-    std::vector<std::string> bldgs_, zones_, vintageSel_, cases_, techIDs_;
+    std::vector<std::string> bldgs_, zones_, cases_, techIDs_;
     weighting_run::SectorLists lists_;
     int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
     std::vector<std::string> vintages_;

@@ -26,17 +26,8 @@ class ClassicWalk : weighting_run::WalkOutputs {
 public:
     ClassicWalk(CWeightImpacts& w, Kind kind, int mode, CFile* log, bool onlyUpdateOutdated)
         : w_(w), kind_(kind), mode_(mode), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {
-        CRunID& sel = w_.m_RunID;
-        sel.GetSelectedValues(bldgs_, sel.m_cBldgType);
-        sel.GetSelectedValues(zones_, sel.m_cClimateZone);
-        sel.GetSelectedValues(lists_.hvacs, sel.m_cHVAC);
-        sel.GetSelectedValues(lists_.tstats, sel.m_cTstat);
-        sel.GetSelectedValues(lists_.schedules, sel.m_cSchedule);
-        sel.GetSelectedValues(cases_, sel.m_cCase);
-        sel.GetSelectedValues(techIDs_, sel.m_cTechID);
-        sel.GetSelectedValues(utilities_, sel.m_cUtility);
-        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
-                 static_cast<int>(techIDs_.size());
+        weighting_run::ReadSelections(w_.m_RunID, bldgs_, zones_, cases_, techIDs_, utilities_, lists_);
+        total_ = weighting_run::ImpactIDTotal(bldgs_, zones_, cases_, techIDs_);
         totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
         if (kind_ != Kind::Territory) utilities_ = {""};
     }

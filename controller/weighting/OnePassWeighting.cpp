@@ -35,19 +35,9 @@ public:
     OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log) : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
-        bool ok = true;
-        std::vector<std::string> unused;
-        ok = sel_.GetSelectedValues(bldgs_, sel_.m_cBldgType) && ok;
-        ok = sel_.GetSelectedValues(zones_, sel_.m_cClimateZone) && ok;
-        ok = sel_.GetSelectedValues(unused, sel_.m_cVintage) && ok;
-        ok = sel_.GetSelectedValues(lists_.hvacs, sel_.m_cHVAC) && ok;
-        ok = sel_.GetSelectedValues(lists_.tstats, sel_.m_cTstat) && ok;
-        ok = sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule) && ok;
-        ok = sel_.GetSelectedValues(cases_, sel_.m_cCase) && ok;
-        ok = sel_.GetSelectedValues(techIDs_, sel_.m_cTechID) && ok;
-        ok = sel_.GetSelectedValues(unused, sel_.m_cUtility) && ok;
-        total_ = static_cast<int>(bldgs_.size() * zones_.size()) * 5 * (static_cast<int>(cases_.size()) - 1) *
-                 static_cast<int>(techIDs_.size());
+        std::vector<std::string> utilities;
+        const bool ok = weighting_run::ReadSelections(sel_, bldgs_, zones_, cases_, techIDs_, utilities, lists_);
+        total_ = weighting_run::ImpactIDTotal(bldgs_, zones_, cases_, techIDs_);
         pairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
         return ok;
     }

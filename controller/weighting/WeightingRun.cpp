@@ -169,6 +169,28 @@ const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasu
     return nullptr;
 }
 
+bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,
+                    std::vector<std::string>& cases, std::vector<std::string>& techIDs,
+                    std::vector<std::string>& utilities, SectorLists& lists) {
+    std::vector<std::string> vintages;
+    bool ok = ids.GetSelectedValues(bldgs, ids.m_cBldgType);
+    ok = ids.GetSelectedValues(zones, ids.m_cClimateZone) && ok;
+    ok = ids.GetSelectedValues(vintages, ids.m_cVintage) && ok;
+    ok = ids.GetSelectedValues(lists.hvacs, ids.m_cHVAC) && ok;
+    ok = ids.GetSelectedValues(lists.tstats, ids.m_cTstat) && ok;
+    ok = ids.GetSelectedValues(lists.schedules, ids.m_cSchedule) && ok;
+    ok = ids.GetSelectedValues(cases, ids.m_cCase) && ok;
+    ok = ids.GetSelectedValues(techIDs, ids.m_cTechID) && ok;
+    ok = ids.GetSelectedValues(utilities, ids.m_cUtility) && ok;
+    return ok;
+}
+
+int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::string>& zones,
+                  const std::vector<std::string>& cases, const std::vector<std::string>& techIDs) {
+    return static_cast<int>(bldgs.size() * zones.size()) * 5 * (static_cast<int>(cases.size()) - 1) *
+           static_cast<int>(techIDs.size());
+}
+
 bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
     const bool residential = bldgType == "SFM" || bldgType == "MFM" || bldgType == "DMO";
     return (sector == kResidentialSector && !residential) || (sector == kNonResidentialSector && residential);

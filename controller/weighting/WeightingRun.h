@@ -105,6 +105,15 @@ struct SectorLists {
 // value each. Other sectors have no measure list: null and lists unchanged.
 const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasureList& resList,
                                    CMeasureList& nonResList, const CRunID& selection, SectorLists& lists);
+// Copies the selected values a weighting walks (the vintage selection is read
+// and not used); false when a copy failed.
+bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,
+                    std::vector<std::string>& cases, std::vector<std::string>& techIDs,
+                    std::vector<std::string>& utilities, SectorLists& lists);
+// The ImpactIDs shown as the total: building types x zones x 5 x (cases - 1) x TechIDs.
+int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::string>& zones,
+                  const std::vector<std::string>& cases, const std::vector<std::string>& techIDs);
+
 // Whether a sector rules a building type out: residential measures only on
 // "SFM", "MFM", "DMO", non-residential ones never there.
 bool SectorExcludesBuilding(int sector, const std::string& bldgType);
