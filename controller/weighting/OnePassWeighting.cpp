@@ -135,22 +135,12 @@ private:
         return true;
     }
 
+    // A missing weight keeps its place: the mode and zone that need it write nothing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.assign(kModes, std::vector<std::vector<double>>(zones_.size()));
+        weights_.clear();
         for (int m = 0; m < kModes; ++m)
-            for (size_t z = 0; z < zones_.size(); ++z)
-                for (const std::string& v : vintages_) {
-                    const double wv =
-                        w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zones_[z], v, weightsBldg, log_, level_);
-                    if (wv < 0) {
-                        ::LogAbove(level_, 1, log_,
-                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
-                                                zones_[z].c_str(), v.c_str()));
-                        result_ = false;
-                    }
-                    // A missing weight keeps its place: the mode and zone that need it write nothing.
-                    weights_[m][z].push_back(wv < 0 ? kNoWeight : wv);
-                }
+            weights_.push_back(weighting_run::ReadZoneWeights(w_, w_.m_saWtsModeName[m], zones_, vintages_,
+                                                              weightsBldg, log_, level_, result_));
     }
 
     void Sums() {

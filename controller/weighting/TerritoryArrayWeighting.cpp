@@ -162,19 +162,10 @@ private:
     // Weights by territory, climate zone and existing vintage; a weight
     // without a row keeps its place, marked missing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.assign(territories_.size(), std::vector<std::vector<double>>(zones_.size()));
-        for (size_t t = 0; t < territories_.size(); ++t)
-            for (size_t c = 0; c < zones_.size(); ++c)
-                for (const std::string& v : existing_) {
-                    const double wv = w_.ReadWeightsByCZVintage(territories_[t], zones_[c], v, weightsBldg, log_, level_);
-                    if (wv < 0) {
-                        ::LogAbove(level_, 1, log_,
-                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
-                                                zones_[c].c_str(), v.c_str()));
-                        result_ = false;
-                    }
-                    weights_[t][c].push_back(wv < 0 ? kNoWeight : wv);
-                }
+        weights_.clear();
+        for (const std::string& territory : territories_)
+            weights_.push_back(weighting_run::ReadZoneWeights(w_, territory, zones_, existing_, weightsBldg, log_,
+                                                              level_, result_));
     }
 
     bool VintageApplies(const std::string& vintage, const std::string& caseCode) {

@@ -191,6 +191,26 @@ int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::
            static_cast<int>(techIDs.size());
 }
 
+std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
+                                                 const std::vector<std::string>& zones,
+                                                 const std::vector<std::string>& vintages,
+                                                 const std::string& weightsBldg, CFile* log, int level,
+                                                 bool& allFound) {
+    std::vector<std::vector<double>> weights(zones.size());
+    for (size_t z = 0; z < zones.size(); ++z)
+        for (const std::string& v : vintages) {
+            const double wv = w.ReadWeightsByCZVintage(mode, zones[z], v, weightsBldg, log, level);
+            if (wv < 0) {
+                ::LogAbove(level, 1, log,
+                           plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zones[z].c_str(),
+                                        v.c_str()));
+                allFound = false;
+            }
+            weights[z].push_back(wv < 0 ? -1.0 : wv);
+        }
+    return weights;
+}
+
 bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
     const bool residential = bldgType == "SFM" || bldgType == "MFM" || bldgType == "DMO";
     return (sector == kResidentialSector && !residential) || (sector == kNonResidentialSector && residential);

@@ -114,6 +114,15 @@ bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vec
 int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::string>& zones,
                   const std::vector<std::string>& cases, const std::vector<std::string>& techIDs);
 
+// The weights of one mode for each zone and vintage ([zone][vintage]); a
+// weight without a row keeps its place as -1.0, is logged above level 1
+// ("GetWeight Failed returned -1 ...") and clears allFound.
+std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
+                                                 const std::vector<std::string>& zones,
+                                                 const std::vector<std::string>& vintages,
+                                                 const std::string& weightsBldg, CFile* log, int level,
+                                                 bool& allFound);
+
 // Whether a sector rules a building type out: residential measures only on
 // "SFM", "MFM", "DMO", non-residential ones never there.
 bool SectorExcludesBuilding(int sector, const std::string& bldgType);
