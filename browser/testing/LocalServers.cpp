@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -160,23 +161,27 @@ LocalPostgres::LocalPostgres() : superPassword_(RandomSecret()) {
         Stop();
         throw std::runtime_error("initdb failed: " + text);
     }
-    port_ = plat::FreeLoopbackPort();
-    pid_ = StartBackground(
-        AsPostgres({std::string(kPgBin) + "postgres", "-D", data, "-p", std::to_string(port_),
-                    "-k", dir_, "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
-                    "synchronous_commit=off", "-c", "full_page_writes=off", "-c",
-                    "max_connections=40", "-c", "shared_buffers=32MB"}),
-        log);
-    const std::string ping = "host=127.0.0.1 port=" + std::to_string(port_) +
-                             " dbname=postgres user=postgres connect_timeout=2";
-    for (int i = 0; i < 600; ++i) {
-        if (PQping(ping.c_str()) == PQPING_OK) return;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            break;
+    // A free port may be taken by another process before the server binds it:
+    // the server then ends and starts again on another. It is pinged through
+    // its own socket folder, which only answers once its TCP port is bound, so
+    // a server of another test on the same port is never taken for ours.
+    const std::string ping = "host=" + dir_ + " dbname=postgres user=postgres connect_timeout=2";
+    for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
+        port_ = plat::FreeLoopbackPort();
+        pid_ = StartBackground(
+            AsPostgres({std::string(kPgBin) + "postgres", "-D", data, "-p", std::to_string(port_),
+                        "-k", dir_, "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
+                        "synchronous_commit=off", "-c", "full_page_writes=off", "-c",
+                        "max_connections=40", "-c", "shared_buffers=32MB"}),
+            log);
+        const std::string portPing = ping + " port=" + std::to_string(port_);
+        for (int i = 0; i < 600 && pid_ > 0; ++i) {
+            if (PQping(portPing.c_str()) == PQPING_OK) return;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (pid_ > 0) break;  // running but never answered
     }
     std::string text = ReadAll(log);
     Stop();
@@ -285,36 +290,47 @@ LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder,
     fs::copy_file(dir_ + "/user", keyFolder + "/" + privateKeyFileName,
                   fs::copy_options::overwrite_existing);
     mkdir("/run/sshd", 0755);
-    port_ = plat::FreeLoopbackPort();
-    std::string config =
-        "ListenAddress 127.0.0.1\n"
-        "Port " + std::to_string(port_) + "\n"
-        "HostKey " + dir_ + "/host\n"
-        "PidFile none\n"
-        "AuthorizedKeysFile " + dir_ + "/authorized_keys\n"
-        "StrictModes no\n"
-        "UsePAM no\n"
-        "PasswordAuthentication no\n"
-        "KbdInteractiveAuthentication no\n"
-        "PubkeyAuthentication yes\n"
-        "PermitRootLogin prohibit-password\n"
-        "AllowUsers " + User() + "\n"
-        "AllowTcpForwarding local\n"
-        "PermitOpen 127.0.0.1:" + std::to_string(forwardPort) + "\n"
-        "X11Forwarding no\n"
-        "PermitTTY no\n"
-        "AllowAgentForwarding no\n"
-        "LogLevel ERROR\n";
-    WriteAll(dir_ + "/sshd_config", config, 0600);
-    pid_ = StartBackground({"/usr/sbin/sshd", "-D", "-e", "-f", dir_ + "/sshd_config"},
-                           dir_ + "/sshd.log");
-    for (int i = 0; i < 500 && !plat::LoopbackPortAnswers(port_); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!plat::LoopbackPortAnswers(port_)) {
-        std::string text = ReadAll(dir_ + "/sshd.log");
-        Stop();
-        throw std::runtime_error("sshd did not start: " + text);
+    // As for the PostgreSQL server: a port taken before sshd binds it ends
+    // sshd, which starts again on another; the port counts as ours only when
+    // our own sshd holds it.
+    for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
+        port_ = plat::FreeLoopbackPort();
+        std::string config =
+            "ListenAddress 127.0.0.1\n"
+            "Port " + std::to_string(port_) + "\n"
+            "HostKey " + dir_ + "/host\n"
+            "PidFile none\n"
+            "AuthorizedKeysFile " + dir_ + "/authorized_keys\n"
+            "StrictModes no\n"
+            "UsePAM no\n"
+            "PasswordAuthentication no\n"
+            "KbdInteractiveAuthentication no\n"
+            "PubkeyAuthentication yes\n"
+            "PermitRootLogin prohibit-password\n"
+            "AllowUsers " + User() + "\n"
+            "AllowTcpForwarding local\n"
+            "PermitOpen 127.0.0.1:" + std::to_string(forwardPort) + "\n"
+            "X11Forwarding no\n"
+            "PermitTTY no\n"
+            "AllowAgentForwarding no\n"
+            "LogLevel ERROR\n";
+        WriteAll(dir_ + "/sshd_config", config, 0600);
+        pid_ = StartBackground({"/usr/sbin/sshd", "-D", "-e", "-f", dir_ + "/sshd_config"},
+                               dir_ + "/sshd.log");
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            if (plat::LoopbackPortAnswers(port_)) {
+                const std::vector<pid_t> holders = ProcessesWithLocalPort(port_, "sshd");
+                if (std::find(holders.begin(), holders.end(), pid_) != holders.end()) return;
+            }
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (pid_ > 0) break;  // running but never listening
     }
+    std::string text = ReadAll(dir_ + "/sshd.log");
+    Stop();
+    throw std::runtime_error("sshd did not start: " + text);
 }
 
 LocalSshd::~LocalSshd() { Stop(); }

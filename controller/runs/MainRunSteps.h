@@ -81,15 +81,14 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list);
 // Pass 2: weighted thermostat runs.
 class CWeightedRunPass {
 public:
-    CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args)
-        : m_controller(controller), m_args(args) {}
+    CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args);
     void Step(const FolderContext& folder, const RunContext& run, std::string& phase,
               CTextioFile* validList, CTextioFile* outdatedList);
 
 private:
     CAnalysisController& m_controller;
     const MainRunArgs& m_args;
-    CTstatWeighter m_weighter;  // one for the whole main run
+    CTstatWeighter m_weighter;  // one for the whole main run, its table in the program's folder
 };
 
 struct ImpactStepResult {

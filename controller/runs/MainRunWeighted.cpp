@@ -5,6 +5,9 @@
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
+CWeightedRunPass::CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args)
+    : m_controller(controller), m_args(args), m_weighter(controller.m_strExeDir) {}
+
 void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, std::string& phase,
                             CTextioFile* validList, CTextioFile* outdatedList) {
     phase = (m_args.reweight ? std::string("Checking ForUnweighted FilesWeighting \n")

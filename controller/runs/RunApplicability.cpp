@@ -156,7 +156,7 @@ bool CAnalysisController::CheckRunApplicability(const std::string& text, std::ve
     // The variants are found from the file of the first selected thermostat.
     const std::string& tstat = tstats.front();
 
-    CTstatWeighter weighter;
+    CTstatWeighter weighter(m_strExeDir);  // its table in the program's folder
     for (const std::string& techID : techIDs) {
         CTechID parser;
         result = parser.ParseTechIDFields(techID, true) && result;

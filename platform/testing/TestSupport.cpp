@@ -55,9 +55,16 @@ std::string ReadFile(const std::string& path) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    testing_support::TempDir userData("tresk-xdg");
+    // Static, so that the folders go only after what the tests left running
+    // at exit (the embedded store's server, which shuts down from atexit)
+    // has stopped writing into them.
+    static testing_support::TempDir userData("tresk-xdg");
     testing_support::g_userData = userData.Path();
     setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+    // Settings that libraries keep for the user (file dialog history) stay
+    // with this process too, not in the real home where runs would race.
+    static testing_support::TempDir userConfig("tresk-xdg-config");
+    setenv("XDG_CONFIG_HOME", userConfig.Path().c_str(), 1);
     plat::SetMessageSink(&testing_support::g_sink);
     int rc = RUN_ALL_TESTS();
     plat::SetMessageSink(nullptr);

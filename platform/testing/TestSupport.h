@@ -3,8 +3,9 @@
 
 #include "platform/Messages.h"
 
-// Shared by every test executable: its main() gives the process a fresh
-// per-user data folder (XDG_DATA_HOME) and installs a recording message sink.
+// Shared by every test executable: its main() gives the process fresh
+// per-user data and settings folders (XDG_DATA_HOME, XDG_CONFIG_HOME) and
+// installs a recording message sink.
 namespace testing_support {
 
 // A temporary folder removed with everything in it when the object goes.

@@ -12,7 +12,6 @@
 #include "outside/engine/SimvraStandIn.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
-#include "platform/TextFile.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
 
@@ -86,11 +85,6 @@ protected:
         CountingEngine::Batches() = 0;
         testing_support::Messages().Clear();
         options.userDataDir = testing_support::UserDataRoot();
-        // The thermostat weighting reads its table beside the running program.
-        // The test programs of this folder run at the same time and share it:
-        // replaced whole, never truncated under a reader.
-        plat::WriteFileBytesAtomic(plat::ExecutableFolder() + "/Tresk08_ResTstatWtg.csv",
-                                   sample_workspace::TstatWeightTableText());
     }
     void TearDown() override {
         controller.reset();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -65,19 +66,30 @@ public:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << testing_support::ReadFile(*dir_ / "install.log");
 
-        port_ = plat::FreeLoopbackPort();
-        std::vector<std::string> args = {FindProgram("mariadbd"), "--no-defaults",
-                                         "--datadir=" + *dir_ / "data", "--socket=" + *dir_ / "server.sock",
-                                         "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
-                                         "--pid-file=" + *dir_ / "server.pid", "--skip-log-bin",
-                                         "--innodb-log-file-size=16M", "--innodb-use-native-aio=0",
-                                         "--log-error=" + *dir_ / "server.err"};
-        args.insert(args.end(), userOption.begin(), userOption.end());
-        pid_ = Spawn(args, *dir_ / "server.out");
-        ASSERT_GT(pid_, 0);
-        for (int i = 0; i < 300 && !plat::LoopbackPortAnswers(port_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(plat::LoopbackPortAnswers(port_)) << testing_support::ReadFile(*dir_ / "server.err");
+        // A free port may be taken by another process before the server binds
+        // it: the server then ends and starts again on another. The server
+        // makes its socket file only after its TCP port is bound, so with the
+        // file there the port that answers is ours.
+        for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) {
+            port_ = plat::FreeLoopbackPort();
+            std::vector<std::string> args = {FindProgram("mariadbd"), "--no-defaults",
+                                             "--datadir=" + *dir_ / "data", "--socket=" + *dir_ / "server.sock",
+                                             "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
+                                             "--pid-file=" + *dir_ / "server.pid", "--skip-log-bin",
+                                             "--innodb-log-file-size=16M", "--innodb-use-native-aio=0",
+                                             "--log-error=" + *dir_ / "server.err"};
+            args.insert(args.end(), userOption.begin(), userOption.end());
+            pid_ = Spawn(args, *dir_ / "server.out");
+            ASSERT_GT(pid_, 0);
+            for (int i = 0; i < 600 && pid_ > 0; ++i) {
+                if (std::filesystem::exists(*dir_ / "server.sock") && plat::LoopbackPortAnswers(port_)) break;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0;
+                else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        ASSERT_GT(pid_, 0) << testing_support::ReadFile(*dir_ / "server.err");
+        ASSERT_TRUE(std::filesystem::exists(*dir_ / "server.sock") && plat::LoopbackPortAnswers(port_))
+            << testing_support::ReadFile(*dir_ / "server.err");
 
         std::unique_ptr<DataStore> root(DataStoreFactory().createDataStore("", Host(), "root", ""));
         ASSERT_TRUE(root->isConnected());

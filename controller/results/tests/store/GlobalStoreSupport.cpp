@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "controller/results/AnnualRecord.h"
+#include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 
@@ -48,7 +50,13 @@ namespace {
 
 struct Columns {
     std::vector<std::string> names, types;
-    Columns() { Global().GetFieldNamesTypes("annual_sim", names, types, nullptr, 0); }
+    // Every line the tests build follows these: a failure to read them ends
+    // the test with the store's reason rather than with empty lines.
+    Columns() {
+        results_test::TestLog log;
+        if (!Global().GetFieldNamesTypes("annual_sim", names, types, log.File(), 2) || names.empty())
+            throw std::runtime_error("the columns of annual_sim could not be read: " + log.Text());
+    }
 };
 
 const Columns& AnnualColumns() {

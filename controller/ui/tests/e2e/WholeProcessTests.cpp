@@ -38,9 +38,6 @@ protected:
         options.curvatoProgram = CURVATO_PROGRAM;
         options.storeTemplateDir = STORE_TEMPLATE_DIR;
         options.connectToDatabase = true;
-        // The thermostat weighting reads its table beside the running program.
-        testing_support::WriteFile(plat::ExecutableFolder() + "/Tresk08_ResTstatWtg.csv",
-                                   sample_workspace::TstatWeightTableText());
         runner.passOn = true;
     }
     void OpenWithSample() {
