@@ -33,10 +33,13 @@ data="$new/data"
 # The installer runs with the store's options (table name case, redo log
 # size), so the embedded server finds the folder as it would have made it
 # (--force: its host-name look-up is of no use to a template).
+# The servers here have a temporary folder of their own: a starting server
+# empties its temporary folder of other servers' tables.
+mkdir "$work/tmp"
 user_opt=""
 if [ "$(id -u)" = 0 ]; then user_opt="--user=root"; fi
 if ! mariadb-install-db --defaults-file="$src/my.ini" --force --datadir="$data" $user_opt --skip-test-db \
-        --auth-root-authentication-method=normal >"$work/install.log" 2>&1; then
+        --auth-root-authentication-method=normal --tmpdir="$work/tmp" >"$work/install.log" 2>&1; then
     cat "$work/install.log" >&2
     exit 1
 fi
@@ -44,7 +47,7 @@ cp "$errmsg" "$data/errmsg.sys"
 
 # The embedded server opens the folder once and shuts it down cleanly.
 cp "$src/my.ini" "$work/my.ini"
-printf '\n[server]\ndatadir=%s/\nlanguage=%s\n' "$data" "$data" >>"$work/my.ini"
+printf '\n[server]\ndatadir=%s/\nlanguage=%s\ntmpdir=%s\n' "$data" "$data" "$work/tmp" >>"$work/my.ini"
 if ! "$seal" "$work/my.ini" >"$work/seal.log" 2>&1; then
     cat "$work/seal.log" >&2
     exit 1

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <stdexcept>
@@ -62,9 +63,21 @@ std::mutex g_libraryMutex;
 LibraryState g_libraryState = LibraryState::Untouched;
 std::atomic<std::thread::id> g_serverThread;
 
+// A starting server deletes every "#sql" file in its temporary folder,
+// which in a shared one are the live temporary tables of other processes'
+// servers: each server has a folder of its own, removed after it stops.
+std::string& ServerTempFolder() {
+    static std::string folder;
+    return folder;
+}
+
 // A new InnoDB data folder does not survive a process that ends without
 // shutting the server down; an orderly end of the program shuts it down.
-void ShutDownServer() { mysql_library_end(); }
+void ShutDownServer() {
+    mysql_library_end();
+    std::error_code ec;
+    if (!ServerTempFolder().empty()) std::filesystem::remove_all(ServerTempFolder(), ec);
+}
 
 }  // namespace
 
@@ -76,16 +89,26 @@ void StartEmbeddedServer(const std::string& optionFile) {
             "The embedded server cannot start in a process that already connected to a server.");
     if (!plat::FileExists(optionFile))
         throw std::runtime_error("The server option file " + optionFile + " does not exist.");
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "halvern-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data()))
+        throw std::runtime_error("The embedded server has no temporary folder of its own.");
     // The server keeps pointers into its arguments for the life of the process.
     static std::string program = "server";
     static std::string defaults;
+    static std::string temporary;
     defaults = "--defaults-file=" + optionFile;
-    static char* argv[3];
+    temporary = "--tmpdir=" + folder;
+    static char* argv[4];
     argv[0] = program.data();
     argv[1] = defaults.data();
-    argv[2] = nullptr;
-    if (mysql_library_init(2, argv, nullptr) != 0)
+    argv[2] = temporary.data();
+    argv[3] = nullptr;
+    if (mysql_library_init(3, argv, nullptr) != 0) {
+        std::filesystem::remove_all(folder, ec);
         throw std::runtime_error("The embedded server did not start with " + defaults + ".");
+    }
+    ServerTempFolder() = folder;
     g_libraryState = LibraryState::Embedded;
     g_serverThread = std::this_thread::get_id();
     std::atexit(ShutDownServer);

@@ -17,8 +17,12 @@ TEST(EmbeddedServer, StoresAndReadsBackABinaryBlob) {
     // The server's own system tables, so that it starts without complaints.
     std::filesystem::copy(std::string(STORE_TEMPLATE_DIR) + "/data/mysql", dataDir + "/mysql",
                           std::filesystem::copy_options::recursive);
+    // A temporary folder of its own: a starting server empties its temporary
+    // folder of other servers' tables.
+    std::filesystem::create_directories(folder / "tmp");
     std::ofstream(folder / "my.ini") << "[server]\n"
                                      << "datadir=" << dataDir << "/\n"
+                                     << "tmpdir=" << (folder / "tmp") << "\n"
                                      << "language=" << STORE_TEMPLATE_DIR << "/data\n"
                                      << "innodb_log_file_size=16M\n"
                                      << "innodb_use_native_aio=0\n";

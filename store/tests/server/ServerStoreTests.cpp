@@ -56,9 +56,12 @@ public:
         std::vector<std::string> userOption;
         if (geteuid() == 0) userOption.push_back("--user=root");
 
+        // A temporary folder of its own: a starting server empties its
+        // temporary folder of other servers' tables.
+        std::filesystem::create_directories(*dir_ / "tmp");
         std::vector<std::string> install = {FindProgram("mariadb-install-db"), "--no-defaults", "--force",
                                             "--datadir=" + *dir_ / "data", "--skip-test-db",
-                                            "--auth-root-authentication-method=normal"};
+                                            "--auth-root-authentication-method=normal", "--tmpdir=" + *dir_ / "tmp"};
         install.insert(install.end(), userOption.begin(), userOption.end());
         pid_t installer = Spawn(install, *dir_ / "install.log");
         int status = -1;
@@ -75,7 +78,8 @@ public:
             std::vector<std::string> args = {FindProgram("mariadbd"), "--no-defaults",
                                              "--datadir=" + *dir_ / "data", "--socket=" + *dir_ / "server.sock",
                                              "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
-                                             "--pid-file=" + *dir_ / "server.pid", "--skip-log-bin",
+                                             "--pid-file=" + *dir_ / "server.pid", "--tmpdir=" + *dir_ / "tmp",
+                                             "--skip-log-bin",
                                              "--innodb-log-file-size=16M", "--innodb-use-native-aio=0",
                                              "--log-error=" + *dir_ / "server.err"};
             args.insert(args.end(), userOption.begin(), userOption.end());
