@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,13 @@ std::string ReadFile(const std::string& path) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // What the process and its children put in the temporary folder (the
+    // folders of children killed on purpose, sockets, servers' files) goes
+    // with it. Readable, so that a server run as another user reaches the
+    // folder made for it inside.
+    static testing_support::TempDir temporary("tresk-tmp");
+    chmod(temporary.Path().c_str(), 0755);
+    setenv("TMPDIR", temporary.Path().c_str(), 1);
     // Static, so that the folders go only after what the tests left running
     // at exit (the embedded store's server, which shuts down from atexit)
     // has stopped writing into them.
