@@ -157,7 +157,7 @@ TEST_F(MainRunEndToEnd, AnImpactWhoseLoadShapeFailsIsNotStoredAtAll) {
     Flags load;
     load.loadDatabase = true;
     EXPECT_FALSE(Run(load));
-    EXPECT_EQ(Rows("annual_sim"), 3);
+    EXPECT_EQ(Rows("annual_sim"), 3) << Log();
     EXPECT_EQ(Rows("hourly_sim"), 6);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM annual_sim WHERE ImpactID = '" + id + "'"), "0");
     EXPECT_EQ(Count(Log(), "Error Loading ImpactID " + id + " to mysql database: nothing of it was stored"), 1);
