@@ -3,71 +3,38 @@
 // at most 2 times, at both sizes); ReadWeightsByCZVintage beside a raw select
 // of its row (goal: at most 1.5 times). A timed program: it makes its own
 // per-user folder, program folder and store.
-#include <stdlib.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/weighting/BenchStore.h"
 #include "controller/weighting/WeightImpacts.h"
-#include "platform/Messages.h"
-#include "platform/StringUtil.h"
 
-namespace fs = std::filesystem;
+using namespace weighting_bench;
 
 namespace {
 
 constexpr int kRounds = 2000;
-const std::vector<std::string> kVintages = {"75", "85", "96", "03", "07"};
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string InputID(int measure, const std::string& vintage) {
-    return plat::Format("OfS-w05-v%s-bCAv-eMsr-mNE-InLt-B%06d", vintage.c_str(), measure);
-}
-
-// Fills annual_sim up to rows rows, in statements of 1000 rows.
-void Fill(DataStore& store, int rows) {
-    store.executeSQLStatement("DELETE FROM annual_sim");
-    std::string sql;
-    for (int i = 0; i < rows; ++i) {
-        if (sql.empty()) sql = "INSERT INTO annual_sim (ImpactID, time_stamp, impact001) VALUES ";
-        else sql += ",";
-        sql += "('" + InputID(i / 5, kVintages[i % 5]) + "','2009-01-01 00:00:00'," + std::to_string(i) + ")";
-        if ((i + 1) % 1000 == 0 || i + 1 == rows) {
-            store.executeSQLStatement(sql);
-            sql.clear();
-        }
-    }
-}
 
 }  // namespace
 
 int main() {
-    char tmpl[] = "/tmp/weighting-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    const std::string root = tmpl;
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-    fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
-    fs::create_directories(root + "/program");
-    plat::RecordingMessageSink sink;  // the measure lists are absent: their boxes go here
-    plat::SetMessageSink(&sink);
+    BenchFolders folders;
+    if (!folders.ok()) return 1;
 
     int status = 0;
     {
         CGlobal global(false, "tresk2008.ini", "tresk2008");
         if (!global.m_store) return 1;
-        CWeightImpacts weighter(root + "/program/Kestrun");
+        CWeightImpacts weighter(folders.ProgramPath());
         weighter.SetGlobalPtr(&global);
         DataStore& store = *global.m_store;
         store.executeSQLStatement("REPLACE INTO weightsbyczvintage VALUES ('vintage','CZ05','85','OfS',0.25)");
 
         for (int rows : {10000, 100000}) {
-            Fill(store, rows);
+            Fill(global, rows);
             const int measure = rows / 10;  // a measure in the middle of the table
             const std::string weighted = InputID(measure, "Ex");
             store.executeSQLStatement("DELETE FROM annual_wtd");
@@ -120,8 +87,5 @@ int main() {
         std::printf("ReadWeightsByCZVintage %.0f/s, raw select of its row %.0f/s: %.2f times (goal at most 1.5)\n",
                     kRounds / read, kRounds / raw, read / raw);
     }
-    plat::SetMessageSink(nullptr);
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return status;
 }

@@ -286,6 +286,16 @@ Measure SampleNonResidentialMeasure() {
     return m;
 }
 
+Selection OfficeSelection() {
+    Selection s;
+    s.buildingTypes = {"OfS"};
+    s.zones = {"05"};
+    s.hvacs = {"PVAV"};
+    s.tstats = {""};
+    s.cases = {"CAv", "Msr"};
+    return s;
+}
+
 std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options) {
     static const CRunID ids;
     // Per mode, the share of each selected vintage in selection order; the

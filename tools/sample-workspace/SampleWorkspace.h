@@ -98,6 +98,9 @@ Measure SampleMeasure();
 // A non-residential measure for OfS with HVAC PVAV, vintages 75 and 85,
 // cases CAv and Msr.
 Measure SampleNonResidentialMeasure();
+// What the office weightings select: OfS, zone 05, HVAC PVAV, no thermostat,
+// cases CAv and Msr.
+Selection OfficeSelection();
 
 struct WorkspaceOptions {
     std::vector<Measure> residential{SampleMeasure()};

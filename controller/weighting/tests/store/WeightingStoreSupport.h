@@ -153,12 +153,7 @@ protected:
     void SetUp() override {
         WeightingStoreTest::SetUp();
         UseMeasures({}, {weighting_fixture::OfficeMeasure()});
-        sample_workspace::Selection s;
-        s.buildingTypes = {"OfS"};
-        s.zones = {"05"};
-        s.hvacs = {"PVAV"};
-        s.tstats = {""};
-        s.cases = {"CAv", "Msr"};
+        const sample_workspace::Selection s = sample_workspace::OfficeSelection();
         sample_workspace::Select(selection, s);
         selection.m_cTechID.m_saValues = {weighting_fixture::kTechID};
         selection.m_cTechID.m_abSelected = {true};
