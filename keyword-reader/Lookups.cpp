@@ -33,9 +33,15 @@ int SpecialKeyword(const char* name) {
         const char* name;
         int code;
     } kCodes[] = {
-        {"NAMEOPT", VEXL_KEY_NAMEOPT}, {"NAME", VEXL_KEY_NAME},         {"PARAM-TYPE", VEXL_KEY_PARAM_TYPE},
-        {"PARAM-VALUE", VEXL_KEY_PARAM_VALUE}, {"NOTIMP", VEXL_NOTIMP}, {"PARENT", VEXL_KEY_PARENT},
-        {"GPARENT", VEXL_KEY_GPARENT}, {"G2PARENT", VEXL_KEY_G2PARENT}, {"G3PARENT", VEXL_KEY_G3PARENT},
+        {"NAMEOPT", VEXL_KEY_NAMEOPT},
+        {"NAME", VEXL_KEY_NAME},
+        {"PARAM-TYPE", VEXL_KEY_PARAM_TYPE},
+        {"PARAM-VALUE", VEXL_KEY_PARAM_VALUE},
+        {"NOTIMP", VEXL_NOTIMP},
+        {"PARENT", VEXL_KEY_PARENT},
+        {"GPARENT", VEXL_KEY_GPARENT},
+        {"G2PARENT", VEXL_KEY_G2PARENT},
+        {"G3PARENT", VEXL_KEY_G3PARENT},
         {"UNITS", VEXL_KEY_UNITS},
     };
     for (const auto& c : kCodes)
@@ -45,8 +51,17 @@ int SpecialKeyword(const char* name) {
 
 bool IsSymbolicType(int type) {
     switch (type) {
-    case 2: case 3: case 8: case 10: case 12: case 13: case 18: case 20: return true;
-    default: return false;
+        case 2:
+        case 3:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 18:
+        case 20:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -137,10 +152,17 @@ int KeywordAndArrayIndices(const VexlTables& t, const char* text, int* arrayInde
 int KeywordType(const VexlTables& t, int keyword) {
     if (const CVexlKey* k = Keyword1(t, keyword)) return k->m_lType;
     switch (keyword) {
-    case VEXL_KEY_NAME: case VEXL_KEY_PARAM_VALUE: return 4;
-    case VEXL_KEY_PARAM_TYPE: case VEXL_KEY_G3PARENT: case VEXL_KEY_G2PARENT: case VEXL_KEY_GPARENT:
-    case VEXL_KEY_PARENT: return 2;
-    default: return 0;
+        case VEXL_KEY_NAME:
+        case VEXL_KEY_PARAM_VALUE:
+            return 4;
+        case VEXL_KEY_PARAM_TYPE:
+        case VEXL_KEY_G3PARENT:
+        case VEXL_KEY_G2PARENT:
+        case VEXL_KEY_GPARENT:
+        case VEXL_KEY_PARENT:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -152,9 +174,16 @@ int KeywordUnits(const VexlTables& t, int keyword) {
 int KeywordArraySize(const VexlTables& t, int keyword) {
     if (const CVexlKey* k = Keyword1(t, keyword)) return k->m_lArraySize;
     switch (keyword) {
-    case VEXL_KEY_NAME: case VEXL_KEY_PARAM_VALUE: case VEXL_KEY_PARAM_TYPE: case VEXL_KEY_G3PARENT:
-    case VEXL_KEY_G2PARENT: case VEXL_KEY_GPARENT: case VEXL_KEY_PARENT: return 1;
-    default: return 0;
+        case VEXL_KEY_NAME:
+        case VEXL_KEY_PARAM_VALUE:
+        case VEXL_KEY_PARAM_TYPE:
+        case VEXL_KEY_G3PARENT:
+        case VEXL_KEY_G2PARENT:
+        case VEXL_KEY_GPARENT:
+        case VEXL_KEY_PARENT:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -205,7 +234,8 @@ int FirstKeywordIdx0(const VexlTables& t, int command0, int keywordSet) {
     const CVexlCom* c = Command1(t, command0 + 1);
     if (!c || command0 < 0) return 0;
     std::int64_t idx = static_cast<std::int64_t>(c->m_lFirstKeyword) - t.commands[0].m_lFirstKeyword + 1;
-    if (keywordSet > 1 && SetsOf(*c) >= keywordSet) idx += static_cast<std::int64_t>(keywordSet - 1) * c->m_lNumKeywords;
+    if (keywordSet > 1 && SetsOf(*c) >= keywordSet)
+        idx += static_cast<std::int64_t>(keywordSet - 1) * c->m_lNumKeywords;
     return static_cast<int>(idx);
 }
 
@@ -278,8 +308,8 @@ int ChildComponentTypes(const VexlTables& t, int command, int* commands, int cap
     return c ? CommandsWithClass(t, c->m_lParentClass, false, commands, capacity) : 0;
 }
 
-std::int64_t ParameterID(const VexlTables& t, const char* text, int command, int* referencedCommand,
-                         int* keywordType, int keywordSet) {
+std::int64_t ParameterID(const VexlTables& t, const char* text, int command, int* referencedCommand, int* keywordType,
+                         int keywordSet) {
     if (keywordType) *keywordType = -1;
     const CVexlCom* c = Command1(t, command);
     if (!c || !text) return -1;
@@ -295,8 +325,8 @@ std::int64_t ParameterID(const VexlTables& t, const char* text, int command, int
     if (bracket != std::string::npos) name.resize(bracket);
     const int k = FindKeyword(t, name.c_str(), command, keywordSet);
     if (k == VEXL_NOT_FOUND) return -2;
-    const std::int64_t relative =
-        Keyword1(t, k) ? k + static_cast<std::int64_t>(t.firstKeyword) - c->m_lFirstKeyword : k;
+    const std::int64_t relative = Keyword1(t, k) ? k + static_cast<std::int64_t>(t.firstKeyword) - c->m_lFirstKeyword
+                                                 : k;
     std::int64_t id = relative * 10000;
     if (keywordType) *keywordType = KeywordType(t, k);
     if (referencedCommand && IsSymbolicType(KeywordType(t, k)))

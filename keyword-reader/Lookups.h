@@ -36,8 +36,8 @@ int ComponentRequiresParent(const VexlTables& t, int command);
 int ParentComponentTypes(const VexlTables& t, int command, int* commands, int capacity);
 int ChildComponentTypes(const VexlTables& t, int command, int* commands, int capacity);
 
-std::int64_t ParameterID(const VexlTables& t, const char* text, int command, int* referencedCommand,
-                         int* keywordType, int keywordSet);
+std::int64_t ParameterID(const VexlTables& t, const char* text, int command, int* referencedCommand, int* keywordType,
+                         int keywordSet);
 std::int64_t DatabaseID(const VexlTables& t, const char* text, int command, int* referencedCommand, int noAlias,
                         int report, int* keywordType, int keywordSet);
 

@@ -24,10 +24,10 @@ enum : std::int32_t {
 };
 
 struct VexlInfo {
-    const char* pszCommand;    // in, may be null
-    const char* pszKeyword;    // in, may be null
-    std::int32_t iCommand;     // 1-based; out when pszCommand is given, else in
-    std::int32_t iKeyword;     // out: keyword position or fixed code
+    const char* pszCommand;  // in, may be null
+    const char* pszKeyword;  // in, may be null
+    std::int32_t iCommand;   // 1-based; out when pszCommand is given, else in
+    std::int32_t iKeyword;   // out: keyword position or fixed code
     std::int32_t iKeywordType;
     std::int32_t iUnits;
     std::int32_t iArraySize;

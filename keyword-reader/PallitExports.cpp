@@ -38,7 +38,7 @@ int PlkGetVexlKeywordIndex(const char* name, int command, int keywordSet) {
 
 int PlkGetVexlKeywordAndArrayIndices(const char* text, int* arrayIndex, int command, int keywordSet) {
     return plat::NoThrow(static_cast<int>(VEXL_NOT_FOUND),
-                   [&] { return KeywordAndArrayIndices(g_tables, text, arrayIndex, command, keywordSet); });
+                         [&] { return KeywordAndArrayIndices(g_tables, text, arrayIndex, command, keywordSet); });
 }
 
 int PlkGetNumCommands() { return g_tables.commands.GetSize(); }
@@ -87,8 +87,9 @@ int Plk_LoadChildComponentTypes(int command, int* commands, int capacity) {
 
 std::int64_t Plk_GetVexlParameterID(const char* text, int command, int* referencedCommand, int* keywordType,
                                     int keywordSet) {
-    return plat::NoThrow(std::int64_t{-1},
-                   [&] { return ParameterID(g_tables, text, command, referencedCommand, keywordType, keywordSet); });
+    return plat::NoThrow(std::int64_t{-1}, [&] {
+        return ParameterID(g_tables, text, command, referencedCommand, keywordType, keywordSet);
+    });
 }
 
 std::int64_t Plk_GetDatabaseID(const char* text, int command, int* referencedCommand, int noAlias, int report,

@@ -66,8 +66,19 @@ void VexlTables::Serialize(CArchive& ar) {
 
 bool KeywordTypeHasSymbol(std::int32_t type) {
     switch (type) {
-    case 2: case 3: case 4: case 8: case 10: case 12: case 13: case 14: case 18: case 20: return true;
-    default: return false;
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 14:
+        case 18:
+        case 20:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -17,7 +17,7 @@ public:
     std::int32_t m_lFirstKeyword = 0;
     std::int32_t m_lNumKeywords = 0;  // of one keyword set
     std::int32_t m_lSymbolType = 0;
-    std::int32_t m_lKeywordSets = 0;  // -n (n >= 2) for n sets, else one
+    std::int32_t m_lKeywordSets = 0;     // -n (n >= 2) for n sets, else one
     std::int32_t m_lMaxOccurrences = 0;  // -n: an alias of command n
     std::int32_t m_lParentClass = 0;
     std::int32_t m_lRequiredParentClass = 0;

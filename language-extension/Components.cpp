@@ -145,13 +145,29 @@ int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, const int* keywo
                                             const int* kinds, const int* integers, const float* floats) {
     const VexlStruct* vs = Bound();
     const VexlCommandRecord* c = CommandOf(command);
-    if (!c || command == kParameterCommand || n < 0 || (n > 0 && (!keywords || !elements || !kinds || !integers || !floats)))
+    if (!c || command == kParameterCommand || n < 0 ||
+        (n > 0 && (!keywords || !elements || !kinds || !integers || !floats)))
         return 0;
     auto kindOf = [](int type) {
         switch (type) {
-        case 1: case 5: case 6: case 7: case 11: case 15: case 16: return 1;
-        case 2: case 3: case 8: case 10: case 12: case 13: case 18: return 0;
-        default: return -1;
+            case 1:
+            case 5:
+            case 6:
+            case 7:
+            case 11:
+            case 15:
+            case 16:
+                return 1;
+            case 2:
+            case 3:
+            case 8:
+            case 10:
+            case 12:
+            case 13:
+            case 18:
+                return 0;
+            default:
+                return -1;
         }
     };
     for (int r = c->firstReference; c->firstReference > 0 && r < c->firstReference + c->componentCount; ++r) {
@@ -159,7 +175,8 @@ int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, const int* keywo
         for (int i = 0; i < n && match; ++i) {
             if (kindOf(VexlExpGetKeywordType(keywords[i])) != kinds[i]) continue;
             std::int32_t word[tolvane::kValueWords] = {};
-            if (!tolvane::ValueFits(keywords[i], false) || CantrelRetrieveData(command, keywords[i], word, r, elements[i], 0, -1, -1, -1, 0, 2) <= 0) {
+            if (!tolvane::ValueFits(keywords[i], false) ||
+                CantrelRetrieveData(command, keywords[i], word, r, elements[i], 0, -1, -1, -1, 0, 2) <= 0) {
                 match = false;
             } else if (kinds[i] == 0) {
                 match = word[0] == integers[i];
@@ -189,8 +206,10 @@ int VexlExt_DeleteComponent(int command, int occurrence) {
     const int t = VexlExpGetSymbolTypeOfCommand(command);
     // A reference to r (none left) becomes 0; one into r + 1 .. last drops by one.
     auto renumber = [&](std::int32_t& ref, bool deletedBecomesZero) {
-        if (ref == r && deletedBecomesZero) ref = 0;
-        else if (ref > r && ref <= last) --ref;
+        if (ref == r && deletedBecomesZero)
+            ref = 0;
+        else if (ref > r && ref <= last)
+            --ref;
     };
     auto eachComponent = [&](int cmd, auto&& fn) {
         const VexlCommandRecord* other = CommandOf(cmd);
@@ -282,10 +301,10 @@ int VexlExt_AreAnyRequiredDataUndefined(int command, int typeSymbol, int referen
         int keyword = 0, element = 0;
         FindRequiredKeywords(command, typeSymbol, false, n, &keyword, &element);
         std::int32_t word[tolvane::kValueWords] = {};
-        const int status = tolvane::ValueFits(keyword, false) ? CantrelRetrieveData(command, keyword, word, reference,
-                                                                                   std::max(element, 0), 0, -1, -1, -1,
-                                                                                   0, 2)
-                                                               : 0;
+        const int status = tolvane::ValueFits(keyword, false)
+                               ? CantrelRetrieveData(command, keyword, word, reference, std::max(element, 0), 0, -1, -1,
+                                                     -1, 0, 2)
+                               : 0;
         const bool defined = (status >= 3 && status <= 6) || (status >= 9 && status <= 15);
         if (!defined) return 1;
     }
@@ -317,9 +336,11 @@ int VexlExt_OKToCreateComponent(int command, int typeValue) {
     if (!c) return 0;
     // The TYPE symbol of the value.
     int typeSymbol = 0;
-    if (const VexlKeywordRecord* typeKey = KeywordOf(VexlExpGetTypeCommandKeywordIdx(command)); typeKey && typeValue > 0)
+    if (const VexlKeywordRecord* typeKey = KeywordOf(VexlExpGetTypeCommandKeywordIdx(command));
+        typeKey && typeValue > 0)
         for (int i = 0; i < vs->numSymbols && !typeSymbol; ++i)
-            if (vs->symbols[i].symbolType == typeKey->symbolType && vs->symbols[i].value == typeValue) typeSymbol = i + 1;
+            if (vs->symbols[i].symbolType == typeKey->symbolType && vs->symbols[i].value == typeValue)
+                typeSymbol = i + 1;
     const int count = VexlExt_GetNumRequiredKeywords(command, typeSymbol);
     for (int n = 0; n < count; ++n) {
         int keyword = 0, element = 0;

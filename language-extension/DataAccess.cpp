@@ -34,13 +34,11 @@ Dbid Split(std::int64_t dbid) {
 }
 
 int PositionOf(int command, int relative) {
-    return relative >= 1 && relative <= kMaxRelative ? relative + PlkGetFirstKeywordIdx(command - 1, 1) - 1
-                                                     : relative;
+    return relative >= 1 && relative <= kMaxRelative ? relative + PlkGetFirstKeywordIdx(command - 1, 1) - 1 : relative;
 }
 
 int RelativeOf(int command, int position) {
-    return position >= 1 && position <= kMaxRelative ? position - PlkGetFirstKeywordIdx(command - 1, 1) + 1
-                                                     : position;
+    return position >= 1 && position <= kMaxRelative ? position - PlkGetFirstKeywordIdx(command - 1, 1) + 1 : position;
 }
 
 int ElementOf(const Dbid& d) { return d.element == kWhole ? 0 : d.element; }
@@ -336,7 +334,8 @@ int VexlExt_RetrieveStringAndStatus(std::int64_t dbid, std::string& text, int* s
     };
     if (!ValidCommand(d.command)) return fail();
     if (d.relative == kUnits) {
-        const int found = VexlExt_SetUnitsString(d.element, text, Cantrel_GetSimvraVersion(), VexlExpGetInputUnitsType());
+        const int found = VexlExt_SetUnitsString(d.element, text, Cantrel_GetSimvraVersion(),
+                                                 VexlExpGetInputUnitsType());
         return found ? 1 : fail();
     }
     ValueBuffer b;

@@ -81,8 +81,8 @@ void InitGeometryIds(GeometryIds& g) {
         g.leftFinDepth[i] = KeywordId(openings[i], "LEFT-FIN-D");
         g.rightFinDepth[i] = KeywordId(openings[i], "RIGHT-FIN-D");
     }
-    for (int c : {g.floor, g.space, g.buildingShade, g.fixedShade, g.walls[0], g.walls[1], g.walls[2], g.window,
-                  g.door})
+    for (int c :
+         {g.floor, g.space, g.buildingShade, g.fixedShade, g.walls[0], g.walls[1], g.walls[2], g.window, g.door})
         if (c == 0) g.ready = false;
     for (std::vector<ChangeRow>* table : {&g.recalc, &g.refresh, &g.daylight}) {
         for (ChangeRow& row : *table) {
@@ -143,27 +143,56 @@ FilterEntries Filter(const GeometryIds& g, int type) {
     const int o = opening ? g.door : g.window;
     auto wall = [&](int i, Compare c, float v) { return FilterEntry{g.walls[i], g.surfaceType[i], c, v, 0}; };
     switch (type) {
-    case 0: return {{g.floor, 0, Compare::None, 0, 0}};
-    case 1: return {{g.space, 0, Compare::None, 0, 0}};
-    case 2: return {{g.buildingShade, 0, Compare::None, 0, 0}};
-    case 3: return {{g.fixedShade, 0, Compare::None, 0, 0}};
-    case 4: case 5: case 6: return {wall(type - 4, Compare::AtLeast, 3)};
-    case 7: return {wall(0, Compare::Equal, 1)};
-    case 8: return {wall(1, Compare::Equal, 1)};
-    case 9: case 10: case 11: return {wall(type - 9, Compare::Equal, 2)};
-    case 12: case 13: return {{o, 0, Compare::None, 0, 0}, {o, 0, Compare::None, 0, 1}};
-    case 14: case 16: return {{o, g.overhangDepth[opening], Compare::Above, 0, 2}};
-    case 15: case 17:
-        return {{o, g.leftFinDepth[opening], Compare::Above, 0, 3}, {o, g.rightFinDepth[opening], Compare::Above, 0, 4}};
-    case 18: case 19: return {{o, g.overhangDepth[opening], Compare::Above, 0, 5}};
-    default: return {};
+        case 0:
+            return {{g.floor, 0, Compare::None, 0, 0}};
+        case 1:
+            return {{g.space, 0, Compare::None, 0, 0}};
+        case 2:
+            return {{g.buildingShade, 0, Compare::None, 0, 0}};
+        case 3:
+            return {{g.fixedShade, 0, Compare::None, 0, 0}};
+        case 4:
+        case 5:
+        case 6:
+            return {wall(type - 4, Compare::AtLeast, 3)};
+        case 7:
+            return {wall(0, Compare::Equal, 1)};
+        case 8:
+            return {wall(1, Compare::Equal, 1)};
+        case 9:
+        case 10:
+        case 11:
+            return {wall(type - 9, Compare::Equal, 2)};
+        case 12:
+        case 13:
+            return {{o, 0, Compare::None, 0, 0}, {o, 0, Compare::None, 0, 1}};
+        case 14:
+        case 16:
+            return {{o, g.overhangDepth[opening], Compare::Above, 0, 2}};
+        case 15:
+        case 17:
+            return {{o, g.leftFinDepth[opening], Compare::Above, 0, 3},
+                    {o, g.rightFinDepth[opening], Compare::Above, 0, 4}};
+        case 18:
+        case 19:
+            return {{o, g.overhangDepth[opening], Compare::Above, 0, 5}};
+        default:
+            return {};
     }
 }
 
 bool IsNumericType(int type) {
     switch (type) {
-    case 1: case 5: case 6: case 7: case 11: case 15: case 16: return true;
-    default: return false;
+        case 1:
+        case 5:
+        case 6:
+        case 7:
+        case 11:
+        case 15:
+        case 16:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -179,10 +208,14 @@ bool Passes(const FilterEntry& e, int reference) {
     else
         v = static_cast<float>(VexlExpSymbolIndexToValue(words[0]));
     switch (e.compare) {
-    case Compare::Equal: return v == e.value;
-    case Compare::Above: return v > e.value;
-    case Compare::AtLeast: return v >= e.value;
-    default: return true;
+        case Compare::Equal:
+            return v == e.value;
+        case Compare::Above:
+            return v > e.value;
+        case Compare::AtLeast:
+            return v >= e.value;
+        default:
+            return true;
     }
 }
 
@@ -331,8 +364,21 @@ extern "C" {
 
 int VexlExt_CommandHasGeometry(int command) {
     switch (command) {
-    case 5: case 8: case 10: case 12: case 13: case 14: case 33: case 37: case 38: case 40: case 41: case 42: return 1;
-    default: return 0;
+        case 5:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 14:
+        case 33:
+        case 37:
+        case 38:
+        case 40:
+        case 41:
+        case 42:
+            return 1;
+        default:
+            return 0;
     }
 }
 

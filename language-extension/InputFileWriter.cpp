@@ -37,22 +37,51 @@ bool IsList(int type) { return type > 10; }
 // Commands whose library components are written in full when nothing refers to them.
 bool IsFullWriteLibraryCommand(int command) {
     switch (command) {
-    case 4: case 5: case 17: case 18: case 22: case 24: case 30: case 38: case 39: case 41: case 42: case 46:
-    case 48: case 59: case 65: case 66: case 67: case 68: case 69: case 70: case 71: case 73: case 74: case 79:
-    case 81: case 82: case 86: case 87: case 88: case 89: case 93:
-        return true;
-    default: return false;
+        case 4:
+        case 5:
+        case 17:
+        case 18:
+        case 22:
+        case 24:
+        case 30:
+        case 38:
+        case 39:
+        case 41:
+        case 42:
+        case 46:
+        case 48:
+        case 59:
+        case 65:
+        case 66:
+        case 67:
+        case 68:
+        case 69:
+        case 70:
+        case 71:
+        case 73:
+        case 74:
+        case 79:
+        case 81:
+        case 82:
+        case 86:
+        case 87:
+        case 88:
+        case 89:
+        case 93:
+            return true;
+        default:
+            return false;
     }
 }
 
 // Which data statuses a keyword element is written for.
 struct StatusFlags {
-    bool library = false;  // 3, 4
-    bool user = false;     // 5, 6
-    bool defaults = false; // 7, 8
-    bool fourth = false;   // 9, 10
-    bool type20 = false;   // keyword type code 20
-    bool derived = false;  // 11 to 15
+    bool library = false;   // 3, 4
+    bool user = false;      // 5, 6
+    bool defaults = false;  // 7, 8
+    bool fourth = false;    // 9, 10
+    bool type20 = false;    // keyword type code 20
+    bool derived = false;   // 11 to 15
 };
 
 bool IsStatusWritten(const StatusFlags& f, int status, int type) {
@@ -101,7 +130,9 @@ private:
     std::string CommandWord(int command) const { return Fixed(Cmd(command).name, 16); }
     std::string CommandName(int command) const { return plat::TrimRight(CommandWord(command)); }
     static std::string KeywordWord(const VexlKeywordRecord& k) { return Fixed(k.name, 16); }
-    int WordsPerElement(const VexlKeywordRecord& k) const { return k.type == 4 ? std::max(1, (k.arraySize + 3) / 4) : 1; }
+    int WordsPerElement(const VexlKeywordRecord& k) const {
+        return k.type == 4 ? std::max(1, (k.arraySize + 3) / 4) : 1;
+    }
     int Elements(const VexlKeywordRecord& k) const { return k.type == 4 ? 1 : std::max(1, k.arraySize); }
     int ListCount(std::int64_t slot) const {
         const std::int32_t at = Word(slot);
@@ -214,8 +245,8 @@ int Writer::GetLastWrittenElement(const VexlKeywordRecord& k, std::int64_t statu
         else
             result = flags ? ListCount(value) : -1;
     }
-    const bool array = k.arraySize > 1 && (k.type == 1 || k.type == 5 || k.type == 6 || k.type == 7 ||
-                                           k.type == 15 || k.type == 16 || IsSymbolic(k.type));
+    const bool array = k.arraySize > 1 && (k.type == 1 || k.type == 5 || k.type == 6 || k.type == 7 || k.type == 15 ||
+                                           k.type == 16 || IsSymbolic(k.type));
     if (array && !IsList(k.type))
         for (int e = 1; e < k.arraySize; ++e)
             if (qualifies(Word(status + e))) result = e;
@@ -446,7 +477,8 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
         }
         if (s == 3 || s == 4) {
             library = true;
-            libraryMissing = !InLibrary(name, command, 0) && !(userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
+            libraryMissing = !InLibrary(name, command, 0) &&
+                             !(userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
         }
         if (s >= 11 && s <= 15) derived = true;
         if (s == 13 || s == 14) derivedMark = true;
@@ -459,10 +491,9 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
     const bool derivedOnly = derivedMark && !derived_ && !user && !library;
     const bool inLibrary = (library && !libraryMissing) || InLibrary(name, command, 0) ||
                            (userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
-    const bool full =
-        libraryLink || user || libraryMissing || (!inLibrary && !derivedOnly) ||
-        (IsFullWriteLibraryCommand(command) && !References().Referenced(command, position + 1)) ||
-        References().HasChildren(command, position + 1) || (derived_ && derived);
+    const bool full = libraryLink || user || libraryMissing || (!inLibrary && !derivedOnly) ||
+                      (IsFullWriteLibraryCommand(command) && !References().Referenced(command, position + 1)) ||
+                      References().HasChildren(command, position + 1) || (derived_ && derived);
     if (!full) {
         if (!library && !name.empty() && !InLibrary(name, command, 0) && !derivedOnly) Put(head + "   ..\n");
         return;
@@ -553,7 +584,8 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
 void Writer::WriteDefaults(int command) {
     if (!defaultsWritten_.insert(command).second) return;
     const VexlCommandRecord& c = Cmd(command);
-    const bool leftOut = command > 1 && Cmd(command - 1).defaultBlock > c.defaultBlock && Cmd(command - 1).firstReference > 0;
+    const bool leftOut = command > 1 && Cmd(command - 1).defaultBlock > c.defaultBlock &&
+                         Cmd(command - 1).firstReference > 0;
     if (!leftOut && c.numKeywords > 0) {
         const bool typed = c.typeSets < 0;
         const int sets = typed ? -c.typeSets : 1;
@@ -607,7 +639,8 @@ void Writer::WriteDefaults(int command) {
                         int symbol = 0;
                         const int symbolType = Key(typeKeyword).symbolType;
                         for (int i = 1; i <= vs_.numSymbols && !symbol; ++i)
-                            if (vs_.symbols[i - 1].symbolType == symbolType && vs_.symbols[i - 1].value == s + 1) symbol = i;
+                            if (vs_.symbols[i - 1].symbolType == symbolType && vs_.symbols[i - 1].value == s + 1)
+                                symbol = i;
                         if (symbol) head += "   TYPE = " + SymbolName(symbol) + "\n";
                     }
                     Put(head);
@@ -623,7 +656,7 @@ void Writer::WriteDefaults(int command) {
 }
 
 void Writer::WriteRefgSystems() {
-    static const char* const kNames[] = {"REFG-SYSTEM",  "CIRCULATION-LOOP", "CONDENSER", "SUBCOOLER",
+    static const char* const kNames[] = {"REFG-SYSTEM",  "CIRCULATION-LOOP", "CONDENSER",     "SUBCOOLER",
                                          "REFG-CIRCUIT", "SUCTION-GROUP",    "DESUPERHEATER", "COMPRESSOR"};
     int commands[8] = {};
     for (int i = 0; i < 8; ++i) {
@@ -682,7 +715,8 @@ void Writer::WriteRefgSystems() {
     };
     freePass();
     const VexlCommandRecord& systems = Cmd(commands[0]);
-    for (int r = systems.firstReference; systems.firstReference > 0 && r < systems.firstReference + systems.componentCount; ++r) {
+    for (int r = systems.firstReference;
+         systems.firstReference > 0 && r < systems.firstReference + systems.componentCount; ++r) {
         WriteComponent(-1, commands[0], r - 1);
         removeEverywhere(r);
         freePass();
@@ -733,13 +767,14 @@ int PopulateVexlCommandArray(std::vector<std::uint16_t>& commands) {
 
 int VexlExt_LibraryWrite(const char* path, int command, int reference, const char* entryName, const char* category,
                          const char* comment1, const char* comment2, int userValues, int defaults, int fourth,
-                         int libraryValues, int type20, int /*unused*/, CVexlSymTypeArray* object,
-                         VexlNameList* names, int derived) {
+                         int libraryValues, int type20, int /*unused*/, CVexlSymTypeArray* object, VexlNameList* names,
+                         int derived) {
     const int result = plat::NoThrow(0, [&] {
         const VexlStruct* vs = TheApp().vexl;
         if (!path || !vs || command < 1 || command > vs->numCommands) return 0;
         int own = command;
-        if (vs->commands[command - 1].maxOccurrences < 0 && -vs->commands[command - 1].maxOccurrences <= vs->numCommands)
+        if (vs->commands[command - 1].maxOccurrences < 0 &&
+            -vs->commands[command - 1].maxOccurrences <= vs->numCommands)
             command = -vs->commands[command - 1].maxOccurrences;
         const VexlCommandRecord& c = vs->commands[command - 1];
         if (reference < c.firstReference || reference >= c.firstReference + c.componentCount || c.firstReference <= 0)
@@ -776,7 +811,8 @@ int VexlExt_LibraryWrite(const char* path, int command, int reference, const cha
         for (size_t at = 0; at < bytes.size();) {
             const size_t end = bytes.find('\n', at);
             const size_t length = (end == std::string::npos ? bytes.size() : end) - at;
-            lines += end == std::string::npos ? static_cast<int>((length + 98) / 99) : static_cast<int>(length / 99) + 1;
+            lines += end == std::string::npos ? static_cast<int>((length + 98) / 99)
+                                              : static_cast<int>(length / 99) + 1;
             at = end == std::string::npos ? bytes.size() : end + 1;
         }
         const int first = lines + 1;
@@ -809,4 +845,3 @@ int VexlExt_LibraryWrite(const char* path, int command, int reference, const cha
     delete object;
     return result;
 }
-

@@ -88,8 +88,7 @@ int SymbolAt(int command, int keyword, int reference, int element, int* status =
 // Every element of every symbolic keyword of symbol type `symbolType` (or of
 // type 2 without one) holding `symbolIndex`: visit(command, keyword, element,
 // reference) answers false to stop.
-void ForEachReferringElement(int symbolType, int symbolIndex,
-                             const std::function<bool(int, int, int, int)>& visit) {
+void ForEachReferringElement(int symbolType, int symbolIndex, const std::function<bool(int, int, int, int)>& visit) {
     const VexlStruct* vs = Bound();
     for (int cc = 1; cc <= vs->numCommands; ++cc) {
         const VexlCommandRecord& c = vs->commands[cc - 1];
@@ -142,9 +141,11 @@ struct Walk {
         if (children && (c->parentClass != 0 || anyClass)) {
             for (int cc = 1; cc <= vs->numCommands; ++cc) {
                 const VexlCommandRecord& child = vs->commands[cc - 1];
-                if (start > 0 ? cc != start : (IsAlias(child) || (!anyClass && child.requiredParentClass != c->parentClass)))
+                if (start > 0 ? cc != start
+                              : (IsAlias(child) || (!anyClass && child.requiredParentClass != c->parentClass)))
                     continue;
-                for (int r = child.firstReference; child.firstReference > 0 && r < child.firstReference + child.componentCount; ++r) {
+                for (int r = child.firstReference;
+                     child.firstReference > 0 && r < child.firstReference + child.componentCount; ++r) {
                     if (vs->components[r].parentReference != reference) continue;
                     ++found;
                     if (!collect) {
@@ -408,8 +409,8 @@ std::int64_t VexlGetAssignedRefs(int command, int capacity, std::int32_t* out, i
     });
 }
 
-int VexlLoadChildAndOrAssignmentRecreationInfo(int command, int index, int children, int assignments,
-                                               int* outChildren, int* outAssignments, int* outLists) {
+int VexlLoadChildAndOrAssignmentRecreationInfo(int command, int index, int children, int assignments, int* outChildren,
+                                               int* outAssignments, int* outLists) {
     return plat::NoThrow(0, [&] {
         tolvane::RecreationLists& rec = TheApp().recreation;
         rec.Clear();

@@ -30,8 +30,7 @@ void LocaleNumberFormat::SetGroups(const std::string& text) {
     // The last positive size repeats into the slots after it.
     int last = 3;
     for (int i = 0; i < 4; ++i) {
-        if (i < count && read[i] >= 1)
-            last = read[i];
+        if (i < count && read[i] >= 1) last = read[i];
         groups[i] = last;
     }
 }
@@ -98,11 +97,16 @@ std::string FloatToString(const LocaleNumberFormat& f, float value, int decimals
     }
     if (value < 0) {
         switch (f.negativeMode) {
-        case 0: return "(" + text + ")";
-        case 2: return f.negative + " " + text;
-        case 3: return text + f.negative;
-        case 4: return text + " " + f.negative;
-        default: return f.negative + text;
+            case 0:
+                return "(" + text + ")";
+            case 2:
+                return f.negative + " " + text;
+            case 3:
+                return text + f.negative;
+            case 4:
+                return text + " " + f.negative;
+            default:
+                return f.negative + text;
         }
     }
     return f.positive + text;

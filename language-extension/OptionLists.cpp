@@ -99,8 +99,7 @@ int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, 
 }
 
 int VexlExt_ShiftOptionalList(int command, int keyword, int first, int shift, int end, int reference, int status) {
-    if (end == -1)
-        end = VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, kArrayModeNumDefined);
+    if (end == -1) end = VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, kArrayModeNumDefined);
     if (shift < 0) {
         for (int i = first; i <= end - 1; ++i)
             if (!VexlExt_CopyOptionalListElement(command, keyword, i, i + shift, reference, status)) return 0;
@@ -116,8 +115,16 @@ int VexlExt_NumCurrentSymbolAssignments(int command, int keyword, int value, int
     const VexlKeywordRecord* k = KeywordOf(keyword);
     if (!c || !k) return 0;
     switch (k->type) {
-    case 2: case 3: case 8: case 10: case 12: case 13: case 18: break;
-    default: return 0;
+        case 2:
+        case 3:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 18:
+            break;
+        default:
+            return 0;
     }
     int count = 0;
     for (int r = c->firstReference; c->firstReference > 0 && r < c->firstReference + c->componentCount; ++r) {

@@ -28,29 +28,80 @@ struct PlantKeyword {
 
 // The keyword ids the plant needs; all must be found before it can be built.
 constexpr PlantKeyword kPlantKeywords[] = {
-    {64, "SUBTYPE", 1}, {64, "PRIMARY-LOOP", 1}, {64, "PROCESS-LOAD", 1}, {64, "PROCESS-FLOW", 1},
+    {64, "SUBTYPE", 1},
+    {64, "PRIMARY-LOOP", 1},
+    {64, "PROCESS-LOAD", 1},
+    {64, "PROCESS-FLOW", 1},
     {64, "LOOP-PUMP", 1},
-    {48, "TYPE", 1}, {48, "HTREC-DW-HEATER", 1}, {48, "DESC-LOOP", 1}, {48, "HW-LOOP", 1}, {48, "PHW-LOOP", 1},
-    {48, "CHW-LOOP", 1}, {48, "CW-LOOP", 1}, {48, "WSE-LOOP", 1}, {48, "BBRD-LOOP", 1}, {48, "DHW-LOOP", 1},
-    {48, "REFG-CW-LOOP", 1}, {48, "ZONE-HW-LOOP", 1}, {48, "DESC-CHILLER", 1},
-    {55, "TYPE", 1}, {55, "HW-LOOP", 1}, {55, "BBRD-LOOP", 1}, {55, "CHW-LOOP", 1}, {55, "CW-LOOP", 1},
-    {55, "WSE-LOOP", 1}, {55, "DHW-LOOP", 1},
-    {65, "TYPE", 1}, {65, "AUX-METER", 1}, {65, "ELEC-METER", 1}, {65, "FUEL-METER", 1}, {65, "CHW-LOOP", 1},
-    {65, "CHW-PUMP", 1}, {65, "HW-LOOP", 1}, {65, "HW-PUMP", 1}, {65, "CW-LOOP", 1}, {65, "CW-PUMP", 1},
-    {65, "HTREC-LOOP", 1}, {65, "HTREC-PUMP", 1},
-    {66, "TYPE", 1}, {66, "HW-LOOP", 1}, {66, "HW-PUMP", 1},
-    {67, "TYPE", 1}, {67, "DHW-LOOP", 1}, {67, "DHW-PUMP", 1},
-    {68, "TYPE", 1}, {68, "PAN-HEATER-LOOP", 1}, {68, "DRY-HX", 1}, {68, "CW-LOOP", 1}, {68, "CW-PUMP", 1},
+    {48, "TYPE", 1},
+    {48, "HTREC-DW-HEATER", 1},
+    {48, "DESC-LOOP", 1},
+    {48, "HW-LOOP", 1},
+    {48, "PHW-LOOP", 1},
+    {48, "CHW-LOOP", 1},
+    {48, "CW-LOOP", 1},
+    {48, "WSE-LOOP", 1},
+    {48, "BBRD-LOOP", 1},
+    {48, "DHW-LOOP", 1},
+    {48, "REFG-CW-LOOP", 1},
+    {48, "ZONE-HW-LOOP", 1},
+    {48, "DESC-CHILLER", 1},
+    {55, "TYPE", 1},
+    {55, "HW-LOOP", 1},
+    {55, "BBRD-LOOP", 1},
+    {55, "CHW-LOOP", 1},
+    {55, "CW-LOOP", 1},
+    {55, "WSE-LOOP", 1},
+    {55, "DHW-LOOP", 1},
+    {65, "TYPE", 1},
+    {65, "AUX-METER", 1},
+    {65, "ELEC-METER", 1},
+    {65, "FUEL-METER", 1},
+    {65, "CHW-LOOP", 1},
+    {65, "CHW-PUMP", 1},
+    {65, "HW-LOOP", 1},
+    {65, "HW-PUMP", 1},
+    {65, "CW-LOOP", 1},
+    {65, "CW-PUMP", 1},
+    {65, "HTREC-LOOP", 1},
+    {65, "HTREC-PUMP", 1},
+    {66, "TYPE", 1},
+    {66, "HW-LOOP", 1},
+    {66, "HW-PUMP", 1},
+    {67, "TYPE", 1},
+    {67, "DHW-LOOP", 1},
+    {67, "DHW-PUMP", 1},
+    {68, "TYPE", 1},
+    {68, "PAN-HEATER-LOOP", 1},
+    {68, "DRY-HX", 1},
+    {68, "CW-LOOP", 1},
+    {68, "CW-PUMP", 1},
     {68, "CW-HX", 1},
-    {70, "TYPE", 1}, {70, "EXH-LOOP", 1}, {70, "JAC-LOOP", 1}, {70, "CW-LOOP", 1}, {70, "STEAM-LOOP", 1},
-    {71, "TYPE", 1}, {71, "CHRG-LOOP", 1}, {71, "DCHRG-LOOP", 1}, {71, "FREEZE-LOOP", 1}, {71, "CHRG-LOOP", 2},
+    {70, "TYPE", 1},
+    {70, "EXH-LOOP", 1},
+    {70, "JAC-LOOP", 1},
+    {70, "CW-LOOP", 1},
+    {70, "STEAM-LOOP", 1},
+    {71, "TYPE", 1},
+    {71, "CHRG-LOOP", 1},
+    {71, "DCHRG-LOOP", 1},
+    {71, "FREEZE-LOOP", 1},
+    {71, "CHRG-LOOP", 2},
     {71, "DCHRG-LOOP", 2},
     {72, "TYPE", 1},
     {77, "CIRCULATION-LOOP", 1},
     {78, "CIRCULATION-LOOP", 1},
-    {82, "TYPE", 1}, {82, "CIRCULATION-LOOP", 1}, {82, "HX-PUMP", 1}, {82, "CIRCULATION-LOOP", 2},
-    {82, "HX-PUMP", 2}, {82, "CIRCULATION-LOOP", 3}, {82, "HX-PUMP", 3}, {82, "CIRCULATION-LOOP", 4},
-    {82, "HX-PUMP", 4}, {82, "CIRCULATION-LOOP", 5}, {82, "HX-PUMP", 5},
+    {82, "TYPE", 1},
+    {82, "CIRCULATION-LOOP", 1},
+    {82, "HX-PUMP", 1},
+    {82, "CIRCULATION-LOOP", 2},
+    {82, "HX-PUMP", 2},
+    {82, "CIRCULATION-LOOP", 3},
+    {82, "HX-PUMP", 3},
+    {82, "CIRCULATION-LOOP", 4},
+    {82, "HX-PUMP", 4},
+    {82, "CIRCULATION-LOOP", 5},
+    {82, "HX-PUMP", 5},
 };
 constexpr int kNumPlantKeywords = static_cast<int>(std::size(kPlantKeywords));
 static_assert(kNumPlantKeywords == 74);
@@ -111,7 +162,7 @@ std::vector<int> ReferencesOf(int command, int typeValue) {
 // One row of the loop assignment tables.
 struct AssignmentRow {
     int command;
-    int filter;  // -1: any TYPE value
+    int filter;                                         // -1: any TYPE value
     std::vector<std::pair<const char*, int>> keywords;  // name, keyword set
 };
 
@@ -121,66 +172,98 @@ using Rows = std::vector<AssignmentRow>;
 Rows AssignmentRows(int list, int loopType) {
     const Rows none;
     switch (list) {
-    case 0:
-        switch (loopType) {
-        case 1: return {{65, -1, {{"CHW-LOOP", 1}}}, {71, 1, {{"DCHRG-LOOP", 1}}}, {78, -1, {{"CIRCULATION-LOOP", 1}}}};
+        case 0:
+            switch (loopType) {
+                case 1:
+                    return {{65, -1, {{"CHW-LOOP", 1}}},
+                            {71, 1, {{"DCHRG-LOOP", 1}}},
+                            {78, -1, {{"CIRCULATION-LOOP", 1}}}};
+                case 2:
+                    return {{65, -1, {{"CHW-LOOP", 1}}},
+                            {66, -1, {{"HW-LOOP", 1}}},
+                            {71, 2, {{"DCHRG-LOOP", 2}}},
+                            {77, -1, {{"CIRCULATION-LOOP", 1}}},
+                            {78, -1, {{"CIRCULATION-LOOP", 1}}}};
+                case 4:
+                    return {{66, -1, {{"HW-LOOP", 1}}},
+                            {71, 2, {{"DCHRG-LOOP", 2}}},
+                            {77, -1, {{"CIRCULATION-LOOP", 1}}}};
+                case 7:
+                    return {{66, -1, {{"HW-LOOP", 1}}},         {68, -1, {{"CW-LOOP", 1}}},
+                            {82, 1, {{"CIRCULATION-LOOP", 1}}}, {82, 2, {{"CIRCULATION-LOOP", 2}}},
+                            {82, 3, {{"CIRCULATION-LOOP", 3}}}, {82, 4, {{"CIRCULATION-LOOP", 4}}},
+                            {82, 5, {{"CIRCULATION-LOOP", 5}}}};
+                case 8:
+                    return {{67, -1, {{"DHW-LOOP", 1}}}, {77, -1, {{"CIRCULATION-LOOP", 1}}}};
+                case 9:
+                    return {{68, -1, {{"CW-LOOP", 1}}}, {82, 1, {{"CIRCULATION-LOOP", 1}}}};
+                default:
+                    return none;
+            }
+        case 1:
+            switch (loopType) {
+                case 1:
+                    return {{48, -1, {{"CHW-LOOP", 1}, {"REFG-CW-LOOP", 1}}}, {55, -1, {{"CHW-LOOP", 1}}}};
+                case 2:
+                    return {{48,
+                             -1,
+                             {{"DESC-LOOP", 1}, {"BBRD-LOOP", 1}, {"PHW-LOOP", 1}, {"HW-LOOP", 1}, {"CHW-LOOP", 1}}},
+                            {55, -1, {{"HW-LOOP", 1}, {"BBRD-LOOP", 1}, {"CHW-LOOP", 1}}}};
+                case 4:
+                    return {{48, -1, {{"DESC-LOOP", 1}, {"BBRD-LOOP", 1}, {"PHW-LOOP", 1}, {"HW-LOOP", 1}}},
+                            {55, -1, {{"HW-LOOP", 1}, {"BBRD-LOOP", 1}}}};
+                case 7:
+                case 9:
+                    return {{48, -1, {{"CW-LOOP", 1}, {"WSE-LOOP", 1}, {"REFG-CW-LOOP", 1}}},
+                            {55, -1, {{"CW-LOOP", 1}, {"WSE-LOOP", 1}}}};
+                case 8:
+                    return {{48, -1, {{"DHW-LOOP", 1}}}, {55, -1, {{"DHW-LOOP", 1}}}};
+                default:
+                    return none;
+            }
         case 2:
-            return {{65, -1, {{"CHW-LOOP", 1}}}, {66, -1, {{"HW-LOOP", 1}}}, {71, 2, {{"DCHRG-LOOP", 2}}},
-                    {77, -1, {{"CIRCULATION-LOOP", 1}}}, {78, -1, {{"CIRCULATION-LOOP", 1}}}};
-        case 4: return {{66, -1, {{"HW-LOOP", 1}}}, {71, 2, {{"DCHRG-LOOP", 2}}}, {77, -1, {{"CIRCULATION-LOOP", 1}}}};
-        case 7:
-            return {{66, -1, {{"HW-LOOP", 1}}}, {68, -1, {{"CW-LOOP", 1}}}, {82, 1, {{"CIRCULATION-LOOP", 1}}},
-                    {82, 2, {{"CIRCULATION-LOOP", 2}}}, {82, 3, {{"CIRCULATION-LOOP", 3}}},
-                    {82, 4, {{"CIRCULATION-LOOP", 4}}}, {82, 5, {{"CIRCULATION-LOOP", 5}}}};
-        case 8: return {{67, -1, {{"DHW-LOOP", 1}}}, {77, -1, {{"CIRCULATION-LOOP", 1}}}};
-        case 9: return {{68, -1, {{"CW-LOOP", 1}}}, {82, 1, {{"CIRCULATION-LOOP", 1}}}};
-        default: return none;
-        }
-    case 1:
-        switch (loopType) {
-        case 1: return {{48, -1, {{"CHW-LOOP", 1}, {"REFG-CW-LOOP", 1}}}, {55, -1, {{"CHW-LOOP", 1}}}};
-        case 2:
-            return {{48, -1, {{"DESC-LOOP", 1}, {"BBRD-LOOP", 1}, {"PHW-LOOP", 1}, {"HW-LOOP", 1}, {"CHW-LOOP", 1}}},
-                    {55, -1, {{"HW-LOOP", 1}, {"BBRD-LOOP", 1}, {"CHW-LOOP", 1}}}};
-        case 4:
-            return {{48, -1, {{"DESC-LOOP", 1}, {"BBRD-LOOP", 1}, {"PHW-LOOP", 1}, {"HW-LOOP", 1}}},
-                    {55, -1, {{"HW-LOOP", 1}, {"BBRD-LOOP", 1}}}};
-        case 7:
-        case 9:
-            return {{48, -1, {{"CW-LOOP", 1}, {"WSE-LOOP", 1}, {"REFG-CW-LOOP", 1}}},
-                    {55, -1, {{"CW-LOOP", 1}, {"WSE-LOOP", 1}}}};
-        case 8: return {{48, -1, {{"DHW-LOOP", 1}}}, {55, -1, {{"DHW-LOOP", 1}}}};
-        default: return none;
-        }
-    case 2:
-        if (loopType == 4 || loopType == 7 || loopType == 8) return {{65, -1, {{"HTREC-LOOP", 1}}}};
-        return none;
-    case 3:
-        switch (loopType) {
-        case 1: return {{71, 1, {{"CHRG-LOOP", 1}}}};
-        case 2: return {{68, -1, {{"PAN-HEATER-LOOP", 1}}}, {71, 2, {{"CHRG-LOOP", 2}}}, {71, 1, {{"FREEZE-LOOP", 1}}}};
-        case 4:
-            return {{71, 2, {{"CHRG-LOOP", 2}}}, {71, 1, {{"FREEZE-LOOP", 1}}}, {65, -1, {{"HW-LOOP", 1}}},
-                    {68, -1, {{"PAN-HEATER-LOOP", 1}}}};
-        case 7:
-        case 9: return {{65, -1, {{"CW-LOOP", 1}}}};
-        default: return none;
-        }
-    default: return none;
+            if (loopType == 4 || loopType == 7 || loopType == 8) return {{65, -1, {{"HTREC-LOOP", 1}}}};
+            return none;
+        case 3:
+            switch (loopType) {
+                case 1:
+                    return {{71, 1, {{"CHRG-LOOP", 1}}}};
+                case 2:
+                    return {{68, -1, {{"PAN-HEATER-LOOP", 1}}},
+                            {71, 2, {{"CHRG-LOOP", 2}}},
+                            {71, 1, {{"FREEZE-LOOP", 1}}}};
+                case 4:
+                    return {{71, 2, {{"CHRG-LOOP", 2}}},
+                            {71, 1, {{"FREEZE-LOOP", 1}}},
+                            {65, -1, {{"HW-LOOP", 1}}},
+                            {68, -1, {{"PAN-HEATER-LOOP", 1}}}};
+                case 7:
+                case 9:
+                    return {{65, -1, {{"CW-LOOP", 1}}}};
+                default:
+                    return none;
+            }
+        default:
+            return none;
     }
 }
 
 // The pump keywords of an equipment command.
 std::vector<int> PumpKeywords(int command) {
     switch (command) {
-    case 65: return {Id(65, "CHW-PUMP"), Id(65, "HW-PUMP"), Id(65, "CW-PUMP"), Id(65, "HTREC-PUMP")};
-    case 66: return {Id(66, "HW-PUMP")};
-    case 67: return {Id(67, "DHW-PUMP")};
-    case 68: return {Id(68, "CW-PUMP")};
-    case 82:
-        return {Id(82, "HX-PUMP", 1), Id(82, "HX-PUMP", 2), Id(82, "HX-PUMP", 3), Id(82, "HX-PUMP", 4),
-                Id(82, "HX-PUMP", 5)};
-    default: return {};
+        case 65:
+            return {Id(65, "CHW-PUMP"), Id(65, "HW-PUMP"), Id(65, "CW-PUMP"), Id(65, "HTREC-PUMP")};
+        case 66:
+            return {Id(66, "HW-PUMP")};
+        case 67:
+            return {Id(67, "DHW-PUMP")};
+        case 68:
+            return {Id(68, "CW-PUMP")};
+        case 82:
+            return {Id(82, "HX-PUMP", 1), Id(82, "HX-PUMP", 2), Id(82, "HX-PUMP", 3), Id(82, "HX-PUMP", 4),
+                    Id(82, "HX-PUMP", 5)};
+        default:
+            return {};
     }
 }
 
@@ -228,7 +311,8 @@ int CVexlPlant::Init() {
             auto* loop = new CVexlCirculationLoop;
             loop->m_iLoopType = t;
             loop->m_iReference = reference;
-            if (const int s = Symbol(kLoopCommand, Id(64, "SUBTYPE"), reference)) loop->m_iSubtype = VexlExpSymbolIndexToValue(s);
+            if (const int s = Symbol(kLoopCommand, Id(64, "SUBTYPE"), reference))
+                loop->m_iSubtype = VexlExpSymbolIndexToValue(s);
             loop->m_iProcess = AnyElementAbove0(kLoopCommand, Id(64, "PROCESS-LOAD"), reference) ||
                                        AnyElementAbove0(kLoopCommand, Id(64, "PROCESS-FLOW"), reference)
                                    ? 1
@@ -279,7 +363,8 @@ int CVexlPlant::Init() {
     for (auto& type : m_loops)
         for (CVexlCirculationLoop* loop : type)
             if (loop->m_iReference > 0)
-                if (const int s = Symbol(kLoopCommand, pumpKeyword, loop->m_iReference)) loop->m_pPump = GetPumpPointer(s);
+                if (const int s = Symbol(kLoopCommand, pumpKeyword, loop->m_iReference))
+                    loop->m_pPump = GetPumpPointer(s);
 
     for (CVexlPlantEquipment* item : m_equipment) {
         if (!item->IsValid()) continue;
@@ -290,8 +375,8 @@ int CVexlPlant::Init() {
     return 1;
 }
 
-void CVexlPlant::LoadLoopAssignments(const int* commands, const int* counts, const int* filters,
-                                     const int* keywordIds, int typeIndex, int list) {
+void CVexlPlant::LoadLoopAssignments(const int* commands, const int* counts, const int* filters, const int* keywordIds,
+                                     int typeIndex, int list) {
     if (typeIndex < 0 || typeIndex >= kLoopTypes || list < 0 || list > 3 || !commands) return;
     auto& loops = m_loops[typeIndex];
     if (loops.empty() || commands[0] == 0) return;
@@ -325,7 +410,8 @@ CVexlPlantEquipment* CVexlPlant::GetPumpPointer(int pumpSymbol) const {
 int CVexlPlant::GetLoopReferences(CLongArray& out, int loopType, int subtype) const {
     out.SetSize(0);
     std::vector<CVexlCirculationLoop*> loops;
-    for (int i = 0, n = GetLoops(loops, loopType, subtype); i < n; ++i) out.SetAtGrow(i, loops[static_cast<size_t>(i)]->m_iReference);
+    for (int i = 0, n = GetLoops(loops, loopType, subtype); i < n; ++i)
+        out.SetAtGrow(i, loops[static_cast<size_t>(i)]->m_iReference);
     return out.m_nSize;
 }
 

@@ -1,6 +1,5 @@
 #include "language-extension/SymbolData.h"
 
-
 #include "common/InputTextFile.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
@@ -118,21 +117,46 @@ int LoadSymbolData(CTolvaneApp& app, int showErrors, const char* folder) {
 
 int RepBlockTypeToResultSymType(int t) {
     switch (t) {
-    case 10: case 2010: return 2010;
-    case 19: case 2019: return 2019;
-    case 20: case 1020: return 1020;
-    case 50: case 1050: return 1050;
-    case 55: case 1055: return 1055;
-    case 68: return 2068;
-    case 69: return 2069;
-    case 70: case 1070: return 1070;
-    case 92: return 2092;
-    case 114: case 2114: return 2114;
-    case 150: case 2150: return 2150;
-    case 152: case 2152: return 2152;
-    case 153: case 1153: return 1153;
-    case 1114: return 1114;
-    default: break;
+        case 10:
+        case 2010:
+            return 2010;
+        case 19:
+        case 2019:
+            return 2019;
+        case 20:
+        case 1020:
+            return 1020;
+        case 50:
+        case 1050:
+            return 1050;
+        case 55:
+        case 1055:
+            return 1055;
+        case 68:
+            return 2068;
+        case 69:
+            return 2069;
+        case 70:
+        case 1070:
+            return 1070;
+        case 92:
+            return 2092;
+        case 114:
+        case 2114:
+            return 2114;
+        case 150:
+        case 2150:
+            return 2150;
+        case 152:
+        case 2152:
+            return 2152;
+        case 153:
+        case 1153:
+            return 1153;
+        case 1114:
+            return 1114;
+        default:
+            break;
     }
     if ((t >= 61 && t <= 67) || (t >= 85 && t <= 88)) return t + 2000;
     if ((t >= 2061 && t <= 2067) || (t >= 2085 && t <= 2088)) return t;

@@ -89,8 +89,8 @@ int VexlLoadSymbolList(CVexlSymTypeArray* out, int symbolType, int emptyFirst, i
         (void)index;
         const bool listKeyword = keyword >= 1 && keyword <= vs->numKeywords && vs->keywords[keyword - 1].type == 10;
         if (listKeyword) owner = own ? ownReference : 0;
-        const std::vector<int> ownerList =
-            listKeyword && owner > 0 ? HeldSymbols(command, keyword, owner) : std::vector<int>();
+        const std::vector<int> ownerList = listKeyword && owner > 0 ? HeldSymbols(command, keyword, owner)
+                                                                    : std::vector<int>();
         std::set<int> assigned;
         if (skipAssigned && validCommand) {
             const VexlCommandRecord& c = vs->commands[command - 1];
@@ -105,7 +105,8 @@ int VexlLoadSymbolList(CVexlSymTypeArray* out, int symbolType, int emptyFirst, i
             if (!filter.empty() && (reference <= 0 || !filter.count(TypeValue(target, reference)))) continue;
             if (listKeyword && reference > 0) {
                 const int parent = vs->components[reference].parentReference;
-                if (parent != 0 && (parent != owner || std::find(ownerList.begin(), ownerList.end(), s) == ownerList.end()))
+                if (parent != 0 &&
+                    (parent != owner || std::find(ownerList.begin(), ownerList.end(), s) == ownerList.end()))
                     continue;
             }
             if (!own && ownReference > 0 && reference == ownReference) continue;

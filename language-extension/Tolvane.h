@@ -43,9 +43,9 @@ struct VexlNameList {
 // of the entry line, or 0 and below when the file cannot be opened. object is
 // deleted before the call returns.
 TRESK_EXPORT int VexlExt_LibraryWrite(const char* path, int command, int reference, const char* entryName,
-                                      const char* category, const char* comment1, const char* comment2,
-                                      int userValues, int defaults, int fourth, int libraryValues, int type20,
-                                      int unused, CVexlSymTypeArray* object, VexlNameList* names, int derived);
+                                      const char* category, const char* comment1, const char* comment2, int userValues,
+                                      int defaults, int fourth, int libraryValues, int type20, int unused,
+                                      CVexlSymTypeArray* object, VexlNameList* names, int derived);
 
 // The command order of the settings file as command indices, appended.
 TRESK_EXPORT int PopulateVexlCommandArray(std::vector<std::uint16_t>& commands);
@@ -101,8 +101,7 @@ TRESK_EXPORT int VexlExt_RangeCheck(int keyword, float value, float* limit);
 TRESK_EXPORT int VexlExt_GetNumberOptionLists(int command);
 TRESK_EXPORT int VexlExt_RelocateOptionalList(int command, int keyword, int reference, int extra, int element,
                                               int fresh);
-TRESK_EXPORT int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, int reference,
-                                                 int status);
+TRESK_EXPORT int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, int reference, int status);
 // end -1: the number of elements defined.
 TRESK_EXPORT int VexlExt_ShiftOptionalList(int command, int keyword, int first, int shift, int end, int reference,
                                            int status);
@@ -139,8 +138,8 @@ TRESK_EXPORT int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, con
                                                          const int* kinds, const int* integers, const float* floats);
 // Removes the component and renumbers every reference after it; answers 0.
 TRESK_EXPORT int VexlExt_DeleteComponent(int command, int occurrence);
-TRESK_EXPORT int VexlExt_DefaultEqualsRequired(int command, int keyword, int element, int reference,
-                                               int typeArgument, int allTypes);
+TRESK_EXPORT int VexlExt_DefaultEqualsRequired(int command, int keyword, int element, int reference, int typeArgument,
+                                               int allTypes);
 TRESK_EXPORT int VexlExt_GetNumRequiredKeywords(int command, int typeSymbol);
 TRESK_EXPORT int VexlExt_GetRequiredKeyword(int command, int typeSymbol, int n, int* keyword, int* element);
 TRESK_EXPORT int VexlExt_AreAnyRequiredDataUndefined(int command, int typeSymbol, int reference);
@@ -181,8 +180,7 @@ TRESK_EXPORT int LoadVexlLibraryInfoFromIndex(int index, const char* folder);
 // alone). Break: library values become user values, the link goes; 1.
 TRESK_EXPORT int VexlExt_CheckForOrBreakLibLink(int command, int checkOnly, int reference);
 // A name links (0 when longer than 32 characters or the table is full); null unlinks.
-TRESK_EXPORT int VexlExt_StoreLibLinkData(int command, int reference, const char* name, int userLink,
-                                          int includeType);
+TRESK_EXPORT int VexlExt_StoreLibLinkData(int command, int reference, const char* name, int userLink, int includeType);
 TRESK_EXPORT int VexlExt_GetNumOrResetUserLibLinks(int count);
 TRESK_EXPORT int VexlExt_GetLibLinkIndex(int command, int reference);
 
@@ -214,12 +212,12 @@ TRESK_EXPORT int VexlExt_GetSetLinkage(int command, int target, int index);
 TRESK_EXPORT int VexlExt_GetNumLinkages(int command, int index, int* count, int* current, CVexlSymTypeArray* out,
                                         int candidates);
 // Records of nine ints; 0 done, 1 capacity reached, 2 invalid component.
-TRESK_EXPORT int VexlExt_GetNumKeywordAssignments(int command, int index, int* components, int* required,
-                                                  int* optional, int* requiredNoAlternative,
-                                                  int* optionalNoAlternative, int* records, int capacity);
+TRESK_EXPORT int VexlExt_GetNumKeywordAssignments(int command, int index, int* components, int* required, int* optional,
+                                                  int* requiredNoAlternative, int* optionalNoAlternative, int* records,
+                                                  int capacity);
 TRESK_EXPORT int VexlExt_ComponentReferencedByKeywordAssignment(int command, int index);
-TRESK_EXPORT int VexlGetNumChildrenAndOrAssignments(int command, int index, int collect, int children,
-                                                    int assignments, int start, int anyClass);
+TRESK_EXPORT int VexlGetNumChildrenAndOrAssignments(int command, int index, int collect, int children, int assignments,
+                                                    int start, int anyClass);
 TRESK_EXPORT int VexlGetChildRefs(int command, int capacity, std::int32_t* out, int index, int start, int anyClass);
 // High word the number found, low word 1 when it equals the capacity.
 TRESK_EXPORT std::int64_t VexlGetAssignedRefs(int command, int capacity, std::int32_t* out, int index);

@@ -43,7 +43,8 @@ int Tolvane_Init(std::string name) {
         if (!name.empty()) app.paths.SetIniPaths(name);
         app.vexl = GetVexlStruct();
         if (!app.vexl) {
-            MessageBox("Tolvane_Init(): Error initializing VexlStruct pointers.", "Tolvane Error", MB_OK | MB_ICONERROR);
+            MessageBox("Tolvane_Init(): Error initializing VexlStruct pointers.", "Tolvane Error",
+                       MB_OK | MB_ICONERROR);
             return 0;
         }
         return 1;

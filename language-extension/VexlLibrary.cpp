@@ -226,7 +226,12 @@ int LoadCatalogue(int force, const char* folderArg) {
 // ---- classes
 
 CVexlLibEntry::CVexlLibEntry()
-    : m_nCommand(0), m_nCategory(0), m_lLine(0), m_lSymbolType(0), m_strName(" "), m_strComment1(" "),
+    : m_nCommand(0),
+      m_nCategory(0),
+      m_lLine(0),
+      m_lSymbolType(0),
+      m_strName(" "),
+      m_strComment1(" "),
       m_strComment2(" ") {}
 
 CVexlLibEntry::~CVexlLibEntry() = default;

@@ -22,7 +22,7 @@ public:
     int m_iCommand = 0;
     int m_iType = 0;  // its TYPE value, 0 when none
     int m_iReference = 0;
-    int m_iEquipmentIndex = -1;  // place of its command in the equipment list
+    int m_iEquipmentIndex = -1;                 // place of its command in the equipment list
     std::vector<CVexlPlantEquipment*> m_pumps;  // not owned
 };
 

@@ -9,13 +9,20 @@ static_assert(std::endian::native == std::endian::little, "archive numbers are s
 
 std::string CArchiveException::GetErrorMessage() const {
     switch (m_cause) {
-    case readOnly: return "Tried to write to an archive opened for loading.";
-    case endOfFile: return "Reached end of file while reading an object.";
-    case writeOnly: return "Tried to read from an archive opened for storing.";
-    case badIndex: return "Invalid file format.";
-    case badClass: return "Tried to read an object into an object of the wrong type.";
-    case badSchema: return "Tried to read an object with a different version of the class.";
-    default: return "An unknown error occurred while accessing an archive.";
+        case readOnly:
+            return "Tried to write to an archive opened for loading.";
+        case endOfFile:
+            return "Reached end of file while reading an object.";
+        case writeOnly:
+            return "Tried to read from an archive opened for storing.";
+        case badIndex:
+            return "Invalid file format.";
+        case badClass:
+            return "Tried to read an object into an object of the wrong type.";
+        case badSchema:
+            return "Tried to read an object with a different version of the class.";
+        default:
+            return "An unknown error occurred while accessing an archive.";
     }
 }
 
@@ -35,23 +42,71 @@ void CArchive::Get(void* data, std::size_t n) {
     pos_ += n;
 }
 
-CArchive& CArchive::operator<<(std::uint8_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(std::int16_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(std::uint16_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(std::int32_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(std::uint32_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(std::int64_t v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(float v) { Put(&v, sizeof v); return *this; }
-CArchive& CArchive::operator<<(double v) { Put(&v, sizeof v); return *this; }
+CArchive& CArchive::operator<<(std::uint8_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int16_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint16_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int32_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::uint32_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(std::int64_t v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(float v) {
+    Put(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator<<(double v) {
+    Put(&v, sizeof v);
+    return *this;
+}
 
-CArchive& CArchive::operator>>(std::uint8_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(std::int16_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(std::uint16_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(std::int32_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(std::uint32_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(std::int64_t& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(float& v) { Get(&v, sizeof v); return *this; }
-CArchive& CArchive::operator>>(double& v) { Get(&v, sizeof v); return *this; }
+CArchive& CArchive::operator>>(std::uint8_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int16_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint16_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int32_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::uint32_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(std::int64_t& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(float& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
+CArchive& CArchive::operator>>(double& v) {
+    Get(&v, sizeof v);
+    return *this;
+}
 
 CArchive& CArchive::operator<<(const std::string& v) {
     if (!storing_) throw new CArchiveException(CArchiveException::readOnly);
@@ -98,6 +153,4 @@ bool CArchive::LoadFile(const std::string& path, CArchive& archive) {
     return true;
 }
 
-bool CArchive::SaveFile(const std::string& path) const {
-    return storing_ && plat::WriteFileBytesAtomic(path, bytes_);
-}
+bool CArchive::SaveFile(const std::string& path) const { return storing_ && plat::WriteFileBytesAtomic(path, bytes_); }

@@ -15,26 +15,37 @@
 
 int CFileException::OsErrorToCause(int errnum) {
     switch (errnum) {
-        case 0: return none;
-        case ENOENT: return fileNotFound;
+        case 0:
+            return none;
+        case ENOENT:
+            return fileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return badPath;
+        case ELOOP:
+            return badPath;
         case EMFILE:
-        case ENFILE: return tooManyOpenFiles;
+        case ENFILE:
+            return tooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return accessDenied;
-        case EBADF: return invalidFile;
-        case EBUSY: return sharingViolation;
+        case EISDIR:
+            return accessDenied;
+        case EBADF:
+            return invalidFile;
+        case EBUSY:
+            return sharingViolation;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return diskFull;
+        case EFBIG:
+            return diskFull;
         case ESPIPE:
-        case EINVAL: return badSeek;
-        case EIO: return hardIO;
-        default: return genericException;
+        case EINVAL:
+            return badSeek;
+        case EIO:
+            return hardIO;
+        default:
+            return genericException;
     }
 }
 

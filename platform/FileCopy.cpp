@@ -70,8 +70,10 @@ int CopyFileAtomic(const std::string& source, const std::string& destination, bo
             for (ssize_t done = 0; done < n && !err;) {
                 ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
                 if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) err = w < 0 ? errno : ENOSPC;
-                else done += w;
+                if (w <= 0)
+                    err = w < 0 ? errno : ENOSPC;
+                else
+                    done += w;
             }
             if (err) break;
         }

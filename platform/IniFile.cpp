@@ -9,8 +9,8 @@ namespace plat {
 namespace {
 
 struct Line {
-    std::string raw;       // bytes of the line without its end
-    std::string ending;    // "\r\n", "\n" or "" for the last line
+    std::string raw;     // bytes of the line without its end
+    std::string ending;  // "\r\n", "\n" or "" for the last line
 };
 
 std::vector<Line> ReadLines(const std::string& file) {
@@ -59,8 +59,7 @@ bool KeyValue(const std::string& raw, std::string& key, std::string& value) {
         key = Trim(t.substr(0, eq));
         value = Trim(t.substr(eq + 1));
     }
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return true;
 }
@@ -78,8 +77,7 @@ int FindSection(const std::vector<Line>& lines, const std::string& section, size
     return -1;
 }
 
-bool FindValue(const std::string& file, const std::string& section, const std::string& key,
-               std::string& value) {
+bool FindValue(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
     std::vector<Line> lines = ReadLines(file);
     size_t end = 0;
     int head = FindSection(lines, section, end);
@@ -105,17 +103,15 @@ std::string DefaultEnding(const std::vector<Line>& lines) {
 
 }  // namespace
 
-std::string GetProfileString(const std::string& file, const std::string& section,
-                             const std::string& key, const std::string& defaultValue,
-                             size_t bufferSize) {
+std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
+                             const std::string& defaultValue, size_t bufferSize) {
     std::string value;
     if (!FindValue(file, section, key, value)) value = defaultValue;
     if (bufferSize > 0 && value.size() > bufferSize - 1) value.resize(bufferSize - 1);
     return value;
 }
 
-int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
-                  int defaultValue) {
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue) {
     std::string value;
     if (!FindValue(file, section, key, value)) return defaultValue;
     return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
@@ -156,8 +152,8 @@ std::vector<std::string> GetProfileSection(const std::string& file, const std::s
     return pairs;
 }
 
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value) {
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) {
     std::vector<Line> lines = ReadLines(file);
     std::string eol = DefaultEnding(lines);
     std::string newLine = Trim(key) + "=" + value;

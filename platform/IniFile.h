@@ -10,12 +10,10 @@ namespace plat {
 
 // bufferSize as the caller's buffer: at most bufferSize - 1 characters come
 // back (0 means no limit).
-std::string GetProfileString(const std::string& file, const std::string& section,
-                             const std::string& key, const std::string& defaultValue,
-                             size_t bufferSize = 0);
+std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
+                             const std::string& defaultValue, size_t bufferSize = 0);
 // The leading integer of the value (0 when it has none); the default when absent.
-int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
-                  int defaultValue);
+int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue);
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);
 
 std::vector<std::string> GetProfileSectionNames(const std::string& file);
@@ -25,8 +23,8 @@ std::vector<std::string> GetProfileSection(const std::string& file, const std::s
 
 // Sets key to value, creating file and section when missing; the rest of the
 // file keeps its bytes. The file is replaced atomically.
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);
 bool DeleteProfileKey(const std::string& file, const std::string& section, const std::string& key);
 bool DeleteProfileSection(const std::string& file, const std::string& section);
 

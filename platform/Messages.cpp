@@ -44,11 +44,15 @@ MessageSink* ProgramSink() {
 
 int DefaultAnswer(unsigned type) {
     switch (type & MB_TYPEMASK) {
-        case MB_ABORTRETRYIGNORE: return IDABORT;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
         case MB_YESNOCANCEL:
-        case MB_YESNO: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDOK;
+        case MB_YESNO:
+            return IDYES;
+        case MB_RETRYCANCEL:
+            return IDRETRY;
+        default:
+            return IDOK;
     }
 }
 
@@ -99,9 +103,7 @@ MessageSink& GetMessageSink() {
     return sink ? *sink : StderrSink();
 }
 
-ScopedMessageSink::ScopedMessageSink(MessageSink* sink) : previous_(g_sink.load()) {
-    SetMessageSink(sink);
-}
+ScopedMessageSink::ScopedMessageSink(MessageSink* sink) : previous_(g_sink.load()) { SetMessageSink(sink); }
 
 ScopedMessageSink::~ScopedMessageSink() { SetMessageSink(previous_); }
 

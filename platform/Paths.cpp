@@ -101,7 +101,9 @@ bool GetFileModTime(const std::string& path, std::time_t& seconds) {
 }
 
 bool SetFileModTime(const std::string& path, std::time_t seconds) {
-    struct utimbuf times {seconds, seconds};
+    struct utimbuf times {
+        seconds, seconds
+    };
     return utime(path.c_str(), &times) == 0;
 }
 

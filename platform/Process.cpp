@@ -22,8 +22,7 @@ void ReportStartFailure(ProcessResult& r, int err) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                         int timeoutMs) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir, int timeoutMs) {
     ProcessResult r;
     if (argv.empty() || argv[0].empty()) {
         ReportStartFailure(r, ENOENT);

@@ -22,7 +22,6 @@ struct ProcessResult {
 // when it is not empty (the caller's own folder is left alone), and waits at
 // most timeoutMs (kWaitInfinite: no limit). A child still running then is
 // killed with everything it started, and reaped.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                         int timeoutMs);
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir, int timeoutMs);
 
 }  // namespace plat

@@ -94,8 +94,7 @@ size_t FindNoCase(const std::string& hay, const std::string& needle, size_t star
 }
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {

@@ -51,11 +51,12 @@ bool Level1(int code, Level& level) {
 }
 
 bool Level2(int code, Level& level) {
-    static const Level table[] = {
-        {1, kValue},      {1, kMax},       {1, kMin},      {1, kSum},         {1, kAverage},  {1, kMax},
-        {1, kMin},        {24, kSum},      {24, kAverage}, {1, kMax},         {1, kMin},      {168, kSum},
-        {168, kAverage},  {1, kMax},       {1, kMin},      {kMonth, kSum},    {kMonth, kAverage}, {1, kMax},
-        {1, kMin},        {kRange, kSum},  {kRange, kAverage}};
+    static const Level table[] = {{1, kValue},        {1, kMax}, {1, kMin}, {1, kSum},
+                                  {1, kAverage},      {1, kMax}, {1, kMin}, {24, kSum},
+                                  {24, kAverage},     {1, kMax}, {1, kMin}, {168, kSum},
+                                  {168, kAverage},    {1, kMax}, {1, kMin}, {kMonth, kSum},
+                                  {kMonth, kAverage}, {1, kMax}, {1, kMin}, {kRange, kSum},
+                                  {kRange, kAverage}};
     if (code < 0 || code > 20) return false;
     level = table[code];
     return true;
@@ -66,10 +67,14 @@ bool PeakLevel(int code, int level2Code, Level& level) {
     level.op = code == 0 || code == 2 ? kMax : kMin;
     level.length = 1;
     if (code >= 2) {
-        if (level2Code >= 5 && level2Code <= 8) level.length = 24;
-        else if (level2Code >= 9 && level2Code <= 12) level.length = 168;
-        else if (level2Code >= 13 && level2Code <= 16) level.length = kMonth;
-        else if (level2Code == 17) level.length = kRange;
+        if (level2Code >= 5 && level2Code <= 8)
+            level.length = 24;
+        else if (level2Code >= 9 && level2Code <= 12)
+            level.length = 168;
+        else if (level2Code >= 13 && level2Code <= 16)
+            level.length = kMonth;
+        else if (level2Code == 17)
+            level.length = kRange;
     }
     return true;
 }
@@ -128,10 +133,14 @@ public:
             float x = Hour(j);
             if (Counts(days, first, last, weekday, hourOfDay)) {
                 ++counted;
-                if (op == kValue) o = x;
-                else if (op == kMax && x > o) o = x, Track(m, j, 1);
-                else if (op == kMin && x < o) o = x, Track(m, j, 1);
-                else if (op == kSum || op == kAverage) o += x;
+                if (op == kValue)
+                    o = x;
+                else if (op == kMax && x > o)
+                    o = x, Track(m, j, 1);
+                else if (op == kMin && x < o)
+                    o = x, Track(m, j, 1);
+                else if (op == kSum || op == kAverage)
+                    o += x;
             }
             if (++hourOfDay > 23) hourOfDay = 0, weekday = (weekday + 1) % 7;
         }
@@ -250,31 +259,66 @@ void SetupHourlyPeriod(AggregationContext& ctx, const ResultsSeries& series, con
                 ctx.rangeStart = HourOfYear(ctx.year, w[kPeriodMonth] + 1, 0);
                 ctx.rangeHours = DaysInMonth(w[kPeriodMonth] + 1, false) * 24;
                 break;
-            case 3: ctx.rangeStart = dayStart, ctx.rangeHours = 168; break;
-            case 4: ctx.rangeStart = dayStart, ctx.rangeHours = 24; break;
-            case 5: ctx.rangeStart = dayStart, ctx.rangeHours = 1; break;
-            case 1: ctx.rangeStart = 0, ctx.rangeHours = 24; break;
-            default: break;
+            case 3:
+                ctx.rangeStart = dayStart, ctx.rangeHours = 168;
+                break;
+            case 4:
+                ctx.rangeStart = dayStart, ctx.rangeHours = 24;
+                break;
+            case 5:
+                ctx.rangeStart = dayStart, ctx.rangeHours = 1;
+                break;
+            case 1:
+                ctx.rangeStart = 0, ctx.rangeHours = 24;
+                break;
+            default:
+                break;
         }
     }
     switch (rangeKind) {
-        case 0: ctx.periodLength = DaysInYear(DayNumberOfHour(ctx.year, ctx.rangeStart)) * 24; break;
-        case 1: ctx.periodLength = ctx.rangeHours; break;
-        case 2: ctx.periodLength = MonthHours(ctx, ctx.rangeStart); break;
-        case 3: ctx.periodLength = 168; break;
-        case 4: ctx.periodLength = 24; break;
-        case 5: ctx.periodLength = 1; break;
-        default: break;
+        case 0:
+            ctx.periodLength = DaysInYear(DayNumberOfHour(ctx.year, ctx.rangeStart)) * 24;
+            break;
+        case 1:
+            ctx.periodLength = ctx.rangeHours;
+            break;
+        case 2:
+            ctx.periodLength = MonthHours(ctx, ctx.rangeStart);
+            break;
+        case 3:
+            ctx.periodLength = 168;
+            break;
+        case 4:
+            ctx.periodLength = 24;
+            break;
+        case 5:
+            ctx.periodLength = 1;
+            break;
+        default:
+            break;
     }
     bool levels = true;
     switch (stepKind) {
-        case 0: ctx.stepLength = kHoursPerYear; break;
-        case 1: ctx.stepLength = ctx.rangeHours, levels = false; break;
-        case 2: ctx.stepLength = MonthHours(ctx, ctx.rangeStart); break;
-        case 3: ctx.stepLength = 168; break;
-        case 4: ctx.stepLength = 24; break;
-        case 5: ctx.stepLength = 1; break;
-        default: break;
+        case 0:
+            ctx.stepLength = kHoursPerYear;
+            break;
+        case 1:
+            ctx.stepLength = ctx.rangeHours, levels = false;
+            break;
+        case 2:
+            ctx.stepLength = MonthHours(ctx, ctx.rangeStart);
+            break;
+        case 3:
+            ctx.stepLength = 168;
+            break;
+        case 4:
+            ctx.stepLength = 24;
+            break;
+        case 5:
+            ctx.stepLength = 1;
+            break;
+        default:
+            break;
     }
     if (levels && stepKind >= 2 && stepKind <= 5) {
         Level level{};
@@ -298,14 +342,17 @@ int PeriodReadStart(const AggregationContext& ctx, const ResultsFilter& f) {
     if (ctx.AnyLevel()) return ctx.rangeStart;
     const auto& w = f.word;
     switch (w[kRangeKind]) {
-        case 2: return HourOfYear(ctx.year, w[kPeriodMonth] + 1, 0);
-        case 4: return HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
+        case 2:
+            return HourOfYear(ctx.year, w[kPeriodMonth] + 1, 0);
+        case 4:
+            return HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
         case 3: {
             int hour = HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
             int back = ((WeekdayIndex(ctx, hour) - w[kFirstWeekday]) % 7 + 7) % 7;
             return std::max(0, hour - back * 24);
         }
-        default: return ctx.rangeStart;
+        default:
+            return ctx.rangeStart;
     }
 }
 
@@ -330,7 +377,8 @@ void AggregateHourlyValues(AggregationContext& ctx, const ResultsSeries& series,
         if (rangeKind == 3)
             shift = 24 * (((WeekdayIndex(ctx, PeriodReadStart(ctx, f)) - w[kFirstWeekday]) % 7 + 7) % 7);
         for (int i = 0; i < ctx.rangeHours; ++i)
-            if (static_cast<size_t>(shift + i) < out.size()) out[static_cast<size_t>(shift + i)] = hours[static_cast<size_t>(i)];
+            if (static_cast<size_t>(shift + i) < out.size())
+                out[static_cast<size_t>(shift + i)] = hours[static_cast<size_t>(i)];
         return;
     }
 
@@ -432,7 +480,8 @@ void AggregateHourlyValues(AggregationContext& ctx, const ResultsSeries& series,
                 case kValue:
                     if (within && c > 0) put(m, v), reduce.Track(m, l, 1);
                     break;
-                default: break;
+                default:
+                    break;
             }
             if (U >= ctx.level2Length) {
                 U = 0, c = 0, v = 0, s = 0;

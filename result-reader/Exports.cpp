@@ -92,8 +92,8 @@ TRESK_EXPORT int Osr_GetSingleResult(const char* folder, const char* baseName, i
     });
 }
 
-TRESK_EXPORT int Osr_GetMultipleResult(const char* folder, const char* baseName, int fileType, float* values,
-                                       int count, int n, ResultRequestEntry* entries) {
+TRESK_EXPORT int Osr_GetMultipleResult(const char* folder, const char* baseName, int fileType, float* values, int count,
+                                       int n, ResultRequestEntry* entries) {
     return Guard(-9, [&](ostrel::COstrelApp& app) {
         return app.GetMultipleResult(folder, baseName, fileType, values, count, n, entries);
     });
@@ -108,10 +108,9 @@ TRESK_EXPORT int Osr_GetSingleHourlyResult(const char* folder, const char* baseN
     });
 }
 
-TRESK_EXPORT int Osr_GetSingleFilteredHourlyResult(const char* folder, const char* baseName, int fileType,
-                                                   int reportId, int variableId, float* values, int count,
-                                                   const char* componentName, const char* filterPath,
-                                                   HourlySeriesKey* reference) {
+TRESK_EXPORT int Osr_GetSingleFilteredHourlyResult(const char* folder, const char* baseName, int fileType, int reportId,
+                                                   int variableId, float* values, int count, const char* componentName,
+                                                   const char* filterPath, HourlySeriesKey* reference) {
     return Guard(-9, [&](ostrel::COstrelApp& app) {
         return app.ReadSingleHourlyResult(folder, baseName, fileType, reportId, variableId, values, count,
                                           componentName, filterPath, nullptr, reference);
@@ -166,8 +165,8 @@ TRESK_EXPORT int Osr_VBGetComponentName(int typeId, int componentType, int n, ch
     return Osr_GetComponentName(typeId, componentType, n, buffer, size);
 }
 
-TRESK_EXPORT int Osr_VBGetSingleResult(const char* folder, const char* baseName, int resultId, float* values,
-                                       int count, const char* keyName, const char* itemName) {
+TRESK_EXPORT int Osr_VBGetSingleResult(const char* folder, const char* baseName, int resultId, float* values, int count,
+                                       const char* keyName, const char* itemName) {
     return Osr_GetSingleResult(folder, baseName, resultId, values, count, keyName, itemName);
 }
 

@@ -123,10 +123,17 @@ void TakeCoincidentValues(AggregationContext& ctx, const ResultsSeries& series, 
             for (float x : hours) sum += x;
             switch (ctx.savedLevel2Op) {
                 case kMax:
-                case kMin: out[i] = hours[0]; break;
-                case kSum: out[i] = sum; break;
-                case kAverage: out[i] = sum / static_cast<float>(d); break;
-                default: break;
+                case kMin:
+                    out[i] = hours[0];
+                    break;
+                case kSum:
+                    out[i] = sum;
+                    break;
+                case kAverage:
+                    out[i] = sum / static_cast<float>(d);
+                    break;
+                default:
+                    break;
             }
         }
         applied = true;
@@ -271,9 +278,8 @@ int ReadHourlyFile(AggregationContext& ctx, ResultsRequest& request, const Resul
         const ResultsSeries& s = request.series[static_cast<size_t>(i)];
         if (s.fileIndex != 0) continue;
         int slot = slots[static_cast<size_t>(i)];
-        if (!validFilter(s.filterIndex) ||
-            (request.filters[static_cast<size_t>(s.filterIndex)].word[14] == 0 &&
-             request.filters[static_cast<size_t>(s.filterIndex)].word[15] == 5)) {
+        if (!validFilter(s.filterIndex) || (request.filters[static_cast<size_t>(s.filterIndex)].word[14] == 0 &&
+                                            request.filters[static_cast<size_t>(s.filterIndex)].word[15] == 5)) {
             plain.emplace_back(FindSeriesInFile(file, s), slot);
             continue;
         }

@@ -52,9 +52,8 @@ int Osr_GetSingleHourlyResult(const char* folder, const char* baseName, int file
 int Osr_GetSingleFilteredHourlyResult(const char* folder, const char* baseName, int fileType, int reportId,
                                       int variableId, float* values, int count, const char* componentName,
                                       const char* filterPath, HourlySeriesKey* reference);
-int Osr_GetMultipleHourlyResult(const char* folder, const char* baseName, int fileType, float* values, int count,
-                                int n, HourlySeriesKey* keys, const ResultsFilter* filter,
-                                HourlySeriesKey* reference);
+int Osr_GetMultipleHourlyResult(const char* folder, const char* baseName, int fileType, float* values, int count, int n,
+                                HourlySeriesKey* keys, const ResultsFilter* filter, HourlySeriesKey* reference);
 int Osr_GetMultipleFilteredHourlyResult(const char* folder, const char* baseName, int fileType, float* values,
                                         int count, int n, HourlySeriesKey* keys, const char* filterPath,
                                         HourlySeriesKey* reference);

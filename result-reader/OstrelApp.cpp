@@ -69,9 +69,14 @@ int COstrelApp::ReadResultValues(const std::string& path, ResultsRequest& reques
             case ResultsFile::Hourly:
                 result = PrepareHourlyFile(settings, file) && ReadHourlyFile(aggregation, request, file);
                 break;
-            case ResultsFile::Weather: result = ReadWeatherFile(request, file); break;
-            case ResultsFile::Summary: result = ReadSummaryFile(settings, summaryCache, request, path); break;
-            default: break;
+            case ResultsFile::Weather:
+                result = ReadWeatherFile(request, file);
+                break;
+            case ResultsFile::Summary:
+                result = ReadSummaryFile(settings, summaryCache, request, path);
+                break;
+            default:
+                break;
         }
     }
     request.status = result;
@@ -118,8 +123,10 @@ int COstrelApp::GetMultipleResult(const char* folder, const char* baseName, int 
         ResultsSeries& s = request.series[static_cast<size_t>(i)];
         entry.status = s.SetFromListEntry(reportList.list, entry.resultId, key.c_str(), item.c_str());
         if (entry.status != 0) continue;
-        if (accepted++ == 0) items = s.itemCount;
-        else if (s.itemCount != items) differ = true;
+        if (accepted++ == 0)
+            items = s.itemCount;
+        else if (s.itemCount != items)
+            differ = true;
     }
     if (differ) return kItemCountsDiffer;
     request.SetRequestSize(items, n);

@@ -13,20 +13,20 @@ namespace ostrel {
 // order of the file.
 struct CNHRListEntry {
     std::int32_t m_nResultID = 0;
-    std::int32_t m_nReportNumber = 0;   // 1: matched against report header records
-    std::int32_t m_nSpare2 = 0;         // 2
-    std::int32_t m_nRecordType = 0;     // 3: type word of the data records that hold it
-    std::int32_t m_nValuePosition = 0;  // 4: data word of the first value
-    std::int32_t m_nValueType = 0;      // 5: 0 integer, 1 real, 2 text
-    std::int32_t m_nItemCount = 0;      // 6
-    std::int32_t m_nLength = 0;         // 7: 4-character words of one text value
-    std::int32_t m_nLayout = 0;         // 8: nonzero: all items in one record
-    std::int32_t m_nUnused9 = 0;        // 9
-    std::int32_t m_nSecondKeyID = 0;    // 10: above 0: an item name is required
-    std::int32_t m_nItemNameLength = 0; // 11: in 4-character words
+    std::int32_t m_nReportNumber = 0;      // 1: matched against report header records
+    std::int32_t m_nSpare2 = 0;            // 2
+    std::int32_t m_nRecordType = 0;        // 3: type word of the data records that hold it
+    std::int32_t m_nValuePosition = 0;     // 4: data word of the first value
+    std::int32_t m_nValueType = 0;         // 5: 0 integer, 1 real, 2 text
+    std::int32_t m_nItemCount = 0;         // 6
+    std::int32_t m_nLength = 0;            // 7: 4-character words of one text value
+    std::int32_t m_nLayout = 0;            // 8: nonzero: all items in one record
+    std::int32_t m_nUnused9 = 0;           // 9
+    std::int32_t m_nSecondKeyID = 0;       // 10: above 0: an item name is required
+    std::int32_t m_nItemNameLength = 0;    // 11: in 4-character words
     std::int32_t m_nItemNamePosition = 0;  // 12
-    std::int32_t m_nSpare13 = 0;        // 13
-    std::int32_t m_nFirstKeyID = 0;     // 14: above 0: a key name is required
+    std::int32_t m_nSpare13 = 0;           // 13
+    std::int32_t m_nFirstKeyID = 0;        // 14: above 0: a key name is required
 
     std::int32_t* Fields() { return &m_nReportNumber; }
     static constexpr int kFieldCount = 14;

@@ -28,12 +28,12 @@ enum ResultCode {
 // One requested series.
 struct ResultsSeries {
     std::int32_t layoutMode = 1;
-    std::int32_t fileIndex = -1;   // 0: reads from the request's file; -1 inactive
+    std::int32_t fileIndex = -1;  // 0: reads from the request's file; -1 inactive
     std::int32_t filterIndex = -1;
     std::int32_t reportNumber = 0;
     std::int32_t variableId = 0;
     std::int32_t recordType = 0;
-    std::int32_t valueType = 1;    // 0 integer, 1 real, 2 text
+    std::int32_t valueType = 1;  // 0 integer, 1 real, 2 text
     std::int32_t length = 1;
     std::int32_t valuePosition = -1;
     std::int32_t itemCount = 0;
@@ -66,8 +66,8 @@ struct ResultsRequest {
     int itemCount = 0;
     int blockSeriesCount = 0;
     int n = 0;
-    std::vector<ResultsSeries> series;  // n + 1; index n is the reference series
-    std::vector<ResultsFilter> filters; // n + 1
+    std::vector<ResultsSeries> series;   // n + 1; index n is the reference series
+    std::vector<ResultsFilter> filters;  // n + 1
     std::vector<std::string> textAreas;
     std::vector<double> block;
 };

@@ -13,7 +13,8 @@ namespace {
 
 std::int32_t ReadInt32(const char* p) {
     std::uint32_t v = static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8) |
-                      (static_cast<unsigned char>(p[2]) << 16) | (std::uint32_t(static_cast<unsigned char>(p[3])) << 24);
+                      (static_cast<unsigned char>(p[2]) << 16) |
+                      (std::uint32_t(static_cast<unsigned char>(p[3])) << 24);
     return static_cast<std::int32_t>(v);
 }
 
@@ -72,8 +73,7 @@ struct SeriesTarget {
 void ReadRecordValues(const SummaryRecord& record, const ResultsSeries& s, SeriesTarget target, int& position) {
     int n = record.DataCount();
     if (s.secondKeyId > 0) {
-        if (s.itemNamePosition < 1 || s.itemNameLength < 0 || n < s.itemNamePosition + s.itemNameLength - 1)
-            return;
+        if (s.itemNamePosition < 1 || s.itemNameLength < 0 || n < s.itemNamePosition + s.itemNameLength - 1) return;
         std::string name;
         for (int k = 0; k < s.itemNameLength; ++k) {
             std::int32_t w = record.DataWord(s.itemNamePosition + k);
@@ -180,7 +180,9 @@ struct MultiSeries {
 // Finds an instance for each series; design-day instances give way to normal ones.
 int FindUniqueIDMult(const CNhrFile& file, const ResultsRequest& request, std::vector<MultiSeries>& all) {
     WriteInstanceListing(file);
-    auto seriesOf = [&](const MultiSeries& m) -> const ResultsSeries& { return request.series[static_cast<size_t>(m.index)]; };
+    auto seriesOf = [&](const MultiSeries& m) -> const ResultsSeries& {
+        return request.series[static_cast<size_t>(m.index)];
+    };
     std::unordered_set<std::int32_t> met;
     for (size_t r = 0; r < file.records.size(); ++r) {
         const SummaryRecord& header = file.records[r];
@@ -194,8 +196,8 @@ int FindUniqueIDMult(const CNhrFile& file, const ResultsRequest& request, std::v
         auto next = std::upper_bound(ofUid.begin(), ofUid.end(), static_cast<int>(r));
         bool anyTitle = false;
         // The run of records of this unique id that starts at the first one after the header.
-        for (int t = next == ofUid.end() ? -1 : *next;
-             t >= 0 && static_cast<size_t>(t) < file.records.size() && file.records[static_cast<size_t>(t)].uid == header.uid;
+        for (int t = next == ofUid.end() ? -1 : *next; t >= 0 && static_cast<size_t>(t) < file.records.size() &&
+                                                       file.records[static_cast<size_t>(t)].uid == header.uid;
              ++t) {
             const SummaryRecord& title = file.records[static_cast<size_t>(t)];
             if (title.code != 6) continue;
@@ -213,7 +215,8 @@ int FindUniqueIDMult(const CNhrFile& file, const ResultsRequest& request, std::v
             for (MultiSeries& m : all)
                 if (seriesOf(m).reportNumber == header.word3 && m.uid == kAbsentWord) m.uid = header.uid;
     }
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const MultiSeries& m) { return m.uid != kAbsentWord; }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](const MultiSeries& m) { return m.uid != kAbsentWord; }));
 }
 
 void ReadMultipleSeries(const CNhrFile& file, ResultsRequest& request, const std::vector<int>& slots) {
@@ -247,7 +250,8 @@ void ReadMultipleSeries(const CNhrFile& file, ResultsRequest& request, const std
         }
     }
     for (const MultiSeries& m : all)
-        if (m.slot >= 0 && static_cast<size_t>(m.slot) < request.block.size()) request.block[static_cast<size_t>(m.slot)] = m.values[0];
+        if (m.slot >= 0 && static_cast<size_t>(m.slot) < request.block.size())
+            request.block[static_cast<size_t>(m.slot)] = m.values[0];
 }
 
 }  // namespace

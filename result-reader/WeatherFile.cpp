@@ -53,10 +53,18 @@ void UnpackWeather(int startHour, int hours, int variable, float* out, const std
         std::memcpy(&word1, block.data() + slot * 16 + 4, 4);
         int value = 0;
         switch (variable) {
-            case 1: value = (word1 % 1048576) / 1024; break;
-            case 2: value = word1 / 1048576; break;
-            case 3: value = ((word0 % 65536) / 256) - 99; break;
-            case 4: value = (word0 % 256) - 99; break;
+            case 1:
+                value = (word1 % 1048576) / 1024;
+                break;
+            case 2:
+                value = word1 / 1048576;
+                break;
+            case 3:
+                value = ((word0 % 65536) / 256) - 99;
+                break;
+            case 4:
+                value = (word0 % 256) - 99;
+                break;
         }
         out[p] = static_cast<float>(value);
     }

@@ -20,8 +20,8 @@ int CIniReader::GetInt(const char* section, const char* key, int defaultValue) {
 
 double CIniReader::GetDouble(const char* section, const char* key, float defaultValue) {
     std::string fallback = plat::Format("%f", static_cast<double>(defaultValue));
-    return plat::Atof(plat::GetProfileString(m_strFileName, section ? section : "", key ? key : "", fallback,
-                                             kValueBuffer));
+    return plat::Atof(
+        plat::GetProfileString(m_strFileName, section ? section : "", key ? key : "", fallback, kValueBuffer));
 }
 
 bool CIniReader::GetBool(const char* section, const char* key, bool defaultValue) {
@@ -40,8 +40,7 @@ char* CIniReader::GetString(const char* section, const char* key, const char* de
 
 std::string GetAppDirFilePath(const std::string& subFolder) {
     std::string folder = plat::UserDataSubFolder(plat::ReplaceAll(subFolder, "\\", "/"));
-    if (folder.empty())
-        throw std::runtime_error("Failed to retrieve application data directory. (getAppDirFilePath)");
+    if (folder.empty()) throw std::runtime_error("Failed to retrieve application data directory. (getAppDirFilePath)");
     return folder;
 }
 

@@ -4,9 +4,7 @@
 
 #include "platform/StringUtil.h"
 
-std::string FormatLogTimeStamp(std::time_t when) {
-    return plat::FormatTime("%Y-%b-%d %H:%M:%S - ", when);
-}
+std::string FormatLogTimeStamp(std::time_t when) { return plat::FormatTime("%Y-%b-%d %H:%M:%S - ", when); }
 
 bool CLogWriter::WriteLogLine(std::string message, CFile* log) {
     if (!log) return true;
@@ -34,7 +32,8 @@ bool LogAbove(int level, int threshold, CFile* log, const std::string& message, 
 unsigned long GetTickCountMs() {
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
-    std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                       static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
 }
 

@@ -30,8 +30,7 @@ void StartLogAtEnd(CFile& log, const std::string& path, std::int64_t maxBytes);
 
 // The log level rule: a line goes to the log, quietly, only when the caller's
 // level is above the line's threshold. False when not written.
-bool LogAbove(int level, int threshold, CFile* log, const std::string& message,
-              std::time_t when = std::time(nullptr));
+bool LogAbove(int level, int threshold, CFile* log, const std::string& message, std::time_t when = std::time(nullptr));
 
 // A small appending log stream. Lines end in CR LF and begin with the tick
 // count, or (the first line of the three-argument form) with the long date and

@@ -45,8 +45,8 @@ DataStore* DataStoreFactory::createDataStore(std::string settingsFile, std::stri
     return new MySQLDataStore(settingsFile, section);
 }
 
-DataStore* DataStoreFactory::createDataStore(std::string database, std::string host,
-                                             std::string user, std::string password) {
+DataStore* DataStoreFactory::createDataStore(std::string database, std::string host, std::string user,
+                                             std::string password) {
     return new MySQLDataStore(database, host, user, password);
 }
 

@@ -54,25 +54,20 @@ public:
     virtual bool isConnected() = 0;
 
     // The blob goes into the column LoadShape, listed last.
-    virtual int addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength,
-                          bool replace) = 0;
+    virtual int addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength, bool replace) = 0;
     virtual int addRecord(FieldMap& fields, std::string table, bool replace) = 0;
-    virtual uint64_t modifySingleRecord(FieldMap& fields, FieldMap& conditions,
-                                        std::string table) = 0;
+    virtual uint64_t modifySingleRecord(FieldMap& fields, FieldMap& conditions, std::string table) = 0;
     virtual int modifySingleRecord(FieldMap& fields, std::string table, std::string keyColumn,
                                    std::string keyValue) = 0;
     virtual uint64_t removeRecords(FieldMap conditions, std::string table) = 0;
-    virtual int removeRecords(std::vector<std::string> values, std::string table,
-                              std::string column) = 0;
+    virtual int removeRecords(std::vector<std::string> values, std::string table, std::string column) = 0;
 
     // In-memory reads hand over a new[] buffer that the caller delete[]s.
-    virtual unsigned int getSingleLoadShape(std::string loadShapeID, std::string table,
-                                            char** buffer, unsigned int& length) = 0;
-    virtual unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer,
+    virtual unsigned int getSingleLoadShape(std::string loadShapeID, std::string table, char** buffer,
                                             unsigned int& length) = 0;
+    virtual unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer, unsigned int& length) = 0;
     // Dump reads: the server writes the blob into dumpFile.
-    virtual unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID,
-                                            std::string table) = 0;
+    virtual unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID, std::string table) = 0;
     virtual unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID) = 0;
     // Writes ImpactID + ".zip" in the current folder for every matching row.
     virtual unsigned long getMultipleLoadShape(FieldMap& conditions) = 0;
@@ -82,8 +77,7 @@ public:
     virtual void addTablesToDatabase(std::vector<std::string> fileNames) = 0;
 
     virtual int executeSQLStatement(std::string statement, std::vector<std::string>& rows) = 0;
-    virtual int executeSQLStatement(std::string statement,
-                                    std::vector<std::vector<std::string>>& rows) = 0;
+    virtual int executeSQLStatement(std::string statement, std::vector<std::vector<std::string>>& rows) = 0;
     virtual int executeSQLStatement(std::string statement, std::list<FieldMap>& rows) = 0;
     virtual int executeSQLStatement(std::string statement, std::vector<FieldMap>& rows) = 0;
     virtual int executeSQLStatement(std::string statement, std::string* firstValue) = 0;
@@ -117,38 +111,31 @@ public:
     DataStore* createDataStore(std::string settingsFile, std::string section);
     // A store connected to a server by host ("name", "name:port" or a socket
     // path), user and password; unconnected when the server refuses.
-    DataStore* createDataStore(std::string database, std::string host, std::string user,
-                               std::string password);
+    DataStore* createDataStore(std::string database, std::string host, std::string user, std::string password);
     DataStore* createMySQLppDataStore(std::string settingsFile, std::string section);
 };
 
 class TRESK_EXPORT MySQLDataStore : public DataStore {
 public:
     MySQLDataStore(std::string settingsFile, std::string section);
-    MySQLDataStore(std::string database, std::string host, std::string user,
-                   std::string password);
+    MySQLDataStore(std::string database, std::string host, std::string user, std::string password);
     ~MySQLDataStore() override;
     MySQLDataStore(const MySQLDataStore&) = delete;
     MySQLDataStore& operator=(const MySQLDataStore&) = delete;
 
     bool isConnected() override;
 
-    int addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength,
-                  bool replace) override;
+    int addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength, bool replace) override;
     int addRecord(FieldMap& fields, std::string table, bool replace) override;
     uint64_t modifySingleRecord(FieldMap& fields, FieldMap& conditions, std::string table) override;
-    int modifySingleRecord(FieldMap& fields, std::string table, std::string keyColumn,
-                           std::string keyValue) override;
+    int modifySingleRecord(FieldMap& fields, std::string table, std::string keyColumn, std::string keyValue) override;
     uint64_t removeRecords(FieldMap conditions, std::string table) override;
-    int removeRecords(std::vector<std::string> values, std::string table,
-                      std::string column) override;
+    int removeRecords(std::vector<std::string> values, std::string table, std::string column) override;
 
     unsigned int getSingleLoadShape(std::string loadShapeID, std::string table, char** buffer,
                                     unsigned int& length) override;
-    unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer,
-                                    unsigned int& length) override;
-    unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID,
-                                    std::string table) override;
+    unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer, unsigned int& length) override;
+    unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID, std::string table) override;
     unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID) override;
     unsigned long getMultipleLoadShape(FieldMap& conditions) override;
 
@@ -157,8 +144,7 @@ public:
     void addTablesToDatabase(std::vector<std::string> fileNames) override;
 
     int executeSQLStatement(std::string statement, std::vector<std::string>& rows) override;
-    int executeSQLStatement(std::string statement,
-                            std::vector<std::vector<std::string>>& rows) override;
+    int executeSQLStatement(std::string statement, std::vector<std::vector<std::string>>& rows) override;
     int executeSQLStatement(std::string statement, std::list<FieldMap>& rows) override;
     int executeSQLStatement(std::string statement, std::vector<FieldMap>& rows) override;
     int executeSQLStatement(std::string statement, std::string* firstValue) override;
@@ -184,8 +170,7 @@ protected:
     mysqlpp::Connection& Conn();
 
 private:
-    void Connect(mysqlpp::Connection& conn, const std::string& database, const std::string& host,
-                 bool embedded);
+    void Connect(mysqlpp::Connection& conn, const std::string& database, const std::string& host, bool embedded);
 
     DataStoreProgress m_progress;
     mysqlpp::Connection* m_connection = nullptr;
@@ -206,10 +191,8 @@ public:
 
     unsigned int getSingleLoadShape(std::string loadShapeID, std::string table, char** buffer,
                                     unsigned int& length) override;
-    unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer,
-                                    unsigned int& length) override;
-    unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID,
-                                    std::string table) override;
+    unsigned int getSingleLoadShape(std::string loadShapeID, char** buffer, unsigned int& length) override;
+    unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID, std::string table) override;
     unsigned int getSingleLoadShape(std::string dumpFile, std::string loadShapeID) override;
     int executeSQLStatement(std::string statement) override;
     int executeSQLStatement(std::string statement, std::string* firstValue) override;

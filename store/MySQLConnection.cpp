@@ -69,8 +69,7 @@ bool MySQLDataStore::SetBoolConnectionOption(std::string optionName, bool value)
     });
 }
 
-MySQLppStore::MySQLppStore(std::string settingsFile, std::string section)
-    : MySQLDataStore(settingsFile, section) {}
+MySQLppStore::MySQLppStore(std::string settingsFile, std::string section) : MySQLDataStore(settingsFile, section) {}
 
 MySQLppStore::~MySQLppStore() = default;
 
@@ -91,9 +90,7 @@ unsigned int MySQLppStore::getSingleLoadShape(std::string dumpFile, std::string 
     return MySQLDataStore::getSingleLoadShape(dumpFile, loadShapeID);
 }
 
-int MySQLppStore::executeSQLStatement(std::string statement) {
-    return MySQLDataStore::executeSQLStatement(statement);
-}
+int MySQLppStore::executeSQLStatement(std::string statement) { return MySQLDataStore::executeSQLStatement(statement); }
 
 int MySQLppStore::executeSQLStatement(std::string statement, std::string* firstValue) {
     return MySQLDataStore::executeSQLStatement(statement, firstValue);

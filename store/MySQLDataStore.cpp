@@ -30,8 +30,7 @@ namespace {
 const char* const kUserFolder = "Tresk_v3_0";
 const char* const kStoreLog = "./rerid.log";
 
-std::string ReadSetting(const std::string& file, const char* section, const char* key,
-                        const char* defaultValue) {
+std::string ReadSetting(const std::string& file, const char* section, const char* key, const char* defaultValue) {
     CIniReader reader(file.c_str());
     std::unique_ptr<char[]> value(reader.GetString(section, key, defaultValue));
     return value.get();
@@ -156,7 +155,8 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
             if (!ec) {
                 ReportToStoreLog("The data folder " + current +
                                  " was left by a first start that did not finish and holds no data of the "
-                                 "user's: it is set aside as " + aside + " and made again from the template.");
+                                 "user's: it is set aside as " +
+                                 aside + " and made again from the template.");
                 setupNewDatabaseDir(folder, dataDir);
             }
             createDB(folder, database);
@@ -184,8 +184,7 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
             m_connection->select_db(database);
             m_dBaseName = database;
         } catch (const mysqlpp::Exception& e) {
-            CTimeStampedLog(kStoreLog,
-                            std::string("In MySQLDataStore(string inifile, string section) \n") + e.what(),
+            CTimeStampedLog(kStoreLog, std::string("In MySQLDataStore(string inifile, string section) \n") + e.what(),
                             true);
             std::cout << "Error: " << e.what() << std::endl;
             throw;
@@ -205,16 +204,17 @@ void MySQLDataStore::Connect(mysqlpp::Connection& conn, const std::string& datab
     halvern::EnsureThreadReady();
     // Options can only be set on a closed connection.
     if (conn.connected()) conn.disconnect();
-    if (embedded) conn.set_option(new mysqlpp::UseEmbeddedConnectionOption());
-    else conn.set_option(new mysqlpp::UseRemoteConnectionOption());
+    if (embedded)
+        conn.set_option(new mysqlpp::UseEmbeddedConnectionOption());
+    else
+        conn.set_option(new mysqlpp::UseRemoteConnectionOption());
     conn.set_option(new mysqlpp::SetCharsetNameOption("latin1"));
     conn.set_option(new mysqlpp::ConnectTimeoutOption(60));
     if (m_reconnect >= 0) conn.set_option(new mysqlpp::ReconnectOption(m_reconnect == 1));
     conn.connect(database.c_str(), host.c_str(), m_user.c_str(), m_password.c_str(), 0);
 }
 
-MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::string user,
-                               std::string password)
+MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::string user, std::string password)
     : m_host(host), m_user(user), m_password(password) {
     // Always a connection to a server: the client library would otherwise
     // answer "localhost" with an embedded server over the system's defaults.
@@ -273,7 +273,8 @@ void MySQLDataStore::createDB(std::string folder, std::string database) {
         // missing or unreadable script leaves no empty database behind.
         std::string scriptPath = plat::JoinPath(folder, database + ".dbdata");
         std::string script;
-        if (!plat::ReadFileBytes(scriptPath, script)) throw std::runtime_error("Error: Didn't open data source file: " + scriptPath);
+        if (!plat::ReadFileBytes(scriptPath, script))
+            throw std::runtime_error("Error: Didn't open data source file: " + scriptPath);
         std::string splitError;
         std::vector<std::string> statements = halvern::SplitScript(script, &splitError);
         if (!splitError.empty())

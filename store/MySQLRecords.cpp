@@ -27,8 +27,10 @@ namespace {
 // The operations that report on standard output: a refused statement's
 // message as it is, any other failure as "Error: " and a line.
 void WriteFailure(const mysqlpp::Exception& e) {
-    if (dynamic_cast<const mysqlpp::BadQuery*>(&e)) std::cout << e.what();
-    else std::cout << "Error: " << e.what() << std::endl;
+    if (dynamic_cast<const mysqlpp::BadQuery*>(&e))
+        std::cout << e.what();
+    else
+        std::cout << "Error: " << e.what() << std::endl;
 }
 
 // A change with no condition would reach every row of the table: refused.
@@ -56,8 +58,8 @@ std::string DataFolderFromParentIni() {
     return value.get();
 }
 
-std::string InsertText(mysqlpp::Connection& conn, const FieldMap& fields, const std::string& table,
-                       bool replace, bool withBlob) {
+std::string InsertText(mysqlpp::Connection& conn, const FieldMap& fields, const std::string& table, bool replace,
+                       bool withBlob) {
     std::string sql = replace ? "REPLACE INTO " : "INSERT INTO ";
     sql += table;
     sql += " (";
@@ -120,8 +122,7 @@ const char* const kBothLoadShapeTables = "(SELECT * FROM hourly_sim UNION SELECT
 
 bool MySQLDataStore::isConnected() { return m_connection && m_connection->connected(); }
 
-int MySQLDataStore::addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength,
-                              bool replace) {
+int MySQLDataStore::addRecord(FieldMap& fields, std::string table, char* blob, int64_t blobLength, bool replace) {
     if (blobLength < 0 || (blobLength > 0 && !blob))
         throw std::invalid_argument("addRecord: no blob of the given length");
     try {
@@ -373,7 +374,8 @@ unsigned long MySQLDataStore::getMultipleLoadShape(FieldMap& conditions) {
             std::string impactID = ColumnText(row, lengths, 0);
             // The names come from the database: only plain names in this folder.
             if (!plat::IsPlainFileName(impactID)) {
-                std::cout << "getMultipleLoadShape: ImpactID " << plat::ReplaceAll(impactID, std::string(1, '\0'), "\\0")
+                std::cout << "getMultipleLoadShape: ImpactID "
+                          << plat::ReplaceAll(impactID, std::string(1, '\0'), "\\0")
                           << " is not a plain file name; its load shape is not written" << std::endl;
                 return;
             }

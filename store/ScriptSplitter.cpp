@@ -53,8 +53,10 @@ std::vector<std::string> SplitScript(const std::string& text, std::string* error
                 return statements;
             }
             // Comments the server executes ("/*!...*/") stay in the statement.
-            if (text.compare(i, 3, "/*!") == 0 || text.compare(i, 4, "/*M!") == 0) current.append(text, i, end + 2 - i);
-            else current += ' ';
+            if (text.compare(i, 3, "/*!") == 0 || text.compare(i, 4, "/*M!") == 0)
+                current.append(text, i, end + 2 - i);
+            else
+                current += ' ';
             i = end + 2;
         } else if (c == ';') {
             finish();

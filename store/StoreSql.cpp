@@ -40,12 +40,9 @@ void AppendLiteral(std::string& sql, mysqlpp::Connection& conn, const char* data
     sql.resize(start + written + 2);
 }
 
-std::string QuoteIdentifier(const std::string& name) {
-    return "`" + plat::ReplaceAll(name, "`", "``") + "`";
-}
+std::string QuoteIdentifier(const std::string& name) { return "`" + plat::ReplaceAll(name, "`", "``") + "`"; }
 
-void AppendAssignments(std::string& sql, mysqlpp::Connection& conn, const FieldMap& fields,
-                       const char* joiner) {
+void AppendAssignments(std::string& sql, mysqlpp::Connection& conn, const FieldMap& fields, const char* joiner) {
     bool first = true;
     for (const auto& [column, value] : fields) {
         if (!first) sql += joiner;
@@ -85,8 +82,7 @@ void StartEmbeddedServer(const std::string& optionFile) {
     std::lock_guard<std::mutex> lock(g_libraryMutex);
     if (g_libraryState == LibraryState::Embedded) return;  // the first start holds for the process
     if (g_libraryState == LibraryState::Client)
-        throw std::runtime_error(
-            "The embedded server cannot start in a process that already connected to a server.");
+        throw std::runtime_error("The embedded server cannot start in a process that already connected to a server.");
     if (!plat::FileExists(optionFile))
         throw std::runtime_error("The server option file " + optionFile + " does not exist.");
     std::error_code ec;

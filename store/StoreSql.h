@@ -33,8 +33,7 @@ inline void AppendLiteral(std::string& sql, mysqlpp::Connection& conn, const std
 std::string QuoteIdentifier(const std::string& name);
 
 // Appends "c1 = 'v1' <joiner> c2 = 'v2' ...", columns in key order.
-void AppendAssignments(std::string& sql, mysqlpp::Connection& conn, const FieldMap& fields,
-                       const char* joiner);
+void AppendAssignments(std::string& sql, mysqlpp::Connection& conn, const FieldMap& fields, const char* joiner);
 
 // Starts the embedded server once per process with "--defaults-file=" + the
 // option file. Throws std::runtime_error with the reason when it cannot.

@@ -44,9 +44,7 @@ bool Guarded(const std::function<bool()>& call) {
 
 }  // namespace
 
-bool Weskor_WeightRun(std::string) {
-    return false;
-}
+bool Weskor_WeightRun(std::string) { return false; }
 
 bool Weskor_ParseTechID(std::string path) {
     return Guarded([&] { return CTechID().ParseTechIDFields(PathPieces(path).title, true); });
@@ -85,8 +83,9 @@ bool Weskor_Weight5TstatFiles(std::string path) {
         const bool logOpen = log.Open((PathPieces(path).folder + kErrorLogName).c_str(),
                                       CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
         if (logOpen) log.SeekToEnd();
-        const bool ok = LibraryWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(
-            path, logOpen ? &log : nullptr, kVariants, 1, 1.0, 1.0, 3);
+        const bool ok = LibraryWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(path,
+                                                                                           logOpen ? &log : nullptr,
+                                                                                           kVariants, 1, 1.0, 1.0, 3);
         log.Abort();
         return ok;
     });

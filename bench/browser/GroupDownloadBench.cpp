@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     double perMeasure[2] = {0, 0};
     const int sizes[2] = {200, 2000};
     for (int k = 0; k < 2; ++k) {
-        server.Exec("tresk_mirvane", mirvane_db::GeneratedImpactMeasuresSql(sizes[k] - loaded, kFirstIndex + loaded, kImpacts));
+        server.Exec("tresk_mirvane",
+                    mirvane_db::GeneratedImpactMeasuresSql(sizes[k] - loaded, kFirstIndex + loaded, kImpacts));
         server.Exec("tresk_mirvane", "ANALYZE");
         loaded = sizes[k];
         browser_bench::QuietEnvironment quiet(db);

@@ -30,9 +30,7 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Exec(DataStore& store, const std::string& sql) {
-    store.executeSQLStatement(sql);
-}
+void Exec(DataStore& store, const std::string& sql) { store.executeSQLStatement(sql); }
 
 constexpr int kTechnologies = 100;
 
@@ -40,16 +38,15 @@ constexpr int kTechnologies = 100;
 // and 8 conversion rows (3 of them without an annual column).
 void Seed(DataStore& store, int rows) {
     Exec(store, "SET SESSION max_recursive_iterations = 1000000");
-    for (const char* table : {"annual_sim", "annual_wtd", "energyimpacts", "technologies",
-                              "convert_annual_to_energyimpacts"})
+    for (const char* table :
+         {"annual_sim", "annual_wtd", "energyimpacts", "technologies", "convert_annual_to_energyimpacts"})
         Exec(store, std::string("DELETE FROM ") + table);
-    Exec(store, plat::Format(
-                    "INSERT INTO technologies (id, techid, UnitCalcType1CA, UnitCalcType2CA, UnitCalcType1MA, "
-                    "ImpFld1A, ImpFld1B, ImpFld2A, ImpCst1CA, ImpCst2CA, ImpCst1MA) "
-                    "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %d) "
-                    "SELECT n, CONCAT('T', n), 'Calc1-CA', 'Calc2-CA', 'Calc3-MA', 'impact001', 'impact002', "
-                    "'impact003', '4', '8', '7' FROM seq",
-                    kTechnologies));
+    Exec(store, plat::Format("INSERT INTO technologies (id, techid, UnitCalcType1CA, UnitCalcType2CA, UnitCalcType1MA, "
+                             "ImpFld1A, ImpFld1B, ImpFld2A, ImpCst1CA, ImpCst2CA, ImpCst1MA) "
+                             "WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < %d) "
+                             "SELECT n, CONCAT('T', n), 'Calc1-CA', 'Calc2-CA', 'Calc3-MA', 'impact001', 'impact002', "
+                             "'impact003', '4', '8', '7' FROM seq",
+                             kTechnologies));
     for (const char* table : {"annual_sim", "annual_wtd"})
         Exec(store, plat::Format("INSERT INTO %s (ImpactID, techid, techindex, basecase, impact001, impact002, "
                                  "impact003, base001) "
@@ -78,14 +75,14 @@ void CompactFormat(CGlobal& global, int rows) {
         for (const char* table : {"annual_sim", "annual_wtd"})
             Exec(store, std::string("UPDATE energyimpacts JOIN ") + table +
                             " USING (ImpactID) SET kwh_savings = impact001,kw_savings = impact002/base001,"
-                            "therm_savings = impact003,energyimpacts.unit1val = " + table +
-                            ".unit1val,energyimpacts.unit2val = " + table + ".unit2val");
+                            "therm_savings = impact003,energyimpacts.unit1val = " +
+                            table + ".unit1val,energyimpacts.unit2val = " + table + ".unit2val");
         Exec(store, "COMMIT");
     });
     bool ok = true;
     const double program = Seconds([&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3); });
-    std::printf("compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.2)%s\n",
-                rows, program, handWritten, program / handWritten, ok ? "" : "  FAILED");
+    std::printf("compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.2)%s\n", rows,
+                program, handWritten, program / handWritten, ok ? "" : "  FAILED");
 }
 
 void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows) {
@@ -115,9 +112,11 @@ double PerImpact(CWeightImpacts& weighter, CGlobal& global, int rows) {
         for (int n = 1; n <= rows; ++n) {
             const std::string id = plat::Format("'annual_sim-%d'", n);
             std::vector<std::vector<std::string>> values;
-            store.executeSQLStatement("SELECT impact001, impact002, impact003, techid, basecase FROM annual_sim "
-                                      "WHERE ImpactID = " + id,
-                                      values);
+            store.executeSQLStatement(
+                "SELECT impact001, impact002, impact003, techid, basecase FROM annual_sim "
+                "WHERE ImpactID = " +
+                    id,
+                values);
             Exec(store, "UPDATE annual_sim SET unit1val = '1.000000' WHERE ImpactID = " + id);
         }
     });

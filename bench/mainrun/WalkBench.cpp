@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using sample_workspace::Measure;
 
 const std::vector<std::string> kResidential = {"SFM", "MFM", "DMO"};
-const std::vector<std::string> kAllVintages = {"75", "85", "96", "03", "07", "11",
+const std::vector<std::string> kAllVintages = {"75", "85", "96",  "03",  "07",  "11",
                                                "N5", "N8", "M72", "M85", "M00", "M06"};
 
 // count measures, half residential and half not, each applicable to every
@@ -65,27 +65,24 @@ void BM_ListingWalk(benchmark::State& state) {
     SetSimvraCOMCreator([] { return std::unique_ptr<ISimvraCOM>(); });
     auto controller = std::make_unique<CAnalysisController>(w.programPath);
     CRunID& ids = controller->m_RunID;
-    for (CNameField* field : {&ids.m_cBldgType, &ids.m_cClimateZone, &ids.m_cVintage, &ids.m_cCase,
-                              &ids.m_cTechID})
+    for (CNameField* field : {&ids.m_cBldgType, &ids.m_cClimateZone, &ids.m_cVintage, &ids.m_cCase, &ids.m_cTechID})
         SelectAll(*field);
     for (CNameField* field : {&ids.m_cHVAC, &ids.m_cTstat, &ids.m_cSchedule})
         sample_workspace::SelectOnly(*field, {""});
-    const double runIDs = static_cast<double>(ids.m_cBldgType.m_saValues.size() *
-                                              ids.m_cClimateZone.m_saValues.size() *
-                                              ids.m_cVintage.m_saValues.size() *
-                                              ids.m_cCase.m_saValues.size() * techIDs);
+    const double runIDs = static_cast<double>(ids.m_cBldgType.m_saValues.size() * ids.m_cClimateZone.m_saValues.size() *
+                                              ids.m_cVintage.m_saValues.size() * ids.m_cCase.m_saValues.size() *
+                                              techIDs);
 
     for (auto _ : state) {
         // "List completed and missing runs" with folder lists.
-        const bool ok = controller->RunMeasureAnalysis(
-            controller->m_strCompletedRunsSearchRootDir, &controller->m_LogFile, true, false,
-            false, false, false, false, true, false, false, false, nullptr, nullptr, nullptr,
-            nullptr, nullptr, false, false, false, true);
+        const bool ok = controller->RunMeasureAnalysis(controller->m_strCompletedRunsSearchRootDir,
+                                                       &controller->m_LogFile, true, false, false, false, false, false,
+                                                       true, false, false, false, nullptr, nullptr, nullptr, nullptr,
+                                                       nullptr, false, false, false, true);
         benchmark::DoNotOptimize(ok);
     }
     state.counters["RunIDs"] = runIDs;
-    state.counters["RunIDs/s"] =
-        benchmark::Counter(runIDs, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["RunIDs/s"] = benchmark::Counter(runIDs, benchmark::Counter::kIsIterationInvariantRate);
     state.SetComplexityN(techIDs);
 
     controller.reset();

@@ -81,8 +81,8 @@ void BM_MultipleHourly50Of500(benchmark::State& state) {
     std::vector<float> values(static_cast<size_t>(kRequestedSeries) * 8760);
     for (auto _ : state) {
         int n = f.app.ReadMultipleHourlyResult(f.folder.c_str(), f.base.c_str(), 3, values.data(),
-                                               static_cast<int>(values.size()), kRequestedSeries, keys.data(),
-                                               nullptr, nullptr, nullptr);
+                                               static_cast<int>(values.size()), kRequestedSeries, keys.data(), nullptr,
+                                               nullptr, nullptr);
         if (n != static_cast<int>(values.size())) state.SkipWithError("hourly read failed");
         benchmark::DoNotOptimize(values.data());
     }
@@ -141,7 +141,8 @@ void BM_MultipleResult100Entries(benchmark::State& state) {
     }
     std::vector<float> values(100);
     for (auto _ : state) {
-        if (f.app.GetMultipleResult(f.folder.c_str(), f.base.c_str(), 0, values.data(), 100, 100, entries.data()) != 100)
+        if (f.app.GetMultipleResult(f.folder.c_str(), f.base.c_str(), 0, values.data(), 100, 100, entries.data()) !=
+            100)
             state.SkipWithError("multiple read failed");
         benchmark::DoNotOptimize(values.data());
     }

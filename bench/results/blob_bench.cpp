@@ -49,9 +49,8 @@ const std::string& Deflated() {
     static const std::string deflated = [] {
         uLongf size = compressBound(Text().size());
         std::string out(size, '\0');
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(Text().data()), Text().size(),
-                  plat::kZipDefaultLevel);
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Text().data()),
+                  Text().size(), plat::kZipDefaultLevel);
         out.resize(size);
         return out;
     }();
@@ -84,9 +83,8 @@ void BM_ZlibDeflate(benchmark::State& state) {
     std::string out(compressBound(Text().size()), '\0');
     for (auto _ : state) {
         uLongf size = out.size();
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(Text().data()), Text().size(),
-                  plat::kZipDefaultLevel);
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Text().data()),
+                  Text().size(), plat::kZipDefaultLevel);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -96,8 +94,8 @@ void BM_ZlibInflate(benchmark::State& state) {
     std::string out(Text().size(), '\0');
     for (auto _ : state) {
         uLongf size = out.size();
-        uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                   reinterpret_cast<const Bytef*>(Deflated().data()), Deflated().size());
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(Deflated().data()),
+                   Deflated().size());
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations());
@@ -115,8 +113,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds_[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
     }
     double Time(const std::string& name) const {
         auto it = seconds_.find(name);
@@ -136,9 +133,10 @@ int main(int argc, char** argv) {
     const double ours = reporter.Time("BM_FormatAndZip") + reporter.Time("BM_UnzipAndParse");
     const double zlib = reporter.Time("BM_ZlibDeflate") + reporter.Time("BM_ZlibInflate");
     if (ours > 0 && zlib > 0)
-        std::printf("text %zu bytes, image %zu bytes; round trip %.1f us, zlib %.1f us: "
-                    "%.2f times zlib (goal: at most 1.50)\n",
-                    Text().size(), Image().size(), ours * 1e6, zlib * 1e6, ours / zlib);
+        std::printf(
+            "text %zu bytes, image %zu bytes; round trip %.1f us, zlib %.1f us: "
+            "%.2f times zlib (goal: at most 1.50)\n",
+            Text().size(), Image().size(), ours * 1e6, zlib * 1e6, ours / zlib);
     benchmark::Shutdown();
     return 0;
 }

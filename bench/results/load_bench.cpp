@@ -31,11 +31,16 @@ std::string AnnualLine(const std::string& id, const std::vector<std::string>& na
     std::string line;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0) line += ",";
-        if (names[i] == "ImpactID") line += id;
-        else if (types[i] == "datetime") line += "2010-03-05 14:03:59";
-        else if (types[i].rfind("int", 0) == 0) line += "7";
-        else if (IsNumericFieldType(types[i])) line += plat::Format("%.6f", i * 0.731);
-        else line += names[i] + "-x";
+        if (names[i] == "ImpactID")
+            line += id;
+        else if (types[i] == "datetime")
+            line += "2010-03-05 14:03:59";
+        else if (types[i].rfind("int", 0) == 0)
+            line += "7";
+        else if (IsNumericFieldType(types[i]))
+            line += plat::Format("%.6f", i * 0.731);
+        else
+            line += names[i] + "-x";
     }
     return line;
 }
@@ -47,8 +52,7 @@ std::string ShapeText(const std::string& id, int seed) {
                        "Calculation Type,Standard\r\nSimvra Base File,b,Simvra Measure File,m\r\n"
                        "Day Definition File,d,Report Configuration File,r\r\n"
                        "Reference Impact ID,na\r\nYear Basis,1991\r\nScale Basis,1.0000\r\n";
-    for (int h = 0; h < kHoursPerYear; ++h)
-        text += plat::Format("%.15g\r\n", (1 + (h * 7 + seed) % 24) / 109500.0);
+    for (int h = 0; h < kHoursPerYear; ++h) text += plat::Format("%.15g\r\n", (1 + (h * 7 + seed) % 24) / 109500.0);
     return text;
 }
 
@@ -76,8 +80,8 @@ int main() {
             ids.push_back(id);
             plat::WriteFileBytesAtomic(files + "/" + id + ".annual.csv",
                                        "first line\r\n" + AnnualLine(id, names, types) + "\r\n");
-            plat::WriteSingleEntryZip(files + "/" + id + ".hourly.zip", id + ".hourly.csv",
-                                      ShapeText(id, i), plat::kZipDefaultLevel);
+            plat::WriteSingleEntryZip(files + "/" + id + ".hourly.zip", id + ".hourly.csv", ShapeText(id, i),
+                                      plat::kZipDefaultLevel);
         }
 
         // The load step as the main run makes it, each impact one unit (its
@@ -115,24 +119,25 @@ int main() {
             for (const auto& id : ids) {
                 char* buffer = nullptr;
                 unsigned int length = 0;
-                if (global.m_store->getSingleLoadShape(id, "hourly_sim", &buffer, length) != 1)
-                    ++failed;
+                if (global.m_store->getSingleLoadShape(id, "hourly_sim", &buffer, length) != 1) ++failed;
                 delete[] buffer;
             }
             bestRaw = std::min(bestRaw, Seconds(start));
         }
 
-        std::printf("load step (annual bulk load + blob store, one unit per impact): %d impacts in %.3f s, "
-                    "%.0f impacts/s\n",
-                    kImpacts, load, kImpacts / load);
-        std::printf("the same loads each committing on their own: %.3f s, %.0f impacts/s; the unit costs "
-                    "%.2f times that\n",
-                    loadOnTheirOwn, kImpacts / loadOnTheirOwn, load / loadOnTheirOwn);
-        std::printf("GetLoadShape: %.0f calls/s (%.1f us each)\n", kImpacts / best,
-                    best / kImpacts * 1e6);
-        std::printf("store's raw blob read of the same rows: %.0f reads/s (%.1f us each); "
-                    "GetLoadShape costs %.2f times the raw read\n",
-                    kImpacts / bestRaw, bestRaw / kImpacts * 1e6, best / bestRaw);
+        std::printf(
+            "load step (annual bulk load + blob store, one unit per impact): %d impacts in %.3f s, "
+            "%.0f impacts/s\n",
+            kImpacts, load, kImpacts / load);
+        std::printf(
+            "the same loads each committing on their own: %.3f s, %.0f impacts/s; the unit costs "
+            "%.2f times that\n",
+            loadOnTheirOwn, kImpacts / loadOnTheirOwn, load / loadOnTheirOwn);
+        std::printf("GetLoadShape: %.0f calls/s (%.1f us each)\n", kImpacts / best, best / kImpacts * 1e6);
+        std::printf(
+            "store's raw blob read of the same rows: %.0f reads/s (%.1f us each); "
+            "GetLoadShape costs %.2f times the raw read\n",
+            kImpacts / bestRaw, bestRaw / kImpacts * 1e6, best / bestRaw);
         if (failed) {
             std::printf("%d operations failed\n", failed);
             status = 1;

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         std::vector<FieldMap> annual(rows);
         for (int i = 0; i < rows; ++i) {
             for (size_t c = 0; c < columns.size(); ++c)
-                annual[i][columns[c]] = c < 28 ? plat::Format("text %zu of row %d", c, i) : plat::Format("%.6f", i * 0.5 + c);
+                annual[i][columns[c]] = c < 28 ? plat::Format("text %zu of row %d", c, i)
+                                               : plat::Format("%.6f", i * 0.5 + c);
             annual[i]["ImpactID"] = plat::Format("BENCH-%06d", i);
             annual[i]["time_stamp"] = "2009-03-14 15:07:09";
         }
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
         for (size_t b = 0; b < blob.size(); ++b) blob[b] = static_cast<char>((b * 131) % 256);
         std::vector<FieldMap> shapes(rows);
         for (int i = 0; i < rows; ++i)
-            shapes[i] = {{"loadshapeid", plat::Format("BENCH-%06d", i)}, {"ImpactID", plat::Format("BENCH-%06d", i)},
+            shapes[i] = {{"loadshapeid", plat::Format("BENCH-%06d", i)},
+                         {"ImpactID", plat::Format("BENCH-%06d", i)},
                          {"comment", "bench"}};
 
         auto clear = [&] {
@@ -123,21 +125,22 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 3; ++round) {
             clear();
             annualResult.store = std::min(annualResult.store, Seconds([&] {
-                for (auto& row : annual) store->addRecord(row, "annual_sim", false);
-            }));
+                                              for (auto& row : annual) store->addRecord(row, "annual_sim", false);
+                                          }));
             clear();
             annualResult.direct = std::min(annualResult.direct, Seconds([&] {
-                for (auto& row : annual) DirectInsert(db, row, "annual_sim", nullptr);
-            }));
+                                               for (auto& row : annual) DirectInsert(db, row, "annual_sim", nullptr);
+                                           }));
             clear();
             blobResult.store = std::min(blobResult.store, Seconds([&] {
-                for (auto& row : shapes)
-                    store->addRecord(row, "hourly_sim", blob.data(), static_cast<int64_t>(blob.size()), false);
-            }));
+                                            for (auto& row : shapes)
+                                                store->addRecord(row, "hourly_sim", blob.data(),
+                                                                 static_cast<int64_t>(blob.size()), false);
+                                        }));
             clear();
             blobResult.direct = std::min(blobResult.direct, Seconds([&] {
-                for (auto& row : shapes) DirectInsert(db, row, "hourly_sim", &blob);
-            }));
+                                             for (auto& row : shapes) DirectInsert(db, row, "hourly_sim", &blob);
+                                         }));
         }
         clear();
         mysql_close(db);

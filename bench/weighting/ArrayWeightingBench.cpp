@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
         OfficeRig rig(folders, techIDs, kVintages);
         if (!rig.ok()) return 1;
         DataStore& store = *rig.global.m_store;
-        const std::vector<std::pair<std::string, std::vector<double>>> weights = {
-            {"vintage", {0.5, 0.25, 0.125, 0.125, 0}}, {"PGE", {1, 1, 0, 0, 2}}, {"SCE", {1, 0, 0, 0, 0}},
-            {"SDGE", {0, 1, 0, 0, 0}},                 {"SCG", {0, 0, 1, 0, 0}}};
+        const std::vector<std::pair<std::string, std::vector<double>>> weights = {{"vintage",
+                                                                                   {0.5, 0.25, 0.125, 0.125, 0}},
+                                                                                  {"PGE", {1, 1, 0, 0, 2}},
+                                                                                  {"SCE", {1, 0, 0, 0, 0}},
+                                                                                  {"SDGE", {0, 1, 0, 0, 0}},
+                                                                                  {"SCG", {0, 0, 1, 0, 0}}};
         for (const auto& [mode, values] : weights)
             for (size_t k = 0; k < kVintages.size(); ++k)
                 store.executeSQLStatement("REPLACE INTO weightsbyczvintage VALUES ('" + mode + "','CZ05','" +

@@ -43,8 +43,9 @@ void Fill(CGlobal& global, int rows, const std::vector<std::string>& inputs) {
         const int measure = (i - given) / 5;
         const std::string id = i < given ? inputs[i] : InputID(measure, kVintages[(i - given) % 5]);
         if (sql.empty())
-            sql = "INSERT INTO annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
-                  "datasource, BaseTechDesc, Vint, impact001) VALUES ";
+            sql =
+                "INSERT INTO annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
+                "datasource, BaseTechDesc, Vint, impact001) VALUES ";
         else
             sql += ",";
         sql += "('" + id + "','" + id + "','" + id + "','Office - Small','" + TechIDOf(id) +

@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
 
             for (int outdated = 0; outdated < 2; ++outdated) {
                 start = std::chrono::steady_clock::now();
-                const bool ok = rig.weighter.AddIOUTerrWeightsToDbaseArrayMode(
-                    &selection, &rig.log, &rig.status1, &rig.status2, &rig.progress, &rig.parent, true, outdated == 1);
+                const bool ok = rig.weighter.AddIOUTerrWeightsToDbaseArrayMode(&selection, &rig.log, &rig.status1,
+                                                                               &rig.status2, &rig.progress, &rig.parent,
+                                                                               true, outdated == 1);
                 const double took = Seconds(start);
                 std::vector<std::vector<std::string>> count;
                 store.executeSQLStatement("SELECT count(*) FROM annual_wtd", count);

@@ -60,9 +60,10 @@ int main() {
                 }
                 plain = std::min(plain, Seconds(start));
             }
-            std::printf("%d rows: freshness check %.0f/s, primary-key select of its five rows %.0f/s: %.2f times "
-                        "(goal at most 2)\n",
-                        rows, kRounds / check, kRounds / plain, check / plain);
+            std::printf(
+                "%d rows: freshness check %.0f/s, primary-key select of its five rows %.0f/s: %.2f times "
+                "(goal at most 2)\n",
+                rows, kRounds / check, kRounds / plain, check / plain);
             if (wrong) {
                 std::printf("%d answers were wrong\n", wrong);
                 status = 1;
@@ -78,9 +79,10 @@ int main() {
             start = std::chrono::steady_clock::now();
             for (int i = 0; i < kRounds; ++i) {
                 std::vector<std::vector<std::string>> result;
-                store.executeSQLStatement("SELECT * FROM weightsbyczvintage WHERE mode = 'vintage' AND climate = "
-                                          "'CZ05' AND vintage = '85' AND bldgtype = 'OfS'",
-                                          result);
+                store.executeSQLStatement(
+                    "SELECT * FROM weightsbyczvintage WHERE mode = 'vintage' AND climate = "
+                    "'CZ05' AND vintage = '85' AND bldgtype = 'OfS'",
+                    result);
             }
             raw = std::min(raw, Seconds(start));
         }

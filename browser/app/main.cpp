@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     plat::QtMessageSink messageBoxes;
     plat::ScopedMessageSink sink(&messageBoxes);
     const std::string folder = plat::ExecutableFolder();
-    SingleInstance instance(QApplication::applicationFilePath(),
-                            QString::fromStdString(mirvane::PelinorFolder()));
+    SingleInstance instance(QApplication::applicationFilePath(), QString::fromStdString(mirvane::PelinorFolder()));
     if (instance.CheckPreviousInstance()) return 0;
 
     TSplashScreen splash;

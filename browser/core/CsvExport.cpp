@@ -65,8 +65,8 @@ std::string DataSetCsvBlock(const Dataset& data, const std::string& tableName, c
     return block + "\r\n";
 }
 
-std::string WriteDataSetCsv(const std::string& fileName, bool append, Dataset& data,
-                            const std::string& tableName, const CsvOrigin& origin) {
+std::string WriteDataSetCsv(const std::string& fileName, bool append, Dataset& data, const std::string& tableName,
+                            const CsvOrigin& origin) {
     std::string bytes;
     if (append && !plat::ReadFileBytes(fileName, bytes))
         return "Cannot open file \"" + fileName + "\". " + plat::ErrorText(errno);
@@ -108,10 +108,14 @@ std::optional<CsvExportNames> GridCsvNames(const std::string& gridName, const st
     static const struct {
         const char* grid;
         const char* fileName;  // a prefix when it ends with "_"
-    } kGrids[] = {{"dbgSectors", "Sectors.csv"},         {"dbgSubSector", "SubSectors.csv"},
-                  {"dbgTechGroup", "TechGroups.csv"},    {"dbgTechType", "TechTypes.csv"},
-                  {"DBG_UseCat", "UseCategories.csv"},   {"DBG_UseSubCat", "UseSubCategories.csv"},
-                  {"dbG_EnImp", "EnergyImpacts_"},       {"dbg_Support", "SupportTable_"},
+    } kGrids[] = {{"dbgSectors", "Sectors.csv"},
+                  {"dbgSubSector", "SubSectors.csv"},
+                  {"dbgTechGroup", "TechGroups.csv"},
+                  {"dbgTechType", "TechTypes.csv"},
+                  {"DBG_UseCat", "UseCategories.csv"},
+                  {"DBG_UseSubCat", "UseSubCategories.csv"},
+                  {"dbG_EnImp", "EnergyImpacts_"},
+                  {"dbg_Support", "SupportTable_"},
                   {"dbG_MeasList", "MeasureDefinitions.csv"}};
     for (const auto& g : kGrids) {
         if (gridName != g.grid) continue;

@@ -34,8 +34,8 @@ std::string DataSetCsvBlock(const Dataset& data, const std::string& tableName, c
 // Writes the block anew or after the end of an existing file; the file is
 // replaced whole, so a failed write leaves it as it was. Appending to a file
 // that does not exist is an error. Returns the error text, empty on success.
-std::string WriteDataSetCsv(const std::string& fileName, bool append, Dataset& data,
-                            const std::string& tableName, const CsvOrigin& origin);
+std::string WriteDataSetCsv(const std::string& fileName, bool append, Dataset& data, const std::string& tableName,
+                            const CsvOrigin& origin);
 
 // Whether the file can be opened: a missing file can; an existing one is
 // opened for writing without change. With `ask`, a failure is reported and tried once more.

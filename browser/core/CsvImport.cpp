@@ -8,9 +8,8 @@ namespace mirvane {
 namespace {
 
 // Type OIDs that the import reads by their own rules.
-constexpr Oid kBool = 16, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
-              kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
-              kTimestampTz = 1184;
+constexpr Oid kBool = 16, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042,
+              kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184;
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -64,8 +63,8 @@ double NextCsvFloat(const std::string& line, size_t& position, bool& error, doub
     return *v;
 }
 
-void NextCsvBool(const std::string& line, size_t& position, const std::string& defaultValue,
-                 std::string& value, bool& error) {
+void NextCsvBool(const std::string& line, size_t& position, const std::string& defaultValue, std::string& value,
+                 bool& error) {
     error = false;
     std::string field;
     NextCsvField(line, position, field);
@@ -80,8 +79,8 @@ void NextCsvBool(const std::string& line, size_t& position, const std::string& d
     }
 }
 
-void NextCsvString(const std::string& line, size_t& position, const std::string& defaultValue,
-                   std::string& value, bool& error) {
+void NextCsvString(const std::string& line, size_t& position, const std::string& defaultValue, std::string& value,
+                   bool& error) {
     error = false;
     NextCsvField(line, position, value);
     if (value.empty()) {
@@ -150,14 +149,12 @@ std::optional<Dataset::Row> MeasureRowFromLine(const std::string& line, const st
 }
 
 std::string MeasureImportResult::Report() const {
-    std::string text = std::to_string(added) + (added == 1 ? " measure" : " measures") +
-                       " added to the list.";
+    std::string text = std::to_string(added) + (added == 1 ? " measure" : " measures") + " added to the list.";
     for (const auto& line : refused) text += "\nLine: \"" + line + "\" did not translate";
     return text;
 }
 
-std::optional<MeasureImportResult> ImportMeasureFile(const std::string& fileName, Dataset& list,
-                                                     const QDate& today) {
+std::optional<MeasureImportResult> ImportMeasureFile(const std::string& fileName, Dataset& list, const QDate& today) {
     plat::TextReader reader;
     if (!reader.Open(fileName)) return std::nullopt;
     MeasureImportResult result;

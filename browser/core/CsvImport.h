@@ -18,11 +18,11 @@ void NextCsvField(const std::string& line, size_t& position, std::string& field)
 int NextCsvInt(const std::string& line, size_t& position, int defaultValue, bool& error);
 double NextCsvFloat(const std::string& line, size_t& position, bool& error, double defaultValue);
 // Gives "TRUE" or "FALSE", or the default when the field is neither.
-void NextCsvBool(const std::string& line, size_t& position, const std::string& defaultValue,
-                 std::string& value, bool& error);
+void NextCsvBool(const std::string& line, size_t& position, const std::string& defaultValue, std::string& value,
+                 bool& error);
 // An empty field gives the default and sets the error flag.
-void NextCsvString(const std::string& line, size_t& position, const std::string& defaultValue,
-                   std::string& value, bool& error);
+void NextCsvString(const std::string& line, size_t& position, const std::string& defaultValue, std::string& value,
+                   bool& error);
 
 // Columns of the list that receive a value: the measure's own columns.
 constexpr int kImportedColumns = 39;
@@ -42,7 +42,6 @@ struct MeasureImportResult {
 
 // Adds the measures of the file's lines to the dataset's local cache.
 // Returns nothing when the file cannot be read.
-std::optional<MeasureImportResult> ImportMeasureFile(const std::string& fileName, Dataset& list,
-                                                     const QDate& today);
+std::optional<MeasureImportResult> ImportMeasureFile(const std::string& fileName, Dataset& list, const QDate& today);
 
 }  // namespace mirvane

@@ -8,8 +8,8 @@ namespace mirvane {
 namespace {
 
 // Type OIDs of the server's catalogue.
-constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701,
-              kBpchar = 1042, kDate = 1082, kNumeric = 1700;
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042,
+              kDate = 1082, kNumeric = 1700;
 
 }  // namespace
 

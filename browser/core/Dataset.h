@@ -59,7 +59,9 @@ public:
     int AsInteger(const std::string& field) const;
 
     void First() { MoveTo(visible_.empty() ? -1 : 0); }
-    void Next() { if (current_ + 1 < RecordCount()) MoveTo(current_ + 1); }
+    void Next() {
+        if (current_ + 1 < RecordCount()) MoveTo(current_ + 1);
+    }
     void MoveTo(int visibleRow);
     // Moves to the first visible row whose fields equal the values; false when none.
     bool Locate(const std::vector<std::string>& fields, const std::vector<std::string>& values);

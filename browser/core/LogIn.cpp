@@ -5,12 +5,9 @@
 namespace mirvane {
 
 const char* const kOtherLogInError = "Unable to connect to the database.";
-const char* const kNotConnected =
-    "PROBLEM: Not able to establish a connection to the Tresk-Mirvane database.";
-const char* const kSecureConnection =
-    "Secure and encrypted connection to the Tresk-Mirvane database established.";
-const char* const kStandardConnection =
-    "Standard remote connection to the Tresk-Mirvane database established.";
+const char* const kNotConnected = "PROBLEM: Not able to establish a connection to the Tresk-Mirvane database.";
+const char* const kSecureConnection = "Secure and encrypted connection to the Tresk-Mirvane database established.";
+const char* const kStandardConnection = "Standard remote connection to the Tresk-Mirvane database established.";
 const char* const kUpdateNotice = "Notice: Program update is available and required!";
 const char* const kLogInInfo =
     "The default user name and password can be used to view and download the Mirvanedb "
@@ -22,8 +19,7 @@ const char* const kLogInInfo =
 
 namespace {
 
-const char* const kNeedsInternet =
-    "This program needs internet access to connect to the Mirvanedb server. ";
+const char* const kNeedsInternet = "This program needs internet access to connect to the Mirvanedb server. ";
 const char* const kOffline =
     "The database may be temporarily off-line. You can try logging in again by double-clicking "
     "on the status bar. ";
@@ -53,8 +49,9 @@ std::string DatabaseErrorText(bool useSsh, const std::string& message, const std
     } else {
         text += "Currently, the program is not able to connect to the remote database using port 5432.\r\r";
         text += kOffline;
-        text += "You can also attempt an SSH connection over port 22 by turning on \"Use-SSH\" "
-                "(on the log-in screen).\r\r";
+        text +=
+            "You can also attempt an SSH connection over port 22 by turning on \"Use-SSH\" "
+            "(on the log-in screen).\r\r";
     }
     text += kOtherwise;
     text += "\r\reMessage: " + message + ";\reErrorCode: " + code + "\reDetail: " + detail;
@@ -65,8 +62,9 @@ std::string SshErrorText(const std::string& message) {
     std::string text = kNeedsInternet;
     text += "Currently, the program is not able to connect using an SSH connection over port 22.\r\r";
     text += kOffline;
-    text += "You can also turn off \"Use-SSH\" (on the log-in screen) and try logging in with a "
-            "remote connection on port 5432.\r\r";
+    text +=
+        "You can also turn off \"Use-SSH\" (on the log-in screen) and try logging in with a "
+        "remote connection on port 5432.\r\r";
     text += kOtherwise;
     text += "\r\reMessage: " + message;
     return text;

@@ -31,11 +31,26 @@ PgConnection::~PgConnection() { Close(); }
 void PgConnection::Open() {
     Close();
     const std::string port = std::to_string(Port);
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                          "options", "client_encoding", "application_name", nullptr};
-    const char* values[] = {Server.c_str(), port.c_str(), Database.c_str(), Username.c_str(),
-                            Password.c_str(), "5", "-c default_transaction_read_only=on",
-                            "UTF8", "MirvaneViewer", nullptr};
+    const char* keys[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "password",
+                          "connect_timeout",
+                          "options",
+                          "client_encoding",
+                          "application_name",
+                          nullptr};
+    const char* values[] = {Server.c_str(),
+                            port.c_str(),
+                            Database.c_str(),
+                            Username.c_str(),
+                            Password.c_str(),
+                            "5",
+                            "-c default_transaction_read_only=on",
+                            "UTF8",
+                            "MirvaneViewer",
+                            nullptr};
     conn_ = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = Chomp(PQerrorMessage(conn_));
@@ -56,8 +71,8 @@ PgResult PgConnection::Exec(const std::string& sql, const PgParams& params) {
     if (!conn_) throw PgError("not connected", "08003", "");
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0);
     auto status = PQresultStatus(r);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return PgResult(r);
     std::string message = Chomp(r ? Field(r, PG_DIAG_MESSAGE_PRIMARY) : "");

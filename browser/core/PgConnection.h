@@ -41,8 +41,7 @@ public:
     int Find(const std::string& name) const;
     bool IsNull(int row, int column) const { return PQgetisnull(r_.get(), row, column) != 0; }
     std::string Value(int row, int column) const {
-        return std::string(PQgetvalue(r_.get(), row, column),
-                           static_cast<size_t>(PQgetlength(r_.get(), row, column)));
+        return std::string(PQgetvalue(r_.get(), row, column), static_cast<size_t>(PQgetlength(r_.get(), row, column)));
     }
     const char* Raw(int row, int column) const { return PQgetvalue(r_.get(), row, column); }
     std::string Value(int row, const std::string& name) const;

@@ -33,9 +33,7 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 ProgramSettings LoadProgramSettings(const std::string& path) {
     ProgramSettings s;
-    auto text = [&](const char* section, const char* key) {
-        return plat::GetProfileString(path, section, key, "");
-    };
+    auto text = [&](const char* section, const char* key) { return plat::GetProfileString(path, section, key, ""); };
     auto port = [&](const char* key, int fallback) {
         int v = ParseIntOr(text("Server", key), fallback);
         return v > 0 && v < 65536 ? v : fallback;

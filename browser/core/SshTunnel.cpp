@@ -66,10 +66,9 @@ void SshTunnel::Connect(const SshOptions& o) {
     KeyHolder pinned, priv, server;
     if (ssh_pki_import_pubkey_file(o.HostKeyFile.c_str(), &pinned.key) != SSH_OK)
         fail("The host key file could not be read: " + o.HostKeyFile);
-    if (ssh_pki_import_privkey_file(o.PrivateKeyFile.c_str(), o.Passphrase.c_str(), nullptr,
-                                    nullptr, &priv.key) != SSH_OK)
-        fail("The private key could not be read (missing file or wrong passphrase): " +
-             o.PrivateKeyFile);
+    if (ssh_pki_import_privkey_file(o.PrivateKeyFile.c_str(), o.Passphrase.c_str(), nullptr, nullptr, &priv.key) !=
+        SSH_OK)
+        fail("The private key could not be read (missing file or wrong passphrase): " + o.PrivateKeyFile);
     // Offer only the pinned key's type, so the server shows the key we can check.
     const char* type = ssh_key_type_to_char(ssh_key_type(pinned.key));
     if (type) ssh_options_set(s, SSH_OPTIONS_HOSTKEYS, type);
@@ -77,8 +76,7 @@ void SshTunnel::Connect(const SshOptions& o) {
     if (ssh_connect(s) != SSH_OK) fail(ssh_get_error(s));
     if (ssh_get_server_publickey(s, &server.key) != SSH_OK ||
         ssh_key_cmp(server.key, pinned.key, SSH_KEY_CMP_PUBLIC) != 0)
-        fail("The SSH server's host key does not match the pinned key " +
-             plat::FileNameOf(o.HostKeyFile) + ".");
+        fail("The SSH server's host key does not match the pinned key " + plat::FileNameOf(o.HostKeyFile) + ".");
     int fd = ssh_get_fd(s);
     int on = 1;
     if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -101,8 +99,7 @@ void SshTunnel::OpenChannel(int localPort, const std::string& destHost, int dest
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
         int err = errno;
         close(fd);
-        throw SshError("Cannot listen on 127.0.0.1:" + std::to_string(localPort) + ": " +
-                       plat::ErrorText(err));
+        throw SshError("Cannot listen on 127.0.0.1:" + std::to_string(localPort) + ": " + plat::ErrorText(err));
     }
     if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
         close(fd);
@@ -184,8 +181,7 @@ void SshTunnel::Run() {
                 ssize_t n = recv(pairs[i].fd, buffer.data(), buffer.size(), 0);
                 if (n <= 0) {
                     closed = true;
-                } else if (ssh_channel_write(pairs[i].channel, buffer.data(),
-                                             static_cast<uint32_t>(n)) == SSH_ERROR) {
+                } else if (ssh_channel_write(pairs[i].channel, buffer.data(), static_cast<uint32_t>(n)) == SSH_ERROR) {
                     closed = true;
                 }
             }
@@ -197,8 +193,7 @@ void SshTunnel::Run() {
                 } else if (n > 0) {
                     if (!SendAll(pairs[i].fd, buffer.data(), static_cast<size_t>(n))) closed = true;
                 } else {
-                    if (ssh_channel_is_eof(pairs[i].channel) || ssh_channel_is_closed(pairs[i].channel))
-                        closed = true;
+                    if (ssh_channel_is_eof(pairs[i].channel) || ssh_channel_is_closed(pairs[i].channel)) closed = true;
                     break;
                 }
             }

@@ -22,7 +22,7 @@ struct SshOptions {
     std::string User;
     std::string PrivateKeyFile;  // OpenSSH form, protected by Passphrase
     std::string Passphrase;
-    std::string HostKeyFile;     // the server's public key, OpenSSH form
+    std::string HostKeyFile;  // the server's public key, OpenSSH form
 };
 
 class SshTunnel {

@@ -32,8 +32,7 @@ SupportLayout::SupportLayout() {
     formats.fill('S');
 }
 
-void SupportLayout::Read(const std::string& fldWidth, const std::string& fldAlign,
-                         const std::string& fldFormat) {
+void SupportLayout::Read(const std::string& fldWidth, const std::string& fldAlign, const std::string& fldFormat) {
     if (fldWidth.size() > 1) ParseIntList(fldWidth, widths);
     if (fldAlign.size() > 1) ParseCharList(fldAlign, aligns);
     if (fldFormat.size() > 1) ParseCharList(fldFormat, formats);
@@ -67,9 +66,7 @@ std::vector<std::string> SearchTerms(const std::string& upperText) {
     return {plat::TrimRight(upperText.substr(0, at)), plat::Trim(upperText.substr(at + 5))};
 }
 
-std::string QuotedIdentifier(const std::string& name) {
-    return "\"" + plat::ReplaceAll(name, "\"", "\"\"") + "\"";
-}
+std::string QuotedIdentifier(const std::string& name) { return "\"" + plat::ReplaceAll(name, "\"", "\"\"") + "\""; }
 
 SupportSearch SupportSearchCondition(const std::vector<std::string>& columns, const std::string& upperText) {
     SupportSearch search;
@@ -92,8 +89,7 @@ SupportSearch SupportSearchCondition(const std::vector<std::string>& columns, co
 
 std::string SupportQueryText(const std::string& catalogueSql, const std::string& condition) {
     std::string sql = plat::TrimRight(catalogueSql);
-    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
-        sql.pop_back();
+    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back())))) sql.pop_back();
     std::string text = "SELECT * FROM (" + sql + "\n) t";
     if (!condition.empty()) text += " WHERE " + condition;
     return text;

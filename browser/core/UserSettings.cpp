@@ -72,9 +72,7 @@ std::string PelinorFolder() {
 
 std::string PelinorIniPath() { return plat::JoinPath(PelinorFolder(), "Pelinor.ini"); }
 
-std::string FormatShortDate(const QDate& date) {
-    return QLocale().toString(date, QLocale::ShortFormat).toStdString();
-}
+std::string FormatShortDate(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat).toStdString(); }
 
 QDate ParseShortDate(const std::string& text, const QDate& fallback) {
     const QString format = QLocale().dateFormat(QLocale::ShortFormat);
@@ -88,8 +86,7 @@ QDate ParseShortDate(const std::string& text, const QDate& fallback) {
 namespace pelinor_ini {
 
 namespace {
-std::string Raw(const std::string& ini, const char* section, const char* key,
-                const std::string& fallback) {
+std::string Raw(const std::string& ini, const char* section, const char* key, const std::string& fallback) {
     return plat::GetProfileString(ini, section, key, fallback);
 }
 }  // namespace
@@ -100,9 +97,7 @@ QDate LastVisit(const std::string& ini) {
 std::string User(const std::string& ini) { return Raw(ini, "LogIn", "User", "mirvaneviewer"); }
 bool Ssh(const std::string& ini) { return ParseIntOr(Raw(ini, "LogIn", "SSH", "1"), 1) != 0; }
 std::string EncryptPass(const std::string& ini) { return Raw(ini, "LogIn", "EncryptPass", "none"); }
-int DesiredUserStatus(const std::string& ini) {
-    return ParseIntOr(Raw(ini, "User", "DesiredUserStatus", "99"), 99);
-}
+int DesiredUserStatus(const std::string& ini) { return ParseIntOr(Raw(ini, "User", "DesiredUserStatus", "99"), 99); }
 std::string DefaultIOU(const std::string& ini) { return Raw(ini, "User", "DefaultIOU", "All"); }
 std::optional<int> Placement(const std::string& ini, const char* key) {
     std::string v = Raw(ini, "Placement", key, "");
@@ -120,8 +115,7 @@ std::string ReadSavedPassword(const std::string& ini, SecretStore& store) {
     if (value == kProtectedMarker) return store.Load().value_or("none");
     std::string password = ScramblePassword(value);
     // Never leave the old reversible form behind.
-    plat::WriteProfileString(ini, "LogIn", "EncryptPass",
-                             store.Save(password) ? kProtectedMarker : "none");
+    plat::WriteProfileString(ini, "LogIn", "EncryptPass", store.Save(password) ? kProtectedMarker : "none");
     return password;
 }
 

@@ -18,8 +18,8 @@ struct VersionRow {
 struct VersionGateResult {
     bool ok = true;
     std::string msg;
-    std::string updateURL;     // the latest row's address, empty when it has none
-    bool showUpdate = false;   // "Get Program Update!" becomes visible
+    std::string updateURL;    // the latest row's address, empty when it has none
+    bool showUpdate = false;  // "Get Program Update!" becomes visible
 };
 
 // rows ordered by "index".

@@ -68,7 +68,7 @@ bool RunningAsRoot() { return geteuid() == 0; }
 std::vector<std::string> AsPostgres(std::vector<std::string> argv) {
     if (!RunningAsRoot()) return argv;
     // The parent-death signal is set again after the change of user.
-    std::vector<std::string> out = {"setpriv", "--reuid=postgres", "--regid=postgres",
+    std::vector<std::string> out = {"setpriv",       "--reuid=postgres", "--regid=postgres",
                                     "--init-groups", "--pdeathsig=TERM", "--"};
     out.insert(out.end(), argv.begin(), argv.end());
     return out;
@@ -78,8 +78,7 @@ void ChownToPostgres(const std::string& path) {
     if (!RunningAsRoot()) return;
     passwd* pw = getpwnam("postgres");
     if (!pw) throw std::runtime_error("no postgres user");
-    if (chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0)
-        throw std::runtime_error("chown failed: " + path);
+    if (chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("chown failed: " + path);
 }
 
 std::string Quoted(PGconn* c, const std::string& text, bool identifier) {
@@ -150,13 +149,11 @@ LocalPostgres::LocalPostgres() : superPassword_(RandomSecret()) {
     const std::string log = dir_ + "/server.log";
     WriteAll(log, "");
     ChownToPostgres(log);
-    pid_t init = StartBackground(
-        AsPostgres({std::string(kPgBin) + "initdb", "-D", data, "-U", "postgres", "-A",
-                    "scram-sha-256", "--pwfile=" + pwfile, "-E", "UTF8", "--locale=C", "-N"}),
-        log);
+    pid_t init = StartBackground(AsPostgres({std::string(kPgBin) + "initdb", "-D", data, "-U", "postgres", "-A",
+                                             "scram-sha-256", "--pwfile=" + pwfile, "-E", "UTF8", "--locale=C", "-N"}),
+                                 log);
     int status = -1;
-    if (init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    if (init < 0 || waitpid(init, &status, 0) != init || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::string text = ReadAll(log);
         Stop();
         throw std::runtime_error("initdb failed: " + text);
@@ -168,18 +165,19 @@ LocalPostgres::LocalPostgres() : superPassword_(RandomSecret()) {
     const std::string ping = "host=" + dir_ + " dbname=postgres user=postgres connect_timeout=2";
     for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
         port_ = plat::FreeLoopbackPort();
-        pid_ = StartBackground(
-            AsPostgres({std::string(kPgBin) + "postgres", "-D", data, "-p", std::to_string(port_),
-                        "-k", dir_, "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
-                        "synchronous_commit=off", "-c", "full_page_writes=off", "-c",
-                        "max_connections=40", "-c", "shared_buffers=32MB"}),
-            log);
+        pid_ = StartBackground(AsPostgres({std::string(kPgBin) + "postgres", "-D", data, "-p", std::to_string(port_),
+                                           "-k", dir_, "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
+                                           "synchronous_commit=off", "-c", "full_page_writes=off", "-c",
+                                           "max_connections=40", "-c", "shared_buffers=32MB"}),
+                               log);
         const std::string portPing = ping + " port=" + std::to_string(port_);
         for (int i = 0; i < 600 && pid_ > 0; ++i) {
             if (PQping(portPing.c_str()) == PQPING_OK) return;
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                pid_ = -1;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (pid_ > 0) break;  // running but never answered
     }
@@ -239,9 +237,8 @@ void LocalPostgres::CreateDatabase(const std::string& name, const std::vector<Ro
     PGconn* c = PQconnectdb(ConnInfo("postgres").c_str());
     std::string setup = "CREATE DATABASE " + Quoted(c, name, true) + ";";
     for (const auto& role : roles) {
-        setup += "CREATE ROLE " + Quoted(c, role.name, true) + " LOGIN" +
-                 (role.superuser ? " SUPERUSER" : "") + " PASSWORD " +
-                 Quoted(c, role.password, false) + ";";
+        setup += "CREATE ROLE " + Quoted(c, role.name, true) + " LOGIN" + (role.superuser ? " SUPERUSER" : "") +
+                 " PASSWORD " + Quoted(c, role.password, false) + ";";
     }
     PQfinish(c);
     // CREATE DATABASE cannot run inside the implicit transaction of a multi-statement string.
@@ -255,8 +252,9 @@ void LocalPostgres::CreateDatabase(const std::string& name, const std::vector<Ro
     }
     c = PQconnectdb(ConnInfo(name).c_str());
     std::string grants;
-    PGresult* r = PQexec(c, "SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
-                            "AND nspname <> 'information_schema'");
+    PGresult* r = PQexec(c,
+                         "SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                         "AND nspname <> 'information_schema'");
     for (const auto& role : roles) {
         for (int i = 0; i < PQntuples(r); ++i) {
             std::string schema = Quoted(c, PQgetvalue(r, i, 0), true);
@@ -270,25 +268,21 @@ void LocalPostgres::CreateDatabase(const std::string& name, const std::vector<Ro
     if (!grants.empty()) Exec(name, grants);
 }
 
-LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder,
-                     const std::string& hostKeyFileName, const std::string& privateKeyFileName,
-                     const std::string& passphrase) {
+LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder, const std::string& hostKeyFileName,
+                     const std::string& privateKeyFileName, const std::string& passphrase) {
     dir_ = MakeTempFolder("tresk-sshd");
     chmod(dir_.c_str(), 0700);
     auto keygen = [&](const std::string& file, const std::string& pass) {
-        auto r = plat::RunProcess(
-            {"ssh-keygen", "-q", "-t", "ed25519", "-N", pass, "-C", "tresk-test", "-f", file},
-            dir_, 60000);
+        auto r = plat::RunProcess({"ssh-keygen", "-q", "-t", "ed25519", "-N", pass, "-C", "tresk-test", "-f", file},
+                                  dir_, 60000);
         if (!r.exited || r.exitCode != 0) throw std::runtime_error("ssh-keygen failed");
     };
     keygen(dir_ + "/host", "");
     keygen(dir_ + "/other", "");
     keygen(dir_ + "/user", passphrase);
     fs::copy_file(dir_ + "/user.pub", dir_ + "/authorized_keys");
-    fs::copy_file(dir_ + "/host.pub", keyFolder + "/" + hostKeyFileName,
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(dir_ + "/user", keyFolder + "/" + privateKeyFileName,
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(dir_ + "/host.pub", keyFolder + "/" + hostKeyFileName, fs::copy_options::overwrite_existing);
+    fs::copy_file(dir_ + "/user", keyFolder + "/" + privateKeyFileName, fs::copy_options::overwrite_existing);
     mkdir("/run/sshd", 0755);
     // As for the PostgreSQL server: a port taken before sshd binds it ends
     // sshd, which starts again on another; the port counts as ours only when
@@ -297,34 +291,45 @@ LocalSshd::LocalSshd(int forwardPort, const std::string& keyFolder,
         port_ = plat::FreeLoopbackPort();
         std::string config =
             "ListenAddress 127.0.0.1\n"
-            "Port " + std::to_string(port_) + "\n"
-            "HostKey " + dir_ + "/host\n"
+            "Port " +
+            std::to_string(port_) +
+            "\n"
+            "HostKey " +
+            dir_ +
+            "/host\n"
             "PidFile none\n"
-            "AuthorizedKeysFile " + dir_ + "/authorized_keys\n"
+            "AuthorizedKeysFile " +
+            dir_ +
+            "/authorized_keys\n"
             "StrictModes no\n"
             "UsePAM no\n"
             "PasswordAuthentication no\n"
             "KbdInteractiveAuthentication no\n"
             "PubkeyAuthentication yes\n"
             "PermitRootLogin prohibit-password\n"
-            "AllowUsers " + User() + "\n"
+            "AllowUsers " +
+            User() +
+            "\n"
             "AllowTcpForwarding local\n"
-            "PermitOpen 127.0.0.1:" + std::to_string(forwardPort) + "\n"
+            "PermitOpen 127.0.0.1:" +
+            std::to_string(forwardPort) +
+            "\n"
             "X11Forwarding no\n"
             "PermitTTY no\n"
             "AllowAgentForwarding no\n"
             "LogLevel ERROR\n";
         WriteAll(dir_ + "/sshd_config", config, 0600);
-        pid_ = StartBackground({"/usr/sbin/sshd", "-D", "-e", "-f", dir_ + "/sshd_config"},
-                               dir_ + "/sshd.log");
+        pid_ = StartBackground({"/usr/sbin/sshd", "-D", "-e", "-f", dir_ + "/sshd_config"}, dir_ + "/sshd.log");
         for (int i = 0; i < 500 && pid_ > 0; ++i) {
             if (plat::LoopbackPortAnswers(port_)) {
                 const std::vector<pid_t> holders = ProcessesWithLocalPort(port_, "sshd");
                 if (std::find(holders.begin(), holders.end(), pid_) != holders.end()) return;
             }
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                pid_ = -1;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (pid_ > 0) break;  // running but never listening
     }

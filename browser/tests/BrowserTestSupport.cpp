@@ -24,14 +24,12 @@ struct ServerEnvironment : ::testing::Environment {
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
-const std::vector<std::string> kNamedRoles = {"IOU_Velmar_x", "Postgres", "Velmar_ed",
-                                              "Dornley_a", "Quorval_b", "IOU_pge"};
+const std::vector<std::string> kNamedRoles = {"IOU_Velmar_x", "Postgres",  "Velmar_ed",
+                                              "Dornley_a",    "Quorval_b", "IOU_pge"};
 
 }  // namespace
 
-std::string PasswordFor(const std::string& role) {
-    return role == "mirvaneviewer" ? kViewPassword : "pw-" + role;
-}
+std::string PasswordFor(const std::string& role) { return role == "mirvaneviewer" ? kViewPassword : "pw-" + role; }
 
 mirvane_testing::LocalPostgres& Server() {
     auto& slot = ServerSlot();
@@ -40,8 +38,7 @@ mirvane_testing::LocalPostgres& Server() {
         std::vector<mirvane_testing::Role> roles = {{"mirvaneviewer", kViewPassword}};
         for (const auto& name : kNamedRoles) roles.push_back({name, PasswordFor(name)});
         slot->CreateDatabase("tresk_mirvane", roles,
-                             {std::string(MIRVANE_DB_DIR) + "/schema.sql",
-                              std::string(MIRVANE_DB_DIR) + "/seed.sql"});
+                             {std::string(MIRVANE_DB_DIR) + "/schema.sql", std::string(MIRVANE_DB_DIR) + "/seed.sql"});
     }
     return *slot;
 }
@@ -123,8 +120,7 @@ Harness::Harness(const mirvane::ProgramSettings& s) : folder(s), settings(s) {
     App();
     std::error_code ec;
     std::filesystem::remove_all(plat::JoinPath(plat::UserDataFolder(), "Brennic"), ec);
-    secrets = std::make_unique<mirvane::FileSecretStore>(
-        plat::JoinPath(mirvane::PelinorFolder(), "Pelinor.secret"));
+    secrets = std::make_unique<mirvane::FileSecretStore>(plat::JoinPath(mirvane::PelinorFolder(), "Pelinor.secret"));
     testing_support::Messages().Clear();
 }
 
@@ -146,8 +142,8 @@ std::unique_ptr<TForm1> Harness::Start() {
     return form;
 }
 
-std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
-                                          int port, bool confirm) {
+std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password, int port,
+                                          bool confirm) {
     return [=](TServerDiag& d) {
         d.SetUseSsh(false);
         d.edUserName->setText(QString::fromStdString(user));

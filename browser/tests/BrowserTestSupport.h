@@ -96,8 +96,8 @@ struct Harness {
 };
 
 // A dialog script that logs in directly as the given user.
-std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password,
-                                          int port, bool confirm = true);
+std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::string& password, int port,
+                                          bool confirm = true);
 
 // A grid column over a field with its pick list, marked filtered or not.
 GridColumn FilterColumn(const std::string& field, const QStringList& pickList, bool filtered = true);

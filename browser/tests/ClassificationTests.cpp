@@ -111,8 +111,8 @@ TEST(ClassificationTrees, SearchFindsEachMatchAndWrapsWithTheQuestion) {
     }
     // At the end: the question; OK starts again from the top.
     form->TreeSearch(form->TechTree, "lamp");
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
-                                  "Bottom of Tree encountered, search again from the top of the Tree?"});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Bottom of Tree encountered, search again from the top of the Tree?"});
     EXPECT_EQ(form->TechTree->currentItem()->text(0), "CFL Lamp");
     testing_support::Messages().QueueAnswer(IDCANCEL);
     form->TechTree->setCurrentItem(FindLast(form->TechTree));

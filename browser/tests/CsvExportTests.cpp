@@ -69,11 +69,13 @@ TEST(CsvExport, FilesAreWrittenByteForByteAndAppendedAsBlocks) {
     EXPECT_EQ(Bytes(file), emptyBlock);
 
     // A comma, a double quote (doubled) and a line break stay inside their quotes; NULL is empty.
-    Dataset odd = Query(db.c, "SELECT 'a,b' AS \"A\", 'say \"hi\"' AS \"B\", E'two\\nlines' AS \"C\", "
-                              "NULL::int AS \"D\"");
+    Dataset odd = Query(db.c,
+                        "SELECT 'a,b' AS \"A\", 'say \"hi\"' AS \"B\", E'two\\nlines' AS \"C\", "
+                        "NULL::int AS \"D\"");
     EXPECT_EQ(mirvane::WriteDataSetCsv(file, true, odd, "Support", Origin()), "");
-    const std::string oddBlock = std::string("Tresk_Mirvane Database tables: Support\r\n") + kTitle +
-                                 "\r\n\"A\",\"B\",\"C\",\"D\",\r\n\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"\",\r\n\r\n";
+    const std::string oddBlock =
+        std::string("Tresk_Mirvane Database tables: Support\r\n") + kTitle +
+        "\r\n\"A\",\"B\",\"C\",\"D\",\r\n\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"\",\r\n\r\n";
     EXPECT_EQ(Bytes(file), emptyBlock + oddBlock);
     EXPECT_EQ(mirvane::WriteDataSetCsv(file, true, odd, "Support", Origin()), "");
     EXPECT_EQ(Bytes(file), emptyBlock + oddBlock + oddBlock);

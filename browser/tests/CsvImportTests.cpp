@@ -31,8 +31,8 @@ TEST(CsvReaders, ConvertersGiveTheirDefaultsAndFlags) {
         const char* field;
         const char* value;
         bool error;
-    } bools[] = {{"yes", "TRUE", false}, {"No", "FALSE", false}, {"y", "TRUE", false}, {"N", "FALSE", false},
-                 {"t", "TRUE", false},   {"F", "FALSE", false},  {"1", "TRUE", false}, {"0", "FALSE", false},
+    } bools[] = {{"yes", "TRUE", false},  {"No", "FALSE", false},    {"y", "TRUE", false},   {"N", "FALSE", false},
+                 {"t", "TRUE", false},    {"F", "FALSE", false},     {"1", "TRUE", false},   {"0", "FALSE", false},
                  {"True", "TRUE", false}, {"false", "FALSE", false}, {"maybe", "DEF", true}, {"", "DEF", true}};
     for (const auto& c : bools) {
         // The field ends the line unquoted, so it is read whole.
@@ -107,16 +107,24 @@ TEST(MeasureImport, AFileAddsItsMeasuresToTheListCacheUntilItIsReloaded) {
     Dataset& list = form->PgQ_MeasDefn;
     ASSERT_EQ(list.RecordCount(), before + 2);
     EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), before + 2);
-    EXPECT_EQ(form->lblMeasCount->text().toStdString(),
-              "number of measures in list: " + std::to_string(before + 2));
+    EXPECT_EQ(form->lblMeasCount->text().toStdString(), "number of measures in list: " + std::to_string(before + 2));
     const int row = before;
     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
-    const std::pair<const char*, const char*> local[] = {
-        {"Index", "901"},          {"MeasureID", "LOC-01"},       {"Description", "Local lamp, with comma"},
-        {"Version", "Local"},      {"LastMod", today.c_str()},    {"MeasImpactType", "Deemed"},
-        {"EnImpCalcType", "DirectIE"}, {"CodeScaleVal", "1.5"},   {"CustScaleVal", "abc"},
-        {"InterpFrac", "0.25"},    {"ApplyIE", "t"},              {"TechBased", "f"},
-        {"IOU", "PGE"},            {"Status", "Standard"},        {"Comment", "c"}};
+    const std::pair<const char*, const char*> local[] = {{"Index", "901"},
+                                                         {"MeasureID", "LOC-01"},
+                                                         {"Description", "Local lamp, with comma"},
+                                                         {"Version", "Local"},
+                                                         {"LastMod", today.c_str()},
+                                                         {"MeasImpactType", "Deemed"},
+                                                         {"EnImpCalcType", "DirectIE"},
+                                                         {"CodeScaleVal", "1.5"},
+                                                         {"CustScaleVal", "abc"},
+                                                         {"InterpFrac", "0.25"},
+                                                         {"ApplyIE", "t"},
+                                                         {"TechBased", "f"},
+                                                         {"IOU", "PGE"},
+                                                         {"Status", "Standard"},
+                                                         {"Comment", "c"}};
     for (const auto& [field, value] : local) EXPECT_EQ(list.Value(row, field), value) << field;
     EXPECT_TRUE(list.IsNull(row, list.FieldIndex("SecImpactID")));
     EXPECT_TRUE(list.IsNull(row, list.FieldIndex("UseCatName")));  // read, not kept

@@ -45,10 +45,10 @@ void LocalMeasure(TForm1& form, const std::map<std::string, std::string>& values
 }
 
 const std::vector<std::string> kTail = {"ElecImpProfileID", "GasImpProfileID", "BldgType_desc",
-                                        "BldgVint_desc", "BldgLoc_desc", "IOUname"};
-const std::vector<std::string> kImpactHead = {"Index", "EnergyImpactID", "Version", "VersionSrc", "LastMod",
-                                              "IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc",
-                                              "NormUnit", "NumUnits", "MeasArea", "ScalBasis"};
+                                        "BldgVint_desc",    "BldgLoc_desc",    "IOUname"};
+const std::vector<std::string> kImpactHead = {"Index",    "EnergyImpactID", "Version",  "VersionSrc", "LastMod",
+                                              "IOU",      "BldgType",       "BldgVint", "BldgHVAC",   "BldgLoc",
+                                              "NormUnit", "NumUnits",       "MeasArea", "ScalBasis"};
 
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> out;
@@ -66,12 +66,13 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     EXPECT_EQ(form->StatusBar1->Panel(4), "1 Screen Tip");
     EXPECT_EQ(form->WaitHistory.back(), "Loading Impact Table control options ...");
     const Dataset& d = form->PgQ_EnImp;
-    EXPECT_EQ(Names(d), Join({{"MeasureID"}, kImpactHead,
+    EXPECT_EQ(Names(d), Join({{"MeasureID"},
+                              kImpactHead,
                               {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
                                "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"},
                               kTail}));
-    EXPECT_EQ(Rows(d, "ACustWBkWh"), (std::vector<std::string>{"PGE/SFm/v1/hvA/CZ1/10", "SCE/MFm/v2/hvB/CZ2/12.25",
-                                                             "SCE/SFm/v1/hvA/CZ1/11"}));
+    EXPECT_EQ(Rows(d, "ACustWBkWh"),
+              (std::vector<std::string>{"PGE/SFm/v1/hvA/CZ1/10", "SCE/MFm/v2/hvB/CZ2/12.25", "SCE/SFm/v1/hvA/CZ1/11"}));
     EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 3");
     EXPECT_EQ(form->EnDefn("edResultType")->text(), " Direct");
     EXPECT_TRUE(form->spdGraph->isEnabled());
@@ -89,8 +90,7 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     // One IOU, then the extended measure columns. The SQL panel ends with the bound values.
     form->LoadEnergyImpacts(false, "SCE", "", true);
     const QStringList sql = form->memSQL->toPlainText().split('\n');
-    EXPECT_EQ(sql.mid(sql.size() - 3),
-              QStringList({"-- $1 = IMP-LED-01", "-- $2 = SCE", "-- $3 = 1"}));
+    EXPECT_EQ(sql.mid(sql.size() - 3), QStringList({"-- $1 = IMP-LED-01", "-- $2 = SCE", "-- $3 = 1"}));
     EXPECT_TRUE(sql.contains("  AND \"EnImpact\".\"IOU\" = $2 "));
     EXPECT_EQ(Rows(d, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
     form->cbExtendedInfo->setChecked(true);
@@ -107,7 +107,8 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     form->PageControl1->setCurrentWidget(form->TabMeasures);
     form->PgQ_MeasDefn.Locate({"Index"}, {"2"});
     form->LoadEnergyImpacts(true, "", "", true);
-    EXPECT_EQ(Names(d), Join({{"MeasureID"}, kImpactHead,
+    EXPECT_EQ(Names(d), Join({{"MeasureID"},
+                              kImpactHead,
                               {"ACustEUkWh", "ACustEUkW", "ACustEUtherm", "ACustWBkWh", "ACustWBkW", "ACustWBtherm",
                                "AStdEUkWh", "AStdEUkW", "AStdEUtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm"},
                               kTail}));
@@ -138,8 +139,12 @@ TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
     EXPECT_EQ(d.RecordCount(), 8);
 
     // A local measure: no measure join and no MeasureID column.
-    LocalMeasure(*form, {{"Index", "9000"}, {"MeasureID", "LOCAL-1"}, {"Version", "Local"},
-                         {"EnImpCalcType", "DirectIE"}, {"PrimImpactID", "IMP-AC-01"}, {"IETableName", "ie_hvac"},
+    LocalMeasure(*form, {{"Index", "9000"},
+                         {"MeasureID", "LOCAL-1"},
+                         {"Version", "Local"},
+                         {"EnImpCalcType", "DirectIE"},
+                         {"PrimImpactID", "IMP-AC-01"},
+                         {"IETableName", "ie_hvac"},
                          {"TechBased", "f"}});
     form->LoadEnergyImpacts(true, "", "", true);
     EXPECT_EQ(Names(d).front(), "Index");
@@ -153,9 +158,14 @@ TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
     EXPECT_TRUE(has("ACustWBtherm", "PGE/OfL/v1/hvA/CZ1/-2"));
     EXPECT_TRUE(has("AStdWBkWh", "SCE/OfL/v1/hvA/CZ1/200"));
     // A local scaled measure multiplies by its shown values.
-    LocalMeasure(*form, {{"Index", "9001"}, {"MeasureID", "LOCAL-2"}, {"Version", "Local"},
-                         {"EnImpCalcType", "Scaled"}, {"PrimImpactID", "IMP-LED-02"}, {"CodeScaleVal", "2"},
-                         {"CustScaleVal", "0.5"}, {"TechBased", "f"}});
+    LocalMeasure(*form, {{"Index", "9001"},
+                         {"MeasureID", "LOCAL-2"},
+                         {"Version", "Local"},
+                         {"EnImpCalcType", "Scaled"},
+                         {"PrimImpactID", "IMP-LED-02"},
+                         {"CodeScaleVal", "2"},
+                         {"CustScaleVal", "0.5"},
+                         {"TechBased", "f"}});
     form->LoadEnergyImpacts(true, "", "", true);
     ASSERT_EQ(d.RecordCount(), 1);
     EXPECT_EQ(Names(d).front(), "Index");
@@ -225,7 +235,8 @@ TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
     EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 1);
     choose("SCE");
     form->dbG_EnImpTitleClick(iou);
-    EXPECT_EQ(Rows(form->PgQ_EnImp, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
+    EXPECT_EQ(Rows(form->PgQ_EnImp, "Index"),
+              (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
     EXPECT_EQ(form->dbG_EnImp->Columns[iou].PickList, QStringList({"SCE", "PGE"}));
     EXPECT_TRUE(form->dbG_EnImp->Columns[iou].Filtered);
     // A column whose values are all equal opens nothing.

@@ -24,10 +24,9 @@ TEST(UserLevel, FirstMatchingRuleWinsThenTheCap) {
         const char* user;
         int desired;
         int level;
-    } cases[] = {{"IOU_Velmar_x", 99, 2}, {"IOU_pge", 99, 2},     {"Dornley_a", 99, 3},
-                 {"Quorval_b", 99, 3},    {"Velmar_ed", 99, 4},   {"postgres", 99, 4},
-                 {"Postgres", 99, 1},     {"mirvaneviewer", 99, 1}, {"Velmar_ed", 2, 2},
-                 {"iou_x", 99, 1}};
+    } cases[] = {{"IOU_Velmar_x", 99, 2}, {"IOU_pge", 99, 2},  {"Dornley_a", 99, 3}, {"Quorval_b", 99, 3},
+                 {"Velmar_ed", 99, 4},    {"postgres", 99, 4}, {"Postgres", 99, 1},  {"mirvaneviewer", 99, 1},
+                 {"Velmar_ed", 2, 2},     {"iou_x", 99, 1}};
     for (const auto& c : cases) EXPECT_EQ(mirvane::UserLevelFor(c.user, c.desired), c.level) << c.user;
 }
 
@@ -35,16 +34,15 @@ TEST(BrowserStart, DirectStartLogsInAsTheViewOnlyAccount) {
     Harness h;
     auto form = h.Start();
     const std::string today = mirvane::FormatShortDate(QDate::currentDate());
-    std::vector<std::string> expected = {
-        "Starting Pelinor version 0.99.3",
-        "",
-        "Loading HTML help text and intializing screen setup.",
-        "mirvaneviewer last visited on " + today,
-        "SSH keys not found, will not attempt an SSH connection to the database.",
-        "Attempting to establish database connection ...",
-        mirvane::kStandardConnection,
-        "Updating help screens ...",
-        "Reading Support Table information ..."};
+    std::vector<std::string> expected = {"Starting Pelinor version 0.99.3",
+                                         "",
+                                         "Loading HTML help text and intializing screen setup.",
+                                         "mirvaneviewer last visited on " + today,
+                                         "SSH keys not found, will not attempt an SSH connection to the database.",
+                                         "Attempting to establish database connection ...",
+                                         mirvane::kStandardConnection,
+                                         "Updating help screens ...",
+                                         "Reading Support Table information ..."};
     EXPECT_EQ(h.log.lines, expected);
     EXPECT_TRUE(form->AWS_treskmirvane.Connected());
     EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1");
@@ -80,13 +78,14 @@ TEST(BrowserStart, DatabaseDownShowsTheMessageAndGoesOn) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind("This program needs internet access to connect to the Mirvanedb server. "
                              "Currently, the program is not able to connect to the remote database "
-                             "using port 5432.\r\r", 0), 0u);
+                             "using port 5432.\r\r",
+                             0),
+              0u);
     EXPECT_NE(texts[0].find("\r\reMessage: "), std::string::npos);
     EXPECT_NE(texts[0].find(";\reErrorCode: \reDetail: "), std::string::npos);
     std::vector<std::string> tail(h.log.lines.end() - 4, h.log.lines.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Attempting to establish database connection ...",
-                                              mirvane::kNotConnected, "Prompting user to login ...",
-                                              "Second attempt to connect failed."}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"Attempting to establish database connection ...", mirvane::kNotConnected,
+                                              "Prompting user to login ...", "Second attempt to connect failed."}));
     EXPECT_EQ(form->StatusBar1->Panel(0), "server: <not connected>");
     EXPECT_EQ(form->StatusBar1->Panel(1), "database: <none>");
     EXPECT_EQ(form->StatusBar1->Panel(2), "logged in as: <not logged in>");

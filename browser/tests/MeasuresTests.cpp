@@ -54,7 +54,8 @@ const std::vector<std::string> kSqlHead = {
     "meas.\"Measures\".\"WeightGroupID\",meas.\"Measures\".\"ApplyIE\",meas.\"Measures\".\"IETableName\",",
     "meas.\"Measures\".\"TechBased\",meas.\"Measures\".\"Sector\",meas.\"Measures\".\"IOU\",",
     "meas.\"Measures\".\"UseCategory\",meas.\"Measures\".\"UseSubCat\",meas.\"Measures\".\"TechGroup\",",
-    "meas.\"Measures\".\"TechType\",meas.\"Measures\".\"MeasCostID\",meas.\"Measures\".\"CodeCostID\",meas.\"Measures\".\"EUL_ID\",",
+    "meas.\"Measures\".\"TechType\",meas.\"Measures\".\"MeasCostID\",meas.\"Measures\".\"CodeCostID\",meas."
+    "\"Measures\".\"EUL_ID\",",
     "meas.\"Measures\".\"BaseDesc\",meas.\"Measures\".\"StdDesc\",meas.\"Measures\".\"MeasDesc\",",
     "meas.\"Measures\".\"BaseTechID\",meas.\"Measures\".\"StdTechID\",meas.\"Measures\".\"MeasTechID\",",
     "meas.\"Measures\".\"Status\",meas.\"Measures\".\"Comment\",",
@@ -63,13 +64,13 @@ const std::vector<std::string> kSqlHead = {
     "FROM meas.\"Measures\", ",
     "tech.\"UseCategory\" ,tech.\"UseSubCat\" ,tech.\"TechGroup\" ,tech.\"TechType\"",
     "WHERE "};
-const std::vector<std::string> kSqlTail = {
-    "meas.\"Measures\".\"UseCategory\" = tech.\"UseCategory\".\"Code\" AND ",
-    "meas.\"Measures\".\"UseSubCat\" = tech.\"UseSubCat\".\"Code\" AND ",
-    "meas.\"Measures\".\"TechGroup\" = tech.\"TechGroup\".\"Code\" AND ",
-    "(meas.\"Measures\".\"TechGroup\"||meas.\"Measures\".\"TechType\") = (tech.\"TechType\".\"GroupCode\"||tech.\"TechType\".\"Code\") ",
-    "ORDER BY ",
-    "meas.\"Measures\".\"Index\" ASC"};
+const std::vector<std::string> kSqlTail = {"meas.\"Measures\".\"UseCategory\" = tech.\"UseCategory\".\"Code\" AND ",
+                                           "meas.\"Measures\".\"UseSubCat\" = tech.\"UseSubCat\".\"Code\" AND ",
+                                           "meas.\"Measures\".\"TechGroup\" = tech.\"TechGroup\".\"Code\" AND ",
+                                           "(meas.\"Measures\".\"TechGroup\"||meas.\"Measures\".\"TechType\") = "
+                                           "(tech.\"TechType\".\"GroupCode\"||tech.\"TechType\".\"Code\") ",
+                                           "ORDER BY ",
+                                           "meas.\"Measures\".\"Index\" ASC"};
 
 }  // namespace
 
@@ -78,12 +79,12 @@ TEST(MeasurePage, EachUserLevelSeesItsMeasuresAndItsQuery) {
         int level;
         const char* status;
         std::vector<int> rows;
-    } cases[] = {
-        {1, "(meas.\"Measures\".\"Status\" = 'Standard') AND ", {1, 2, 4, 6, 7, 9}},
-        {2, "(meas.\"Measures\".\"Status\" <> 'Exclude' AND meas.\"Measures\".\"Status\" <> 'Review') AND ",
-         {1, 2, 4, 6, 7, 9, 10}},
-        {3, "(meas.\"Measures\".\"Status\" <> 'Exclude') AND ", {1, 2, 3, 4, 6, 7, 8, 9, 10}},
-        {4, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+    } cases[] = {{1, "(meas.\"Measures\".\"Status\" = 'Standard') AND ", {1, 2, 4, 6, 7, 9}},
+                 {2,
+                  "(meas.\"Measures\".\"Status\" <> 'Exclude' AND meas.\"Measures\".\"Status\" <> 'Review') AND ",
+                  {1, 2, 4, 6, 7, 9, 10}},
+                 {3, "(meas.\"Measures\".\"Status\" <> 'Exclude') AND ", {1, 2, 3, 4, 6, 7, 8, 9, 10}},
+                 {4, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
     for (const auto& c : cases) {
         Harness h;
         auto form = MeasurePage(h, c.level);
@@ -103,7 +104,7 @@ TEST(MeasurePage, LoadingShowsTheWaitTextsTipsAndPickLists) {
     Harness h;
     auto form = MeasurePage(h, 1);
     EXPECT_EQ(form->WaitHistory, (std::vector<std::string>{"Loading Measure information from the server",
-                                                            "Loading Measure List Options ... "}));
+                                                           "Loading Measure List Options ... "}));
     EXPECT_EQ(form->WaitWindow, nullptr);
     EXPECT_EQ(form->StatusBar1->Panel(4), "3 Screen Tips");
     EXPECT_EQ(form->StatusBar1->toolTip().toStdString(), form->ScreenTips[2]);
@@ -171,11 +172,12 @@ TEST(MeasurePage, DatabaseErrorShowsTheLoadMessageAndNoConnectionLeavesItEmpty) 
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("There was a problem loading the table.\rThe database connection may "
                              "have timed-out.\rDouble-click on the status bar to log in or try "
-                             "loading the table again.\r\reMessage: permission denied", 0), 0u);
+                             "loading the table again.\r\reMessage: permission denied",
+                             0),
+              0u);
     EXPECT_NE(texts[0].find(";\rerror code: 42501\reDetail: "), std::string::npos);
     EXPECT_FALSE(form->PgQ_MeasDefn.Active());
     EXPECT_EQ(form->WaitWindow, nullptr);
-
 }
 
 TEST(MeasurePage, NoConnectionAfterTheSilentLogInLeavesThePageEmpty) {
@@ -200,27 +202,57 @@ TEST(MeasureDefinition, PanelFollowsTheCalculationType) {
         int index;
         std::map<std::string, std::string> shows;
     } cases[] = {
-        {1, {{"edMeasID", "  LTG-LED-01"}, {"edMeasDesc", "  LED lamp, interior"}, {"edEnImpType", "Standard"},
-             {"edScaleBasis", "none"}, {"edCodeScale", "0"}, {"edCustScale", "0"}, {"edIOU", "PGE"},
-             {"edMeasTechID", "  na"}, {"edMeasBasisVal", "na"}, {"edInterpFrac", "  0.0"},
-             {"edSecondImpact", "  not used"}, {"edWeightGroup", "  na"}, {"edIETable", "  na"},
-             {"edFirstImpact", "  IMP-LED-01"}, {"edModified", "2024-01-15"}}},
-        {2, {{"edEnImpType", "Scaled"}, {"edScaleBasis", "Delta"}, {"edCodeScale", "1.5"},
-             {"edCustScale", "2.5"}, {"edMeasTechID", "  na"}}},
-        {4, {{"edEnImpType", "ScaledDirectIE"}, {"edScaleBasis", "BaseRatio"}, {"edMeasTechID", "  AC_SEER16"},
-             {"edBaseTechID", "  na"}, {"edStdTechID", "  AC_SEER13"}, {"edMeasBasisType", "BaseRatio"},
-             {"edMeasBasisVal", "0.8"}, {"edStdBasisVal", "1.25"}, {"edBaseBasisType", "na"},
-             {"edBaseBasisVal", "na"}, {"edCodeScale", "0.2"}, {"edCustScale", "0"},
-             {"edIETable", "  ie_hvac"}, {"edTechEUL", "  not available"}}},
-        {5, {{"edEnImpType", "Interpolated"}, {"edInterpFrac", "0.25"}, {"edSecondImpact", "  IMP-HP-02"},
-             {"edWeightGroup", "  na"}}},
+        {1,
+         {{"edMeasID", "  LTG-LED-01"},
+          {"edMeasDesc", "  LED lamp, interior"},
+          {"edEnImpType", "Standard"},
+          {"edScaleBasis", "none"},
+          {"edCodeScale", "0"},
+          {"edCustScale", "0"},
+          {"edIOU", "PGE"},
+          {"edMeasTechID", "  na"},
+          {"edMeasBasisVal", "na"},
+          {"edInterpFrac", "  0.0"},
+          {"edSecondImpact", "  not used"},
+          {"edWeightGroup", "  na"},
+          {"edIETable", "  na"},
+          {"edFirstImpact", "  IMP-LED-01"},
+          {"edModified", "2024-01-15"}}},
+        {2,
+         {{"edEnImpType", "Scaled"},
+          {"edScaleBasis", "Delta"},
+          {"edCodeScale", "1.5"},
+          {"edCustScale", "2.5"},
+          {"edMeasTechID", "  na"}}},
+        {4,
+         {{"edEnImpType", "ScaledDirectIE"},
+          {"edScaleBasis", "BaseRatio"},
+          {"edMeasTechID", "  AC_SEER16"},
+          {"edBaseTechID", "  na"},
+          {"edStdTechID", "  AC_SEER13"},
+          {"edMeasBasisType", "BaseRatio"},
+          {"edMeasBasisVal", "0.8"},
+          {"edStdBasisVal", "1.25"},
+          {"edBaseBasisType", "na"},
+          {"edBaseBasisVal", "na"},
+          {"edCodeScale", "0.2"},
+          {"edCustScale", "0"},
+          {"edIETable", "  ie_hvac"},
+          {"edTechEUL", "  not available"}}},
+        {5,
+         {{"edEnImpType", "Interpolated"},
+          {"edInterpFrac", "0.25"},
+          {"edSecondImpact", "  IMP-HP-02"},
+          {"edWeightGroup", "  na"}}},
         {6, {{"edEnImpType", "IM-Weighting"}, {"edWeightGroup", "WG1"}, {"edIETable", "  na"}}},
         // Delta: a basis value that is no number shows 0; the other pair gives 1.25 - 0.8.
-        {8, {{"edCodeScale", "0"}, {"edCustScale", "0.45"}, {"edStdBasisVal", "abc"},
-             {"edStdBasisType", "Delta"}}},
+        {8, {{"edCodeScale", "0"}, {"edCustScale", "0.45"}, {"edStdBasisVal", "abc"}, {"edStdBasisType", "Delta"}}},
         // Technology based but not scaled: the pairs are not looked up.
-        {3, {{"edMeasTechID", "  CFL_13W"}, {"edBaseTechID", "  na"}, {"edMeasBasisType", "na"},
-             {"edScaleBasis", "none"}}},
+        {3,
+         {{"edMeasTechID", "  CFL_13W"},
+          {"edBaseTechID", "  na"},
+          {"edMeasBasisType", "na"},
+          {"edScaleBasis", "none"}}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(c.index)}));
@@ -247,8 +279,7 @@ TEST(ColumnFilters, TextIsBuiltAsShownAndTheRowsFollowTheValues) {
     EXPECT_EQ(form->memSQL->toPlainText().toStdString(),
               "( IOU = \"PGE\" OR IOU = \"SCE\" ) AND  MeasImpactType = \"Deemed\" ");
     EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 2, 3, 4, 7, 9, 10}));
-    EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, true, 1),
-              " IOU = \"PGE\"  AND  MeasImpactType = \"Deemed\" ");
+    EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, true, 1), " IOU = \"PGE\"  AND  MeasImpactType = \"Deemed\" ");
     EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 9, 10}));
     // A value holding a double quote selects its row.
     grid.SetColumns({FilterColumn("Description", QStringList{"CFL \"twister\" lamp"}, true)});
@@ -348,13 +379,13 @@ TEST(MeasureSearch, TermsGoToTheServerAsParameters) {
         bool description;
         std::vector<int> rows;
     } cases[] = {
-        {"hv and 01", false, {4, 5}},          // both words in the ID
+        {"hv and 01", false, {4, 5}},  // both words in the ID
         {"led", false, {1, 2, 10}},
-        {"pump and air", true, {6}},           // both words in the description
+        {"pump and air", true, {6}},             // both words in the description
         {"heat pump and duct and x", true, {}},  // the second " AND " stays in the second term
         {"\"twister\"", true, {3}},
         {"it's", true, {}},
-        {"led%03", false, {10}},               // the user's % is a wildcard
+        {"led%03", false, {10}},  // the user's % is a wildcard
         {"", false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const auto& c : cases) {

@@ -15,8 +15,7 @@ TEST(ScramblePassword, RotatesDigitsAndLettersAndUndoesItself) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"abc", "nop"}, {"NOPxyz", "ABCklm"}, {"0459", "5904"}, {"a-b_c d!", "n-o_p q!"},
-                 {"", ""}};
+    } cases[] = {{"abc", "nop"}, {"NOPxyz", "ABCklm"}, {"0459", "5904"}, {"a-b_c d!", "n-o_p q!"}, {"", ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(ScramblePassword(c.in), c.out) << c.in;
         EXPECT_EQ(ScramblePassword(ScramblePassword(c.in)), c.in);
@@ -64,8 +63,9 @@ TEST(PelinorIni, MissingOrBadValuesGiveTheDefaults) {
     EXPECT_EQ(pelinor_ini::DesiredUserStatus(ini), 99);
     EXPECT_EQ(pelinor_ini::DefaultIOU(ini), "All");
     EXPECT_FALSE(pelinor_ini::Placement(ini, "Top"));
-    WriteFile(ini, "[User]\nLastVisit=not a date\nDesiredUserStatus=two\n[LogIn]\nSSH=yes\n"
-                   "[Placement]\nTop=12x\nLeft=40\n");
+    WriteFile(ini,
+              "[User]\nLastVisit=not a date\nDesiredUserStatus=two\n[LogIn]\nSSH=yes\n"
+              "[Placement]\nTop=12x\nLeft=40\n");
     EXPECT_EQ(pelinor_ini::LastVisit(ini), QDate::currentDate());
     EXPECT_EQ(pelinor_ini::DesiredUserStatus(ini), 99);
     EXPECT_TRUE(pelinor_ini::Ssh(ini));
@@ -100,9 +100,9 @@ TEST(PelinorIni, ClosingWritesInOrderAndNeverThePassword) {
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
     EXPECT_EQ(text.find(ScramblePassword("s3cret-pw")), std::string::npos);
     // DesiredUserStatus stays as the user wrote it; the rest follows the closing order.
-    std::vector<std::string> order = {"DesiredUserStatus=3", "DefaultIOU=SCE", "LastVisit=",
-                                      "[LogIn]", "User=IOU_pge", "EncryptPass=", "SSH=0",
-                                      "[Placement]", "Top=10", "Left=20", "Width=1000", "Height=800"};
+    std::vector<std::string> order = {"DesiredUserStatus=3", "DefaultIOU=SCE", "LastVisit=",  "[LogIn]", "User=IOU_pge",
+                                      "EncryptPass=",        "SSH=0",          "[Placement]", "Top=10",  "Left=20",
+                                      "Width=1000",          "Height=800"};
     size_t at = 0;
     for (const auto& part : order) {
         size_t found = text.find(part, at);

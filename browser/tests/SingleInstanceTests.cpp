@@ -16,9 +16,7 @@ namespace {
 
 // A copy of the program in a folder of its own, beside its settings file.
 struct ProgramCopy {
-    ProgramCopy() : folder(DirectSettings()) {
-        std::filesystem::copy_file(MIRVANE_PROGRAM, Program());
-    }
+    ProgramCopy() : folder(DirectSettings()) { std::filesystem::copy_file(MIRVANE_PROGRAM, Program()); }
     std::string Program() const { return folder.Path() + "/MirvaneViewer"; }
     QString Name() const { return SingleInstance::NameFor(QString::fromStdString(Program())); }
     ProgramFolder folder;
@@ -43,8 +41,7 @@ bool WaitListening(const QString& name) {
 TEST(SingleCopy, SecondStartRaisesTheFirstAndEnds) {
     App();
     ProgramCopy copy;
-    SingleInstance first(QString::fromStdString(copy.Program()),
-                         QString::fromStdString(mirvane::PelinorFolder()));
+    SingleInstance first(QString::fromStdString(copy.Program()), QString::fromStdString(mirvane::PelinorFolder()));
     ASSERT_FALSE(first.CheckPreviousInstance());
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
     auto r = plat::RunProcess({copy.Program()}, copy.folder.Path(), 30000);

@@ -42,7 +42,8 @@ TEST(SupportLayout, ListsFillFromTheLeftAndKeepTheirDefaults) {
 TEST(SupportLayout, TheSearchWrapsTheCatalogueQuery) {
     EXPECT_EQ(SupportQueryText("SELECT 1 ORDER BY 1; \n", ""), "SELECT * FROM (SELECT 1 ORDER BY 1\n) t");
     SupportSearch one = SupportSearchCondition({"Na\"me"}, "LAMP AND  COST ");
-    EXPECT_EQ(one.condition, "UPPER(CAST(t.\"Na\"\"me\" AS text)) LIKE $1 AND UPPER(CAST(t.\"Na\"\"me\" AS text)) LIKE $2");
+    EXPECT_EQ(one.condition,
+              "UPPER(CAST(t.\"Na\"\"me\" AS text)) LIKE $1 AND UPPER(CAST(t.\"Na\"\"me\" AS text)) LIKE $2");
     EXPECT_EQ(one.params, (PgParams{"%LAMP%", "%COST%"}));
     SupportSearch two = SupportSearchCondition({"A", "B"}, "X");
     EXPECT_EQ(two.condition, "(UPPER(CAST(t.\"A\" AS text)) LIKE $1) OR (UPPER(CAST(t.\"B\" AS text)) LIKE $1)");
@@ -70,15 +71,14 @@ TEST(SupportPanels, TheCatalogueBuildsButtonsAndTheStartUpTable) {
     Harness h;
     auto form = h.Start();
     ASSERT_TRUE(form->AWS_treskmirvane.Connected());
-    std::map<std::string, QStringList> expected = {
-        {"cpCostEff", {}},
-        {"cpApplic", {"Sectors@10", "Utilities@63"}},
-        {"cpMeasure", {}},
-        {"cpTrack", {}},
-        {"cpOther", {"Purge Notes@10"}},  // "Group" compared without case
-        {"cpMeasCost", {"Cost Notes@10"}},
-        {"cpImpacts", {"Retired Impacts@116 off"}},
-        {"cpImplement", {"Implementers@10"}}};
+    std::map<std::string, QStringList> expected = {{"cpCostEff", {}},
+                                                   {"cpApplic", {"Sectors@10", "Utilities@63"}},
+                                                   {"cpMeasure", {}},
+                                                   {"cpTrack", {}},
+                                                   {"cpOther", {"Purge Notes@10"}},  // "Group" compared without case
+                                                   {"cpMeasCost", {"Cost Notes@10"}},
+                                                   {"cpImpacts", {"Retired Impacts@116 off"}},
+                                                   {"cpImplement", {"Implementers@10"}}};
     ASSERT_EQ(form->CategoryPanels.size(), 8u);
     for (TCategoryPanel* p : form->CategoryPanels) {
         const std::string name = p->objectName().toStdString();
@@ -120,7 +120,8 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     EXPECT_EQ(form->SupportTableLabel, "Cost Notes");
     EXPECT_EQ(form->edSupSchema->text(), "support");
     EXPECT_EQ(form->edSupUsage->text(), "Notes on measure costs");
-    EXPECT_EQ(form->memSupSQL->toPlainText(), "SELECT \"ID\", \"Name\", \"Note\", \"Amount\" FROM support.\"CostNotes\"\nORDER BY \"ID\";");
+    EXPECT_EQ(form->memSupSQL->toPlainText(),
+              "SELECT \"ID\", \"Name\", \"Note\", \"Amount\" FROM support.\"CostNotes\"\nORDER BY \"ID\";");
     EXPECT_EQ(form->lblSupRows->text(), "Number of rows in table: 3");
     TDBGrid* grid = form->dbg_Support;
     ASSERT_EQ(grid->ColumnCount(), 4);
@@ -128,8 +129,8 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     EXPECT_GE(grid->Columns[0].Width, 80);
     EXPECT_GE(grid->Columns[2].Width, 40);
     EXPECT_GE(grid->Columns[1].Width, 70);
-    EXPECT_EQ(grid->Columns[1].Width,
-              grid->ClientWidth() - (4 + 11 + grid->Columns[0].Width + grid->Columns[2].Width + grid->Columns[3].Width));
+    EXPECT_EQ(grid->Columns[1].Width, grid->ClientWidth() - (4 + 11 + grid->Columns[0].Width + grid->Columns[2].Width +
+                                                             grid->Columns[3].Width));
     EXPECT_EQ(grid->Columns[0].Align, Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(grid->Columns[1].Align, Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(grid->Columns[2].Align, Qt::AlignLeft | Qt::AlignVCenter);
@@ -145,14 +146,13 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     struct Case {
         const char* text;
         std::vector<std::string> ids;
-    } cases[] = {{"o'brien", {"2"}}, {"comma", {"3"}}, {"lamp and cost", {"1"}}, {"cost", {"1", "3"}},
-                 {"12.5", {}}, {"%", {"1", "2", "3"}}, {"", {"1", "2", "3"}}};
+    } cases[] = {{"o'brien", {"2"}}, {"comma", {"3"}},       {"lamp and cost", {"1"}}, {"cost", {"1", "3"}},
+                 {"12.5", {}},       {"%", {"1", "2", "3"}}, {"", {"1", "2", "3"}}};
     for (const auto& c : cases) {
         form->ledSupportSearch->setText(c.text);
         form->btnSupportSearchClick();
         EXPECT_EQ(Column(form->PgQ_Support, 0), c.ids) << c.text;
-        EXPECT_EQ(form->lblSupRows->text().toStdString(),
-                  "Number of rows in table: " + std::to_string(c.ids.size()));
+        EXPECT_EQ(form->lblSupRows->text().toStdString(), "Number of rows in table: " + std::to_string(c.ids.size()));
     }
     form->ledSupportSearch->setText("comma");
     QTest::keyClick(form->ledSupportSearch, Qt::Key_Return);

@@ -48,7 +48,7 @@ TEST(Technologies, TypePivotsItsParameters) {
     std::vector<std::string> names;
     for (const auto& f : t.Fields()) names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Index", "Tech Name", "Cap_tons_hr", "Mfr's_code", "Scale_Basis_Type",
-                                                "Scale_Basis_Value"}));
+                                               "Scale_Basis_Value"}));
     EXPECT_EQ(Column(t, "Tech Name"), (std::vector<std::string>{"AC_SEER16", "AC_SEER13", "AC_SEER14", "AC_UNUSED"}));
     EXPECT_EQ(Column(t, "Cap_tons_hr"), (std::vector<std::string>{"3", "4", "", "5"}));
     EXPECT_EQ(Column(t, "Mfr's_code"), (std::vector<std::string>{"Q-1", "", "", ""}));
@@ -61,8 +61,9 @@ TEST(Technologies, TypePivotsItsParameters) {
     EXPECT_EQ(cols[0].Width, 50);
     EXPECT_EQ(cols[1].Width, 200);
     EXPECT_EQ(cols[2].Width, 120);
-    EXPECT_TRUE(form->memSQL->toPlainText().contains(
-        ", CAST(max(CASE WHEN (r.\"param\" = 'Mfr''s code') THEN r.\"val\" ELSE NULL END) as char(255)) AS \"Mfr's_code\" "));
+    EXPECT_TRUE(
+        form->memSQL->toPlainText().contains(", CAST(max(CASE WHEN (r.\"param\" = 'Mfr''s code') THEN r.\"val\" ELSE "
+                                             "NULL END) as char(255)) AS \"Mfr's_code\" "));
     // A parameter with a value list shows it.
     ASSERT_TRUE(form->PgQ_TechParams.Locate({"Code"}, {"Mfr's code"}));
     EXPECT_EQ(Column(form->PgQ_ParamValues, "Code"), (std::vector<std::string>{"Q-1", "Q-2"}));

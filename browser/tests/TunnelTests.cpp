@@ -17,9 +17,8 @@ namespace {
 // A program folder with the key files of a running sshd that forwards to the shared server.
 struct TunnelSetup {
     TunnelSetup() : settings(DirectSettings()), harness(settings) {
-        sshd = std::make_unique<mirvane_testing::LocalSshd>(
-            Server().Port(), harness.folder.Path(), "127.0.0.1.key", "quilbonext.key",
-            settings.KeyStoragePassword);
+        sshd = std::make_unique<mirvane_testing::LocalSshd>(Server().Port(), harness.folder.Path(), "127.0.0.1.key",
+                                                            "quilbonext.key", settings.KeyStoragePassword);
         settings.SshPort = sshd->Port();
         settings.SshUser = sshd->User();
         harness.settings = settings;
@@ -31,9 +30,7 @@ struct TunnelSetup {
     std::unique_ptr<mirvane_testing::LocalSshd> sshd;
 };
 
-bool IsSshMessage(const std::string& text) {
-    return text.rfind(mirvane::SshErrorText(""), 0) == 0;
-}
+bool IsSshMessage(const std::string& text) { return text.rfind(mirvane::SshErrorText(""), 0) == 0; }
 
 }  // namespace
 
@@ -71,9 +68,7 @@ TEST(BrowserTunnel, SshFailuresReportTheSshMessageAndListenNowhere) {
         const char* inMessage;
     } cases[] = {
         {"changed host key",
-         [](TunnelSetup& t) {
-             testing_support::WriteFile(t.KeyFile("127.0.0.1.key"), t.sshd->OtherHostPublicKey());
-         },
+         [](TunnelSetup& t) { testing_support::WriteFile(t.KeyFile("127.0.0.1.key"), t.sshd->OtherHostPublicKey()); },
          "host key does not match"},
         {"wrong passphrase",
          [](TunnelSetup& t) {
@@ -119,8 +114,7 @@ TEST(BrowserTunnel, MissingKeyFileTurnsSshOff) {
     unlink(t.KeyFile("quilbonext.key").c_str());
     auto form = t.harness.Start();
     EXPECT_FALSE(form->UseSSH);
-    EXPECT_EQ(t.harness.log.lines[4],
-              "SSH keys not found, will not attempt an SSH connection to the database.");
+    EXPECT_EQ(t.harness.log.lines[4], "SSH keys not found, will not attempt an SSH connection to the database.");
     EXPECT_TRUE(form->AWS_treskmirvane.Connected());
     EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1");
 }

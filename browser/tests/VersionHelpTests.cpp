@@ -16,7 +16,8 @@ public:
         Server().Exec("tresk_mirvane",
                       "CREATE TABLE IF NOT EXISTS mirvane.saved_versions AS SELECT * FROM "
                       "mirvane.\"mirvaneviewer\"; DELETE FROM mirvane.\"mirvaneviewer\";"
-                      "INSERT INTO mirvane.\"mirvaneviewer\" VALUES " + values + ";");
+                      "INSERT INTO mirvane.\"mirvaneviewer\" VALUES " +
+                          values + ";");
     }
     ~VersionRows() {
         Server().Exec("tresk_mirvane",
@@ -28,8 +29,9 @@ public:
 }  // namespace
 
 TEST(VersionGate, OldCompatibilityLevelRequiresAnUpdate) {
-    VersionRows rows("(1, '0.99.1', 1, 'https://a.example/old'), (2, '0.99.3', 1, ''), "
-                     "(3, '0.99.5', 2, 'https://a.example/latest')");
+    VersionRows rows(
+        "(1, '0.99.1', 1, 'https://a.example/old'), (2, '0.99.3', 1, ''), "
+        "(3, '0.99.5', 2, 'https://a.example/latest')");
     Harness h;
     auto form = h.Start();
     const std::string expected =
@@ -41,8 +43,7 @@ TEST(VersionGate, OldCompatibilityLevelRequiresAnUpdate) {
     EXPECT_EQ(form->edDownloadLink->text(), "https://a.example/latest");
     EXPECT_FALSE(form->PageControl1->isEnabled());
     std::vector<std::string> tail(h.log.lines.end() - 5, h.log.lines.end() - 2);
-    EXPECT_EQ(tail, (std::vector<std::string>{mirvane::kStandardConnection, "",
-                                              mirvane::kUpdateNotice}));
+    EXPECT_EQ(tail, (std::vector<std::string>{mirvane::kStandardConnection, "", mirvane::kUpdateNotice}));
     form->btnGetUpdate->click();
     EXPECT_EQ(h.urls.opened, std::vector<std::string>{"https://a.example/latest"});
 }
@@ -73,10 +74,14 @@ TEST(UpdateLink, OnlyWebAddressesAreOpened) {
     struct Case {
         const char* url;
         bool opens;
-    } cases[] = {{"https://mirvane.example/get", true}, {"http://mirvane.example", true},
-                 {"HTTPS://Mirvane.example", true},      {"file:///etc/passwd", false},
-                 {"/usr/bin/xterm", false},               {"javascript:alert(1)", false},
-                 {"https://", false},                     {"Download the latest version", false}};
+    } cases[] = {{"https://mirvane.example/get", true},
+                 {"http://mirvane.example", true},
+                 {"HTTPS://Mirvane.example", true},
+                 {"file:///etc/passwd", false},
+                 {"/usr/bin/xterm", false},
+                 {"javascript:alert(1)", false},
+                 {"https://", false},
+                 {"Download the latest version", false}};
     Harness h;
     auto form = h.Start();
     for (const auto& c : cases) {
@@ -94,9 +99,9 @@ TEST(HelpPages, SeededPagesFillTheirPanelsAndTheHelpIconFollowsThePage) {
         QWidget* panel;
         const char* text;
         int size;
-    } cases[] = {{form->panBrowse, "browsing tables", 14}, {form->panMeasures, "measures", 14},
+    } cases[] = {{form->panBrowse, "browsing tables", 14},   {form->panMeasures, "measures", 14},
                  {form->panEnergyImp, "energy impacts", 14}, {form->panTechnologies, "technologies", 14},
-                 {form->panDownload, "saving tables", 14}, {form->panAbout, "about Pelinor", 12},
+                 {form->panDownload, "saving tables", 14},   {form->panAbout, "about Pelinor", 12},
                  {form->panIssues, "No known issues", 12}};
     for (const auto& c : cases) {
         auto viewers = c.panel->findChildren<HelpViewer*>();
@@ -113,8 +118,10 @@ TEST(HelpPages, SeededPagesFillTheirPanelsAndTheHelpIconFollowsThePage) {
     struct Page {
         QWidget* page;
         const char* help;
-    } pages[] = {{form->TabClass, "tabIntroBrowse"},   {form->TabMeasures, "tabIntroMeasures"},
-                 {form->TabTech, "tabIntroTechs"},     {form->TabSupport, "tabIntroBrowse"},
+    } pages[] = {{form->TabClass, "tabIntroBrowse"},
+                 {form->TabMeasures, "tabIntroMeasures"},
+                 {form->TabTech, "tabIntroTechs"},
+                 {form->TabSupport, "tabIntroBrowse"},
                  {form->TabIntro, "tabIntroOverview"}};
     for (const auto& p : pages) {
         form->PageControl1->setCurrentWidget(p.page);
@@ -132,8 +139,9 @@ TEST(HelpPages, ViewerLoadsNoFile) {
     form->HTMLIntro->setSource(QUrl::fromLocalFile(QString::fromStdString(dir / "secret.txt")));
     EXPECT_FALSE(form->HTMLIntro->toPlainText().contains("local file text"));
     form->HTMLIntro->setHtml(QString("<img src=\"file://%1\">").arg(QString::fromStdString(dir / "secret.txt")));
-    EXPECT_TRUE(form->HTMLIntro->loadResource(QTextDocument::ImageResource,
-                                              QUrl::fromLocalFile(QString::fromStdString(dir / "secret.txt")))
+    EXPECT_TRUE(form->HTMLIntro
+                    ->loadResource(QTextDocument::ImageResource,
+                                   QUrl::fromLocalFile(QString::fromStdString(dir / "secret.txt")))
                     .isNull());
 }
 
@@ -150,9 +158,8 @@ TEST(MainWindow, ColoursSqlPanelAndUtilityBox) {
     form->btnLightBackgroundClick();
     form->btnDarkBackgroundClick();
     form->btnMenuColorClick();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                  "you've chosen color index: 255 for the light background.",
-                                  "you've chosen color index: 65280 for the menu."}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"you've chosen color index: 255 for the light background.",
+                                                        "you've chosen color index: 65280 for the menu."}));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(form->DarkColor, 0xF2E4D7u);
     EXPECT_EQ(form->panHeader->palette().color(QPalette::Window), QColor(0, 255, 0));
@@ -172,8 +179,8 @@ TEST(MainWindow, ColoursSqlPanelAndUtilityBox) {
     form->resize(1400, 900);
     form->show();
     QApplication::processEvents();
-    EXPECT_TRUE(form->PageControl2->styleSheet().contains(
-        QString("width: %1px").arg(form->PageControl2->width() / 7 - 10)));
+    EXPECT_TRUE(
+        form->PageControl2->styleSheet().contains(QString("width: %1px").arg(form->PageControl2->width() / 7 - 10)));
     form->cbDefIOU->setCurrentText("SDG");
     form->close();
     EXPECT_EQ(mirvane::pelinor_ini::DefaultIOU(mirvane::PelinorIniPath()), "SDG");

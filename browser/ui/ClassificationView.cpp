@@ -39,9 +39,8 @@ void TForm1::BuildClassPage() {
     miProposeNewItem = new QAction("Propose New Item", this);
 
     // One page: upper grid, lower grid, the tree with its search box and menu.
-    auto page = [&](const char* name, const char* caption, Dataset& upper, Dataset& lower,
-                    TDBGrid*& upperGrid, TDBGrid*& lowerGrid, QTreeWidget*& tree, QLineEdit** search,
-                    QLabel*& count) {
+    auto page = [&](const char* name, const char* caption, Dataset& upper, Dataset& lower, TDBGrid*& upperGrid,
+                    TDBGrid*& lowerGrid, QTreeWidget*& tree, QLineEdit** search, QLabel*& count) {
         QWidget* w = new QWidget(PageControl3);
         w->setObjectName(name);
         PageControl3->addTab(w, caption);
@@ -68,8 +67,10 @@ void TForm1::BuildClassPage() {
             tl->addLayout(row);
             QLineEdit* edit = *search;
             QTreeWidget** treeSlot = &tree;
-            connect(button, &QPushButton::clicked, this, [this, edit, treeSlot] { TreeSearch(*treeSlot, edit->text()); });
-            connect(edit, &QLineEdit::returnPressed, this, [this, edit, treeSlot] { TreeSearch(*treeSlot, edit->text()); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, edit, treeSlot] { TreeSearch(*treeSlot, edit->text()); });
+            connect(edit, &QLineEdit::returnPressed, this,
+                    [this, edit, treeSlot] { TreeSearch(*treeSlot, edit->text()); });
         }
         tree = new QTreeWidget(treePanel);
         tree->setHeaderHidden(true);
@@ -92,12 +93,12 @@ void TForm1::BuildClassPage() {
         lowerGrid->RowColor = state(lower);
         return w;
     };
-    TabTechType = page("TabTechType", "Technology Groups and Types", PgTab_Groups, PgQ_TechType,
-                       dbgGroups, dbgTechType, TechTree, &edTechSearch, lblTechCount);
-    TabUseCat = page("TabUseCat", "Use Categories", PgT_UseCat, PgQ_UseSub, dbgUseCat, dbgUseSub,
-                     UseTree, &edUseSearch, lblUseCount);
-    TabSector = page("TabSector", "Sectors", PgTab_Sector, PgQ_SubSector, dbgSector, dbgSubSector,
-                     SectorTree, nullptr, lblSectorCount);
+    TabTechType = page("TabTechType", "Technology Groups and Types", PgTab_Groups, PgQ_TechType, dbgGroups, dbgTechType,
+                       TechTree, &edTechSearch, lblTechCount);
+    TabUseCat = page("TabUseCat", "Use Categories", PgT_UseCat, PgQ_UseSub, dbgUseCat, dbgUseSub, UseTree, &edUseSearch,
+                     lblUseCount);
+    TabSector = page("TabSector", "Sectors", PgTab_Sector, PgQ_SubSector, dbgSector, dbgSubSector, SectorTree, nullptr,
+                     lblSectorCount);
     dbgGroups->RowColor = [this](int row) -> std::optional<QColor> {
         const std::string s = PgTab_Groups.Value(row, "State");
         if (s == "Proposed") return kGrey;
@@ -153,8 +154,8 @@ void TForm1::BuildClassPage() {
         "ORDER BY \"SectorName\", \"Name\";";
 
     // Lower rows move the upper grid and the tree; upper rows move the lower grid.
-    auto lowerMoved = [this](Dataset& lower, TDBGrid* grid, Dataset& upper, const char* linkField,
-                             const char* upperKey, const char* leafField, QTreeWidget* tree) {
+    auto lowerMoved = [this](Dataset& lower, TDBGrid* grid, Dataset& upper, const char* linkField, const char* upperKey,
+                             const char* leafField, QTreeWidget* tree) {
         grid->FollowCurrentRow();
         if (!lower.Active()) return;
         if (SyncGrids) {
@@ -220,7 +221,8 @@ void TForm1::BuildClassPage() {
         ReGrowTree();
     });
     common(TechTree);
-    miFindMeasures = action(TechTree, "Find Measures for the branch", false, [this] { miFindMeasuresClick(Sender::Menu); });
+    miFindMeasures = action(TechTree, "Find Measures for the branch", false,
+                            [this] { miFindMeasuresClick(Sender::Menu); });
     miViewTechs = action(TechTree, "View Technologies for this branch", false, [this] { miViewTechsClick(); });
     miFindMeasures->setEnabled(false);
     miViewTechs->setEnabled(false);
@@ -229,7 +231,8 @@ void TForm1::BuildClassPage() {
         ReGrowTree();
     });
     common(UseTree);
-    miUseFindMeasures = action(UseTree, "Find Measures for the branch", false, [this] { miUseFindMeasuresClick(Sender::Menu); });
+    miUseFindMeasures = action(UseTree, "Find Measures for the branch", false,
+                               [this] { miUseFindMeasuresClick(Sender::Menu); });
     miUseFindMeasures->setEnabled(false);
     common(SectorTree);
     connect(TechTree, &QTreeWidget::itemDoubleClicked, this, [this] { miFindMeasuresClick(Sender::Tree); });
@@ -314,8 +317,8 @@ void TForm1::PageControl3Change() {
         miProposeNewItem->setEnabled(!viewer);
         miUseFindMeasures->setEnabled(miUseOnlyInMeasure->isChecked());
         if (!PgT_UseCat.Active()) {
-            if (!load(PgT_UseCat, PgQ_UseSub, dbgUseCat, dbgUseSub,
-                      "Loading Technology Use data from the server ...", "Comment", "Sub-Category", 240))
+            if (!load(PgT_UseCat, PgQ_UseSub, dbgUseCat, dbgUseSub, "Loading Technology Use data from the server ...",
+                      "Comment", "Sub-Category", 240))
                 return;
             count(PgQ_UseSub, PgT_UseCat, "CategoryCode", UseSubCatMeasures, UseCatMeasures,
                   "oops, couldn't find that Use Category");
@@ -349,8 +352,7 @@ void TForm1::PageControl3Change() {
             }
             ReGrowTree();
         }
-        (page == TabTechType ? lblTechCount : lblUseCount)
-            ->setText(QString("count: %1").arg(lower.RecordCount()));
+        (page == TabTechType ? lblTechCount : lblUseCount)->setText(QString("count: %1").arg(lower.RecordCount()));
     }
     ShowTips();
 }
@@ -367,8 +369,8 @@ void TForm1::ReGrowTree() {
         GrowTree(SectorTree, PgQ_SubSector, "SectorName", "Name", false, false);
 }
 
-void TForm1::GrowTree(QTreeWidget* tree, Dataset& data, const std::string& parentName,
-                      const std::string& childName, bool hasMeasure, bool hasTech) {
+void TForm1::GrowTree(QTreeWidget* tree, Dataset& data, const std::string& parentName, const std::string& childName,
+                      bool hasMeasure, bool hasTech) {
     const bool savedGrids = SyncGrids, savedTree = SyncTree;
     SyncGrids = SyncTree = false;
     tree->clear();

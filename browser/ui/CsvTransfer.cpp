@@ -24,10 +24,10 @@ void TForm1::BuildTransferControls() {
     connect(GridPopupMenu->addAction("Download Table as CSV"), &QAction::triggered, this,
             [this] { popDownloadClick(PopupGrid); });
     // The grids that carry the menu, named as their saved files' first lines say.
-    const std::pair<TDBGrid*, const char*> grids[] = {
-        {dbgSector, "dbgSectors"},  {dbgSubSector, "dbgSubSector"}, {dbgGroups, "dbgTechGroup"},
-        {dbgTechType, "dbgTechType"}, {dbgUseCat, "DBG_UseCat"},     {dbgUseSub, "DBG_UseSubCat"},
-        {dbG_EnImp, "dbG_EnImp"},   {dbG_MeasList, "dbG_MeasList"}};
+    const std::pair<TDBGrid*, const char*> grids[] = {{dbgSector, "dbgSectors"},   {dbgSubSector, "dbgSubSector"},
+                                                      {dbgGroups, "dbgTechGroup"}, {dbgTechType, "dbgTechType"},
+                                                      {dbgUseCat, "DBG_UseCat"},   {dbgUseSub, "DBG_UseSubCat"},
+                                                      {dbG_EnImp, "dbG_EnImp"},    {dbG_MeasList, "dbG_MeasList"}};
     for (const auto& [grid, name] : grids) {
         grid->setObjectName(name);
         AddGridPopupMenu(grid);

@@ -10,9 +10,7 @@ int DatasetModel::rowCount(const QModelIndex& parent) const {
     return grid_->DataSet()->RecordCount();
 }
 
-int DatasetModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : grid_->ColumnCount();
-}
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_->ColumnCount(); }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const GridColumn& col = grid_->Columns[static_cast<size_t>(index.column())];
@@ -73,11 +71,9 @@ TDBGrid::TDBGrid(mirvane::Dataset* dataset, QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::titleClicked);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!following_ && current.isValid() && current.row() != dataset_->RecNo())
-                    dataset_->MoveTo(current.row());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!following_ && current.isValid() && current.row() != dataset_->RecNo()) dataset_->MoveTo(current.row());
+    });
 }
 
 void TDBGrid::SetColumns(std::vector<GridColumn> columns) {

@@ -37,14 +37,11 @@ bool EscapeKeyPoll::Cancelled() {
 }
 
 bool EscapeKeyPoll::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-        pressed_ = true;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) pressed_ = true;
     return QObject::eventFilter(watched, event);
 }
 
-void DesktopUrlOpener::Open(const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-}
+void DesktopUrlOpener::Open(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
 
 void WaitMs(int ms) {
     if (ms <= 0) return;

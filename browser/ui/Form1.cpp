@@ -100,8 +100,8 @@ void TForm1::BuildWindow() {
     lblHeaderMain->setStyleSheet("color: grey");
     lblHeaderMain->installEventFilter(this);
     titles->addWidget(lblHeaderMain);
-    titles->addWidget(new QLabel(
-        "A utility for viewing Brennic's database of frozen Ex-Ante measure information", panHeader));
+    titles->addWidget(
+        new QLabel("A utility for viewing Brennic's database of frozen Ex-Ante measure information", panHeader));
     hl->addLayout(titles, 1);
     btnGetUpdate = new QPushButton("Get Program Update!", panHeader);
     btnGetUpdate->setObjectName("btnGetUpdate");
@@ -264,8 +264,7 @@ void TForm1::FormCreate() {
     // The tunnel needs both key files beside the program.
     if (UseSSH) {
         const std::string hostKey = plat::JoinPath(env_.programFolder, env_.program.PublicHost + ".key");
-        const std::string privateKey =
-            plat::JoinPath(env_.programFolder, env_.program.PrivateKeyName + ".key");
+        const std::string privateKey = plat::JoinPath(env_.programFolder, env_.program.PrivateKeyName + ".key");
         if (!plat::FileExists(hostKey) || !plat::FileExists(privateKey)) UseSSH = false;
     }
     WaitMs(env_.program.KeyCheckWaitMs);
@@ -433,8 +432,8 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         Msg += std::string("|") + kUpdateNotice;
         PageControl1->setEnabled(false);
     }
-    StatusBar1->Panels[0]->setText(QString::fromStdString(
-        UseSSH ? "SSH server: " + TreskSSH.Host() : "server: " + AWS_treskmirvane.Server));
+    StatusBar1->Panels[0]->setText(
+        QString::fromStdString(UseSSH ? "SSH server: " + TreskSSH.Host() : "server: " + AWS_treskmirvane.Server));
     StatusBar1->Panels[1]->setText(QString::fromStdString("database: " + AWS_treskmirvane.Database));
     StatusBar1->Panels[2]->setText(QString::fromStdString("user name: " + AWS_treskmirvane.Username));
     UserLevel = UserLevelFor(AWS_treskmirvane.Username, DesiredUserStatus);
@@ -505,10 +504,8 @@ void TForm1::LoadHelpScreens() {
         PgResult r = AWS_treskmirvane.Exec("Select * from mirvane.\"InterfaceContent\";");
         std::map<std::string, std::string> pages;
         for (int i = 0; i < r.Rows(); ++i) pages.emplace(r.Value(i, "Name"), r.Value(i, "HTMLtext"));
-        if (auto it = pages.find("Overview"); it != pages.end())
-            HTMLIntro->setHtml(QString::fromStdString(it->second));
-        QWidget* targets[7] = {panBrowse, panMeasures, panEnergyImp, panTechnologies,
-                               panDownload, panAbout, panIssues};
+        if (auto it = pages.find("Overview"); it != pages.end()) HTMLIntro->setHtml(QString::fromStdString(it->second));
+        QWidget* targets[7] = {panBrowse, panMeasures, panEnergyImp, panTechnologies, panDownload, panAbout, panIssues};
         for (int k = 0; k < 7; ++k) {
             auto it = pages.find(kHelpPageKeys[k].name);
             if (it == pages.end()) continue;
@@ -533,9 +530,8 @@ void TForm1::LoadHelpScreens() {
 
 void TForm1::infoMirvaneClick() {
     static const std::map<std::string, std::string> pages = {
-        {"TabIntro", "tabIntroOverview"},  {"TabClass", "tabIntroBrowse"},
-        {"TabMeasures", "tabIntroMeasures"}, {"TabImpacts", "tabIntroImpacts"},
-        {"TabTech", "tabIntroTechs"},      {"TabSupport", "tabIntroBrowse"}};
+        {"TabIntro", "tabIntroOverview"},  {"TabClass", "tabIntroBrowse"}, {"TabMeasures", "tabIntroMeasures"},
+        {"TabImpacts", "tabIntroImpacts"}, {"TabTech", "tabIntroTechs"},   {"TabSupport", "tabIntroBrowse"}};
     auto it = pages.find(PageControl1->currentWidget()->objectName().toStdString());
     const QString target = QString::fromStdString(it == pages.end() ? "tabIntroOverview" : it->second);
     for (int i = 0; i < PageControl2->count(); ++i)
@@ -545,7 +541,6 @@ void TForm1::infoMirvaneClick() {
     else
         PageControl1->setCurrentWidget(TabIntro);
 }
-
 
 void TForm1::ShowSql(const std::vector<std::string>& lines) {
     // One replacement lays the memo out once, not once per line.
@@ -564,16 +559,15 @@ void TForm1::ApplyColor(const char* name, std::uint32_t color) {
 }
 
 void TForm1::SetColors() {
-    for (const char* name : {"Form1", "panTechs", "panSector", "panTech", "panUse", "panMeasure",
-                             "panEnGrid", "panEnDefn", "panSuppGrid", "CategoryPanelGroup1"})
+    for (const char* name : {"Form1", "panTechs", "panSector", "panTech", "panUse", "panMeasure", "panEnGrid",
+                             "panEnDefn", "panSuppGrid", "CategoryPanelGroup1"})
         ApplyColor(name, LightColor);
     QPalette pal = HTMLIntro->palette();
     pal.setColor(QPalette::Base, FromBgr(LightColor));
     HTMLIntro->setPalette(pal);
-    for (const char* name : {"panInfo", "panTechsTop", "panSectorTree", "panTechTree", "panTechTree2",
-                             "panMeasTree", "panUseTree", "sbMeasure", "panEnFilt", "panSuppBtns",
-                             "EnScrollBox", "panBrowse", "panMeasures", "panTechnologies",
-                             "panEnergyImp", "panDownload"})
+    for (const char* name : {"panInfo", "panTechsTop", "panSectorTree", "panTechTree", "panTechTree2", "panMeasTree",
+                             "panUseTree", "sbMeasure", "panEnFilt", "panSuppBtns", "EnScrollBox", "panBrowse",
+                             "panMeasures", "panTechnologies", "panEnergyImp", "panDownload"})
         ApplyColor(name, DarkColor);
     ApplyColor("panHeader", MenuColor);
 }

@@ -100,8 +100,7 @@ public:
     void FillColumnPickLists(TDBGrid* grid, int first, int last);
     static void SortStrings(QStringList& list);
     void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth);
-    void ShowTableLoadError(const std::string& message, const std::string& code,
-                            const std::string& detail);
+    void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail);
 
     // Column filters and popups.
     bool PickColumnValues(TDBGrid* grid, int column);
@@ -203,8 +202,7 @@ public:
 
     // Energy impacts.
     void BuildImpactsPage();
-    void LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
-                           bool ShowImpactsTab);
+    void LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix, bool ShowImpactsTab);
     // The impact statement for the measure shown and its parameters; false
     // (with the message shown) when it cannot be built.
     bool BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,

@@ -17,14 +17,16 @@ using namespace mirvane;
 
 namespace {
 
-const char* const kEnImpactColumns[] = {
-    "\"EnImpact\".\"Index\",", "\"EnImpact\".\"EnergyImpactID\",", "\"EnImpact\".\"Version\",",
-    "\"EnImpact\".\"VersionSrc\",", "\"EnImpact\".\"LastMod\",", "\"EnImpact\".\"IOU\",",
-    "\"EnImpact\".\"BldgType\",", "\"EnImpact\".\"BldgVint\",", "\"EnImpact\".\"BldgHVAC\",",
-    "\"EnImpact\".\"BldgLoc\",", "\"EnImpact\".\"NormUnit\",", "\"EnImpact\".\"NumUnits\",",
-    "\"EnImpact\".\"MeasArea\",", "\"EnImpact\".\"ScalBasis\","};
+const char* const kEnImpactColumns[] = {"\"EnImpact\".\"Index\",",    "\"EnImpact\".\"EnergyImpactID\",",
+                                        "\"EnImpact\".\"Version\",",  "\"EnImpact\".\"VersionSrc\",",
+                                        "\"EnImpact\".\"LastMod\",",  "\"EnImpact\".\"IOU\",",
+                                        "\"EnImpact\".\"BldgType\",", "\"EnImpact\".\"BldgVint\",",
+                                        "\"EnImpact\".\"BldgHVAC\",", "\"EnImpact\".\"BldgLoc\",",
+                                        "\"EnImpact\".\"NormUnit\",", "\"EnImpact\".\"NumUnits\",",
+                                        "\"EnImpact\".\"MeasArea\",", "\"EnImpact\".\"ScalBasis\","};
 const char* const kExtended[] = {
-    "\"Measures\".\"Description\",\"Measures\".\"VersionSrc\",\"Measures\".\"MeasImpactType\",\"Measures\".\"EUL_ID\", ",
+    "\"Measures\".\"Description\",\"Measures\".\"VersionSrc\",\"Measures\".\"MeasImpactType\",\"Measures\".\"EUL_ID\","
+    " ",
     "\"Measures\".\"MeasDesc\",\"Measures\".\"StdDesc\",\"Measures\".\"BaseDesc\", "};
 const char* const kDescriptions[] = {
     "\"SubSector\".\"Name\" AS \"BldgType_desc\", \"BldgVint\".\"Description\" AS \"BldgVint_desc\",",
@@ -108,15 +110,18 @@ bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::v
 
     // Interactive effects: the table must exist in schema ie.
     const std::string table = plat::TrimLeft(Defn("edIETable")->text().toStdString());
-    PgResult exists = AWS_treskmirvane.Exec(
-        "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = 'ie' AND tablename = $1", {table});
+    PgResult exists =
+        AWS_treskmirvane.Exec("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = 'ie' AND tablename = $1", {table});
     if (exists.Rows() == 0) {
         AfxMessageBox("The interactive-effects table ie." + QuotedIdentifier(table) + " does not exist.");
         return false;
     }
     const std::string X = "ie." + QuotedIdentifier(table);
     auto m = [&](const char* unit) {
-        return std::string("CAST(\"") + (std::string(unit) == "kWh" ? "kWh/kWh" : std::string(unit) == "kW" ? "kW/kW" : "therm/kWh") +
+        return std::string("CAST(\"") +
+               (std::string(unit) == "kWh"  ? "kWh/kWh"
+                : std::string(unit) == "kW" ? "kW/kW"
+                                            : "therm/kWh") +
                "\" AS float)";
     };
     auto stored = [](const char* name) { return std::string("\"EnImpact\".\"") + name + "\""; };
@@ -141,16 +146,17 @@ bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::v
     struct Member {
         std::string join;
         std::string where;
-    } members[4] = {
-        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
-             ".\"BldgLoc\" AND \"EnImpact\".\"IOU\" = " + X + ".\"IOU\"",
-         IOU.empty() ? "" : "\n  AND \"EnImpact\".\"IOU\" = " + iou},
-        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X + ".\"BldgLoc\"" + xIou,
-         " AND \"EnImpact\".\"IOU\" = 'Any'"},
-        {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\"" + xIou,
-         " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"},
-        {IOU.empty() ? std::string("TRUE") : X + ".\"IOU\" = " + iou,
-         " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"BldgType\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"}};
+    } members[4] = {{"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
+                         ".\"BldgLoc\" AND \"EnImpact\".\"IOU\" = " + X + ".\"IOU\"",
+                     IOU.empty() ? "" : "\n  AND \"EnImpact\".\"IOU\" = " + iou},
+                    {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
+                         ".\"BldgLoc\"" + xIou,
+                     " AND \"EnImpact\".\"IOU\" = 'Any'"},
+                    {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\"" + xIou,
+                     " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"},
+                    {IOU.empty() ? std::string("TRUE") : X + ".\"IOU\" = " + iou,
+                     " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"BldgType\" = 'Any' AND "
+                     "\"EnImpact\".\"IOU\" = 'Any'"}};
     for (int k = 0; k < 4; ++k) {
         if (k > 0) L.push_back("Union");
         L.push_back("(SELECT ");

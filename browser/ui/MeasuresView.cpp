@@ -43,7 +43,8 @@ std::vector<std::string> TForm1::MeasureListSql(int userLevel) {
         "meas.\"Measures\".\"WeightGroupID\",meas.\"Measures\".\"ApplyIE\",meas.\"Measures\".\"IETableName\",",
         "meas.\"Measures\".\"TechBased\",meas.\"Measures\".\"Sector\",meas.\"Measures\".\"IOU\",",
         "meas.\"Measures\".\"UseCategory\",meas.\"Measures\".\"UseSubCat\",meas.\"Measures\".\"TechGroup\",",
-        "meas.\"Measures\".\"TechType\",meas.\"Measures\".\"MeasCostID\",meas.\"Measures\".\"CodeCostID\",meas.\"Measures\".\"EUL_ID\",",
+        "meas.\"Measures\".\"TechType\",meas.\"Measures\".\"MeasCostID\",meas.\"Measures\".\"CodeCostID\",meas."
+        "\"Measures\".\"EUL_ID\",",
         "meas.\"Measures\".\"BaseDesc\",meas.\"Measures\".\"StdDesc\",meas.\"Measures\".\"MeasDesc\",",
         "meas.\"Measures\".\"BaseTechID\",meas.\"Measures\".\"StdTechID\",meas.\"Measures\".\"MeasTechID\",",
         "meas.\"Measures\".\"Status\",meas.\"Measures\".\"Comment\",",
@@ -56,7 +57,8 @@ std::vector<std::string> TForm1::MeasureListSql(int userLevel) {
         "meas.\"Measures\".\"UseCategory\" = tech.\"UseCategory\".\"Code\" AND ",
         "meas.\"Measures\".\"UseSubCat\" = tech.\"UseSubCat\".\"Code\" AND ",
         "meas.\"Measures\".\"TechGroup\" = tech.\"TechGroup\".\"Code\" AND ",
-        "(meas.\"Measures\".\"TechGroup\"||meas.\"Measures\".\"TechType\") = (tech.\"TechType\".\"GroupCode\"||tech.\"TechType\".\"Code\") ",
+        "(meas.\"Measures\".\"TechGroup\"||meas.\"Measures\".\"TechType\") = "
+        "(tech.\"TechType\".\"GroupCode\"||tech.\"TechType\".\"Code\") ",
         "ORDER BY ",
         "meas.\"Measures\".\"Index\" ASC"};
     // Level 4 has no status line.
@@ -136,12 +138,18 @@ void TForm1::BuildMeasurePage() {
         const char* field;
         const char* title;
         int width;
-    } cols[] = {{"Index", "Index", 45},          {"Description", "Measure Description", 200},
-                {"MeasImpactType", "Type", 70},  {"IOU", "IOU", 45},
-                {"Sector", "Sector", 50},        {"UseCategory", "Use Category", 80},
-                {"UseSubCat", "Use Sub-category", 100}, {"TechGroup", "Tech Group", 75},
-                {"TechType", "Tech Type", 75},   {"Version", "Version", 70},
-                {"VersionSrc", "Source", 70},    {"Status", "Status", 70},
+    } cols[] = {{"Index", "Index", 45},
+                {"Description", "Measure Description", 200},
+                {"MeasImpactType", "Type", 70},
+                {"IOU", "IOU", 45},
+                {"Sector", "Sector", 50},
+                {"UseCategory", "Use Category", 80},
+                {"UseSubCat", "Use Sub-category", 100},
+                {"TechGroup", "Tech Group", 75},
+                {"TechType", "Tech Type", 75},
+                {"Version", "Version", 70},
+                {"VersionSrc", "Source", 70},
+                {"Status", "Status", 70},
                 {"Comment", "Comment", 120}};
     std::vector<GridColumn> columns;
     for (const auto& c : cols) {
@@ -195,8 +203,7 @@ void TForm1::BuildMeasurePage() {
     AddDefnEdit(measPan[2], "edCustScale", "Above Pre-existing Scale Value: ");
     AddDefnEdit(measPan[2], "edFirstImpact", "First Impact ID: ");
     AddDefnEdit(measPan[2], "edSecondImpact", "Second Impact ID: ");
-    AddDefnEdit(measPan[2], "edInterpFrac",
-                "Fraction of (Second Impact - First Impact) added to the First Impact ");
+    AddDefnEdit(measPan[2], "edInterpFrac", "Fraction of (Second Impact - First Impact) added to the First Impact ");
     AddDefnEdit(measPan[2], "edWeightGroup", "Weighting Group ID: ");
     AddDefnEdit(measPan[2], "edIETable", "IE Table: ");
     cbTechBased = new QCheckBox("Technology Based Measure Definition", measPan[3]);
@@ -230,8 +237,7 @@ void TForm1::ReopenMeasureList() {
     std::string sql;
     for (const auto& line : MeasureListSql(UserLevel)) {
         // The search goes into the WHERE clause, before the ordering.
-        if (!MeasSearchCondition.empty() && line == "ORDER BY ")
-            sql += "AND (" + MeasSearchCondition + ") \n";
+        if (!MeasSearchCondition.empty() && line == "ORDER BY ") sql += "AND (" + MeasSearchCondition + ") \n";
         sql += line + "\n";
     }
     PgQ_MeasDefn.Sql = sql;
@@ -287,9 +293,7 @@ void TForm1::GetTechScaleBasis(const std::string& name, std::string& basisType, 
 void TForm1::PgQ_MeasDefnAfterScroll() {
     if (PgQ_MeasDefn.ControlsDisabled()) return;
     Dataset& d = PgQ_MeasDefn;
-    auto set = [&](const char* edit, const std::string& text) {
-        Defn(edit)->setText(QString::fromStdString(text));
-    };
+    auto set = [&](const char* edit, const std::string& text) { Defn(edit)->setText(QString::fromStdString(text)); };
     auto field = [&](const char* name) { return d.AsString(name); };
     const std::string T = field("EnImpCalcType");
     const bool techBased = field("TechBased") == "t" || field("TechBased") == "true";
@@ -339,12 +343,10 @@ void TForm1::PgQ_MeasDefnAfterScroll() {
         measVal = values[0];
         baseVal = values[1];
         stdVal = values[2];
-        for (const char* e : {"edTechEUL", "edTechRUL", "edTechMeasCost", "edTechCodeCost"})
-            set(e, "  not available");
+        for (const char* e : {"edTechEUL", "edTechRUL", "edTechMeasCost", "edTechCodeCost"}) set(e, "  not available");
     } else {
-        for (const char* e : {"edMeasTechID", "edBaseTechID", "edStdTechID", "edMeasBasisType",
-                              "edBaseBasisType", "edStdBasisType", "edTechEUL", "edTechRUL",
-                              "edTechMeasCost", "edTechCodeCost"})
+        for (const char* e : {"edMeasTechID", "edBaseTechID", "edStdTechID", "edMeasBasisType", "edBaseBasisType",
+                              "edStdBasisType", "edTechEUL", "edTechRUL", "edTechMeasCost", "edTechCodeCost"})
             set(e, "  na");
         for (const char* e : {"edMeasBasisVal", "edBaseBasisVal", "edStdBasisVal"}) set(e, "na");
     }
@@ -429,7 +431,7 @@ void TForm1::dbG_MeasListTitleClick(int column) {
 
 void TForm1::lblMeasSearchDblClick() {
     lblMeasSearch->setText(lblMeasSearch->text() == "in the Measure ID" ? "in the Measure Description"
-                                                                          : "in the Measure ID");
+                                                                        : "in the Measure ID");
 }
 
 void TForm1::ClearMeasureSearch() {

@@ -34,8 +34,8 @@ void TTriangleShape::paintEvent(QPaintEvent*) {
     p.drawPolygon(points, 3);
 }
 
-TfrmPelinorChart::TfrmPelinorChart(const Dataset* impacts, const std::string* measureId,
-                                   const std::string* measureDesc, QWidget* parent)
+TfrmPelinorChart::TfrmPelinorChart(const Dataset* impacts, const std::string* measureId, const std::string* measureDesc,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window), impacts_(impacts), measureId_(measureId), measureDesc_(measureDesc) {
     setObjectName("frmPelinorChart");
     setWindowTitle("Pelinor-Chart");
@@ -180,9 +180,9 @@ TfrmPelinorChart::TfrmPelinorChart(const Dataset* impacts, const std::string* me
     lblCycle = new QLabel(strip);
     imgChartRight = new QPushButton("Next", strip);
     lblNext = new QLabel("next", strip);
-    for (QWidget* w : {static_cast<QWidget*>(lblPrev), static_cast<QWidget*>(imgChartLeft),
-                       static_cast<QWidget*>(lblCycle), static_cast<QWidget*>(imgChartRight),
-                       static_cast<QWidget*>(lblNext)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblPrev), static_cast<QWidget*>(imgChartLeft), static_cast<QWidget*>(lblCycle),
+          static_cast<QWidget*>(imgChartRight), static_cast<QWidget*>(lblNext)})
         stl->addWidget(w);
     connect(imgChartLeft, &QPushButton::clicked, this, [this] { imgChartLeftClick(); });
     connect(imgChartRight, &QPushButton::clicked, this, [this] { imgChartRightClick(); });
@@ -208,7 +208,9 @@ void TfrmPelinorChart::imgChartRightClick() {
 
 QString TfrmPelinorChart::YField() const {
     return QString("A") + (rbPreExisting->isChecked() ? "Cust" : "Std") + (rbWholeBldg->isChecked() ? "WB" : "EU") +
-           (rbKWh->isChecked() ? "kWh" : rbKW->isChecked() ? "kW" : "therm");
+           (rbKWh->isChecked()  ? "kWh"
+            : rbKW->isChecked() ? "kW"
+                                : "therm");
 }
 
 void TfrmPelinorChart::FillPointSeries(QScatterSeries* series, const QString& xField, const QString& yField,
@@ -274,7 +276,9 @@ void TfrmPelinorChart::ConfigureChart(bool SeriesOnly, bool UpdateOnly) {
         const int n = cbXOptions->count(), i = cbXOptions->currentIndex();
         lblNext->setText(n ? cbXOptions->itemText(i + 1 >= n ? 0 : i + 1) : "next");
         lblPrev->setText(n ? cbXOptions->itemText(i <= 0 ? n - 1 : i - 1) : "prev");
-        QString title = rbKWh->isChecked() ? "kWh Energy impact" : rbKW->isChecked() ? "kW Demand impact" : "therm Energy impact";
+        QString title = rbKWh->isChecked()  ? "kWh Energy impact"
+                        : rbKW->isChecked() ? "kW Demand impact"
+                                            : "therm Energy impact";
         if (cbScale->currentText() != "1") title += " X " + cbScale->currentText();
         AxisY->setTitleText(title);
         chtLabel->setText(QString::fromStdString("Energy Impacts for Measure: " + *measureId_));
@@ -297,8 +301,8 @@ void TfrmPelinorChart::ConfigureChart(bool SeriesOnly, bool UpdateOnly) {
     if (cbYZero->isChecked() && lo > 0) lo = 0;
     double dataLo = INFINITY, dataHi = -INFINITY;
     static const char* const titles[10] = {"All: Existing", "PGE:Existing", "SCE:Existing", "SDG:Existing",
-                                           "SCG:Existing", "All:New",       "PGE:New",      "SCE:New",
-                                           "SDG:New",      "SCG:New"};
+                                           "SCG:Existing",  "All:New",      "PGE:New",      "SCE:New",
+                                           "SDG:New",       "SCG:New"};
     for (int s = 0; s < 10; ++s) {
         const bool isNew = s >= 5;
         const int iou = s % 5;

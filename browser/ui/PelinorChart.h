@@ -29,8 +29,8 @@ protected:
 class TfrmPelinorChart : public QWidget {
     Q_OBJECT
 public:
-    TfrmPelinorChart(const mirvane::Dataset* impacts, const std::string* measureId,
-                     const std::string* measureDesc, QWidget* parent = nullptr);
+    TfrmPelinorChart(const mirvane::Dataset* impacts, const std::string* measureId, const std::string* measureDesc,
+                     QWidget* parent = nullptr);
 
     void ConfigureChart(bool SeriesOnly, bool UpdateOnly);
     void btnLoadChartClick() { ConfigureChart(false, false); }

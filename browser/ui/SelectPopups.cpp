@@ -70,14 +70,12 @@ void TSelectBoxForm::SetChecked(int row, bool on) {
 void TSelectBoxForm::btnOkayClick() {
     SelectChkList.clear();
     for (int i = 0; i < CheckListBox1->count(); ++i)
-        if (CheckListBox1->item(i)->checkState() == Qt::Checked)
-            SelectChkList << CheckListBox1->item(i)->text();
+        if (CheckListBox1->item(i)->checkState() == Qt::Checked) SelectChkList << CheckListBox1->item(i)->text();
 }
 
 void TSelectBoxForm::CheckBox1Click() {
     bool all = true;
-    for (int i = 0; i < CheckListBox1->count() && all; ++i)
-        all = CheckListBox1->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < CheckListBox1->count() && all; ++i) all = CheckListBox1->item(i)->checkState() == Qt::Checked;
     for (int i = 0; i < CheckListBox1->count(); ++i) SetChecked(i, !all);
 }
 

@@ -9,8 +9,7 @@
 #include "browser/core/LogIn.h"
 #include "platform/Messages.h"
 
-TServerDiag::TServerDiag(const mirvane::ProgramSettings& program, const std::string& keyFolder,
-                         QWidget* parent)
+TServerDiag::TServerDiag(const mirvane::ProgramSettings& program, const std::string& keyFolder, QWidget* parent)
     : QDialog(parent), program_(program), keyFolder_(keyFolder) {
     setObjectName("ServerDiag");
     setWindowTitle("Log-in Information");

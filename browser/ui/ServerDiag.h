@@ -12,8 +12,7 @@
 class TServerDiag : public QDialog {
     Q_OBJECT
 public:
-    TServerDiag(const mirvane::ProgramSettings& program, const std::string& keyFolder,
-                QWidget* parent = nullptr);
+    TServerDiag(const mirvane::ProgramSettings& program, const std::string& keyFolder, QWidget* parent = nullptr);
 
     QLineEdit* edUserName;
     QLineEdit* edPassword;

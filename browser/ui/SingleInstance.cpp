@@ -14,8 +14,7 @@ QString SingleInstance::NameFor(const QString& programPath) {
 }
 
 SingleInstance::SingleInstance(const QString& programPath, const QString& lockFolder)
-    : name_(NameFor(programPath)),
-      lock_(std::make_unique<QLockFile>(QDir(lockFolder).filePath(name_ + ".lock"))) {
+    : name_(NameFor(programPath)), lock_(std::make_unique<QLockFile>(QDir(lockFolder).filePath(name_ + ".lock"))) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
 }
 

@@ -5,8 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TSplashScreen::TSplashScreen(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+TSplashScreen::TSplashScreen(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName("SplashScreen");
     setWindowTitle("SplashScreen");
     resize(513, 248);
@@ -26,10 +25,8 @@ TSplashScreen::TSplashScreen(QWidget* parent)
     memStatus->setReadOnly(true);
     memStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(memStatus, 1);
-    layout->addWidget(
-        new QLabel("A utility for viewing the Quorval's database of Ex-Ante energy measure data ", this));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    layout->addWidget(new QLabel("A utility for viewing the Quorval's database of Ex-Ante energy measure data ", this));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 void TSplashScreen::AddLine(const std::string& line) {

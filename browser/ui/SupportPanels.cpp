@@ -58,11 +58,10 @@ struct PanelName {
     const char* name;
     const char* caption;
 };
-constexpr PanelName kCategoryPanels[] = {
-    {"cpCostEff", "Cost Effectiveness"},       {"cpApplic", "Applicability Tables"},
-    {"cpMeasure", "Measure Definition"},       {"cpTrack", "Tracking Data Support"},
-    {"cpOther", "Other Support Tables"},       {"cpMeasCost", "Measure Cost"},
-    {"cpImpacts", "Energy Impacts"},           {"cpImplement", "Implemention Support"}};
+constexpr PanelName kCategoryPanels[] = {{"cpCostEff", "Cost Effectiveness"}, {"cpApplic", "Applicability Tables"},
+                                         {"cpMeasure", "Measure Definition"}, {"cpTrack", "Tracking Data Support"},
+                                         {"cpOther", "Other Support Tables"}, {"cpMeasCost", "Measure Cost"},
+                                         {"cpImpacts", "Energy Impacts"},     {"cpImplement", "Implemention Support"}};
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
@@ -261,7 +260,10 @@ void TForm1::LoadSupportTable(const std::string& label, const SupportSearch& fil
             style.CellColor = QColor(0xC0, 0xDC, 0xC0);  // money green
         }
         col.Width = std::max(metrics.horizontalAdvance(col.Title) + 4, width);
-        col.Align = (align == 'C' ? Qt::AlignHCenter : align == 'R' ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        col.Align = (align == 'C'   ? Qt::AlignHCenter
+                     : align == 'R' ? Qt::AlignRight
+                                    : Qt::AlignLeft) |
+                    Qt::AlignVCenter;
         if (width == -1) stretched.push_back(col.Title);
     }
     dbg_Support->DataChanged();

@@ -104,7 +104,8 @@ void TForm1::BuildTechPage() {
                                column("ValueType", "ValueType", 81, true), column("ValMin", "Min Value", 77, true),
                                column("ValMax", "Max Value", 77, true), column("List", "List Name", 95, false),
                                column("Required", "Required", 70, true)});
-    dbgParamValues->SetColumns({column("Code", "Param Code", 120, true), column("Description", "Description", 114, false)});
+    dbgParamValues->SetColumns(
+        {column("Code", "Param Code", 120, true), column("Description", "Description", 114, false)});
     PgQ_TechParams.AfterScroll = [this] { PgQ_TechParamsAfterScroll(); };
     PgQ_TechParams.DataChanged = [this] { dbgTechParams->DataChanged(); };
     PgQ_ParamValues.AfterScroll = [this] { dbgParamValues->FollowCurrentRow(); };
@@ -128,14 +129,26 @@ void TForm1::btnLoadTechsClick() {
     if (!CheckConnection()) return;
     const int t = ParseIntOr(edTechTypeIndex->text().toStdString(), 0);
     const std::string T = std::to_string(t);
-    std::vector<std::string> lines = {
-        "SELECT ", " tech.\"TypeID2ParamID\".\"TechTypeID\", ", " tech.\"TypeID2ParamID\".\"ParamID\", ",
-        " tech.\"TypeID2ParamID\".\"ParamOrd\", ", " tech.\"ParamDefn\".\"Code\", ", " tech.\"ParamDefn\".\"Units\", ",
-        " tech.\"ParamDefn\".\"ValueType\", ", " tech.\"ParamDefn\".\"ValMin\", ", " tech.\"ParamDefn\".\"ValMax\", ",
-        " tech.\"ParamDefn\".\"List\", ", " tech.\"ParamDefn\".\"Required\" ", " FROM ", " tech.\"TypeID2ParamID\", ",
-        " tech.\"ParamDefn\" ", " WHERE ", " tech.\"TypeID2ParamID\".\"ParamID\" = tech.\"ParamDefn\".\"ID\" AND ",
-        " tech.\"TypeID2ParamID\".\"TechTypeID\" = " + T + " ", " ORDER BY ", " tech.\"TypeID2ParamID\".\"ParamOrd\" ",
-        ";"};
+    std::vector<std::string> lines = {"SELECT ",
+                                      " tech.\"TypeID2ParamID\".\"TechTypeID\", ",
+                                      " tech.\"TypeID2ParamID\".\"ParamID\", ",
+                                      " tech.\"TypeID2ParamID\".\"ParamOrd\", ",
+                                      " tech.\"ParamDefn\".\"Code\", ",
+                                      " tech.\"ParamDefn\".\"Units\", ",
+                                      " tech.\"ParamDefn\".\"ValueType\", ",
+                                      " tech.\"ParamDefn\".\"ValMin\", ",
+                                      " tech.\"ParamDefn\".\"ValMax\", ",
+                                      " tech.\"ParamDefn\".\"List\", ",
+                                      " tech.\"ParamDefn\".\"Required\" ",
+                                      " FROM ",
+                                      " tech.\"TypeID2ParamID\", ",
+                                      " tech.\"ParamDefn\" ",
+                                      " WHERE ",
+                                      " tech.\"TypeID2ParamID\".\"ParamID\" = tech.\"ParamDefn\".\"ID\" AND ",
+                                      " tech.\"TypeID2ParamID\".\"TechTypeID\" = " + T + " ",
+                                      " ORDER BY ",
+                                      " tech.\"TypeID2ParamID\".\"ParamOrd\" ",
+                                      ";"};
     auto join = [](const std::vector<std::string>& l) {
         std::string sql;
         for (const auto& line : l) sql += line + "\n";
@@ -168,11 +181,14 @@ void TForm1::btnLoadTechsClick() {
           " FROM (((tech.\"TechID2Param\" ",
           "                LEFT JOIN tech.\"Technology\" ON (\"TechID2Param\".\"TechID\" = \"Technology\".\"Index\")) ",
           "                LEFT JOIN tech.\"ParamDefn\" ON (\"TechID2Param\".\"ParamID\" = \"ParamDefn\".\"ID\")) ",
-          "                LEFT JOIN tech.\"TypeID2ParamID\" ON ((\"Technology\".\"TypeID\" = \"TypeID2ParamID\".\"TechTypeID\") ",
-          "                                                AND (\"TechID2Param\".\"ParamID\" = \"TypeID2ParamID\".\"ParamID\"))) "})
+          "                LEFT JOIN tech.\"TypeID2ParamID\" ON ((\"Technology\".\"TypeID\" = "
+          "\"TypeID2ParamID\".\"TechTypeID\") ",
+          "                                                AND (\"TechID2Param\".\"ParamID\" = "
+          "\"TypeID2ParamID\".\"ParamID\"))) "})
         tech.push_back(line);
     tech.push_back(" WHERE (tech.\"Technology\".\"TypeID\" = " + T + ") ");
-    for (const char* line : {" ) r ", " GROUP BY r.\"techid\", r.\"name\" ", " ORDER BY r.\"techid\"; "}) tech.push_back(line);
+    for (const char* line : {" ) r ", " GROUP BY r.\"techid\", r.\"name\" ", " ORDER BY r.\"techid\"; "})
+        tech.push_back(line);
     ShowSql(tech);
     PgQ_Technologies.SetFilter({});
     PgQ_Technologies.SetFiltered(false);
@@ -211,7 +227,9 @@ void TForm1::btnLoadTechsClick() {
     PgResult r = AWS_treskmirvane.Exec(
         "SELECT \n tech.\"TechType\".\"Description\", \n tech.\"TechType\".\"GroupCode\", \n"
         " tech.\"TechType\".\"Code\", \n tech.\"TechGroup\".\"Name\" \n FROM \n"
-        " tech.\"TechGroup\", tech.\"TechType\" \n WHERE \n tech.\"TechType\".\"Index\" = " + T + " AND\n"
+        " tech.\"TechGroup\", tech.\"TechType\" \n WHERE \n tech.\"TechType\".\"Index\" = " +
+        T +
+        " AND\n"
         " tech.\"TechGroup\".\"Code\" = tech.\"TechType\".\"GroupCode\";");
     cbTechType->setText(QString::fromStdString(r.Rows() ? r.Value(0, "Description") : ""));
     cbTechGroup->setText(QString::fromStdString(r.Rows() ? r.Value(0, "Name") : ""));

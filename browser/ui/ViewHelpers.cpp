@@ -30,8 +30,7 @@ void TForm1::LoadScreenTips() {
 void TForm1::ShowTips() {
     if (LastTip != 0) {
         const int n = LastTip - FirstTip + 1;
-        StatusBar1->Panels[4]->setText(LastTip > FirstTip ? QString("%1 Screen Tips").arg(n)
-                                                          : QString("1 Screen Tip"));
+        StatusBar1->Panels[4]->setText(LastTip > FirstTip ? QString("%1 Screen Tips").arg(n) : QString("1 Screen Tip"));
     } else {
         FirstTip = 0;
         StatusBar1->Panels[4]->clear();
@@ -132,11 +131,12 @@ void TForm1::StretchGridColumn(TDBGrid* grid, const QString& caption, int minWid
     grid->ApplyWidths();
 }
 
-void TForm1::ShowTableLoadError(const std::string& message, const std::string& code,
-                                const std::string& detail) {
-    AfxMessageBox("There was a problem loading the table.\rThe database connection may have "
-                  "timed-out.\rDouble-click on the status bar to log in or try loading the table "
-                  "again.\r\reMessage: " + message + ";\rerror code: " + code + "\reDetail: " + detail);
+void TForm1::ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) {
+    AfxMessageBox(
+        "There was a problem loading the table.\rThe database connection may have "
+        "timed-out.\rDouble-click on the status bar to log in or try loading the table "
+        "again.\r\reMessage: " +
+        message + ";\rerror code: " + code + "\reDetail: " + detail);
 }
 
 namespace {
@@ -163,8 +163,7 @@ bool TForm1::PickColumnValues(TDBGrid* grid, int column) {
     if (col.PickList.size() < 2) return false;
     form.CheckBox1->setVisible(col.PickList.size() > 4);
     PlacePopup(form, cursor,
-               16 * static_cast<int>(col.PickList.size()) + form.Panel2->height() +
-                   form.Panel1->height() + 12);
+               16 * static_cast<int>(col.PickList.size()) + form.Panel2->height() + form.Panel1->height() + 12);
     form.AddItems(col.PickList);
     if (!env_.popups->Run(form)) return false;
     if (form.SelectChkList.size() >= col.PickList.size()) return false;

@@ -105,7 +105,7 @@ TEST_F(TextFileTest, IntegersAndTokens) {
     EXPECT_EQ(f.m_Line[f.m_nPos], ' ');
     f.ReadToken(t, false, true);
     EXPECT_EQ(t, "two words here");
-    EXPECT_EQ(f.ReadLong(), 0);  // a lone "-"
+    EXPECT_EQ(f.ReadLong(), 0);    // a lone "-"
     EXPECT_EQ(f.ReadLong(), 123);  // last digits of a file without a final line break
 
     auto& g = Reader("ok\n  x7, 5\n");
@@ -188,7 +188,8 @@ TEST_F(TextFileTest, AWrittenFileReplacesTheOldOneOnlyWhenComplete) {
         out.WriteLine("new");
     }
     EXPECT_EQ(ReadFile(path_), "new\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()),
+              1);
 
     // Mode 2 adds to what is there, creating the file when missing.
     CInputTextFile more;

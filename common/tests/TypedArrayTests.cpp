@@ -106,8 +106,12 @@ TEST(TypedArray, IntegersAreStoredAsSixteenBitWords) {
 }
 
 TEST(TypedArray, RealsKeepEveryBit) {
-    const double doubles[] = {0.1, -0.0, std::numeric_limits<double>::denorm_min(), -1e308,
-                              std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const double doubles[] = {0.1,
+                              -0.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              -1e308,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
     CDoubleArray d;
     for (double v : doubles) d.SetAtGrow(d.m_nSize, v);
     CArchive out;

@@ -22,9 +22,7 @@ const std::string kTechID = "techid";
 const std::string kTechIndexColumn = "id";
 
 // A name of a conversion row that stands for "no column".
-bool IsNoName(const std::string& name) {
-    return name.empty() || name == WeightingLabels::Null;
-}
+bool IsNoName(const std::string& name) { return name.empty() || name == WeightingLabels::Null; }
 
 std::string Value(const std::map<std::string, std::string>& row, const std::string& column) {
     const auto it = row.find(column);
@@ -47,11 +45,12 @@ std::string Assignments(CGlobal& global, CFile* log, int logLevel, const std::st
         if (!global.IsColumnOfTable(db::EnergyImpacts, compact, log, logLevel) ||
             !global.IsColumnOfTable(annualTable, annual, log, logLevel) ||
             (!IsNoName(divisor) && !global.IsColumnOfTable(annualTable, divisor, log, logLevel))) {
-            LogAbove(logLevel, 1, log,
-                  plat::Format("UpdateEnergyImpactTableRows skipped conversion row %s = %s / %s of %s table for input "
-                               "annual table =  %s \r\n",
-                               compact.c_str(), annual.c_str(), divisor.c_str(),
-                               db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str()));
+            LogAbove(
+                logLevel, 1, log,
+                plat::Format("UpdateEnergyImpactTableRows skipped conversion row %s = %s / %s of %s table for input "
+                             "annual table =  %s \r\n",
+                             compact.c_str(), annual.c_str(), divisor.c_str(), db::ConvertAnnualToEnergyImpacts.c_str(),
+                             annualTable.c_str()));
             ok = false;
             continue;
         }
@@ -81,15 +80,17 @@ bool InsertEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
         std::string first;
         const int rows = global->m_store->executeSQLStatement(statement, &first);
         if (rows == 0 || rows == 1) return true;
-        LogAbove(logLevel, 1, log,
-              plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with "
-                           "incorrect number records returned iNumRec = %d \r\n",
-                           annualTable.c_str(), rows));
+        LogAbove(
+            logLevel, 1, log,
+            plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with "
+                         "incorrect number records returned iNumRec = %d \r\n",
+                         annualTable.c_str(), rows));
     } catch (const std::exception& e) {
-        LogAbove(logLevel, 1, log,
-              plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with  "
-                           "%s \r\n",
-                           annualTable.c_str(), ExceptionText(e).c_str()));
+        LogAbove(
+            logLevel, 1, log,
+            plat::Format("InsertEnergyImpactTableRows Failed to create EnergyImpacts rows for input table =  %s with  "
+                         "%s \r\n",
+                         annualTable.c_str(), ExceptionText(e).c_str()));
     }
     return false;
 }
@@ -99,19 +100,21 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
     bool ok = true;
     std::vector<std::map<std::string, std::string>> rows;
     try {
-        const int count = global->m_store->executeSQLStatement("SELECT * FROM " + db::ConvertAnnualToEnergyImpacts, rows);
+        const int count = global->m_store->executeSQLStatement("SELECT * FROM " + db::ConvertAnnualToEnergyImpacts,
+                                                               rows);
         if (count == 0) {
             LogAbove(logLevel, 1, log,
-                  plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for "
-                               "input annual table =  %s with incorrect number records returned iNumRec = %d \r\n",
-                               db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), count));
+                     plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for "
+                                  "input annual table =  %s with incorrect number records returned iNumRec = %d \r\n",
+                                  db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), count));
             return false;
         }
     } catch (const std::exception& e) {
-        LogAbove(logLevel, 1, log,
-              plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for input "
-                           "annual table =  %s with  %s \r\n",
-                           db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str()));
+        LogAbove(
+            logLevel, 1, log,
+            plat::Format("UpdateEnergyImpactTableRows Failed to get conversion values rows from %s table  for input "
+                         "annual table =  %s with  %s \r\n",
+                         db::ConvertAnnualToEnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str()));
         ok = false;
         rows.clear();
     }
@@ -122,18 +125,19 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
         std::string first;
         const int count = global->m_store->executeSQLStatement(statement, &first);
         if (count != 0) {
-            LogAbove(logLevel, 1, log,
-                  plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table "
-                               "=  %s with incorrect number records returned iNumRec = %d \r\n",
-                               db::EnergyImpacts.c_str(), annualTable.c_str(), count));
+            LogAbove(
+                logLevel, 1, log,
+                plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table "
+                             "=  %s with incorrect number records returned iNumRec = %d \r\n",
+                             db::EnergyImpacts.c_str(), annualTable.c_str(), count));
             return false;
         }
     } catch (const std::exception& e) {
-        LogAbove(logLevel, 1, log,
-              plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table =  "
-                           "%s with  %s statement = %s \r\n",
-                           db::EnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str(),
-                           statement.c_str()));
+        LogAbove(
+            logLevel, 1, log,
+            plat::Format("UpdateEnergyImpactTableRows Failed to update rows in  %s table  for input annual table =  "
+                         "%s with  %s statement = %s \r\n",
+                         db::EnergyImpacts.c_str(), annualTable.c_str(), ExceptionText(e).c_str(), statement.c_str()));
         LogAbove(logLevel, 1, log, statement + " \r\n");
         ok = false;
     }
@@ -142,7 +146,8 @@ bool UpdateEnergyImpactTableRows(CGlobal* global, CFile* log, int logLevel, cons
 
 bool ConvertT08ToCompactMsrFormat(CGlobal* global, CFile* log, int logLevel) {
     if (!global || !global->m_store) {
-        LogAbove(logLevel, 1, log, "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
+        LogAbove(logLevel, 1, log,
+                 "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
         return false;
     }
     try {
@@ -157,8 +162,8 @@ bool ConvertT08ToCompactMsrFormat(CGlobal* global, CFile* log, int logLevel) {
         return ok;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, log,
-              plat::Format("ConvertT08ToCompactMsrFormat Failed to start or commit its changes with  %s \r\n",
-                           ExceptionText(e).c_str()));
+                 plat::Format("ConvertT08ToCompactMsrFormat Failed to start or commit its changes with  %s \r\n",
+                              ExceptionText(e).c_str()));
     }
     return false;
 }

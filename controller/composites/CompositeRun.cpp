@@ -20,9 +20,7 @@ CompositeRun::CompositeRun(CWeightImpacts& weighter, CFile* log, int memberCount
       m_pParent(parent),
       m_bShowCancel(showCancel) {}
 
-std::time_t CompositeRun::Now() const {
-    return m_weighter.Now();
-}
+std::time_t CompositeRun::Now() const { return m_weighter.Now(); }
 
 bool CompositeRun::OpenMissingList() {
     const std::string& path = m_weighter.m_strMissingInputIDsFile;

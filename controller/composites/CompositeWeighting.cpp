@@ -83,8 +83,10 @@ bool RunLoadshapePass(CWeightImpacts& weighter, CFile* log, const CStringArray& 
         bool recordRead = true, shapeRead = true;
         if (global) {
             recordRead = global->GetImpactsTableRecord(ids[i], &member, log, pass.annualTable, level, false);
-            const std::string shapeID = global->GetFieldValFromTableByFieldNameAndKeyValue(
-                pass.idColumn, pass.annualTable, kImpactIDColumn, ids[i], log, level);
+            const std::string shapeID = global->GetFieldValFromTableByFieldNameAndKeyValue(pass.idColumn,
+                                                                                           pass.annualTable,
+                                                                                           kImpactIDColumn, ids[i], log,
+                                                                                           level);
             shapeRead = !shapeID.empty() && global->GetLoadShape(shapeID, &memberShape, log, pass.hourlyTable, level);
         }
         if (recordRead && shapeRead) {
@@ -97,9 +99,10 @@ bool RunLoadshapePass(CWeightImpacts& weighter, CFile* log, const CStringArray& 
         ++run.m_nMissing;
         ok = false;
         if (!run.ListMissing(ids[i])) return false;
-        weighter.m_strMsg = plat::Format("WeightArbitraryLoadshapesToCSVFile Failed to read loadshape for CompositeMeas "
-                                         "missing inputImpactID= %s  \n",
-                                         ids[i].c_str());
+        weighter.m_strMsg = plat::Format(
+            "WeightArbitraryLoadshapesToCSVFile Failed to read loadshape for CompositeMeas "
+            "missing inputImpactID= %s  \n",
+            ids[i].c_str());
         LogAbove(level, 1, log, weighter.m_strMsg);
     }
     // A composite without one of its members would be wrong: the earlier file stays.
@@ -119,9 +122,9 @@ struct CsvPass {
 };
 
 bool WeightLoadshapesToCsv(CWeightImpacts& weighter, CFile* log, const CStringArray& ids,
-                           const std::vector<float>& weights, const char* totalLine,
-                           const std::vector<CsvPass>& passes, CStatusText* status, CStatusText* elapsed,
-                           CProgressBar* progress, CParentWnd* parent, bool showCancel) {
+                           const std::vector<float>& weights, const char* totalLine, const std::vector<CsvPass>& passes,
+                           CStatusText* status, CStatusText* elapsed, CProgressBar* progress, CParentWnd* parent,
+                           bool showCancel) {
     double total = 0.0;
     // The load-shape files take totals down to 1e-06, though the line names 0.0001.
     if (!CheckMembers(weighter, log, ids, weights, 1e-06, totalLine, total)) return false;
@@ -185,9 +188,10 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
                     LogAbove(m_iLogLevel, 1, log);
                 }
             } else if (!sum.ReplaceNonIdenticalStringFieldVals(member, labels::MultipleCompMeas, log, m_iLogLevel)) {
-                m_strMsg = plat::Format("ReplaceNonIdenticalStringFieldVals In WtArbImpacts Failed copy for input "
-                                        "ImpactID %s \n",
-                                        id.c_str());
+                m_strMsg = plat::Format(
+                    "ReplaceNonIdenticalStringFieldVals In WtArbImpacts Failed copy for input "
+                    "ImpactID %s \n",
+                    id.c_str());
                 LogAbove(m_iLogLevel, 1, log);
             }
             firstRead = false;
@@ -198,8 +202,9 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
         ++run.m_nMissing;
         ok = false;
         if (!run.ListMissing(id)) return false;
-        m_strMsg = plat::Format("WeightArbitraryImpacts Failed to read impacts,loadshape for CompositeMeas ImpactID %s  \n",
-                                newImpactID->c_str());
+        m_strMsg =
+            plat::Format("WeightArbitraryImpacts Failed to read impacts,loadshape for CompositeMeas ImpactID %s  \n",
+                         newImpactID->c_str());
         LogAbove(m_iLogLevel, 1, log);
     }
 
@@ -207,9 +212,10 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
     // records stay as they are.
     if (ok) {
         if (!sum.WriteFloatsAndStringsIntoRecordFieldsMap(log, m_iLogLevel)) {
-            m_strMsg = plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
-                                    "Writing  for  ImpactID %s   \n",
-                                    ids.back().c_str());
+            m_strMsg = plat::Format(
+                "Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
+                "Writing  for  ImpactID %s   \n",
+                ids.back().c_str());
             LogAbove(m_iLogLevel, 1, log);
             run.Report("Adding Arbitrary  Weighted Impacts To mysql database");
             return false;
@@ -233,9 +239,10 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
             sumShape.sImpactID = *newImpactID;
             if (!m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(kLoadshapeFromArbWeighting, &sumShape, log,
                                                                         db::HourlyWtd, m_iLogLevel, true)) {
-                m_strMsg = plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
-                                        "exception \r\n",
-                                        newImpactID->c_str());
+                m_strMsg = plat::Format(
+                    "LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
+                    "exception \r\n",
+                    newImpactID->c_str());
                 LogAbove(m_iLogLevel, 1, log);
             }
         }

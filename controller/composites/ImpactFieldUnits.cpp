@@ -14,7 +14,8 @@ namespace mv = MeasureVocabulary;
 
 namespace {
 
-const char kFailedQuery[] = "GenNormalizingUnitValuesFromImpFld Failed to update energyunits for failed query =  %s with  %s \r\n";
+const char kFailedQuery[] =
+    "GenNormalizingUnitValuesFromImpFld Failed to update energyunits for failed query =  %s with  %s \r\n";
 
 // What a case is as the updated case (its calculation-type column suffix)
 // and as the label case (label and constant suffixes, and for which updated
@@ -27,12 +28,18 @@ struct CaseSettings {
 };
 
 bool Settings(const std::string& caseName, CaseSettings& s) {
-    if (caseName == mv::CaseCAv) s = {labels::SuffixCA, labels::SuffixCA, labels::SuffixCA, false};
-    else if (caseName == mv::CaseC05) s = {labels::SuffixCD5, labels::SuffixCS, labels::SuffixCD5, true};
-    else if (caseName == mv::CaseC08) s = {labels::SuffixCD8, labels::SuffixCS, labels::SuffixCD8, true};
-    else if (caseName == mv::CaseCB8) s = {labels::SuffixCD5, "", "", false};
-    else if (caseName == mv::CaseMAv) s = {labels::SuffixMA, labels::SuffixMA, labels::SuffixMA, false};
-    else return false;
+    if (caseName == mv::CaseCAv)
+        s = {labels::SuffixCA, labels::SuffixCA, labels::SuffixCA, false};
+    else if (caseName == mv::CaseC05)
+        s = {labels::SuffixCD5, labels::SuffixCS, labels::SuffixCD5, true};
+    else if (caseName == mv::CaseC08)
+        s = {labels::SuffixCD8, labels::SuffixCS, labels::SuffixCD8, true};
+    else if (caseName == mv::CaseCB8)
+        s = {labels::SuffixCD5, "", "", false};
+    else if (caseName == mv::CaseMAv)
+        s = {labels::SuffixMA, labels::SuffixMA, labels::SuffixMA, false};
+    else
+        return false;
     return true;
 }
 
@@ -48,8 +55,14 @@ class ImpactFieldWalk {
 public:
     ImpactFieldWalk(CWeightImpacts& w, CFile* log, const std::string& table, std::time_t start,
                     const impact_field_units::WalkOptions& options)
-        : w_(w), log_(log), table_(table), start_(start), level_(options.logLevel), reportPairs_(options.reportPairs),
-          stop_(options.stop), store_(*w.m_pGlobal->m_store) {}
+        : w_(w),
+          log_(log),
+          table_(table),
+          start_(start),
+          level_(options.logLevel),
+          reportPairs_(options.reportPairs),
+          stop_(options.stop),
+          store_(*w.m_pGlobal->m_store) {}
 
     WalkEnd Run() {
         CStringArray cases;
@@ -76,8 +89,8 @@ public:
                     if (!Settings(cases[d], label) || label.labelSuffix.empty() ||
                         (label.labelForItselfOnly && cases[d] != cases[c]))
                         continue;
-                    if (!RunPair(unit, "UnitCalcType" + std::to_string(unit) + updated.columnSuffix,
-                                 baseCase->second, label))
+                    if (!RunPair(unit, "UnitCalcType" + std::to_string(unit) + updated.columnSuffix, baseCase->second,
+                                 label))
                         return WalkEnd::Stopped;
                 }
             }
@@ -99,9 +112,7 @@ private:
     bool Stopped() const { return stop_ && stop_(); }
 
     // A field name from technologies is used only when it is a column of the table.
-    bool IsAnnualColumn(const std::string& name) {
-        return w_.m_pGlobal->IsColumnOfTable(table_, name, log_, level_);
-    }
+    bool IsAnnualColumn(const std::string& name) { return w_.m_pGlobal->IsColumnOfTable(table_, name, log_, level_); }
 
     // False when stopped.
     bool RunPair(int unit, const std::string& typeColumn, const std::string& baseCase, const CaseSettings& label) {
@@ -158,8 +169,8 @@ private:
         }
 
         // Type 3: the constant itself.
-        const std::string copy =
-            builder.BuildCopyUpdateQuery(table_, typeColumn, labelText(3), unitColumn, baseCase, constant);
+        const std::string copy = builder.BuildCopyUpdateQuery(table_, typeColumn, labelText(3), unitColumn, baseCase,
+                                                              constant);
         Execute(copy);
         if (reportPairs_) {
             const std::time_t now = w_.Now();
@@ -190,8 +201,8 @@ namespace impact_field_units {
 std::string ProgressText(const std::string& table, double minutes, const char* lineEnd) {
     const std::string end = lineEnd;
     return "Adding Normalizing Units To mysql database table = " + table +
-           plat::Format((end + "Elapsed Time = %8.2f mins, " + end + "Estimated Additional Time To Finish = %8.2f mins " +
-                         end)
+           plat::Format((end + "Elapsed Time = %8.2f mins, " + end +
+                         "Estimated Additional Time To Finish = %8.2f mins " + end)
                             .c_str(),
                         static_cast<double>(static_cast<float>(minutes)), 0.0);
 }
@@ -249,13 +260,15 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromImpField(CFile* log, CStatusTex
                                                           CProgressBar*, CParentWnd* page, bool, CString table) {
     const std::time_t start = Now();
     if (!m_pGlobal || !m_pGlobal->m_store) {
-        ::LogAbove(m_iLogLevel, 1, log,
-                   "GenNormalizingUnitValuesFromImpField Failed to get m_pGlobal pointer to database, FATAL ERROR \r\n");
+        ::LogAbove(
+            m_iLogLevel, 1, log,
+            "GenNormalizingUnitValuesFromImpField Failed to get m_pGlobal pointer to database, FATAL ERROR \r\n");
         return false;
     }
     std::string text = ProgressText(table, 0.0);
     if (progressText) progressText->SetWindowText(text);
-    ::LogAbove(m_iLogLevel, 1, log, plat::Format("GenNormalizingUnitValuesFromImpFld Starting Time = %s  \r\n", text.c_str()));
+    ::LogAbove(m_iLogLevel, 1, log,
+               plat::Format("GenNormalizingUnitValuesFromImpFld Starting Time = %s  \r\n", text.c_str()));
     impact_field_units::WalkOptions options;
     options.logLevel = m_iLogLevel;
     if (impact_field_units::RunWalk(*this, log, table, start, options) != WalkEnd::Complete) return false;
@@ -263,7 +276,8 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromImpField(CFile* log, CStatusTex
     const std::time_t now = Now();
     text = ProgressText(table, weighting_run::ElapsedMinutes(now, start));
     if (progressText) progressText->SetWindowText(text);
-    ::LogAbove(m_iLogLevel, 1, log, plat::Format("GenNormalizingUnitValuesFromImpFld FinishingTime = %s  \r\n", text.c_str()));
+    ::LogAbove(m_iLogLevel, 1, log,
+               plat::Format("GenNormalizingUnitValuesFromImpFld FinishingTime = %s  \r\n", text.c_str()));
     if (page) page->EnableWindow(true);
     return true;
 }

@@ -99,23 +99,24 @@ CString CWeightImpacts::GenNormUnitUpdateQuery(int calcTypeIndex, int energyUnit
                                                CFile* log, CString table, int logLevel) {
     const auto baseCase = m_mapCaseToCustBaseDesc.find(caseName);
     if (baseCase == m_mapCaseToCustBaseDesc.end()) {
-        ::LogAbove(logLevel, 2, log,
-                 plat::Format("GenNormUnitUpdateQuery Failed to Find BaseCase String for impacts table for Case =  %s  "
-                              "\r\n",
-                              caseName.c_str()));
+        ::LogAbove(
+            logLevel, 2, log,
+            plat::Format("GenNormUnitUpdateQuery Failed to Find BaseCase String for impacts table for Case =  %s  "
+                         "\r\n",
+                         caseName.c_str()));
         return {};
     }
     if (energyUnit != 1 && energyUnit != 2) {
         ::LogAbove(logLevel, 2, log,
-                 plat::Format("GenNormUnitUpdateQuery Called With Invalid iEnergyUnitsIndex, should be 1 or 2, for "
-                              "techid = %s for Case =  %s  \r\n",
-                              techID.c_str(), caseName.c_str()));
+                   plat::Format("GenNormUnitUpdateQuery Called With Invalid iEnergyUnitsIndex, should be 1 or 2, for "
+                                "techid = %s for Case =  %s  \r\n",
+                                techID.c_str(), caseName.c_str()));
         return {};
     }
     if (calcTypeIndex < 0) return {};
     if (calcTypeIndex > 8) {
         ::LogAbove(logLevel, 2, log,
-                 plat::Format("GenNormUnitUpdateQuery called with invalid iCalcTypeIndex=  %d  \n", calcTypeIndex));
+                   plat::Format("GenNormUnitUpdateQuery called with invalid iCalcTypeIndex=  %d  \n", calcTypeIndex));
         return {};
     }
 
@@ -124,8 +125,8 @@ CString CWeightImpacts::GenNormUnitUpdateQuery(int calcTypeIndex, int energyUnit
     const int suffixIndex = calcTypeIndex % 3;
     const std::string unit = std::to_string(energyUnit);
     const std::string unitColumn = "unit" + unit + "val";
-    const std::string suffix = suffixIndex == 0   ? labels::SuffixCA
-                               : suffixIndex == 2 ? labels::SuffixMA
+    const std::string suffix = suffixIndex == 0                                           ? labels::SuffixCA
+                               : suffixIndex == 2                                         ? labels::SuffixMA
                                : plat::EqualsNoCase(caseName, MeasureVocabulary::CaseC08) ? labels::SuffixCD8
                                                                                           : labels::SuffixCD5;
     auto read = [&](const std::string& column) {
@@ -138,10 +139,10 @@ CString CWeightImpacts::GenNormUnitUpdateQuery(int calcTypeIndex, int energyUnit
         const std::string name = read(column);
         if (!m_pGlobal || !m_pGlobal->IsColumnOfTable(table, name, log, logLevel)) {
             ::LogAbove(logLevel, 1, log,
-                     plat::Format("GenNormUnitUpdateQuery skipped unit %d of techid = %s for Case =  %s: %s \"%s\" is "
-                                  "not a column of %s \r\n",
-                                  energyUnit, techID.c_str(), caseName.c_str(), column.c_str(), name.c_str(),
-                                  table.c_str()));
+                       plat::Format(
+                           "GenNormUnitUpdateQuery skipped unit %d of techid = %s for Case =  %s: %s \"%s\" is "
+                           "not a column of %s \r\n",
+                           energyUnit, techID.c_str(), caseName.c_str(), column.c_str(), name.c_str(), table.c_str()));
             return false;
         }
         quoted = sqltext::Identifier(name);
@@ -174,22 +175,23 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText*
     const std::string title = "Adding Normalizing Units To mysql database table = " + table;
     std::string elapsedText = ElapsedText(title, 0.0, 0.0);
     ::LogAbove(m_iLogLevel, 1, log,
-             plat::Format("GenNormalizingUnitValuesFromTechID Starting Time = %s  \r\n", elapsedText.c_str()));
+               plat::Format("GenNormalizingUnitValuesFromTechID Starting Time = %s  \r\n", elapsedText.c_str()));
 
     for (int i = 0; i < count; ++i) {
         const std::string& techID = walk.ids[static_cast<size_t>(i)];
-        if (m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, kTechIDColumn, techID, log,
-                                                                      m_iLogLevel) == 0)
+        if (m_pGlobal->GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, kTechIDColumn, techID, log, m_iLogLevel) ==
+            0)
             continue;
         for (size_t c = 0; c + 1 < cases.size(); ++c) {
             const std::string& caseName = cases[c];
             for (int unit = 1; unit <= 2; ++unit) {
                 const std::string suffix = CalcTypeSuffix(caseName);
                 if (suffix.empty()) {
-                    ::LogAbove(m_iLogLevel, 1, log,
-                             plat::Format("GenNormalizingUnitValuesFromTechID Failed to update energyunits%d failed to "
-                                          "recognize CaseName = %s \r\n",
-                                          unit, caseName.c_str()));
+                    ::LogAbove(
+                        m_iLogLevel, 1, log,
+                        plat::Format("GenNormalizingUnitValuesFromTechID Failed to update energyunits%d failed to "
+                                     "recognize CaseName = %s \r\n",
+                                     unit, caseName.c_str()));
                     continue;
                 }
                 const std::string calcType = m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
@@ -199,29 +201,31 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText*
                 const int index = m_TechID.FindIndex(calcType, m_saCalcCodes);
                 if (index < 0) {
                     ::LogAbove(m_iLogLevel, 2, log,
-                             unit == 1 ? plat::Format("GenNormalizingUnitValuesFromTechID called with invalid "
-                                                      "sUnit1CalcType string %s for techid = %s \r\n",
-                                                      calcType.c_str(), techID.c_str())
-                                       : plat::Format("GenNormalizingUnitValuesFromTech called with invalid "
-                                                      "sUnit2CalcType string = %s for techid = %s\r\n",
-                                                      calcType.c_str(), techID.c_str()));
+                               unit == 1 ? plat::Format("GenNormalizingUnitValuesFromTechID called with invalid "
+                                                        "sUnit1CalcType string %s for techid = %s \r\n",
+                                                        calcType.c_str(), techID.c_str())
+                                         : plat::Format("GenNormalizingUnitValuesFromTech called with invalid "
+                                                        "sUnit2CalcType string = %s for techid = %s\r\n",
+                                                        calcType.c_str(), techID.c_str()));
                     continue;
                 }
                 // A refused statement (logged by its builder) is not sent.
-                const std::string statement =
-                    GenNormUnitUpdateQuery(index, unit, techID, caseName, log, table, m_iLogLevel);
+                const std::string statement = GenNormUnitUpdateQuery(index, unit, techID, caseName, log, table,
+                                                                     m_iLogLevel);
                 if (statement.empty()) continue;
                 RunUpdate(
                     *m_pGlobal->m_store, statement, log, m_iLogLevel,
                     [&](int rows) {
-                        return unit == 1 ? plat::Format("GenNormalizingUnitValuesFromTechID Failed to update "
-                                                        "energyunits1 for TechID %s with incorrect number records "
-                                                        "returned iNumRec = %d \r\n",
-                                                        techID.c_str(), rows)
-                                         : plat::Format("GenNormalizingUnitValuesFromTechID Failed to update "
-                                                        "energyunits2 for sTechID = %s with incorrect number records "
-                                                        "returned iNumRec = %d \r\n",
-                                                        techID.c_str(), rows);
+                        return unit == 1 ? plat::Format(
+                                               "GenNormalizingUnitValuesFromTechID Failed to update "
+                                               "energyunits1 for TechID %s with incorrect number records "
+                                               "returned iNumRec = %d \r\n",
+                                               techID.c_str(), rows)
+                                         : plat::Format(
+                                               "GenNormalizingUnitValuesFromTechID Failed to update "
+                                               "energyunits2 for sTechID = %s with incorrect number records "
+                                               "returned iNumRec = %d \r\n",
+                                               techID.c_str(), rows);
                     },
                     [&](const std::string& what) {
                         return plat::Format(unit == 1 ? "GenNormalizingUnitValuesFromTechID Failed to update "
@@ -233,9 +237,10 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText*
             }
         }
         if (status)
-            status->SetWindowText(plat::Format("Total Number Of TechIDs = %d \nTotal Number Of TechIDs Complete = "
-                                               "%d\nLast TechID = %s",
-                                               count, i + 1, techID.c_str()));
+            status->SetWindowText(
+                plat::Format("Total Number Of TechIDs = %d \nTotal Number Of TechIDs Complete = "
+                             "%d\nLast TechID = %s",
+                             count, i + 1, techID.c_str()));
         const double minutes = walk.Minutes();
         if (i > 0) {
             elapsedText = ElapsedText(title, minutes, (count - i) * minutes / i);
@@ -244,7 +249,7 @@ bool CWeightImpacts::GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText*
         if (walk.window.Cancelled()) return false;
     }
     ::LogAbove(m_iLogLevel, 1, log,
-             plat::Format("GenNormalizingUnitValuesFromTechID Ending Time = %s  \r\n", elapsedText.c_str()));
+               plat::Format("GenNormalizingUnitValuesFromTechID Ending Time = %s  \r\n", elapsedText.c_str()));
     return ok;
 }
 
@@ -257,7 +262,7 @@ bool CWeightImpacts::UpdateBaseCaseDescValuesFromTechID(CFile* log, CStatusText*
     const int count = walk.count;
     if (!m_pGlobal) {
         ::LogAbove(m_iLogLevel, 1, log,
-                 "UpdateBaseCaseDescValuesFromTechID Failed due to no pointer m_pGlobal to mysql database \n");
+                   "UpdateBaseCaseDescValuesFromTechID Failed due to no pointer m_pGlobal to mysql database \n");
         return false;
     }
     try {
@@ -268,20 +273,21 @@ bool CWeightImpacts::UpdateBaseCaseDescValuesFromTechID(CFile* log, CStatusText*
                 const auto baseCase = m_mapCaseToCustBaseDesc.find(caseName);
                 if (baseCase == m_mapCaseToCustBaseDesc.end())
                     ::LogAbove(m_iLogLevel, 2, log,
-                             plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to Find BaseCase String for "
-                                          "impacts table for Case =  %s  \r\n",
-                                          caseName.c_str()));
+                               plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to Find BaseCase String for "
+                                            "impacts table for Case =  %s  \r\n",
+                                            caseName.c_str()));
                 const auto column = m_mapCaseToCustBaseDescKey.find(caseName);
                 if (column == m_mapCaseToCustBaseDescKey.end()) {
                     ::LogAbove(m_iLogLevel, 2, log,
-                             plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to Find sBaseTechDescColName "
-                                          "String for impacts table for Case =  %s  \r\n",
-                                          caseName.c_str()));
+                               plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to Find sBaseTechDescColName "
+                                            "String for impacts table for Case =  %s  \r\n",
+                                            caseName.c_str()));
                     continue;
                 }
                 if (baseCase == m_mapCaseToCustBaseDesc.end()) continue;
-                const std::string description = m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                    column->second, db::Technologies, kTechIDColumn, techID, log, m_iLogLevel);
+                const std::string description =
+                    m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(column->second, db::Technologies,
+                                                                          kTechIDColumn, techID, log, m_iLogLevel);
                 if (description.empty() || description == labels::NotAvailable) continue;
                 const std::string statement = "UPDATE " + table + " SET " + labels::BaseTechDesc + " = " +
                                               sqltext::Literal(description) + " WHERE " + kTechIDColumn + " = " +
@@ -291,20 +297,23 @@ bool CWeightImpacts::UpdateBaseCaseDescValuesFromTechID(CFile* log, CStatusText*
                 RunUpdate(
                     *m_pGlobal->m_store, statement, log, m_iLogLevel,
                     [&](int rows) {
-                        return plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to update BaseTechDesc for "
-                                            "techID %s with incorrect number records returned iNumRec = %d \n",
-                                            techID.c_str(), rows);
+                        return plat::Format(
+                            "UpdateBaseCaseDescValuesFromTechID Failed to update BaseTechDesc for "
+                            "techID %s with incorrect number records returned iNumRec = %d \n",
+                            techID.c_str(), rows);
                     },
                     [&](const std::string& what) {
-                        return plat::Format("UpdateBaseCaseDescValuesFromTechID Failed to update BaseTechDesc for "
-                                            "techID =  %s with  %s \n",
-                                            techID.c_str(), what.c_str());
+                        return plat::Format(
+                            "UpdateBaseCaseDescValuesFromTechID Failed to update BaseTechDesc for "
+                            "techID =  %s with  %s \n",
+                            techID.c_str(), what.c_str());
                     });
             }
             if (status)
-                status->SetWindowText(plat::Format("Total Number Of TechIDs = %d \nTotal Number Of TechIDs Complete = "
-                                                   "%d\n",
-                                                   count, i + 1));
+                status->SetWindowText(
+                    plat::Format("Total Number Of TechIDs = %d \nTotal Number Of TechIDs Complete = "
+                                 "%d\n",
+                                 count, i + 1));
             if (i > 0 && elapsed) {
                 const double minutes = walk.Minutes();
                 elapsed->SetWindowText(

@@ -90,8 +90,8 @@ bool StoreUnitValue(CGlobal& global, const UnitSources& sources, int calcTypeInd
     }
     std::vector<std::vector<std::string>> values;
     try {
-        global.m_store->executeSQLStatement("SELECT " + select + " FROM " + db::AnnualSim + " WHERE " + kImpactIDColumn +
-                                                " = " + sqltext::Literal(impactID),
+        global.m_store->executeSQLStatement("SELECT " + select + " FROM " + db::AnnualSim + " WHERE " +
+                                                kImpactIDColumn + " = " + sqltext::Literal(impactID),
                                             values);
     } catch (const std::exception& e) {
         LogAbove(level, 1, log,
@@ -150,8 +150,9 @@ bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, C
     if (m_pGlobal && m_pGlobal->m_store) {
         try {
             std::vector<std::vector<std::string>> read;
-            m_pGlobal->m_store->executeSQLStatement(
-                "SELECT ImpactID, techid, basecase FROM " + db::AnnualSim + " ORDER BY ImpactID", read);
+            m_pGlobal->m_store->executeSQLStatement("SELECT ImpactID, techid, basecase FROM " + db::AnnualSim +
+                                                        " ORDER BY ImpactID",
+                                                    read);
             for (auto& row : read) {
                 row.resize(3);
                 rows.push_back({row[0], row[1], row[2]});
@@ -164,8 +165,7 @@ bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, C
             count = -1;
         }
     }
-    const UnitSources sources =
-        count > 0 ? ReadSources(*m_pGlobal, log, m_iLogLevel, nullptr) : UnitSources();
+    const UnitSources sources = count > 0 ? ReadSources(*m_pGlobal, log, m_iLogLevel, nullptr) : UnitSources();
     weighting_run::RunWindow window(parent, showCancel, m_iCancelPollPauseMs);
     if (status) status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", count));
 
@@ -192,7 +192,8 @@ bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, C
             }
             if (index > 5) {
                 ::LogAbove(m_iLogLevel, 2, log,
-                           plat::Format("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  %d  \n", index));
+                           plat::Format("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  %d  \n",
+                                        index));
                 continue;
             }
             if (StoreUnitValue(*m_pGlobal, sources, index, row.impactID, row.techID, unit, row.baseCase, log,
@@ -206,8 +207,7 @@ bool CWeightImpacts::GenNormalizingUnitValues(CFile* log, CStatusText* status, C
                                       plat::Format("Total Number Of ImpactIDs Processed = %d \nTotal Number Of "
                                                    "ImpactIDs In Database %d \n",
                                                    i + 1, count));
-            const float minutes = static_cast<float>(
-                weighting_run::ElapsedMinutes(Now(), start));
+            const float minutes = static_cast<float>(weighting_run::ElapsedMinutes(Now(), start));
             const float toGo = i > 0 && m_nLoadedOK > 0 ? (count - i) * minutes / i : 0.0f;
             if (elapsed)
                 elapsed->SetWindowText("Adding Normalizing Units To mysql database" +

@@ -12,7 +12,7 @@
 #include "shared/TimeStampedLog.h"
 
 bool CNrmlzUnitsWorker::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, GenNrmlzUnitsInfo* info,
-                                                                 std::string table) {
+                                                                std::string table) {
     CWeightImpacts& weighter = *info->m_pWeighter;
     ErrorAction = weighter.m_iLogLevel;
     const std::time_t start = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
@@ -36,9 +36,9 @@ bool CNrmlzUnitsWorker::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, GenN
 
     const std::time_t now = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
     LogAbove(ErrorAction, 1, log,
-             plat::Format("GenNormalizingUnitValuesFromImpFldNoGUI FinishingTime = %s  \r\n",
-                          impact_field_units::ProgressText(table, weighting_run::ElapsedMinutes(now, start), "\r\n")
-                              .c_str()));
+             plat::Format(
+                 "GenNormalizingUnitValuesFromImpFldNoGUI FinishingTime = %s  \r\n",
+                 impact_field_units::ProgressText(table, weighting_run::ElapsedMinutes(now, start), "\r\n").c_str()));
     return impact_field_units::CloseAfterWalk(weighter, log, ErrorAction);
 }
 

@@ -20,7 +20,7 @@ constexpr unsigned WM_USER = 0x0400;
 constexpr unsigned WM_RECALC_PROGRESS = WM_USER + 1;  // wParam: percent
 constexpr unsigned WM_RECALC_DONE = WM_USER + 2;
 constexpr unsigned WM_RECALC_PROGRESS_2 = WM_USER + 4;
-constexpr unsigned WM_GEN_NU_DONE = WM_USER + 5;  // one update finished, successful or not
+constexpr unsigned WM_GEN_NU_DONE = WM_USER + 5;    // one update finished, successful or not
 constexpr unsigned WM_GEN_NU_KILLED = WM_USER + 7;  // the worker has ended
 
 // The window a worker posts to. Called on the worker's thread; the sheet

@@ -17,15 +17,11 @@ namespace {
 constexpr int kHeaderLines = 5;
 constexpr double kMinimumWeight = 1e-6;
 
-void ShowOpenError(const std::string& path)
-{
-    table_file::ShowWarning("Error opening file: " + path);
-}
+void ShowOpenError(const std::string& path) { table_file::ShowWarning("Error opening file: " + path); }
 
 }  // namespace
 
-bool CCompositeMeasure::ReadCompositeMeasureFile(const std::string& path)
-{
+bool CCompositeMeasure::ReadCompositeMeasureFile(const std::string& path) {
     // A definition that is not there defines nothing: the caller must not go
     // on to weight with an unset format.
     if (!FileExists(path.c_str())) {
@@ -34,12 +30,11 @@ bool CCompositeMeasure::ReadCompositeMeasureFile(const std::string& path)
     }
 
     CTextioFile file;
-    if (!table_file::OpenToRead(file, path))
-        return false;
+    if (!table_file::OpenToRead(file, path)) return false;
 
     bool ok = false;
-    table_file::ReadError error =
-        table_file::CatchReadErrors([&] { ok = ReadDefinition(file, path) == ReadResult::Read; });
+    table_file::ReadError error = table_file::CatchReadErrors(
+        [&] { ok = ReadDefinition(file, path) == ReadResult::Read; });
     file.Abort();
     if (error.raised) {
         // The Weight Impacts page calls without catching: report and fail.
@@ -53,13 +48,11 @@ bool CCompositeMeasure::ReadCompositeMeasureFile(const std::string& path)
     return ok;
 }
 
-CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, const std::string& path)
-{
+CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, const std::string& path) {
     for (;;) {
         std::string field = f.ReadString(true, true);
         f.SkipToNextField(false);
-        if (field.find("Format Version") != std::string::npos)
-            break;
+        if (field.find("Format Version") != std::string::npos) break;
     }
     m_nFormatVersion = static_cast<int>(f.ReadInteger(false, false));
     f.SkipToNextField(false);
@@ -112,8 +105,7 @@ CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, 
                 m_bEndUse = true;
             }
         }
-        for (int i = 0; i < kHeaderLines; ++i)
-            m_saHeaderLines.push_back(f.ReadToEndOfLine());
+        for (int i = 0; i < kHeaderLines; ++i) m_saHeaderLines.push_back(f.ReadToEndOfLine());
     }
 
     // Member lines up to a negative first field ("-1").
@@ -122,8 +114,7 @@ CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, 
         f.SkipSpaceAndComments(false);
         std::string memberID = f.ReadString(true, false);
         f.SkipToNextField(false);
-        if (plat::Atoi(memberID) < 0)
-            break;
+        if (plat::Atoi(memberID) < 0) break;
         if (!memberID.empty()) {
             float weight = static_cast<float>(f.ReadReal(true, false));
             std::string text;
@@ -148,8 +139,7 @@ CCompositeMeasure::ReadResult CCompositeMeasure::ReadDefinition(CTextioFile& f, 
     return ReadResult::Read;
 }
 
-bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values, CFile* log, int errorAction)
-{
+bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values, CFile* log, int errorAction) {
     const std::string& path = m_strOutputCsvFile;
     // Replaced whole, so a failed write never leaves a cut-short output.
     CTextioFile file;
@@ -162,8 +152,7 @@ bool CCompositeMeasure::WriteCompositeCSVOutputFile(std::vector<double>& values,
 
     bool ok = true;
     try {
-        for (const std::string& line : m_saHeaderLines)
-            file.WriteLine(line.c_str());
+        for (const std::string& line : m_saHeaderLines) file.WriteLine(line.c_str());
         for (double value : values) {
             // Values too small to matter are written in their shortest form.
             file.WriteDouble(value, std::fabs(value) >= DBL_EPSILON ? 12 : 1);

@@ -68,7 +68,9 @@ void SplitPath(const std::string& path, std::string& folder, std::string& base, 
     extension = dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-std::string Mid(const std::string& text, size_t from) { return from >= text.size() ? std::string() : text.substr(from); }
+std::string Mid(const std::string& text, size_t from) {
+    return from >= text.size() ? std::string() : text.substr(from);
+}
 
 }  // namespace
 
@@ -244,8 +246,7 @@ void CFileTreeOps::CopyOrMove(const std::string& source, const std::string& dest
     }
 }
 
-void CFileTreeOps::CopyTree(const std::string& sourceFolder, const std::string& destinationFolder,
-                            bool deleteSource) {
+void CFileTreeOps::CopyTree(const std::string& sourceFolder, const std::string& destinationFolder, bool deleteSource) {
     for (const std::string& name : ListFolder(sourceFolder)) {
         std::string entry = plat::JoinPath(sourceFolder, name);
         struct stat st {};

@@ -11,19 +11,14 @@ constexpr int kWildcard = -99;
 
 }  // namespace
 
-CLoadShapeExceptionTable::~CLoadShapeExceptionTable()
-{
-    while (!m_aEntries.empty())
-        m_aEntries.pop_back();
+CLoadShapeExceptionTable::~CLoadShapeExceptionTable() {
+    while (!m_aEntries.empty()) m_aEntries.pop_back();
 }
 
-bool CLoadShapeExceptionTable::ReadFile(const std::string& path)
-{
-    if (!FileExists(path.c_str()))
-        return true;
+bool CLoadShapeExceptionTable::ReadFile(const std::string& path) {
+    if (!FileExists(path.c_str())) return true;
     CTextioFile file;
-    if (!table_file::OpenToRead(file, path))
-        return false;
+    if (!table_file::OpenToRead(file, path)) return false;
 
     bool rowsAdded = false;
     table_file::ValueStream values(file);
@@ -33,8 +28,7 @@ bool CLoadShapeExceptionTable::ReadFile(const std::string& path)
             row->sKey1 = values.Text();
             // A negative first value ends the table; "-99" there is the
             // wildcard, or a row matching any first key could never be read.
-            if (plat::Atoi(row->sKey1) < 0 && row->sKey1 != kWildcardText)
-                return;
+            if (plat::Atoi(row->sKey1) < 0 && row->sKey1 != kWildcardText) return;
             row->sKey2 = values.Text();
             row->sKey3 = values.Text();
             row->nKey1 = values.Integer();
@@ -43,8 +37,7 @@ bool CLoadShapeExceptionTable::ReadFile(const std::string& path)
             row->sResult1 = values.Text();
             row->sResult2 = values.Text();
             row->sResult3 = values.Text();
-            if (row->nKey1 == 0 || row->nKey2 == 0 || row->nKey3 == 0)
-                return;
+            if (row->nKey1 == 0 || row->nKey2 == 0 || row->nKey3 == 0) return;
             m_aEntries.push_back(std::move(row));
             rowsAdded = true;
         }
@@ -59,10 +52,8 @@ bool CLoadShapeExceptionTable::ReadFile(const std::string& path)
 }
 
 bool CLoadShapeExceptionTable::LookupException(int key1, int key2, int key3, const std::string& sKey1,
-                                               const std::string& sKey2, const std::string& sKey3,
-                                               std::string& result1, std::string& result2,
-                                               std::string& result3) const
-{
+                                               const std::string& sKey2, const std::string& sKey3, std::string& result1,
+                                               std::string& result2, std::string& result3) const {
     auto textMatches = [](const std::string& row, const std::string& given) {
         return row == given || row == kWildcardText;
     };

@@ -44,8 +44,7 @@ std::optional<int> MeasureBuildingTypeFlag(const CRunID& ids, const MeasureStruc
     return measure->aiApplicBldgType[number];
 }
 
-bool MeasureHVACApplies(const CRunID& ids, const MeasureStruct* measure, const std::string& hvac,
-                        bool residential) {
+bool MeasureHVACApplies(const CRunID& ids, const MeasureStruct* measure, const std::string& hvac, bool residential) {
     if (hvac.empty()) return true;
     if (!measure) return false;
     int position = ids.FindIndexNoCase(hvac, ids.m_cHVAC.m_saValues, 0);

@@ -32,5 +32,4 @@ std::optional<int> MeasureBuildingTypeFlag(const CRunID& ids, const MeasureStruc
 
 // An empty HVAC code applies; otherwise the record's flag, looked up among the
 // residential HVAC codes (positions 0 to 3) or the non-residential ones (4 to 14).
-bool MeasureHVACApplies(const CRunID& ids, const MeasureStruct* measure, const std::string& hvac,
-                        bool residential);
+bool MeasureHVACApplies(const CRunID& ids, const MeasureStruct* measure, const std::string& hvac, bool residential);

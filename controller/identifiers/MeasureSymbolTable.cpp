@@ -4,29 +4,22 @@
 #include "controller/identifiers/TextioFile.h"
 #include "platform/StringUtil.h"
 
-CT08MeasureSymbolTable::~CT08MeasureSymbolTable()
-{
-    while (!m_aEntries.empty())
-        m_aEntries.pop_back();
+CT08MeasureSymbolTable::~CT08MeasureSymbolTable() {
+    while (!m_aEntries.empty()) m_aEntries.pop_back();
 }
 
-bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& path)
-{
-    if (!FileExists(path.c_str()))
-        return false;
+bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& path) {
+    if (!FileExists(path.c_str())) return false;
     CTextioFile file;
-    if (!table_file::OpenToRead(file, path))
-        return false;
+    if (!table_file::OpenToRead(file, path)) return false;
 
     bool ok = true;
     table_file::ValueStream values(file);
     table_file::ReadError error = table_file::CatchReadErrors([&] {
         int format = values.Integer();
         int count = values.Integer();
-        if (format > 1)
-            values.Integer();
-        if (count < 1)
-            ok = false;
+        if (format > 1) values.Integer();
+        if (count < 1) ok = false;
 
         // Group definitions ("k, header, name, value" with k 1 or 2) and their
         // member rows ("0, value, name") are read and dropped; they only tell
@@ -43,19 +36,16 @@ bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& 
                 values.Integer();
                 values.Text();
                 values.Integer();
-                if (k > groups)
-                    groups = k;
+                if (k > groups) groups = k;
             } else {
                 values.Integer();
                 values.Text();
             }
         }
-        if (!ok)
-            return;
+        if (!ok) return;
 
         for (int lead = values.Integer(); lead >= 0; lead = values.Integer()) {
-            for (int i = 1; i < groups; ++i)
-                values.Integer();
+            for (int i = 1; i < groups; ++i) values.Integer();
             auto entry = std::make_unique<CT08MeasureSymbolEntry>();
             entry->nGroup = values.Integer();
             entry->sLabel = values.Text();
@@ -79,8 +69,7 @@ bool CT08MeasureSymbolTable::ReadSymbolDataFromCSVIntoStruct(const std::string& 
 }
 
 bool CT08MeasureSymbolTable::GetMeasureSymbolIDs(int group, const std::string& name1, const std::string& name2,
-                                                 const std::string& name3, int& id1, int& id2, int& id3) const
-{
+                                                 const std::string& name3, int& id1, int& id2, int& id3) const {
     for (const auto& entry : m_aEntries) {
         if (entry->nGroup == group && plat::EqualsNoCase(entry->sName1, name1) &&
             plat::EqualsNoCase(entry->sName2, name2) && plat::EqualsNoCase(entry->sName3, name3)) {

@@ -33,8 +33,8 @@ public:
     bool ReadSymbolDataFromCSVIntoStruct(const std::string& path);
     // IDs of the first entry of this group whose three names match, without
     // regard to case; false (outputs unchanged) when none does.
-    bool GetMeasureSymbolIDs(int group, const std::string& name1, const std::string& name2,
-                             const std::string& name3, int& id1, int& id2, int& id3) const;
+    bool GetMeasureSymbolIDs(int group, const std::string& name1, const std::string& name2, const std::string& name3,
+                             int& id1, int& id2, int& id3) const;
 
     std::vector<std::unique_ptr<CT08MeasureSymbolEntry>> m_aEntries;
 };

@@ -13,11 +13,9 @@ public:
 
     // Appends a value with its selection flag (callers that keep no flags,
     // such as the TechID code lists, pass withFlag false).
-    void AddValue(const std::string& value, bool withFlag = true, bool selected = true)
-    {
+    void AddValue(const std::string& value, bool withFlag = true, bool selected = true) {
         m_saValues.push_back(value);
-        if (withFlag)
-            m_abSelected.push_back(selected);
+        if (withFlag) m_abSelected.push_back(selected);
     }
 
     std::vector<bool> m_abSelected;

@@ -13,12 +13,9 @@ constexpr float kWildcard = -99.0f;
 }  // namespace
 
 CTable::CTable(const std::string& name, const std::string& file, int numParams, int numValues)
-    : m_sName(name), m_sFile(file), m_nNumParams(numParams), m_nNumValues(numValues)
-{
-}
+    : m_sName(name), m_sFile(file), m_nNumParams(numParams), m_nNumValues(numValues) {}
 
-bool CTable::ReadFile(CFile* log)
-{
+bool CTable::ReadFile(CFile* log) {
     CTextioFile file;
     if (!table_file::OpenToRead(file, m_sFile)) {
         table_file::WriteToLog(log, "Error opening file: " + m_sFile);
@@ -39,8 +36,7 @@ bool CTable::ReadFile(CFile* log)
         }
     });
     file.Abort();
-    if (!error.raised || error.code == table_file::kEndOfFileError)
-        return true;
+    if (!error.raised || error.code == table_file::kEndOfFileError) return true;
 
     std::string text = table_file::ReadErrorText("Error Reading table: " + m_sName + "\r\n", m_sFile, error.message);
     table_file::WriteToLog(log, text);
@@ -48,14 +44,12 @@ bool CTable::ReadFile(CFile* log)
     return false;
 }
 
-bool CTable::Lookup(const std::vector<float>& params, int valueNumber, float& value, bool trace) const
-{
+bool CTable::Lookup(const std::vector<float>& params, int valueNumber, float& value, bool trace) const {
     if (valueNumber < 1 || valueNumber > m_nNumValues || params.size() < static_cast<size_t>(m_nNumParams))
         return false;
     if (trace) {
         std::string line = "            Table Lookup '" + m_sName + "'  Param(s):  ";
-        for (int i = 0; i < m_nNumParams; ++i)
-            line += (i > 0 ? ",  " : "") + plat::Format("%g", params[i]);
+        for (int i = 0; i < m_nNumParams; ++i) line += (i > 0 ? ",  " : "") + plat::Format("%g", params[i]);
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     for (const std::vector<float>& row : m_aRows) {
@@ -70,14 +64,9 @@ bool CTable::Lookup(const std::vector<float>& params, int valueNumber, float& va
     return false;
 }
 
-CTableList::~CTableList()
-{
-    RemoveAllTables();
-}
+CTableList::~CTableList() { RemoveAllTables(); }
 
-bool CTableList::AddTable(const std::string& name, const std::string& file, int numParams, int numValues,
-                          CFile* log)
-{
+bool CTableList::AddTable(const std::string& name, const std::string& file, int numParams, int numValues, CFile* log) {
     auto table = std::make_unique<CTable>(name, file, numParams, numValues);
     bool ok = table->ReadFile(log);
     m_tables.push_back(std::move(table));
@@ -85,14 +74,9 @@ bool CTableList::AddTable(const std::string& name, const std::string& file, int 
 }
 
 bool CTableList::Lookup(int position, const std::vector<float>& params, int valueNumber, float& value,
-                        bool trace) const
-{
-    if (position < 1 || position > GetCount())
-        return false;
+                        bool trace) const {
+    if (position < 1 || position > GetCount()) return false;
     return m_tables[position - 1]->Lookup(params, valueNumber, value, trace);
 }
 
-void CTableList::RemoveAllTables()
-{
-    m_tables.clear();
-}
+void CTableList::RemoveAllTables() { m_tables.clear(); }

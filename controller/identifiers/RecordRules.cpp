@@ -7,9 +7,8 @@
 
 namespace {
 
-const std::array<const std::string*, 4> kBaseCases = {
-    &MeasureVocabulary::CaseCAv, &MeasureVocabulary::CaseC05, &MeasureVocabulary::CaseC08,
-    &MeasureVocabulary::CaseMAv};
+const std::array<const std::string*, 4> kBaseCases = {&MeasureVocabulary::CaseCAv, &MeasureVocabulary::CaseC05,
+                                                      &MeasureVocabulary::CaseC08, &MeasureVocabulary::CaseMAv};
 
 }  // namespace
 

@@ -10,29 +10,24 @@ namespace mv = MeasureVocabulary;
 
 namespace {
 
-const std::vector<std::string>& ExistingVintageCodesToAdd()
-{
+const std::vector<std::string>& ExistingVintageCodesToAdd() {
     static const std::vector<std::string> codes = {mv::ExVintEx, mv::ExVintPGx, mv::ExVintSCx, mv::ExVintSDx,
                                                    mv::ExVintSGx};
     return codes;
 }
 
-const std::vector<std::string>& UtilityZonesToAdd()
-{
+const std::vector<std::string>& UtilityZonesToAdd() {
     static const std::vector<std::string> codes = {mv::UtilPGE, mv::UtilSCE, mv::UtilSDGE, mv::UtilSCG};
     return codes;
 }
 
-void FillField(CNameField& field, const std::vector<std::string>& values)
-{
-    for (const std::string& v : values)
-        field.AddValue(v);
+void FillField(CNameField& field, const std::vector<std::string>& values) {
+    for (const std::string& v : values) field.AddValue(v);
 }
 
 }  // namespace
 
-CRunID::CRunID()
-{
+CRunID::CRunID() {
     m_saExistingVintageCodes = {mv::ExVintPGx, mv::ExVintSCx, mv::ExVintSDx, mv::ExVintSGx};
     m_saUtilityCodes = {mv::UtilPGE, mv::UtilSCE, mv::UtilSDGE, mv::UtilSCG};
 
@@ -81,37 +76,31 @@ CRunID::CRunID()
     m_mapMobHomVintToInt[mv::VintM00] = 3;
     m_mapMobHomVintToInt[mv::VintM06] = 5;
 
-    FillField(m_cHVAC, {mv::HvacAC, mv::HvacHP, mv::HvacER, mv::HvacGF, mv::HvacDXGF, mv::HvacPKHP, mv::HvacWLHP,
-                        mv::HvacPSZE, mv::HvacEHNC, mv::HvacGFNC, mv::HvacPVAV, mv::HvacSVAV, mv::HvacPVVE,
-                        mv::HvacSVVE, mv::HvacDXGFNS, ""});
+    FillField(m_cHVAC,
+              {mv::HvacAC, mv::HvacHP, mv::HvacER, mv::HvacGF, mv::HvacDXGF, mv::HvacPKHP, mv::HvacWLHP, mv::HvacPSZE,
+               mv::HvacEHNC, mv::HvacGFNC, mv::HvacPVAV, mv::HvacSVAV, mv::HvacPVVE, mv::HvacSVVE, mv::HvacDXGFNS, ""});
     FillField(m_cTstat, {"1", "2", "3", "4", "5", mv::TstatWt, ""});
     FillField(m_cSchedule, {"1", "2", "3", "A", ""});
     FillField(m_cCase, {mv::CaseCAv, mv::CaseC05, mv::CaseC08, mv::CaseMAv, mv::CaseMsr});
-    FillField(m_cTechID, {"T08-RE-Appl-EffCW-1p8mef-sml-ElecDHW-gasCDryer",
-                          "T08-RE-Appl-EffCW-2p0mef-sml-ElecDHW-gasCDryer",
-                          "T08-RE-Appl-EffCW-2p2mef-sml-ElecDHW-gasCDryer",
-                          "T08-RE-Appl-EffCW-1p8mef-sml-gasDHW-ElecCDryer"});
+    FillField(m_cTechID,
+              {"T08-RE-Appl-EffCW-1p8mef-sml-ElecDHW-gasCDryer", "T08-RE-Appl-EffCW-2p0mef-sml-ElecDHW-gasCDryer",
+               "T08-RE-Appl-EffCW-2p2mef-sml-ElecDHW-gasCDryer", "T08-RE-Appl-EffCW-1p8mef-sml-gasDHW-ElecCDryer"});
     FillField(m_cUtility, {mv::UtilPGE, mv::UtilSCE, mv::UtilSDGE, mv::UtilSCG});
 }
 
-int CRunID::FindIndexNoCase(const std::string& value, const std::vector<std::string>& list, int start) const
-{
+int CRunID::FindIndexNoCase(const std::string& value, const std::vector<std::string>& list, int start) const {
     for (size_t i = start < 0 ? 0 : static_cast<size_t>(start); i < list.size(); ++i)
-        if (plat::EqualsNoCase(list[i], value))
-            return static_cast<int>(i);
+        if (plat::EqualsNoCase(list[i], value)) return static_cast<int>(i);
     return -1;
 }
 
-int CRunID::FindIndexContaining(const std::string& value, const std::vector<std::string>& list, int start) const
-{
+int CRunID::FindIndexContaining(const std::string& value, const std::vector<std::string>& list, int start) const {
     for (size_t i = start < 0 ? 0 : static_cast<size_t>(start); i < list.size(); ++i)
-        if (list[i].find(value) != std::string::npos)
-            return static_cast<int>(i);
+        if (list[i].find(value) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 
-bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, bool containsMeasure)
-{
+bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, bool containsMeasure) {
     bool ok = true;
     m_nNumFields = 0;
     std::string rest = id;
@@ -120,8 +109,7 @@ bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, b
     m_cBldgType.m_sValue = dash == std::string::npos ? std::string() : rest.substr(0, dash);
     m_cBldgType.m_nIndex = FindIndexNoCase(m_cBldgType.m_sValue, m_cBldgType.m_saValues, 0);
     // An unlisted building type does not fail the parse.
-    if (dash != std::string::npos)
-        rest.erase(0, dash + 1);
+    if (dash != std::string::npos) rest.erase(0, dash + 1);
     m_nNumFields = 1;
 
     auto lookUp = [&](CNameField& field, const std::string& value) {
@@ -134,8 +122,7 @@ bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, b
         dash = rest.find('-');
         if (dash == std::string::npos) {
             // Text after the last dash is never parsed; the loop only counts on.
-            if (m_nNumFields < 7)
-                ok = false;
+            if (m_nNumFields < 7) ok = false;
             ++m_nNumFields;
             continue;
         }
@@ -143,126 +130,107 @@ bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, b
         char tag = field.empty() ? '\0' : field[0];
         std::string value = field.empty() ? std::string() : field.substr(1);
         switch (tag) {
-        case 'w':
-            ok = lookUp(m_cClimateZone, value);
-            break;
-        case 'v': {
-            // Mobile-home vintages are written without their "M" in a DMO run ID.
-            std::string lookupText = m_cBldgType.m_sValue == MeasureVocabulary::BldgDMO ? "M" + value : value;
-            m_cVintage.m_sValue = value;
-            m_cVintage.m_nIndex = FindIndexNoCase(lookupText, m_cVintage.m_saValues, 0);
-            ok = m_cVintage.m_nIndex >= 0;
-            break;
+            case 'w':
+                ok = lookUp(m_cClimateZone, value);
+                break;
+            case 'v': {
+                // Mobile-home vintages are written without their "M" in a DMO run ID.
+                std::string lookupText = m_cBldgType.m_sValue == MeasureVocabulary::BldgDMO ? "M" + value : value;
+                m_cVintage.m_sValue = value;
+                m_cVintage.m_nIndex = FindIndexNoCase(lookupText, m_cVintage.m_saValues, 0);
+                ok = m_cVintage.m_nIndex >= 0;
+                break;
+            }
+            case 'h':
+                ok = lookUp(m_cHVAC, value);
+                break;
+            case 't':
+                ok = lookUp(m_cTstat, value);
+                break;
+            case 'c':
+                if (plat::EqualsNoCase(value, mv::CaseM05) || plat::EqualsNoCase(value, mv::CaseM08))
+                    value = mv::CaseMsr;
+                ok = lookUp(m_cCase, value) || plat::EqualsNoCase(value, mv::CaseCB8);
+                break;
+            case 'm': {
+                // The measure is the rest of the ID after its tag, dashes included.
+                m_cTechID.m_sValue = rest.substr(rest.find('m') + 1);
+                std::string lookupText = "T08-" + m_cTechID.m_sValue;
+                m_cTechID.m_nIndex = containsMeasure ? FindIndexContaining(lookupText, m_cTechID.m_saValues, 0)
+                                                     : FindIndexNoCase(lookupText, m_cTechID.m_saValues, 0);
+                if (m_cTechID.m_nIndex < 0 && failUnlistedMeasure) ok = false;
+                rest.clear();
+                break;
+            }
+            default:
+                // Schedules, upper-case tags and unknown tags set nothing.
+                break;
         }
-        case 'h':
-            ok = lookUp(m_cHVAC, value);
-            break;
-        case 't':
-            ok = lookUp(m_cTstat, value);
-            break;
-        case 'c':
-            if (plat::EqualsNoCase(value, mv::CaseM05) || plat::EqualsNoCase(value, mv::CaseM08))
-                value = mv::CaseMsr;
-            ok = lookUp(m_cCase, value) || plat::EqualsNoCase(value, mv::CaseCB8);
-            break;
-        case 'm': {
-            // The measure is the rest of the ID after its tag, dashes included.
-            m_cTechID.m_sValue = rest.substr(rest.find('m') + 1);
-            std::string lookupText = "T08-" + m_cTechID.m_sValue;
-            m_cTechID.m_nIndex = containsMeasure ? FindIndexContaining(lookupText, m_cTechID.m_saValues, 0)
-                                                 : FindIndexNoCase(lookupText, m_cTechID.m_saValues, 0);
-            if (m_cTechID.m_nIndex < 0 && failUnlistedMeasure)
-                ok = false;
-            rest.clear();
-            break;
-        }
-        default:
-            // Schedules, upper-case tags and unknown tags set nothing.
-            break;
-        }
-        if (!rest.empty())
-            rest.erase(0, dash + 1);
+        if (!rest.empty()) rest.erase(0, dash + 1);
         ++m_nNumFields;
     }
     return ok;
 }
 
-bool CRunID::GetSelectedValues(std::vector<std::string>& out, const CNameField& field) const
-{
+bool CRunID::GetSelectedValues(std::vector<std::string>& out, const CNameField& field) const {
     out.clear();
     for (size_t i = 0; i < field.m_saValues.size(); ++i)
-        if (i < field.m_abSelected.size() && field.m_abSelected[i])
-            out.push_back(field.m_saValues[i]);
+        if (i < field.m_abSelected.size() && field.m_abSelected[i]) out.push_back(field.m_saValues[i]);
     return true;
 }
 
-bool CRunID::GetAllValues(std::vector<std::string>& out, const CNameField& field) const
-{
+bool CRunID::GetAllValues(std::vector<std::string>& out, const CNameField& field) const {
     out = field.m_saValues;
     return true;
 }
 
-bool CRunID::SelectValue(CNameField& field, int index)
-{
-    if (index >= 0 && static_cast<size_t>(index) >= field.m_saValues.size())
-        return false;
-    if (index < 0)
-        throw std::invalid_argument("CNameField: negative value index");
+bool CRunID::SelectValue(CNameField& field, int index) {
+    if (index >= 0 && static_cast<size_t>(index) >= field.m_saValues.size()) return false;
+    if (index < 0) throw std::invalid_argument("CNameField: negative value index");
     field.m_abSelected.at(index) = true;
     field.m_nIndex = index;
     field.m_sValue = field.m_saValues[index];
     return true;
 }
 
-bool CRunID::DeselectValue(CNameField& field, int index)
-{
-    if (index >= 0 && static_cast<size_t>(index) >= field.m_saValues.size())
-        return false;
-    if (index < 0)
-        throw std::invalid_argument("CNameField: negative value index");
+bool CRunID::DeselectValue(CNameField& field, int index) {
+    if (index >= 0 && static_cast<size_t>(index) >= field.m_saValues.size()) return false;
+    if (index < 0) throw std::invalid_argument("CNameField: negative value index");
     field.m_abSelected.at(index) = false;
     return true;
 }
 
-void CRunID::AddMissing(CNameField& field, const std::vector<std::string>& codes)
-{
+void CRunID::AddMissing(CNameField& field, const std::vector<std::string>& codes) {
     for (const std::string& code : codes)
-        if (FindIndexNoCase(code, field.m_saValues, 0) < 0)
-            field.AddValue(code);
+        if (FindIndexNoCase(code, field.m_saValues, 0) < 0) field.AddValue(code);
 }
 
-void CRunID::RemovePresent(CNameField& field, const std::vector<std::string>& codes)
-{
+void CRunID::RemovePresent(CNameField& field, const std::vector<std::string>& codes) {
     for (const std::string& code : codes) {
         int index = FindIndexNoCase(code, field.m_saValues, 0);
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         field.m_saValues.erase(field.m_saValues.begin() + index);
         if (static_cast<size_t>(index) < field.m_abSelected.size())
             field.m_abSelected.erase(field.m_abSelected.begin() + index);
     }
 }
 
-bool CRunID::AddExistingVintageCodes()
-{
+bool CRunID::AddExistingVintageCodes() {
     AddMissing(m_cVintage, ExistingVintageCodesToAdd());
     return true;
 }
 
-bool CRunID::RemoveExistingVintageCodes()
-{
+bool CRunID::RemoveExistingVintageCodes() {
     RemovePresent(m_cVintage, ExistingVintageCodesToAdd());
     return true;
 }
 
-bool CRunID::AddUtilityClimateZones()
-{
+bool CRunID::AddUtilityClimateZones() {
     AddMissing(m_cClimateZone, UtilityZonesToAdd());
     return true;
 }
 
-bool CRunID::RemoveUtilityClimateZones()
-{
+bool CRunID::RemoveUtilityClimateZones() {
     RemovePresent(m_cClimateZone, UtilityZonesToAdd());
     return true;
 }

@@ -6,8 +6,7 @@
 
 namespace table_file {
 
-ReadError CatchReadErrors(const std::function<void()>& read)
-{
+ReadError CatchReadErrors(const std::function<void()>& read) {
     ReadError error;
     try {
         read();
@@ -21,44 +20,35 @@ ReadError CatchReadErrors(const std::function<void()>& read)
     return error;
 }
 
-bool OpenToRead(CTextioFile& file, const std::string& path)
-{
+bool OpenToRead(CTextioFile& file, const std::string& path) {
     CFileException error;
-    if (file.Open(path.c_str(), CTextioFile::modeRead, &error))
-        return true;
+    if (file.Open(path.c_str(), CTextioFile::modeRead, &error)) return true;
     ShowWarning("Error opening file: " + path);
     return false;
 }
 
-int ValueStream::Integer()
-{
+int ValueStream::Integer() {
     int value = static_cast<int>(m_file.ReadInteger(false, false));
     m_file.SkipToNextField(false);
     return value;
 }
 
-std::string ValueStream::Text()
-{
+std::string ValueStream::Text() {
     std::string value = m_file.ReadString(true, true);
     m_file.SkipToNextField(false);
     return value;
 }
 
-void SkipRestOfLine(CTextioFile& file)
-{
-    while (!file.IsEndOfLine())
-        file.GetChar();
+void SkipRestOfLine(CTextioFile& file) {
+    while (!file.IsEndOfLine()) file.GetChar();
 }
 
-std::string ReadErrorText(const std::string& heading, const std::string& path, const std::string& message)
-{
+std::string ReadErrorText(const std::string& heading, const std::string& path, const std::string& message) {
     return heading + "From File: " + path + "\r\n" + "\r\n\t" + message + "\r\n" + "\r\n";
 }
 
-void WriteToLog(CFile* log, const std::string& text)
-{
-    if (log == nullptr || text.empty())
-        return;
+void WriteToLog(CFile* log, const std::string& text) {
+    if (log == nullptr || text.empty()) return;
     // A log that cannot take the line must not abort the read it reports on.
     try {
         log->Write(text.data(), static_cast<unsigned>(text.size()));
@@ -67,8 +57,7 @@ void WriteToLog(CFile* log, const std::string& text)
     }
 }
 
-void ShowWarning(const std::string& text)
-{
+void ShowWarning(const std::string& text) {
     // An ownerless box without a caption of its own is captioned "Error".
     MessageBox(text, "Error", MB_ICONWARNING);
 }

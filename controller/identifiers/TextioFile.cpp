@@ -10,17 +10,9 @@
 #include "platform/StringUtil.h"
 
 const char* const TextioErrorMessages[11] = {
-    "Expected Quote",
-    "Expected Integer",
-    "Expected Floating Point Number",
-    "Unexpected End Of File",
-    "File Format Error",
-    "Bad Property Type",
-    "Expected Equals Sign",
-    "Expected Open Parenthesis",
-    "Bad Property Type Type",
-    "Expected Comma",
-    "Expected New Record Header",
+    "Expected Quote",         "Expected Integer",  "Expected Floating Point Number", "Unexpected End Of File",
+    "File Format Error",      "Bad Property Type", "Expected Equals Sign",           "Expected Open Parenthesis",
+    "Bad Property Type Type", "Expected Comma",    "Expected New Record Header",
 };
 
 const char* const TextioOperators[7] = {"=", "<=", ">=", "<", ">", "!=", nullptr};

@@ -10,10 +10,11 @@ bool IsTimeStampNotOlder(std::string first, std::string second) {
     std::string b = second;
     long posA = 0;
     long posB = 0;
-    for (int field = 0; posA >= 0 && posB >= 0 && posA < static_cast<long>(first.size()) &&
-                        posB < static_cast<long>(second.size());
+    for (int field = 0;
+         posA >= 0 && posB >= 0 && posA < static_cast<long>(first.size()) && posB < static_cast<long>(second.size());
          ++field) {
-        const std::string& separator = field < 2 ? Delimiters::Dash : (field == 2 ? Delimiters::Blank : Delimiters::Colon);
+        const std::string& separator = field < 2 ? Delimiters::Dash
+                                                 : (field == 2 ? Delimiters::Blank : Delimiters::Colon);
         size_t foundA = a.find(separator);
         size_t foundB = b.find(separator);
         posA = foundA == std::string::npos ? -1 : static_cast<long>(foundA);
@@ -105,9 +106,8 @@ std::string GetTimeEstimateTextAt(std::time_t now, int startTime, int doneCount,
     return text;
 }
 
-bool ShowRunTotalsInListCtrl(CRunList* list, std::string currentName, std::string previousName, int count1,
-                             int count2, int count3, int count4, int count5, int count6, int count7, int count8,
-                             int count9) {
+bool ShowRunTotalsInListCtrl(CRunList* list, std::string currentName, std::string previousName, int count1, int count2,
+                             int count3, int count4, int count5, int count6, int count7, int count8, int count9) {
     if (!list) return false;
     const std::string rows[3][5] = {
         {"CurrentDir", currentName, plat::Format("%d", count1), plat::Format("%d", count4), plat::Format("%d", count7)},

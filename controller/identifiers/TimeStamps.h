@@ -26,6 +26,5 @@ std::string GetTimeEstimateTextAt(std::time_t now, int startTime, int doneCount,
 
 // Writes the run counts into the first three rows (five columns) of the list;
 // false without a list.
-bool ShowRunTotalsInListCtrl(CRunList* list, std::string currentName, std::string previousName, int count1,
-                             int count2, int count3, int count4, int count5, int count6, int count7, int count8,
-                             int count9);
+bool ShowRunTotalsInListCtrl(CRunList* list, std::string currentName, std::string previousName, int count1, int count2,
+                             int count3, int count4, int count5, int count6, int count7, int count8, int count9);

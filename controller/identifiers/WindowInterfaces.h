@@ -103,8 +103,7 @@ public:
 // control without that row or column.
 class CRecordingRunList : public CRunList {
 public:
-    explicit CRecordingRunList(int rows = 3, int columns = 5)
-        : m_cells(rows, std::vector<std::string>(columns)) {}
+    explicit CRecordingRunList(int rows = 3, int columns = 5) : m_cells(rows, std::vector<std::string>(columns)) {}
     bool SetItemText(int row, int column, const std::string& text) override {
         if (row < 0 || row >= static_cast<int>(m_cells.size()) || column < 0 ||
             column >= static_cast<int>(m_cells[row].size()))

@@ -13,20 +13,16 @@ bool SamePrefix4(const std::string& type, const std::string& keyword) {
 }  // namespace
 
 bool IsNumericFieldType(const std::string& type) {
-    return SamePrefix4(type, DatabaseNames::TypeFloat) ||
-           SamePrefix4(type, DatabaseNames::TypeDecimal);
+    return SamePrefix4(type, DatabaseNames::TypeFloat) || SamePrefix4(type, DatabaseNames::TypeDecimal);
 }
 
-std::string FormatFieldValue(double value) {
-    return plat::Format("%f", value);
-}
+std::string FormatFieldValue(double value) { return plat::Format("%f", value); }
 
 // ---------------------------------------------------------------- CAnnualRecord
 
 CAnnualRecord::CAnnualRecord() = default;
 
-CAnnualRecord::CAnnualRecord(std::vector<std::string> fieldTypes,
-                             std::vector<std::string> fieldNames)
+CAnnualRecord::CAnnualRecord(std::vector<std::string> fieldTypes, std::vector<std::string> fieldNames)
     : m_vecFieldNames(std::move(fieldNames)) {
     for (const auto& type : fieldTypes) {
         if (IsNumericFieldType(type)) {
@@ -85,28 +81,22 @@ std::map<std::string, std::string> CAnnualRecord::ConvertToMap(CFile* logFile, i
                 fields[m_vecFieldNames[i]] = FormatFieldValue(m_vecFloatValues[numberPos]);
             ++numberPos;
         } else {
-            if (textPos < m_vecStringValues.size())
-                fields[m_vecFieldNames[i]] = m_vecStringValues[textPos];
+            if (textPos < m_vecStringValues.size()) fields[m_vecFieldNames[i]] = m_vecStringValues[textPos];
             ++textPos;
         }
     }
     return fields;
 }
 
-void CAnnualRecord::SetStringValues(std::vector<std::string> values) {
-    m_vecStringValues = std::move(values);
-}
+void CAnnualRecord::SetStringValues(std::vector<std::string> values) { m_vecStringValues = std::move(values); }
 
-void CAnnualRecord::SetFloatValues(std::vector<double> values) {
-    m_vecFloatValues = std::move(values);
-}
+void CAnnualRecord::SetFloatValues(std::vector<double> values) { m_vecFloatValues = std::move(values); }
 
 // ---------------------------------------------------------- CImpactsTableRecord
 
 CImpactsTableRecord::CImpactsTableRecord() = default;
 
-CImpactsTableRecord::CImpactsTableRecord(const CStringArray& fieldTypes,
-                                         const CStringArray& fieldNames)
+CImpactsTableRecord::CImpactsTableRecord(const CStringArray& fieldTypes, const CStringArray& fieldNames)
     : m_saFieldTypes(fieldTypes) {
     const size_t n = std::min(fieldTypes.size(), fieldNames.size());
     m_saFieldNames.assign(fieldNames.begin(), fieldNames.begin() + static_cast<long>(n));
@@ -129,15 +119,12 @@ bool CImpactsTableRecord::ClearValues() {
 
 bool CImpactsTableRecord::WriteFloatsAndStringsIntoRecordFieldsMap(CFile* logFile, int logLevel) {
     const size_t count = m_saFieldNames.size();
-    if (count != m_saFieldTypes.size() ||
-        count != m_saStringValues.size() + m_aFloatValues.size()) {
+    if (count != m_saFieldTypes.size() || count != m_saStringValues.size() + m_aFloatValues.size()) {
         if (logLevel > 1 && m_saStringValues.size() >= 2)
-            WriteLogLineQuietly(logFile,
-                              plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap,Field "
-                                           "Types/FieldNames arrays different size Writing  to id "
-                                           "= %s  ImpactID= %s   \r\n",
-                                           m_saStringValues[0].c_str(),
-                                           m_saStringValues[1].c_str()));
+            WriteLogLineQuietly(logFile, plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap,Field "
+                                                      "Types/FieldNames arrays different size Writing  to id "
+                                                      "= %s  ImpactID= %s   \r\n",
+                                                      m_saStringValues[0].c_str(), m_saStringValues[1].c_str()));
         return false;
     }
     // Walk both value arrays first so that a type list that disagrees with the
@@ -158,15 +145,13 @@ bool CImpactsTableRecord::WriteFloatsAndStringsIntoRecordFieldsMap(CFile* logFil
     return true;
 }
 
-bool CImpactsTableRecord::AddWeightedFloatField(const CImpactsTableRecord& other, double weight,
-                                                CFile* logFile, int logLevel) {
+bool CImpactsTableRecord::AddWeightedFloatField(const CImpactsTableRecord& other, double weight, CFile* logFile,
+                                                int logLevel) {
     if (other.m_aFloatValues.empty())
-        LogAbove(
-            logLevel, 1, logFile,
-            plat::Format("Failed AddWeightedFloatField,Input float field zero size(), Input "
-                         "ImpactID = %s   \r\n",
-                         other.m_saStringValues.empty() ? "ImpactID Unknown"
-                                                        : other.m_saStringValues[0].c_str()));
+        LogAbove(logLevel, 1, logFile,
+                 plat::Format("Failed AddWeightedFloatField,Input float field zero size(), Input "
+                              "ImpactID = %s   \r\n",
+                              other.m_saStringValues.empty() ? "ImpactID Unknown" : other.m_saStringValues[0].c_str()));
     if (m_aFloatValues.size() == other.m_aFloatValues.size()) {
         for (size_t i = 0; i < m_aFloatValues.size(); ++i) {
             const double product = weight * other.m_aFloatValues[i];
@@ -176,47 +161,42 @@ bool CImpactsTableRecord::AddWeightedFloatField(const CImpactsTableRecord& other
     }
     if (!m_aFloatValues.empty() && logLevel > 1) {
         if (m_saStringValues.size() >= 2)
-            WriteLogLineQuietly(logFile,
-                              plat::Format("Failed AddWeightedFloatField,Field Types/FieldNames "
-                                           "arrays different size Writing  to id = %s  ImpactID= "
-                                           "%s   \r\n",
-                                           m_saStringValues[0].c_str(),
-                                           m_saStringValues[1].c_str()));
+            WriteLogLineQuietly(logFile, plat::Format("Failed AddWeightedFloatField,Field Types/FieldNames "
+                                                      "arrays different size Writing  to id = %s  ImpactID= "
+                                                      "%s   \r\n",
+                                                      m_saStringValues[0].c_str(), m_saStringValues[1].c_str()));
         else
             WriteLogLineQuietly(logFile,
-                              "Failed AddWeightedFloatField,Field Types/FieldNames arrays "
-                              "different size Writing  to ImpactID Unknown   \r\n");
+                                "Failed AddWeightedFloatField,Field Types/FieldNames arrays "
+                                "different size Writing  to ImpactID Unknown   \r\n");
     }
     m_aFloatValues.clear();
     for (double v : other.m_aFloatValues) m_aFloatValues.push_back(weight * v);
     return true;
 }
 
-bool CImpactsTableRecord::CopyStringFields(const CImpactsTableRecord& other, CFile* logFile,
-                                           int logLevel) {
+bool CImpactsTableRecord::CopyStringFields(const CImpactsTableRecord& other, CFile* logFile, int logLevel) {
     m_saStringValues.clear();
     if (!other.m_saStringValues.empty()) {
         m_saStringValues = other.m_saStringValues;
         return true;
     }
-    LogAbove(logLevel, 1, logFile,
-                       "Failed CopyStringFields,zero size input StringFields To copy   \n");
+    LogAbove(logLevel, 1, logFile, "Failed CopyStringFields,zero size input StringFields To copy   \n");
     return false;
 }
 
-bool CImpactsTableRecord::ReplaceNonIdenticalStringFieldVals(const CImpactsTableRecord& other,
-                                                             CString replacement, CFile* logFile,
-                                                             int logLevel) {
+bool CImpactsTableRecord::ReplaceNonIdenticalStringFieldVals(const CImpactsTableRecord& other, CString replacement,
+                                                             CFile* logFile, int logLevel) {
     if (m_saStringValues.size() != other.m_saStringValues.size()) {
         LogAbove(logLevel, 1, logFile,
-                           "Failed ReplaceNonIdenticalStringFieldVals,different size input "
-                           "StringFields To compare   \n");
+                 "Failed ReplaceNonIdenticalStringFieldVals,different size input "
+                 "StringFields To compare   \n");
         return false;
     }
     if (m_saStringValues.empty()) {
         LogAbove(logLevel, 1, logFile,
-                           "Failed ReplaceNonIdenticalStringFieldVals,zero size input "
-                           "StringFields To compare   \n");
+                 "Failed ReplaceNonIdenticalStringFieldVals,zero size input "
+                 "StringFields To compare   \n");
         return false;
     }
     for (size_t i = 0; i < m_saStringValues.size(); ++i)

@@ -62,14 +62,13 @@ public:
     bool WriteFloatsAndStringsIntoRecordFieldsMap(CFile* logFile, int logLevel);
     // This += weight * other, or, when the counts differ, this = weight * other
     // (how the first input of a sum starts an empty record). Always true.
-    bool AddWeightedFloatField(const CImpactsTableRecord& other, double weight, CFile* logFile,
-                               int logLevel);
+    bool AddWeightedFloatField(const CImpactsTableRecord& other, double weight, CFile* logFile, int logLevel);
     // The string values become the other's; false when it has none.
     bool CopyStringFields(const CImpactsTableRecord& other, CFile* logFile, int logLevel);
     // Each string value that differs from the other's at its position becomes
     // replacement; false when the counts differ or both are empty.
-    bool ReplaceNonIdenticalStringFieldVals(const CImpactsTableRecord& other, CString replacement,
-                                            CFile* logFile, int logLevel);
+    bool ReplaceNonIdenticalStringFieldVals(const CImpactsTableRecord& other, CString replacement, CFile* logFile,
+                                            int logLevel);
     // Index of the first name equal ignoring case; -1 when none.
     int GetFieldIndex(CString fieldName) const;
 

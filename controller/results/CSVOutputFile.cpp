@@ -8,14 +8,10 @@ namespace {
 
 constexpr size_t kHoursPerYear = 8760;
 
-bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // True when nothing but the line end is left on the file's current line.
-bool AtLineEnd(const CTextioFile& file) {
-    return file.m_nPosition + 1 >= file.m_nLineLength;
-}
+bool AtLineEnd(const CTextioFile& file) { return file.m_nPosition + 1 >= file.m_nLineLength; }
 
 void SplitRow(const CString& line, std::vector<float>& row) {
     row.clear();
@@ -64,9 +60,7 @@ bool CCSVCombinedOutputFile::ReadCSVFile(CString path, CFile* log) {
         return ok;
     } catch (CTextioException* e) {
         // The error's own text names the line and column that stopped the read.
-        WriteLogLine("Error Reading CSV data for weighting.\r\nFrom File: " + path + "\r\n" +
-                         e->m_strMessage,
-                     log);
+        WriteLogLine("Error Reading CSV data for weighting.\r\nFrom File: " + path + "\r\n" + e->m_strMessage, log);
         e->Delete();
     } catch (CFileException* e) {
         WriteLogLine("Error opening Kes Output CSV file: " + path, log);
@@ -158,8 +152,7 @@ bool CCSVCombinedOutputFile::WriteHeaderLines(CTextioFile& out) {
 }
 
 bool CCSVCombinedOutputFile::WriteInfoColumnNames(CTextioFile& out) {
-    for (const auto& text : m_saInfoValues)
-        out.WriteQuotedColumn(text.c_str(), static_cast<int>(text.size()));
+    for (const auto& text : m_saInfoValues) out.WriteQuotedColumn(text.c_str(), static_cast<int>(text.size()));
     return true;
 }
 
@@ -169,8 +162,7 @@ bool CCSVCombinedOutputFile::WriteValueColumnNames(CTextioFile& out) {
 }
 
 bool CCSVCombinedOutputFile::WriteQuotedFields(CTextioFile& out, CStringArray& texts) {
-    for (const auto& text : texts)
-        out.WriteQuotedField(text.c_str(), static_cast<unsigned>(text.size()));
+    for (const auto& text : texts) out.WriteQuotedField(text.c_str(), static_cast<unsigned>(text.size()));
     return true;
 }
 
@@ -234,14 +226,11 @@ bool CCSVOutputFile::ReadCSVFile(CString path) {
 }
 
 int CCSVOutputFile::WriteHeaderFields(CTextioFile& out) {
-    for (const auto& line : m_saHeaderLines)
-        out.WriteQuotedField(line.c_str(), static_cast<unsigned>(line.size()));
+    for (const auto& line : m_saHeaderLines) out.WriteQuotedField(line.c_str(), static_cast<unsigned>(line.size()));
     return 1;
 }
 
-float CCSVOutputFile::ParseNextValue(const CString& line, int& position) {
-    return ParseNextCSVValue(line, position);
-}
+float CCSVOutputFile::ParseNextValue(const CString& line, int& position) { return ParseNextCSVValue(line, position); }
 
 // ------------------------------------------------------------------------ lists
 

@@ -73,7 +73,7 @@ public:
     int WriteHeaderFields(CTextioFile& out);
     float ParseNextValue(const CString& line, int& position);
 
-    CStringArray m_saHeaderLines;  // each with its line feed
+    CStringArray m_saHeaderLines;       // each with its line feed
     std::vector<float> m_aFloatValues;  // for the caller; the reader leaves it
     int m_nColumnCount = 0;
     std::vector<float> m_vecHourRow;

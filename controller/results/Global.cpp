@@ -24,22 +24,20 @@ constexpr unsigned kMaxBlobLength = 0xFFFFF;  // 1,048,575 bytes
 const char* const kObjectFormTable = "LoadShapes";
 
 // " exception: " and the message: the deletion lines put a blank in front.
-std::string DeleteExceptionText(const std::exception& e) {
-    return " " + ExceptionText(e);
-}
+std::string DeleteExceptionText(const std::exception& e) { return " " + ExceptionText(e); }
 
 // Deletes the rows a replace supersedes. A failure is no error: it is logged
 // ("NotRealError") and the insert goes ahead.
 void RemoveBeforeReplace(DataStore* store, const std::string& keyColumn, const std::string& key,
-                         const std::string& table, const char* what, const std::string& named,
-                         CFile* logFile, int logLevel) {
+                         const std::string& table, const char* what, const std::string& named, CFile* logFile,
+                         int logLevel) {
     try {
         store->removeRecords({{keyColumn, key}}, table);
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("NotRealError Deleting existing record for %s dbase load Failed to "
-                           "delete impactID file%s with  %s \r\n",
-                           what, named.c_str(), DeleteExceptionText(e).c_str()));
+                 plat::Format("NotRealError Deleting existing record for %s dbase load Failed to "
+                              "delete impactID file%s with  %s \r\n",
+                              what, named.c_str(), DeleteExceptionText(e).c_str()));
     }
 }
 
@@ -76,9 +74,10 @@ int32_t Connect(DataStore*& store, Create create) {
         made = nullptr;
     }
     if (!made) {
-        MessageBox("bConnected False, Failed To Connect to Tresk2008 database, database loads will "
-                   "fail",
-                   plat::AppCaption(), MB_OK);
+        MessageBox(
+            "bConnected False, Failed To Connect to Tresk2008 database, database loads will "
+            "fail",
+            plat::AppCaption(), MB_OK);
         store = nullptr;
         return 0;
     }
@@ -90,108 +89,96 @@ int32_t Connect(DataStore*& store, Create create) {
 
 int32_t CGlobal::ConnectDefaultStore() {
     const DefaultConnection& s = DefaultConnectionSettings();
-    return Connect(m_store, [&] {
-        return m_dataStoreFactory.createDataStore(s.database, s.host, s.user, s.password);
-    });
+    return Connect(m_store, [&] { return m_dataStoreFactory.createDataStore(s.database, s.host, s.user, s.password); });
 }
 
 int32_t CGlobal::ConnectMySQLppStore(std::string iniFile, std::string section) {
-    return Connect(m_store,
-                   [&] { return m_dataStoreFactory.createMySQLppDataStore(iniFile, section); });
+    return Connect(m_store, [&] { return m_dataStoreFactory.createMySQLppDataStore(iniFile, section); });
 }
 
 // ------------------------------------------------------------ annual records
 
-bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* logFile,
-                                     bool replace, int logLevel) {
+bool CGlobal::LoadImpactsTableRecord(CString fileName, CString impactID, CFile* logFile, bool replace, int logLevel) {
     if (!m_bConnected) return false;
     const std::string& table = DatabaseNames::AnnualSim;
     try {
         StoreTransaction transaction(m_store, OwnTransaction(replace));
-        if (replace)
-            RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", fileName, logFile,
-                                logLevel);
-        const std::string statement = "LOAD DATA INFILE " + Literal(fileName) +
-                                      (replace ? " REPLACE" : "") + " INTO TABLE " + table +
+        if (replace) RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", fileName, logFile, logLevel);
+        const std::string statement = "LOAD DATA INFILE " + Literal(fileName) + (replace ? " REPLACE" : "") +
+                                      " INTO TABLE " + table +
                                       " FIELDS TERMINATED BY ',' LINES TERMINATED BY '\\r\\n' "
                                       "IGNORE 1 LINES";
         const int result = m_store->executeSQLStatement(statement);
         if (result != 0) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadImpactsTableRecord Failed to load %s with iNumRec = %d \r\n",
-                               fileName.c_str(), result));
+                     plat::Format("LoadImpactsTableRecord Failed to load %s with iNumRec = %d \r\n", fileName.c_str(),
+                                  result));
             return false;
         }
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
         WriteLogLineQuietly(logFile, plat::Format("LoadImpactsTableRecord Failed to load %s with  %s \r\n",
-                                                fileName.c_str(), ExceptionText(e).c_str()));
+                                                  fileName.c_str(), ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* record,
-                                     CFile* logFile, CString table, int logLevel) {
+bool CGlobal::LoadImpactsTableRecord(CString impactID, CImpactsTableRecord* record, CFile* logFile, CString table,
+                                     int logLevel) {
     if (!m_bConnected) return false;
     try {
         StoreTransaction transaction(m_store, OwnTransaction(true));
-        RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", impactID, logFile,
-                            logLevel);
+        RemoveBeforeReplace(m_store, "ImpactID", impactID, table, "impacts", impactID, logFile, logLevel);
         const int result = m_store->addRecord(record->m_RecordFieldsMap, table, false);
         if (result != 0) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadImpactsTableRecord Failed to Load impactID =  %s with iNumRec "
-                               "= %d \r\n",
-                               impactID.c_str(), result));
+                     plat::Format("LoadImpactsTableRecord Failed to Load impactID =  %s with iNumRec "
+                                  "= %d \r\n",
+                                  impactID.c_str(), result));
             return false;
         }
         transaction.Commit();
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("LoadImpactsTableRecord Failed to load impactID =  %s with  %s \r\n",
-                           impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("LoadImpactsTableRecord Failed to load impactID =  %s with  %s \r\n", impactID.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::SelectImpactRow(const CString& table, const CString& impactID,
-                              std::vector<std::string>& row, const char* operation,
-                              CFile* logFile, int logLevel) {
+bool CGlobal::SelectImpactRow(const CString& table, const CString& impactID, std::vector<std::string>& row,
+                              const char* operation, CFile* logFile, int logLevel) {
     std::vector<std::vector<std::string>> rows;
-    const int count = m_store->executeSQLStatement(
-        "select * from " + table + " where ImpactID = " + Literal(impactID), rows);
+    const int count = m_store->executeSQLStatement("select * from " + table + " where ImpactID = " + Literal(impactID),
+                                                   rows);
     if (count != 1 || rows.size() != 1) {
         LogAbove(logLevel, 3, logFile,
-              plat::Format("%s Failed to get impactID =  %s with iNumRec = %d \r\n", operation,
-                           impactID.c_str(), count));
+                 plat::Format("%s Failed to get impactID =  %s with iNumRec = %d \r\n", operation, impactID.c_str(),
+                              count));
         return false;
     }
     row = std::move(rows.front());
     return true;
 }
 
-bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* record,
-                                    CFile* logFile, CString table, int logLevel,
-                                    bool readFieldInfo) {
+bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* record, CFile* logFile, CString table,
+                                    int logLevel, bool readFieldInfo) {
     record->m_saStringValues.clear();
     record->m_aFloatValues.clear();
     if (!m_bConnected) return false;
     try {
         if (readFieldInfo) {
-            if (!getFieldTypes(DatabaseNames::AnnualSim, record->m_saFieldTypes, logFile,
-                               logLevel)) {
+            if (!getFieldTypes(DatabaseNames::AnnualSim, record->m_saFieldTypes, logFile, logLevel)) {
                 LogAbove(logLevel, 1, logFile,
-                      plat::Format("GetLoadShape Failed GetFieldTypes for impactID =  %s  \r\n",
-                                   impactID.c_str()));
+                         plat::Format("GetLoadShape Failed GetFieldTypes for impactID =  %s  \r\n", impactID.c_str()));
                 return false;
             }
             record->m_saFieldNames = m_store->getFieldNames(table);
         }
         std::vector<std::string> row;
-        if (!SelectImpactRow(table, impactID, row, "GetImpactsTableRecord", logFile, logLevel))
-            return false;
+        if (!SelectImpactRow(table, impactID, row, "GetImpactsTableRecord", logFile, logLevel)) return false;
         for (size_t c = 0; c < row.size(); ++c) {
             if (c >= record->m_saFieldTypes.size()) return false;
             if (IsNumericFieldType(record->m_saFieldTypes[c]))
@@ -202,25 +189,22 @@ bool CGlobal::GetImpactsTableRecord(CString impactID, CImpactsTableRecord* recor
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("GetImpactsTableRecord Failed to get impactID =  %s with  %s \r\n",
-                           impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("GetImpactsTableRecord Failed to get impactID =  %s with  %s \r\n", impactID.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::GetAnnualRecord(CString impactID, CAnnualRecord* record, CFile* logFile,
-                              CString table, int logLevel) {
+bool CGlobal::GetAnnualRecord(CString impactID, CAnnualRecord* record, CFile* logFile, CString table, int logLevel) {
     record->m_vecFloatValues.clear();
     record->m_vecStringValues.clear();
     if (!m_bConnected) return false;
     try {
         std::vector<std::string> row;
-        if (!SelectImpactRow(table, impactID, row, "GetAnnualRecord", logFile, logLevel))
-            return false;
+        if (!SelectImpactRow(table, impactID, row, "GetAnnualRecord", logFile, logLevel)) return false;
         for (size_t c = 0; c < row.size(); ++c) {
             if (c >= record->m_vecFieldKinds.size())
-                throw std::out_of_range(plat::Format("column %zu of %s has no field kind", c + 1,
-                                                     table.c_str()));
+                throw std::out_of_range(plat::Format("column %zu of %s has no field kind", c + 1, table.c_str()));
             if (record->m_vecFieldKinds[c] == 1)
                 record->m_vecFloatValues.push_back(plat::Atof(row[c]));
             else
@@ -229,18 +213,16 @@ bool CGlobal::GetAnnualRecord(CString impactID, CAnnualRecord* record, CFile* lo
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("GetAnnualRecord Failed to get impactID =  %s with  %s \r\n",
-                           impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("GetAnnualRecord Failed to get impactID =  %s with  %s \r\n", impactID.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::LoadAnnualRecord(CAnnualRecord*, CFile*, CString, int) {
-    return true;
-}
+bool CGlobal::LoadAnnualRecord(CAnnualRecord*, CFile*, CString, int) { return true; }
 
-bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CFile* logFile,
-                                  CString table, int logLevel) {
+bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CFile* logFile, CString table,
+                                  int logLevel) {
     auto id = fields.find("ImpactID");
     const std::string impactID = id == fields.end() ? std::string() : id->second;
     if (!m_bConnected) return false;
@@ -248,16 +230,16 @@ bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CF
         const int result = m_store->addRecord(fields, table, true);
         if (result != 0) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadAnnualRecordMap Failed to Load impactID =  %s with iNumRec = "
-                               "%d \r\n",
-                               impactID.c_str(), result));
+                     plat::Format("LoadAnnualRecordMap Failed to Load impactID =  %s with iNumRec = "
+                                  "%d \r\n",
+                                  impactID.c_str(), result));
             return false;
         }
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("LoadAnnualRecordMap Failed to load impactID =  %s with  %s \r\n",
-                           impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("LoadAnnualRecordMap Failed to load impactID =  %s with  %s \r\n", impactID.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -265,8 +247,7 @@ bool CGlobal::LoadAnnualRecordMap(std::map<std::string, std::string>& fields, CF
 // ------------------------------------------------------------ load shapes
 
 char* ReadWholeFile(std::string fileBase, int64_t& size) {
-    std::ifstream in(fileBase + DatabaseNames::HourlyZipSuffix,
-                     std::ios::binary | std::ios::ate);
+    std::ifstream in(fileBase + DatabaseNames::HourlyZipSuffix, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     const std::streamoff end = in.tellg();
     if (end < 0) return nullptr;
@@ -278,9 +259,8 @@ char* ReadWholeFile(std::string fileBase, int64_t& size) {
     return bytes.release();
 }
 
-bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, CString comment,
-                                        CFile* logFile, bool replaceExisting, bool deleteFile,
-                                        int logLevel) {
+bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, CString comment, CFile* logFile,
+                                        bool replaceExisting, bool deleteFile, int logLevel) {
     const std::string& table = DatabaseNames::HourlySim;
     if (!m_bConnected) return false;
     std::unique_ptr<char[]> image;
@@ -290,25 +270,25 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         image.reset(ReadWholeFile(fileBase, size));
         if (!image) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadLoadshapesTableRecord Failed to read zip file char data from "
-                               "file %s  \r\n",
-                               fileBase.c_str()));
+                     plat::Format("LoadLoadshapesTableRecord Failed to read zip file char data from "
+                                  "file %s  \r\n",
+                                  fileBase.c_str()));
             return false;
         }
         bool stored = false;
         try {
             StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
             if (replaceExisting)
-                RemoveBeforeReplace(m_store, "LoadshapeID", loadShapeID, table, "loadshape",
-                                    loadShapeID, logFile, logLevel);
+                RemoveBeforeReplace(m_store, "LoadshapeID", loadShapeID, table, "loadshape", loadShapeID, logFile,
+                                    logLevel);
             m_store->addRecord(fields, table, image.get(), size, false);
             transaction.Commit();
             stored = true;
         } catch (const std::exception& e) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadLoadShapesTableRecord exception from m_store->addRecord "
-                               "impactID file%s with  %s \r\n",
-                               loadShapeID.c_str(), DeleteExceptionText(e).c_str()));
+                     plat::Format("LoadLoadShapesTableRecord exception from m_store->addRecord "
+                                  "impactID file%s with  %s \r\n",
+                                  loadShapeID.c_str(), DeleteExceptionText(e).c_str()));
         }
         image.reset();
         // The file may be the only copy: it goes only once its row is stored.
@@ -319,30 +299,30 @@ bool CGlobal::LoadLoadshapesTableRecord(CString loadShapeID, CString fileBase, C
         return stored;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("LoadLoadshapesTableRecord Failed to load zip file%s with  %s \r\n",
-                           fileBase.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("LoadLoadshapesTableRecord Failed to load zip file%s with  %s \r\n", fileBase.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadShape,
-                                        CFile* logFile, int logLevel, bool replaceExisting) {
+bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadShape, CFile* logFile, int logLevel,
+                                        bool replaceExisting) {
     if (!m_bConnected) return false;
     try {
         FieldMap fields = {{"ImpactID", loadShape->sImpactID}, {"comment", comment}};
         if (!loadShape->m_pBlob) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadLoadshapesTableRecord Failed load Loadshapes w/ char data from "
-                               "memory from ImpactID %s  \r\n",
-                               loadShape->sImpactID.c_str()));
+                     plat::Format("LoadLoadshapesTableRecord Failed load Loadshapes w/ char data from "
+                                  "memory from ImpactID %s  \r\n",
+                                  loadShape->sImpactID.c_str()));
             return false;
         }
         StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
         if (replaceExisting)
-            RemoveBeforeReplace(m_store, "ImpactID", loadShape->sImpactID, kObjectFormTable,
-                                "loadshape", loadShape->sImpactID, logFile, logLevel);
-        m_store->addRecord(fields, kObjectFormTable, loadShape->m_pBlob,
-                           static_cast<int64_t>(loadShape->m_iBlobLength), false);
+            RemoveBeforeReplace(m_store, "ImpactID", loadShape->sImpactID, kObjectFormTable, "loadshape",
+                                loadShape->sImpactID, logFile, logLevel);
+        m_store->addRecord(fields, kObjectFormTable, loadShape->m_pBlob, static_cast<int64_t>(loadShape->m_iBlobLength),
+                           false);
         transaction.Commit();
         delete[] loadShape->m_pBlob;
         loadShape->m_pBlob = nullptr;
@@ -350,26 +330,27 @@ bool CGlobal::LoadLoadshapesTableRecord(CString comment, CLoadshapeData* loadSha
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("LoadLoadshapesTableRecord Failed  load Loadshapes w/ char data from "
-                           "memory from ImpactID %s with  %s \r\n",
-                           loadShape->sImpactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("LoadLoadshapesTableRecord Failed  load Loadshapes w/ char data from "
+                              "memory from ImpactID %s with  %s \r\n",
+                              loadShape->sImpactID.c_str(), ExceptionText(e).c_str()));
         return false;
     }
 }
 
 template <class Shape>
-bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile, CString table,
-                              int logLevel, bool replaceExisting) {
+bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile, CString table, int logLevel,
+                              bool replaceExisting) {
     if (loadShape->structInputData.sImpactID.empty()) {
         LogAbove(logLevel, 1, logFile,
-              "Failed LoadLoadShapeTableRecordByCompressingStruct,structInputData.sImpactID Was "
-              "Empty   \r\n");
+                 "Failed LoadLoadShapeTableRecordByCompressingStruct,structInputData.sImpactID Was "
+                 "Empty   \r\n");
         return false;
     }
     CString text;
     loadShape->FormatLoadShapeText(loadShape->structInputData, text, logFile, logLevel, true);
     std::string image;
-    if (!plat::BuildSingleEntryZip(loadShape->structInputData.sImpactID + ".hourly.csv", text, plat::kZipDefaultLevel, image))
+    if (!plat::BuildSingleEntryZip(loadShape->structInputData.sImpactID + ".hourly.csv", text, plat::kZipDefaultLevel,
+                                   image))
         image.clear();
     loadShape->m_iBlobLength = static_cast<int>(image.size());
     if (!m_bConnected) return false;
@@ -378,53 +359,46 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
         FieldMap fields = {{"LoadshapeID", impactID}, {"comment", comment}};
         if (image.empty()) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed load Loadshapes "
-                               "w/ char data from memory from ImpactID %s  \r\n",
-                               impactID.c_str()));
+                     plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed load Loadshapes "
+                                  "w/ char data from memory from ImpactID %s  \r\n",
+                                  impactID.c_str()));
             return false;
         }
         try {
             StoreTransaction transaction(m_store, OwnTransaction(replaceExisting));
             if (replaceExisting)
-                RemoveBeforeReplace(m_store, "LoadshapeID", impactID, table, "loadshape", impactID,
-                                    logFile, logLevel);
-            m_store->addRecord(fields, table, image.data(), static_cast<int64_t>(image.size()),
-                               false);
+                RemoveBeforeReplace(m_store, "LoadshapeID", impactID, table, "loadshape", impactID, logFile, logLevel);
+            m_store->addRecord(fields, table, image.data(), static_cast<int64_t>(image.size()), false);
             transaction.Commit();
         } catch (const std::exception& e) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("LoadLoadShapeTableRecordByCompressingStruct addRecord Failed to "
-                               "load impactID =  %s with  %s \r\n",
-                               impactID.c_str(), ExceptionText(e).c_str()));
+                     plat::Format("LoadLoadShapeTableRecordByCompressingStruct addRecord Failed to "
+                                  "load impactID =  %s with  %s \r\n",
+                                  impactID.c_str(), ExceptionText(e).c_str()));
             return false;
         }
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed  load Loadshapes w/ "
-                           "char data from memory from ImpactID %s with  %s \r\n",
-                           impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("LoadLoadShapeTableRecordByCompressingStruct Failed  load Loadshapes w/ "
+                              "char data from memory from ImpactID %s with  %s \r\n",
+                              impactID.c_str(), ExceptionText(e).c_str()));
         return false;
     }
 }
 
-bool CGlobal::LoadLoadShapeTableRecordByCompressingStruct(CString comment,
-                                                          CLoadshapeData* loadShape,
-                                                          CFile* logFile, CString table,
-                                                          int logLevel, bool replaceExisting) {
-    return StoreCompressed(std::move(comment), loadShape, logFile, std::move(table), logLevel,
-                           replaceExisting);
+bool CGlobal::LoadLoadShapeTableRecordByCompressingStruct(CString comment, CLoadshapeData* loadShape, CFile* logFile,
+                                                          CString table, int logLevel, bool replaceExisting) {
+    return StoreCompressed(std::move(comment), loadShape, logFile, std::move(table), logLevel, replaceExisting);
 }
 
-bool CGlobal::LoadLoadShapeTableRecordByCompressingStruct(CString comment, CLdShape* loadShape,
-                                                          CFile* logFile, CString table,
-                                                          int logLevel, bool replaceExisting) {
-    return StoreCompressed(std::move(comment), loadShape, logFile, std::move(table), logLevel,
-                           replaceExisting);
+bool CGlobal::LoadLoadShapeTableRecordByCompressingStruct(CString comment, CLdShape* loadShape, CFile* logFile,
+                                                          CString table, int logLevel, bool replaceExisting) {
+    return StoreCompressed(std::move(comment), loadShape, logFile, std::move(table), logLevel, replaceExisting);
 }
 
-bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile* logFile,
-                           CString table, int logLevel) {
+bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile* logFile, CString table,
+                           int logLevel) {
     loadShape->m_dHourlyData.assign(kHoursPerYear, 0.0);
     if (!m_bConnected || !m_store) return false;
     const char* id = loadShapeID.c_str();
@@ -436,23 +410,23 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         image.reset(buffer);
         if (rows != 1) {
             LogAbove(logLevel, 2, logFile,
-                  plat::Format("GetLoadShape Failed to get loadshape impactID =  %s with iNumRec = "
-                               "%d \r\n",
-                               id, static_cast<int>(rows)));
+                     plat::Format("GetLoadShape Failed to get loadshape impactID =  %s with iNumRec = "
+                                  "%d \r\n",
+                                  id, static_cast<int>(rows)));
             return false;
         }
         if (length == 0 || length > kMaxBlobLength) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("GetLoadShape Failed returned bad buffer length = %d impactID =  %s "
-                               " \r\n",
-                               static_cast<int>(length), id));
+                     plat::Format("GetLoadShape Failed returned bad buffer length = %d impactID =  %s "
+                                  " \r\n",
+                                  static_cast<int>(length), id));
             return false;
         }
         if (!image) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("m_store->getSingleLoadShape, Failed returned bad buffer pointer  "
-                               "impactID =  %s  \r\n",
-                               id));
+                     plat::Format("m_store->getSingleLoadShape, Failed returned bad buffer pointer  "
+                                  "impactID =  %s  \r\n",
+                                  id));
             return false;
         }
         CZipAutoBuffer entry;
@@ -462,33 +436,31 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
                 break;
             case plat::ZipExtractStatus::NotAnArchive:
                 LogAbove(logLevel, 1, logFile,
-                      plat::Format("GetLoadShape Failed Zip.Open(mf) for impactID = %s \r\n", id));
+                         plat::Format("GetLoadShape Failed Zip.Open(mf) for impactID = %s \r\n", id));
                 return false;
             case plat::ZipExtractStatus::NoEntry:
                 LogAbove(logLevel, 1, logFile,
-                      plat::Format("GetLoadShape Failed Zip.OpenFile(0) for impactID = %s \r\n", id));
+                         plat::Format("GetLoadShape Failed Zip.OpenFile(0) for impactID = %s \r\n", id));
                 return false;
             case plat::ZipExtractStatus::ShortRead:
                 LogAbove(logLevel, 1, logFile,
-                      plat::Format("GetLoadShape Failed no exception thrown ,caught with zip read "
-                                   "for ImpactID =  %s with  %s \r\n",
-                                   id, zipError.c_str()));
+                         plat::Format("GetLoadShape Failed no exception thrown ,caught with zip read "
+                                      "for ImpactID =  %s with  %s \r\n",
+                                      id, zipError.c_str()));
                 return false;
         }
         image.reset();
         const unsigned size = static_cast<unsigned>(entry.size());
         int count = 0;
-        if (!ParseBlob(std::move(entry), size, &loadShape->structInputData, logFile, logLevel,
-                       &count)) {
-            LogAbove(logLevel, 1, logFile,
-                  plat::Format("GetLoadShape Failed ParseBlob for impactID = %s \r\n", id));
+        if (!ParseBlob(std::move(entry), size, &loadShape->structInputData, logFile, logLevel, &count)) {
+            LogAbove(logLevel, 1, logFile, plat::Format("GetLoadShape Failed ParseBlob for impactID = %s \r\n", id));
             return false;
         }
         if (count != kHoursPerYear && count != kHoursPerYear - 1) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("GetLoadShape Failed to get 8760 values for 8760 data, n =  %d for "
-                               "impactID = %s \r\n",
-                               count, id));
+                     plat::Format("GetLoadShape Failed to get 8760 values for 8760 data, n =  %d for "
+                                  "impactID = %s \r\n",
+                                  count, id));
             return false;
         }
         const std::vector<double>& values = loadShape->structInputData.dHourlyData;
@@ -496,8 +468,8 @@ bool CGlobal::GetLoadShape(CString loadShapeID, CLoadshapeData* loadShape, CFile
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("GetLoadShape Failed to get loadshape for impactID =  %s with  %s \r\n",
-                           id, ExceptionText(e).c_str()));
+                 plat::Format("GetLoadShape Failed to get loadshape for impactID =  %s with  %s \r\n", id,
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -511,8 +483,8 @@ CString CGlobal::StripLineEnd(CString text) {
 // ------------------------------------------------------------ columns
 
 bool CGlobal::ShowColumns(const CString& table, const char* operation,
-                          const std::function<bool(const std::string&, const std::string&)>& take,
-                          CFile* logFile, int logLevel) {
+                          const std::function<bool(const std::string&, const std::string&)>& take, CFile* logFile,
+                          int logLevel) {
     if (!m_store) return false;
     try {
         const std::string statement = "show columns from " + table;
@@ -520,25 +492,25 @@ bool CGlobal::ShowColumns(const CString& table, const char* operation,
         const int count = m_store->executeSQLStatement(statement, rows);
         if (rows.empty()) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("%s Failed to get Table =  %s with iNumRec = %d  sqlQuery = %s \r\n",
-                               operation, table.c_str(), count, statement.c_str()));
+                     plat::Format("%s Failed to get Table =  %s with iNumRec = %d  sqlQuery = %s \r\n", operation,
+                                  table.c_str(), count, statement.c_str()));
             return false;
         }
         static const std::string none;
         for (const auto& row : rows) {
             if (!take(row.size() > 0 ? row[0] : none, row.size() > 1 ? row[1] : none)) {
                 LogAbove(logLevel, 1, logFile,
-                      plat::Format("%s Failed with empty strings for fieldtypes for table =  %s "
-                                   "\r\n",
-                                   operation, table.c_str()));
+                         plat::Format("%s Failed with empty strings for fieldtypes for table =  %s "
+                                      "\r\n",
+                                      operation, table.c_str()));
                 return false;
             }
         }
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("%s Failed to get Table =  %s with  %s \r\n", operation, table.c_str(),
-                           ExceptionText(e).c_str()));
+                 plat::Format("%s Failed to get Table =  %s with  %s \r\n", operation, table.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -555,8 +527,7 @@ bool CGlobal::getFieldTypes(CString table, CStringArray& types, CFile* logFile, 
         logFile, logLevel);
 }
 
-bool CGlobal::getFieldTypes(CString table, std::map<std::string, std::string>& types,
-                            CFile* logFile, int logLevel) {
+bool CGlobal::getFieldTypes(CString table, std::map<std::string, std::string>& types, CFile* logFile, int logLevel) {
     return ShowColumns(
         table, "getFieldTypes",
         [&](const std::string& name, const std::string& type) {
@@ -567,8 +538,8 @@ bool CGlobal::getFieldTypes(CString table, std::map<std::string, std::string>& t
         logFile, logLevel);
 }
 
-bool CGlobal::GetFieldNamesTypes(CString table, std::vector<std::string>& names,
-                                 std::vector<std::string>& types, CFile* logFile, int logLevel) {
+bool CGlobal::GetFieldNamesTypes(CString table, std::vector<std::string>& names, std::vector<std::string>& types,
+                                 CFile* logFile, int logLevel) {
     names.clear();
     types.clear();
     return ShowColumns(
@@ -591,8 +562,8 @@ bool CGlobal::GetFieldNames(CString table, CStringArray& names, CFile* logFile, 
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("GetFieldNames Failed to load table named  %s with  %s \r\n",
-                           table.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("GetFieldNames Failed to load table named  %s with  %s \r\n", table.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -605,16 +576,16 @@ bool CGlobal::IsColumnOfTable(CString table, CString column, CFile* logFile, int
             if (plat::EqualsNoCase(name, column)) return true;
     }
     LogAbove(logLevel, 1, logFile,
-          plat::Format("IsColumnOfTable: \"%s\" is not a column of table %s, statement skipped \r\n",
-                       column.c_str(), table.c_str()));
+             plat::Format("IsColumnOfTable: \"%s\" is not a column of table %s, statement skipped \r\n", column.c_str(),
+                          table.c_str()));
     return false;
 }
 
 // ------------------------------------------------------------ single values
 
 bool CGlobal::AskSingleValue(const std::string& statement, std::string& value,
-                             const std::function<std::string(int)>& wrongCountLine,
-                             const char* exceptionLine, CFile* logFile, int logLevel) {
+                             const std::function<std::string(int)>& wrongCountLine, const char* exceptionLine,
+                             CFile* logFile, int logLevel) {
     try {
         const int rows = m_store->executeSQLStatement(statement, &value);
         if (rows == 1) return true;
@@ -640,12 +611,12 @@ int CGlobal::CountTableRows(CString table, CFile* logFile, int logLevel) {
     if (!AskSingleValue(
             "select count(*) from " + table, value,
             [&](int rows) {
-                return plat::Format("CGlobal::CountTableRows Failed to count Table Rows for table "
-                                    "=  %s with incorrect number records returned iNumRec = %d \r\n",
-                                    table.c_str(), rows);
+                return plat::Format(
+                    "CGlobal::CountTableRows Failed to count Table Rows for table "
+                    "=  %s with incorrect number records returned iNumRec = %d \r\n",
+                    table.c_str(), rows);
             },
-            "CGlobal::CountTableRows Failed to count rows  with exception =  %s \r\n", logFile,
-            logLevel))
+            "CGlobal::CountTableRows Failed to count rows  with exception =  %s \r\n", logFile, logLevel))
         return -1;
     return plat::Atoi(value);
 }
@@ -654,64 +625,61 @@ CString CGlobal::GetTechIDFromImpactsTableByIndex(int index, CFile* logFile, int
     if (!m_bConnected) return {};
     std::string value;
     AskSingleValue(
-        "select techid from " + DatabaseNames::AnnualSim + plat::Format(" limit %d ,1", index),
-        value,
+        "select techid from " + DatabaseNames::AnnualSim + plat::Format(" limit %d ,1", index), value,
         [](int rows) {
-            return plat::Format("GetTechIDFromImpactsTableByIndex Failed  incorrect number records "
-                                "returned iNumRec = %d \r\n",
-                                rows);
+            return plat::Format(
+                "GetTechIDFromImpactsTableByIndex Failed  incorrect number records "
+                "returned iNumRec = %d \r\n",
+                rows);
         },
-        "CGlobal::GetTechIDFromImpactsTableByIndex Failed   with exception =  %s \r\n", logFile,
-        logLevel);
+        "CGlobal::GetTechIDFromImpactsTableByIndex Failed   with exception =  %s \r\n", logFile, logLevel);
     return value;
 }
 
-CString CGlobal::GetFieldValFromTableByFieldNameAndIndex(CString fieldName, CString table,
-                                                         int index, CFile* logFile,
+CString CGlobal::GetFieldValFromTableByFieldNameAndIndex(CString fieldName, CString table, int index, CFile* logFile,
                                                          int logLevel) {
     if (!m_bConnected) return {};
     std::string value;
     AskSingleValue(
         "select " + fieldName + " from " + table + plat::Format(" limit %d ,1", index), value,
         [](int rows) {
-            return plat::Format("GetFieldValFromTableByFieldNameAndIndex Failed  incorrect number "
-                                "records returned iNumRec = %d \r\n",
-                                rows);
+            return plat::Format(
+                "GetFieldValFromTableByFieldNameAndIndex Failed  incorrect number "
+                "records returned iNumRec = %d \r\n",
+                rows);
         },
-        "CGlobal::GetFieldValFromTableByFieldNameAndIndex Failed   with exception =  %s \r\n",
-        logFile, logLevel);
+        "CGlobal::GetFieldValFromTableByFieldNameAndIndex Failed   with exception =  %s \r\n", logFile, logLevel);
     return value;
 }
 
-CString CGlobal::GetFieldValFromTableByFieldNameAndKeyValue(CString sFieldName, CString table,
-                                                            CString sKeyField, CString sKeyValue,
-                                                            CFile* logFile, int logLevel) {
+CString CGlobal::GetFieldValFromTableByFieldNameAndKeyValue(CString sFieldName, CString table, CString sKeyField,
+                                                            CString sKeyValue, CFile* logFile, int logLevel) {
     if (!m_bConnected) return {};
     std::string value;
     AskSingleValue(
         "select " + sFieldName + " from " + table + KeyCondition(sKeyField, sKeyValue), value,
         [&](int rows) {
-            return plat::Format("GetFieldValFromTableByFieldNameAndKeyValue Failed,incorrect num "
-                                "records returned iNumRec = %d sFieldName = %s sKeyField = %s "
-                                "sKeyValue = %s\r\n",
-                                rows, sFieldName.c_str(), sKeyField.c_str(), sKeyValue.c_str());
+            return plat::Format(
+                "GetFieldValFromTableByFieldNameAndKeyValue Failed,incorrect num "
+                "records returned iNumRec = %d sFieldName = %s sKeyField = %s "
+                "sKeyValue = %s\r\n",
+                rows, sFieldName.c_str(), sKeyField.c_str(), sKeyValue.c_str());
         },
-        "CGlobal::GetFieldValFromTableByFieldNameAndKeyValue Failed   with exception =  %s \r\n",
-        logFile, logLevel);
+        "CGlobal::GetFieldValFromTableByFieldNameAndKeyValue Failed   with exception =  %s \r\n", logFile, logLevel);
     return value;
 }
 
-int CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue(CString table, CString keyField,
-                                                            CString keyValue, CFile* logFile,
-                                                            int logLevel) {
+int CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue(CString table, CString keyField, CString keyValue,
+                                                            CFile* logFile, int logLevel) {
     if (!m_bConnected) return -1;
     std::string value;
     if (!AskSingleValue(
             "select count(*) from " + table + KeyCondition(keyField, keyValue), value,
             [](int rows) {
-                return plat::Format("GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed "
-                                    "incorrect number records returned iNumRec = %d \r\n",
-                                    rows);
+                return plat::Format(
+                    "GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed "
+                    "incorrect number records returned iNumRec = %d \r\n",
+                    rows);
             },
             "CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue Failed with exception =  %s "
             "\r\n",
@@ -720,24 +688,21 @@ int CGlobal::GetFieldRowCountFromTableByKeyFieldAndKeyValue(CString table, CStri
     return plat::Atoi(value);
 }
 
-bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CFile* logFile,
-                           int logLevel) {
+bool CGlobal::DeleteRecord(CString table, CString keyField, CString keyValue, CFile* logFile, int logLevel) {
     if (!m_bConnected) return false;
     try {
-        const int result =
-            m_store->executeSQLStatement("delete from " + table + KeyCondition(keyField, keyValue));
+        const int result = m_store->executeSQLStatement("delete from " + table + KeyCondition(keyField, keyValue));
         if (result != 0 && result != 1) {
             LogAbove(logLevel, 1, logFile,
-                  plat::Format("DeleteRecord Failed  incorrect number records returned iNumRec = "
-                               "%d \r\n",
-                               result));
+                     plat::Format("DeleteRecord Failed  incorrect number records returned iNumRec = "
+                                  "%d \r\n",
+                                  result));
             return false;
         }
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("CGlobal::DeleteRecord Failed   with exception =  %s \r\n",
-                           ExceptionText(e).c_str()));
+                 plat::Format("CGlobal::DeleteRecord Failed   with exception =  %s \r\n", ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -752,8 +717,8 @@ bool CGlobal::BeginImpactUnit(CString impactID, CFile* logFile, int logLevel) {
         return true;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("BeginImpactUnit Failed for impactID =  %s with  %s \r\n", impactID.c_str(),
-                           ExceptionText(e).c_str()));
+                 plat::Format("BeginImpactUnit Failed for impactID =  %s with  %s \r\n", impactID.c_str(),
+                              ExceptionText(e).c_str()));
         return false;
     }
 }
@@ -766,8 +731,8 @@ bool CGlobal::EndImpactUnit(bool commit, CString impactID, CFile* logFile, int l
         return commit;
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-              plat::Format("EndImpactUnit Failed to %s impactID =  %s with  %s \r\n",
-                           commit ? "commit" : "roll back", impactID.c_str(), ExceptionText(e).c_str()));
+                 plat::Format("EndImpactUnit Failed to %s impactID =  %s with  %s \r\n",
+                              commit ? "commit" : "roll back", impactID.c_str(), ExceptionText(e).c_str()));
         if (commit) {
             try {
                 m_store->executeSQLStatement("ROLLBACK");
@@ -786,54 +751,45 @@ namespace {
 std::string JoinHead(const CString& table, const CString& targetColumn) {
     const std::string t = Identifier(table);
     const std::string tech = Identifier(DatabaseNames::Technologies);
-    return "UPDATE " + t + " JOIN " + tech + " ON " + t + "." + Identifier("techindex") + " = " +
-           tech + "." + Identifier("id") + " SET " + Identifier(targetColumn) + " = ";
+    return "UPDATE " + t + " JOIN " + tech + " ON " + t + "." + Identifier("techindex") + " = " + tech + "." +
+           Identifier("id") + " SET " + Identifier(targetColumn) + " = ";
 }
 
-std::string Equals(const CString& column, const CString& value) {
-    return Identifier(column) + " = " + Literal(value);
-}
+std::string Equals(const CString& column, const CString& value) { return Identifier(column) + " = " + Literal(value); }
 
 std::string DivisorConditions(const CString& divisorColumn) {
-    return " AND " + Identifier(divisorColumn) + " != 'na' AND " + Identifier(divisorColumn) +
-           " != 0";
+    return " AND " + Identifier(divisorColumn) + " != 'na' AND " + Identifier(divisorColumn) + " != 0";
 }
 
 }  // namespace
 
-CString CTechJoinQueries::BuildScaledUpdateQuery(CString table, CString keyColumn,
-                                                 CString keyValue, CString targetColumn,
-                                                 CString baseCase, CString divisorColumn,
-                                                 CString firstField, CString secondField,
-                                                 CString firstFieldColumn,
+CString CTechJoinQueries::BuildScaledUpdateQuery(CString table, CString keyColumn, CString keyValue,
+                                                 CString targetColumn, CString baseCase, CString divisorColumn,
+                                                 CString firstField, CString secondField, CString firstFieldColumn,
                                                  CString secondFieldColumn) {
-    return JoinHead(table, targetColumn) + Identifier(firstField) + " * " +
-           Identifier(secondField) + " / " + Identifier(divisorColumn) + " WHERE " +
-           Equals(keyColumn, keyValue) + DivisorConditions(divisorColumn) + " AND " +
-           Equals("basecase", baseCase) + " AND " + Equals(firstFieldColumn, firstField) +
-           " AND " + Equals(secondFieldColumn, secondField);
+    return JoinHead(table, targetColumn) + Identifier(firstField) + " * " + Identifier(secondField) + " / " +
+           Identifier(divisorColumn) + " WHERE " + Equals(keyColumn, keyValue) + DivisorConditions(divisorColumn) +
+           " AND " + Equals("basecase", baseCase) + " AND " + Equals(firstFieldColumn, firstField) + " AND " +
+           Equals(secondFieldColumn, secondField);
 }
 
 CString CTechJoinQueries::BuildRatioUpdateQuery(CString table, CString keyColumn, CString keyValue,
-                                                CString targetColumn, CString baseCase,
-                                                CString divisorColumn, CString field,
-                                                CString fieldColumn) {
-    return JoinHead(table, targetColumn) + Identifier(field) + " / " + Identifier(divisorColumn) +
-           " WHERE " + Equals(keyColumn, keyValue) + DivisorConditions(divisorColumn) + " AND " +
-           Equals("basecase", baseCase) + " AND " + Equals(fieldColumn, field);
+                                                CString targetColumn, CString baseCase, CString divisorColumn,
+                                                CString field, CString fieldColumn) {
+    return JoinHead(table, targetColumn) + Identifier(field) + " / " + Identifier(divisorColumn) + " WHERE " +
+           Equals(keyColumn, keyValue) + DivisorConditions(divisorColumn) + " AND " + Equals("basecase", baseCase) +
+           " AND " + Equals(fieldColumn, field);
 }
 
-CString CTechJoinQueries::BuildCopyUpdateQuery(CString table, CString keyColumn, CString keyValue,
-                                               CString targetColumn, CString baseCase,
-                                               CString sourceColumn) {
-    return JoinHead(table, targetColumn) + Identifier(sourceColumn) + " WHERE " +
-           Equals(keyColumn, keyValue) + " AND " + Identifier(sourceColumn) + " != 'na' AND " +
+CString CTechJoinQueries::BuildCopyUpdateQuery(CString table, CString keyColumn, CString keyValue, CString targetColumn,
+                                               CString baseCase, CString sourceColumn) {
+    return JoinHead(table, targetColumn) + Identifier(sourceColumn) + " WHERE " + Equals(keyColumn, keyValue) +
+           " AND " + Identifier(sourceColumn) + " != 'na' AND " + Equals("basecase", baseCase);
+}
+
+CString CTechJoinQueries::BuildCountJoinTechQuery(CString table, CString keyColumn, CString keyValue,
+                                                  CString baseCase) {
+    return "SELECT COUNT(*) FROM " + Identifier(table) + " JOIN " + Identifier(DatabaseNames::Technologies) +
+           " USING (" + Identifier("techid") + ") WHERE " + Equals(keyColumn, keyValue) + " AND " +
            Equals("basecase", baseCase);
-}
-
-CString CTechJoinQueries::BuildCountJoinTechQuery(CString table, CString keyColumn,
-                                                  CString keyValue, CString baseCase) {
-    return "SELECT COUNT(*) FROM " + Identifier(table) + " JOIN " +
-           Identifier(DatabaseNames::Technologies) + " USING (" + Identifier("techid") +
-           ") WHERE " + Equals(keyColumn, keyValue) + " AND " + Equals("basecase", baseCase);
 }

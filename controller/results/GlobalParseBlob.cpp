@@ -77,8 +77,7 @@ void ReadHeaderLine(std::string_view line, LoadShapeTexts& texts, int lineIndex)
 // Reads the header lines, then hands each further line's value to onValue
 // until it returns false.
 template <size_t N, class OnValue>
-void ReadLoadShapeText(std::string_view text, LoadShapeTexts& texts, const int (&header)[N],
-                       OnValue onValue) {
+void ReadLoadShapeText(std::string_view text, LoadShapeTexts& texts, const int (&header)[N], OnValue onValue) {
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     LineReader reader(text);
@@ -94,8 +93,8 @@ void ReadLoadShapeText(std::string_view text, LoadShapeTexts& texts, const int (
 
 }  // namespace
 
-bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInputData* inputData,
-                        CFile* logFile, int logLevel, int* valuesRead) {
+bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInputData* inputData, CFile* logFile,
+                        int logLevel, int* valuesRead) {
     if (valuesRead) *valuesRead = 0;
     if (byteCount != buffer.size()) {
         AfxMessageBox("Sizes not Equal???");
@@ -109,8 +108,7 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
         inputData->dHourlyData.assign(kHoursPerYear, 0.0);
     } catch (const std::exception& e) {
         LogAbove(logLevel, 1, logFile,
-                           "ParseBlob failed initialization with  " +
-                               results_log::ExceptionText(e) + " \r\n");
+                 "ParseBlob failed initialization with  " + results_log::ExceptionText(e) + " \r\n");
         return false;
     }
     int count = 0;
@@ -127,8 +125,7 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
             return true;
         });
     } catch (const std::exception& e) {
-        LogAbove(logLevel, 1, logFile,
-                           "ParseBlob failed with  " + results_log::ExceptionText(e) + " \r\n");
+        LogAbove(logLevel, 1, logFile, "ParseBlob failed with  " + results_log::ExceptionText(e) + " \r\n");
         return false;
     }
     if (valuesRead) *valuesRead = count;
@@ -145,8 +142,8 @@ bool CGlobal::ParseBlob(const char* text, CFile* logFile, int logLevel) {
     ReadLoadShapeText(text, m_inputData, kShortHeader, [&](std::string_view line) {
         if (m_inputData.dHourlyData.size() >= static_cast<size_t>(kHoursPerYear + 10)) {
             LogAbove(logLevel, 1, logFile,
-                               plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n",
-                                            static_cast<int>(m_inputData.dHourlyData.size()) + 1));
+                     plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n",
+                                  static_cast<int>(m_inputData.dHourlyData.size()) + 1));
             tooMany = true;
             return false;
         }
@@ -156,8 +153,7 @@ bool CGlobal::ParseBlob(const char* text, CFile* logFile, int logLevel) {
     return !tooMany;
 }
 
-bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* logFile,
-                        int logLevel) {
+bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* logFile, int logLevel) {
     if (!text || !inputData) {
         WriteLogLineQuietly(logFile, "ParseBlob failed, Bad Blob Pointer \r\n");
         return false;
@@ -166,8 +162,7 @@ bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* 
     ReadLoadShapeText(text, *inputData, kFullHeader, [&](std::string_view line) {
         if (inputData->dHourlyData.size() >= static_cast<size_t>(kHoursPerYear)) {
             LogAbove(logLevel, 10, logFile,
-                               plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n",
-                                            kHoursPerYear + 1));
+                     plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n", kHoursPerYear + 1));
             return false;
         }
         inputData->dHourlyData.push_back(ParseValue(line));
@@ -175,10 +170,9 @@ bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* 
     });
     if (inputData->dHourlyData.size() != static_cast<size_t>(kHoursPerYear)) {
         LogAbove(logLevel, 1, logFile,
-                           plat::Format("ParseBlob failed, incorrect number of hourly values = %d "
-                                        "for impact ID =  %s \r\n",
-                                        static_cast<int>(inputData->dHourlyData.size()),
-                                        inputData->sImpactID.c_str()));
+                 plat::Format("ParseBlob failed, incorrect number of hourly values = %d "
+                              "for impact ID =  %s \r\n",
+                              static_cast<int>(inputData->dHourlyData.size()), inputData->sImpactID.c_str()));
         return false;
     }
     return true;

@@ -14,18 +14,30 @@ namespace {
 
 using Member = CString LoadShapeTexts::*;
 constexpr std::array<Member, LoadShapeTexts::kTextCount> kTextMembers = {
-    &LoadShapeTexts::sTitle,           &LoadShapeTexts::sTitle2,
-    &LoadShapeTexts::sImpactIDLabel,   &LoadShapeTexts::sImpactID,
-    &LoadShapeTexts::sLoadshapeTypeLabel, &LoadShapeTexts::sLoadshapeType,
-    &LoadShapeTexts::sDemandLabel,     &LoadShapeTexts::sDemand1,
-    &LoadShapeTexts::sDemand2,         &LoadShapeTexts::sCalcTypeLabel,
-    &LoadShapeTexts::sCalcType,        &LoadShapeTexts::sBaseFileLabel,
-    &LoadShapeTexts::sBaseFile,        &LoadShapeTexts::sMeasureFileLabel,
-    &LoadShapeTexts::sMeasureFile,     &LoadShapeTexts::sDayDefFileLabel,
-    &LoadShapeTexts::sDayDefFile,      &LoadShapeTexts::sReportFileLabel,
-    &LoadShapeTexts::sReportFile,      &LoadShapeTexts::sRefImpactIDLabel,
-    &LoadShapeTexts::sRefImpactID,     &LoadShapeTexts::sYearBasisLabel,
-    &LoadShapeTexts::sYearBasis,       &LoadShapeTexts::sScaleBasisLabel,
+    &LoadShapeTexts::sTitle,
+    &LoadShapeTexts::sTitle2,
+    &LoadShapeTexts::sImpactIDLabel,
+    &LoadShapeTexts::sImpactID,
+    &LoadShapeTexts::sLoadshapeTypeLabel,
+    &LoadShapeTexts::sLoadshapeType,
+    &LoadShapeTexts::sDemandLabel,
+    &LoadShapeTexts::sDemand1,
+    &LoadShapeTexts::sDemand2,
+    &LoadShapeTexts::sCalcTypeLabel,
+    &LoadShapeTexts::sCalcType,
+    &LoadShapeTexts::sBaseFileLabel,
+    &LoadShapeTexts::sBaseFile,
+    &LoadShapeTexts::sMeasureFileLabel,
+    &LoadShapeTexts::sMeasureFile,
+    &LoadShapeTexts::sDayDefFileLabel,
+    &LoadShapeTexts::sDayDefFile,
+    &LoadShapeTexts::sReportFileLabel,
+    &LoadShapeTexts::sReportFile,
+    &LoadShapeTexts::sRefImpactIDLabel,
+    &LoadShapeTexts::sRefImpactID,
+    &LoadShapeTexts::sYearBasisLabel,
+    &LoadShapeTexts::sYearBasis,
+    &LoadShapeTexts::sScaleBasisLabel,
     &LoadShapeTexts::sScaleBasis,
 };
 
@@ -38,13 +50,9 @@ void AppendFixed6(std::string& out, double value) {
 
 }  // namespace
 
-CString& LoadShapeTexts::Text(int n) {
-    return this->*kTextMembers.at(static_cast<size_t>(n - 1));
-}
+CString& LoadShapeTexts::Text(int n) { return this->*kTextMembers.at(static_cast<size_t>(n - 1)); }
 
-const CString& LoadShapeTexts::Text(int n) const {
-    return this->*kTextMembers.at(static_cast<size_t>(n - 1));
-}
+const CString& LoadShapeTexts::Text(int n) const { return this->*kTextMembers.at(static_cast<size_t>(n - 1)); }
 
 void LoadShapeTexts::CopyTextsFrom(const LoadShapeTexts& other) {
     for (Member m : kTextMembers) this->*m = other.*m;
@@ -117,14 +125,12 @@ bool LoadShapeBase<Derived>::Normalize8760Data(CFile* logFile, int logLevel) {
         return true;
     }
     LogAbove(logLevel, 1, logFile,
-                       "Failed Normalize8760Data,Sum of Hourly data was 0.0 for impactid = " +
-                           sImpactID + "\r\n");
+             "Failed Normalize8760Data,Sum of Hourly data was 0.0 for impactid = " + sImpactID + "\r\n");
     return false;
 }
 
 template <class Derived>
-bool LoadShapeBase<Derived>::AddWeightedHourlyData(const Derived& other, double weight, CFile*,
-                                                   int) {
+bool LoadShapeBase<Derived>::AddWeightedHourlyData(const Derived& other, double weight, CFile*, int) {
     const size_t n = std::min(m_dHourlyData.size(), other.m_dHourlyData.size());
     for (size_t h = 0; h < n; ++h) {
         const double product = weight * other.m_dHourlyData[h];
@@ -138,8 +144,7 @@ std::vector<double> LoadShapeBase<Derived>::GetHourlyData(CFile* logFile, int lo
     std::vector<double> copy = m_dHourlyData;
     if (copy.size() != static_cast<size_t>(kHoursPerYear) && logLevel > 1) {
         m_strMessage = std::string(ClassName()) +
-                       "::GetHourlyData did not return 8760 values for impactid = " + sImpactID +
-                       "\r\n";
+                       "::GetHourlyData did not return 8760 values for impactid = " + sImpactID + "\r\n";
         WriteLogLineQuietly(logFile, m_strMessage);
     }
     return copy;
@@ -157,27 +162,23 @@ template <class Derived>
 bool LoadShapeBase<Derived>::SetInputData(LoadShapeInputData inputData, CFile*, int) {
     structInputData.CopyTextsFrom(inputData);
     std::fill(m_dHourlyData.begin(), m_dHourlyData.end(), 0.0);
-    const size_t n = std::min({m_dHourlyData.size(), inputData.dHourlyData.size(),
-                               static_cast<size_t>(kHoursPerYear)});
+    const size_t n = std::min({m_dHourlyData.size(), inputData.dHourlyData.size(), static_cast<size_t>(kHoursPerYear)});
     for (size_t h = 0; h < n; ++h) m_dHourlyData[h] += inputData.dHourlyData[h];
     return true;
 }
 
 template <class Derived>
-bool LoadShapeBase<Derived>::FormatLoadShapeText(const LoadShapeInputData& inputData,
-                                                 CString& text, CFile*, int,
+bool LoadShapeBase<Derived>::FormatLoadShapeText(const LoadShapeInputData& inputData, CString& text, CFile*, int,
                                                  bool withLineEnds) const {
     text = FormatLoadShapeBlobText(inputData, withLineEnds);
     return true;
 }
 
 template <class Derived>
-bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& inputData,
-                                                      CFile* logFile, int logLevel) {
+bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& inputData, CFile* logFile,
+                                                      int logLevel) {
     if (inputData.sImpactID.empty()) {
-        LogAbove(
-            logLevel, 1, logFile,
-            "Failed WriteStructBlobToCharPtr,structInputData.sImpactID Was Empty   \r\n");
+        LogAbove(logLevel, 1, logFile, "Failed WriteStructBlobToCharPtr,structInputData.sImpactID Was Empty   \r\n");
         return false;
     }
     const std::string stem = LoadShapeNameStem(inputData.sImpactID);
@@ -186,35 +187,32 @@ bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& 
     // folder is refused.
     if (!plat::IsPlainFileName(archiveName)) {
         LogAbove(logLevel, 1, logFile,
-                           "Failed WriteStructBlobToCharPtr,structInputData.sImpactID is not a "
-                           "file name: " + inputData.sImpactID + "   \r\n");
+                 "Failed WriteStructBlobToCharPtr,structInputData.sImpactID is not a "
+                 "file name: " +
+                     inputData.sImpactID + "   \r\n");
         return false;
     }
     std::string error;
     if (!plat::WriteSingleEntryZip(archiveName, stem + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
                                    plat::kZipDefaultLevel, &error)) {
         LogAbove(logLevel, 1, logFile,
-                           "Failed WriteStructBlobToCharPtr, could not write " + archiveName +
-                               " with  " + error + " \r\n");
+                 "Failed WriteStructBlobToCharPtr, could not write " + archiveName + " with  " + error + " \r\n");
         return false;
     }
     return true;
 }
 
 template <class Derived>
-bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData& inputData,
-                                                       CFile* logFile, int logLevel) {
+bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData& inputData, CFile* logFile,
+                                                       int logLevel) {
     if (inputData.sImpactID.empty()) {
-        LogAbove(
-            logLevel, 1, logFile,
-            "Failed WriteStructBlobToTestFile,structInputData.sImpactID Was Empty   \r\n");
+        LogAbove(logLevel, 1, logFile, "Failed WriteStructBlobToTestFile,structInputData.sImpactID Was Empty   \r\n");
         return false;
     }
     std::string image, error;
     if (!plat::BuildSingleEntryZip(inputData.sImpactID + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
                                    plat::kZipDefaultLevel, image, &error)) {
-        LogAbove(logLevel, 1, logFile,
-                           "Failed WriteStructBlobToTestFile with  " + error + " \r\n");
+        LogAbove(logLevel, 1, logFile, "Failed WriteStructBlobToTestFile with  " + error + " \r\n");
         return false;
     }
     m_iBlobLength = static_cast<int>(image.size());
@@ -222,13 +220,11 @@ bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData&
     std::copy(image.begin(), image.end(), m_pBlob);
     std::printf("length is: %d\n", m_iBlobLength);
     std::fflush(stdout);
-    const bool written =
-        plat::WriteFileBytesAtomic("testMFzip.zip", std::string(m_pBlob, image.size()));
+    const bool written = plat::WriteFileBytesAtomic("testMFzip.zip", std::string(m_pBlob, image.size()));
     delete[] m_pBlob;
     m_pBlob = nullptr;
     if (!written) {
-        LogAbove(logLevel, 1, logFile,
-                           "Failed WriteStructBlobToTestFile, could not write testMFzip.zip \r\n");
+        LogAbove(logLevel, 1, logFile, "Failed WriteStructBlobToTestFile, could not write testMFzip.zip \r\n");
         return false;
     }
     return true;
@@ -243,8 +239,8 @@ bool CLoadshapeData::CopyInputDataFrom(const CLoadshapeData& other, CFile*, int,
     structInputData.CopyTextsFrom(other.structInputData);
     if (withValues) {
         std::fill(m_dHourlyData.begin(), m_dHourlyData.end(), 0.0);
-        const size_t n = std::min({m_dHourlyData.size(), other.structInputData.dHourlyData.size(),
-                                   static_cast<size_t>(kHoursPerYear)});
+        const size_t n = std::min(
+            {m_dHourlyData.size(), other.structInputData.dHourlyData.size(), static_cast<size_t>(kHoursPerYear)});
         for (size_t h = 0; h < n; ++h) m_dHourlyData[h] += other.structInputData.dHourlyData[h];
     }
     return true;
@@ -256,11 +252,9 @@ bool CLdShape::CopyInputDataFrom(const CLdShape& other, CFile*, int, bool withVa
     structInputData.CopyTextsFrom(other.structInputData);
     if (withValues) {
         std::fill(m_dHourlyData.begin(), m_dHourlyData.end(), 0.0);
-        const size_t n = std::min({structInputData.dHourlyData.size(),
-                                   other.structInputData.dHourlyData.size(),
+        const size_t n = std::min({structInputData.dHourlyData.size(), other.structInputData.dHourlyData.size(),
                                    static_cast<size_t>(kHoursPerYear)});
-        for (size_t h = 0; h < n; ++h)
-            structInputData.dHourlyData[h] += other.structInputData.dHourlyData[h];
+        for (size_t h = 0; h < n; ++h) structInputData.dHourlyData[h] += other.structInputData.dHourlyData[h];
     }
     return true;
 }
@@ -269,8 +263,7 @@ bool CLdShape::SetHourlyData(std::vector<double> values, CFile* logFile, int log
     // Anything but a full year would break the 8760-hour invariant that the
     // copy and weighting operations rely on: refuse it and keep the values.
     if (values.size() != static_cast<size_t>(kHoursPerYear)) {
-        m_strMessage = "CLdShape::SetHourlyData did not recieve 8760 values for impactid = " +
-                       sImpactID + "\r\n";
+        m_strMessage = "CLdShape::SetHourlyData did not recieve 8760 values for impactid = " + sImpactID + "\r\n";
         LogAbove(logLevel, 1, logFile, m_strMessage);
         return false;
     }
@@ -291,8 +284,7 @@ bool CLdShape::SetStringData(std::vector<std::string> texts, CFile* logFile, int
         return true;
     }
     if (logLevel > 1) {
-        m_strMessage = "CLdShape::SetStringData did not recieve 24 string values for impactid = " +
-                       sImpactID + "\r\n";
+        m_strMessage = "CLdShape::SetStringData did not recieve 24 string values for impactid = " + sImpactID + "\r\n";
         WriteLogLineQuietly(logFile, m_strMessage);
     }
     return false;

@@ -91,18 +91,16 @@ public:
 
     // The blob text of inputData: ten header lines, then one "%f" value per
     // line, lines ended by CR LF (nothing at all without withLineEnds).
-    bool FormatLoadShapeText(const LoadShapeInputData& inputData, CString& text, CFile* logFile,
-                             int logLevel, bool withLineEnds) const;
+    bool FormatLoadShapeText(const LoadShapeInputData& inputData, CString& text, CFile* logFile, int logLevel,
+                             bool withLineEnds) const;
     // Writes the zip file <sImpactID>.hourly.zip in the current folder with
     // the one entry <sImpactID>.hourly.csv (a trailing unprintable character
     // of the ID left out). False for an empty ID or when the file could not
     // be written.
-    bool WriteStructBlobToCharPtr(const LoadShapeInputData& inputData, CFile* logFile,
-                                  int logLevel);
+    bool WriteStructBlobToCharPtr(const LoadShapeInputData& inputData, CFile* logFile, int logLevel);
     // Zips the text in memory, prints "length is: " and the length, and
     // writes the image to "testMFzip.zip" in the current folder.
-    bool WriteStructBlobToTestFile(const LoadShapeInputData& inputData, CFile* logFile,
-                                   int logLevel);
+    bool WriteStructBlobToTestFile(const LoadShapeInputData& inputData, CFile* logFile, int logLevel);
 
 protected:
     const char* ClassName() const;
@@ -112,8 +110,7 @@ class CLoadshapeData : public LoadShapeBase<CLoadshapeData> {
 public:
     // Copies the other's 25 input-data texts; withValues also makes the
     // hourly values the other's input-data values.
-    bool CopyInputDataFrom(const CLoadshapeData& other, CFile* logFile, int logLevel,
-                           bool withValues);
+    bool CopyInputDataFrom(const CLoadshapeData& other, CFile* logFile, int logLevel, bool withValues);
 };
 
 class CLdShape : public LoadShapeBase<CLdShape> {

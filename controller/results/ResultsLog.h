@@ -11,8 +11,6 @@
 namespace results_log {
 
 // The exception text that the failure lines carry.
-inline std::string ExceptionText(const std::exception& e) {
-    return std::string("exception: ") + e.what() + "\r\n";
-}
+inline std::string ExceptionText(const std::exception& e) { return std::string("exception: ") + e.what() + "\r\n"; }
 
 }  // namespace results_log

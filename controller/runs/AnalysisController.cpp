@@ -87,15 +87,14 @@ void CAnalysisController::Construct() {
 
     LoadReferenceTables();
 
-    LoadMeasureLists({m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
-                     {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures,
-                      m_bIncludePhase3Measures},
-                     m_LogFile.IsOpen() ? &m_LogFile : nullptr,
-                     [this](const std::string& line) { WriteLogLine(line); }, m_RunID.m_cTechID);
+    LoadMeasureLists(
+        {m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
+        {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures, m_bIncludePhase3Measures},
+        m_LogFile.IsOpen() ? &m_LogFile : nullptr, [this](const std::string& line) { WriteLogLine(line); },
+        m_RunID.m_cTechID);
 
     if (m_bUseRemoteQltSelIniFiles) {
-        std::string claimed = ClaimRemoteSelectionIniFile(m_strRemoteIniFileDir,
-                                                          m_strSelIniFileBaseName,
+        std::string claimed = ClaimRemoteSelectionIniFile(m_strRemoteIniFileDir, m_strSelIniFileBaseName,
                                                           m_strLocalSelIniDir);
         if (!claimed.empty()) m_strSelIniFileName = claimed;
     }
@@ -121,8 +120,8 @@ void CAnalysisController::OpenLogFile() {
         close(lockFd);
         return;
     }
-    if (!m_LogFile.Open(path.c_str(), CFile::modeCreate | CFile::modeNoTruncate |
-                                          CFile::modeWrite | CFile::shareDenyWrite)) {
+    if (!m_LogFile.Open(path.c_str(),
+                        CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite)) {
         close(lockFd);
         return;
     }
@@ -151,8 +150,7 @@ void CAnalysisController::ReadSettings() {
         return ini.empty() ? def : plat::GetProfileInt(ini, section, key, def);
     };
     auto readText = [&](const char* section, const char* key, const char* def) {
-        return ini.empty() ? std::string(def)
-                           : plat::GetProfileString(ini, section, key, def, kValueBuffer);
+        return ini.empty() ? std::string(def) : plat::GetProfileString(ini, section, key, def, kValueBuffer);
     };
     // An empty value leaves the flag at its default.
     auto readFlag = [&](const char* key, const char* def) {
@@ -182,12 +180,10 @@ void CAnalysisController::ReadSettings() {
     m_bConnectToMysqlDBase = readFlag("ConnectToMysqlDBase", "FALSE");
     m_bOverwriteMysqlDBaseRecords = readFlag("OverwriteMysqlDBaseRecords", "FALSE");
     {
-        std::string comment =
-            readText("preferences", "LoadshapesDataBaseFieldComment", "Defaultcomment");
+        std::string comment = readText("preferences", "LoadshapesDataBaseFieldComment", "Defaultcomment");
         if (!comment.empty()) m_strLoadshapesDataBaseFieldComment = comment;
     }
-    m_bLdDBaseAndRunCurvatoForTstatInputRuns =
-        readFlag("LdDBaseAndRunCurvatoForTstatInputRuns", "FALSE");
+    m_bLdDBaseAndRunCurvatoForTstatInputRuns = readFlag("LdDBaseAndRunCurvatoForTstatInputRuns", "FALSE");
     m_bSimulationEfficiencyOn = readFlag("SimulationEfficiencyOn", "TRUE");
     m_bExpertInterface = readFlag("ExpertInterface", "FALSE");
     // The Windows defaults name drives that do not exist here; they stay
@@ -195,8 +191,7 @@ void CAnalysisController::ReadSettings() {
     readPath("paths", "CurvatoRunDir", "C:\\Projects\\Curvato\\test", m_strCurvatoRunDir);
     readPath("paths", "RemoteIniFileDir", "C:\\UniqueQltIniFiles", m_strRemoteIniFileDir);
     readListFile("ResidentialMeasureList ", "Tresk08MeasureList_Res.csv", m_strResMeasureListFile);
-    readListFile("NonResidentialMeasureList  ", "Tresk08MeasureList_NonRes.csv",
-                 m_strNonResMeasureListFile);
+    readListFile("NonResidentialMeasureList  ", "Tresk08MeasureList_NonRes.csv", m_strNonResMeasureListFile);
     readPath("paths", "DBaseCopyPath", "J:\\", m_strDBaseCopyPath);
     readPath("paths", "CompletedRunsSearchRootDir", "C:\\Tresk08", m_strCompletedRunsSearchRootDir);
     readPath("paths", "SimulationOutputRootDir", "C:\\NewestTresk08", m_strSimulationOutputRootDir);
@@ -204,13 +199,11 @@ void CAnalysisController::ReadSettings() {
     readPath("files", "MissingRunIDsFile", "C:\\MissingRunIDs.txt", m_strMissingRunIDsFile);
     readPath("files", "CompletedRunIDsFile", "C:\\CompletedRunIDs.txt", m_strCompletedRunIDsFile);
     readPath("files", "MissingImpactIDsFile", "C:\\MissingImpactIDs.txt", m_strMissingImpactIDsFile);
-    readPath("files", "CompleteImpactIDsFile", "C:\\CompleteImpactIDs.txt",
-             m_strCompleteImpactIDsFile);
+    readPath("files", "CompleteImpactIDsFile", "C:\\CompleteImpactIDs.txt", m_strCompleteImpactIDsFile);
     readPath("files", "MissingOrOutdatedWeightingIDsFile", "C:\\MissingOrOutdatedWghtingIDs.txt",
              m_strMissingOrOutdatedWeightingIDsFile);
     readPath("files", "ValidWtdIDsFile", "C:\\ValidWtdIDs.txt", m_strValidWtdIDsFile);
-    readPath("files", "MissingWghtgInputFile ", "C:\\MissingWghtgInputFile .txt",
-             m_strMissingWghtgInputFile);
+    readPath("files", "MissingWghtgInputFile ", "C:\\MissingWghtgInputFile .txt", m_strMissingWghtgInputFile);
     readPath("files", "BatchFile", "C:\\BatchFile.csv", m_BatchFile.m_strBatchFilePath);
 }
 
@@ -226,17 +219,15 @@ void CAnalysisController::LoadReferenceTables() {
         }
     };
     if (!guarded("T08MeasureSymbols.csv", [&] {
-            return m_cT08MeasureSymbolTable.ReadSymbolDataFromCSVIntoStruct(
-                m_strExeDir + "T08MeasureSymbols.csv");
+            return m_cT08MeasureSymbolTable.ReadSymbolDataFromCSVIntoStruct(m_strExeDir + "T08MeasureSymbols.csv");
         }))
         AfxMessageBox("Failed To ReadSymbolDataFromCSVIntoStruct(T08MeasureSymbols.csv) \n");
-    if (!guarded("LoadShapeExceptionTable.csv", [&] {
-            return m_LoadShapeExceptionTable.ReadFile(m_strExeDir + "LoadShapeExceptionTable.csv");
-        }))
+    if (!guarded("LoadShapeExceptionTable.csv",
+                 [&] { return m_LoadShapeExceptionTable.ReadFile(m_strExeDir + "LoadShapeExceptionTable.csv"); }))
         AfxMessageBox("Failed To ReadSymbolDataFromCSVIntoStruct(LoadShapeExceptionTable.csv) \n");
     if (!guarded("BldgHVACSysApplic.csv", [&] {
-            return m_Tables.AddTable("BldgHVACSysApplic", m_strExeDir + "BldgHVACSysApplic" + ".csv",
-                                     2, 1, m_LogFile.IsOpen() ? &m_LogFile : nullptr);
+            return m_Tables.AddTable("BldgHVACSysApplic", m_strExeDir + "BldgHVACSysApplic" + ".csv", 2, 1,
+                                     m_LogFile.IsOpen() ? &m_LogFile : nullptr);
         }))
         AfxMessageBox("Load BuildingTypeHVACSystemApplicability table failed");
 }
@@ -254,8 +245,7 @@ bool CAnalysisController::WriteIDToFile(std::string& id, CTextioFile* file) {
     try {
         file->WriteLine(id.c_str());
     } catch (CFileException* e) {
-        const std::string message =
-            "Error Writing ID= " + id + " to file " + file->m_strFileName + "\r\n";
+        const std::string message = "Error Writing ID= " + id + " to file " + file->m_strFileName + "\r\n";
         LogAbove(0, message);
         if (m_iErrorAction > 2) {
             MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
@@ -267,12 +257,10 @@ bool CAnalysisController::WriteIDToFile(std::string& id, CTextioFile* file) {
     return true;
 }
 
-bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
-                                                   const std::vector<std::string>* lines) {
+bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName, const std::vector<std::string>* lines) {
     plat::TextWriter out;
     if (!out.Open(fileName, plat::TextWriter::Mode::Create)) {
-        if (m_iErrorAction > 2)
-            MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
+        if (m_iErrorAction > 2) MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     LogAbove(3, plat::Format("Opening  Weighting Output file: %s \r\n", fileName.c_str()));
@@ -282,8 +270,7 @@ bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
             if (!(written = out.Write(line + "\n"))) break;
     written = out.Close() && written;
     if (!written && m_iErrorAction > 2) {
-        MessageBox("Error Writing RunIDs to\r\nFrom File: " + fileName + "\r\n", "Error",
-                   MB_OK | MB_ICONEXCLAMATION);
+        MessageBox("Error Writing RunIDs to\r\nFrom File: " + fileName + "\r\n", "Error", MB_OK | MB_ICONEXCLAMATION);
         MessageBox("Error opening file: " + fileName, "Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -293,18 +280,14 @@ bool CAnalysisController::WriteWeightingOutputFile(const std::string& fileName,
 bool CAnalysisController::DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log) {
     if (!batchFile) return true;
     const std::string& path = batchFile->m_strBatchFilePath;
-    if (std::remove(path.c_str()) != 0)
-        LogAbove(2, plat::Format("Delete BatchFile = %s failed \r\n", path.c_str()));
+    if (std::remove(path.c_str()) != 0) LogAbove(2, plat::Format("Delete BatchFile = %s failed \r\n", path.c_str()));
     return true;
 }
 
-bool CAnalysisController::GenerateWriteSelIniFiles(const std::string& folder,
-                                                   const std::string& baseName, int maxCount,
+bool CAnalysisController::GenerateWriteSelIniFiles(const std::string& folder, const std::string& baseName, int maxCount,
                                                    int formatType) {
-    return WriteSelectionIniFiles(folder, baseName, maxCount, formatType,
-                                  m_RunID.m_cBldgType.m_saValues,
-                                  m_RunID.m_cClimateZone.m_saValues,
-                                  m_RunID.m_cVintage.m_saValues);
+    return WriteSelectionIniFiles(folder, baseName, maxCount, formatType, m_RunID.m_cBldgType.m_saValues,
+                                  m_RunID.m_cClimateZone.m_saValues, m_RunID.m_cVintage.m_saValues);
 }
 
 std::string CAnalysisController::ClaimRemoteSelectionIniFile(const std::string& sharedFolder,

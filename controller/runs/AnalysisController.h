@@ -54,25 +54,20 @@ public:
     bool DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log);
 
     // Per-PC selection files.
-    bool GenerateWriteSelIniFiles(const std::string& folder, const std::string& baseName,
-                                  int maxCount, int formatType);
-    std::string ClaimRemoteSelectionIniFile(const std::string& sharedFolder,
-                                            const std::string& baseName,
+    bool GenerateWriteSelIniFiles(const std::string& folder, const std::string& baseName, int maxCount, int formatType);
+    std::string ClaimRemoteSelectionIniFile(const std::string& sharedFolder, const std::string& baseName,
                                             const std::string& localFolder);
 
     // The elapsed-time and estimate text of a run that began at startTime.
     std::string FormatTimeEstimate(int startTime, int done, int total);
 
     // The load-shape processor.
-    int CallCurvato(MeasureStruct* pMeasure, const std::string& sDataDir,
-                    const std::string& sBaseHourlyDataFile, const std::string& sMeasHourlyDataFile,
-                    const std::string& sImpactID, float fScaleBasis, CFile* log,
-                    bool bUseExceptionValues, const std::string& sExcCalcType,
-                    const std::string& sExcDayTypeDefFile, const std::string& sExcReportDefFile,
-                    bool bWaitForInputFiles, bool bNoZip, bool bDelCsv, bool bLogDem,
-                    int iWaitMs = 120000);
-    std::string CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID,
-                                  const std::string& sBaseCase);
+    int CallCurvato(MeasureStruct* pMeasure, const std::string& sDataDir, const std::string& sBaseHourlyDataFile,
+                    const std::string& sMeasHourlyDataFile, const std::string& sImpactID, float fScaleBasis, CFile* log,
+                    bool bUseExceptionValues, const std::string& sExcCalcType, const std::string& sExcDayTypeDefFile,
+                    const std::string& sExcReportDefFile, bool bWaitForInputFiles, bool bNoZip, bool bDelCsv,
+                    bool bLogDem, int iWaitMs = 120000);
+    std::string CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID, const std::string& sBaseCase);
 
     // The main run: walks every run ID of the current selections and, per
     // result folder, does the steps its flags ask for (run lists and batch
@@ -81,13 +76,12 @@ public:
     // reached only through the given interfaces, each of which may be null.
     // True when every step that reports success succeeded; false after a
     // cancel, a file error or a missing search root.
-    bool RunMeasureAnalysis(std::string completedRunsRootDir, CFile* log, bool listRuns,
-                            bool writeBatch, bool runBatch, bool checkWeighted, bool reweight,
-                            bool includeCompleteRuns, bool checkImpactIDs, bool callCurvato,
-                            bool copyOutputDirs, bool reweightAllExisting, CStatusText* totalText,
+    bool RunMeasureAnalysis(std::string completedRunsRootDir, CFile* log, bool listRuns, bool writeBatch, bool runBatch,
+                            bool checkWeighted, bool reweight, bool includeCompleteRuns, bool checkImpactIDs,
+                            bool callCurvato, bool copyOutputDirs, bool reweightAllExisting, CStatusText* totalText,
                             CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
-                            CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase,
-                            bool deleteImpacts, bool interactiveLoadShapes);
+                            CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase, bool deleteImpacts,
+                            bool interactiveLoadShapes);
     // "C05" and "C08" each followed by their measure case "M05", "M08"; "Msr"
     // removed (all compared without regard to case).
     bool ExpandCodeCaseList(std::vector<std::string>& cases);
@@ -108,16 +102,15 @@ public:
     bool CheckBldgTypeCB8Applicability(const MeasureStruct* pMeasure, const std::string& bldgType);
     bool CheckHVACApplicability(const MeasureStruct* pMeasure, const std::string& hvac, bool residential);
     bool CheckBldgHVACApplicability(const std::string& bldgType, const std::string& hvac);
-    bool CheckVintageApplicability(const MeasureStruct* pMeasure, const std::string& vintage,
-                                   bool standardVintages);
+    bool CheckVintageApplicability(const MeasureStruct* pMeasure, const std::string& vintage, bool standardVintages);
     bool CheckCaseApplicability(const MeasureStruct* pMeasure, const std::string& caseCode);
     bool CheckScheduleApplicability(const MeasureStruct* pMeasure, const std::string& schedule);
     bool IsCaseVintageCombinationValid(const std::string& vintage, const std::string& caseCode);
 
     // The case code actually run: "CB8" (with resolvedToCB8 set) for a code
     // case of an existing vintage when the building-type flag is 2.
-    std::string ResolveCaseCode(const MeasureStruct* pMeasure, const std::string& caseCode,
-                                const std::string& bldgType, const std::string& vintage, bool& resolvedToCB8);
+    std::string ResolveCaseCode(const MeasureStruct* pMeasure, const std::string& caseCode, const std::string& bldgType,
+                                const std::string& vintage, bool& resolvedToCB8);
     // The run ID of the base run that a run of baseCase shares: runID (without
     // ".csv") with the measure's last parameters cut off; empty when a
     // parameter is missing from it.
@@ -186,14 +179,13 @@ public:
     CFile m_LogFile;
     CT08MeasureSymbolTable m_cT08MeasureSymbolTable;
     CLoadShapeExceptionTable m_LoadShapeExceptionTable;
-    CTableList m_Tables;  // holds "BldgHVACSysApplic"
+    CTableList m_Tables;     // holds "BldgHVACSysApplic"
     CProfileFile m_IniFile;  // the settings are read directly, not through it
     std::string m_strLastCAvRunID;
     std::string m_strLastCodeRunID;
     std::string m_strLastMAvRunID;
     std::string m_strMsg;
-    std::vector<std::string> m_saCalcTypes = {"Standard", "Scale",       "Copy",   "Weight",
-                                              "Interpolate", "None", "DirMult"};
+    std::vector<std::string> m_saCalcTypes = {"Standard", "Scale", "Copy", "Weight", "Interpolate", "None", "DirMult"};
     std::string m_strCsvExt = ".csv";
     std::string m_strHourlyZipExt = ".hourly.zip";
     std::string m_strAnnualCsvExt = ".annual.csv";
@@ -227,18 +219,16 @@ private:
         std::string loadShapeID;
         std::string referenceID;
     };
-    bool CheckCurvatoInputs(MeasureStruct& measure, const std::string& dataDir,
-                            const std::string& baseHourlyFile, const std::string& measHourlyFile,
-                            const std::string& impactID, bool useExceptionValues,
+    bool CheckCurvatoInputs(MeasureStruct& measure, const std::string& dataDir, const std::string& baseHourlyFile,
+                            const std::string& measHourlyFile, const std::string& impactID, bool useExceptionValues,
                             const std::string& excCalcType, const std::string& excDayTypeDefFile,
-                            const std::string& excReportDefFile, bool waitForInputFiles,
-                            CurvatoInputs& inputs);
+                            const std::string& excReportDefFile, bool waitForInputFiles, CurvatoInputs& inputs);
     std::vector<std::string> CurvatoArguments(const MeasureStruct& measure, const CurvatoInputs& inputs,
                                               const std::string& dataDir, const std::string& baseHourlyFile,
                                               const std::string& measHourlyFile, const std::string& impactID,
                                               float scaleBasis, bool noZip, bool delCsv, bool logDem) const;
-    int RunCurvato(const std::vector<std::string>& argv, const std::string& impactID,
-                   const std::string& measHourlyFile, int waitMs);
+    int RunCurvato(const std::vector<std::string>& argv, const std::string& impactID, const std::string& measHourlyFile,
+                   int waitMs);
 
     std::string m_strProgramPath;
     int m_nLogLockFd = -1;  // keeps other controllers from writing the same log

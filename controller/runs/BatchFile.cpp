@@ -199,9 +199,10 @@ bool CBatchFile::InitSimvraCOM() {
 bool CBatchFile::InitializeEngineObject() {
     const std::string& dir = m_strProgramDir;
     std::int32_t result = 0;
-    EngineResult hr = m_pSimvraCOM->InitializeEngine(
-        "", dir + "/Simvra/", dir + "/Tresk/Ruleset/Tresk Norvik.bin", "", dir + "/Tresk/Ruleset/Tresk Rules.bin",
-        dir + "/Simvra/VIZI_Rules.bin", "", dir + "/Simvra/Arvolo_Lib.dat", &result);
+    EngineResult hr = m_pSimvraCOM->InitializeEngine("", dir + "/Simvra/", dir + "/Tresk/Ruleset/Tresk Norvik.bin", "",
+                                                     dir + "/Tresk/Ruleset/Tresk Rules.bin",
+                                                     dir + "/Simvra/VIZI_Rules.bin", "", dir + "/Simvra/Arvolo_Lib.dat",
+                                                     &result);
     m_bEngineReady = EngineSucceeded(hr);
     return m_bEngineReady;
 }

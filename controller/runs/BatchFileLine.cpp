@@ -22,8 +22,9 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
         return false;
     };
     if (!pMeasure)
-        return fail(0, " m_cT08MeasureSymbolTable.GetMeasureSymbolIDs Get Measure Pointer Failed, Not Writing Batch "
-                       "for %s \r\n");
+        return fail(0,
+                    " m_cT08MeasureSymbolTable.GetMeasureSymbolIDs Get Measure Pointer Failed, Not Writing Batch "
+                    "for %s \r\n");
 
     // A run ID may leave out its HVAC and thermostat fields; they must not
     // keep the values of the run parsed before.
@@ -40,19 +41,20 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
     int symbolGroup;
     std::string groupType;
     switch (techID.m_cSector.m_nIndex) {
-    case 0:
-        groupType = "Res";
-        symbolGroup = 1;
-        break;
-    case 1:
-        groupType = "NonRes";
-        symbolGroup = 2;
-        break;
-    default:
-        // The measure lists hold only these two sectors; a line without its
-        // group column would shift the engine's columns.
-        return fail(2, " CreateBatchFileLine TechID is neither residential nor non-residential, Not Writing Batch "
-                       "for %s \r\n");
+        case 0:
+            groupType = "Res";
+            symbolGroup = 1;
+            break;
+        case 1:
+            groupType = "NonRes";
+            symbolGroup = 2;
+            break;
+        default:
+            // The measure lists hold only these two sectors; a line without its
+            // group column would shift the engine's columns.
+            return fail(2,
+                        " CreateBatchFileLine TechID is neither residential nor non-residential, Not Writing Batch "
+                        "for %s \r\n");
     }
 
     const std::string& bldgType = m_RunID.m_cBldgType.m_sValue;
@@ -96,4 +98,3 @@ bool CAnalysisController::CreateBatchFileLine(CBatchFile* batchFile, const Measu
     }
     return true;
 }
-

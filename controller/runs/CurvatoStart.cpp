@@ -16,20 +16,17 @@ std::string UpTo(const std::string& text, const std::string& marker) {
 
 }  // namespace
 
-std::string CAnalysisController::CreateLoadShapeID(MeasureStruct* pMeasure,
-                                                   const std::string& sImpactID,
+std::string CAnalysisController::CreateLoadShapeID(MeasureStruct* pMeasure, const std::string& sImpactID,
                                                    const std::string& sBaseCase) {
     const std::string prefix = UpTo(sImpactID, "-m");
     if (!pMeasure) {
-        LogAbove(1, plat::Format(
-                        "CreateLoadShapeID , input pMeasureStruct is not valid for ImpactID = %s \r\n",
-                        sImpactID.c_str()));
+        LogAbove(1, plat::Format("CreateLoadShapeID , input pMeasureStruct is not valid for ImpactID = %s \r\n",
+                                 sImpactID.c_str()));
         return {};
     }
     const int index = BaseCaseIndex(RecordCaseOf(sBaseCase));
     if (index < 0) {
-        LogAbove(1, plat::Format("CreateLoadShapeID , input Case   = %s is not valid \r\n",
-                                 sBaseCase.c_str()));
+        LogAbove(1, plat::Format("CreateLoadShapeID , input Case   = %s is not valid \r\n", sBaseCase.c_str()));
         return {};
     }
     std::string techID = pMeasure->saCaseTextA[index];
@@ -42,13 +39,11 @@ std::string CAnalysisController::CreateLoadShapeID(MeasureStruct* pMeasure,
 }
 
 int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string& sDataDir,
-                                     const std::string& sBaseHourlyDataFile,
-                                     const std::string& sMeasHourlyDataFile,
+                                     const std::string& sBaseHourlyDataFile, const std::string& sMeasHourlyDataFile,
                                      const std::string& sImpactID, float fScaleBasis, CFile* log,
                                      bool bUseExceptionValues, const std::string& sExcCalcType,
-                                     const std::string& sExcDayTypeDefFile,
-                                     const std::string& sExcReportDefFile, bool bWaitForInputFiles,
-                                     bool bNoZip, bool bDelCsv, bool bLogDem, int iWaitMs) {
+                                     const std::string& sExcDayTypeDefFile, const std::string& sExcReportDefFile,
+                                     bool bWaitForInputFiles, bool bNoZip, bool bDelCsv, bool bLogDem, int iWaitMs) {
     // The processor runs in its own folder; the controller's own working
     // folder is never changed, so nothing needs restoring on the way out.
     if (!pMeasure) {
@@ -60,17 +55,16 @@ int CAnalysisController::CallCurvato(MeasureStruct* pMeasure, const std::string&
                             bUseExceptionValues, sExcCalcType, sExcDayTypeDefFile, sExcReportDefFile,
                             bWaitForInputFiles, inputs))
         return -1;
-    const std::vector<std::string> argv =
-        CurvatoArguments(*pMeasure, inputs, sDataDir, sBaseHourlyDataFile, sMeasHourlyDataFile, sImpactID,
-                         fScaleBasis, bNoZip, bDelCsv, bLogDem);
+    const std::vector<std::string> argv = CurvatoArguments(*pMeasure, inputs, sDataDir, sBaseHourlyDataFile,
+                                                           sMeasHourlyDataFile, sImpactID, fScaleBasis, bNoZip, bDelCsv,
+                                                           bLogDem);
     return RunCurvato(argv, sImpactID, sMeasHourlyDataFile, iWaitMs);
 }
 
 bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::string& dataDir,
-                                             const std::string& baseHourlyFile,
-                                             const std::string& measHourlyFile, const std::string& impactID,
-                                             bool useExceptionValues, const std::string& excCalcType,
-                                             const std::string& excDayTypeDefFile,
+                                             const std::string& baseHourlyFile, const std::string& measHourlyFile,
+                                             const std::string& impactID, bool useExceptionValues,
+                                             const std::string& excCalcType, const std::string& excDayTypeDefFile,
                                              const std::string& excReportDefFile, bool waitForInputFiles,
                                              CurvatoInputs& inputs) {
     const char* impact = impactID.c_str();
@@ -79,9 +73,8 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
     bool known = false;
     for (const std::string& type : m_saCalcTypes) known = known || plat::EqualsNoCase(type, calcType);
     if (!known) {
-        LogAbove(1, plat::Format(
-                        "CallCurvato called with invalid ImpactCalcType = %s for ImpactID  = %s \r\n",
-                        calcType.c_str(), impact));
+        LogAbove(1, plat::Format("CallCurvato called with invalid ImpactCalcType = %s for ImpactID  = %s \r\n",
+                                 calcType.c_str(), impact));
         return false;
     }
     const bool standard = IsStandardCalcType(calcType);
@@ -97,12 +90,10 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
 
     const std::string dayTypeFile = useExceptionValues ? excDayTypeDefFile : measure.sDayTypeDefFile;
     const std::string reportFile = useExceptionValues ? excReportDefFile : measure.sReportDefFile;
-    auto checkDefinition = [&](const std::string& name, const char* subFolder,
-                               const char* missingFormat) {
+    auto checkDefinition = [&](const std::string& name, const char* subFolder, const char* missingFormat) {
         if (!standard && name.empty()) return true;
         if (!plat::IsPlainFileName(name)) return refuseName(subFolder, name);
-        if (standard &&
-            !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
+        if (standard && !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
             LogAbove(1, plat::Format(missingFormat, name.c_str(), impact));
             return false;
         }
@@ -132,15 +123,13 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
         }
         return true;
     };
-    if (!checkHourly(baseHourlyFile,
-                     "CallCurvato called with missing sBaseHourlyDataFile = %s for ImpactID = %s \r\n"))
+    if (!checkHourly(baseHourlyFile, "CallCurvato called with missing sBaseHourlyDataFile = %s for ImpactID = %s \r\n"))
         return false;
-    if (!checkHourly(measHourlyFile,
-                     "CallCurvato called with missing sMeasHourlyDataFile = %s for ImpactID = %s \r\n"))
+    if (!checkHourly(measHourlyFile, "CallCurvato called with missing sMeasHourlyDataFile = %s for ImpactID = %s \r\n"))
         return false;
 
-    const std::string baseRunID =
-        baseHourlyFile.find(".csv") == std::string::npos ? std::string() : UpTo(baseHourlyFile, ".csv");
+    const std::string baseRunID = baseHourlyFile.find(".csv") == std::string::npos ? std::string()
+                                                                                   : UpTo(baseHourlyFile, ".csv");
     if (!m_RunID.ParseRunIDFields(baseRunID, true, m_bSimulationEfficiencyOn) && !standard) {
         LogAbove(1, plat::Format("CallCurvato w/ Scale CalcType, unable to parse Case From "
                                  "BaseCaseRunID to determine proper Ref_TechID= %s \r\n",
@@ -154,9 +143,8 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
         const std::string zip = plat::JoinPath(dataDir, loadShapeID + m_strHourlyZipExt);
         if (!plat::FileExists(zip)) {
             LogAbove(1, plat::Format("FileExists() failed for LoadShapeID= %s  \r\n", zip.c_str()));
-            LogAbove(1, plat::Format(
-                            "CallCurvato w/ Missing LoadShapeID= %s for sOutputImpactIDFile = %s \r\n",
-                            loadShapeID.c_str(), impact));
+            LogAbove(1, plat::Format("CallCurvato w/ Missing LoadShapeID= %s for sOutputImpactIDFile = %s \r\n",
+                                     loadShapeID.c_str(), impact));
         } else {
             LogAbove(5, plat::Format("FileExists CallCurvato w/ NonMissing LoadShapeID= %s for "
                                      "sOutputImpactIDFile = %s \r\n",
@@ -193,10 +181,12 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
     return true;
 }
 
-std::vector<std::string> CAnalysisController::CurvatoArguments(
-    const MeasureStruct& measure, const CurvatoInputs& inputs, const std::string& dataDir,
-    const std::string& baseHourlyFile, const std::string& measHourlyFile, const std::string& impactID,
-    float scaleBasis, bool noZip, bool delCsv, bool logDem) const {
+std::vector<std::string> CAnalysisController::CurvatoArguments(const MeasureStruct& measure,
+                                                               const CurvatoInputs& inputs, const std::string& dataDir,
+                                                               const std::string& baseHourlyFile,
+                                                               const std::string& measHourlyFile,
+                                                               const std::string& impactID, float scaleBasis,
+                                                               bool noZip, bool delCsv, bool logDem) const {
     // One argument per value: blanks in a value can no longer shift the
     // processor's positions. An empty end-use text means no end-use shape.
     std::string dataRoot = dataDir;
@@ -229,8 +219,7 @@ int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const 
         std::string commandLine;
         for (const std::string& arg : argv)
             commandLine += (commandLine.empty() ? "" : " ") +
-                           (arg.find(' ') == std::string::npos && !arg.empty() ? arg
-                                                                               : "\"" + arg + "\"");
+                           (arg.find(' ') == std::string::npos && !arg.empty() ? arg : "\"" + arg + "\"");
         LogAbove(1, plat::Format("Before Calling Curvato file=: %s \r\n", impact));
         LogAbove(1, plat::Format("Curvato CommandLine =: %s \r\n", commandLine.c_str()));
     }
@@ -260,19 +249,15 @@ int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const 
                                  "%s for ImpactID = %s \r\n",
                                  measFile, impact));
         LogAbove(0, plat::Format("CallCurvato above failed with error %d: %s \r\n", result.error,
-                                 result.errorText.empty()
-                                     ? "Unknown Error, GetLastError/FormatMessage Failed"
-                                     : result.errorText.c_str()));
+                                 result.errorText.empty() ? "Unknown Error, GetLastError/FormatMessage Failed"
+                                                          : result.errorText.c_str()));
         return -1;
     }
     // The processor reports a stopping error by its exit code.
     if (!result.exited)
-        LogAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal,
-                                 impact));
+        LogAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal, impact));
     else if (result.exitCode != 0)
-        LogAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n",
-                                 result.exitCode, impact));
-    if (m_BatchFile.m_iDebugLevel != 0)
-        LogAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
+        LogAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n", result.exitCode, impact));
+    if (m_BatchFile.m_iDebugLevel != 0) LogAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
     return 0;
 }

@@ -33,8 +33,8 @@ bool MatchFrom(const char* name, const char* mask) {
         }
         if (*mask == '\0') return *name == '\0';
         if (*name == '\0') return false;
-        if (*mask != '?' && std::tolower(static_cast<unsigned char>(*mask)) !=
-                                std::tolower(static_cast<unsigned char>(*name)))
+        if (*mask != '?' &&
+            std::tolower(static_cast<unsigned char>(*mask)) != std::tolower(static_cast<unsigned char>(*name)))
             return false;
     }
 }
@@ -72,12 +72,10 @@ bool IsNewer(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool MatchesFileMask(const std::string& name, const std::string& mask) {
-    return MatchFrom(name.c_str(), mask.c_str());
-}
+bool MatchesFileMask(const std::string& name, const std::string& mask) { return MatchFrom(name.c_str(), mask.c_str()); }
 
-bool CDirCopier::CopyDirs(const std::string& sSourceDir, const std::string& sDestDir, CFile* log,
-                          int level, bool newerOnly, bool tstatWeightedOnly) {
+bool CDirCopier::CopyDirs(const std::string& sSourceDir, const std::string& sDestDir, CFile* log, int level,
+                          bool newerOnly, bool tstatWeightedOnly) {
     const std::string switches = newerOnly ? " /Y /D /Q" : " /Y /Q";
     std::vector<std::string> masks;
     if (tstatWeightedOnly)
@@ -99,33 +97,30 @@ bool CDirCopier::CopyDirs(const std::string& sSourceDir, const std::string& sDes
         LogAbove(level, 4, log, m_strMessage);
 
         if (!plat::DirectoryExists(sSourceDir))
-            return fail(plat::Format(
-                "CopyDirs failed, source folder not found with sSourceDir = %s sDestDir = %s \r\n",
-                sSourceDir.c_str(), sDestDir.c_str()));
+            return fail(plat::Format("CopyDirs failed, source folder not found with sSourceDir = %s sDestDir = %s \r\n",
+                                     sSourceDir.c_str(), sDestDir.c_str()));
         std::error_code ec;
         std::vector<fs::path> files;
         for (fs::directory_iterator it(sSourceDir, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeEc;
-            if (it->is_regular_file(typeEc) &&
-                MatchesFileMask(it->path().filename().string(), mask))
+            if (it->is_regular_file(typeEc) && MatchesFileMask(it->path().filename().string(), mask))
                 files.push_back(it->path());
         }
         if (ec)
-            return fail(plat::Format("CopyDirs failed to read sSourceDir = %s : %s \r\n",
-                                     sSourceDir.c_str(), ec.message().c_str()));
+            return fail(plat::Format("CopyDirs failed to read sSourceDir = %s : %s \r\n", sSourceDir.c_str(),
+                                     ec.message().c_str()));
         if (files.empty()) continue;
         fs::create_directories(sDestDir, ec);
         if (ec || !plat::DirectoryExists(sDestDir) || IsReadOnly(sDestDir))
-            return fail(plat::Format("CopyDirs failed to create or write sDestDir = %s : %s \r\n",
-                                     sDestDir.c_str(),
+            return fail(plat::Format("CopyDirs failed to create or write sDestDir = %s : %s \r\n", sDestDir.c_str(),
                                      ec ? ec.message().c_str() : "read-only folder"));
         for (const fs::path& from : files) {
             const fs::path to = fs::path(sDestDir) / from.filename();
             if (newerOnly && !IsNewer(from, to)) continue;
             std::string error;
             if (!CopyOneFile(from, to, error))
-                return fail(plat::Format("CopyDirs failed to copy %s to %s : %s \r\n",
-                                         from.c_str(), to.c_str(), error.c_str()));
+                return fail(plat::Format("CopyDirs failed to copy %s to %s : %s \r\n", from.c_str(), to.c_str(),
+                                         error.c_str()));
         }
     }
     return true;

@@ -12,8 +12,8 @@ public:
     // True when every file was copied; false at the first failure, which is
     // logged when level is above 0. The command each step stands for is logged
     // when level is above 4.
-    bool CopyDirs(const std::string& sSourceDir, const std::string& sDestDir, CFile* log, int level,
-                  bool newerOnly, bool tstatWeightedOnly);
+    bool CopyDirs(const std::string& sSourceDir, const std::string& sDestDir, CFile* log, int level, bool newerOnly,
+                  bool tstatWeightedOnly);
 
     std::string m_strMessage;
 };

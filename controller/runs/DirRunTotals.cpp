@@ -7,8 +7,7 @@
 
 namespace {
 
-void WriteRow(CRunList* list, int row, const char* label, const std::string& dir, int a, int b,
-              int c) {
+void WriteRow(CRunList* list, int row, const char* label, const std::string& dir, int a, int b, int c) {
     list->SetItemText(row, 0, label);
     list->SetItemText(row, 1, dir);
     list->SetItemText(row, 2, plat::Format("%d", a));
@@ -50,19 +49,16 @@ bool CDirRunTotals::AddDirCounts(const std::string& dir, int applicable, int mis
 
 bool CDirRunTotals::ShowInListCtrl(CRunList* list) const {
     if (!list) return false;
-    WriteRow(list, 0, "CurrentDir", m_strCurrentDir, m_nCurrentApplicable, m_nCurrentMissing,
-             m_nCurrentFailed);
+    WriteRow(list, 0, "CurrentDir", m_strCurrentDir, m_nCurrentApplicable, m_nCurrentMissing, m_nCurrentFailed);
     WriteRow(list, 1, "PrevDir", m_strPrevDir, m_nPrevApplicable, m_nPrevMissing, m_nPrevFailed);
     WriteRow(list, 2, "RunningTotal", "", m_nTotalApplicable, m_nTotalMissing, m_nTotalFailed);
     return true;
 }
 
-bool CDirRunTotals::ShowCurrentCounts(CRunList* list, int applicable, int missing,
-                                      int failed) const {
+bool CDirRunTotals::ShowCurrentCounts(CRunList* list, int applicable, int missing, int failed) const {
     if (!list) return false;
     WriteCounts(list, 0, applicable, missing, failed);
-    WriteCounts(list, 2, m_nTotalApplicable + applicable, m_nTotalMissing + missing,
-                m_nTotalFailed + failed);
+    WriteCounts(list, 2, m_nTotalApplicable + applicable, m_nTotalMissing + missing, m_nTotalFailed + failed);
     return true;
 }
 
@@ -78,10 +74,8 @@ std::string FormatTimeEstimateAt(int startTime, int done, int total, std::time_t
         mins = static_cast<float>(elapsed - hours * 60.0);
     }
     float remaining = 0.0f;
-    if (done != 0)
-        remaining = static_cast<float>(static_cast<double>(total - done) / done * elapsed);
-    const std::time_t finish = static_cast<std::time_t>(nowSecs) +
-                               static_cast<std::time_t>(remaining * 60.0);
+    if (done != 0) remaining = static_cast<float>(static_cast<double>(total - done) / done * elapsed);
+    const std::time_t finish = static_cast<std::time_t>(nowSecs) + static_cast<std::time_t>(remaining * 60.0);
     int remHours = 0;
     int days = 0;
     if (remaining > 60.0) {
@@ -95,14 +89,11 @@ std::string FormatTimeEstimateAt(int startTime, int done, int total, std::time_t
     std::string text = plat::Format("Elapsed Time = %d hours, %5.2f mins \n", hours, mins);
     if (remaining < 0.0f) remaining = 0.0f;
     if (days > 0)
-        text += plat::Format(
-            "Estimated Additional Time To Finish = %d days, %d hours, %8.2f mins \n", days,
-            remHours, remaining);
+        text += plat::Format("Estimated Additional Time To Finish = %d days, %d hours, %8.2f mins \n", days, remHours,
+                             remaining);
     else
-        text += plat::Format("Estimated Additional Time To Finish = %d hours, %5.2f mins \n",
-                             remHours, remaining);
+        text += plat::Format("Estimated Additional Time To Finish = %d hours, %5.2f mins \n", remHours, remaining);
     // The 12-hour clock without a leading zero.
-    text += "Estimated Finish Time Is " + plat::FormatTime("%-I:%M:%S %p , %a ,%b %d", finish) +
-            " \n";
+    text += "Estimated Finish Time Is " + plat::FormatTime("%-I:%M:%S %p , %a ,%b %d", finish) + " \n";
     return text;
 }

@@ -26,10 +26,7 @@ constexpr int kCancelDialogTemplate = 230;
 constexpr int kResidentialSector = 0;
 constexpr int kNonResidentialSector = 1;
 
-bool Contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
-
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 bool IsResidentialBuilding(const std::string& bldgType) {
     return plat::EqualsNoCase(bldgType, "DMO") || plat::EqualsNoCase(bldgType, "SFM") ||
@@ -43,10 +40,9 @@ void CreateFolder(const std::string& path) {
 }
 
 // root/B/wZ/vV
-std::string ResultFolder(const std::string& root, const std::string& bldgType,
-                         const std::string& zone, const std::string& folderVintage) {
-    return plat::JoinPath(plat::JoinPath(plat::JoinPath(root, bldgType), "w" + zone),
-                          "v" + folderVintage);
+std::string ResultFolder(const std::string& root, const std::string& bldgType, const std::string& zone,
+                         const std::string& folderVintage) {
+    return plat::JoinPath(plat::JoinPath(plat::JoinPath(root, bldgType), "w" + zone), "v" + folderVintage);
 }
 
 }  // namespace
@@ -79,9 +75,8 @@ private:
     void Folder(const std::string& bldgType, const std::string& zone, const std::string& vintage);
     void Pass(AnalysisPass pass);
     void WalkRuns(AnalysisPass pass);
-    void TechIDRuns(AnalysisPass pass, const std::string& hvac, const std::string& tstat,
-                    const std::string& schedule, const std::string& techID, MeasureStruct* record,
-                    bool residential);
+    void TechIDRuns(AnalysisPass pass, const std::string& hvac, const std::string& tstat, const std::string& schedule,
+                    const std::string& techID, MeasureStruct* record, bool residential);
     bool VintageTest(MeasureStruct* record, const std::string& runCase, bool cb8Repeat);
     void RunListStep(const RunContext& run);
     void FlushPending();
@@ -94,7 +89,9 @@ private:
     void RefreshTimeAtPassStart();
     void EndOfWalk();
     int RunsSeen() const { return m_nComplete + m_nMissing + m_nNotApplicable; }
-    int ImpactsSeen() const { return m_controller.m_nMissing + m_controller.m_nComplete + m_controller.m_nNotApplicable; }
+    int ImpactsSeen() const {
+        return m_controller.m_nMissing + m_controller.m_nComplete + m_controller.m_nNotApplicable;
+    }
     std::string Estimate(int done, int total) { return m_controller.FormatTimeEstimate(m_nStart, done, total); }
     void SetTimeText(const std::string& text) {
         m_strTimeText = text;
@@ -114,12 +111,11 @@ private:
         int sector = -1;
         MeasureStruct* record = nullptr;
     };
-    std::vector<std::string> m_bldgTypes, m_zones, m_vintages, m_hvacs, m_tstats, m_schedules,
-        m_cases;
+    std::vector<std::string> m_bldgTypes, m_zones, m_vintages, m_hvacs, m_tstats, m_schedules, m_cases;
     std::vector<TechIDEntry> m_techIDs;
 
-    std::unique_ptr<CTextioFile> m_completedRuns, m_missingRuns, m_validWtd, m_outdatedWtd,
-        m_completeImpacts, m_missingImpacts, m_missingWghtgInput;
+    std::unique_ptr<CTextioFile> m_completedRuns, m_missingRuns, m_validWtd, m_outdatedWtd, m_completeImpacts,
+        m_missingImpacts, m_missingWghtgInput;
     std::unique_ptr<CCancelPoll> m_cancel;
     bool m_bPageDisabled = false;
 
@@ -153,13 +149,13 @@ bool CAnalysisController::ExpandCodeCaseList(std::vector<std::string>& cases) {
     return true;
 }
 
-bool CAnalysisController::RunMeasureAnalysis(
-    std::string completedRunsRootDir, CFile* log, bool listRuns, bool writeBatch, bool runBatch,
-    bool checkWeighted, bool reweight, bool includeCompleteRuns, bool checkImpactIDs,
-    bool callCurvato, bool copyOutputDirs, bool reweightAllExisting, CStatusText* totalText,
-    CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
-    CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase, bool deleteImpacts,
-    bool interactiveLoadShapes) {
+bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, CFile* log, bool listRuns,
+                                             bool writeBatch, bool runBatch, bool checkWeighted, bool reweight,
+                                             bool includeCompleteRuns, bool checkImpactIDs, bool callCurvato,
+                                             bool copyOutputDirs, bool reweightAllExisting, CStatusText* totalText,
+                                             CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
+                                             CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase,
+                                             bool deleteImpacts, bool interactiveLoadShapes) {
     MainRunArgs args;
     args.log = log;
     args.listRuns = listRuns;
@@ -185,16 +181,17 @@ bool CAnalysisController::RunMeasureAnalysis(
 }
 
 bool CMainRun::Run() {
-    m_controller.m_nComplete = m_controller.m_nMissing = m_controller.m_nNotApplicable = m_controller.m_nChecked = m_controller.m_nTotal = 0;
+    m_controller.m_nComplete = m_controller.m_nMissing = m_controller.m_nNotApplicable = m_controller.m_nChecked =
+        m_controller.m_nTotal = 0;
     m_controller.m_strLastCAvRunID.clear();
     m_controller.m_strLastCodeRunID.clear();
     m_controller.m_strLastMAvRunID.clear();
-    m_nFinalPass = m_args.loadDatabase                     ? DatabaseLoadPass
-                   : m_args.copyOutputDirs                 ? CopyPass
+    m_nFinalPass = m_args.loadDatabase                          ? DatabaseLoadPass
+                   : m_args.copyOutputDirs                      ? CopyPass
                    : m_args.callCurvato || m_args.deleteImpacts ? ImpactPass
                    : m_args.reweight || m_args.checkWeighted    ? WeightedCheckPass
-                   : m_args.runBatch                       ? BatchRunPass
-                                                      : RunListPass;
+                   : m_args.runBatch                            ? BatchRunPass
+                                                                : RunListPass;
 
     const std::string& root = m_controller.m_strCompletedRunsSearchRootDir;
     if (!m_controller.DirectoryExists(root)) {
@@ -202,8 +199,8 @@ bool CMainRun::Run() {
             CreateFolder(root);
         } else {
             m_controller.LogAbove(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
-                                "cannot check for RunIDs,etc.",
-                                root.c_str()));
+                                                  "cannot check for RunIDs,etc.",
+                                                  root.c_str()));
             return false;
         }
     }
@@ -234,8 +231,7 @@ bool CMainRun::Run() {
     CloseListFiles(true);
     if (m_bPageDisabled) m_args.parentPage->EnableWindow(true);
     if (finished && m_controller.m_nFailedSimulations > 0 && m_controller.m_iErrorAction > 3)
-        MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n",
-                                m_controller.m_nFailedSimulations),
+        MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n", m_controller.m_nFailedSimulations),
                    "Error", MB_OK | MB_ICONEXCLAMATION);
     return m_bResult;
 }
@@ -251,13 +247,15 @@ void CMainRun::OpenListFiles() {
     m_completeImpacts = create(m_controller.m_strCompleteImpactIDsFile);
     m_missingImpacts = create(m_controller.m_strMissingImpactIDsFile);
     m_missingWghtgInput = create(m_controller.m_strMissingWghtgInputFile);
-    m_controller.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n", m_controller.m_strCompletedRunIDsFile.c_str()));
-    m_controller.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n", m_controller.m_strMissingRunIDsFile.c_str()));
+    m_controller.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n",
+                                          m_controller.m_strCompletedRunIDsFile.c_str()));
+    m_controller.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n",
+                                          m_controller.m_strMissingRunIDsFile.c_str()));
 }
 
 void CMainRun::CloseListFiles(bool quietly) {
-    for (auto* file : {&m_completedRuns, &m_missingRuns, &m_validWtd, &m_outdatedWtd,
-                       &m_completeImpacts, &m_missingImpacts, &m_missingWghtgInput}) {
+    for (auto* file : {&m_completedRuns, &m_missingRuns, &m_validWtd, &m_outdatedWtd, &m_completeImpacts,
+                       &m_missingImpacts, &m_missingWghtgInput}) {
         if (!*file) continue;
         std::unique_ptr<CTextioFile> closing = std::move(*file);
         if (quietly)
@@ -270,9 +268,9 @@ void CMainRun::CloseListFiles(bool quietly) {
 void CMainRun::ReportFileError() {
     std::string message = "Error opening files: " + m_controller.m_strCompletedRunIDsFile;
     for (const std::string* path :
-         {&m_controller.m_strMissingRunIDsFile, &m_controller.m_strCompleteImpactIDsFile, &m_controller.m_strMissingImpactIDsFile,
-          &m_controller.m_strMissingWghtgInputFile, &m_controller.m_strValidWtdIDsFile,
-          &m_controller.m_strMissingOrOutdatedWeightingIDsFile})
+         {&m_controller.m_strMissingRunIDsFile, &m_controller.m_strCompleteImpactIDsFile,
+          &m_controller.m_strMissingImpactIDsFile, &m_controller.m_strMissingWghtgInputFile,
+          &m_controller.m_strValidWtdIDsFile, &m_controller.m_strMissingOrOutdatedWeightingIDsFile})
         message += " Or" + *path;
     m_controller.LogAbove(0, message);
     if (m_controller.m_iErrorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
@@ -309,15 +307,13 @@ void CMainRun::Walk() {
     }
 
     long long total = static_cast<long long>(m_techIDs.size());
-    for (const auto* list : {&m_bldgTypes, &m_zones, &m_vintages, &m_hvacs, &m_tstats,
-                             &m_schedules, &m_cases})
+    for (const auto* list : {&m_bldgTypes, &m_zones, &m_vintages, &m_hvacs, &m_tstats, &m_schedules, &m_cases})
         total *= static_cast<long long>(list->size());
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
     m_controller.m_nTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
     m_nStep = std::max(1, m_nTotal / 100);
-    if (m_args.totalText)
-        m_args.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
+    if (m_args.totalText) m_args.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
     m_nStart = static_cast<int>(m_controller.Now());
     if (!m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir))
         CreateFolder(m_controller.m_strSimulationOutputRootDir);
@@ -327,16 +323,16 @@ void CMainRun::Walk() {
             for (const std::string& vintage : m_vintages) Folder(bldgType, zone, vintage);
 }
 
-void CMainRun::Folder(const std::string& bldgType, const std::string& zone,
-                      const std::string& vintage) {
+void CMainRun::Folder(const std::string& bldgType, const std::string& zone, const std::string& vintage) {
     m_folder = FolderContext();
     m_folder.bldgType = bldgType;
     m_folder.zone = zone;
     m_folder.vintage = vintage;
-    m_folder.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1)
-                                                                              : vintage;
-    m_folder.searchDir = ResultFolder(m_controller.m_strCompletedRunsSearchRootDir, bldgType, zone, m_folder.folderVintage);
-    m_folder.outputDir = ResultFolder(m_controller.m_strSimulationOutputRootDir, bldgType, zone, m_folder.folderVintage);
+    m_folder.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1) : vintage;
+    m_folder.searchDir = ResultFolder(m_controller.m_strCompletedRunsSearchRootDir, bldgType, zone,
+                                      m_folder.folderVintage);
+    m_folder.outputDir = ResultFolder(m_controller.m_strSimulationOutputRootDir, bldgType, zone,
+                                      m_folder.folderVintage);
     m_folder.databaseDir = ResultFolder(m_controller.m_strMysqlSourceRootDir, bldgType, zone, m_folder.folderVintage);
     m_folder.waitForInputFiles = true;
 
@@ -397,8 +393,8 @@ void CMainRun::WalkRuns(AnalysisPass pass) {
                     m_bResult = entry.parsed && m_bResult;
                     if (!entry.record) {
                         m_controller.LogAbove(0, plat::Format("Failed Find TechID pointer from MeasureList For TechID "
-                                            "= %s \r\n",
-                                            entry.techID.c_str()));
+                                                              "= %s \r\n",
+                                                              entry.techID.c_str()));
                         continue;
                     }
                     TechIDRuns(pass, hvac, tstat, schedule, entry.techID, entry.record,
@@ -407,8 +403,8 @@ void CMainRun::WalkRuns(AnalysisPass pass) {
 }
 
 void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std::string& tstat,
-                          const std::string& schedule, const std::string& techID,
-                          MeasureStruct* record, bool residential) {
+                          const std::string& schedule, const std::string& techID, MeasureStruct* record,
+                          bool residential) {
     // Tests that do not depend on the case.
     const bool hvacTest = residential ? m_controller.CheckHVACApplicability(record, hvac, true)
                                       : hvac.empty() || m_controller.CheckHVACApplicability(record, hvac, false);
@@ -420,9 +416,9 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
                           Contains(plat::ToUpper(record->sImplStatus), "IMPLEMENTED");
         if (!implementedTest)
             m_controller.LogAbove(3, plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s "
-                                "VintCat %s  \r\n",
-                                techID.c_str(), m_folder.bldgType.c_str(), hvac.c_str(),
-                                m_folder.vintage.c_str()));
+                                                  "VintCat %s  \r\n",
+                                                  techID.c_str(), m_folder.bldgType.c_str(), hvac.c_str(),
+                                                  m_folder.vintage.c_str()));
     }
     const bool otherCalculation = !IsStandardCalcType(record->sCalcType);
 
@@ -458,18 +454,17 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
     run.idMeasure = "-m" + (techID.size() > 4 ? techID.substr(4) : std::string());
 
     // The tests that do not depend on the case decide for every case at once.
-    const bool techIDApplies = m_controller.CheckScheduleApplicability(record, schedule) && hvacTest &&
-                               tstatTest && bldgHvacTest &&
-                               m_controller.CheckBldgTypeApplicability(record, m_folder.bldgType) &&
+    const bool techIDApplies = m_controller.CheckScheduleApplicability(record, schedule) && hvacTest && tstatTest &&
+                               bldgHvacTest && m_controller.CheckBldgTypeApplicability(record, m_folder.bldgType) &&
                                implementedTest &&
-                               !((pass == RunListPass || pass == WeightedCheckPass) &&
-                                 otherCalculation);
+                               !((pass == RunListPass || pass == WeightedCheckPass) && otherCalculation);
     for (const std::string& caseCode : *cases) {
         bool applicable = false;
         std::string runCase;
         if (techIDApplies) {
             bool resolvedToCB8 = false;
-            runCase = m_controller.ResolveCaseCode(record, caseCode, m_folder.bldgType, m_folder.vintage, resolvedToCB8);
+            runCase = m_controller.ResolveCaseCode(record, caseCode, m_folder.bldgType, m_folder.vintage,
+                                                   resolvedToCB8);
             const bool cb8Repeat = cb8Seen && plat::EqualsNoCase(runCase, "CB8") && resolvedToCB8;
             applicable = m_controller.CheckCaseApplicability(record, caseCode) &&
                          VintageTest(record, runCase, cb8Repeat) && !cb8Repeat;
@@ -504,8 +499,7 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
         } else if (pass == RunListPass) {
             ++m_folder.notApplicable;
             ++m_nNotApplicable;
-        } else if ((pass == DatabaseLoadPass || (pass == ImpactPass && m_args.checkImpactIDs)) &&
-                   caseCode != "Msr") {
+        } else if ((pass == DatabaseLoadPass || (pass == ImpactPass && m_args.checkImpactIDs)) && caseCode != "Msr") {
             ++m_controller.m_nNotApplicable;
         }
         UpdateProgress(pass);
@@ -516,15 +510,16 @@ bool CMainRun::VintageTest(MeasureStruct* record, const std::string& runCase, bo
     bool test;
     auto fromFolderLists = [&] {
         return m_controller.CheckVintageApplicability(record, m_folder.vintage,
-                                           !plat::EqualsNoCase(m_folder.bldgType, "DMO")) &&
+                                                      !plat::EqualsNoCase(m_folder.bldgType, "DMO")) &&
                m_controller.IsCaseVintageCombinationValid(m_folder.vintage, runCase);
     };
     if (m_controller.m_bSelectFromDirectoryStructure) {
         test = fromFolderLists();
     } else {
-        const int vintageAt =
-            m_controller.m_RunID.FindIndexNoCase(m_folder.vintage, m_controller.m_RunID.m_saExistingVintageCodes, 0);
-        const int zoneAt = m_controller.m_RunID.FindIndexNoCase(m_folder.zone, m_controller.m_RunID.m_saUtilityCodes, 0);
+        const int vintageAt = m_controller.m_RunID.FindIndexNoCase(m_folder.vintage,
+                                                                   m_controller.m_RunID.m_saExistingVintageCodes, 0);
+        const int zoneAt = m_controller.m_RunID.FindIndexNoCase(m_folder.zone, m_controller.m_RunID.m_saUtilityCodes,
+                                                                0);
         if (vintageAt >= 0 && zoneAt >= 0)
             test = vintageAt == zoneAt;
         else if (plat::EqualsNoCase(m_folder.vintage, "Ex") && zoneAt < 0)
@@ -538,7 +533,7 @@ bool CMainRun::VintageTest(MeasureStruct* record, const std::string& runCase, bo
 
 void CMainRun::RunListStep(const RunContext& run) {
     m_strPhase = (m_args.runBatch ? std::string("Checking Missing RunIDs/Writing Batch File \r\n")
-                             : std::string("Checking Missing RunIDs \r\n")) +
+                                  : std::string("Checking Missing RunIDs \r\n")) +
                  plat::Format("Current Directory = %s \r\n", m_folder.outputDir.c_str());
 
     const std::string& caseCode = run.caseCode;
@@ -551,8 +546,8 @@ void CMainRun::RunListStep(const RunContext& run) {
                 // No run of that name can exist: the run failed before it
                 // could be listed or simulated.
                 m_controller.LogAbove(0, plat::Format("SubtractParams found no base RunID for RunID %s, counted as "
-                                    "a failed run \r\n",
-                                    run.runID.c_str()));
+                                                      "a failed run \r\n",
+                                                      run.runID.c_str()));
                 ++m_folder.failed;
                 ++m_controller.m_nFailedSimulations;
                 return;
@@ -581,7 +576,8 @@ void CMainRun::RunListStep(const RunContext& run) {
         if (m_args.listRuns) {
             ++m_nComplete;
             ++m_folder.applicable;
-            if (m_args.dirList) m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
+            if (m_args.dirList)
+                m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
             m_controller.WriteIDToFile(runID, m_completedRuns.get());
         }
     } else {
@@ -590,14 +586,15 @@ void CMainRun::RunListStep(const RunContext& run) {
         ++m_nMissing;
         ++m_folder.missing;
         ++m_folder.applicable;
-        if (m_args.dirList) m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
+        if (m_args.dirList)
+            m_totals.ShowCurrentCounts(m_args.dirList, m_folder.applicable, m_folder.missing, m_folder.failed);
         m_controller.WriteIDToFile(runID, m_missingRuns.get());
     }
 
     if (!(m_args.writeBatch && writeFlag && runFlag && IsStandardCalcType(run.record->sCalcType))) return;
     if (m_args.includeCompleteRuns) {
-        m_bResult = m_controller.CreateBatchFileLine(&m_controller.m_BatchFile, run.record, runID, m_folder.outputDir, batchCase,
-                                          true) &&
+        m_bResult = m_controller.CreateBatchFileLine(&m_controller.m_BatchFile, run.record, runID, m_folder.outputDir,
+                                                     batchCase, true) &&
                     m_bResult;
         return;
     }
@@ -610,8 +607,7 @@ void CMainRun::RunListStep(const RunContext& run) {
 void CMainRun::FlushPending() {
     for (const StringTriple& entry : m_pending)
         m_bResult = m_controller.CreateBatchFileLine(&m_controller.m_BatchFile, entry.m_pMeasure, entry.m_strRunID,
-                                          entry.m_strOutputDir, entry.m_strRunType,
-                                          entry.m_bSymbolIDs) &&
+                                                     entry.m_strOutputDir, entry.m_strRunType, entry.m_bSymbolIDs) &&
                     m_bResult;
     // Written once: a later flush must not repeat them.
     m_pending.clear();
@@ -631,8 +627,7 @@ void CMainRun::WriteFolderBatch() {
 }
 
 void CMainRun::RunFolderBatch() {
-    m_strPhase = "Calling Batch File \r\n" +
-                 plat::Format("Current Directory = %s \n", m_folder.outputDir.c_str());
+    m_strPhase = "Calling Batch File \r\n" + plat::Format("Current Directory = %s \n", m_folder.outputDir.c_str());
     SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
 
     CBatchFile& batch = m_controller.m_BatchFile;
@@ -646,8 +641,8 @@ void CMainRun::RunFolderBatch() {
         m_controller.m_nFailedSimulations += engineFailed;
         if (engineFailed > 0)
             m_controller.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
-                                "failures in dir %s",
-                                engineFailed, m_folder.outputDir.c_str()));
+                                                  "failures in dir %s",
+                                                  engineFailed, m_folder.outputDir.c_str()));
     }
     CFileTreeOps().Copy(batch.m_strBatchFilePath, m_folder.outputDir);
     if (m_bResult) m_controller.DeleteBatchFileLogged(&batch, m_args.log);
@@ -668,7 +663,8 @@ void CMainRun::CopyFolder() {
     } else {
         CDirCopier copier;
         copied = copier.CopyDirs(m_folder.outputDir, plat::JoinPath(destination, "v" + m_folder.folderVintage),
-                                 m_args.log, m_controller.m_iErrorAction, true, IsResidentialBuilding(m_folder.bldgType));
+                                 m_args.log, m_controller.m_iErrorAction, true,
+                                 IsResidentialBuilding(m_folder.bldgType));
     }
     m_bResult = copied && m_bResult;
 }
@@ -708,14 +704,13 @@ void CMainRun::ShowSummary() {
 
 void CMainRun::UpdateProgress(AnalysisPass pass) {
     const int runs = RunsSeen();
-    const bool refresh =
-        (m_args.listRuns && (runs % m_nStep == 0 || m_args.runBatch)) ||
-        (!m_args.listRuns && m_args.checkImpactIDs && (ImpactsSeen() % m_nStep == 0 || m_args.runBatch));
+    const bool refresh = (m_args.listRuns && (runs % m_nStep == 0 || m_args.runBatch)) ||
+                         (!m_args.listRuns && m_args.checkImpactIDs &&
+                          (ImpactsSeen() % m_nStep == 0 || m_args.runBatch));
     if (!refresh) return;
     ShowSummary();
     m_nDone = pass == m_nFinalPass ? runs : runs - m_folder.applicable - m_folder.notApplicable;
-    if (m_nTotal != 0)
-        m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
+    if (m_nTotal != 0) m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
     if (m_args.progressBar) m_args.progressBar->SetPos(m_nPercent);
     if (m_nDone != 0) {
         SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
@@ -733,11 +728,13 @@ void CMainRun::RefreshTimeAtPassStart() {
     } else if (m_args.loadDatabase && !m_args.listRuns) {
         m_controller.m_nChecked = ImpactsSeen();
         const double elapsed = (static_cast<double>(m_controller.Now()) - m_nStart) / 60.0;
-        const double remaining =
-            m_controller.m_nChecked == 0 ? 0.0 : (m_controller.m_nTotal - m_controller.m_nChecked) * elapsed / m_controller.m_nChecked;
-        m_strTimeText = m_strPhase + plat::Format("Elapsed Time = %8.2f mins, Estimated Additional "
-                                                  "Time To Finish = %8.2f mins \n",
-                                                  elapsed, remaining);
+        const double remaining = m_controller.m_nChecked == 0 ? 0.0
+                                                              : (m_controller.m_nTotal - m_controller.m_nChecked) *
+                                                                    elapsed / m_controller.m_nChecked;
+        m_strTimeText = m_strPhase + plat::Format(
+                                         "Elapsed Time = %8.2f mins, Estimated Additional "
+                                         "Time To Finish = %8.2f mins \n",
+                                         elapsed, remaining);
     }
     if (m_args.elapsedText) m_args.elapsedText->SetWindowText(m_strTimeText);
 }
@@ -745,8 +742,7 @@ void CMainRun::RefreshTimeAtPassStart() {
 void CMainRun::EndOfWalk() {
     ShowSummary();
     m_nDone = RunsSeen();
-    if (m_nTotal != 0)
-        m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
+    if (m_nTotal != 0) m_nPercent = static_cast<int>(static_cast<double>(m_nDone) / m_nTotal * 100.0);
     if (m_args.progressBar) m_args.progressBar->SetPos(m_nPercent);
     if (m_nDone != 0) {
         SetTimeText("Finished \r\n" + Estimate(m_nDone, m_nTotal));

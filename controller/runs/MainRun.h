@@ -17,8 +17,8 @@ enum AnalysisPass {
 // A batch line held back until its TechID's measure run shows whether any
 // run of the TechID is missing.
 struct StringTriple {
-    StringTriple(const MeasureStruct* measure, std::string runID, std::string outputDir,
-                 std::string runType, bool symbolIDs)
+    StringTriple(const MeasureStruct* measure, std::string runID, std::string outputDir, std::string runType,
+                 bool symbolIDs)
         : m_pMeasure(measure),
           m_strRunID(std::move(runID)),
           m_strOutputDir(std::move(outputDir)),

@@ -20,9 +20,7 @@ const char* const kImpactIDField = "ImpactID";
 const char* const kLoadShapeIDField = "loadshapeid";
 const char* const kEndUseSuffix = "_EU";
 
-bool IsMeasureRunCase(const std::string& runCase) {
-    return runCase == "Msr" || runCase == "M05" || runCase == "M08";
-}
+bool IsMeasureRunCase(const std::string& runCase) { return runCase == "Msr" || runCase == "M05" || runCase == "M08"; }
 
 int NumberOf(const std::map<std::string, int>& numbers, const std::string& code) {
     auto it = numbers.find(code);
@@ -31,8 +29,7 @@ int NumberOf(const std::map<std::string, int>& numbers, const std::string& code)
 
 }  // namespace
 
-ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run,
-                                    std::vector<std::string>& baseCases) {
+ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, std::vector<std::string>& baseCases) {
     ImpactStepResult result;
     if (pass == DatabaseLoadPass && m_args.loadDatabase)
         m_phase = "Loading Results to mysql Database \n";
@@ -52,8 +49,8 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run,
 
     for (const std::string& baseCase : baseCases) {
         bool resolvedToCB8 = false;
-        const std::string baseRunCase =
-            m_controller.ResolveCaseCode(run.record, baseCase, m_folder.bldgType, m_folder.vintage, resolvedToCB8);
+        const std::string baseRunCase = m_controller.ResolveCaseCode(run.record, baseCase, m_folder.bldgType,
+                                                                     m_folder.vintage, resolvedToCB8);
         const std::string impactID = run.idPrefix + "-b" + baseRunCase + "-eMsr" + run.idMeasure;
         std::string baseFile = run.idPrefix + "-c" + baseRunCase + run.idMeasure + m_controller.m_strCsvExt;
         if (m_controller.m_bSimulationEfficiencyOn)
@@ -61,10 +58,10 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run,
         const std::string loadShapeID = m_controller.CreateLoadShapeID(run.record, impactID, baseRunCase);
 
         if (pass == DatabaseLoadPass) {
-            const std::string hourlyFile =
-                plat::JoinPath(m_folder.databaseDir, loadShapeID + m_controller.m_strHourlyZipExt);
-            const std::string annualFile =
-                plat::JoinPath(m_folder.databaseDir, impactID + m_controller.m_strAnnualCsvExt);
+            const std::string hourlyFile = plat::JoinPath(m_folder.databaseDir,
+                                                          loadShapeID + m_controller.m_strHourlyZipExt);
+            const std::string annualFile = plat::JoinPath(m_folder.databaseDir,
+                                                          impactID + m_controller.m_strAnnualCsvExt);
             const bool present = m_controller.DirectoryExists(m_folder.databaseDir) && plat::FileExists(hourlyFile) &&
                                  plat::FileExists(annualFile);
             if (present) {
@@ -74,20 +71,21 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run,
             } else if (include) {
                 if (!m_args.checkImpactIDs) ++m_controller.m_nMissing;
                 m_controller.LogAbove(1, "Error Loading ImpactIDs to Database hourly or annual file missing = " +
-                           impactID + "\r\n");
+                                             impactID + "\r\n");
                 m_controller.LogAbove(1, plat::Format("Expected annual file = %s at dir = %s \r\n", annualFile.c_str(),
-                                    m_folder.databaseDir.c_str()));
+                                                      m_folder.databaseDir.c_str()));
                 m_controller.LogAbove(1, plat::Format("Expected hourly file = %s at dir = %s \r\n", hourlyFile.c_str(),
-                                    m_folder.databaseDir.c_str()));
+                                                      m_folder.databaseDir.c_str()));
             }
             continue;
         }
 
         bool missing;
         if (m_controller.m_bSelectFromDirectoryStructure) {
-            missing = !(m_folder.searchable &&
-                        plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_controller.m_strHourlyZipExt)) &&
-                        plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_controller.m_strAnnualCsvExt)));
+            missing = !(
+                m_folder.searchable &&
+                plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_controller.m_strHourlyZipExt)) &&
+                plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_controller.m_strAnnualCsvExt)));
         } else {
             missing = DatabaseImpactMissing(run, impactID, loadShapeID);
         }
@@ -104,8 +102,7 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run,
         }
 
         if (m_args.callCurvato && include && (m_args.includeCompleteRuns || missing)) {
-            const ImpactStepResult started =
-                StartProcessor(run, baseCase, impactID, baseFile, measureFile);
+            const ImpactStepResult started = StartProcessor(run, baseCase, impactID, baseFile, measureFile);
             result.ok = started.ok && result.ok;
             if (started.stop) {
                 result.stop = true;
@@ -145,27 +142,30 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
     if (m_args.deleteImpacts && m_controller.m_pGlobal && rowThere) {
         const std::string& annual = weighted ? AnnualWtd : AnnualSim;
         const std::string& hourly = weighted ? HourlyWtd : HourlySim;
-        m_controller.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &m_controller.m_LogFile, m_controller.m_iErrorAction);
+        m_controller.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &m_controller.m_LogFile,
+                                             m_controller.m_iErrorAction);
         // Load shapes are stored under their load-shape ID and leave the
         // ImpactID column empty: the impact's own shapes go by that key too.
         std::vector<std::string> shapes{impactID};
         if (run.endUse) shapes.push_back(impactID + kEndUseSuffix);
         for (const std::string& shape : shapes)
             for (const char* key : {kImpactIDField, kLoadShapeIDField})
-                m_controller.m_pGlobal->DeleteRecord(hourly, key, shape, &m_controller.m_LogFile, m_controller.m_iErrorAction);
+                m_controller.m_pGlobal->DeleteRecord(hourly, key, shape, &m_controller.m_LogFile,
+                                                     m_controller.m_iErrorAction);
     }
     return missing;
 }
 
-bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID,
-                              const std::string& loadShapeID, const std::string& annualFile) {
+bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID, const std::string& loadShapeID,
+                              const std::string& annualFile) {
     CGlobal& db = *m_controller.m_pGlobal;
     const bool overwrite = m_controller.m_bOverwriteMysqlDBaseRecords;
     // Without overwriting, what the database already holds stays and is not
     // loaded a second time.
     auto stored = [&](const std::string& table, const char* keyField, const std::string& key) {
-        return !overwrite && db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-                                 table, keyField, key, &m_controller.m_LogFile, m_controller.m_iErrorAction) > 0;
+        return !overwrite &&
+               db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, &m_controller.m_LogFile,
+                                                                 m_controller.m_iErrorAction) > 0;
     };
     // The impact is one unit: its annual row and all its load shapes are
     // stored together, or nothing of it is.
@@ -187,31 +187,30 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
         const std::string endUseID = loadShapeID + kEndUseSuffix;
         const std::string endUseBase = shapeBase + kEndUseSuffix;
         if (!stored(HourlySim, kLoadShapeIDField, endUseID) &&
-            !db.LoadLoadshapesTableRecord(endUseID, endUseBase,
-                                          m_controller.m_strLoadshapesDataBaseFieldComment, &m_controller.m_LogFile,
-                                          overwrite, false, 2)) {
+            !db.LoadLoadshapesTableRecord(endUseID, endUseBase, m_controller.m_strLoadshapesDataBaseFieldComment,
+                                          &m_controller.m_LogFile, overwrite, false, 2)) {
             m_controller.LogAbove(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
-                                endUseBase.c_str()));
+                                                  endUseBase.c_str()));
             ok = false;
         }
     }
     if (unit && !db.EndImpactUnit(ok, impactID, &m_controller.m_LogFile, m_controller.m_iErrorAction)) {
-        m_controller.LogAbove(2, plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
-                            impactID.c_str()));
+        m_controller.LogAbove(2,
+                              plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
+                                           impactID.c_str()));
         ok = false;
     }
     return ok;
 }
 
 ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::string& baseCase,
-                                              const std::string& impactID,
-                                              const std::string& baseFile,
+                                              const std::string& impactID, const std::string& baseFile,
                                               const std::string& measureFile) {
     ImpactStepResult result;
     const int caseIndex = BaseCaseIndex(baseCase);
     if (caseIndex < 0) {
-        const std::string message = plat::Format(
-            "CallCurvato failed to find fScaleBasis for ImpactID = %s \r\n", impactID.c_str());
+        const std::string message = plat::Format("CallCurvato failed to find fScaleBasis for ImpactID = %s \r\n",
+                                                 impactID.c_str());
         m_controller.LogAbove(1, message);
         result.ok = false;
         if (m_controller.m_iErrorAction > 2) {
@@ -227,14 +226,13 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
     if (m_controller.m_bUseLoadShapeExceptionTable) {
         const CRunID& ids = m_controller.m_RunID;
         found = m_controller.m_LoadShapeExceptionTable.LookupException(
-            NumberOf(ids.m_mapBldgTypeToInt, m_folder.bldgType),
-            NumberOf(ids.m_mapClimateZoneToInt, m_folder.zone), NumberOf(ids.m_mapVintageToInt, m_folder.vintage),
-            run.record->sText08, run.record->sText21, run.techID, dayTypeFile, reportFile,
-            calcType);
+            NumberOf(ids.m_mapBldgTypeToInt, m_folder.bldgType), NumberOf(ids.m_mapClimateZoneToInt, m_folder.zone),
+            NumberOf(ids.m_mapVintageToInt, m_folder.vintage), run.record->sText08, run.record->sText21, run.techID,
+            dayTypeFile, reportFile, calcType);
     }
     m_controller.CallCurvato(run.record, m_folder.outputDir, baseFile, measureFile, impactID, scaleBasis, m_args.log,
-                  found, found ? calcType : std::string(), found ? dayTypeFile : std::string(),
-                  found ? reportFile : std::string(), m_folder.waitForInputFiles, false, false, false);
+                             found, found ? calcType : std::string(), found ? dayTypeFile : std::string(),
+                             found ? reportFile : std::string(), m_folder.waitForInputFiles, false, false, false);
     m_folder.waitForInputFiles = false;
     return result;
 }

@@ -66,9 +66,9 @@ struct RunContext {
     std::string tstat;
     std::string schedule;
     bool residential = false;
-    bool endUse = false;  // the measure has an end-use load shape
-    std::string caseCode;  // from the case list
-    std::string runCase;   // as run ("CB8" for some code cases)
+    bool endUse = false;    // the measure has an end-use load shape
+    std::string caseCode;   // from the case list
+    std::string runCase;    // as run ("CB8" for some code cases)
     std::string idPrefix;   // building type to schedule fields
     std::string idMeasure;  // "-m" and the TechID without "T08-"
     std::string runID;
@@ -82,8 +82,8 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list);
 class CWeightedRunPass {
 public:
     CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args);
-    void Step(const FolderContext& folder, const RunContext& run, std::string& phase,
-              CTextioFile* validList, CTextioFile* outdatedList);
+    void Step(const FolderContext& folder, const RunContext& run, std::string& phase, CTextioFile* validList,
+              CTextioFile* outdatedList);
 
 private:
     CAnalysisController& m_controller;
@@ -99,8 +99,8 @@ struct ImpactStepResult {
 // Passes 3 and 5: the ImpactIDs of one run.
 class CImpactSteps {
 public:
-    CImpactSteps(CAnalysisController& controller, const MainRunArgs& args, FolderContext& folder,
-                 std::string& phase, CTextioFile* completeList, CTextioFile* missingList)
+    CImpactSteps(CAnalysisController& controller, const MainRunArgs& args, FolderContext& folder, std::string& phase,
+                 CTextioFile* completeList, CTextioFile* missingList)
         : m_controller(controller),
           m_args(args),
           m_folder(folder),
@@ -113,13 +113,11 @@ public:
     ImpactStepResult Step(AnalysisPass pass, const RunContext& run, std::vector<std::string>& baseCases);
 
 private:
-    bool LoadImpact(const RunContext& run, const std::string& impactID,
-                    const std::string& loadShapeID, const std::string& annualFile);
-    bool DatabaseImpactMissing(const RunContext& run, const std::string& impactID,
-                               const std::string& loadShapeID);
-    ImpactStepResult StartProcessor(const RunContext& run, const std::string& baseCase,
-                                    const std::string& impactID, const std::string& baseFile,
-                                    const std::string& measureFile);
+    bool LoadImpact(const RunContext& run, const std::string& impactID, const std::string& loadShapeID,
+                    const std::string& annualFile);
+    bool DatabaseImpactMissing(const RunContext& run, const std::string& impactID, const std::string& loadShapeID);
+    ImpactStepResult StartProcessor(const RunContext& run, const std::string& baseCase, const std::string& impactID,
+                                    const std::string& baseFile, const std::string& measureFile);
 
     CAnalysisController& m_controller;
     const MainRunArgs& m_args;

@@ -11,7 +11,7 @@ CWeightedRunPass::CWeightedRunPass(CAnalysisController& controller, const MainRu
 void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, std::string& phase,
                             CTextioFile* validList, CTextioFile* outdatedList) {
     phase = (m_args.reweight ? std::string("Checking ForUnweighted FilesWeighting \n")
-                        : std::string("Checking ForUnweighted Files \n")) +
+                             : std::string("Checking ForUnweighted Files \n")) +
             plat::Format("Current Directory = %s \r\n", folder.outputDir.c_str());
 
     std::string runID = run.runID;
@@ -30,8 +30,8 @@ void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, 
     const bool current = weighter.FindTstatFiles(weightedPath, variants, 5) &&
                          weighter.CheckWeightedFileCurrent(variants, missing) == 1;
     if (!missing.empty())
-        m_controller.LogAbove(0, "Missing Precursor File = " + missing.front() +
-                       " For Weighted RunID = " + runID + " \r\n");
+        m_controller.LogAbove(0, "Missing Precursor File = " + missing.front() + " For Weighted RunID = " + runID +
+                                     " \r\n");
 
     bool weigh;
     if (folder.searchable && plat::FileExists(weightedPath)) {
@@ -46,8 +46,7 @@ void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, 
         m_controller.WriteIDToFile(runID, outdatedList);
         weigh = m_args.reweight;
     }
-    if (weigh &&
-        !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &m_controller.m_LogFile, 5, 1,
-                                                                   1.0, 1.0, 3))
+    if (weigh && !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &m_controller.m_LogFile, 5, 1,
+                                                                            1.0, 1.0, 3))
         m_controller.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
 }

@@ -87,7 +87,8 @@ std::string CAnalysisController::SubtractParams(const std::string& runID, const 
                                                 const std::string& baseCase) {
     std::string working = runID.substr(0, runID.find(".csv"));
     if (!pMeasure) {
-        m_strMsg = plat::Format("SubtractParams for RunID %s called with invalid MeasureListPointer \r\n", runID.c_str());
+        m_strMsg = plat::Format("SubtractParams for RunID %s called with invalid MeasureListPointer \r\n",
+                                runID.c_str());
         WriteLogLine(m_strMsg);
         return working;
     }

@@ -30,11 +30,9 @@ public:
         : folder_(folder), baseName_(baseName), maxCount_(maxCount) {}
 
     // False when the numbering ran out or the file failed; stop then.
-    bool Write(const std::vector<std::string>& typeLines, const std::string& vintage,
-               const std::string& climateZone) {
+    bool Write(const std::vector<std::string>& typeLines, const std::string& vintage, const std::string& climateZone) {
         if (number_ >= maxCount_) return false;
-        const std::string path =
-            plat::JoinPath(folder_, baseName_ + plat::Format("%d", number_) + ".ini");
+        const std::string path = plat::JoinPath(folder_, baseName_ + plat::Format("%d", number_) + ".ini");
         plat::TextWriter out;
         // Written beside the target and renamed into place, so that a failed
         // write leaves no half file behind.
@@ -52,8 +50,7 @@ public:
         text += "ClimateZoneSel1=" + climateZone + "\n";
         if (!out.Write(text) || !out.Close()) {
             out.Abandon();
-            MessageBox("Error Writing ImpactIDs to\r\n File: " + path + "\r\n", "Error",
-                       MB_OK | MB_ICONEXCLAMATION);
+            MessageBox("Error Writing ImpactIDs to\r\n File: " + path + "\r\n", "Error", MB_OK | MB_ICONEXCLAMATION);
             failed_ = true;
             return false;
         }
@@ -73,13 +70,11 @@ private:
 
 }  // namespace
 
-bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseName, int maxCount,
-                            int formatType, const std::vector<std::string>& buildingTypes,
-                            const std::vector<std::string>& climateZones,
+bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseName, int maxCount, int formatType,
+                            const std::vector<std::string>& buildingTypes, const std::vector<std::string>& climateZones,
                             const std::vector<std::string>& vintages) {
     if (formatType < 0 || formatType > 2) {
-        MessageBox(plat::Format("GenerateWriteSelIniFiles() called with invalid iFormatType = %d \n",
-                                formatType),
+        MessageBox(plat::Format("GenerateWriteSelIniFiles() called with invalid iFormatType = %d \n", formatType),
                    "Error", MB_OK | MB_ICONEXCLAMATION);
         return true;
     }
@@ -104,8 +99,7 @@ bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseNa
         if (IsLeftOut(type, formatType))
             special = "BuildingTypeSel1=" + type;
         else
-            ordinary.push_back(
-                plat::Format("BuildingTypeSel%d=", static_cast<int>(ordinary.size()) + 1) + type);
+            ordinary.push_back(plat::Format("BuildingTypeSel%d=", static_cast<int>(ordinary.size()) + 1) + type);
     }
     // Group A: every climate zone with each of the first eight vintages.
     for (const std::string& zone : climateZones)
@@ -120,8 +114,8 @@ bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseNa
 
 std::string ClaimSelectionIniFile(const std::string& sharedFolder, const std::string& baseName,
                                   const std::string& localFolder) {
-    const std::string claimTag =
-        plat::Format(".claimed-%ld-", static_cast<long>(getpid())) + std::to_string(gethostid());
+    const std::string claimTag = plat::Format(".claimed-%ld-", static_cast<long>(getpid())) +
+                                 std::to_string(gethostid());
     for (int n = 1; n <= kLastClaimableNumber; ++n) {
         const std::string name = baseName + plat::Format("%d", n) + ".ini";
         const std::string candidate = plat::JoinPath(sharedFolder, name);
@@ -138,8 +132,7 @@ std::string ClaimSelectionIniFile(const std::string& sharedFolder, const std::st
         // Another file system: copy, then give up the claimed file.
         std::error_code ec;
         if (plat::DirectoryExists(localFolder) &&
-            std::filesystem::copy_file(claimed, target,
-                                       std::filesystem::copy_options::overwrite_existing, ec) &&
+            std::filesystem::copy_file(claimed, target, std::filesystem::copy_options::overwrite_existing, ec) &&
             std::filesystem::remove(claimed, ec))
             return name;
         std::filesystem::remove(target, ec);

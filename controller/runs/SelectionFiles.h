@@ -10,9 +10,8 @@
 // every file of the layout was written; false when the numbering ran out or a
 // file failed (reported in a message box; files written before stay). Any
 // other layout writes nothing, is reported, and gives true.
-bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseName, int maxCount,
-                            int formatType, const std::vector<std::string>& buildingTypes,
-                            const std::vector<std::string>& climateZones,
+bool WriteSelectionIniFiles(const std::string& folder, const std::string& baseName, int maxCount, int formatType,
+                            const std::vector<std::string>& buildingTypes, const std::vector<std::string>& climateZones,
                             const std::vector<std::string>& vintages);
 
 // Moves the lowest-numbered file (1 to 119) of the shared folder into the local

@@ -15,8 +15,7 @@ std::unique_ptr<ISimvraCOM> CreateSimvraCOM();
 
 // Loads the module at the given path and creates its object; null on failure,
 // with the reason in error when given.
-std::unique_ptr<ISimvraCOM> CreateSimvraCOMFromModule(const std::string& modulePath,
-                                                      std::string* error = nullptr);
+std::unique_ptr<ISimvraCOM> CreateSimvraCOMFromModule(const std::string& modulePath, std::string* error = nullptr);
 
 // Replaces the way CreateSimvraCOM finds the engine; an empty creator
 // restores the default.

@@ -43,10 +43,10 @@ CDialogCancelDelOp::CDialogCancelDelOp(QWidget* parent) : QDialog(parent) {
 }
 
 void CDialogCancelDelOp::OnInitDialog() {
-    m_message->setText(QString::fromStdString(plat::Format(
-        "Delete selected command found %d impacts (and loadshapes) in Tresk2008 database which will be "
-        "deleted if OK is selected, else select CANCEL to cancel deletions",
-        m_nImpactCount)));
+    m_message->setText(QString::fromStdString(
+        plat::Format("Delete selected command found %d impacts (and loadshapes) in Tresk2008 database which will be "
+                     "deleted if OK is selected, else select CANCEL to cancel deletions",
+                     m_nImpactCount)));
     std::ifstream file(m_strListFile, std::ios::binary);
     if (!file) {
         AfxMessageBox("Could not open file");

@@ -36,8 +36,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ok, 0, Qt::AlignTop);
 }
 
-CKestrunDlg::CKestrunDlg(const KestrunSetup& setup)
-    : QDialog(nullptr), m_propSheet("Kes Control", nullptr, 0, setup) {
+CKestrunDlg::CKestrunDlg(const KestrunSetup& setup) : QDialog(nullptr), m_propSheet("Kes Control", nullptr, 0, setup) {
     setWindowTitle("Kestrun    v2.00.10");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);

@@ -13,11 +13,10 @@
 #include "platform/Paths.h"
 
 bool CAnalysisRunner::RunMeasureAnalysis(CAnalysisController& c, const RunMeasureAnalysisArgs& a) {
-    return c.RunMeasureAnalysis(a.completedRunsRootDir, a.log, a.listRuns, a.writeBatch, a.runBatch,
-                                a.checkWeighted, a.reweight, a.includeCompleteRuns, a.checkImpactIDs,
-                                a.callCurvato, a.copyOutputDirs, a.reweightAllExisting, a.totalText,
-                                a.elapsedText, a.progressBar, a.dirList, a.window, a.showCancelDialog,
-                                a.loadDatabase, a.deleteImpacts, a.interactiveLoadShapes);
+    return c.RunMeasureAnalysis(a.completedRunsRootDir, a.log, a.listRuns, a.writeBatch, a.runBatch, a.checkWeighted,
+                                a.reweight, a.includeCompleteRuns, a.checkImpactIDs, a.callCurvato, a.copyOutputDirs,
+                                a.reweightAllExisting, a.totalText, a.elapsedText, a.progressBar, a.dirList, a.window,
+                                a.showCancelDialog, a.loadDatabase, a.deleteImpacts, a.interactiveLoadShapes);
 }
 
 namespace {
@@ -29,8 +28,7 @@ std::unique_ptr<CAnalysisController> MakeController(const std::string& programPa
 
 }  // namespace
 
-CKestrunPropSht::CKestrunPropSht(const std::string& caption, QWidget* parent, int firstPage,
-                                 const KestrunSetup& setup)
+CKestrunPropSht::CKestrunPropSht(const std::string& caption, QWidget* parent, int firstPage, const KestrunSetup& setup)
     : QTabWidget(parent),
       m_analysisController(MakeController(setup.programPath)),
       m_weighter(setup.programPath.empty() ? plat::ExecutablePath() : setup.programPath),
@@ -152,16 +150,26 @@ void CKestrunPropSht::HoldStoreControls(bool hold) {
 }
 
 void CKestrunPropSht::PostMessage(unsigned message, int wParam, int) {
-    QMetaObject::invokeMethod(this, [this, message, wParam] { OnMessage(message, wParam); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message, wParam] { OnMessage(message, wParam); }, Qt::QueuedConnection);
 }
 
 void CKestrunPropSht::OnMessage(unsigned message, int wParam) {
     switch (message) {
         case WM_RECALC_PROGRESS:
-        case WM_RECALC_PROGRESS_2: OnRecalcProgress(wParam); break;
-        case WM_RECALC_DONE: OnRecalcDone(); break;
-        case WM_GEN_NU_DONE: OnGenNormalizingUnitsDone(); break;
-        case WM_GEN_NU_KILLED: OnGenNormalizingUnitsKilled(); break;
-        default: break;
+        case WM_RECALC_PROGRESS_2:
+            OnRecalcProgress(wParam);
+            break;
+        case WM_RECALC_DONE:
+            OnRecalcDone();
+            break;
+        case WM_GEN_NU_DONE:
+            OnGenNormalizingUnitsDone();
+            break;
+        case WM_GEN_NU_KILLED:
+            OnGenNormalizingUnitsKilled();
+            break;
+        default:
+            break;
     }
 }

@@ -17,27 +17,27 @@ class CWtImpactsPage;
 
 // The arguments of one CAnalysisController::RunMeasureAnalysis call, in order.
 struct RunMeasureAnalysisArgs {
-    std::string completedRunsRootDir;  // 1
-    CFile* log = nullptr;              // 2
-    bool listRuns = false;             // 3
-    bool writeBatch = false;           // 4
-    bool runBatch = false;             // 5
-    bool checkWeighted = false;        // 6
-    bool reweight = false;             // 7
-    bool includeCompleteRuns = false;  // 8
-    bool checkImpactIDs = false;       // 9
-    bool callCurvato = false;          // 10
-    bool copyOutputDirs = false;       // 11
-    bool reweightAllExisting = false;  // 12
-    CStatusText* totalText = nullptr;  // 13
-    CStatusText* elapsedText = nullptr;  // 14
+    std::string completedRunsRootDir;     // 1
+    CFile* log = nullptr;                 // 2
+    bool listRuns = false;                // 3
+    bool writeBatch = false;              // 4
+    bool runBatch = false;                // 5
+    bool checkWeighted = false;           // 6
+    bool reweight = false;                // 7
+    bool includeCompleteRuns = false;     // 8
+    bool checkImpactIDs = false;          // 9
+    bool callCurvato = false;             // 10
+    bool copyOutputDirs = false;          // 11
+    bool reweightAllExisting = false;     // 12
+    CStatusText* totalText = nullptr;     // 13
+    CStatusText* elapsedText = nullptr;   // 14
     CProgressBar* progressBar = nullptr;  // 15
-    CRunList* dirList = nullptr;       // 16
-    CParentWnd* window = nullptr;      // 17
-    bool showCancelDialog = false;     // 18
-    bool loadDatabase = false;         // 19
-    bool deleteImpacts = false;        // 20
-    bool interactiveLoadShapes = false;  // 21
+    CRunList* dirList = nullptr;          // 16
+    CParentWnd* window = nullptr;         // 17
+    bool showCancelDialog = false;        // 18
+    bool loadDatabase = false;            // 19
+    bool deleteImpacts = false;           // 20
+    bool interactiveLoadShapes = false;   // 21
 };
 
 // The seam between the pages and the run controller's main run: the program

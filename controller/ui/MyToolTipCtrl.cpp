@@ -56,7 +56,8 @@ bool CMyToolTipCtrl::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::ToolTip:
             return true;  // our own delay, not Qt's
-        default: break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -83,30 +83,34 @@ CSelectionsPage::CSelectionsPage(CKestrunPropSht* sheet) : QWidget(sheet), m_pPa
     column(0, {Static(this, "Select Building Type(s)", 1001), m_bldgTypes, m_selAllBldgTypes}, 1);
     column(1, {Static(this, "Select Climate Zones"), m_climateZones, m_selAllZones}, 1);
     column(2, {Static(this, "Select Vintages"), m_vintages}, 1);
-    column(3, {Static(this, "Select HVAC Type"), m_hvac, m_noHVAC,
-               Static(this, "Selecting No HVAC Option Will Create RunIDs With No HVAC Text Field and Default "
-                            "HVAC Settings")},
+    column(3,
+           {Static(this, "Select HVAC Type"), m_hvac, m_noHVAC,
+            Static(this,
+                   "Selecting No HVAC Option Will Create RunIDs With No HVAC Text Field and Default "
+                   "HVAC Settings")},
            1);
-    column(4, {Static(this, "Select Thermostat Options"), m_tstats, m_selAllTstats,
-               Static(this, "(includes Default, no Field)"), m_noTstat,
-               Static(this, "Selecting No Tstat Option Will Create RunIDs With No Tstat Text Field and "
-                            "Default Tstat Settings")},
+    column(4,
+           {Static(this, "Select Thermostat Options"), m_tstats, m_selAllTstats,
+            Static(this, "(includes Default, no Field)"), m_noTstat,
+            Static(this,
+                   "Selecting No Tstat Option Will Create RunIDs With No Tstat Text Field and "
+                   "Default Tstat Settings")},
            1);
-    column(5, {Static(this, "Select Schedule Options", 1030), m_schedules, m_selAllScheds,
-               Static(this, "(includes Default,no Field)", 1027), m_noSched,
-               Static(this, "Selecting No Sched Option Will Create RunIDs With No Sched Text Field and "
-                            "Default Sched Settings",
-                      1029)},
+    column(5,
+           {Static(this, "Select Schedule Options", 1030), m_schedules, m_selAllScheds,
+            Static(this, "(includes Default,no Field)", 1027), m_noSched,
+            Static(this,
+                   "Selecting No Sched Option Will Create RunIDs With No Sched Text Field and "
+                   "Default Sched Settings",
+                   1029)},
            1);
     column(6, {Static(this, "Select Case Options"), m_cases}, 1);
-    column(7, {Static(this, "Select Tech ID Options"), m_techIDs, m_selAllTechIDs, loadRes, loadNonRes,
-               target},
-           1);
+    column(7, {Static(this, "Select Tech ID Options"), m_techIDs, m_selAllTechIDs, loadRes, loadNonRes, target}, 1);
     grid->setColumnStretch(7, 3);
     for (int c = 0; c < 7; ++c) grid->setColumnStretch(c, 1);
 
-    for (QListWidget* list : {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases,
-                              m_techIDs})
+    for (QListWidget* list :
+         {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases, m_techIDs})
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { OnSelChange(list); });
     connect(m_selAllBldgTypes, &QCheckBox::clicked, this, [this] { OnSelectAll(m_bldgTypes); });
     connect(m_selAllZones, &QCheckBox::clicked, this, [this] { OnSelectAll(m_climateZones); });
@@ -178,9 +182,9 @@ bool CSelectionsPage::ApplySelectionKey(const std::string& path, const std::stri
     const std::string value = plat::GetProfileString(path, kSection, key, "", kValueBuffer);
     if (value.empty()) {
         if (showErrors)
-            AfxMessageBox(plat::Format(
-                "ini file preselection string for TypeListBox %s was empty, cannot preselect BldgType",
-                key.c_str()));
+            AfxMessageBox(
+                plat::Format("ini file preselection string for TypeListBox %s was empty, cannot preselect BldgType",
+                             key.c_str()));
         return false;
     }
     if (plat::EqualsNoCase(value, "all")) {
@@ -194,13 +198,12 @@ bool CSelectionsPage::ApplySelectionKey(const std::string& path, const std::stri
         int found = -1;
         for (int step = 1; step <= n && found < 0; ++step) {
             const int i = step % n;
-            if (list->item(i)->text().startsWith(QString::fromStdString(value), Qt::CaseInsensitive))
-                found = i;
+            if (list->item(i)->text().startsWith(QString::fromStdString(value), Qt::CaseInsensitive)) found = i;
         }
         if (found < 0) {
             if (showErrors)
-                AfxMessageBox(plat::Format(" Failed to find string %s for TypeListBox, cannot preselect ",
-                                           key.c_str()));
+                AfxMessageBox(
+                    plat::Format(" Failed to find string %s for TypeListBox, cannot preselect ", key.c_str()));
             return false;
         }
         SelectEntry(list, found);
@@ -213,17 +216,20 @@ bool CSelectionsPage::LoadSelectionFile(const std::string& path) {
     const struct {
         QListWidget* list;
         const char* stem;
-    } lists[] = {{m_bldgTypes, "BuildingTypeSel"}, {m_climateZones, "ClimateZoneSel"},
-                 {m_vintages, "VintageSel"},       {m_hvac, "HVACSel"},
-                 {m_tstats, "TstatSel"},           {m_schedules, "SchedSel"},
-                 {m_cases, "CaseSel"},             {m_techIDs, "TechIDSel"}};
+    } lists[] = {{m_bldgTypes, "BuildingTypeSel"},
+                 {m_climateZones, "ClimateZoneSel"},
+                 {m_vintages, "VintageSel"},
+                 {m_hvac, "HVACSel"},
+                 {m_tstats, "TstatSel"},
+                 {m_schedules, "SchedSel"},
+                 {m_cases, "CaseSel"},
+                 {m_techIDs, "TechIDSel"}};
     bool result = true;
     for (const auto& [list, stem] : lists) {
         CNameField& field = *FieldOf(list);
         result = ApplySelectionKey(path, std::string(stem) + "1", list, field, true) && result;
         if (list == m_cases) continue;
-        for (int k = 2; k <= list->count(); ++k)
-            ApplySelectionKey(path, stem + std::to_string(k), list, field, false);
+        for (int k = 2; k <= list->count(); ++k) ApplySelectionKey(path, stem + std::to_string(k), list, field, false);
     }
     return result;
 }
@@ -242,14 +248,14 @@ void CSelectionsPage::OnInitDialog() {
         AfxMessageBox("SelectionsPage Failed To Get Pointer to PropertySheet, Vovevu");
     } else {
         CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
-        for (QListWidget* list : {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules,
-                                  m_cases, m_techIDs})
+        for (QListWidget* list :
+             {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases, m_techIDs})
             FillListFromNameField(list, *FieldOf(list), false);
 
         const std::string path = SelectionFilePath();
         if (!(plat::FileExists(path) && LoadSelectionFile(path))) {
-            AfxMessageBox(plat::Format("Failed To Find and Load ini file = %s , using default selections",
-                                       path.c_str()));
+            AfxMessageBox(
+                plat::Format("Failed To Find and Load ini file = %s , using default selections", path.c_str()));
             SelectEntry(m_bldgTypes, 0);
             SelectEntry(m_climateZones, 0);
             for (QListWidget* list : {m_vintages, m_hvac, m_tstats, m_schedules, m_cases}) {
@@ -257,15 +263,14 @@ void CSelectionsPage::OnInitDialog() {
                 list->selectAll();
             }
             SelectEntry(m_techIDs, 0);
-            for (QListWidget* list : {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules,
-                                      m_cases, m_techIDs})
+            for (QListWidget* list :
+                 {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases, m_techIDs})
                 UpdateNameFieldSelection(list, *FieldOf(list));
         }
 
         m_toolTip.SetMaxTipWidth(500);
         m_toolTip.SetDelayTime(1000);
-        const char* const kListTip =
-            ",hold Ctrl key for multi-select,Shift key for extend select";
+        const char* const kListTip = ",hold Ctrl key for multi-select,Shift key for extend select";
         m_toolTip.AddToolForWindow(m_bldgTypes,
                                    std::string("Select the building types to simulate in this Listbox") + kListTip);
         m_toolTip.AddToolForWindow(m_climateZones,
@@ -364,10 +369,8 @@ void CSelectionsPage::OnSearchTarget(bool directoryStructure) {
         SelectEntry(list, 0);
         UpdateNameFieldSelection(list, field);
     };
-    adjust(m_vintages, ids.m_cVintage, [&] {
-        directoryStructure ? ids.RemoveExistingVintageCodes() : ids.AddExistingVintageCodes();
-    });
-    adjust(m_climateZones, ids.m_cClimateZone, [&] {
-        directoryStructure ? ids.RemoveUtilityClimateZones() : ids.AddUtilityClimateZones();
-    });
+    adjust(m_vintages, ids.m_cVintage,
+           [&] { directoryStructure ? ids.RemoveExistingVintageCodes() : ids.AddExistingVintageCodes(); });
+    adjust(m_climateZones, ids.m_cClimateZone,
+           [&] { directoryStructure ? ids.RemoveUtilityClimateZones() : ids.AddUtilityClimateZones(); });
 }

@@ -23,8 +23,8 @@ public:
     bool UpdateNameFieldSelection(QListWidget* list, CNameField& field);
     static int FindEmptyEntry(QListWidget* list);
     bool LoadSelectionFile(const std::string& path);
-    bool ApplySelectionKey(const std::string& path, const std::string& key, QListWidget* list,
-                           CNameField& field, bool showErrors);
+    bool ApplySelectionKey(const std::string& path, const std::string& key, QListWidget* list, CNameField& field,
+                           bool showErrors);
     // Where the selection file is read from at start.
     std::string SelectionFilePath() const;
 
@@ -35,23 +35,23 @@ public:
     void OnSearchTarget(bool directoryStructure);
 
     CMyToolTipCtrl m_toolTip;
-    QListWidget* m_bldgTypes;      // 1002
-    QCheckBox* m_selAllBldgTypes;  // 1012
-    QListWidget* m_climateZones;   // 1004
-    QListWidget* m_techIDs;        // 1014
-    QListWidget* m_cases;          // 1008
-    QListWidget* m_hvac;           // 1005
-    QListWidget* m_schedules;      // 1007
-    QListWidget* m_tstats;         // 1006
-    QListWidget* m_vintages;       // 1003
-    QCheckBox* m_selAllZones;      // 1013
-    QCheckBox* m_noHVAC;           // 1025
-    QCheckBox* m_selAllTstats;     // 1019
-    QCheckBox* m_noTstat;          // 1020
-    QCheckBox* m_selAllScheds;     // 1021
-    QCheckBox* m_noSched;          // 1022
-    QCheckBox* m_selAllTechIDs;    // 1016
-    QRadioButton* m_searchDirs;    // 1009
+    QListWidget* m_bldgTypes;        // 1002
+    QCheckBox* m_selAllBldgTypes;    // 1012
+    QListWidget* m_climateZones;     // 1004
+    QListWidget* m_techIDs;          // 1014
+    QListWidget* m_cases;            // 1008
+    QListWidget* m_hvac;             // 1005
+    QListWidget* m_schedules;        // 1007
+    QListWidget* m_tstats;           // 1006
+    QListWidget* m_vintages;         // 1003
+    QCheckBox* m_selAllZones;        // 1013
+    QCheckBox* m_noHVAC;             // 1025
+    QCheckBox* m_selAllTstats;       // 1019
+    QCheckBox* m_noTstat;            // 1020
+    QCheckBox* m_selAllScheds;       // 1021
+    QCheckBox* m_noSched;            // 1022
+    QCheckBox* m_selAllTechIDs;      // 1016
+    QRadioButton* m_searchDirs;      // 1009
     QRadioButton* m_searchDatabase;  // 1010
     CKestrunPropSht* m_pcKestrunPropSht = nullptr;
 

@@ -78,8 +78,8 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     m_copyOutputDirs = Make<QCheckBox>(this, 1057, "Copy OutputDirs After Processing");
     m_reweightAll = Make<QCheckBox>(this, 1058, "Reweight All Existing Wtd");
     m_copyNewerOnly = Make<QCheckBox>(this, 1014, "Copy Newer Output Files Only");
-    for (QCheckBox* box : {m_deleteBatch, m_loadDatabase, m_loadOnly, m_copyOutputDirs, m_reweightAll,
-                           m_copyNewerOnly}) {
+    for (QCheckBox* box :
+         {m_deleteBatch, m_loadDatabase, m_loadOnly, m_copyOutputDirs, m_reweightAll, m_copyNewerOnly}) {
         const int id = box->objectName().toInt();
         connect(box, &QCheckBox::clicked, this, [this, id] { OnOption(id); });
     }
@@ -260,13 +260,14 @@ bool CSimOpsPage::InitSimOpsPage() {
 
 void CSimOpsPage::ShowFolders() {
     const CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
-    m_outputDirStatic->setText(Q(plat::Format(" Simulation Output Root Dir =  %s \n", c.m_strSimulationOutputRootDir.c_str())));
-    m_copyDirStatic->setText(Q(plat::Format(" Simulation Output File Copy Destination Root Dir =  %s \n",
-                                            c.m_strDBaseCopyPath.c_str())));
-    m_searchDirStatic->setText(Q(plat::Format(" Completed Runs Search Root Dir =  %s \n",
-                                              c.m_strCompletedRunsSearchRootDir.c_str())));
-    m_loadDirStatic->setText(Q(plat::Format(" Source Root Dir For mysql Database Load =  %s \n",
-                                            c.m_strMysqlSourceRootDir.c_str())));
+    m_outputDirStatic->setText(
+        Q(plat::Format(" Simulation Output Root Dir =  %s \n", c.m_strSimulationOutputRootDir.c_str())));
+    m_copyDirStatic->setText(
+        Q(plat::Format(" Simulation Output File Copy Destination Root Dir =  %s \n", c.m_strDBaseCopyPath.c_str())));
+    m_searchDirStatic->setText(
+        Q(plat::Format(" Completed Runs Search Root Dir =  %s \n", c.m_strCompletedRunsSearchRootDir.c_str())));
+    m_loadDirStatic->setText(
+        Q(plat::Format(" Source Root Dir For mysql Database Load =  %s \n", c.m_strMysqlSourceRootDir.c_str())));
 }
 
 void CSimOpsPage::OnOption(int id) {
@@ -280,17 +281,38 @@ void CSimOpsPage::OnOption(int id) {
     CKestrunPropSht& sheet = *m_pcKestrunPropSht;
     CAnalysisController& c = *sheet.m_analysisController;
     switch (id) {
-        case 1043: sheet.m_bDeleteExistingBatchFile = m_deleteBatch->isChecked(); break;
-        case 1058: sheet.m_bReweightAllExisting = m_reweightAll->isChecked(); break;
-        case 1049: sheet.m_bLoadDatabaseInWholeProcess = m_loadDatabase->isChecked(); break;
-        case 1047: sheet.m_bSimulateCompleteRuns = true; break;
-        case 1048: sheet.m_bSimulateCompleteRuns = false; break;
-        case 1012: sheet.m_bInteractiveLoadShapes = true; break;
-        case 1013: sheet.m_bInteractiveLoadShapes = false; break;
-        case 1050: c.m_bLoadOnlyMode = m_loadOnly->isChecked(); break;
-        case 1057: c.m_bCopyOutputDirs = m_copyOutputDirs->isChecked(); break;
-        case 1014: c.m_bCopyNewerOnly = m_copyNewerOnly->isChecked(); break;
-        default: break;
+        case 1043:
+            sheet.m_bDeleteExistingBatchFile = m_deleteBatch->isChecked();
+            break;
+        case 1058:
+            sheet.m_bReweightAllExisting = m_reweightAll->isChecked();
+            break;
+        case 1049:
+            sheet.m_bLoadDatabaseInWholeProcess = m_loadDatabase->isChecked();
+            break;
+        case 1047:
+            sheet.m_bSimulateCompleteRuns = true;
+            break;
+        case 1048:
+            sheet.m_bSimulateCompleteRuns = false;
+            break;
+        case 1012:
+            sheet.m_bInteractiveLoadShapes = true;
+            break;
+        case 1013:
+            sheet.m_bInteractiveLoadShapes = false;
+            break;
+        case 1050:
+            c.m_bLoadOnlyMode = m_loadOnly->isChecked();
+            break;
+        case 1057:
+            c.m_bCopyOutputDirs = m_copyOutputDirs->isChecked();
+            break;
+        case 1014:
+            c.m_bCopyNewerOnly = m_copyNewerOnly->isChecked();
+            break;
+        default:
+            break;
     }
 }
 
@@ -385,14 +407,19 @@ void CSimOpsPage::OnButton(int id) {
             break;
         }
         case 1045:
-            m_copyDirStatic->setText(Q(plat::Format(
-                " Inside ptr != null,Simulation Output File Copy Destination Root Dir =  \n %s \n",
-                c.m_strDBaseCopyPath.c_str())));
+            m_copyDirStatic->setText(
+                Q(plat::Format(" Inside ptr != null,Simulation Output File Copy Destination Root Dir =  \n %s \n",
+                               c.m_strDBaseCopyPath.c_str())));
             c.GenerateWriteSelIniFiles(c.m_strRemoteIniFileDir, "QltSel", 120, c.m_iSelIniFormatType);
             break;
-        case 1001: DeleteImpacts(); break;
-        case 1023: BrowseSimOutDir(); break;
-        default: break;
+        case 1001:
+            DeleteImpacts();
+            break;
+        case 1023:
+            BrowseSimOutDir();
+            break;
+        default:
+            break;
     }
 }
 
@@ -424,6 +451,6 @@ void CSimOpsPage::BrowseSimOutDir() {
     m_browser->SetInitialSelection(c.m_strSimulationOutputRootDir);
     if (!m_browser->BrowseForFolder()) return;
     c.m_strSimulationOutputRootDir = m_browser->GetChosenFolder();
-    m_outputDirStatic->setText(Q(plat::Format(" Simulation Output Root Dir =  %s \n",
-                                              c.m_strSimulationOutputRootDir.c_str())));
+    m_outputDirStatic->setText(
+        Q(plat::Format(" Simulation Output Root Dir =  %s \n", c.m_strSimulationOutputRootDir.c_str())));
 }

@@ -42,20 +42,20 @@ public:
     CParentWnd& PageWindow() { return m_pageWindow; }
 
     CMyToolTipCtrl m_toolTip;
-    QLabel* m_runTotals;        // 1032
-    QLabel* m_elapsedTime;      // 1036
+    QLabel* m_runTotals;          // 1032
+    QLabel* m_elapsedTime;        // 1036
     QProgressBar* m_progressBar;  // 1030
-    QTableWidget* m_dirList;    // 1053
-    QCheckBox* m_deleteBatch;   // 1043
-    QLabel* m_copyDirStatic;    // 1054
-    QLabel* m_searchDirStatic;  // 1055
-    QLabel* m_loadDirStatic;    // 1056
-    QCheckBox* m_reweightAll;   // 1058
-    QCheckBox* m_loadOnly;      // 1050
+    QTableWidget* m_dirList;      // 1053
+    QCheckBox* m_deleteBatch;     // 1043
+    QLabel* m_copyDirStatic;      // 1054
+    QLabel* m_searchDirStatic;    // 1055
+    QLabel* m_loadDirStatic;      // 1056
+    QCheckBox* m_reweightAll;     // 1058
+    QCheckBox* m_loadOnly;        // 1050
     QCheckBox* m_copyOutputDirs;  // 1057
-    QCheckBox* m_loadDatabase;  // 1049
-    QCheckBox* m_copyNewerOnly;  // 1014
-    QLabel* m_outputDirStatic;  // 1024
+    QCheckBox* m_loadDatabase;    // 1049
+    QCheckBox* m_copyNewerOnly;   // 1014
+    QLabel* m_outputDirStatic;    // 1024
     bool m_bInitialized = false;
     CKestrunPropSht* m_pcKestrunPropSht = nullptr;
 

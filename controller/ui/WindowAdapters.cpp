@@ -8,17 +8,14 @@
 #include "controller/ui/CancelDlg.h"
 #include "controller/ui/KestrunPropSht.h"
 
-void CQtStatusText::SetWindowText(const std::string& text) {
-    m_pLabel->setText(QString::fromStdString(text));
-}
+void CQtStatusText::SetWindowText(const std::string& text) { m_pLabel->setText(QString::fromStdString(text)); }
 
 void CQtProgressBar::SetRange(int lower, int upper) { m_pBar->setRange(lower, upper); }
 
 void CQtProgressBar::SetPos(int position) { m_pBar->setValue(position); }
 
 bool CQtRunList::SetItemText(int row, int column, const std::string& text) {
-    if (row < 0 || row >= m_pTable->rowCount() || column < 0 || column >= m_pTable->columnCount())
-        return false;
+    if (row < 0 || row >= m_pTable->rowCount() || column < 0 || column >= m_pTable->columnCount()) return false;
     QTableWidgetItem* item = m_pTable->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;

@@ -56,17 +56,17 @@ CWtImpactsPage::CWtImpactsPage(CKestrunPropSht* sheet)
                             "IOU-specific weights, e.g. OfS-wPGE-vEx-...");
     m_onlyOutdatedCAWide = check(existing, 1006, "Only Update Outdated Existing Vintage CA-Wide Weighted ImpactIDs");
     m_onlyOutdatedIOU = check(existing, 1008, "Only Update Outdated Existing Vintage IOU-Specific  Weighted ImpactIDs");
-    m_onlyOutdatedIOUCZ =
-        check(existing, 1009, "Only Update Outdated Existing Vintage  IOU+CZ-Specific Weighted ImpactIDs");
-    QCheckBox* duringCreateAll =
-        check(existing, 1016, "Only Update Outdated Existing Vintage, During Create All Existing Vintages");
+    m_onlyOutdatedIOUCZ = check(existing, 1009,
+                                "Only Update Outdated Existing Vintage  IOU+CZ-Specific Weighted ImpactIDs");
+    QCheckBox* duringCreateAll = check(existing, 1016,
+                                       "Only Update Outdated Existing Vintage, During Create All Existing Vintages");
     auto* existingLayout = new QVBoxLayout(existing);
     for (QWidget* w : std::vector<QWidget*>{m_createAll, m_arrayModeCZ, m_arrayModeIOU, m_onlyOutdatedCAWide,
                                             m_onlyOutdatedIOU, m_onlyOutdatedIOUCZ, duringCreateAll})
         existingLayout->addWidget(w);
     existingLayout->addStretch(1);
-    for (QWidget* hidden : std::vector<QWidget*>{m_onlyOutdatedCAWide, m_onlyOutdatedIOU, m_onlyOutdatedIOUCZ,
-                                                 duringCreateAll})
+    for (QWidget* hidden :
+         std::vector<QWidget*>{m_onlyOutdatedCAWide, m_onlyOutdatedIOU, m_onlyOutdatedIOUCZ, duringCreateAll})
         hidden->hide();
 
     auto* territories = new QGroupBox("IOU Territories To Weight", this);
@@ -87,8 +87,8 @@ CWtImpactsPage::CWtImpactsPage(CKestrunPropSht* sheet)
     for (QWidget* w : std::vector<QWidget*>{m_compositeButton, fileLabel, m_compositeFile, browse})
         compositeLayout->addWidget(w);
 
-    QPushButton* techIDUnits =
-        button(this, 1018, "Generate Normalizing Units With Update Method and Update BaseTechDescs");
+    QPushButton* techIDUnits = button(this, 1018,
+                                      "Generate Normalizing Units With Update Method and Update BaseTechDescs");
     QPushButton* impFieldUnits = button(this, 1033, "Gen NrmUnits Mysql");
     QPushButton* testWeighting = button(this, 1017, "Test New Weighting");
     QPushButton* compact = button(this, 1023, "Create Compact Measure Format Records From Tresk2008 Records");
@@ -117,8 +117,8 @@ CWtImpactsPage::CWtImpactsPage(CKestrunPropSht* sheet)
     grid->addWidget(territories, 3, 0);
     grid->addWidget(composites, 0, 1);
     auto* tools = new QVBoxLayout;
-    for (QWidget* w : std::vector<QWidget*>{techIDUnits, impFieldUnits, testWeighting, compact, m_startWorker,
-                                            m_killWorker})
+    for (QWidget* w :
+         std::vector<QWidget*>{techIDUnits, impFieldUnits, testWeighting, compact, m_startWorker, m_killWorker})
         tools->addWidget(w);
     grid->addLayout(tools, 1, 1);
     auto* report = new QVBoxLayout;
@@ -166,14 +166,29 @@ void CWtImpactsPage::OnCheck(int id) {
             vocabulary.DeselectValue(vocabulary.m_cUtility, value);
     };
     switch (id) {
-        case 1006: sheet.m_bOnlyOutdatedCAWide = m_onlyOutdatedCAWide->isChecked(); break;
-        case 1008: sheet.m_bOnlyOutdatedIOU = m_onlyOutdatedIOU->isChecked(); break;
-        case 1009: sheet.m_bOnlyOutdatedIOUCZ = m_onlyOutdatedIOUCZ->isChecked(); break;
-        case 1011: territory(m_pge, 0); break;
-        case 1012: territory(m_sce, 1); break;
-        case 1013: territory(m_sdge, 2); break;
-        case 1014: territory(m_scg, 3); break;
-        default: break;  // 1016 does nothing
+        case 1006:
+            sheet.m_bOnlyOutdatedCAWide = m_onlyOutdatedCAWide->isChecked();
+            break;
+        case 1008:
+            sheet.m_bOnlyOutdatedIOU = m_onlyOutdatedIOU->isChecked();
+            break;
+        case 1009:
+            sheet.m_bOnlyOutdatedIOUCZ = m_onlyOutdatedIOUCZ->isChecked();
+            break;
+        case 1011:
+            territory(m_pge, 0);
+            break;
+        case 1012:
+            territory(m_sce, 1);
+            break;
+        case 1013:
+            territory(m_sdge, 2);
+            break;
+        case 1014:
+            territory(m_scg, 3);
+            break;
+        default:
+            break;  // 1016 does nothing
     }
 }
 
@@ -221,29 +236,40 @@ void CWtImpactsPage::OnButton(int id) {
     if (id == 1035) return StopWorker();
     const CKestrunPropSht::CLongOperation operation(sheet);
     switch (id) {
-        case 1020: AddIOUTerrWeightsArrayMode(); break;
-        case 1019: AddCZModeArrayWeights(); break;
+        case 1020:
+            AddIOUTerrWeightsArrayMode();
+            break;
+        case 1019:
+            AddCZModeArrayWeights();
+            break;
         case 1015: {
             // The territory weighting runs whatever the climate-zone one gave; neither is reported.
             std::vector<enumVintageMode> modes = {eVintageModeVintage, eVintageModePGE, eVintageModeSCE,
                                                   eVintageModeSDGE, eVintageModeSCG};
-            w.AddCZModeArrayWeightsToDbase(sheet.m_analysisController->m_RunID, w.m_errorLogFile, modes,
-                                           &m_status1Text, &m_status2Text, &m_progress, &m_pageWindow, true,
+            w.AddCZModeArrayWeightsToDbase(sheet.m_analysisController->m_RunID, w.m_errorLogFile, modes, &m_status1Text,
+                                           &m_status2Text, &m_progress, &m_pageWindow, true,
                                            sheet.m_bOnlyOutdatedIOUCZ);
-            w.AddIOUTerrWeightsToDbaseArrayMode(&sheet.m_analysisController->m_RunID, &w.m_errorLogFile,
-                                                &m_status1Text, &m_status2Text, &m_progress, &m_pageWindow, true,
+            w.AddIOUTerrWeightsToDbaseArrayMode(&sheet.m_analysisController->m_RunID, &w.m_errorLogFile, &m_status1Text,
+                                                &m_status2Text, &m_progress, &m_pageWindow, true,
                                                 sheet.m_bOnlyOutdatedIOU);
             break;
         }
-        case 1018: NormalizingUnitsAndDescriptions(false); break;
-        case 1033: NormalizingUnitsAndDescriptions(true); break;
+        case 1018:
+            NormalizingUnitsAndDescriptions(false);
+            break;
+        case 1033:
+            NormalizingUnitsAndDescriptions(true);
+            break;
         case 1023:
             if (!w.ConvertT08ToCompactMsrFormat(&w.m_errorLogFile, &m_status1Text, &m_status2Text, nullptr,
                                                 &m_pageWindow, true))
                 AfxMessageBox("ConvertT08ToCompactMsrFormat Had Errors");
             break;
-        case 1010: CreateCompositeMeasure(); break;
-        default: break;  // 1017: the one-pass weighting is not in this build
+        case 1010:
+            CreateCompositeMeasure();
+            break;
+        default:
+            break;  // 1017: the one-pass weighting is not in this build
     }
 }
 
@@ -271,7 +297,8 @@ void CWtImpactsPage::CreateCompositeMeasure() {
                                                   &definition, &m_status1Text, &m_status2Text, &m_progress,
                                                   &m_pageWindow, true, false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -30,9 +30,9 @@ public:
     // 1015, 1019 and 1020 together; always true.
     bool EnableWeightingButtons(bool enable);
 
-    QProgressBar* m_progressBar;  // 1002
-    QLabel* m_status1;            // 1003
-    QLabel* m_status2;            // 1004
+    QProgressBar* m_progressBar;     // 1002
+    QLabel* m_status1;               // 1003
+    QLabel* m_status2;               // 1004
     QPushButton* m_compositeButton;  // 1010
     CTerminateInProcessDlg m_terminateDlg;
     CKestrunPropSht* m_pcKestrunPropSht = nullptr;

@@ -16,9 +16,9 @@
 
 namespace {
 
-using weighting_run::SetField;
-using ::kResidentialSector;
 using ::kNonResidentialSector;
+using ::kResidentialSector;
+using weighting_run::SetField;
 
 constexpr int kModes = kVintageModeCount;
 // A weights-table answer of -1.0 means no row.
@@ -96,12 +96,12 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
         bool annualOK = false;
         bool shapesOK = true;
         try {
-            annualOK = w.m_pGlobal &&
-                       w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log, DatabaseNames::AnnualSim, level, false);
+            annualOK = w.m_pGlobal && w.m_pGlobal->GetImpactsTableRecord(inputID, &run.input, log,
+                                                                         DatabaseNames::AnnualSim, level, false);
         } catch (const std::exception& e) {
             ::LogAbove(level, 1, log,
-                               plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
-                                            inputID.c_str(), results_log::ExceptionText(e).c_str()));
+                       plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
+                                    inputID.c_str(), results_log::ExceptionText(e).c_str()));
         }
         if (annualOK) {
             if (c.descriptionVariable && !c.descriptionsDiffer) {
@@ -111,12 +111,15 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
                     current = run.input.m_saStringValues[run.baseTechDescIndex];
                 if (current != previous && !previous.empty()) c.descriptionsDiffer = true;
             }
-            c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                "LoadshapeID", DatabaseNames::AnnualSim, "ImpactID", inputID, &w.m_errorLogFile, level);
+            c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
+                                                                                         DatabaseNames::AnnualSim,
+                                                                                         "ImpactID", inputID,
+                                                                                         &w.m_errorLogFile, level);
             std::string endUseID;
             if (c.endUse)
-                endUseID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                    "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID", inputID, &w.m_errorLogFile, level);
+                endUseID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadShapeID_EU",
+                                                                                   DatabaseNames::AnnualSim, "ImpactID",
+                                                                                   inputID, &w.m_errorLogFile, level);
             if (!c.ownLoadShapes && c.inputLoadShapeID == inputID) c.ownLoadShapes = true;
             if (c.ownLoadShapes) {
                 try {
@@ -124,23 +127,24 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
                                                          DatabaseNames::HourlySim, level);
                     if (!shapesOK && level >= 3)
                         WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= "
-                                                            "%s with no exception \r\n",
-                                                            c.inputLoadShapeID.c_str(), inputID.c_str()));
+                                                              "%s with no exception \r\n",
+                                                              c.inputLoadShapeID.c_str(), inputID.c_str()));
                     if (c.endUse) {
-                        shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, DatabaseNames::HourlySim, level) &&
+                        shapesOK = w.m_pGlobal->GetLoadShape(endUseID, &run.inputEndUse, log, DatabaseNames::HourlySim,
+                                                             level) &&
                                    shapesOK;
                         if (!shapesOK && level >= 3)
                             WriteLogLineQuietly(log, plat::Format("GetLoadShape Failed to read loadshape= %s for "
-                                                                "ImpactID= %s with no exception \r\n",
-                                                                endUseID.c_str(), inputID.c_str()));
+                                                                  "ImpactID= %s with no exception \r\n",
+                                                                  endUseID.c_str(), inputID.c_str()));
                     }
                 } catch (const std::exception& e) {
                     shapesOK = false;
                     ::LogAbove(level, 1, log,
-                                       plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= %s with "
-                                                    "exception %s \r\n",
-                                                    c.inputLoadShapeID.c_str(), inputID.c_str(),
-                                                    results_log::ExceptionText(e).c_str()));
+                               plat::Format("GetLoadShape Failed to read loadshape= %s for ImpactID= %s with "
+                                            "exception %s \r\n",
+                                            c.inputLoadShapeID.c_str(), inputID.c_str(),
+                                            results_log::ExceptionText(e).c_str()));
                 }
             }
         }
@@ -150,8 +154,8 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             if (level > 2)
                 for (const auto& mode : run.modes)
                     WriteLogLineQuietly(log, plat::Format("AddCZModeArrayWeightsToDbase Failed to find all input "
-                                                        "ImpactIDs to create %s  \r\n",
-                                                        mode.wtdImpactID.c_str()));
+                                                          "ImpactIDs to create %s  \r\n",
+                                                          mode.wtdImpactID.c_str()));
             return false;
         }
 
@@ -182,15 +186,15 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         if (mode.missingWeight) continue;
         if (!mode.record.CopyStringFields(run.input, errLog, level)) {
             ::LogAbove(level, 1, errLog,
-                               plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n",
-                                            run.lastInputImpactID.c_str()));
+                       plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n",
+                                    run.lastInputImpactID.c_str()));
             continue;
         }
         if (!mode.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level)) {
             ::LogAbove(level, 1, errLog,
-                               plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to "
-                                            "cSummingImpactsTableRecord Writing  for  ImpactID %s   \r\n",
-                                            run.lastInputImpactID.c_str()));
+                       plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to "
+                                    "cSummingImpactsTableRecord Writing  for  ImpactID %s   \r\n",
+                                    run.lastInputImpactID.c_str()));
             continue;
         }
         auto& fields = mode.record.m_RecordFieldsMap;
@@ -203,32 +207,33 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                 *desc = "multiple base efficiency levels used, example: " + *desc;
             else
                 ::LogAbove(level, 1, errLog,
-                                   "AddCSModeArrayWeights failed to find basetechdesc in map for WtdImpactID = " +
-                                       mode.wtdImpactID + "\r\n");
+                           "AddCSModeArrayWeights failed to find basetechdesc in map for WtdImpactID = " +
+                               mode.wtdImpactID + "\r\n");
         }
         std::string shapeID = mode.wtdImpactID;
         if (!c.ownLoadShapes) {
             shapeID = CWeightImpacts::ConvertLShapeToWtdForm(c.inputLoadShapeID, w.m_saCZWtdImpactVintageField[m]);
             if (shapeID.empty())
                 ::LogAbove(level, 1, errLog,
-                                   "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " +
-                                       mode.wtdImpactID);
+                           "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " +
+                               mode.wtdImpactID);
         }
         SetField(fields, "LoadshapeID", shapeID);
         SetField(fields, "LoadShapeID_EU", c.endUse ? shapeID + "_EU" : shapeID);
         SetField(fields, "datasource", "2");
         if (w.m_pGlobal && mode.sum > 0.0001) {
             try {
-                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog, DatabaseNames::AnnualWtd, level))
+                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog,
+                                                         DatabaseNames::AnnualWtd, level))
                     ::LogAbove(level, 1, errLog,
-                                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
-                                                    "no exception \n",
-                                                    mode.wtdImpactID.c_str()));
+                               plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                            "no exception \n",
+                                            mode.wtdImpactID.c_str()));
             } catch (const std::exception& e) {
                 ::LogAbove(level, 1, errLog,
-                                   plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
-                                                "exception %s \n",
-                                                mode.wtdImpactID.c_str(), e.what()));
+                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                        "exception %s \n",
+                                        mode.wtdImpactID.c_str(), e.what()));
             }
         }
     }
@@ -246,25 +251,27 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
         if (!w.m_pGlobal || mode.sum <= 1e-05 || !c.ownLoadShapes) continue;
         try {
-            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(
-                "Created by Varnholt", &mode.wholeBuilding, errLog, DatabaseNames::HourlyWtd, level,
-                w.m_bOverwriteMysqlDBaseRecords);
+            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt",
+                                                                               &mode.wholeBuilding, errLog,
+                                                                               DatabaseNames::HourlyWtd, level,
+                                                                               w.m_bOverwriteMysqlDBaseRecords);
             if (c.endUse)
                 ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.endUse,
                                                                               errLog, DatabaseNames::HourlyWtd, level,
                                                                               w.m_bOverwriteMysqlDBaseRecords) &&
                      ok;
-            if (ok) ++w.m_nLoadedOK;
+            if (ok)
+                ++w.m_nLoadedOK;
             else
                 ::LogAbove(level, 1, errLog,
-                                   plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
-                                                "exception \r\n",
-                                                mode.wtdImpactID.c_str()));
+                           plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
+                                        "exception \r\n",
+                                        mode.wtdImpactID.c_str()));
         } catch (const std::exception& e) {
             ::LogAbove(level, 1, errLog,
-                               plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s "
-                                            "with exception %s \r\n",
-                                            mode.wtdImpactID.c_str(), e.what()));
+                       plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s "
+                                    "with exception %s \r\n",
+                                    mode.wtdImpactID.c_str(), e.what()));
         }
     }
 }
@@ -296,13 +303,13 @@ public:
         std::vector<std::string> types, names;
         if (!w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, log_, level_)) {
             ::LogAbove(level_, 1, log_,
-                               "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
+                       "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
             return false;
         }
         if (!w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_)) {
             ::LogAbove(level_, 1, log_,
-                               "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
-                               "\r\n");
+                       "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
+                       "\r\n");
             return false;
         }
         run_.input = CImpactsTableRecord(types, names);
@@ -331,16 +338,17 @@ public:
     void ShowEnd(CStatusText* status1, CStatusText* status2, CProgressBar* progress, std::time_t now) {
         w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
         if (status1)
-            status1->SetWindowText(plat::Format("Completed,Total Number Of ImpactIDs = %d \n", w_.m_nTotal) +
-                                   plat::Format("Number Of input ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                                   plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                                   plat::Format("Number Of input ImpactIDs Not Applicable = %d \n",
-                                                w_.m_nNotApplicable) +
-                                   plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", w_.m_nLoadedOK));
+            status1->SetWindowText(
+                plat::Format("Completed,Total Number Of ImpactIDs = %d \n", w_.m_nTotal) +
+                plat::Format("Number Of input ImpactIDs Complete = %d \n", w_.m_nComplete) +
+                plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
+                plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", w_.m_nLoadedOK));
         if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nLoadedOK * 100.0 / total_) : 0);
         if (status2)
-            status2->SetWindowText(kHeader + plat::Format("Elapsed Time = %8.2f mins \nFinished CZModeArrayWeights \r\n",
-                                                          weighting_run::ElapsedMinutes(now, start_)));
+            status2->SetWindowText(kHeader +
+                                   plat::Format("Elapsed Time = %8.2f mins \nFinished CZModeArrayWeights \r\n",
+                                                weighting_run::ElapsedMinutes(now, start_)));
     }
 
     int Total() const { return total_; }
@@ -353,9 +361,9 @@ private:
         w_.m_TechID.m_cSector.m_nIndex = -1;
         if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
             ::LogAbove(level_, 2, log_,
-                               plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
-                                            "For TechID = %s \r\n",
-                                            techID.c_str()));
+                       plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
+                                    "For TechID = %s \r\n",
+                                    techID.c_str()));
             return Stop::None;
         }
         measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
@@ -371,16 +379,15 @@ private:
         // Sectors without a measure list ("A", "I") are not weighted.
         if (!measure_) {
             ::LogAbove(level_, 0, log_,
-                               plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
-                                            "not be weighted !! \r\n",
-                                            techID.c_str()));
-            w_.m_nNotApplicable +=
-                (static_cast<int>(cases_.size()) - 1) * static_cast<int>(zones_.size() * vintages_.size());
+                       plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
+                                    "not be weighted !! \r\n",
+                                    techID.c_str()));
+            w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                   static_cast<int>(zones_.size() * vintages_.size());
             return Stop::None;
         }
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
-            ::LogAbove(level_, 3, log_,
-                               plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
+            ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
             return Stop::None;
         }
         weighting_run::NoteVariableDescriptions(*measure_, cases_, run_.baseCaseDescIsVariable, log_);
@@ -413,14 +420,15 @@ private:
                const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool hvacOK = sector_ == kResidentialSector ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                                              : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
+            const bool hvacOK = sector_ == kResidentialSector
+                                    ? w_.CheckHVACApplicability(measure_, hvac, true)
+                                    : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
             const bool tstatOK = sector_ == kResidentialSector || tstat.empty();
             const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
             ModeSums(zone, caseCode);
             const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
-                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
+                                    w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
                 if (caseCode != "Msr") ++w_.m_nNotApplicable;
             } else if (caseCode != "Msr") {
@@ -468,15 +476,15 @@ private:
                 if (applies && wv == kNoWeight) {
                     run_.modes[m].missingWeight = true;
                     ::LogAbove(level_, 1, log_,
-                                       plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
-                                                    zone.c_str(), vintages_[v].c_str()));
+                               plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zone.c_str(),
+                                            vintages_[v].c_str()));
                 } else if (applies) {
                     run_.modes[m].sum += wv;
                 } else if (wv > 1e-07) {
                     ::LogAbove(level_, 4, log_,
-                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
-                                                    "vint = %s \r\n",
-                                                    zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                               plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                            "vint = %s \r\n",
+                                            zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
                 }
             }
         }
@@ -508,11 +516,11 @@ private:
         if (done % 5 != 0) return;
         if (status_)
             status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
-                                    plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                                    plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                                    plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
-                                    plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", w_.m_nLoadedOK) +
-                                    plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
+                                   plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
+                                   plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
+                                   plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", w_.m_nLoadedOK) +
+                                   plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
         w_.m_nTotal = done;
         if (progress_ && done != 0 && total_ > 0) progress_->SetPos(static_cast<int>(done * 100.0 / total_));
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
@@ -541,13 +549,13 @@ private:
 }  // namespace
 
 bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log, std::vector<enumVintageMode>&,
-                                                   CStatusText* status1, CStatusText* status2, CProgressBar* progress,
-                                                   CParentWnd* parent, bool interactive, bool onlyUpdateOutdated) {
+                                                  CStatusText* status1, CStatusText* status2, CProgressBar* progress,
+                                                  CParentWnd* parent, bool interactive, bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
     m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
     if (!m_pApplicability) {
         ::LogAbove(level, 0, &log,
-                           "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
+                   "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
         return false;
     }
     ArrayModeWalk walk(*this, selection, log, onlyUpdateOutdated);
@@ -562,10 +570,15 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
     if (status1) status1->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
     const Stop stop = walk.Walk(window, missing, status1, status2, progress, start);
     switch (stop) {
-    case Stop::Cancelled: return false;
-    case Stop::FileFailed: missing.ReportFailure(&log, level); return false;
-    case Stop::InvalidSector: return result;
-    case Stop::None: break;
+        case Stop::Cancelled:
+            return false;
+        case Stop::FileFailed:
+            missing.ReportFailure(&log, level);
+            return false;
+        case Stop::InvalidSector:
+            return result;
+        case Stop::None:
+            break;
     }
     window.EnableParent();
     walk.ShowEnd(status1, status2, progress, Now());

@@ -54,7 +54,7 @@ public:
                 const std::string& bldg = bldgs_[bi];
                 if (kind_ == Kind::ClimateZoneMode &&
                     (!w_.m_pGlobal || !weighting_run::BuildingTypeHasInputs(*w_.m_pGlobal, w_.m_RunID, bldg,
-                                                                             &w_.m_errorLogFile, level_)))
+                                                                            &w_.m_errorLogFile, level_)))
                     continue;
                 vintages_ = weighting_run::InputVintages(w_.m_RunID, bldg, standard_);
                 for (const std::string& techID : techIDs_) {
@@ -72,20 +72,20 @@ public:
         std::string head = plat::Format("Completed,Total Number Of ImpactIDs = %d \n", total_);
         std::string time;
         switch (kind_) {
-        case Kind::ClimateZone:
-            time = "Adding ClimateZone/Vintage Weights To mysql database" +
-                   plat::Format("Elapsed Time = %8.2f mins, Finished AddCZWeightsToDatabasemins \r\n", elapsed);
-            break;
-        case Kind::Territory:
-            head = plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_);
-            time = "Adding IOU Territory Weighted Impacts To mysql database" +
-                   plat::Format("Elapsed Time = %8.2f mins, Estimated Additional Time To Finish = %8.2f mins \n",
-                                elapsed, Remaining(elapsed));
-            break;
-        case Kind::ClimateZoneMode:
-            time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode =  Finished \n" +
-                   plat::Format("Elapsed Time = %8.2f mins \n", elapsed);
-            break;
+            case Kind::ClimateZone:
+                time = "Adding ClimateZone/Vintage Weights To mysql database" +
+                       plat::Format("Elapsed Time = %8.2f mins, Finished AddCZWeightsToDatabasemins \r\n", elapsed);
+                break;
+            case Kind::Territory:
+                head = plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total_);
+                time = "Adding IOU Territory Weighted Impacts To mysql database" +
+                       plat::Format("Elapsed Time = %8.2f mins, Estimated Additional Time To Finish = %8.2f mins \n",
+                                    elapsed, Remaining(elapsed));
+                break;
+            case Kind::ClimateZoneMode:
+                time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode =  Finished \n" +
+                       plat::Format("Elapsed Time = %8.2f mins \n", elapsed);
+                break;
         }
         if (status) status->SetWindowText(head + Counts());
         ShowPercent(progress);
@@ -129,14 +129,14 @@ private:
         if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(sector, bldg)) return true;
         measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
         sector_ = sector;
-        measure_ = weighting_run::SectorMeasure(sector, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList,
-                                                w_.m_RunID, lists_);
+        measure_ = weighting_run::SectorMeasure(sector, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, w_.m_RunID,
+                                                lists_);
         // TechIDs of other sectors (and unparsed ones) have no measure list: not weighted.
         if (!measure_) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
-            w_.m_nNotApplicable +=
-                (static_cast<int>(cases_.size()) - 1) * static_cast<int>(zones_.size() * vintages_.size());
+            w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                   static_cast<int>(zones_.size() * vintages_.size());
             return true;
         }
         if (kind_ == Kind::Territory) {
@@ -173,8 +173,8 @@ private:
             weights_.assign(inputZones.size(), {});
             for (size_t z = 0; z < inputZones.size(); ++z)
                 for (const auto& v : vintages_)
-                    weights_[z].push_back(w_.ReadWeightsByCZVintage(ModeName(), inputZones[z], v, weightsBldg, log_,
-                                                                    level_));
+                    weights_[z].push_back(
+                        w_.ReadWeightsByCZVintage(ModeName(), inputZones[z], v, weightsBldg, log_, level_));
             for (const std::string& tstat : lists_.tstats)
                 for (const std::string& schedule : lists_.schedules)
                     if (!Cases(bldg, zone, inputZones, hvac, tstat, schedule)) return false;
@@ -243,19 +243,19 @@ private:
                            const std::string& tstat, const std::string& base, const std::string& caseCode) const {
         const std::string vintage = kind_ == Kind::ClimateZoneMode ? w_.m_saCZWtdImpactVintageField[mode_] : "Ex";
         const std::string field = kind_ == Kind::Territory ? utility_ : zone;
-        return bldg + "-w" + field + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base +
-               "-e" + caseCode + "-m" + measureCode_;
+        return bldg + "-w" + field + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" +
+               caseCode + "-m" + measureCode_;
     }
 
     bool IsCurrent(const std::string& wtdID, const std::vector<std::string>& inputZones) {
         switch (kind_) {
-        case Kind::ClimateZone:
-            return !w_.CheckVintExistenceAndTimeStampForCZ(wtdID, log_, static_cast<int>(vintages_.size()), level_);
-        case Kind::ClimateZoneMode:
-            return !w_.CheckVintExistenceAndTimeStampForCZwMode(wtdID, vintages_, log_, level_, mode_);
-        case Kind::Territory:
-            return !w_.CheckVintExistenceAndTimeStampForIOUwMode(wtdID, vintages_, inputZones, utility_, log_,
-                                                                  level_);
+            case Kind::ClimateZone:
+                return !w_.CheckVintExistenceAndTimeStampForCZ(wtdID, log_, static_cast<int>(vintages_.size()), level_);
+            case Kind::ClimateZoneMode:
+                return !w_.CheckVintExistenceAndTimeStampForCZwMode(wtdID, vintages_, log_, level_, mode_);
+            case Kind::Territory:
+                return !w_.CheckVintExistenceAndTimeStampForIOUwMode(wtdID, vintages_, inputZones, utility_, log_,
+                                                                     level_);
         }
         return false;
     }
@@ -308,7 +308,8 @@ private:
     bool ReadInput(const std::string& id) {
         if (!w_.m_pGlobal) return true;  // nothing to read: counted, never written
         try {
-            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, DatabaseNames::AnnualSim, level_, false);
+            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, DatabaseNames::AnnualSim, level_,
+                                                              false);
             bool shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, DatabaseNames::HourlySim, level_);
             return annual && shape;
         } catch (const std::exception& e) {
@@ -369,8 +370,8 @@ private:
         if (!w_.m_pGlobal) return;
         try {
             if (w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
-                                                                           DatabaseNames::HourlyWtd, level_,
-                                                                           w_.m_bOverwriteMysqlDBaseRecords))
+                                                                          DatabaseNames::HourlyWtd, level_,
+                                                                          w_.m_bOverwriteMysqlDBaseRecords))
                 ++w_.m_nLoadedOK;
             else
                 ::LogAbove(level_, 1, log_,
@@ -389,8 +390,7 @@ private:
         const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
         if (done % 5 != 0) return;
         w_.m_nTotal = done;
-        const double elapsed =
-            weighting_run::ElapsedMinutes(w_.Now(), start_);
+        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         std::string status, time;
         if (kind_ == Kind::ClimateZoneMode) {
             status = plat::Format("Total Number Of  input ImpactIDs = %d \n", total_) +
@@ -438,9 +438,9 @@ private:
 
 }  // namespace
 
-bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText,
-                                         CStatusText* timeText, CProgressBar* progressBar, CParentWnd* parentWnd,
-                                         bool interactive, bool onlyUpdateOutdated) {
+bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText, CStatusText* timeText,
+                                         CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
+                                         bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
     m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
     ClassicWalk walk(*this, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
@@ -470,8 +470,8 @@ bool CWeightImpacts::AddCZWeightsToDbase(CFile* log, CStatusText* statusText, CS
 bool CWeightImpacts::AddIOUTerrWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
                                               CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                                               bool onlyUpdateOutdated) {
-    return RunClassicWeighting(static_cast<int>(Kind::Territory), 0, log, statusText, timeText, progressBar,
-                               parentWnd, interactive, onlyUpdateOutdated);
+    return RunClassicWeighting(static_cast<int>(Kind::Territory), 0, log, statusText, timeText, progressBar, parentWnd,
+                               interactive, onlyUpdateOutdated);
 }
 
 bool CWeightImpacts::AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,

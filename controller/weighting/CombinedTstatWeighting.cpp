@@ -83,9 +83,8 @@ struct CTstatWeighter::WeightedVariantSums {
     std::vector<float> infoSums;      // the weighted run-case values (one meter)
 };
 
-bool CTstatWeighter::ReadAndWeightVariants(const CStringArray& files, const std::vector<float>& weights,
-                                           int nMeters, double divisor, bool runIDParsed, CFile* log,
-                                           WeightedVariantSums& out) {
+bool CTstatWeighter::ReadAndWeightVariants(const CStringArray& files, const std::vector<float>& weights, int nMeters,
+                                           double divisor, bool runIDParsed, CFile* log, WeightedVariantSums& out) {
     const int nVariants = static_cast<int>(weights.size());
     bool success = runIDParsed;
     CCSVCombinedOutputFileList& kept = out.kept;
@@ -108,9 +107,10 @@ bool CTstatWeighter::ReadAndWeightVariants(const CStringArray& files, const std:
         if (nMeters == 2) {
             folded = WeightTwoMeterToOneMeter(file->m_vecHourlyRows, log, 1.5, 1.0, 4);
         } else if (nMeters != 1) {
-            AfxMessageBox("Invalid Number Of Meters in 1 or 2Meter Weighting Function, does not permit 2 meter "
-                          "weighting",
-                          MB_ICONEXCLAMATION);
+            AfxMessageBox(
+                "Invalid Number Of Meters in 1 or 2Meter Weighting Function, does not permit 2 meter "
+                "weighting",
+                MB_ICONEXCLAMATION);
             return false;
         }
         const CSVRowTable& rows = nMeters == 2 ? folded : file->m_vecHourlyRows;
@@ -189,8 +189,7 @@ bool CTstatWeighter::WeightCombinedTstatFilesIntoCombinedWeightedFile(const CStr
     if (!ReadWeights(tablePath, keys.keys, nVariants, log, weights, missing)) {
         WriteLogLine(plat::Format("WeightCombinedTstatFilesIntoCombinedWeightedFile failed to GetValue from "
                                   "WghtgTable  %s, for bldgtype %d,vintage %d ,cz %d \r\n",
-                                  tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue,
-                                  keys.zoneValue),
+                                  tablePath.c_str(), static_cast<int>(keys.keys[0]), keys.vintageValue, keys.zoneValue),
                      log);
         return false;
     }

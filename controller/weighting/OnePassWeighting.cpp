@@ -32,7 +32,8 @@ std::vector<std::string> HeaderTexts(const LoadShapeInputData& data) {
 
 class OnePassWalk {
 public:
-    OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log) : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
+    OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log)
+        : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         std::vector<std::string> utilities;
@@ -93,7 +94,6 @@ public:
     }
 
 private:
-
     bool Measure(const std::string& bldg, const std::string& techID, bool& fileFailed) {
         w_.m_TechID.m_cSector.m_nIndex = -1;
         if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
@@ -139,8 +139,8 @@ private:
     void ReadWeights(const std::string& weightsBldg) {
         weights_.clear();
         for (int m = 0; m < kModes; ++m)
-            weights_.push_back(weighting_run::ReadZoneWeights(w_, w_.m_saWtsModeName[m], zones_, vintages_,
-                                                              weightsBldg, log_, level_, result_));
+            weights_.push_back(weighting_run::ReadZoneWeights(w_, w_.m_saWtsModeName[m], zones_, vintages_, weightsBldg,
+                                                              log_, level_, result_));
     }
 
     void Sums() {
@@ -152,16 +152,17 @@ private:
                     if (w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) {
                         if (wv != kNoWeight) sums_[m][z] += wv;
                     } else if (wv > 1e-07) {
-                        ::LogAbove(level_, 4, log_,
-                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s vint = "
-                                                "%s \r\n",
-                                                zones_[z].c_str(), measure_->sTechID.c_str(), vintages_[k].c_str()));
+                        ::LogAbove(
+                            level_, 4, log_,
+                            plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s vint = "
+                                         "%s \r\n",
+                                         zones_[z].c_str(), measure_->sTechID.c_str(), vintages_[k].c_str()));
                     }
                 }
     }
 
-    bool Cases(const std::string& bldg, const std::string& hvac, const std::string& tstat,
-               const std::string& schedule, bool& fileFailed) {
+    bool Cases(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& schedule,
+               bool& fileFailed) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
             const bool residential = sector_ == kResidentialSector;
@@ -171,8 +172,8 @@ private:
             const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
             Sums();
             const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
-                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
+                                    w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
                 if (caseCode != "Msr") ++w_.m_nNotApplicable;
             } else if (caseCode != "Msr") {
@@ -261,11 +262,11 @@ private:
                 zone.descriptionsDiffer = differs;
                 differs = false;
                 for (int m = 0; m < kModes; ++m) {
-                    zone.shapeIDs.push_back(CWeightImpacts::ConvertLShapeToWtdForm(shapeID,
-                                                                                  w_.m_saCZWtdImpactVintageField[m]));
-                    zone.endUseIDs.push_back(endUse_ ? CWeightImpacts::ConvertLShapeToWtdForm(
-                                                           endUseID, w_.m_saCZWtdImpactVintageField[m])
-                                                     : std::string());
+                    zone.shapeIDs.push_back(
+                        CWeightImpacts::ConvertLShapeToWtdForm(shapeID, w_.m_saCZWtdImpactVintageField[m]));
+                    zone.endUseIDs.push_back(
+                        endUse_ ? CWeightImpacts::ConvertLShapeToWtdForm(endUseID, w_.m_saCZWtdImpactVintageField[m])
+                                : std::string());
                 }
                 g.zones.push_back(std::move(zone));
                 ++w_.m_nComplete;
@@ -285,8 +286,7 @@ private:
     }
 
     void ShowProgress() {
-        const double elapsed =
-            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
         const double estimate = done_ > 0 ? (pairs_ - done_) * elapsed / done_ : 0.0;
         weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
                                              estimate);
@@ -308,7 +308,7 @@ private:
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
     std::vector<std::vector<std::vector<double>>> weights_;  // [mode][zone][vintage]
-    std::vector<std::vector<double>> sums_;                   // [mode][zone]
+    std::vector<std::vector<double>> sums_;                  // [mode][zone]
     CAnnualRecord record_;
     int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
     CLoadshapeData shape_, endUseShape_;
@@ -401,15 +401,15 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
                 if (std::string* desc = weighting_run::FindField(fields, "BaseTechDesc"))
                     *desc = "multiple base efficiency levels used, example: " + *desc;
                 else
-                    ::LogAbove(1, 0, log, "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id +
-                                              "\r\n");
+                    ::LogAbove(1, 0, log,
+                               "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id + "\r\n");
             }
             if (!m_pGlobal) continue;
             if (!m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel)) result = false;
             StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log);
             if (!zone.endUseIDs[m].empty())
-                StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m],
-                                  zone.floats.size(), id, log);
+                StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m], zone.floats.size(),
+                                  id, log);
         }
     }
     return result;

@@ -67,8 +67,8 @@ bool CTstatWeighter::WeightTstatRunDirs(const CString& runDir, int nVariants, in
     std::string folder = runDir;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const std::string output = files.empty() ? std::string() : files.back();
-    return WeightRunHourlyFiles("WeightTstatRunDirs", plat::FileNameOf(folder), true, files, listed, nVariants,
-                                nMeters, divisor, plat::Format("Opening  Weighting Output file: %s \r\n ", output.c_str()),
+    return WeightRunHourlyFiles("WeightTstatRunDirs", plat::FileNameOf(folder), true, files, listed, nVariants, nMeters,
+                                divisor, plat::Format("Opening  Weighting Output file: %s \r\n ", output.c_str()),
                                 log.File());
 }
 
@@ -79,7 +79,8 @@ bool CTstatWeighter::WeightTstatCSVFiles(const CString& path, const CString&, in
                        : path.find("_annual.csv") != std::string::npos ? "_annual.csv"
                                                                        : nullptr;
     if (!kind) {
-        WriteLogLine(plat::Format(" Input File is not hourly or annual, weighting failed for file %s \r\n", path.c_str()),
+        WriteLogLine(plat::Format(" Input File is not hourly or annual, weighting failed for file %s \r\n",
+                                  path.c_str()),
                      log.File());
         AfxMessageBox("Input File is not hourly or annual, cannot find matching files", MB_ICONEXCLAMATION);
         return false;
@@ -105,7 +106,8 @@ bool CTstatWeighter::WeightRunHourlyFiles(const char* operation, const CString& 
     if (!parsed || !listed || nVariants < 1) return false;
 
     // Keys: vocabulary positions counted from 0.
-    const float keys[3] = {static_cast<float>(runID.m_cBldgType.m_nIndex), static_cast<float>(runID.m_cVintage.m_nIndex),
+    const float keys[3] = {static_cast<float>(runID.m_cBldgType.m_nIndex),
+                           static_cast<float>(runID.m_cVintage.m_nIndex),
                            static_cast<float>(runID.m_cClimateZone.m_nIndex)};
     std::vector<float> weights;
     int missing = 0;

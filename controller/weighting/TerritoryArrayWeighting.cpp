@@ -88,7 +88,6 @@ public:
     }
 
 private:
-
     void VintageLists(const std::string& bldg) {
         const auto& all = sel_.m_cVintage.m_saValues;
         mobileHome_ = plat::EqualsNoCase(bldg, "DMO");
@@ -164,8 +163,8 @@ private:
     void ReadWeights(const std::string& weightsBldg) {
         weights_.clear();
         for (const std::string& territory : territories_)
-            weights_.push_back(weighting_run::ReadZoneWeights(w_, territory, zones_, existing_, weightsBldg, log_,
-                                                              level_, result_));
+            weights_.push_back(
+                weighting_run::ReadZoneWeights(w_, territory, zones_, existing_, weightsBldg, log_, level_, result_));
     }
 
     bool VintageApplies(const std::string& vintage, const std::string& caseCode) {
@@ -228,8 +227,8 @@ private:
             const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
             SumWeights(caseCode);
             const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
-                                    bldgHvacOK && w_.CheckBldgTypeApplicability(measure_, bldg);
+                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
+                                    w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
                 if (caseCode != "Msr") w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
             } else if (caseCode != "Msr") {
@@ -247,8 +246,8 @@ private:
 
     std::string ID(const std::string& bldg, const std::string& zoneField, const std::string& vintage,
                    const std::string& hvac, const std::string& tstat, const std::string& caseCode) const {
-        return bldg + "-w" + zoneField + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" +
-               caseCode + "-eMsr-m" + measureCode_;
+        return bldg + "-w" + zoneField + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + caseCode +
+               "-eMsr-m" + measureCode_;
     }
 
     Stop Group(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& base) {
@@ -301,8 +300,9 @@ private:
         for (size_t c = 0; c < zones_.size() && inputsComplete && shapesComplete; ++c) {
             for (size_t p = 0; p < inputs_.size() && inputsComplete && shapesComplete; ++p) {
                 const std::string& vintage = inputs_[p];
-                bool applicable = w_.m_pApplicability->CheckVintageApplicability(
-                    measure_, mobileHome_ ? "M" + vintage : vintage, !mobileHome_);
+                bool applicable = w_.m_pApplicability->CheckVintageApplicability(measure_,
+                                                                                 mobileHome_ ? "M" + vintage : vintage,
+                                                                                 !mobileHome_);
                 if (!mobileHome_)
                     applicable = applicable && w_.m_pApplicability->IsCaseVintageCombinationValid(vintage, base);
                 if (c == 0 && p >= existingCount) newApplicable.push_back(applicable);
@@ -311,8 +311,8 @@ private:
                 const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, vintage, flag);
                 const std::string inputID = ID(bldg, zones_[c], vintage, hvac, tstat, code);
                 try {
-                    inputsComplete =
-                        w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_, DatabaseNames::AnnualSim, level_, false);
+                    inputsComplete = w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_,
+                                                                         DatabaseNames::AnnualSim, level_, false);
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
                                plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \r\n",
@@ -327,18 +327,22 @@ private:
                             current = input_.m_saStringValues[baseTechDescIndex_];
                         descVaries = current != previous && !previous.empty();
                     }
-                    lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                        "LoadshapeID", DatabaseNames::AnnualSim, "ImpactID", inputID, &w_.m_errorLogFile, level_);
-                    const std::string endUseID =
-                        endUse_ ? w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
-                                      "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID", inputID, &w_.m_errorLogFile, level_)
-                                : std::string();
-                    if (lastShapeID == inputID) ownShapes = true;
-                    else if (!ownShapes) shapesPartial = true;  // an earlier input without its own shape
+                    lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
+                                                                                           DatabaseNames::AnnualSim,
+                                                                                           "ImpactID", inputID,
+                                                                                           &w_.m_errorLogFile, level_);
+                    const std::string endUseID = endUse_ ? w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue(
+                                                               "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID",
+                                                               inputID, &w_.m_errorLogFile, level_)
+                                                         : std::string();
+                    if (lastShapeID == inputID)
+                        ownShapes = true;
+                    else if (!ownShapes)
+                        shapesPartial = true;  // an earlier input without its own shape
                     if (ownShapes) {
                         try {
-                            shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_, DatabaseNames::HourlySim,
-                                                                        level_);
+                            shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_,
+                                                                        DatabaseNames::HourlySim, level_);
                             if (endUse_)
                                 shapesComplete = w_.m_pGlobal->GetLoadShape(endUseID, &inputEndUse_, log_,
                                                                             DatabaseNames::HourlySim, level_) &&
@@ -396,8 +400,10 @@ private:
             if (a.missingWeight) continue;
             const auto& list = weights_[t][c];
             double wv = 0.0, wNew = 0.0;
-            if (p < list.size()) wv = list[p];
-            else wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
+            if (p < list.size())
+                wv = list[p];
+            else
+                wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
             if (std::fabs(a.E) > kTolerance) wv /= a.E;
             ++w_.m_nComplete;
             if (p < existingCount) {
@@ -481,8 +487,8 @@ private:
         }
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
-                if (newApplies(n)) copyOK = a.newVintage[n].WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) &&
-                                            copyOK;
+                if (newApplies(n))
+                    copyOK = a.newVintage[n].WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) && copyOK;
         if (existingPresent_) {
             if (!a.existing.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
                 ::LogAbove(level_, 1, log_,
@@ -509,8 +515,8 @@ private:
                 bool ok = true;
                 for (int n = 0; n < 2; ++n)
                     if (newApplies(n) && !a.ids[1 + n].empty())
-                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog, DatabaseNames::AnnualWtd,
-                                                                  level_) &&
+                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog,
+                                                                  DatabaseNames::AnnualWtd, level_) &&
                              ok;
                 if (!ok)
                     ::LogAbove(level_, 1, log_,
@@ -526,7 +532,9 @@ private:
     }
 
     // The ImpactID the new-vintage failure lines name: "N5", else "N8".
-    static const std::string& NewVintageID(const TerritoryAccumulator& a) { return a.ids[1].empty() ? a.ids[2] : a.ids[1]; }
+    static const std::string& NewVintageID(const TerritoryAccumulator& a) {
+        return a.ids[1].empty() ? a.ids[2] : a.ids[1];
+    }
 
     template <class NewApplies>
     void WriteShapes(size_t t, bool ownShapes, NewApplies newApplies) {
@@ -567,10 +575,11 @@ private:
                         if (endUse_) okN = store(a.newEndUse[n]) && okN;
                     }
             if (!okE)
-                ::LogAbove(level_, 1, log_,
-                           plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
-                                        "exception \r\n",
-                                        a.ids[0].c_str()));
+                ::LogAbove(
+                    level_, 1, log_,
+                    plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
+                                 "exception \r\n",
+                                 a.ids[0].c_str()));
             if (!okN)
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadLoadshapesTableRecord Failed to load IOU New Vint ImpactID %s with no "
@@ -585,9 +594,10 @@ private:
     }
 
     void ShowProgress() {
-        const double elapsed =
-            weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
-        const double estimate = done_ > 0 ? elapsed * (static_cast<int>(techIDs_.size() * bldgs_.size()) - done_) / done_ : 0.0;
+        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
+        const double estimate = done_ > 0
+                                    ? elapsed * (static_cast<int>(techIDs_.size() * bldgs_.size()) - done_) / done_
+                                    : 0.0;
         weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
                                              estimate);
     }
@@ -641,9 +651,13 @@ bool CWeightImpacts::AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile*
     weighting_run::RunWindow window(page, showCancel, 2 * m_iCancelPollPauseMs);
     if (statusText) statusText->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", walk.Total()));
     switch (walk.Walk(window, missing, statusText, timeText, progressBar, start)) {
-    case Stop::Cancelled: return false;
-    case Stop::FileFailed: missing.ReportFailure(log, level); return false;
-    case Stop::None: break;
+        case Stop::Cancelled:
+            return false;
+        case Stop::FileFailed:
+            missing.ReportFailure(log, level);
+            return false;
+        case Stop::None:
+            break;
     }
     window.EnableParent();
     walk.ShowEnd(Now());

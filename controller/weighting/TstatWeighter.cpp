@@ -15,8 +15,7 @@ namespace {
 // with the "t", suffix follows the code. Anchoring on the dash keeps a code
 // such as "01" from being found inside another field ("-w01-"). False when
 // the code is empty or not found.
-bool SplitAtTstatCode(const std::string& name, const std::string& code, std::string& prefix,
-                      std::string& suffix) {
+bool SplitAtTstatCode(const std::string& name, const std::string& code, std::string& prefix, std::string& suffix) {
     const size_t at = code.empty() ? std::string::npos : name.find("-t" + code);
     if (at == std::string::npos) return false;
     prefix = name.substr(0, at + 2);
@@ -40,8 +39,7 @@ bool CTstatWeighter::FindTstatFiles(const CString& path, CStringArray& files, in
     std::string prefix, suffix;
     if (!SplitAtTstatCode(baseName, runID.m_cTstat.m_sValue, prefix, suffix)) return false;
 
-    for (int i = 1; i <= nVariants; ++i)
-        files.push_back(folder + prefix + std::to_string(i) + suffix + extension);
+    for (int i = 1; i <= nVariants; ++i) files.push_back(folder + prefix + std::to_string(i) + suffix + extension);
     files.push_back(folder + prefix + MeasureVocabulary::TstatWt + suffix + extension);
     return true;
 }
@@ -90,6 +88,4 @@ int CTstatWeighter::CheckWeightedFileCurrent(const CStringArray& files, CStringA
     return result;
 }
 
-void CTstatWeighter::WriteLogLine(const CString& message, CFile* log) {
-    WriteLogLineQuietly(log, message);
-}
+void CTstatWeighter::WriteLogLine(const CString& message, CFile* log) { WriteLogLineQuietly(log, message); }

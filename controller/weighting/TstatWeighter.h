@@ -80,9 +80,9 @@ public:
     // is written under a temporary name and renamed into place at the end.
     // A CTextioException* of the writer is shown and passed on to the caller
     // (the temporary file removed first).
-    bool WeightCombinedTstatFilesIntoCombinedWeightedFile(const CString& weightedPath, CFile* log,
-                                                          int nVariants, int nMeters, double divisor,
-                                                          double secondFactor, int verbosity);
+    bool WeightCombinedTstatFilesIntoCombinedWeightedFile(const CString& weightedPath, CFile* log, int nVariants,
+                                                          int nMeters, double divisor, double secondFactor,
+                                                          int verbosity);
 
     // ------------------------------------------------ per-run hourly files
 
@@ -103,8 +103,8 @@ public:
     bool WeightTstatRunDirs(const CString& runDir, int nVariants, int nMeters, double divisor, double unused);
     // From an hourly (".Hourly.csv") or annual ("_annual.csv") file of any
     // variant: weights the runs' ".Hourly.csv" files.
-    bool WeightTstatCSVFiles(const CString& path, const CString& unused1, int nVariants, int nMeters,
-                             double divisor, double unused2, int unused3);
+    bool WeightTstatCSVFiles(const CString& path, const CString& unused1, int nVariants, int nMeters, double divisor,
+                             double unused2, int unused3);
 
     // ------------------------------------------------------ two-meter rows
 
@@ -117,8 +117,7 @@ public:
     CSVRowTable WeightTwoMeterToOneMeter(const CSVRowTable& rows, CFile* log, double f, double d, int u);
     // One row; an odd value count is shown in a message box and gives an
     // empty row.
-    std::vector<float> WeightTwoMeterToOneMeter(const std::vector<float>& row, CFile* log, double f,
-                                                double d, int u);
+    std::vector<float> WeightTwoMeterToOneMeter(const std::vector<float>& row, CFile* log, double f, double d, int u);
 
     // Copies an hourly result file, blending every line after the column
     // header (the line with "Month," and "Day,") with WeightCSVLineHalves

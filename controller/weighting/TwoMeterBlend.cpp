@@ -24,8 +24,7 @@ std::vector<float> FoldRow(const std::vector<float>& row, double f, double d, si
 
 }  // namespace
 
-CSVRowTable CTstatWeighter::WeightTwoMeterToOneMeter(const CSVRowTable& rows, CFile* log, double f, double d,
-                                                     int u) {
+CSVRowTable CTstatWeighter::WeightTwoMeterToOneMeter(const CSVRowTable& rows, CFile* log, double f, double d, int u) {
     CSVRowTable folded;
     if (rows.empty()) return folded;
     const int count = static_cast<int>(rows.front().size());
@@ -90,7 +89,8 @@ bool CTstatWeighter::RewriteHourlyCSV(const CString& inputPath, const CString& o
 CString CTstatWeighter::WeightCSVLineHalves(const CString& line, int u) {
     std::vector<float> values;
     int position = 0;
-    while (position >= 0 && position < static_cast<int>(line.size())) values.push_back(ReadNextCSVNumber(line, position));
+    while (position >= 0 && position < static_cast<int>(line.size()))
+        values.push_back(ReadNextCSVNumber(line, position));
 
     const int count = static_cast<int>(values.size());
     const int h = (count - u) / 2;

@@ -15,10 +15,10 @@ namespace {
 
 // How one freshness check finds its inputs.
 struct InputQuery {
-    std::string where;       // the condition on ImpactID that selects the inputs
-    std::string exclude;     // the rows the newest stamp also leaves out, when any
-    int required = 0;      // how many inputs must exist
-    bool moreThan = false;   // the count must exceed required (climate-zone form)
+    std::string where;      // the condition on ImpactID that selects the inputs
+    std::string exclude;    // the rows the newest stamp also leaves out, when any
+    int required = 0;       // how many inputs must exist
+    bool moreThan = false;  // the count must exceed required (climate-zone form)
     const char* lineEnd = " \n";
     const char* missingLine = nullptr;  // printf form with the ID, found and required
 };
@@ -76,11 +76,13 @@ bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, cons
         const std::string newest = q.exclude.empty() ? "max(time_stamp)"
                                                      : "max(case when " + q.exclude + " then time_stamp end)";
         std::vector<std::vector<std::string>> result;
-        int rows = store.executeSQLStatement("select count(*), " + newest + " from annual_sim where " + q.where, result);
+        int rows = store.executeSQLStatement("select count(*), " + newest + " from annual_sim where " + q.where,
+                                             result);
         if (rows != 1 || result.front().size() != 2) {
-            logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to count ImpactIDs for ImpactID %s with "
-                                 "incorrect number records returned iNumRec = %d \n",
-                                 wtdImpactID.c_str(), rows));
+            logLine(
+                plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to count ImpactIDs for ImpactID %s with "
+                             "incorrect number records returned iNumRec = %d \n",
+                             wtdImpactID.c_str(), rows));
             return true;
         }
         int found = plat::Atoi(result.front()[0]);
@@ -90,25 +92,29 @@ bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, cons
         }
         inputStamp = result.front()[1];
     } catch (const std::exception& e) {
-        logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to check input impactIDs existence and "
-                             "timestamp =  %s with  %s%s",
-                             wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
+        logLine(
+            plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to check input impactIDs existence and "
+                         "timestamp =  %s with  %s%s",
+                         wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
         return true;
     }
     std::string wtdStamp;
     try {
-        int rows = store.executeSQLStatement(
-            "select time_stamp from annual_wtd where ImpactID = " + sqltext::Literal(wtdImpactID), &wtdStamp);
+        int rows = store.executeSQLStatement("select time_stamp from annual_wtd where ImpactID = " +
+                                                 sqltext::Literal(wtdImpactID),
+                                             &wtdStamp);
         if (rows != 1) {
-            logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID %s "
-                                 "with incorrect number records returned iNumRec = %d%s",
-                                 wtdImpactID.c_str(), rows, q.lineEnd));
+            logLine(
+                plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID %s "
+                             "with incorrect number records returned iNumRec = %d%s",
+                             wtdImpactID.c_str(), rows, q.lineEnd));
             return true;
         }
     } catch (const std::exception& e) {
-        logLine(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID =  %s with "
-                             " %s%s",
-                             wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
+        logLine(
+            plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID =  %s with "
+                         " %s%s",
+                         wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
         return true;
     }
     return IsTimeStampNotOlder(inputStamp, wtdStamp);
@@ -131,8 +137,9 @@ bool CWeightImpacts::CheckVintExistenceAndTimeStampForCZwMode(CString wtdImpactI
     for (const auto& v : vintages) inputs.push_back(before + "v" + v + after);
     InputQuery q;
     q.where = InList(inputs, q.required);
-    q.missingLine = "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
-                    "iNumVintRecordsFound = %d  iNumVintsReqd = %d \n";
+    q.missingLine =
+        "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
+        "iNumVintRecordsFound = %d  iNumVintsReqd = %d \n";
     return weighting_detail::CheckInputsAndStamps(*m_pGlobal->m_store, wtdImpactID, q, logFile, logLevel);
 }
 
@@ -147,8 +154,9 @@ bool CWeightImpacts::CheckVintExistenceAndTimeStampForIOUwMode(CString wtdImpact
         for (const auto& v : vintages) inputs.push_back(before + "w" + zone + "-v" + v + after);
     InputQuery q;
     q.where = InList(inputs, q.required);
-    q.missingLine = "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
-                    "iNumVintRecordsFound = %d  iNumVintsReqd = %d \n";
+    q.missingLine =
+        "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
+        "iNumVintRecordsFound = %d  iNumVintsReqd = %d \n";
     return weighting_detail::CheckInputsAndStamps(*m_pGlobal->m_store, wtdImpactID, q, logFile, logLevel);
 }
 
@@ -167,7 +175,8 @@ bool CWeightImpacts::CheckVintExistenceAndTimeStampForCZ(CString wtdImpactID, CF
     q.moreThan = true;
     q.lineEnd = " \r\n";
     // The line names no value for the required number.
-    q.missingLine = "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
-                    "iNumVintRecordsFound = %d  iNumVintsReqd \r\n";
+    q.missingLine =
+        "CheckVintExistenceAndTimeStampForCZ Found missing inputImpactIDs for ImpactID %s with "
+        "iNumVintRecordsFound = %d  iNumVintsReqd \r\n";
     return weighting_detail::CheckInputsAndStamps(*m_pGlobal->m_store, wtdImpactID, q, logFile, logLevel);
 }

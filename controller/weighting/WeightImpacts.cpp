@@ -90,16 +90,15 @@ void CWeightImpacts::Construct(const std::string& programPath) {
     if (!nonResList.empty()) m_strNonResMeasureListFile = m_strExeDir + nonResList;
     m_strMissingInputIDsFile = m_strExeDir + "MissingInputImpactIDs.txt";
 
-    LoadMeasureLists({m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
-                     {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures,
-                      m_bIncludePhase3Measures},
-                     m_errorLogFile.IsOpen() ? &m_errorLogFile : nullptr,
-                     [this](const std::string& line) { WriteLogLineQuietly(&m_errorLogFile, line); },
-                     m_RunID.m_cTechID);
+    LoadMeasureLists(
+        {m_ResMeasureList, m_strResMeasureListFile, m_NonResMeasureList, m_strNonResMeasureListFile},
+        {m_bIncludePhase0Measures, m_bIncludePhase1Measures, m_bIncludePhase2Measures, m_bIncludePhase3Measures},
+        m_errorLogFile.IsOpen() ? &m_errorLogFile : nullptr,
+        [this](const std::string& line) { WriteLogLineQuietly(&m_errorLogFile, line); }, m_RunID.m_cTechID);
 
     m_bConnectToMysqlDBase = true;
-    const std::string connect =
-        plat::GetProfileString(m_strIniFile, "preferences", "ConnectToMysqlDBase", "TRUE", kValueBuffer);
+    const std::string connect = plat::GetProfileString(m_strIniFile, "preferences", "ConnectToMysqlDBase", "TRUE",
+                                                       kValueBuffer);
     if (!connect.empty()) m_bConnectToMysqlDBase = plat::EqualsNoCase(connect, "TRUE");
 }
 
@@ -122,6 +121,4 @@ bool CWeightImpacts::SetGlobalPtr(CGlobal* pGlobal) {
     return true;
 }
 
-void CWeightImpacts::LogAbove(int level, int threshold, CFile* log) {
-    ::LogAbove(level, threshold, log, m_strMsg);
-}
+void CWeightImpacts::LogAbove(int level, int threshold, CFile* log) { ::LogAbove(level, threshold, log, m_strMsg); }

@@ -71,8 +71,8 @@ public:
     // --- Weights and applicability
 
     // The weight of one row of weightsbyczvintage; -1.0 when there is none.
-    float ReadWeightsByCZVintage(CString mode, CString climateZone, CString vintage, CString bldgType,
-                                 CFile* logFile, int logLevel);
+    float ReadWeightsByCZVintage(CString mode, CString climateZone, CString vintage, CString bldgType, CFile* logFile,
+                                 int logLevel);
     // All rows of custombuildingweights, grouped by target building code in
     // the order of first appearance; false when nothing was read.
     bool GetBldgWts(std::vector<BldgWeightEntry>& weights, CFile* logFile, int logLevel);
@@ -87,13 +87,12 @@ public:
     // ImpactID, false that it is newer than all its inputs (or, for an
     // invalid mode, that nothing is to be done).
 
-    bool CheckVintExistenceAndTimeStampForCZwMode(CString wtdImpactID, const CStringArray& vintages,
-                                                  CFile* logFile, int logLevel, int vintageMode);
-    bool CheckVintExistenceAndTimeStampForCZ(CString wtdImpactID, CFile* logFile, int requiredCount,
-                                             int logLevel);
+    bool CheckVintExistenceAndTimeStampForCZwMode(CString wtdImpactID, const CStringArray& vintages, CFile* logFile,
+                                                  int logLevel, int vintageMode);
+    bool CheckVintExistenceAndTimeStampForCZ(CString wtdImpactID, CFile* logFile, int requiredCount, int logLevel);
     bool CheckVintExistenceAndTimeStampForIOUwMode(CString wtdImpactID, const CStringArray& vintages,
-                                                   const CStringArray& climateZones, CString territory,
-                                                   CFile* logFile, int logLevel);
+                                                   const CStringArray& climateZones, CString territory, CFile* logFile,
+                                                   int logLevel);
 
     // --- Weighted identifiers
 
@@ -146,8 +145,8 @@ public:
     struct OnePassGroup {
         std::vector<OnePassZone> zones;
         std::vector<std::vector<std::vector<double>>> weights;  // [mode][zone][vintage], -1.0 when missing
-        std::vector<std::vector<double>> sums;                   // [mode][zone] of the applicable vintages
-        std::vector<std::vector<std::string>> wtdImpactIDs;      // [zone][mode]
+        std::vector<std::vector<double>> sums;                  // [mode][zone] of the applicable vintages
+        std::vector<std::vector<std::string>> wtdImpactIDs;     // [zone][mode]
     };
     // Weights each zone of a group for every mode into annual_sim (and its
     // shape into hourly_sim); false when a zone or record is missing (the
@@ -161,12 +160,10 @@ public:
     // m_RunID.
     bool AddCZWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText, CProgressBar* progressBar,
                              CParentWnd* parentWnd, bool interactive, bool onlyUpdateOutdated);
-    bool AddIOUTerrWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
-                                  CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
-                                  bool onlyUpdateOutdated);
-    bool AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,
-                                 CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
-                                 bool onlyUpdateOutdated, int vintageMode);
+    bool AddIOUTerrWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText, CProgressBar* progressBar,
+                                  CParentWnd* parentWnd, bool interactive, bool onlyUpdateOutdated);
+    bool AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText, CProgressBar* progressBar,
+                                 CParentWnd* parentWnd, bool interactive, bool onlyUpdateOutdated, int vintageMode);
 
     // --- Members
 
@@ -265,8 +262,7 @@ public:
     // in table, for the cases "CAv" to "MAv" and both units, polling the
     // cancel dialog after each TechID worked on. False only when cancelled.
     bool GenNormalizingUnitValuesFromTechID(CFile* log, CStatusText* status, CStatusText* elapsed,
-                                            CProgressBar* progress, CParentWnd* parent, bool showCancel,
-                                            CString table);
+                                            CProgressBar* progress, CParentWnd* parent, bool showCancel, CString table);
     // Sets basetechdesc of the table's rows from the technologies
     // description of their TechID and base case ("na" or empty: left as it
     // is). False without a store, or when cancelled after a TechID.

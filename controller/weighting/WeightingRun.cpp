@@ -98,13 +98,15 @@ void MissingInputsFile::Close() {
 bool BuildingTypeHasInputs(CGlobal& db, const CRunID& ids, const std::string& bldgType, CFile* log, int level) {
     if (plat::EqualsNoCase(bldgType, "AGH")) return false;
     auto name = ids.m_mapBldgTypeToName.find(bldgType);
-    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-               DatabaseNames::AnnualSim, "bldgtype", name == ids.m_mapBldgTypeToName.end() ? bldgType : name->second, log,
-               level) > 0;
+    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(DatabaseNames::AnnualSim, "bldgtype",
+                                                             name == ids.m_mapBldgTypeToName.end() ? bldgType
+                                                                                                   : name->second,
+                                                             log, level) > 0;
 }
 
 bool TechIDHasInputs(CGlobal& db, const std::string& techID, CFile* log, int level) {
-    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(DatabaseNames::AnnualSim, "techid", techID, log, level) > 0;
+    return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(DatabaseNames::AnnualSim, "techid", techID, log, level) >
+           0;
 }
 
 void NoteVariableDescriptions(const MeasureStruct& measure, const std::vector<std::string>& cases,
@@ -228,8 +230,10 @@ void RemoveField(std::map<std::string, std::string>& fields, const std::string& 
 }
 
 void SetField(std::map<std::string, std::string>& fields, const std::string& name, const std::string& value) {
-    if (std::string* existing = FindField(fields, name)) *existing = value;
-    else fields[name] = value;
+    if (std::string* existing = FindField(fields, name))
+        *existing = value;
+    else
+        fields[name] = value;
 }
 
 namespace {
@@ -262,10 +266,11 @@ void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& last
                                              elapsed, estimate));
 }
 
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText,
-                      CProgressBar* progress, double elapsed) {
+void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
+                      double elapsed) {
     w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
-    if (status) status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(w));
+    if (status)
+        status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(w));
     if (progress) progress->SetPos(Percent(w, total));
     if (timeText)
         timeText->SetWindowText(kTerritoryHeader +

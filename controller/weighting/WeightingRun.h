@@ -120,8 +120,7 @@ int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::
 std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
                                                  const std::vector<std::string>& zones,
                                                  const std::vector<std::string>& vintages,
-                                                 const std::string& weightsBldg, CFile* log, int level,
-                                                 bool& allFound);
+                                                 const std::string& weightsBldg, CFile* log, int level, bool& allFound);
 
 // Whether a sector rules a building type out: residential measures only on
 // "SFM", "MFM", "DMO", non-residential ones never there.
@@ -140,8 +139,8 @@ std::string* FindField(std::map<std::string, std::string>& fields, const std::st
 // and the elapsed time. m_nTotal becomes the sum of the counters.
 void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
                            CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate);
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText,
-                      CProgressBar* progress, double elapsed);
+void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
+                      double elapsed);
 
 // Elapsed minutes since start.
 double ElapsedMinutes(std::time_t now, std::time_t start);

@@ -30,19 +30,28 @@ float CWeightImpacts::ReadWeightsByCZVintage(CString mode, CString climateZone, 
             const auto& row = rows[r];
             for (size_t c = 0; c < row.size(); ++c) {
                 switch (c) {
-                case 0: record.strMode = row[c]; break;
-                case 1: record.strClimate = row[c]; break;
-                case 2: record.strVintage = row[c]; break;
-                case 3: record.strBldgType = row[c]; break;
-                case 4:
-                    record.fWeight = static_cast<float>(plat::Atof(row[c]));
-                    result = record.fWeight;
-                    break;
-                default:
-                    m_strMsg = plat::Format(
-                        "retrieved weightsbyczvintage value, cannot load to WeightRecord structure, query =  %s  \r\n",
-                        query.c_str());
-                    WriteLogLineQuietly(logFile, m_strMsg);
+                    case 0:
+                        record.strMode = row[c];
+                        break;
+                    case 1:
+                        record.strClimate = row[c];
+                        break;
+                    case 2:
+                        record.strVintage = row[c];
+                        break;
+                    case 3:
+                        record.strBldgType = row[c];
+                        break;
+                    case 4:
+                        record.fWeight = static_cast<float>(plat::Atof(row[c]));
+                        result = record.fWeight;
+                        break;
+                    default:
+                        m_strMsg = plat::Format(
+                            "retrieved weightsbyczvintage value, cannot load to WeightRecord structure, query =  %s  "
+                            "\r\n",
+                            query.c_str());
+                        WriteLogLineQuietly(logFile, m_strMsg);
                 }
             }
         }
@@ -77,13 +86,13 @@ bool CWeightImpacts::GetBldgWts(std::vector<BldgWeightEntry>& weights, CFile* lo
             auto src = row.find("srcbldgcode");
             if (src == row.end()) {
                 WriteLogLineQuietly(logFile,
-                                  "GetBldgWts Failed to find Source BuildingType Column in record returned\r\n");
+                                    "GetBldgWts Failed to find Source BuildingType Column in record returned\r\n");
                 continue;
             }
             auto wt = row.find("srcbldgwt");
             if (wt == row.end()) {
-                WriteLogLineQuietly(logFile,
-                                  "GetBldgWts Failed to find Source BuildingTypeWeight Column in record returned\r\n");
+                WriteLogLineQuietly(
+                    logFile, "GetBldgWts Failed to find Source BuildingTypeWeight Column in record returned\r\n");
                 continue;
             }
             auto entry = std::find_if(weights.begin(), weights.end(),
@@ -95,7 +104,8 @@ bool CWeightImpacts::GetBldgWts(std::vector<BldgWeightEntry>& weights, CFile* lo
             entry->mapSrcBldgWts[src->second] = plat::Atof(wt->second);
         }
     } catch (const std::exception& e) {
-        m_strMsg = plat::Format("GetBldgWts Failed to get records with  %s \r\n", results_log::ExceptionText(e).c_str());
+        m_strMsg = plat::Format("GetBldgWts Failed to get records with  %s \r\n",
+                                results_log::ExceptionText(e).c_str());
         LogAbove(logLevel, 1, logFile);
         return false;
     }
@@ -118,15 +128,17 @@ bool CWeightImpacts::CheckVintageCatApplicability(const MeasureStruct* pMeasure,
         int k = m_RunID.FindIndexNoCase(vintage, vintages, 0) + 1;
         if (k >= 1 && k <= 8) {
             bool applies = pMeasure && pMeasure->aiApplicVintage[k] != 0;
-            m_strMsg = plat::Format("CWeightImpacts::CheckVintageCatApplicability StdVints called with vintstring = "
-                                    "%s iVintCatIndex = %d bRetVal = %d \r\n",
-                                    vintage.c_str(), k, applies ? 1 : 0);
+            m_strMsg = plat::Format(
+                "CWeightImpacts::CheckVintageCatApplicability StdVints called with vintstring = "
+                "%s iVintCatIndex = %d bRetVal = %d \r\n",
+                vintage.c_str(), k, applies ? 1 : 0);
             LogAbove(m_iLogLevel, 4, &m_errorLogFile);
             return applies;
         }
-        m_strMsg = plat::Format("CWeightImpacts::CheckVintageCatApplicability Failed For vintstring = %s iIndex = %d "
-                                "not found among vintage names\r\n",
-                                vintage.c_str(), k);
+        m_strMsg = plat::Format(
+            "CWeightImpacts::CheckVintageCatApplicability Failed For vintstring = %s iIndex = %d "
+            "not found among vintage names\r\n",
+            vintage.c_str(), k);
         LogAbove(m_iLogLevel, 2, &m_errorLogFile);
         return false;
     }
@@ -134,23 +146,26 @@ bool CWeightImpacts::CheckVintageCatApplicability(const MeasureStruct* pMeasure,
     if (k >= 9 && k <= 15) {
         // The record's five mobile-home flags sit at numbers 1, 2, 3, 5 and 6.
         if (k >= 14) {
-            m_strMsg = plat::Format("CWeightImpacts::CheckVintageCatApplicability Overran iMobHmVintageApplic Array "
-                                    "with  vintstring = %s iVintCatIndex = %d bRetVal = %d \r\n",
-                                    vintage.c_str(), k, 0);
+            m_strMsg = plat::Format(
+                "CWeightImpacts::CheckVintageCatApplicability Overran iMobHmVintageApplic Array "
+                "with  vintstring = %s iVintCatIndex = %d bRetVal = %d \r\n",
+                vintage.c_str(), k, 0);
             LogAbove(m_iLogLevel, 1, &m_errorLogFile);
             return false;
         }
         int flagIndex = k <= 11 ? k - 8 : k - 7;
         bool applies = pMeasure && pMeasure->aiApplicMobHomVint[flagIndex] != 0;
-        m_strMsg = plat::Format("CWeightImpacts::CheckVintageCatApplicability MHVints called with vintstring = %s "
-                                "iVintCatIndex = %d bRetVal = %d \r\n",
-                                vintage.c_str(), k, applies ? 1 : 0);
+        m_strMsg = plat::Format(
+            "CWeightImpacts::CheckVintageCatApplicability MHVints called with vintstring = %s "
+            "iVintCatIndex = %d bRetVal = %d \r\n",
+            vintage.c_str(), k, applies ? 1 : 0);
         LogAbove(m_iLogLevel, 4, &m_errorLogFile);
         return applies;
     }
-    m_strMsg = plat::Format("CWeightImpacts::CheckVintageCatApplicability Failed For vintstring = %s iIndex = %d not "
-                            "found among vintage names\r\n",
-                            vintage.c_str(), k);
+    m_strMsg = plat::Format(
+        "CWeightImpacts::CheckVintageCatApplicability Failed For vintstring = %s iIndex = %d not "
+        "found among vintage names\r\n",
+        vintage.c_str(), k);
     LogAbove(m_iLogLevel, 2, &m_errorLogFile);
     return false;
 }

@@ -66,7 +66,18 @@ std::string HandKeyFile() {
     f.field("", 16).field("  X", 8).i32(0).i32(4).i32(10).i32(7).zeros(6);
     f.field("LOOP", 16).field("LP", 8).i32(0).i32(2).i32(1).i32(5).zeros(6);
     f.field("PUMP", 16).field("PMP", 8).zeros(2).i32(11).i32(2).i32(5).i32(10).zeros(6).i32(1).i32(0).zeros(3).i32(0);
-    f.field("LOOP-CMD", 16).field("LC", 8).zeros(2).i32(13).i32(1).i32(6).i32(-1).zeros(6).i32(0).i32(1).zeros(3).i32(-2);
+    f.field("LOOP-CMD", 16)
+        .field("LC", 8)
+        .zeros(2)
+        .i32(13)
+        .i32(1)
+        .i32(6)
+        .i32(-1)
+        .zeros(6)
+        .i32(0)
+        .i32(1)
+        .zeros(3)
+        .i32(-2);
     f.i32(512);
     return f.s;
 }

@@ -116,8 +116,18 @@ TEST_F(Lookups, AnswerTheFixtureVocabulary) {
         {"regular keyword, command 0", [&] { return keywordIndex("SUBTYPE", 0, 1); }, 999999},
         {"regular keyword, command 95", [&] { return keywordIndex("SUBTYPE", 95, 1); }, 999999},
         {"regular keyword, command -1", [&] { return keywordIndex("SUBTYPE", -1, 1); }, 999999},
-        {"element [3]", [&] { int a = 9; return keywordAndArray("PROCESS-LOAD[3]", &a, 64, 1) * 10 + a; }, 2312},
-        {"no element", [&] { int a = 9; return keywordAndArray("PROCESS-LOAD", &a, 64, 1) * 10 + a; }, 2310},
+        {"element [3]",
+         [&] {
+             int a = 9;
+             return keywordAndArray("PROCESS-LOAD[3]", &a, 64, 1) * 10 + a;
+         },
+         2312},
+        {"no element",
+         [&] {
+             int a = 9;
+             return keywordAndArray("PROCESS-LOAD", &a, 64, 1) * 10 + a;
+         },
+         2310},
 
         {"commands", [&] { return numCommands(); }, 94},
         {"keywords of one set", [&] { return numKeywords(81, 0); }, 3},
@@ -187,7 +197,8 @@ TEST_F(Lookups, AnswerTheFixtureVocabulary) {
         {"database id of command 95", [&] { return dbid("X", 95); }, -1},
         {"database id of command -1", [&] { return dbid("X", -1); }, -1},
         {"database id of NAME", [&] { return dbid("NAME", 64); }, -4},
-        {"database id in keyword set 3", [&] { return dbid("CMD-082[3]:HX-PUMP", 0, 0, -1); }, 82 * 10000000000LL + 90000},
+        {"database id in keyword set 3", [&] { return dbid("CMD-082[3]:HX-PUMP", 0, 0, -1); },
+         82 * 10000000000LL + 90000},
         {"database id through an alias", [&] { return dbid("CMD-094:VALUE", 0); }, 3 * 10000000000LL + 10000},
         {"database id of the alias itself", [&] { return dbid("CMD-094:VALUE", 0, 1); }, 94 * 10000000000LL + 10000},
         {"reference part on a non-reference", [&] { return dbid("PROCESS-LOAD:X", 64); }, -5},
@@ -283,8 +294,7 @@ TEST_F(Lookups, FillRecordsAndOutArgumentsWithinBounds) {
     EXPECT_EQ(referenced, 0);  // neither a report nor a reference part
     EXPECT_EQ(databaseId("LOOP-PUMP", 64, &referenced, 0, 1, &type, 1), 64 * 10000000000LL + 60000);
     EXPECT_EQ(referenced, 63);
-    EXPECT_EQ(databaseId("CIRCULATION-LOOP:LOOP-PUMP:P1", 0, &referenced, 0, 0, &type, 1),
-              64 * 10000000000LL + 60000);
+    EXPECT_EQ(databaseId("CIRCULATION-LOOP:LOOP-PUMP:P1", 0, &referenced, 0, 0, &type, 1), 64 * 10000000000LL + 60000);
     EXPECT_EQ(referenced, 63);
 }
 

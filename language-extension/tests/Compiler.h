@@ -11,8 +11,7 @@
 struct LoadedCompiler {
     explicit LoadedCompiler(const std::string& building = TEST_SOURCE_DIR "/building.txt",
                             const keyfile::Vocabulary& vocabulary = keyfile::FixtureVocabulary()) {
-        if (!keyfile::WriteKeyFile(keyFile, vocabulary) ||
-            !CantrelStandIn_Load(keyFile.c_str(), building.c_str()))
+        if (!keyfile::WriteKeyFile(keyFile, vocabulary) || !CantrelStandIn_Load(keyFile.c_str(), building.c_str()))
             throw std::runtime_error(std::string("compiler data: ") + CantrelStandIn_LastError());
         LoadVexlKeyFile(keyFile.c_str(), "fixture", (dir / "vexl.cache").c_str());
     }

@@ -158,9 +158,9 @@ TEST_F(DataAccess, StatusDefaultsAndRanges) {
         int result;
         float limit;
     } ranges[] = {
-        {223, -6, 1, -5}, {223, 6, 2, 5}, {223, 5, 0, 0},  // a list keyword
-        {232, 0.5f, 3, 1}, {232, 101, 4, 100},             // a number keyword
-        {231, -1e9f, 0, 0},                                // no range
+        {223, -6, 1, -5},   {223, 6, 2, 5},     {223, 5, 0, 0},  // a list keyword
+        {232, 0.5f, 3, 1},  {232, 101, 4, 100},                  // a number keyword
+        {231, -1e9f, 0, 0},                                      // no range
     };
     for (const Case& c : ranges) {
         limit = 0;

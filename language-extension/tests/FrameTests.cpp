@@ -74,8 +74,9 @@ TEST(Frame, SettingsPathsFollowTheNameGiven) {
 
 TEST(Frame, SettingsValuesAreReadFromTheSettingsFile) {
     testing_support::TempDir dir;
-    testing_support::WriteFile(dir / "Tolvane.INI", "[paths]\nSimvraPath=engine\n[files]\nSymbolsFile=S.bin\n"
-                                                    "[CommandOrder]\nMaxCommand=7\n");
+    testing_support::WriteFile(dir / "Tolvane.INI",
+                               "[paths]\nSimvraPath=engine\n[files]\nSymbolsFile=S.bin\n"
+                               "[CommandOrder]\nMaxCommand=7\n");
     tolvane::IniPaths p;
     p.moduleFolder = dir.Path();
     p.SetIniPaths("");
@@ -111,13 +112,12 @@ TEST(Frame, CompilerDataExportsAnswerFromTheBoundStructure) {
         int typeValue;
         std::vector<int> references;
     } cases[] = {
-        {64, -1, {2, 3, 4}},  // the pump took reference 1
-        {64, 4, {2, 4}},      // HW
-        {64, 1, {3}},         // CHW
-        {64, 9, {}},
-        {63, 4, {1}},         // no TYPE keyword: every component
-        {5, -1, {}},          // no components
-        {28, -1, {1, 2}},     // the parameters
+        {64, -1, {2, 3, 4}},                // the pump took reference 1
+        {64, 4, {2, 4}},                    // HW
+        {64, 1, {3}},                       // CHW
+        {64, 9, {}},         {63, 4, {1}},  // no TYPE keyword: every component
+        {5, -1, {}},                        // no components
+        {28, -1, {1, 2}},                   // the parameters
         {95, -1, {}},
     };
     for (const Case& c : cases) {

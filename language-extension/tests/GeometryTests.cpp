@@ -31,15 +31,14 @@ TEST(Geometry, ObjectsVertexListsAndChangeTables) {
     struct Case {
         int type, count;
     } counts[] = {
-        {0, 2},   // floors, the parentless one too
-        {1, 1},   // spaces: the parentless one left out
-        {2, 0},
-        {4, 1},   // exterior walls with SURFACE-TYPE at least 3
-        {7, 1},   // exterior walls with SURFACE-TYPE 1
-        {12, 4},  // each window twice
-        {14, 1},  // overhangs deeper than 0
-        {15, 3},  // fins deeper than 0
-        {11, 0},  // stopped by the error flag of the first underground wall
+        {0, 2},           // floors, the parentless one too
+        {1, 1},           // spaces: the parentless one left out
+        {2, 0},  {4, 1},  // exterior walls with SURFACE-TYPE at least 3
+        {7, 1},           // exterior walls with SURFACE-TYPE 1
+        {12, 4},          // each window twice
+        {14, 1},          // overhangs deeper than 0
+        {15, 3},          // fins deeper than 0
+        {11, 0},          // stopped by the error flag of the first underground wall
         {20, 0},
     };
     for (const Case& c : counts) EXPECT_EQ(VexlExt_GetNumObjects(c.type), c.count) << c.type;
@@ -68,7 +67,8 @@ TEST(Geometry, ObjectsVertexListsAndChangeTables) {
     EXPECT_EQ(VexlExt_GetGeometry(11, 0, &reference), nullptr);
     EXPECT_EQ(reference, 7) << "the component whose error flag stopped the search";
 
-    EXPECT_EQ(Vertices(VexlExt_GetGeometryWallChildInPlaneByRefIdx(3)), (std::vector<float>{0, 0, 0, 5, 0, 0, 5, 0, 3}));
+    EXPECT_EQ(Vertices(VexlExt_GetGeometryWallChildInPlaneByRefIdx(3)),
+              (std::vector<float>{0, 0, 0, 5, 0, 0, 5, 0, 3}));
     EXPECT_EQ(VexlExt_GetGeometryWallChildInPlaneByRefIdx(4), nullptr);
     EXPECT_EQ(VexlExt_GetGeometryPtrByRefIdx(0, 3, 10), 0);
     EXPECT_EQ(VexlExt_GetGeometryPtrByRefIdx(0, 99, 0), 0);

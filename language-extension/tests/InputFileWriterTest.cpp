@@ -21,10 +21,8 @@ const std::string kFixtures = TEST_SOURCE_DIR "/writer/";
 // an array, a list of pumps, a long text and a loop; CMD-021 without names.
 keyfile::Vocabulary WriterVocabulary() {
     keyfile::Vocabulary v = keyfile::FixtureVocabulary();
-    v.commands[20 - 1].sets = {{{"A", "", 0, 1, 3, 0},
-                                {"PUMPS", "", 0, 12, 10, 63},
-                                {"NOTE", "", 0, 4, 100, 0},
-                                {"LOOP", "", 0, 2, 1, 64}}};
+    v.commands[20 - 1].sets = {
+        {{"A", "", 0, 1, 3, 0}, {"PUMPS", "", 0, 12, 10, 63}, {"NOTE", "", 0, 4, 100, 0}, {"LOOP", "", 0, 2, 1, 64}}};
     v.commands[21 - 1].symbolType = 0;
     return v;
 }
@@ -52,9 +50,7 @@ protected:
         CantrelStandIn_Unload();
         Tolvane_Init(dir / "none.INI");
     }
-    void UseSettings(const std::string& text) {
-        std::ofstream(ini, std::ios::binary) << text;
-    }
+    void UseSettings(const std::string& text) { std::ofstream(ini, std::ios::binary) << text; }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> out;
         for (const auto& m : Messages().Messages()) out.push_back(m.text);
@@ -71,9 +67,9 @@ TEST_F(InputFileWriter, WritesTheBuildingInTheSettingsOrder) {
     UseSettings(Read(kFixtures + "Tolvane.INI"));
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
     EXPECT_EQ(Read(out), Golden("building.inp"));
-    EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Cantrel AddToOutString() Error:  Keyword Value Too Long.",
-                                        "Expression too long.  Modify Vexl input file before retrieving this file again"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "Cantrel AddToOutString() Error:  Keyword Value Too Long.",
+                                  "Expression too long.  Modify Vexl input file before retrieving this file again"}));
 
     // Derived values asked for: the pump holding only derived values is written in full.
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 1), 1);
@@ -121,24 +117,27 @@ TEST_F(InputFileWriter, ComponentsUnchangedFromTheLibrary) {
     entry.resize(47, ' ');
     std::string chiller = "$LIBRARY-ENTRY Lib Chiller";
     chiller.resize(47, ' ');
-    MakeLibrary(dir.Path(), keyFile, "$LIBRARY-NAME Pumps\n$UNITS ENGLISH\n" + entry + "PUMP\n   FLOW = 5\n   ..\n" + chiller +
-                                  "CMD-065\n   ..\n");
+    MakeLibrary(dir.Path(), keyFile,
+                "$LIBRARY-NAME Pumps\n$UNITS ENGLISH\n" + entry + "PUMP\n   FLOW = 5\n   ..\n" + chiller +
+                    "CMD-065\n   ..\n");
     ASSERT_EQ(VexlLib_InitLibraryData(1, 0, nullptr), 1);
     UseSettings("[CommandOrder]\nMaxCommand=2\nCommand1=PUMP\nCommand2=CMD-065\n");
 
     // The pump is left out; the chiller's command is written in full all the same.
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
-    EXPECT_EQ(Read(out), "INPUT ..\r\n\r\n\r\n\"Lib Chiller\" = CMD-065         \r\n"
-                         "   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
+    EXPECT_EQ(Read(out),
+              "INPUT ..\r\n\r\n\r\n\"Lib Chiller\" = CMD-065         \r\n"
+              "   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
 
     // One user value and a link: the pump in full, its library values left to the entry.
     const float flow = 7;
     ASSERT_EQ(VexlSetData(63, PlkGetVexlKeywordIndex("FLOW", 63, 1), &flow, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     ASSERT_EQ(VexlExt_StoreLibLinkData(63, 1, "Lib Pump", 0, 0), 1);
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
-    EXPECT_EQ(Read(out), "INPUT ..\r\n\r\n\r\n\"Lib Pump\" = PUMP            \r\n"
-                         "   LIBRARY-ENTRY \"Lib Pump\"\r\n   FLOW             = 7\r\n   ..\r\n"
-                         "\"Lib Chiller\" = CMD-065         \r\n   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
+    EXPECT_EQ(Read(out),
+              "INPUT ..\r\n\r\n\r\n\"Lib Pump\" = PUMP            \r\n"
+              "   LIBRARY-ENTRY \"Lib Pump\"\r\n   FLOW             = 7\r\n   ..\r\n"
+              "\"Lib Chiller\" = CMD-065         \r\n   CHW-PUMP         = \"Lib Pump\"\r\n   ..\r\n");
 }
 
 TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
@@ -150,10 +149,13 @@ TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
     EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 8, "My Pump", "Small", "first comment", "", 1, 0, 0, 0, 0, 0,
                                    new CVexlSymTypeArray, &names, 0),
               3);
-    EXPECT_EQ(Read(library), "$LIBRARY-NAME Pumps\n$UNITS METRIC\n"
-                             "$LIBRARY-ENTRY My Pump                         PUMP            Small\r\n"
-                             "$first comment" + std::string(67, ' ') + "\r\n"
-                             "   FLOW             = 100000\r\n   ..\r\n");
+    EXPECT_EQ(Read(library),
+              "$LIBRARY-NAME Pumps\n$UNITS METRIC\n"
+              "$LIBRARY-ENTRY My Pump                         PUMP            Small\r\n"
+              "$first comment" +
+                  std::string(67, ' ') +
+                  "\r\n"
+                  "   FLOW             = 100000\r\n   ..\r\n");
     EXPECT_EQ(types[1], 63);
     EXPECT_EQ(texts[1], "\"My Pump\"");
     EXPECT_EQ(texts[0], "\"Other\"");
@@ -166,7 +168,8 @@ TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
               7);
     EXPECT_EQ(Read(library).find("Empty"), std::string::npos);
     const std::string missing = engine + "/missing.lib";
-    EXPECT_LE(VexlExt_LibraryWrite(missing.c_str(), 63, 8, "My Pump", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr, 0),
+    EXPECT_LE(VexlExt_LibraryWrite(missing.c_str(), 63, 8, "My Pump", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr,
+                                   0),
               0);
     EXPECT_FALSE(plat::FileExists(missing));
 }

@@ -47,7 +47,8 @@ struct Libraries {
         if (!Tolvane_Init(dir / "Tolvane.INI")) throw std::runtime_error("not bound");
     }
     void SetLibraries(const std::vector<std::string>& names) {
-        std::string ini = "[paths]\nsimvraPath=" + engine + "\n[files]\nvexlkeyfile=vexl.bin\nvexllibbinfile=VexlLib.bin\n"
+        std::string ini = "[paths]\nsimvraPath=" + engine +
+                          "\n[files]\nvexlkeyfile=vexl.bin\nvexllibbinfile=VexlLib.bin\n"
                           "[libraries]\n";
         for (size_t i = 0; i < names.size(); ++i) ini += plat::Format("Lib%zu=%s\n", i + 1, names[i].c_str());
         WriteFile(dir / "VexlLib.INI", ini);
@@ -157,9 +158,8 @@ TEST(LibraryCatalogue, FaultyLibraryFilesStopTheLoad) {
         {"missing file", "", 33},
         {"no library name", "$UNITS METRIC\n", 35},
         {"no units", "$LIBRARY-NAME G\n", 36},
-        {"31-column name", "$LIBRARY-NAME G\n$UNITS METRIC\n" + std::string("$LIBRARY-ENTRY Clear").append(26, ' ') +
-                               "WINDOW\n",
-         37},
+        {"31-column name",
+         "$LIBRARY-NAME G\n$UNITS METRIC\n" + std::string("$LIBRARY-ENTRY Clear").append(26, ' ') + "WINDOW\n", 37},
     };
     for (const Case& c : cases) {
         Libraries l;

@@ -1,7 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-
 #include "language-extension/Tolvane.h"
 #include "language-extension/tests/Compiler.h"
 

@@ -24,11 +24,11 @@ TEST_F(Linkage, WhichComponentsMayBeLinked) {
     struct Case {
         int command, reference, linkable;
     } cases[] = {
-        {kWindow, 6, 0},   // the only component of its command
-        {kLoop, 10, 1},    // another loop of the same TYPE
-        {kLoop, 12, 0},    // the only CHW loop
-        {kSpace, 1, 1},    // no TYPE keyword
-        {kSpace, 6, 0},    // not a space
+        {kWindow, 6, 0},  // the only component of its command
+        {kLoop, 10, 1},   // another loop of the same TYPE
+        {kLoop, 12, 0},   // the only CHW loop
+        {kSpace, 1, 1},   // no TYPE keyword
+        {kSpace, 6, 0},   // not a space
     };
     for (const Case& c : cases)
         EXPECT_EQ(VexlExt_IsComponentLinkable(c.command, c.reference), c.linkable) << c.command << "/" << c.reference;
@@ -98,7 +98,8 @@ TEST_F(Linkage, KeywordAssignments) {
 
 TEST_F(Linkage, TheOnePassIndexAgreesWithTheLookups) {
     const tolvane::ReferenceIndex index = tolvane::BuildReferenceIndex();
-    const int commands[] = {kSpace, kSpace, kWall, kWall, kWall, kWindow, kInteriorWall, kPump, kPump, kLoop, kLoop, kLoop};
+    const int commands[] = {kSpace,        kSpace, kWall, kWall, kWall, kWindow,
+                            kInteriorWall, kPump,  kPump, kLoop, kLoop, kLoop};
     int referenced = 0, parents = 0;
     for (int r = 1; r <= 12; ++r) {
         const int c = commands[r - 1];
@@ -136,9 +137,8 @@ TEST_F(Linkage, RecreationRecords) {
     struct Expected {
         int child, command, reference, keyword, owner, follow;
     } expected[] = {
-        {1, kWall, 3, 0, 1, 1}, {1, kWindow, 6, 0, 3, 1}, {1, kWall, 4, 0, 1, 1}, {1, kWall, 5, 0, 1, 1},
-        {1, kInteriorWall, 7, 0, 1, 1},
-        {0, kSpace, 2, 12, 7, 0},  // NEXT-TO is recorded, never followed
+        {1, kWall, 3, 0, 1, 1},         {1, kWindow, 6, 0, 3, 1}, {1, kWall, 4, 0, 1, 1}, {1, kWall, 5, 0, 1, 1},
+        {1, kInteriorWall, 7, 0, 1, 1}, {0, kSpace, 2, 12, 7, 0},  // NEXT-TO is recorded, never followed
     };
     for (int i = 0; i < 6; ++i) {
         int child = -1;

@@ -69,7 +69,7 @@ TEST_F(Plant, LoopsEquipmentAssignmentsAndPumps) {
     // Equipment pumps in keyword order; the pump list of the exchanger's set 3.
     for (CVexlPlantEquipment* e : plant.m_equipment) {
         EXPECT_EQ(e->IsValid(), 1);
-        const std::vector<int> expected = e->m_iReference == 8 ? std::vector<int>{2, 3}
+        const std::vector<int> expected = e->m_iReference == 8    ? std::vector<int>{2, 3}
                                           : e->m_iReference == 10 ? std::vector<int>{1}
                                                                   : std::vector<int>{};
         EXPECT_EQ(References(e->m_pumps), expected) << e->m_iReference;

@@ -29,10 +29,18 @@ void WriteAnnualResults(ProcessorState& state) {
     record[kVersionNumber] = plat::Format("%d", s.dB_VersionInt);
     record[kStatus] = s.dB_Status;
     switch (state.CalcType) {
-        case kCalcScale: record[kComment] = "Scaled from " + in.edReferenceFN; break;
-        case kCalcCopy: record[kComment] = "Copied from " + in.edReferenceFN; break;
-        case kCalcNone: record[kComment] = "No Smoothing Applied to Hourly Data"; break;
-        default: record[kComment] = s.dB_Comment; break;
+        case kCalcScale:
+            record[kComment] = "Scaled from " + in.edReferenceFN;
+            break;
+        case kCalcCopy:
+            record[kComment] = "Copied from " + in.edReferenceFN;
+            break;
+        case kCalcNone:
+            record[kComment] = "No Smoothing Applied to Hourly Data";
+            break;
+        default:
+            record[kComment] = s.dB_Comment;
+            break;
     }
     record[kWritten] = plat::FormatTime("%Y-%m-%d %H:%M:%S", std::time(nullptr));
     record[kLoaded] = "1";
@@ -72,8 +80,7 @@ void WriteAnnualResults(ProcessorState& state) {
         return;
     }
     if (invalid > 0)
-        WriteLogMessage(state,
-                        plat::Format("%d errors trying to write annual data as values to ", invalid) + path,
+        WriteLogMessage(state, plat::Format("%d errors trying to write annual data as values to ", invalid) + path,
                         true);
 }
 

@@ -34,8 +34,7 @@ Savings HourlySavingsOf(const ProcessorState& state) {
 
 double Sum(const HourArray& series) {
     double sum = 0;
-    for (float v : series)
-        sum += v;
+    for (float v : series) sum += v;
     return sum;
 }
 
@@ -98,7 +97,8 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
     }
 
     RankList rankE1, rankE2, rankP1, rankP2;
-    for (auto [values, ranks] : {std::pair{&energy1, &rankE1}, {&energy2, &rankE2}, {&peak1, &rankP1}, {&peak2, &rankP2}}) {
+    for (auto [values, ranks] :
+         {std::pair{&energy1, &rankE1}, {&energy2, &rankE2}, {&peak1, &rankP1}, {&peak2, &rankP2}}) {
         std::iota(ranks->begin(), ranks->end(), 1);
         RankDays(*values, *ranks);
     }
@@ -107,21 +107,19 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
     for (int k = 1; k <= kDayTypes; ++k) {
         using namespace day_grid;
         const auto& cells = in.LSIgrid[DayTypeRow(k)];
-        rows[k] = {cells[kDaysColumn],  cells[kEndUseColumn],   cells[kFromColumn],  cells[kToColumn],
-                   cells[kMinColumn],   cells[kRankTypeColumn], cells[kStartColumn], cells[kStopColumn]};
+        rows[k] = {cells[kDaysColumn], cells[kEndUseColumn],   cells[kFromColumn],  cells[kToColumn],
+                   cells[kMinColumn],  cells[kRankTypeColumn], cells[kStartColumn], cells[kStopColumn]};
     }
     AssignDayTypes(state.AssignedDayType, state.ReportDayType,
-                   {&energy1, &energy2, &peak1, &peak2, &rankE1, &rankE2, &rankP1, &rankP2}, rows,
-                   state.EndUse1Label, state.EndUse2Label,
-                   [&](const std::string& message) { WriteLogMessage(state, message, true); });
+                   {&energy1, &energy2, &peak1, &peak2, &rankE1, &rankE2, &rankP1, &rankP2}, rows, state.EndUse1Label,
+                   state.EndUse2Label, [&](const std::string& message) { WriteLogMessage(state, message, true); });
 
     if (in.cbSumImpactsbyDayType) {
         for (int t = 1; t <= kDayTypes; ++t) {
             double total = 0, direct = 0;
             int count = 0;
             for (int d = 1; d <= kDays; ++d)
-                if (state.AssignedDayType[d] == t)
-                    total += dailyTotal[d], direct += dailyDirect[d], ++count;
+                if (state.AssignedDayType[d] == t) total += dailyTotal[d], direct += dailyDirect[d], ++count;
             for (int d = 1; d <= kDays && count > 0; ++d)
                 if (state.AssignedDayType[d] == t) {
                     dailyTotal[d] = static_cast<float>(total / count);
@@ -134,8 +132,7 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
         int assigned = 0;
         for (int r = 1; r <= kDayTypes; ++r) {
             auto& row = in.LSIgrid[day_grid::DayTypeRow(r)];
-            if (row[day_grid::kDaysColumn].empty())
-                continue;
+            if (row[day_grid::kDaysColumn].empty()) continue;
             int count = static_cast<int>(std::count(state.AssignedDayType.begin(), state.AssignedDayType.end(), r));
             row[day_grid::kNumberColumn] = std::to_string(count);
             assigned += count;
@@ -158,10 +155,10 @@ void DayTypePreparation(ProcessorState& state, const Savings& s) {
         bool replaced;
         options.weights = GridWeights(state, replaced);
     }
-    CalcIndirectImpacts(state.DayTypeProfile, state.NormDayTypeProfile, state.AssignedDayType, s.total,
-                        s.direct, options);
-    ApplyDayTypeProfiles(state.RawSavings, state.HourlySavings, state.NormDayTypeProfile, dailyTotal,
-                         dailyDirect, s.total, s.direct, state.AssignedDayType);
+    CalcIndirectImpacts(state.DayTypeProfile, state.NormDayTypeProfile, state.AssignedDayType, s.total, s.direct,
+                        options);
+    ApplyDayTypeProfiles(state.RawSavings, state.HourlySavings, state.NormDayTypeProfile, dailyTotal, dailyDirect,
+                         s.total, s.direct, state.AssignedDayType);
 }
 
 void HourlyPath(ProcessorState& state) {
@@ -211,8 +208,9 @@ void HourlyPath(ProcessorState& state) {
         const double diff = processed - state.EUAnnualkWhSavings;
         const double factor = std::fabs(diff) > 1.0 ? (raw - processed) / diff + 1.0 : 1.0;
         if (in.cbLogDemandComparison)
-            WriteLogMessage(state, "Processed annual savings is different than the raw annual savings (fixed)! (" +
-                                       FixedNumberFormat(raw, 0) + " vs. " + FixedNumberFormat(processed, 0) + ")",
+            WriteLogMessage(state,
+                            "Processed annual savings is different than the raw annual savings (fixed)! (" +
+                                FixedNumberFormat(raw, 0) + " vs. " + FixedNumberFormat(processed, 0) + ")",
                             false);
         for (int h = 1; h <= kHours; ++h) {
             const double indirect = static_cast<double>(state.HourlySavings[h]) - state.EndUseSavings[h];
@@ -226,8 +224,7 @@ void PathWithoutHourlyData(ProcessorState& state) {
     const CurvatoSettings& st = state.settings;
     state.AnnualkWhSavings = SlotNumber(state, st.db_TotkWhImpact);
     state.AnnualBasekWh = SlotNumber(state, st.db_TotkWhBase);
-    if (!state.DirectEU)
-        return;
+    if (!state.DirectEU) return;
     const std::string techID = plat::ToUpper(state.MeasureTechID);
     if (techID.find("-ILTG-") != std::string::npos) {
         state.EUAnnualkWhSavings = SlotNumber(state, st.db_LtgkWhImpact);
@@ -243,10 +240,9 @@ void PathWithoutHourlyData(ProcessorState& state) {
 
 void RecordSlots(ProcessorState& state) {
     const int first = state.settings.dB_NoScale + 1;
-    const double demands[6] = {state.T08RawDemand,    state.T08EUDemand,     state.T08ProcDemand,
+    const double demands[6] = {state.T08RawDemand,    state.T08EUDemand,    state.T08ProcDemand,
                                state.SummerRawDemand, state.SummerEUDemand, state.SummerProcDemand};
-    for (int i = 0; i < 6; ++i)
-        SetSlot(state, first + i, GeneralNumberFormat(demands[i]));
+    for (int i = 0; i < 6; ++i) SetSlot(state, first + i, GeneralNumberFormat(demands[i]));
     const bool eu = state.DirectEU;
     using namespace record_slot;
     SetSlot(state, kBaseKWh, GeneralNumberFormat(state.AnnualBasekWh));
@@ -254,7 +250,8 @@ void RecordSlots(ProcessorState& state) {
     SetSlot(state, kBaseTherms, SlotText(state, state.settings.db_TotThermBase));
     SetSlot(state, kEndUseBaseTherms, eu ? std::string("0") : SlotText(state, kBaseTherms));
     SetSlot(state, kKWhSavings, GeneralNumberFormat(state.AnnualkWhSavings));
-    SetSlot(state, kEndUseKWhSavings, eu ? GeneralNumberFormat(state.EUAnnualkWhSavings) : SlotText(state, kKWhSavings));
+    SetSlot(state, kEndUseKWhSavings,
+            eu ? GeneralNumberFormat(state.EUAnnualkWhSavings) : SlotText(state, kKWhSavings));
     SetSlot(state, kThermSavings, SlotText(state, state.settings.db_TotThermImpact));
     SetSlot(state, kEndUseThermSavings, eu ? std::string("0") : SlotText(state, kThermSavings));
 }

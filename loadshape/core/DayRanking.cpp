@@ -16,24 +16,19 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 bool ParseWholeInt(const std::string& text, int& value) {
     std::string t = plat::Trim(text);
-    if (t.empty() || t.size() > 9)
-        return false;
+    if (t.empty() || t.size() > 9) return false;
     size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos)
-        return false;
+    if (i == t.size() || t.find_first_not_of("0123456789", i) != std::string::npos) return false;
     value = std::atoi(t.c_str());
     return true;
 }
 
 bool DayOfYear(int year, int month, int day, int& dayOfYear) {
-    if (month < 1 || month > 12 || day < 1)
-        return false;
+    if (month < 1 || month > 12 || day < 1) return false;
     bool leap = year > 0 && IsLeapYear(year);
     int monthLength = kMonthEndDay[month - 1] - (month == 1 ? 0 : kMonthEndDay[month - 2]);
-    if (month == 2 && leap)
-        monthLength = 29;
-    if (day > monthLength)
-        return false;
+    if (month == 2 && leap) monthLength = 29;
+    if (day > monthLength) return false;
     dayOfYear = (month == 1 ? 0 : kMonthEndDay[month - 2]) + day + (leap && month > 2 ? 1 : 0);
     // The processor works on a 365-day year.
     dayOfYear = std::min(dayOfYear, kDays);
@@ -70,45 +65,34 @@ bool DateTextToDayOfYear(const std::string& text, int& dayOfYear) {
     }
     auto parts = plat::Split(t, '/');
     int m, d, y = 0;
-    if (parts.size() < 2 || parts.size() > 3 || !ParseWholeInt(parts[0], m) ||
-        !ParseWholeInt(parts[1], d))
+    if (parts.size() < 2 || parts.size() > 3 || !ParseWholeInt(parts[0], m) || !ParseWholeInt(parts[1], d))
         return false;
-    if (parts.size() == 3 && !ParseWholeInt(parts[2], y))
-        return false;
+    if (parts.size() == 3 && !ParseWholeInt(parts[2], y)) return false;
     return DayOfYear(y, m, d, dayOfYear);
 }
 
 void DayToMonthDay(int dayOfYear, int& month, int& dayOfMonth) {
-    while (dayOfYear > kDays)
-        dayOfYear -= kDays;
+    while (dayOfYear > kDays) dayOfYear -= kDays;
     month = 1;
-    while (month < 12 && kMonthEndDay[month - 1] < dayOfYear)
-        ++month;
+    while (month < 12 && kMonthEndDay[month - 1] < dayOfYear) ++month;
     dayOfMonth = month >= 2 ? dayOfYear - kMonthEndDay[month - 2] : dayOfYear;
 }
 
-void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const RankingInputs& in,
-                    const DayTypeRows& rows,
-                    const std::string& endUse1Label, const std::string& endUse2Label,
-                    const ProblemReport& report) {
+void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const RankingInputs& in, const DayTypeRows& rows,
+                    const std::string& endUse1Label, const std::string& endUse2Label, const ProblemReport& report) {
     assigned.Fill(0);
     int n1 = 0, n2 = 0;
     for (int d = 1; d <= kDays; ++d) {
-        if ((*in.energy1)[d] > 0)
-            ++n1;
-        if ((*in.energy2)[d] > 0)
-            ++n2;
+        if ((*in.energy1)[d] > 0) ++n1;
+        if ((*in.energy2)[d] > 0) ++n2;
     }
 
     for (int k = 1; k <= kDayTypes; ++k) {
         const DayTypeDefinition& row = rows[k];
         int first = 1, last = kDays, minDays = 10;
-        if (!DateTextToDayOfYear(row.startDate, first))
-            first = 1;
-        if (!DateTextToDayOfYear(row.stopDate, last))
-            last = kDays;
-        if (!ParseWholeInt(row.minDays, minDays))
-            minDays = 10;
+        if (!DateTextToDayOfYear(row.startDate, first)) first = 1;
+        if (!DateTextToDayOfYear(row.stopDate, last)) last = kDays;
+        if (!ParseWholeInt(row.minDays, minDays)) minDays = 10;
 
         int lowCode = 1, highCode = 8;
         if (row.days == "Weekday")
@@ -138,9 +122,10 @@ void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const Ran
                 lower = 0.001;
             } else if (!ParseNumberText(row.percentFrom, from) || !ParseNumberText(row.percentTo, to)) {
                 if (report)
-                    report(plat::Format("Day Type %d: the %% From and %% To cells must be numbers (\"%s\", \"%s\"); "
-                                        "no day takes this day type",
-                                        k, row.percentFrom.c_str(), row.percentTo.c_str()));
+                    report(
+                        plat::Format("Day Type %d: the %% From and %% To cells must be numbers (\"%s\", \"%s\"); "
+                                     "no day takes this day type",
+                                     k, row.percentFrom.c_str(), row.percentTo.c_str()));
                 continue;
             } else {
                 int r = RoundHalfEven(from / 100.0 * n);
@@ -154,12 +139,10 @@ void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const Ran
 
         for (int d = first; d <= last; ++d) {
             int code = reportDayType[d];
-            if (code < lowCode || code > highCode || assigned[d] != 0)
-                continue;
+            if (code < lowCode || code > highCode || assigned[d] != 0) continue;
             if (values) {
                 double v = (*values)[d];
-                if (v < lower || v > upper)
-                    continue;
+                if (v < lower || v > upper) continue;
             }
             assigned[d] = static_cast<std::uint8_t>(k);
         }

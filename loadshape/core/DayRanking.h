@@ -47,8 +47,7 @@ using ProblemReport = std::function<void(const std::string& message)>;
 // it, 0 when none does. A ranked row whose band percentages are not numbers
 // is reported and takes no day.
 void AssignDayTypes(DayBytes& assigned, const DayBytes& reportDayType, const RankingInputs& inputs,
-                    const DayTypeRows& rows,
-                    const std::string& endUse1Label, const std::string& endUse2Label,
+                    const DayTypeRows& rows, const std::string& endUse1Label, const std::string& endUse2Label,
                     const ProblemReport& report = {});
 
 // Month and day of month of a day of the year (365-day year; 366 wraps to 1).

@@ -18,9 +18,8 @@ struct KindWord {
     std::uint8_t kind;
 };
 constexpr KindWord kKindWords[] = {
-    {"DayDef1", kColDayDef1}, {"DayDef2", kColDayDef2}, {"Measure", kColMeasure},
-    {"Total", kColTotal},     {"DayType", kColDayType}, {"Skip", kColSkip},
-    {"ResVent", kColResVent},
+    {"DayDef1", kColDayDef1}, {"DayDef2", kColDayDef2}, {"Measure", kColMeasure}, {"Total", kColTotal},
+    {"DayType", kColDayType}, {"Skip", kColSkip},       {"ResVent", kColResVent},
 };
 
 // The line's key: its first blank field, cut at a comma so that a word may be
@@ -68,8 +67,7 @@ const char* YesNo(bool on) { return on ? "YES" : "NO"; }
 
 void ReadReportDefinition(ProcessorState& state, const std::string& path) {
     if (!CanOpenFile(path)) {
-        WriteLogMessage(state, "Error reading hourly report definition file: " + path + " not found.",
-                        true);
+        WriteLogMessage(state, "Error reading hourly report definition file: " + path + " not found.", true);
         return;
     }
     LineSource file;
@@ -113,10 +111,8 @@ void ReadReportDefinition(ProcessorState& state, const std::string& path) {
             state.ReportColumnType[count] = kind;
             if (kind == kColDayDef1 || kind == kColDayDef2) {
                 std::uint8_t status = 0;
-                state.EndUseMultiplier[count] =
-                    static_cast<float>(NextCommaReal(line, position, status));
-                if (status != 0)
-                    WriteLogMessage(state, "Error reading end use multiplier from" + line, true);
+                state.EndUseMultiplier[count] = static_cast<float>(NextCommaReal(line, position, status));
+                if (status != 0) WriteLogMessage(state, "Error reading end use multiplier from" + line, true);
             }
         }
         state.ReportColumnCount = count;
@@ -166,8 +162,8 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
         // The heat wave takes the first day type.
         row = kFirstDayTypeRow;
         auto& cells = in.LSIgrid[row];
-        cells = {cells[0], cells[kNameColumn], "HeatWave", "Cooling", "0", "100", "3", "Energy", startText, stopText,
-                 cells[kNumberColumn]};
+        cells = {cells[0], cells[kNameColumn], "HeatWave", "Cooling",           "0", "100", "3",
+                 "Energy", startText,          stopText,   cells[kNumberColumn]};
     }
 
     std::string line;
@@ -182,16 +178,14 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
     }
     if (row != kLastDayTypeRow)
         WriteLogMessage(state,
-                        "Error reading daytype definition file: " + path +
-                            "; not enough day type definition lines",
+                        "Error reading daytype definition file: " + path + "; not enough day type definition lines",
                         true);
 
     if (!file.AtEnd() && SearchLabel(file, "Weights", line, position)) {
         for (auto& weight : in.WtGrid) weight = NextCommaField(line, position);
     } else {
         in.WtGrid.fill("na");
-        WriteLogMessage(state, "Error reading daytype definition file: " + path + "; hourly weights not found",
-                        false);
+        WriteLogMessage(state, "Error reading daytype definition file: " + path + "; hourly weights not found", false);
     }
 
     auto demandHour = [&](const char* label, const char* missing, const char* fallback, std::string& field) {
@@ -210,16 +204,22 @@ void ReadDayTypeDefinition(ProcessorState& state, const std::string& path) {
         line = file.ReadLine();
         const std::string label = FirstField(line, position);
         const bool yes = plat::ToUpper(NextCommaField(line, position)) == "YES";
-        if (label == "Apply Weigths to Pre-IndirLS calc") in.cbPreInDir = yes;
-        else if (label == "Apply Weigths to Post-IndirLS calc") in.cbPostInDir = yes;
-        else if (label == "Apply Weigths to Final Impacts") in.cbFinalImp = yes;
-        else if (label == "Use Monthly Average for Direct Multiplier") in.cbMonAveDirMult = yes;
+        if (label == "Apply Weigths to Pre-IndirLS calc")
+            in.cbPreInDir = yes;
+        else if (label == "Apply Weigths to Post-IndirLS calc")
+            in.cbPostInDir = yes;
+        else if (label == "Apply Weigths to Final Impacts")
+            in.cbFinalImp = yes;
+        else if (label == "Use Monthly Average for Direct Multiplier")
+            in.cbMonAveDirMult = yes;
         else if (label == "Filter Indirect Impact Ratios") {
             in.cbFilterInDirLS = yes;
             const std::string limit = NextCommaField(line, position);
             if (!limit.empty()) in.edInDirRatio = limit;
-        } else if (label == "Also Filter Indirect Impact Ratios for Daily Totals") in.cbFilterInDirDaily = yes;
-        else if (label == "Sum Impacts by Day Type") in.cbSumImpactsbyDayType = yes;
+        } else if (label == "Also Filter Indirect Impact Ratios for Daily Totals")
+            in.cbFilterInDirDaily = yes;
+        else if (label == "Sum Impacts by Day Type")
+            in.cbSumImpactsbyDayType = yes;
     }
     file.Close();
     state.results.processEnabled = CheckInputsReady(state);
@@ -243,10 +243,8 @@ bool WriteDayTypeDefinition(ProcessorState& state, const std::string& path) {
     text += std::string("Apply Weigths to Post-IndirLS calc,") + YesNo(in.cbPostInDir) + "\n";
     text += std::string("Apply Weigths to Final Impacts,") + YesNo(in.cbFinalImp) + "\n";
     text += std::string("Use Monthly Average for Direct Multiplier,") + YesNo(in.cbMonAveDirMult) + "\n";
-    text += std::string("Filter Indirect Impact Ratios,") + YesNo(in.cbFilterInDirLS) + "," +
-            in.edInDirRatio + "\n";
-    text += std::string("Also Filter Indirect Impact Ratios for Daily Totals,") +
-            YesNo(in.cbFilterInDirDaily) + ",\n";
+    text += std::string("Filter Indirect Impact Ratios,") + YesNo(in.cbFilterInDirLS) + "," + in.edInDirRatio + "\n";
+    text += std::string("Also Filter Indirect Impact Ratios for Daily Totals,") + YesNo(in.cbFilterInDirDaily) + ",\n";
     text += std::string("Sum Impacts by Day Type,") + YesNo(in.cbSumImpactsbyDayType) + "\n";
 
     plat::TextWriter writer;
@@ -259,13 +257,12 @@ bool WriteDayTypeDefinition(ProcessorState& state, const std::string& path) {
 }
 
 void PrepareDayTypeTable(FormInputs& in) {
-    static const char* const kHeadings[] = {"Days",  "End-Use", "% From",     "% To",  "Min",
-                                            "RankType", "Start", "Stop Date ", "Number"};
+    static const char* const kHeadings[] = {"Days",     "End-Use", "% From",     "% To",  "Min",
+                                            "RankType", "Start",   "Stop Date ", "Number"};
     using namespace day_grid;
     for (int column = kDaysColumn; column <= kNumberColumn; ++column)
         in.LSIgrid[kHeadingRow][column] = kHeadings[column - kDaysColumn];
-    for (int n = 1; n <= kDayTypes; ++n)
-        in.LSIgrid[DayTypeRow(n)][kNameColumn] = plat::Format("Day Type %d", n);
+    for (int n = 1; n <= kDayTypes; ++n) in.LSIgrid[DayTypeRow(n)][kNameColumn] = plat::Format("Day Type %d", n);
     in.LSIgrid[kTotalRow][kNameColumn] = "       Total";
 }
 

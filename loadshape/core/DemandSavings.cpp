@@ -15,20 +15,19 @@ namespace {
 constexpr const char* kDemandTag = "Normalized Demand Savings";
 
 // Average of the nine hours F + j + 24 i (i, j = 0..2) of each series.
-void NinePeriodHours(ProcessorState& state, int first, std::initializer_list<std::pair<const HourArray*, double*>> sums) {
-    for (auto& [series, sum] : sums)
-        *sum = 0;
+void NinePeriodHours(ProcessorState& state, int first,
+                     std::initializer_list<std::pair<const HourArray*, double*>> sums) {
+    for (auto& [series, sum] : sums) *sum = 0;
     if (first < 1 || first + 2 + 48 > kHours) {
         // A zero first hour was reported when the settings were read.
         if (first != 0)
-            WriteLogMessage(state, plat::Format("Demand period first hour %d is outside 1..%d", first,
-                                                kHours - 50), true);
+            WriteLogMessage(state, plat::Format("Demand period first hour %d is outside 1..%d", first, kHours - 50),
+                            true);
         return;
     }
     for (auto& [series, sum] : sums) {
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                *sum += (*series)[first + j + 24 * i];
+            for (int j = 0; j < 3; ++j) *sum += (*series)[first + j + 24 * i];
         *sum /= 9;
     }
 }
@@ -40,26 +39,23 @@ std::string Fixed5(double value) { return FixedNumberFormat(value, 5); }
 int ClimateZoneOf(const std::string& baseHourlyFile) {
     const std::string name = NamePart(baseHourlyFile);
     const size_t tag = name.find("-w");
-    if (tag == std::string::npos)
-        return 0;
+    if (tag == std::string::npos) return 0;
     const size_t end = name.find('-', tag + 2);
-    if (end == std::string::npos)
-        return 0;
+    if (end == std::string::npos) return 0;
     const std::string digits = name.substr(tag + 2, end - tag - 2);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
     return std::stoi(digits);
 }
 
-void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double& first,
-                         double& second) {
+void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double& first, double& second) {
     std::string text;
     switch (LoadReferenceText(stem, text)) {
         case ReferenceStatus::Missing:
             WriteLogMessage(state, "Can't find the Referenced LoadShape hourly File (CSV or ZIP): " + stem, true);
             return;
         case ReferenceStatus::Unreadable:
-            WriteLogMessage(state, "ERROR reading the referenced loadshape file, can't open the file: " + stem + ".csv", true);
+            WriteLogMessage(state, "ERROR reading the referenced loadshape file, can't open the file: " + stem + ".csv",
+                            true);
             return;
         case ReferenceStatus::Loaded:
             break;
@@ -75,14 +71,17 @@ void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double&
         }
     }
     if (!found)
-        WriteLogMessage(state, std::string("ERROR reading the referenced loadshape file, did not find demand tag (\"") +
-                                   kDemandTag + "\")", true);
+        WriteLogMessage(state,
+                        std::string("ERROR reading the referenced loadshape file, did not find demand tag (\"") +
+                            kDemandTag + "\")",
+                        true);
     auto fields = plat::Split(line, ',');
     auto value = [&](size_t index, const char* what, double& out) {
         std::string field = index < fields.size() ? fields[index] : std::string();
         if (!ParseNumberText(field, out)) {
             out = -999;
-            WriteLogMessage(state, std::string("ERROR translating the ") + what + " normalized demand value: " + field, true);
+            WriteLogMessage(state, std::string("ERROR translating the ") + what + " normalized demand value: " + field,
+                            true);
         }
     };
     value(1, "T05", first);
@@ -91,17 +90,19 @@ void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double&
 
 void CompareDemandSavings(ProcessorState& state) {
     FormResults& r = state.results;
-    for (std::string* field : {&r.ledT05RawDem, &r.ledT05EUDem, &r.ledT08RawDem, &r.ledT08ProcDem,
-                               &r.ledT08EUDem, &r.ledSumRawDem, &r.ledSumProcDem, &r.ledSumEUDem,
-                               &r.ledSummerkWh, &r.ledSummerInter, &r.ledSummerEUkWh})
+    for (std::string* field :
+         {&r.ledT05RawDem, &r.ledT05EUDem, &r.ledT08RawDem, &r.ledT08ProcDem, &r.ledT08EUDem, &r.ledSumRawDem,
+          &r.ledSumProcDem, &r.ledSumEUDem, &r.ledSummerkWh, &r.ledSummerInter, &r.ledSummerEUkWh})
         *field = "na";
     const CurvatoSettings& s = state.settings;
 
     if (state.WriteHourlyShape || !s.opt_SynchDemand) {
         const int zone = ClimateZoneOf(state.inputs.edBaseHourly);
         if (zone < 1 || zone > kClimateZones) {
-            WriteLogMessage(state, DateTimeText(std::time(nullptr)) + state.inputs.edImpactID +
-                                       ",Tresk Demand Savings not accessible (CZ out-of-range)", false);
+            WriteLogMessage(state,
+                            DateTimeText(std::time(nullptr)) + state.inputs.edImpactID +
+                                ",Tresk Demand Savings not accessible (CZ out-of-range)",
+                            false);
         } else {
             NinePeriodHours(state, state.T05FirstDemandHour[zone],
                             {{&state.RawSavings, &state.T05RawDemand}, {&state.EndUseSavings, &state.T05EUDemand}});

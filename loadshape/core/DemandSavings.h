@@ -15,7 +15,6 @@ void CompareDemandSavings(ProcessorState& state);
 
 // Reads the two values of the "Normalized Demand Savings" line of the load
 // shape stem + ".csv" (or its zip). Values not found keep what they held.
-void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double& first,
-                         double& second);
+void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double& first, double& second);
 
 }  // namespace curvato

@@ -26,8 +26,8 @@ double FromFixed(FixedSum value) { return static_cast<double>(value) / kFixedSca
 
 }  // namespace
 
-void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings,
-                             const HourArray& total, const HourArray& direct) {
+void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings, const HourArray& total,
+                             const HourArray& direct) {
     int first = 1;
     for (int m = 0; m < 12; ++m) {
         int end = first + kMonthDays[m] * kHoursPerDay;
@@ -45,8 +45,8 @@ void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings,
     }
 }
 
-void DirectMultiplierWindow(HourArray& rawSavings, HourArray& hourlySavings,
-                            const HourArray& total, const HourArray& direct, int halfWindow) {
+void DirectMultiplierWindow(HourArray& rawSavings, HourArray& hourlySavings, const HourArray& total,
+                            const HourArray& direct, int halfWindow) {
     const int w = std::clamp(halfWindow, 0, (kHours - 1) / 2);
     auto at = [](int h) { return ((h - 1) % kHours + kHours) % kHours + 1; };
     FixedSum totalSum = 0, directSum = 0;

@@ -7,12 +7,12 @@ namespace curvato {
 
 // Per calendar month; the direct savings are rounded to three decimals.
 // A month without direct savings gets the multiplier 1.
-void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings,
-                             const HourArray& total, const HourArray& direct);
+void DirectMultiplierMonthly(HourArray& rawSavings, HourArray& hourlySavings, const HourArray& total,
+                             const HourArray& direct);
 
 // Over a window of 2 * halfWindow + 1 hours centred on each hour, taken
 // around the year (halfWindow is held to 0 .. 4379, the whole year).
-void DirectMultiplierWindow(HourArray& rawSavings, HourArray& hourlySavings,
-                            const HourArray& total, const HourArray& direct, int halfWindow);
+void DirectMultiplierWindow(HourArray& rawSavings, HourArray& hourlySavings, const HourArray& total,
+                            const HourArray& direct, int halfWindow);
 
 }  // namespace curvato

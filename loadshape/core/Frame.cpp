@@ -28,14 +28,11 @@ bool HasSwitch(const ProcessorState& state, const char* name) {
 }
 
 bool ReadsDefinitionFiles(const ProcessorState& state) {
-    return state.CalcType == kCalcStandard || state.CalcType == kCalcDirMult ||
-           state.CalcType == kCalcNone;
+    return state.CalcType == kCalcStandard || state.CalcType == kCalcDirMult || state.CalcType == kCalcNone;
 }
 
 // Value k of the command line, without surrounding blanks.
-std::string Value(const ProcessorState& state, int k) {
-    return plat::Trim(state.Arguments[static_cast<size_t>(k)]);
-}
+std::string Value(const ProcessorState& state, int k) { return plat::Trim(state.Arguments[static_cast<size_t>(k)]); }
 
 // Takes values 1, 2, 4, 5 .. 11 and then 3; reads the definition files the
 // calculation type needs.
@@ -61,7 +58,7 @@ void TakeValues(ProcessorState& state) {
         in.edHrlyRep = state.settings.ReportDefDir + Value(state, 4);
         if (ReadsDefinitionFiles(state)) ReadReportDefinition(state, in.edHrlyRep);
     }
-    std::string* const fields[] = {&in.edDataRootDir, &in.edBaseHourly, &in.edMeasHourly, &in.edImpactID,
+    std::string* const fields[] = {&in.edDataRootDir, &in.edBaseHourly,  &in.edMeasHourly, &in.edImpactID,
                                    &in.edLoadShapeID, &in.edReferenceFN, &in.edScaleBasis};
     for (int k = 5; k <= 11 && k <= count; ++k) *fields[k - 5] = Value(state, k);
     if (count >= 3) {
@@ -78,12 +75,11 @@ void CheckBatchFile(ProcessorState& state) {
 // The IDs name output files: each must be a plain file name.
 bool CheckIDs(ProcessorState& state) {
     bool ok = true;
-    const std::pair<const char*, const std::string*> ids[] = {
-        {"ImpactID", &state.inputs.edImpactID}, {"LoadShapeID", &state.inputs.edLoadShapeID}};
+    const std::pair<const char*, const std::string*> ids[] = {{"ImpactID", &state.inputs.edImpactID},
+                                                              {"LoadShapeID", &state.inputs.edLoadShapeID}};
     for (const auto& [name, id] : ids) {
         if (plat::IsPlainFileName(*id)) continue;
-        WriteLogMessage(state, std::string("ERROR: the ") + name + " is not a plain file name: \"" + *id + "\"",
-                        true);
+        WriteLogMessage(state, std::string("ERROR: the ") + name + " is not a plain file name: \"" + *id + "\"", true);
         ok = false;
     }
     return ok;
@@ -115,8 +111,7 @@ RunModeKind ChooseMode(ProcessorState& state, const std::vector<std::string>& ar
     return RunModeKind::ParameterError;
 }
 
-void StartProcessor(ProcessorState& state, const std::vector<std::string>& arguments,
-                    const std::string& iniPath) {
+void StartProcessor(ProcessorState& state, const std::vector<std::string>& arguments, const std::string& iniPath) {
     FormInputs& in = state.inputs;
     state.DirectEU = in.cbDirectEU;
     ReadSettings(state, iniPath);
@@ -195,8 +190,7 @@ bool ProcessHourlyData(ProcessorState& state) {
                                         LoadShapeZipPath(state, true), LoadShapeCsvPath(state, false),
                                         LoadShapeZipPath(state, false)});
         state.MeasureTechID = MeasureTechIDOf(state.inputs.edImpactID);
-        state.WriteHourlyShape =
-            plat::ToUpper(state.inputs.edImpactID) == plat::ToUpper(state.inputs.edLoadShapeID);
+        state.WriteHourlyShape = plat::ToUpper(state.inputs.edImpactID) == plat::ToUpper(state.inputs.edLoadShapeID);
         if (ReadsDefinitionFiles(state)) {
             ReadAnnualData(state);
             if (HourlyDataNeeded(state)) ReadHourlyData(state);

@@ -17,8 +17,7 @@ RunModeKind ChooseMode(ProcessorState& state, const std::vector<std::string>& ar
 // its work. For the interactive mode it prepares the state for the form.
 // The mode is known before anything is reported, so a quiet run never
 // raises a dialog.
-void StartProcessor(ProcessorState& state, const std::vector<std::string>& arguments,
-                    const std::string& iniPath);
+void StartProcessor(ProcessorState& state, const std::vector<std::string>& arguments, const std::string& iniPath);
 
 // "Process Hourly Data": reads the inputs, runs the calculation of CalcType
 // and writes the annual results and the hourly load shapes. In a quiet run

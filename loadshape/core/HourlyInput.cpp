@@ -81,7 +81,8 @@ void ReadMeasureAnnual(ProcessorState& state, const std::vector<long double>& ba
     using namespace record_slot;
     record[kMeasureRun] = NextCommaField(line, position);
     NextQuotedField(line, position);
-    for (int slot = kMeasureTextsFirst; slot <= kMeasureTextsLast; ++slot) record[slot] = NextCommaField(line, position);
+    for (int slot = kMeasureTextsFirst; slot <= kMeasureTextsLast; ++slot)
+        record[slot] = NextCommaField(line, position);
     record[kTechID] = NextCommaField(line, position);
     for (int slot = kMeasureMoreFirst; slot <= kMeasureMoreLast; ++slot) record[slot] = NextCommaField(line, position);
     const int first = s.dB_NoScale + s.dB_Scale + s.Arvolo_BaseImpact;
@@ -92,8 +93,8 @@ void ReadMeasureAnnual(ProcessorState& state, const std::vector<long double>& ba
             record[first + j] = "0";
             continue;
         }
-        const long double base =
-            static_cast<size_t>(j) <= baseValues.size() ? baseValues[static_cast<size_t>(j - 1)] : 0.0L;
+        const long double base = static_cast<size_t>(j) <= baseValues.size() ? baseValues[static_cast<size_t>(j - 1)]
+                                                                             : 0.0L;
         record[first + j] = GeneralNumberFormat(static_cast<double>(base - measure));
     }
 }
@@ -115,9 +116,7 @@ void ReadHourlyFile(ProcessorState& state, const std::string& path, bool base, c
     LineSource file;
     file.Open(path);
     if (!SeekBlock(file, "Hourly Data")) {
-        WriteLogMessage(state,
-                        "Error reading base hourly data: Read to end of file looking for \"Hourly Data\"",
-                        true);
+        WriteLogMessage(state, "Error reading base hourly data: Read to end of file looking for \"Hourly Data\"", true);
         return;
     }
     const int columns = state.ReportColumnCount;
@@ -207,9 +206,7 @@ void ReadAnnualData(ProcessorState& state) {
     ReadMeasureAnnual(state, baseValues);
 }
 
-bool HourlyDataNeeded(const ProcessorState& state) {
-    return state.WriteHourlyShape || !state.settings.opt_SynchDemand;
-}
+bool HourlyDataNeeded(const ProcessorState& state) { return state.WriteHourlyShape || !state.settings.opt_SynchDemand; }
 
 void ReadHourlyData(ProcessorState& state) {
     FormInputs& in = state.inputs;
@@ -225,8 +222,8 @@ void ReadHourlyData(ProcessorState& state) {
         if (ParseNumberText(in.edInDirRatio, limit)) {
             state.IndirectRatioLimit = limit;
         } else {
-            WriteLogMessage(state, "Error converting the Indirect Ratio to a float (defaulted to 2.0): " +
-                                       in.edInDirRatio,
+            WriteLogMessage(state,
+                            "Error converting the Indirect Ratio to a float (defaulted to 2.0): " + in.edInDirRatio,
                             false);
         }
     }

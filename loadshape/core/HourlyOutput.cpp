@@ -15,8 +15,7 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string DemandLine(const ProcessorState& state, bool wholeBuilding) {
     const double annual = wholeBuilding ? state.AnnualkWhSavings : state.EUAnnualkWhSavings;
-    if (annual == 0)
-        return "Normalized Demand Savings (W/annual-kWh-savings),0,0";
+    if (annual == 0) return "Normalized Demand Savings (W/annual-kWh-savings),0,0";
     const double summer = wholeBuilding ? state.SummerProcDemand : state.SummerEUDemand;
     const double t08 = wholeBuilding ? state.T08ProcDemand : state.T08EUDemand;
     return std::string(wholeBuilding ? "Normalized Demand SavingsSummer and Tresk (W/annual-kWh-savings),"
@@ -38,9 +37,7 @@ std::string CommasToSemicolons(const std::string& text) {
     return out;
 }
 
-std::string LoadShapeStem(const ProcessorState& state) {
-    return OutputFolder(state) + state.inputs.edImpactID;
-}
+std::string LoadShapeStem(const ProcessorState& state) { return OutputFolder(state) + state.inputs.edImpactID; }
 
 std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding) {
     return LoadShapeStem(state) + (wholeBuilding ? ".hourly" : "_EU.hourly") + ".csv";
@@ -91,8 +88,7 @@ std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding) {
 
     const HourArray& values = wholeBuilding ? state.HourlySavings : state.EndUseSavings;
     double sum = 0;
-    for (int h = 1; h <= kHours; ++h)
-        sum += values[h];
+    for (int h = 1; h <= kHours; ++h) sum += values[h];
     const double divisor = sum == 0 ? 1.0 : sum;
     for (int h = 1; h <= kHours; ++h) {
         AppendGeneralNumber(text, values[h] / divisor);
@@ -110,7 +106,7 @@ struct ShapeFiles {
     std::string csvPath, zipPath;    // final names
     std::string csvWrite, zipWrite;  // staged names written now
     bool csvWritten = false;
-    std::string zipFailure;          // message of a zip that failed
+    std::string zipFailure;  // message of a zip that failed
 };
 
 ShapeFiles StageShape(ProcessorState& state, bool wholeBuilding) {
@@ -130,8 +126,7 @@ ShapeFiles StageShape(ProcessorState& state, bool wholeBuilding) {
 // failure (a full disk included) shows at its close.
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     plat::TextWriter writer;
-    if (!writer.Open(path, plat::TextWriter::Mode::Create))
-        return false;
+    if (!writer.Open(path, plat::TextWriter::Mode::Create)) return false;
     writer.WriteRaw(bytes);
     return writer.Close();
 }
@@ -141,8 +136,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
     const std::string text = LoadShapeText(state, files.wholeBuilding);
     files.csvWritten = WriteBytes(files.csvWrite, text);
-    if (!files.csvWritten || !files.zip)
-        return;
+    if (!files.csvWritten || !files.zip) return;
     const std::string entry = NamePart(files.csvPath);
     std::string error, image;
     // Built in memory and written plainly under the staged name, as the csv is.
@@ -152,8 +146,8 @@ void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
         error = "cannot write " + files.zipWrite;
     }
     if (!zipped)
-        files.zipFailure = "ERROR: the hourly results zip file could not be written: " + files.zipPath + " (" +
-                           error + ")";
+        files.zipFailure = "ERROR: the hourly results zip file could not be written: " + files.zipPath + " (" + error +
+                           ")";
     else if (state.settings.test_zip_file && !plat::TestZip(files.zipWrite, entry, &text, &error))
         files.zipFailure = "Testing of Zipped file FAILED: " + files.zipPath;
 }
@@ -161,13 +155,11 @@ void ProduceShape(const ProcessorState& state, ShapeFiles& files) {
 bool FinishShape(ProcessorState& state, const ShapeFiles& files) {
     if (!files.csvWritten) {
         state.outputs.Drop(files.csvPath);
-        if (files.zip)
-            state.outputs.Drop(files.zipPath);
+        if (files.zip) state.outputs.Drop(files.zipPath);
         WriteLogMessage(state, "ERROR: new hourly results file could not be written: " + files.csvPath, true);
         return false;
     }
-    if (!files.zip)
-        return true;
+    if (!files.zip) return true;
     if (!files.zipFailure.empty()) {
         // The CSV stays staged: the run has failed, so a quiet run discards
         // it with the rest, and only the form's user keeps it.
@@ -175,16 +167,14 @@ bool FinishShape(ProcessorState& state, const ShapeFiles& files) {
         WriteLogMessage(state, files.zipFailure, true);
         return false;
     }
-    if (state.inputs.rgResultOptions == kMoveCsvToZip)
-        state.outputs.Drop(files.csvPath);
+    if (state.inputs.rgResultOptions == kMoveCsvToZip) state.outputs.Drop(files.csvPath);
     return true;
 }
 
 }  // namespace
 
 bool WriteHourlyLoadShape(ProcessorState& state, bool wholeBuilding) {
-    if (!state.WriteHourlyShape)
-        return true;
+    if (!state.WriteHourlyShape) return true;
     state.results.graphicsEnabled = true;
     ShapeFiles files = StageShape(state, wholeBuilding);
     ProduceShape(state, files);
@@ -192,10 +182,8 @@ bool WriteHourlyLoadShape(ProcessorState& state, bool wholeBuilding) {
 }
 
 bool WriteHourlyLoadShapes(ProcessorState& state) {
-    if (!state.DirectEU)
-        return WriteHourlyLoadShape(state, true);
-    if (!state.WriteHourlyShape)
-        return true;
+    if (!state.DirectEU) return WriteHourlyLoadShape(state, true);
+    if (!state.WriteHourlyShape) return true;
     state.results.graphicsEnabled = true;
     ShapeFiles whole = StageShape(state, true);
     ShapeFiles endUse = StageShape(state, false);

@@ -13,8 +13,7 @@ template <int N>
 void WeightAround(const Array1<float, N>& x, Array1<float, N>& out, const HourlyWeights& w) {
     for (int h = 1; h <= N; ++h) {
         double v = 0;
-        for (int k = -2; k <= 2; ++k)
-            v += static_cast<double>(w[k + 2]) * x[(h - 1 + k + N) % N + 1];
+        for (int k = -2; k <= 2; ++k) v += static_cast<double>(w[k + 2]) * x[(h - 1 + k + N) % N + 1];
         out[h] = static_cast<float>(v);
     }
 }
@@ -30,8 +29,7 @@ bool ParseHourlyWeights(const std::array<std::string, 5>& cells, HourlyWeights& 
     HourlyWeights parsed;
     for (int i = 0; i < 5; ++i) {
         double v;
-        if (!ParseNumberText(cells[i], v))
-            return false;
+        if (!ParseNumberText(cells[i], v)) return false;
         parsed[i] = static_cast<float>(v);
     }
     weights = parsed;
@@ -51,14 +49,12 @@ void ApplyHourlyWeightsToProfiles(ProfileTable& table, const HourlyWeights& weig
 }
 
 bool IndirectRatioTest::Flags(double d, double i) const {
-    if (!enabled || std::fabs(d) <= 0.001)
-        return false;
+    if (!enabled || std::fabs(d) <= 0.001) return false;
     return std::max(std::fabs((d - i) / d), std::fabs(i / d)) > limit;
 }
 
 void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const DayBytes& assigned,
-                         const HourArray& total, const HourArray& direct,
-                         const ProfileOptions& options) {
+                         const HourArray& total, const HourArray& direct, const ProfileOptions& options) {
     HourArray indirect;
     for (int h = 1; h <= kHours; ++h) {
         double d = direct[h];
@@ -68,26 +64,20 @@ void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const 
         else
             indirect[h] = static_cast<float>(i);
     }
-    if (options.weightHourly)
-        ApplyHourlyWeights(indirect, options.weights);
+    if (options.weightHourly) ApplyHourlyWeights(indirect, options.weights);
 
-    for (auto& row : profile)
-        row.Fill(0.0f);
-    for (auto& row : normalized)
-        row.Fill(0.0f);
+    for (auto& row : profile) row.Fill(0.0f);
+    for (auto& row : normalized) row.Fill(0.0f);
 
     for (int t = 1; t <= kDayTypes; ++t) {
         auto& row = profile[t];
         int count = 0;
         for (int d = 1; d <= kDays; ++d) {
-            if (assigned[d] != t)
-                continue;
+            if (assigned[d] != t) continue;
             ++count;
-            for (int hr = 1; hr <= kHoursPerDay; ++hr)
-                row[hr] += indirect[(d - 1) * kHoursPerDay + hr];
+            for (int hr = 1; hr <= kHoursPerDay; ++hr) row[hr] += indirect[(d - 1) * kHoursPerDay + hr];
         }
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         double sum = 0, absSum = 0;
         for (float& v : row) {
             v /= static_cast<float>(count);
@@ -96,20 +86,17 @@ void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const 
         }
         auto& norm = normalized[t];
         if (sum != 0 && absSum / std::fabs(sum) <= options.flatRatioLimit) {
-            for (int hr = 1; hr <= kHoursPerDay; ++hr)
-                norm[hr] = static_cast<float>(row[hr] / sum);
+            for (int hr = 1; hr <= kHoursPerDay; ++hr) norm[hr] = static_cast<float>(row[hr] / sum);
         } else {
             norm.Fill(static_cast<float>(1.0 / 24.0));
         }
     }
     // Weighted once over the finished table: every row gets the same smoothing.
-    if (options.weightProfiles)
-        ApplyHourlyWeightsToProfiles(normalized, options.weights, options.profileStartRow);
+    if (options.weightProfiles) ApplyHourlyWeightsToProfiles(normalized, options.weights, options.profileStartRow);
 }
 
-void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings,
-                          const ProfileTable& normalized, const DailyValues& dailyTotal,
-                          const DailyValues& dailyDirect, const HourArray& total,
+void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings, const ProfileTable& normalized,
+                          const DailyValues& dailyTotal, const DailyValues& dailyDirect, const HourArray& total,
                           const HourArray& direct, const DayBytes& assigned) {
     for (int d = 1; d <= kDays; ++d) {
         int t = assigned[d];
@@ -120,8 +107,7 @@ void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings,
                 hourlySavings[h] = rawSavings[h];
             else
                 hourlySavings[h] = static_cast<float>(
-                    (static_cast<double>(dailyTotal[d]) - dailyDirect[d]) * normalized[t][hr] +
-                    direct[h]);
+                    (static_cast<double>(dailyTotal[d]) - dailyDirect[d]) * normalized[t][hr] + direct[h]);
         }
     }
 }

@@ -41,14 +41,12 @@ struct ProfileOptions {
 // Builds the average indirect profile of each day type and its normalized
 // form. total and direct are the whole-building and end-use savings per hour.
 void CalcIndirectImpacts(ProfileTable& profile, ProfileTable& normalized, const DayBytes& assigned,
-                         const HourArray& total, const HourArray& direct,
-                         const ProfileOptions& options);
+                         const HourArray& total, const HourArray& direct, const ProfileOptions& options);
 
 // Spreads each typed day's indirect savings by its day type's profile and
 // adds back each hour's direct savings; untyped days keep the raw savings.
-void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings,
-                          const ProfileTable& normalized, const DailyValues& dailyTotal,
-                          const DailyValues& dailyDirect, const HourArray& total,
+void ApplyDayTypeProfiles(HourArray& rawSavings, HourArray& hourlySavings, const ProfileTable& normalized,
+                          const DailyValues& dailyTotal, const DailyValues& dailyDirect, const HourArray& total,
                           const HourArray& direct, const DayBytes& assigned);
 
 }  // namespace curvato

@@ -19,19 +19,13 @@ std::string NextSeparatedField(const std::string& line, int& position, char sepa
     return line.substr(start - 1, position - start);
 }
 
-bool IsQuotedFieldDelimiter(char c) {
-    return c == '\t' || c == '\f' || c == '\r' || c == ' ' || c == ',';
-}
+bool IsQuotedFieldDelimiter(char c) { return c == '\t' || c == '\f' || c == '\r' || c == ' ' || c == ','; }
 
 }  // namespace
 
-std::string NextBlankField(const std::string& line, int& position) {
-    return NextSeparatedField(line, position, ' ');
-}
+std::string NextBlankField(const std::string& line, int& position) { return NextSeparatedField(line, position, ' '); }
 
-std::string NextCommaField(const std::string& line, int& position) {
-    return NextSeparatedField(line, position, ',');
-}
+std::string NextCommaField(const std::string& line, int& position) { return NextSeparatedField(line, position, ','); }
 
 double NextCommaReal(const std::string& line, int& position, std::uint8_t& status) {
     status = 0;

@@ -9,9 +9,7 @@ bool LineSource::Open(const std::string& path) {
     return true;
 }
 
-void LineSource::Advance() {
-    hasNext_ = reader_.IsOpen() && reader_.ReadLine(next_) == plat::TextReader::Status::Line;
-}
+void LineSource::Advance() { hasNext_ = reader_.IsOpen() && reader_.ReadLine(next_) == plat::TextReader::Status::Line; }
 
 std::string LineSource::ReadLine() {
     if (!hasNext_) return {};

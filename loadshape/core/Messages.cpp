@@ -20,23 +20,19 @@ bool AppendLines(const std::string& path, const std::string& text) {
 // Writes to the named log, or reports the failure in ERROR.LOG.TXT.
 void AppendToLog(const std::string& logPath, const std::string& line, const char* failureLead) {
     if (!logPath.empty() && AppendLines(logPath, line + "\n")) return;
-    AppendLines(kErrorLogName, std::string(failureLead) + logPath + "\n" +
-                                   "   log file message: " + line + "\n");
+    AppendLines(kErrorLogName, std::string(failureLead) + logPath + "\n" + "   log file message: " + line + "\n");
 }
 
 }  // namespace
 
 std::string ShortDateText(std::time_t when) { return plat::FormatTime("%-m/%-d/%Y", when); }
 
-std::string DateTimeText(std::time_t when) {
-    return ShortDateText(when) + " " + plat::FormatTime("%H:%M:%S", when);
-}
+std::string DateTimeText(std::time_t when) { return ShortDateText(when) + " " + plat::FormatTime("%H:%M:%S", when); }
 
 void WriteLogMessage(ProcessorState& state, const std::string& message, bool stop) {
     if (stop) ++state.StoppingMessages;
     if (state.QuietMode) {
-        const std::string line =
-            DateTimeText(std::time(nullptr)) + "," + state.inputs.edImpactID + "," + message;
+        const std::string line = DateTimeText(std::time(nullptr)) + "," + state.inputs.edImpactID + "," + message;
         AppendToLog(state.inputs.edLogFN, line, "Error attemting to write to log file: ");
         if (stop) state.EndRequested = true;
         return;
@@ -46,8 +42,7 @@ void WriteLogMessage(ProcessorState& state, const std::string& message, bool sto
 }
 
 void WriteDemandCompareLog(ProcessorState& state, const std::string& line) {
-    AppendToLog(state.inputs.edDemCompLogFN, line,
-                "Error attemting to write to Demand Compare log file: ");
+    AppendToLog(state.inputs.edDemCompLogFN, line, "Error attemting to write to Demand Compare log file: ");
 }
 
 bool CanOpenFile(const std::string& path) {

@@ -31,16 +31,12 @@ void AppendGeneralNumber(std::string& out, double value) {
     const char* end = result.ptr;
     const char* e = std::find(begin, end, 'e');
     out.append(begin, e);
-    if (e == end)
-        return;
+    if (e == end) return;
     out += 'E';
     const char* digits = e + 1;
-    if (*digits == '-')
-        out += '-';
-    if (*digits == '-' || *digits == '+')
-        ++digits;
-    while (digits + 1 < end && *digits == '0')
-        ++digits;
+    if (*digits == '-') out += '-';
+    if (*digits == '-' || *digits == '+') ++digits;
+    while (digits + 1 < end && *digits == '0') ++digits;
     out.append(digits, end);
 }
 
@@ -51,23 +47,19 @@ std::string GeneralNumberFormat(double value) {
 }
 
 std::string FixedNumberFormat(double value, int decimals) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
-        return GeneralNumberFormat(value);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return GeneralNumberFormat(value);
     double rounded = plat::Atof(plat::Format("%.14e", value));
     std::string text = plat::Format("%.*f", decimals, rounded);
-    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
-        text.erase(0, 1);
+    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
     return text;
 }
 
 bool ParseNumberText(const std::string& text, double& value) {
     size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos)
-        return false;
+    if (start == std::string::npos) return false;
     const char* begin = text.c_str() + start;
     size_t i = 0;
-    if (begin[i] == '+' || begin[i] == '-')
-        ++i;
+    if (begin[i] == '+' || begin[i] == '-') ++i;
     bool digits = false;
     while (std::isdigit(static_cast<unsigned char>(begin[i]))) {
         ++i;
@@ -80,20 +72,15 @@ bool ParseNumberText(const std::string& text, double& value) {
             digits = true;
         }
     }
-    if (!digits)
-        return false;
+    if (!digits) return false;
     if (begin[i] == 'e' || begin[i] == 'E') {
         size_t j = i + 1;
-        if (begin[j] == '+' || begin[j] == '-')
-            ++j;
-        if (!std::isdigit(static_cast<unsigned char>(begin[j])))
-            return false;
-        while (std::isdigit(static_cast<unsigned char>(begin[j])))
-            ++j;
+        if (begin[j] == '+' || begin[j] == '-') ++j;
+        if (!std::isdigit(static_cast<unsigned char>(begin[j]))) return false;
+        while (std::isdigit(static_cast<unsigned char>(begin[j]))) ++j;
         i = j;
     }
-    if (text.find_first_not_of(' ', start + i) != std::string::npos)
-        return false;
+    if (text.find_first_not_of(' ', start + i) != std::string::npos) return false;
     value = plat::Strtod(begin, nullptr);
     return true;
 }

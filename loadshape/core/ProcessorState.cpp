@@ -31,8 +31,7 @@ std::string StagedOutputs::StagedPath(const std::string& finalPath) const {
 }
 
 void StagedOutputs::Drop(const std::string& finalPath) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const auto& e) { return e.first == finalPath; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == finalPath; });
     if (it == entries_.end()) return;
     std::remove(it->second.c_str());
     entries_.erase(it);

@@ -46,8 +46,8 @@ struct Array1 {
     auto end() const { return data.end(); }
 };
 
-using HourArray = Array1<float, kHours>;               // "8760 single"
-using DayBytes = Array1<std::uint8_t, kDays>;          // "365 bytes"
+using HourArray = Array1<float, kHours>;                              // "8760 single"
+using DayBytes = Array1<std::uint8_t, kDays>;                         // "365 bytes"
 using ProfileTable = Array1<Array1<float, kHoursPerDay>, kDayTypes>;  // [day type][hour of day]
 // The 400 text slots of one impact's annual record, in the column order of
 // the controller's annual table.
@@ -93,15 +93,15 @@ constexpr int kFirstDayTypeRow = DayTypeRow(1);
 constexpr int kLastDayTypeRow = DayTypeRow(10);
 
 constexpr int kNameColumn = 1;
-constexpr int kDaysColumn = 2;      // "Weekday", "Weekend", "All", or the heat wave
-constexpr int kEndUseColumn = 3;    // an end-use label or "Remainder"
-constexpr int kFromColumn = 4;      // rank range in percent, or "Remainder"
+constexpr int kDaysColumn = 2;    // "Weekday", "Weekend", "All", or the heat wave
+constexpr int kEndUseColumn = 3;  // an end-use label or "Remainder"
+constexpr int kFromColumn = 4;    // rank range in percent, or "Remainder"
 constexpr int kToColumn = 5;
 constexpr int kMinColumn = 6;
 constexpr int kRankTypeColumn = 7;  // "Energy" or "Demand"
 constexpr int kStartColumn = 8;
 constexpr int kStopColumn = 9;
-constexpr int kNumberColumn = 10;   // days assigned, shown after a run
+constexpr int kNumberColumn = 10;  // days assigned, shown after a run
 constexpr int kColumns = 11;
 }  // namespace day_grid
 
@@ -169,13 +169,13 @@ struct FormInputs {
     std::string edLoadShapeID;
     std::string edReferenceFN;  // reference ImpactID, "na" when none
     std::string edScaleBasis;
-    int rgCalcType = 0;             // item index, mirrors CalcType
-    bool cbDirectEU = false;        // "Process EU Results"
-    int rgResultOptions = 0;        // ResultOptions
+    int rgCalcType = 0;       // item index, mirrors CalcType
+    bool cbDirectEU = false;  // "Process EU Results"
+    int rgResultOptions = 0;  // ResultOptions
     bool cbLogDemandComparison = false;
     std::string edDemCompLogFN;
     std::string edLogFN;
-    std::string edInDirRatio;       // indirect impact ratio limit text
+    std::string edInDirRatio;  // indirect impact ratio limit text
 
     // Day type table, indexed [row][column] as the grid (positions in
     // day_grid below).
@@ -201,10 +201,9 @@ struct FormInputs {
 struct FormResults {
     std::string ledAnnualkWh = "na", ledAnnualInter = "na", ledAnnualEUkWh = "na";
     std::string ledSummerkWh = "na", ledSummerInter = "na", ledSummerEUkWh = "na";
-    std::string ledT05RawDem = "na", ledT05EUDem = "na", ledT08RawDem = "na",
-                ledT08ProcDem = "na", ledT08EUDem = "na";
+    std::string ledT05RawDem = "na", ledT05EUDem = "na", ledT08RawDem = "na", ledT08ProcDem = "na", ledT08EUDem = "na";
     std::string ledSumRawDem = "na", ledSumProcDem = "na", ledSumEUDem = "na";
-    bool lblWarning2Visible = false;     // "Warning: incorrect weights were replaced !" and the label warning
+    bool lblWarning2Visible = false;  // "Warning: incorrect weights were replaced !" and the label warning
     std::string lblWarning2Text;
     bool lblTotAssignedVisible = false;  // "Warning: not all days are assigned to a day type!"
     bool processEnabled = false;         // "Process Hourly Data"
@@ -253,8 +252,8 @@ struct ProcessorState {
     HourArray MeasEndUse1, MeasEndUse2, MeasMeasureUse, MeasTotal;
     // Hourly results.
     HourArray RawSavings;
-    HourArray HourlySavings;   // whole-building load shape
-    HourArray EndUseSavings;   // end-use load shape
+    HourArray HourlySavings;  // whole-building load shape
+    HourArray EndUseSavings;  // end-use load shape
     ProfileTable DayTypeProfile;
     ProfileTable NormDayTypeProfile;
     DayBytes ReportDayType;    // day code at hour 12 of each day
@@ -277,8 +276,8 @@ struct ProcessorState {
 
     AnnualRecord annualRecord;
 
-    double T05RawDemand = 0, T05EUDemand = 0, T08RawDemand = 0, T08ProcDemand = 0,
-           T08EUDemand = 0, SummerRawDemand = 0, SummerProcDemand = 0, SummerEUDemand = 0;
+    double T05RawDemand = 0, T05EUDemand = 0, T08RawDemand = 0, T08ProcDemand = 0, T08EUDemand = 0, SummerRawDemand = 0,
+           SummerProcDemand = 0, SummerEUDemand = 0;
     double AnnualkWhSavings = 0, AnnualBasekWh = 0, EUAnnualkWhSavings = 0, EUAnnualBasekWh = 0;
     Array1<std::int32_t, kClimateZones> T05FirstDemandHour, T08FirstDemandHour;
     std::array<bool, 9> DemandDayTypes{};  // [1..8]: day codes that count for demand
@@ -296,7 +295,7 @@ struct ProcessorState {
     // once the current operation is over; the run then counts as failed.
     bool EndRequested = false;
     int StoppingMessages = 0;
-    bool RunFailed = false;  // the last processing could not complete
+    bool RunFailed = false;     // the last processing could not complete
     std::string ProgramFolder;  // folder of the running program
 
     StagedOutputs outputs;

@@ -5,8 +5,7 @@
 namespace curvato {
 
 void SetSlot(ProcessorState& state, int slot, const std::string& text) {
-    if (AnnualRecord::InRange(slot))
-        state.annualRecord[slot] = text;
+    if (AnnualRecord::InRange(slot)) state.annualRecord[slot] = text;
 }
 
 std::string SlotText(const ProcessorState& state, int slot) {
@@ -15,8 +14,7 @@ std::string SlotText(const ProcessorState& state, int slot) {
 
 double SlotNumber(const ProcessorState& state, int slot) {
     double value = 0;
-    if (AnnualRecord::InRange(slot) && ParseNumberText(state.annualRecord[slot], value))
-        return value;
+    if (AnnualRecord::InRange(slot) && ParseNumberText(state.annualRecord[slot], value)) return value;
     return 0;
 }
 

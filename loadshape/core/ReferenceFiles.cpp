@@ -14,11 +14,9 @@ ReferenceStatus LoadReferenceText(const std::string& stem, std::string& text) {
         return CanOpenFile(csv) && plat::ReadFileBytes(csv, text) ? ReferenceStatus::Loaded
                                                                   : ReferenceStatus::Unreadable;
     const std::string zip = stem + ".zip";
-    if (!plat::FileExists(zip))
-        return ReferenceStatus::Missing;
+    if (!plat::FileExists(zip)) return ReferenceStatus::Missing;
     std::string error;
-    return plat::ReadZipEntry(zip, NamePart(csv), text, &error) ? ReferenceStatus::Loaded
-                                                         : ReferenceStatus::Unreadable;
+    return plat::ReadZipEntry(zip, NamePart(csv), text, &error) ? ReferenceStatus::Loaded : ReferenceStatus::Unreadable;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -27,10 +25,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == '\r')
-            --end;
+        if (end == std::string::npos) end = text.size();
+        if (end > start && text[end - 1] == '\r') --end;
         lines.emplace_back(text, start, end - start);
         start = next;
     }

@@ -18,21 +18,13 @@ std::string UnderDataRoot(const ProcessorState& state, const std::string& path) 
     return HasFolderPart(path) ? path : state.inputs.edDataRootDir + path;
 }
 
-std::string BaseHourlyPath(const ProcessorState& state) {
-    return UnderDataRoot(state, state.inputs.edBaseHourly);
-}
+std::string BaseHourlyPath(const ProcessorState& state) { return UnderDataRoot(state, state.inputs.edBaseHourly); }
 
-std::string MeasureHourlyPath(const ProcessorState& state) {
-    return UnderDataRoot(state, state.inputs.edMeasHourly);
-}
+std::string MeasureHourlyPath(const ProcessorState& state) { return UnderDataRoot(state, state.inputs.edMeasHourly); }
 
-std::string OutputFolder(const ProcessorState& state) {
-    return FolderPart(MeasureHourlyPath(state));
-}
+std::string OutputFolder(const ProcessorState& state) { return FolderPart(MeasureHourlyPath(state)); }
 
-std::string ReferencePath(const ProcessorState& state) {
-    return UnderDataRoot(state, state.inputs.edReferenceFN);
-}
+std::string ReferencePath(const ProcessorState& state) { return UnderDataRoot(state, state.inputs.edReferenceFN); }
 
 }  // namespace curvato
 
@@ -42,8 +34,7 @@ namespace curvato {
 
 bool CheckInputsReady(const ProcessorState& state) {
     const FormInputs& in = state.inputs;
-    const bool hourlyFiles =
-        plat::FileExists(BaseHourlyPath(state)) && plat::FileExists(MeasureHourlyPath(state));
+    const bool hourlyFiles = plat::FileExists(BaseHourlyPath(state)) && plat::FileExists(MeasureHourlyPath(state));
     const bool referenceAnnual = plat::FileExists(ReferencePath(state) + ".annual.csv");
     switch (state.CalcType) {
         case kCalcStandard:

@@ -29,8 +29,7 @@ std::vector<std::string> ReferenceHourlyLines(ProcessorState& state, const char*
             break;
     }
     std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty())
-        lines.emplace_back();
+    if (lines.empty()) lines.emplace_back();
     return lines;
 }
 
@@ -48,8 +47,7 @@ ScaleLine FindScaleLine(ProcessorState& state, const std::vector<std::string>& l
     bool found = false;
     for (; i < lines.size(); ++i) {
         found = lines[i].compare(0, 5, "Scale") == 0;
-        if (found || (stopPast15 && i == kScaleLineSearch))
-            break;
+        if (found || (stopPast15 && i == kScaleLineSearch)) break;
     }
     if (!found || i >= kScaleLineSearch) {
         WriteLogMessage(state, "ERROR reading the reference file, read past 15 lines looking for data", true);
@@ -59,8 +57,7 @@ ScaleLine FindScaleLine(ProcessorState& state, const std::vector<std::string>& l
     scale.index = i;
     const size_t comma = lines[i].find(',');
     scale.hasComma = comma != std::string::npos;
-    if (scale.hasComma)
-        scale.text = lines[i].substr(comma + 1);
+    if (scale.hasComma) scale.text = lines[i].substr(comma + 1);
     return scale;
 }
 
@@ -76,8 +73,7 @@ void ReadReferenceShape(ProcessorState& state, const std::vector<std::string>& l
             state.HourlySavings[h] = static_cast<float>(value);
         } else {
             WriteLogMessage(state, problemLead + line, true);
-            if (index >= lines.size())
-                break;
+            if (index >= lines.size()) break;
         }
     }
 }
@@ -105,8 +101,7 @@ bool ReferenceAnnualLine(ProcessorState& state, const char* unreadableLead, std:
 
 void ProcessScaledCalc(ProcessorState& state) {
     double scaleRatio = 1.0;
-    std::vector<std::string> lines =
-        ReferenceHourlyLines(state, "Can't find the Reference File (CSV or ZIP): ");
+    std::vector<std::string> lines = ReferenceHourlyLines(state, "Can't find the Reference File (CSV or ZIP): ");
     if (!lines.empty()) {
         const ScaleLine scale = FindScaleLine(state, lines, false);
         const std::string& refText = scale.text;
@@ -117,11 +112,9 @@ void ProcessScaledCalc(ProcessorState& state) {
         // stand-in value would turn every scaled value around.
         double scaleBasis, refScale;
         const bool basisRead = ParseNumberText(state.inputs.edScaleBasis, scaleBasis);
-        if (!basisRead)
-            WriteLogMessage(state, "ERROR translating the Scale Basis: " + state.inputs.edScaleBasis, true);
+        if (!basisRead) WriteLogMessage(state, "ERROR translating the Scale Basis: " + state.inputs.edScaleBasis, true);
         const bool refRead = ParseNumberText(refText, refScale);
-        if (!refRead)
-            WriteLogMessage(state, "ERROR translating the Reference Scale: " + refText, true);
+        if (!refRead) WriteLogMessage(state, "ERROR translating the Reference Scale: " + refText, true);
         if (refRead && refScale == 0)
             WriteLogMessage(state, "ERROR: Reference Scale is translated as 0 (not allowed): " + refText, true);
         else if (basisRead && refRead)
@@ -132,34 +125,27 @@ void ProcessScaledCalc(ProcessorState& state) {
     }
 
     std::string line;
-    if (!ReferenceAnnualLine(state, "ERROR reading the reference file, can't open: ", line))
-        return;
+    if (!ReferenceAnnualLine(state, "ERROR reading the reference file, can't open: ", line)) return;
     const CurvatoSettings& s = state.settings;
-    const int noScale = s.dB_NoScale, scaled = s.dB_NoScale + s.dB_Scale,
-              bases = scaled + s.Arvolo_BaseImpact;
+    const int noScale = s.dB_NoScale, scaled = s.dB_NoScale + s.dB_Scale, bases = scaled + s.Arvolo_BaseImpact;
     int position = 1;
     std::uint8_t status = 0;
-    if (s.db_InsertIDfield)
-        NextCommaField(line, position);
-    for (int slot = 1; slot <= noScale; ++slot)
-        SetSlot(state, slot, NextCommaField(line, position));
+    if (s.db_InsertIDfield) NextCommaField(line, position);
+    for (int slot = 1; slot <= noScale; ++slot) SetSlot(state, slot, NextCommaField(line, position));
     auto scaledValue = [&](const char* invalid) {
         const double value = NextCommaReal(line, position, status);
         return status == 0 ? GeneralNumberFormat(value * scaleRatio) : std::string(invalid);
     };
-    for (int slot = noScale + 1; slot <= scaled; ++slot)
-        SetSlot(state, slot, scaledValue("-999"));
+    for (int slot = noScale + 1; slot <= scaled; ++slot) SetSlot(state, slot, scaledValue("-999"));
     SetSlot(state, s.dB_TechID, state.MeasureTechID);
-    for (int slot = scaled + 1; slot <= bases; ++slot)
-        SetSlot(state, slot, NextCommaField(line, position));
-    for (int slot = bases + 1; slot <= s.dB_Params; ++slot)
-        SetSlot(state, slot, scaledValue("-998"));
+    for (int slot = scaled + 1; slot <= bases; ++slot) SetSlot(state, slot, NextCommaField(line, position));
+    for (int slot = bases + 1; slot <= s.dB_Params; ++slot) SetSlot(state, slot, scaledValue("-998"));
 }
 
 void ProcessCopiedCalc(ProcessorState& state) {
     if (state.WriteHourlyShape) {
-        std::vector<std::string> lines =
-            ReferenceHourlyLines(state, "Can't find the Hourly Reference File (CSV or ZIP): ");
+        std::vector<std::string> lines = ReferenceHourlyLines(state,
+                                                              "Can't find the Hourly Reference File (CSV or ZIP): ");
         if (!lines.empty()) {
             const ScaleLine scale = FindScaleLine(state, lines, true);
             state.inputs.edScaleBasis = scale.hasComma ? scale.text : "na";
@@ -168,13 +154,10 @@ void ProcessCopiedCalc(ProcessorState& state) {
     }
 
     std::string line;
-    if (!ReferenceAnnualLine(state, "ERROR reading the annual reference file, can't open the file: ", line))
-        return;
+    if (!ReferenceAnnualLine(state, "ERROR reading the annual reference file, can't open the file: ", line)) return;
     int position = 1;
-    if (state.settings.db_InsertIDfield)
-        NextCommaField(line, position);
-    for (int slot = 1; slot <= state.settings.dB_Params; ++slot)
-        SetSlot(state, slot, NextCommaField(line, position));
+    if (state.settings.db_InsertIDfield) NextCommaField(line, position);
+    for (int slot = 1; slot <= state.settings.dB_Params; ++slot) SetSlot(state, slot, NextCommaField(line, position));
     SetSlot(state, state.settings.dB_TechID, state.MeasureTechID);
 }
 

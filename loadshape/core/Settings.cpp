@@ -104,10 +104,8 @@ void ReadSettings(ProcessorState& state, const std::string& iniPath) {
 #undef READ_SETTING
 
     for (int n = 1; n <= kClimateZones; ++n) {
-        state.T05FirstDemandHour[n] =
-            ini.Int("first demand hour", plat::Format("T05_CZ%d", n).c_str(), 0);
-        state.T08FirstDemandHour[n] =
-            ini.Int("first demand hour", plat::Format("T08_CZ%d", n).c_str(), 0);
+        state.T05FirstDemandHour[n] = ini.Int("first demand hour", plat::Format("T05_CZ%d", n).c_str(), 0);
+        state.T08FirstDemandHour[n] = ini.Int("first demand hour", plat::Format("T08_CZ%d", n).c_str(), 0);
     }
     state.DemandDayTypes.fill(false);
     for (char ch : s.dem_daytypes)
@@ -127,15 +125,14 @@ std::vector<std::string> CheckSettings(ProcessorState& state) {
         }
     };
     checkZones(state.T05FirstDemandHour, "Problem reading demand periods from INI file for CZ");
-    checkZones(state.T08FirstDemandHour,
-               "Problem reading ALT demand periods from INI file for T08_CZ");
+    checkZones(state.T08FirstDemandHour, "Problem reading ALT demand periods from INI file for T08_CZ");
 
     CurvatoSettings& s = state.settings;
     const CurvatoSettings d;
     auto check = [&](int& value, int defaultValue, const char* key, int low, int high) {
         if (value >= low && value <= high) return true;
-        problems.push_back(plat::Format("Setting %s in Curvato.ini out of range (%d to %d): %d; %d used",
-                                        key, low, high, value, defaultValue));
+        problems.push_back(plat::Format("Setting %s in Curvato.ini out of range (%d to %d): %d; %d used", key, low,
+                                        high, value, defaultValue));
         value = defaultValue;
         return false;
     };
@@ -166,14 +163,13 @@ std::vector<std::string> CheckSettings(ProcessorState& state) {
 
     // The record's layout must fit its 400 slots.
     const int base = s.dB_NoScale + s.dB_Scale;
-    if (s.Arvolo_Params - s.Arvolo_Strings + base > kRecordSlots ||
-        base + 2 * s.Arvolo_BaseImpact > kRecordSlots) {
-        problems.push_back(plat::Format(
-            "Annual record layout in Curvato.ini does not fit %d slots "
-            "(dB_NoScale %d, dB_Scale %d, Arvolo_Params %d, Arvolo_Strings %d, "
-            "Arvolo_BaseImpact %d); defaults used",
-            kRecordSlots, s.dB_NoScale, s.dB_Scale, s.Arvolo_Params, s.Arvolo_Strings,
-            s.Arvolo_BaseImpact));
+    if (s.Arvolo_Params - s.Arvolo_Strings + base > kRecordSlots || base + 2 * s.Arvolo_BaseImpact > kRecordSlots) {
+        problems.push_back(
+            plat::Format("Annual record layout in Curvato.ini does not fit %d slots "
+                         "(dB_NoScale %d, dB_Scale %d, Arvolo_Params %d, Arvolo_Strings %d, "
+                         "Arvolo_BaseImpact %d); defaults used",
+                         kRecordSlots, s.dB_NoScale, s.dB_Scale, s.Arvolo_Params, s.Arvolo_Strings,
+                         s.Arvolo_BaseImpact));
         s.dB_NoScale = d.dB_NoScale;
         s.dB_Scale = d.dB_Scale;
         s.Arvolo_Params = d.Arvolo_Params;

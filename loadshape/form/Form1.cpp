@@ -106,9 +106,7 @@ QDate DateOfCell(const std::string& cell) {
     return date;
 }
 
-std::string ShortDate(const QDate& date) {
-    return plat::Format("%d/%d/%d", date.month(), date.day(), date.year());
-}
+std::string ShortDate(const QDate& date) { return plat::Format("%d/%d/%d", date.month(), date.day(), date.year()); }
 
 }  // namespace
 
@@ -228,13 +226,20 @@ QWidget* TForm1::BuildInputPage() {
         QLineEdit** edit;
     };
     const Box boxes[] = {
-        {0, 0, "Annual kWh Savings", &ledAnnualkWh},       {0, 1, "Interactive", &ledAnnualInter},
-        {0, 2, "End-Use", &ledAnnualEUkWh},                {1, 0, "Summer kWh Savings", &ledSummerkWh},
-        {1, 1, "Interactive", &ledSummerInter},            {1, 2, "End-Use", &ledSummerEUkWh},
-        {2, 0, "T05 Demand Savings (kW)", &ledT05RawDem},  {2, 2, "End-Use", &ledT05EUDem},
-        {3, 0, "T08 Demand Savings (kW)", &ledT08RawDem},  {3, 1, "Processed", &ledT08ProcDem},
-        {3, 2, "End-Use", &ledT08EUDem},                   {4, 0, "Summer Demand Savings (kW)", &ledSumRawDem},
-        {4, 1, "Processed", &ledSumProcDem},               {4, 2, "End-Use", &ledSumEUDem},
+        {0, 0, "Annual kWh Savings", &ledAnnualkWh},
+        {0, 1, "Interactive", &ledAnnualInter},
+        {0, 2, "End-Use", &ledAnnualEUkWh},
+        {1, 0, "Summer kWh Savings", &ledSummerkWh},
+        {1, 1, "Interactive", &ledSummerInter},
+        {1, 2, "End-Use", &ledSummerEUkWh},
+        {2, 0, "T05 Demand Savings (kW)", &ledT05RawDem},
+        {2, 2, "End-Use", &ledT05EUDem},
+        {3, 0, "T08 Demand Savings (kW)", &ledT08RawDem},
+        {3, 1, "Processed", &ledT08ProcDem},
+        {3, 2, "End-Use", &ledT08EUDem},
+        {4, 0, "Summer Demand Savings (kW)", &ledSumRawDem},
+        {4, 1, "Processed", &ledSumProcDem},
+        {4, 2, "End-Use", &ledSumEUDem},
     };
     for (const auto& box : boxes) {
         *box.edit = ReadOnlyBox();
@@ -523,24 +528,48 @@ void TForm1::ShowState() {
     const FormInputs& in = state_.inputs;
     const FormResults& r = state_.results;
     const std::pair<QLineEdit*, const std::string*> texts[] = {
-        {edDayDef2, &in.edDayDef},       {edHrlyRep, &in.edHrlyRep},         {edDataRootDir, &in.edDataRootDir},
-        {edBaseHourly, &in.edBaseHourly}, {edMeasHourly, &in.edMeasHourly},   {edImpactID, &in.edImpactID},
-        {edLoadShapeID, &in.edLoadShapeID}, {edReferenceFN, &in.edReferenceFN}, {edScaleBasis, &in.edScaleBasis},
-        {edDemCompLogFN, &in.edDemCompLogFN}, {edLogFN, &in.edLogFN},         {edInDirRatio, &in.edInDirRatio},
-        {edDemFrom, &in.edDemFrom},      {edDemTo, &in.edDemTo},             {edDayDef, &in.edDayDef},
-        {ledAnnualkWh, &r.ledAnnualkWh}, {ledAnnualInter, &r.ledAnnualInter}, {ledAnnualEUkWh, &r.ledAnnualEUkWh},
-        {ledSummerkWh, &r.ledSummerkWh}, {ledSummerInter, &r.ledSummerInter}, {ledSummerEUkWh, &r.ledSummerEUkWh},
-        {ledT05RawDem, &r.ledT05RawDem}, {ledT05EUDem, &r.ledT05EUDem},       {ledT08RawDem, &r.ledT08RawDem},
-        {ledT08ProcDem, &r.ledT08ProcDem}, {ledT08EUDem, &r.ledT08EUDem},     {ledSumRawDem, &r.ledSumRawDem},
-        {ledSumProcDem, &r.ledSumProcDem}, {ledSumEUDem, &r.ledSumEUDem},
+        {edDayDef2, &in.edDayDef},
+        {edHrlyRep, &in.edHrlyRep},
+        {edDataRootDir, &in.edDataRootDir},
+        {edBaseHourly, &in.edBaseHourly},
+        {edMeasHourly, &in.edMeasHourly},
+        {edImpactID, &in.edImpactID},
+        {edLoadShapeID, &in.edLoadShapeID},
+        {edReferenceFN, &in.edReferenceFN},
+        {edScaleBasis, &in.edScaleBasis},
+        {edDemCompLogFN, &in.edDemCompLogFN},
+        {edLogFN, &in.edLogFN},
+        {edInDirRatio, &in.edInDirRatio},
+        {edDemFrom, &in.edDemFrom},
+        {edDemTo, &in.edDemTo},
+        {edDayDef, &in.edDayDef},
+        {ledAnnualkWh, &r.ledAnnualkWh},
+        {ledAnnualInter, &r.ledAnnualInter},
+        {ledAnnualEUkWh, &r.ledAnnualEUkWh},
+        {ledSummerkWh, &r.ledSummerkWh},
+        {ledSummerInter, &r.ledSummerInter},
+        {ledSummerEUkWh, &r.ledSummerEUkWh},
+        {ledT05RawDem, &r.ledT05RawDem},
+        {ledT05EUDem, &r.ledT05EUDem},
+        {ledT08RawDem, &r.ledT08RawDem},
+        {ledT08ProcDem, &r.ledT08ProcDem},
+        {ledT08EUDem, &r.ledT08EUDem},
+        {ledSumRawDem, &r.ledSumRawDem},
+        {ledSumProcDem, &r.ledSumProcDem},
+        {ledSumEUDem, &r.ledSumEUDem},
     };
     for (const auto& [edit, text] : texts) SetText(edit, *text);
     const std::pair<QCheckBox*, bool> boxes[] = {
-        {cbDirectEU, in.cbDirectEU},           {cbLogDemandComparison, in.cbLogDemandComparison},
-        {cbPreInDir, in.cbPreInDir},           {cbPostInDir, in.cbPostInDir},
-        {cbFinalImp, in.cbFinalImp},           {cbMonAveDirMult, in.cbMonAveDirMult},
-        {cbFilterInDirLS, in.cbFilterInDirLS}, {cbFilterInDirDaily, in.cbFilterInDirDaily},
-        {cbSumImpactsbyDayType, in.cbSumImpactsbyDayType}, {cbWeightHeatWave, in.cbWeightHeatWave},
+        {cbDirectEU, in.cbDirectEU},
+        {cbLogDemandComparison, in.cbLogDemandComparison},
+        {cbPreInDir, in.cbPreInDir},
+        {cbPostInDir, in.cbPostInDir},
+        {cbFinalImp, in.cbFinalImp},
+        {cbMonAveDirMult, in.cbMonAveDirMult},
+        {cbFilterInDirLS, in.cbFilterInDirLS},
+        {cbFilterInDirDaily, in.cbFilterInDirDaily},
+        {cbSumImpactsbyDayType, in.cbSumImpactsbyDayType},
+        {cbWeightHeatWave, in.cbWeightHeatWave},
     };
     for (const auto& [box, on] : boxes) box->setChecked(on);
     rgCalcType->setItemIndex(in.rgCalcType);
@@ -671,7 +700,7 @@ void TForm1::ChooseDefinitionFile(bool dayTypes) {
     const std::string subFolder = dayTypes ? s.DayDefDir : s.ReportDefDir;
     plat::ChooserRequest request;
     request.folder = HasFolderPart(subFolder) && subFolder.front() == '/' ? subFolder
-                                                                           : state_.ProgramFolder + "/" + subFolder;
+                                                                          : state_.ProgramFolder + "/" + subFolder;
     request.filter = dayTypes ? "Day Type Definition files (*.DAT *.TXT *.dat *.txt)"
                               : "Hourly Report files (*.DAT *.TXT *.dat *.txt)";
     const auto chosen = choosers_.OpenFile(this, request);
@@ -698,9 +727,7 @@ void TForm1::ChooseDataRoot() {
     Refresh();
 }
 
-int TForm1::SelectedRow() const {
-    return std::clamp(LSIgrid->currentRow(), kFirstDayTypeRow, kLastDayTypeRow);
-}
+int TForm1::SelectedRow() const { return std::clamp(LSIgrid->currentRow(), kFirstDayTypeRow, kLastDayTypeRow); }
 
 void TForm1::LSIgridClick() {
     const int row = SelectedRow();
@@ -734,8 +761,9 @@ void TForm1::LSIgridClick() {
             resetRank();
         } else {
             cbEURemainder->setChecked(false);
-            const std::pair<QSpinBox*, const std::string*> spins[] = {
-                {seRankFrom, &cells[kFromColumn]}, {seRankTo, &cells[kToColumn]}, {seRankMin, &cells[kMinColumn]}};
+            const std::pair<QSpinBox*, const std::string*> spins[] = {{seRankFrom, &cells[kFromColumn]},
+                                                                      {seRankTo, &cells[kToColumn]},
+                                                                      {seRankMin, &cells[kMinColumn]}};
             for (const auto& [box, cell] : spins) {
                 bool ok = false;
                 const int value = Q(plat::Trim(*cell)).toInt(&ok);
@@ -745,7 +773,8 @@ void TForm1::LSIgridClick() {
         }
     }
     cbDayRemainderClick();
-    const std::pair<QDateEdit*, const std::string*> pickers[] = {{dtpStart, &cells[kStartColumn]}, {dtpStop, &cells[kStopColumn]}};
+    const std::pair<QDateEdit*, const std::string*> pickers[] = {{dtpStart, &cells[kStartColumn]},
+                                                                 {dtpStop, &cells[kStopColumn]}};
     for (const auto& [picker, cell] : pickers) {
         const QDate date = DateOfCell(*cell);
         if (date.isValid()) picker->setDate(date);

@@ -141,8 +141,8 @@ public:
     ChartView* chartView;
     std::array<QLineSeries*, 12> Series;  // Series1 .. Series12
     QValueAxis* axisLeft;
-    QValueAxis* axisHours;      // bottom axis by number
-    QCategoryAxis* axisDates;   // bottom axis labelled with dates
+    QValueAxis* axisHours;     // bottom axis by number
+    QCategoryAxis* axisDates;  // bottom axis labelled with dates
     QPushButton* btnLSpro;
     QPushButton* btnNormLSpro;
     QPushButton* btnHourlypro;

@@ -67,9 +67,18 @@ QWidget* TForm1::BuildGraphicsPage() {
         Series[i] = series;
     }
     // Series2 is blue and Series8 red; the others keep apart from them.
-    const QColor colors[] = {QColor(0, 128, 128), Qt::blue,         QColor(255, 140, 0), QColor(128, 0, 128),
-                             QColor(139, 69, 19), Qt::magenta,      QColor(0, 160, 0),   Qt::red,
-                             QColor(128, 128, 0), QColor(0, 0, 128), Qt::gray,           Qt::black};
+    const QColor colors[] = {QColor(0, 128, 128),
+                             Qt::blue,
+                             QColor(255, 140, 0),
+                             QColor(128, 0, 128),
+                             QColor(139, 69, 19),
+                             Qt::magenta,
+                             QColor(0, 160, 0),
+                             Qt::red,
+                             QColor(128, 128, 0),
+                             QColor(0, 0, 128),
+                             Qt::gray,
+                             Qt::black};
     for (size_t i = 0; i < Series.size(); ++i) Series[i]->setColor(colors[i]);
     // A legend entry switches its line on and off.
     for (QLineSeries* series : Series) {
@@ -216,8 +225,7 @@ void TForm1::SetBottomTicks(double first, double last, int increment, bool dates
         // One date label per step, at the first hour of its day.
         for (const QString& label : axisDates->categoriesLabels()) axisDates->remove(label);
         axisDates->setStartValue(0);
-        for (int hour = 1; hour <= kHours; hour += step)
-            axisDates->append(Q(graphs::HourDateLabel(hour)), hour);
+        for (int hour = 1; hour <= kHours; hour += step) axisDates->append(Q(graphs::HourDateLabel(hour)), hour);
         UseBottomAxis(axisDates);
     } else {
         axisHours->setTickInterval(step);

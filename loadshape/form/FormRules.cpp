@@ -33,11 +33,16 @@ std::string StoredHourlyPath(const std::string& chosenPath, const std::string& d
 
 std::array<std::string, 5> WeightPreset(int item) {
     switch (item) {
-        case 0: return {"0.0", "0.0", "1.00", "0.0", "0.0"};
-        case 2: return {"0.0", "0.333", "0.333", "0.333", "0.0"};
-        case 3: return {"0.10", "0.15", "0.50", "0.15", "0.10"};
-        case 4: return {"0.10", "0.20", "0.40", "0.20", "0.10"};
-        default: return {"0.0", "0.25", "0.50", "0.25", "0.0"};
+        case 0:
+            return {"0.0", "0.0", "1.00", "0.0", "0.0"};
+        case 2:
+            return {"0.0", "0.333", "0.333", "0.333", "0.0"};
+        case 3:
+            return {"0.10", "0.15", "0.50", "0.15", "0.10"};
+        case 4:
+            return {"0.10", "0.20", "0.40", "0.20", "0.10"};
+        default:
+            return {"0.0", "0.25", "0.50", "0.25", "0.0"};
     }
 }
 

@@ -35,8 +35,7 @@ HourlyGraph AnnualGraph(const ProcessorState& state, int annualOption) {
             return {"Interactive Impacts (Smoothed data)", std::move(interactive), {}};
         }
         default: {
-            HourlyGraph graph{"Hourly Impacts: Raw and Smoothed data",
-                              Hourly("Raw hourly results", state.RawSavings),
+            HourlyGraph graph{"Hourly Impacts: Raw and Smoothed data", Hourly("Raw hourly results", state.RawSavings),
                               Hourly("Processed hourly results", state.HourlySavings)};
             graph.dateLabels = true;
             return graph;
@@ -57,21 +56,26 @@ std::pair<int, int> WeekWindow(int week) {
 
 bool DayCodeIn(int code, int dayKind) {
     switch (dayKind) {
-        case kWeekdays: return code >= 1 && code <= 5;
-        case kWeekends: return code >= 6 && code <= 8;
-        default: return true;
+        case kWeekdays:
+            return code >= 1 && code <= 5;
+        case kWeekends:
+            return code >= 6 && code <= 8;
+        default:
+            return true;
     }
 }
 
-std::array<Line, kMonths> MonthlyAverages(const ProcessorState& state, bool smoothed, int dayKind,
-                                          int impactKind) {
+std::array<Line, kMonths> MonthlyAverages(const ProcessorState& state, bool smoothed, int dayKind, int impactKind) {
     const HourArray& whole = smoothed ? state.HourlySavings : state.RawSavings;
     auto impact = [&](int h) {
         const double direct = state.BaseMeasureUse[h] - state.MeasMeasureUse[h];
         switch (impactKind) {
-            case kDirectImpact: return direct;
-            case kIndirectImpact: return whole[h] - direct;
-            default: return static_cast<double>(whole[h]);
+            case kDirectImpact:
+                return direct;
+            case kIndirectImpact:
+                return whole[h] - direct;
+            default:
+                return static_cast<double>(whole[h]);
         }
     };
     std::array<Line, kMonths> months;

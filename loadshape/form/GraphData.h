@@ -23,7 +23,7 @@ struct Line {
 struct HourlyGraph {
     std::string title;
     Line blue;
-    Line red;       // empty values: not drawn
+    Line red;                 // empty values: not drawn
     bool dateLabels = false;  // item 0 labels each hour with its date
 };
 HourlyGraph AnnualGraph(const ProcessorState& state, int annualOption);
@@ -44,8 +44,7 @@ bool DayCodeIn(int code, int dayKind);
 
 // Per month, the 24 hourly values averaged over the month's days of the kind
 // (0 for a month without such a day); raw or smoothed whole-building savings.
-std::array<Line, kMonths> MonthlyAverages(const ProcessorState& state, bool smoothed, int dayKind,
-                                          int impactKind);
+std::array<Line, kMonths> MonthlyAverages(const ProcessorState& state, bool smoothed, int dayKind, int impactKind);
 
 // Per day type n (1..10) whose "Days" cell is not empty: "Day Type n" with its
 // 24 hourly values of the (normalized) indirect profile.

@@ -139,9 +139,8 @@ TEST(AnnualResults, FileThatCannotBeCreatedIsReportedAndNothingIsLeft) {
     AnnualFixture f;
     f.state->inputs.edMeasHourly = f.dir / "missing-folder/m.csv";
     WriteAnnualResults(*f.state);
-    EXPECT_EQ(Messages().Texts(),
-              std::vector<std::string>{"ERROR: new annual results file could not be written: " +
-                                       f.dir / "missing-folder/Res-b01-e02-mILtg.annual.csv"});
+    EXPECT_EQ(Messages().Texts(), std::vector<std::string>{"ERROR: new annual results file could not be written: " +
+                                                           f.dir / "missing-folder/Res-b01-e02-mILtg.annual.csv"});
     EXPECT_TRUE(f.state->outputs.Entries().empty());
 }
 

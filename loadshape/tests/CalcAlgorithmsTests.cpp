@@ -34,8 +34,7 @@ TEST(NumberText, GeneralFormatSwitchesToExponentOutsideFixedRange) {
         {0.000099999999999999995, "0.0001"},  // rounded first, then placed
         {123.456, "123.456"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GeneralNumberFormat(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(GeneralNumberFormat(c.value), c.text) << c.value;
 }
 
 TEST(NumberText, FixedFormatRoundsToDecimalsWithoutNegativeZero) {
@@ -52,10 +51,10 @@ TEST(NumberText, ParseAcceptsOnlyWholeDecimalNumbers) {
         bool ok;
         double value;
     } cases[] = {
-        {"1.5", true, 1.5},     {" -2 ", true, -2},  {".5", true, 0.5},   {"1e3", true, 1000},
-        {"2.5E-2", true, 0.025}, {"", false, 0},     {"  ", false, 0},    {"abc", false, 0},
-        {"1.5x", false, 0},     {"1 2", false, 0},   {"inf", false, 0},   {"nan", false, 0},
-        {"0x10", false, 0},     {"-", false, 0},     {"1e", false, 0},    {".", false, 0},
+        {"1.5", true, 1.5},      {" -2 ", true, -2}, {".5", true, 0.5}, {"1e3", true, 1000},
+        {"2.5E-2", true, 0.025}, {"", false, 0},     {"  ", false, 0},  {"abc", false, 0},
+        {"1.5x", false, 0},      {"1 2", false, 0},  {"inf", false, 0}, {"nan", false, 0},
+        {"0x10", false, 0},      {"-", false, 0},    {"1e", false, 0},  {".", false, 0},
     };
     for (const auto& c : cases) {
         double v = -7;
@@ -120,10 +119,10 @@ TEST(DayRanking, DateTexts) {
         const char* text;
         bool ok;
         int day;
-    } cases[] = {{"1/1/1991", true, 1},   {"7/1/1991", true, 182}, {"12/31/1991", true, 365},
-                 {"3/1/1992", true, 61},  {"12/31/1992", true, 365}, {"2/29/1991", false, 0},
-                 {"1991-07-01", true, 182}, {"7/1", true, 182},     {"", false, 0},
-                 {"13/1/1991", false, 0}, {"x/1/1991", false, 0}};
+    } cases[] = {{"1/1/1991", true, 1},     {"7/1/1991", true, 182},   {"12/31/1991", true, 365},
+                 {"3/1/1992", true, 61},    {"12/31/1992", true, 365}, {"2/29/1991", false, 0},
+                 {"1991-07-01", true, 182}, {"7/1", true, 182},        {"", false, 0},
+                 {"13/1/1991", false, 0},   {"x/1/1991", false, 0}};
     for (const auto& c : cases) {
         int day = 0;
         EXPECT_EQ(DateTextToDayOfYear(c.text, day), c.ok) << c.text;
@@ -143,18 +142,15 @@ struct Year {
     DayBytes codes;
 
     explicit Year(int n1) {
-        for (int d = 1; d <= n1; ++d)
-            e1[d] = static_cast<float>(d);
-        for (int d = 1; d <= kDays; ++d)
-            codes[d] = IsWeekend(d) ? 7 : 2;
+        for (int d = 1; d <= n1; ++d) e1[d] = static_cast<float>(d);
+        for (int d = 1; d <= kDays; ++d) codes[d] = IsWeekend(d) ? 7 : 2;
     }
     DayBytes Assign(const DayTypeRows& rows, std::vector<std::string>* problems = nullptr) {
         r1 = Ranked(e1), r2 = Ranked(e2), rp1 = Ranked(p1), rp2 = Ranked(p2);
         DayBytes out;
-        AssignDayTypes(out, codes, {&e1, &e2, &p1, &p2, &r1, &r2, &rp1, &rp2}, rows, "Cooling",
-                       "Heating", [&](const std::string& m) {
-                           if (problems)
-                               problems->push_back(m);
+        AssignDayTypes(out, codes, {&e1, &e2, &p1, &p2, &r1, &r2, &rp1, &rp2}, rows, "Cooling", "Heating",
+                       [&](const std::string& m) {
+                           if (problems) problems->push_back(m);
                        });
         return out;
     }
@@ -163,16 +159,14 @@ struct Year {
 std::vector<int> DaysOf(const DayBytes& assigned, int type) {
     std::vector<int> days;
     for (int d = 1; d <= kDays; ++d)
-        if (assigned[d] == type)
-            days.push_back(d);
+        if (assigned[d] == type) days.push_back(d);
     return days;
 }
 
 std::vector<int> Range(int from, int to, bool weekdaysOnly = false, bool weekendsOnly = false) {
     std::vector<int> days;
     for (int d = from; d <= to; ++d)
-        if (!(weekdaysOnly && IsWeekend(d)) && !(weekendsOnly && !IsWeekend(d)))
-            days.push_back(d);
+        if (!(weekdaysOnly && IsWeekend(d)) && !(weekendsOnly && !IsWeekend(d))) days.push_back(d);
     return days;
 }
 
@@ -208,15 +202,13 @@ TEST(DayTypeAssignment, BandsFollowRankValuesAndMinimum) {
 
 TEST(DayTypeAssignment, FirstMatchingRowWinsAndTiesAtTheEdgeAreAllTaken) {
     Year year(0);
-    for (int d = 1; d <= 20; ++d)
-        year.e1[d] = d <= 10 ? 9.0f : 4.0f;  // ten days tied at the top
+    for (int d = 1; d <= 20; ++d) year.e1[d] = d <= 10 ? 9.0f : 4.0f;  // ten days tied at the top
     year.codes.Fill(1);
     DayTypeRows rows;
     rows[1] = {"Weekday", "Cooling", "0", "10", "2", "Energy", "", ""};  // n 20: ranks 1..2, value 9
     rows[2] = {"Weekday", "Cooling", "Remainder", "", "", "Energy", "", ""};
     rows[3] = {"All Days", "", "", "", "", "", "", ""};
-    for (int k = 4; k <= kDayTypes; ++k)
-        rows[k] = {"Weekday", "Cooling", "0", "100", "1", "Energy", "", ""};
+    for (int k = 4; k <= kDayTypes; ++k) rows[k] = {"Weekday", "Cooling", "0", "100", "1", "Energy", "", ""};
     DayBytes assigned = year.Assign(rows);
     EXPECT_EQ(DaysOf(assigned, 1), Range(1, 10));
     EXPECT_EQ(DaysOf(assigned, 2), Range(11, 20));
@@ -254,8 +246,8 @@ TEST(HourlyWeights, SpreadAroundTheYearAndTheDay) {
     EXPECT_FLOAT_EQ(table[1][24], 0.8f);  // hour 24 of the same row
     EXPECT_FLOAT_EQ(table[1][23], 0.4f);
     EXPECT_FLOAT_EQ(table[1][2], 0.8f);
-    EXPECT_FLOAT_EQ(table[2][1], 1.6f);   // row 2's hour 24 wraps into its own hour 1
-    EXPECT_FLOAT_EQ(table[3][1], 0.0f);   // never into another day type
+    EXPECT_FLOAT_EQ(table[2][1], 1.6f);  // row 2's hour 24 wraps into its own hour 1
+    EXPECT_FLOAT_EQ(table[3][1], 0.0f);  // never into another day type
 
     ProfileTable kept;
     kept[1][6] = 3.0f;
@@ -265,8 +257,7 @@ TEST(HourlyWeights, SpreadAroundTheYearAndTheDay) {
     EXPECT_FLOAT_EQ(kept[2][6], 1.5f);
 
     HourArray same;
-    for (int h = 1; h <= kHours; ++h)
-        same[h] = static_cast<float>(h % 17) - 3.0f;
+    for (int h = 1; h <= kHours; ++h) same[h] = static_cast<float>(h % 17) - 3.0f;
     HourArray copy = same;
     ApplyHourlyWeights(same, {0, 0, 1, 0, 0});
     EXPECT_EQ(same.data, copy.data);
@@ -283,12 +274,10 @@ TEST(HourlyWeights, ParseRejectsTextsThatAreNoNumbers) {
 namespace {
 
 // Days fromDay..toDay get the type and the 24 total values (direct 0).
-void SetDays(HourArray& total, DayBytes& assigned, int type, const std::array<float, 24>& day,
-             int fromDay, int toDay) {
+void SetDays(HourArray& total, DayBytes& assigned, int type, const std::array<float, 24>& day, int fromDay, int toDay) {
     for (int d = fromDay; d <= toDay; ++d) {
         assigned[d] = static_cast<std::uint8_t>(type);
-        for (int hr = 1; hr <= 24; ++hr)
-            total[(d - 1) * 24 + hr] = day[hr - 1];
+        for (int hr = 1; hr <= 24; ++hr) total[(d - 1) * 24 + hr] = day[hr - 1];
     }
 }
 
@@ -326,8 +315,7 @@ TEST(IndirectProfiles, NormalizedTableIsWeightedOnceForEveryRow) {
     DayBytes assigned;
     std::array<float, 24> day{};
     day[12] = 1.0f;  // hour 13
-    for (int t = 1; t <= kDayTypes; ++t)
-        SetDays(total, assigned, t, day, t * 30 - 29, t * 30);
+    for (int t = 1; t <= kDayTypes; ++t) SetDays(total, assigned, t, day, t * 30 - 29, t * 30);
     ProfileOptions options;
     options.weightProfiles = true;
     ProfileTable profile, normalized;
@@ -364,8 +352,8 @@ TEST(IndirectProfiles, FlaggedHoursRepeatTheLastAcceptedIndirectValue) {
 
     IndirectRatioTest test{true, 2.0};
     EXPECT_FALSE(test.Flags(0.001, 100));  // direct too small to judge
-    EXPECT_FALSE(test.Flags(1, 1));         // max(0, 1) = 1
-    EXPECT_TRUE(test.Flags(1, -1.5));       // |(1 + 1.5) / 1| = 2.5
+    EXPECT_FALSE(test.Flags(1, 1));        // max(0, 1) = 1
+    EXPECT_TRUE(test.Flags(1, -1.5));      // |(1 + 1.5) / 1| = 2.5
     IndirectRatioTest off{false, 2.0};
     EXPECT_FALSE(off.Flags(1, 100));
 }
@@ -378,7 +366,7 @@ TEST(IndirectProfiles, TypedDaysKeepTheirTotalUntypedDaysTheirRawHours) {
     normalized[1][24] = 0.5f;
     DailyValues dailyTotal, dailyDirect;
     for (int hr = 1; hr <= 24; ++hr) {
-        total[hr] = 2.0f, direct[hr] = 1.0f;        // day 1, typed
+        total[hr] = 2.0f, direct[hr] = 1.0f;         // day 1, typed
         total[24 + hr] = 3.0f, direct[24 + hr] = 1;  // day 2, untyped
     }
     assigned[1] = 1;
@@ -428,12 +416,9 @@ TEST(DirectMultiplier, WindowWithCancellingDirectSavingsUsesOneAfterLargeValues)
     HourArray total, direct, raw, hourly;
     total.Fill(5.0f);
     const float pattern[3] = {0.1f, 0.1f, -0.2f};  // every three hours sum to exactly 0
-    for (int h = 1; h <= kHours; ++h)
-        direct[h] = pattern[h % 3];
+    for (int h = 1; h <= kHours; ++h) direct[h] = pattern[h % 3];
     for (int h = 300; h < 600; ++h)
-        direct[h] = (h % 2 ? 1.0f : -1.0f) * (1000.7f + 0.013f * (h % 7)) * (h % 5 + 1) * 1e5f +
-                    1e-3f * (h % 11);
+        direct[h] = (h % 2 ? 1.0f : -1.0f) * (1000.7f + 0.013f * (h % 7)) * (h % 5 + 1) * 1e5f + 1e-3f * (h % 11);
     DirectMultiplierWindow(raw, hourly, total, direct, 1);
-    for (int h = 700; h < 8000; ++h)
-        ASSERT_FLOAT_EQ(hourly[h], direct[h]) << "hour " << h;
+    for (int h = 700; h < 8000; ++h) ASSERT_FLOAT_EQ(hourly[h], direct[h]) << "hour " << h;
 }

@@ -24,8 +24,7 @@ inline std::unique_ptr<curvato::ProcessorState> NewRunState(const std::string& d
 // Whether a recorded message holds text.
 inline bool Said(const std::string& text) {
     for (const auto& t : testing_support::Messages().Texts())
-        if (t.find(text) != std::string::npos)
-            return true;
+        if (t.find(text) != std::string::npos) return true;
     return false;
 }
 

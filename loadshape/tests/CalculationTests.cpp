@@ -44,11 +44,9 @@ protected:
         }
     }
 
-
     static double Total(const HourArray& a, int from = 1, int to = kHours) {
         double sum = 0;
-        for (int h = from; h <= to; ++h)
-            sum += a[h];
+        for (int h = from; h <= to; ++h) sum += a[h];
         return sum;
     }
 
@@ -123,7 +121,8 @@ TEST_F(Calc, EnergyBalanceRescalesIndirectPartsBeyondOneKilowattHour) {
         const double raw = Total(s.RawSavings);
         EXPECT_NEAR(Total(s.HourlySavings), c.rescaled ? raw : raw + c.extra, 0.01) << c.extra;
         EXPECT_EQ(Said(plat::Format("Processed annual savings is different than the raw annual savings (fixed)! "
-                                    "(8742 vs. %.0f)", raw + c.extra * raw / 8760)),
+                                    "(8742 vs. %.0f)",
+                                    raw + c.extra * raw / 8760)),
                   c.rescaled);
         EXPECT_NEAR(s.HourlySavings[5], 0.25f * (1 + c.extra / 8760), 1e-6) << "direct-only hour";
     }
@@ -183,8 +182,7 @@ TEST_F(Calc, SumByDayTypeGivesEveryDayOfATypeItsAverage) {
     s.inputs.LSIgrid[2] = {"", "", "All Days", "", "", "", "", "", "", "", ""};
     Flat(0.0f, 0.0f);
     s.ReportDayType[1] = s.ReportDayType[2] = 1;
-    for (int hr = 1; hr <= 24; ++hr)
-        s.MeasTotal[hr] = 10.0f - 1.0f, s.MeasTotal[24 + hr] = 10.0f - 2.0f;
+    for (int hr = 1; hr <= 24; ++hr) s.MeasTotal[hr] = 10.0f - 1.0f, s.MeasTotal[24 + hr] = 10.0f - 2.0f;
     RunCalculation(s);
     EXPECT_NEAR(Total(s.HourlySavings, 1, 24), 36.0, 1e-4);
     EXPECT_NEAR(Total(s.HourlySavings, 25, 48), 36.0, 1e-4);
@@ -239,20 +237,17 @@ TEST(ClimateZone, TakenFromTheBaseFileName) {
     struct Case {
         const char* name;
         int zone;
-    } cases[] = {{"Res-w03-c01.csv", 3}, {"x-w17-y", 17}, {"x-w5", 0},       {"x-wab-y", 0},
+    } cases[] = {{"Res-w03-c01.csv", 3}, {"x-w17-y", 17},       {"x-w5", 0}, {"x-wab-y", 0},
                  {"plain.csv", 0},       {"d-w04-/x-w07-z", 7}, {"x-w-y", 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ClimateZoneOf(c.name), c.zone) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(ClimateZoneOf(c.name), c.zone) << c.name;
 }
 
 TEST_F(Calc, DemandPeriodsAverageTheirHours) {
     ProcessorState& s = *state;
     s.inputs.cbLogDemandComparison = true;
-    for (int h : {4400, 4401, 4402, 4424, 4425, 4426, 4448, 4449, 4450})
-        s.RawSavings[h] = static_cast<float>(h);
+    for (int h : {4400, 4401, 4402, 4424, 4425, 4426, 4448, 4449, 4450}) s.RawSavings[h] = static_cast<float>(h);
     for (int d = 182; d <= 243; ++d)
-        for (int t = 14; t <= 17; ++t)
-            s.RawSavings[(d - 1) * 24 + t] = 2.0f, s.EndUseSavings[(d - 1) * 24 + t] = 0.5f;
+        for (int t = 14; t <= 17; ++t) s.RawSavings[(d - 1) * 24 + t] = 2.0f, s.EndUseSavings[(d - 1) * 24 + t] = 0.5f;
     CompareDemandSavings(s);
     EXPECT_DOUBLE_EQ(s.T08RawDemand, 4425);
     EXPECT_DOUBLE_EQ(s.T08ProcDemand, 0);
@@ -282,8 +277,7 @@ TEST_F(Calc, DemandPeriodsAverageTheirHours) {
 TEST_F(Calc, WithoutHourlyDataDemandComesFromTheExistingLoadShape) {
     const std::string shape =
         "t\r\nx\r\ny\r\nNormalized Demand SavingsSummer and Tresk (W/annual-kWh-savings),0.5,0.6\r\n";
-    const std::string euShape =
-        "t\r\nx\r\ny\r\nNormalized Demand SavingsSummer and T08 (W/annual-kWh-savings),2,3\r\n";
+    const std::string euShape = "t\r\nx\r\ny\r\nNormalized Demand SavingsSummer and T08 (W/annual-kWh-savings),2,3\r\n";
     for (bool zipped : {false, true}) {
         SetUp();
         ProcessorState& s = *state;
@@ -304,7 +298,8 @@ TEST_F(Calc, WithoutHourlyDataDemandComesFromTheExistingLoadShape) {
             std::remove((stem + ".hourly.csv").c_str());
             std::remove((stem + "_EU.hourly.csv").c_str());
             ASSERT_TRUE(plat::WriteSingleEntryZip(stem + ".hourly.zip", "Res-w03-mILtg.hourly.csv", shape, 6, &error));
-            ASSERT_TRUE(plat::WriteSingleEntryZip(stem + "_EU.hourly.zip", "Res-w03-mILtg_EU.hourly.csv", euShape, 6, &error));
+            ASSERT_TRUE(
+                plat::WriteSingleEntryZip(stem + "_EU.hourly.zip", "Res-w03-mILtg_EU.hourly.csv", euShape, 6, &error));
         } else {
             testing_support::WriteFile(stem + ".hourly.csv", shape);
             testing_support::WriteFile(stem + "_EU.hourly.csv", euShape);
@@ -333,7 +328,8 @@ TEST_F(Calc, WithoutHourlyDataProblemsAreReported) {
     testing_support::WriteFile(dir / "Res-w03-mILtg.hourly.csv", "a\r\nb\r\n0.1\r\n");
     RunCalculation(s);
     EXPECT_TRUE(Said("can not determine end-use category for this run, impactID: Res-w03-mILtg"));
-    EXPECT_TRUE(Said("ERROR reading the referenced loadshape file, did not find demand tag (\"Normalized Demand Savings\")"));
+    EXPECT_TRUE(
+        Said("ERROR reading the referenced loadshape file, did not find demand tag (\"Normalized Demand Savings\")"));
     EXPECT_TRUE(Said("ERROR translating the T05 normalized demand value: "));
     EXPECT_TRUE(Said("Can't find the Referenced LoadShape hourly File (CSV or ZIP): " + dir.Path() +
                      "/Res-w03-mILtg_EU.hourly"));

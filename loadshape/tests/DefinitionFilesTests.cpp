@@ -45,8 +45,7 @@ TEST(ReportDefinition, LabelsAndTheLastColumnListWithMultipliers) {
     EXPECT_EQ(state->EndUse2Label, "Heating");
     EXPECT_FALSE(state->results.lblWarning2Visible);
     ASSERT_EQ(state->ReportColumnCount, 7);
-    const std::uint8_t kinds[] = {kColDayDef1, kColDayDef2, kColMeasure, kColTotal,
-                                  kColDayType, kColSkip,    kColResVent};
+    const std::uint8_t kinds[] = {kColDayDef1, kColDayDef2, kColMeasure, kColTotal, kColDayType, kColSkip, kColResVent};
     for (int c = 1; c <= 7; ++c) EXPECT_EQ(state->ReportColumnType[c], kinds[c - 1]) << c;
     EXPECT_FLOAT_EQ(state->EndUseMultiplier[1], 2.5f);
     EXPECT_FLOAT_EQ(state->EndUseMultiplier[2], 0.5f);
@@ -61,8 +60,8 @@ TEST(ReportDefinition, ProblemsAreReportedAndLeaveTheColumnsAlone) {
     state->ReportColumnType[1] = kColTotal;
     ReadReportDefinition(*state, dir / "missing.txt");
     ASSERT_EQ(Messages().Texts().size(), 1u);
-    EXPECT_EQ(Messages().Texts()[0], "Error reading hourly report definition file: " + dir / "missing.txt" +
-                                         " not found.");
+    EXPECT_EQ(Messages().Texts()[0],
+              "Error reading hourly report definition file: " + dir / "missing.txt" + " not found.");
     EXPECT_EQ(Messages().Messages()[0].type & MB_TYPEMASK, MB_ABORTRETRYIGNORE);
 
     // Without labels or a column list: the warning, multipliers 1, columns unchanged.
@@ -103,8 +102,8 @@ TEST(DayTypeDefinition, WrittenFileReadsBackToTheSameDefinitions) {
     in.cbFilterInDirDaily = true;
     in.cbSumImpactsbyDayType = true;
     EXPECT_FALSE(WriteDayTypeDefinition(*written, dir / "no-folder/saved.txt"));
-    EXPECT_EQ(Messages().Texts(), std::vector<std::string>{"Error writing daytype definition file: " +
-                                                           dir / "no-folder/saved.txt"});
+    EXPECT_EQ(Messages().Texts(),
+              std::vector<std::string>{"Error writing daytype definition file: " + dir / "no-folder/saved.txt"});
     ASSERT_TRUE(WriteDayTypeDefinition(*written, dir / "saved.txt"));
     const std::string text = ReadFile(dir / "saved.txt");
     EXPECT_NE(text.find("\r\nDay Type 1,r2c2,r2c3,r2c4,r2c5,r2c6,r2c7,r2c8,r2c9,\r\n"), std::string::npos);
@@ -187,7 +186,7 @@ TEST(DayTypeDefinition, HeatWaveDayTypeTakesItsDatesFromTheClimateZone) {
     const auto& row = state->inputs.LSIgrid[2];
     EXPECT_EQ(std::vector<std::string>(row.begin() + 2, row.begin() + 10),
               (std::vector<std::string>{"HeatWave", "Cooling", "0", "100", "3", "Energy", "7/3/1991", "7/5/1991"}));
-    EXPECT_EQ(state->inputs.LSIgrid[3][2], "Weekday");  // the file's first day type moves to row 3
+    EXPECT_EQ(state->inputs.LSIgrid[3][2], "Weekday");    // the file's first day type moves to row 3
     EXPECT_EQ(state->inputs.LSIgrid[10][2], "All Days");  // the file's day type 8
     EXPECT_TRUE(Messages().Texts().empty());
 

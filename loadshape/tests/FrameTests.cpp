@@ -78,7 +78,7 @@ TEST(CommandLine, ValuesFillTheInputsWithoutSurroundingBlanks) {
     EXPECT_EQ(in.edDataRootDir, ws.dataRoot);
     EXPECT_EQ(in.edImpactID, "Res-w03-b01-e02-mILtg");
     EXPECT_EQ(in.edReferenceFN, "na");
-    EXPECT_EQ(in.edScaleBasis, "1.0000");  // "%9.4f" arrives with leading blanks
+    EXPECT_EQ(in.edScaleBasis, "1.0000");    // "%9.4f" arrives with leading blanks
     EXPECT_EQ(state->ReportColumnCount, 5);  // the report definition was read at once
     EXPECT_EQ(in.LSIgrid[2][2], "Weekday");  // and the day type definitions
     EXPECT_TRUE(state->DirectEU);
@@ -104,9 +104,12 @@ TEST(CommandLine, CalculationTypeAndDirectEndUseValues) {
         bool direct;
     };
     const Case cases[] = {
-        {"Smooth", "Lighting", kCalcStandard, true}, {"scale", "NONE", kCalcScale, false},
-        {"Copy", "none", kCalcCopy, false},          {"DIRMULT", "False", kCalcDirMult, true},
-        {"None", "x", kCalcNone, true},              {"whatever", "0", kCalcStandard, true},
+        {"Smooth", "Lighting", kCalcStandard, true},
+        {"scale", "NONE", kCalcScale, false},
+        {"Copy", "none", kCalcCopy, false},
+        {"DIRMULT", "False", kCalcDirMult, true},
+        {"None", "x", kCalcNone, true},
+        {"whatever", "0", kCalcStandard, true},
     };
     for (const auto& c : cases) {
         ProcessorState state;
@@ -127,10 +130,8 @@ TEST(CommandLine, SwitchesSetTheResultOptionAndTheDemandLog) {
         bool logDemand;
     };
     const Case cases[] = {
-        {{}, kCopyCsvToZip, false},
-        {{"/nozip"}, kCsvOnly, false},
-        {{"/DELCSV"}, kMoveCsvToZip, false},
-        {{"/delcsv", "/NoZip"}, kCsvOnly, false},
+        {{}, kCopyCsvToZip, false},          {{"/nozip"}, kCsvOnly, false},
+        {{"/DELCSV"}, kMoveCsvToZip, false}, {{"/delcsv", "/NoZip"}, kCsvOnly, false},
         {{"/logdem"}, kCopyCsvToZip, true},
     };
     TempDir dir;

@@ -69,8 +69,8 @@ TEST(HourlyInput, ShortFileIsReportedAndLeavesTheLastHourAtZero) {
 }
 
 TEST(HourlyInput, ColumnKindsFillTheirArrays) {
-    HourlyFixture f({kColDayDef1, kColDayDef2, kColMeasure, kColTotal, kColDayType, kColSkip, kColResVent,
-                     kColDayDef1});
+    HourlyFixture f(
+        {kColDayDef1, kColDayDef2, kColMeasure, kColTotal, kColDayType, kColSkip, kColResVent, kColDayDef1});
     f.state->EndUseMultiplier[1] = 2.0f;
     f.state->EndUseMultiplier[8] = 0.5f;
     // Odd lines: column 2 above column 3, so ResVent counts with end use 2.
@@ -102,12 +102,8 @@ TEST(HourlyInput, ColumnKindsFillTheirArrays) {
 
 TEST(HourlyInput, UnreadableNumbersAndDayCodesOutOfRange) {
     HourlyFixture f({kColTotal, kColDayType});
-    f.Write("base.csv", [](int line) {
-        return std::vector<double>{1.0, line == 12 ? 300.0 : 1.0};
-    });
-    WriteFile(f.dir / "measure.csv", HourlyReportText({"", kHours, [](int) {
-                                                           return std::vector<double>{2.0, 1.0};
-                                                       }}));
+    f.Write("base.csv", [](int line) { return std::vector<double>{1.0, line == 12 ? 300.0 : 1.0}; });
+    WriteFile(f.dir / "measure.csv", HourlyReportText({"", kHours, [](int) { return std::vector<double>{2.0, 1.0}; }}));
     // One measure line holds a text where a number belongs.
     std::string text = testing_support::ReadFile(f.dir / "measure.csv");
     const size_t at = text.find("2.0000,1.0000\r\n");

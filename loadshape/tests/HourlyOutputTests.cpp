@@ -38,7 +38,6 @@ protected:
         return plat::Split(testing_support::ReadFile(path), '\n');
     }
 
-
     TempDir dir;
     std::unique_ptr<ProcessorState> state;
 };
@@ -53,11 +52,14 @@ TEST_F(Output, HeaderLinesFollowTheCalculationType) {
         const char* definitions;
         const char* reference;
     } cases[] = {
-        {kCalcStandard, "Calculation Type,Standard", "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
+        {kCalcStandard, "Calculation Type,Standard",
+         "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
          "Day Definition File,Std.txt,Report Configuration File,Rep.txt", "Reference Impact ID,na"},
-        {kCalcDirMult, "Calculation Type,Standard", "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
+        {kCalcDirMult, "Calculation Type,Standard",
+         "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
          "Day Definition File,Std.txt,Report Configuration File,Rep.txt", "Reference Impact ID,na"},
-        {kCalcNone, "Calculation Type,NoSmoothing", "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
+        {kCalcNone, "Calculation Type,NoSmoothing",
+         "Simvra Base File,Res-w03-c01.csv,Simvra Measure File,Res-w03-c02.csv",
          "Day Definition File,na,Report Configuration File,Rep.txt", "Reference Impact ID,na"},
         {kCalcScale, "Calculation Type,Scaled", "Simvra Base File,na,Simvra Measure File,na",
          "Day Definition File,na,Report Configuration File,na", "Reference Impact ID,Ref-1"},

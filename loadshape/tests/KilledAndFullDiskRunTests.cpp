@@ -38,7 +38,7 @@ public:
     bool Mounted() const { return mounted_; }
     // Takes all but `left` bytes of the free space.
     void Fill(unsigned long long left) {
-        struct statvfs st{};
+        struct statvfs st {};
         ASSERT_EQ(statvfs(folder_.c_str(), &st), 0);
         const unsigned long long free = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
         ASSERT_GT(free, left);
@@ -53,9 +53,7 @@ private:
 
 class QuietRunCut : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::copy_file(CURVATO_PROGRAM, dir_ / "Curvato");
-    }
+    void SetUp() override { fs::copy_file(CURVATO_PROGRAM, dir_ / "Curvato"); }
     void Prepare() {
         loadshape_inputs::WorkspaceOptions options;
         options.absolutePaths = false;
@@ -125,8 +123,10 @@ TEST_F(QuietRunCut, AFullDiskFailsTheRunAndLeavesNoOutput) {
         RemoveFinals();
         ChildOptions options;
         options.workDir = dir_.Path();
-        if (c.tmpfs) disk.Fill(c.bytes);
-        else options.fileSizeLimit = static_cast<long long>(c.bytes);
+        if (c.tmpfs)
+            disk.Fill(c.bytes);
+        else
+            options.fileSizeLimit = static_cast<long long>(c.bytes);
         const auto end = Child(Argv(), options).Wait();
         ASSERT_TRUE(end.exited);
         EXPECT_NE(end.exitCode, 0);

@@ -29,20 +29,20 @@ TEST(LineFields, ReadersTakeTheNextFieldAndMoveThePosition) {
         {"comma", "a,b,c", 2, "b", 4},
         {"comma", "a,b,c", 4, "c", 6},
         {"comma", "a,b,c", 6, "", 6},
-        {"comma", "a,b,c", 0, "a", 2},          // position 0 counts as 1
-        {"comma", "x", 1, "", 1},               // a one-character line has no field
-        {"comma", "ab,", 3, "", 3},             // on the last character: nothing
-        {"comma", "a,,b", 2, "", 3},            // an empty field between commas
+        {"comma", "a,b,c", 0, "a", 2},  // position 0 counts as 1
+        {"comma", "x", 1, "", 1},       // a one-character line has no field
+        {"comma", "ab,", 3, "", 3},     // on the last character: nothing
+        {"comma", "a,,b", 2, "", 3},    // an empty field between commas
         {"comma", "a,,b", 3, "b", 5},
-        {"comma", " a b ,c", 1, " a b ", 6},    // blanks belong to the field
+        {"comma", " a b ,c", 1, " a b ", 6},  // blanks belong to the field
         {"blank", "Label:DayDef1 Cooling", 1, "Label:DayDef1", 14},
         {"blank", "Label:DayDef1 Cooling", 14, "Cooling", 22},
         {"quoted", "\"Base case, x\",next", 1, "Base case, x", 15},
         {"quoted", "first, \t\"q\" tail,x", 6, "q", 17},
         {"quoted", "  abc,def", 1, "abc", 6},
-        {"quoted", "ab,c", 4, "c", 5},          // the last character is a field of its own
+        {"quoted", "ab,c", 4, "c", 5},  // the last character is a field of its own
         {"quoted", "ab, ", 4, "", 4},
-        {"quoted", "\"open", 1, "open", 6},     // an unclosed quote runs to the end
+        {"quoted", "\"open", 1, "open", 6},  // an unclosed quote runs to the end
     };
     for (const auto& c : cases) {
         int position = c.start;

@@ -23,8 +23,7 @@ protected:
     void Prepare(loadshape_inputs::WorkspaceOptions options = {}) {
         options.absolutePaths = false;
         workspace = loadshape_inputs::WriteWorkspace(dir.Path(), options);
-        std::filesystem::copy_file(CURVATO_PROGRAM, dir / "Curvato",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(CURVATO_PROGRAM, dir / "Curvato", std::filesystem::copy_options::overwrite_existing);
     }
     // Runs the program in its folder; the exit code.
     int Run(std::vector<std::string> values, std::initializer_list<const char*> switches = {}) {
@@ -72,10 +71,10 @@ TEST_F(Quiet, HandCaseOfTypeNone) {
     options.measureValues = Flat(0.5, 9.0);
     Prepare(options);
     ASSERT_EQ(Run(workspace.values), 0) << Log();
-    EXPECT_EQ(DataFiles(), (std::vector<std::string>{
-                               "Res-w03-c01-mILtg.csv", "Res-w03-c02-mILtg.csv", "Res-w03-mILtg.annual.csv",
-                               "Res-w03-mILtg.hourly.csv", "Res-w03-mILtg.hourly.zip",
-                               "Res-w03-mILtg_EU.hourly.csv", "Res-w03-mILtg_EU.hourly.zip"}));
+    EXPECT_EQ(DataFiles(),
+              (std::vector<std::string>{"Res-w03-c01-mILtg.csv", "Res-w03-c02-mILtg.csv", "Res-w03-mILtg.annual.csv",
+                                        "Res-w03-mILtg.hourly.csv", "Res-w03-mILtg.hourly.zip",
+                                        "Res-w03-mILtg_EU.hourly.csv", "Res-w03-mILtg_EU.hourly.zip"}));
 
     for (const char* name : {"Res-w03-mILtg.hourly", "Res-w03-mILtg_EU.hourly"}) {
         const auto lines = Lines(std::string(name) + ".csv");
@@ -87,8 +86,7 @@ TEST_F(Quiet, HandCaseOfTypeNone) {
                                 " (W/annual-kWh-savings),0.1141552511,0.1141552511\r");
         EXPECT_EQ(lines[4], "Calculation Type,NoSmoothing\r");
         EXPECT_EQ(lines[6], "Day Definition File,na,Report Configuration File,StdReport.txt\r");
-        for (size_t i = 10; i < 8770; ++i)
-            ASSERT_EQ(lines[i], "0.000114155251141553\r") << name << " line " << i + 1;
+        for (size_t i = 10; i < 8770; ++i) ASSERT_EQ(lines[i], "0.000114155251141553\r") << name << " line " << i + 1;
 
         std::string entry, error;
         ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + name + ".zip", std::string(name) + ".csv", entry, &error));
@@ -114,7 +112,9 @@ TEST_F(Quiet, SwitchesDecideWhetherTheCsvOrTheZipStays) {
     struct Case {
         std::initializer_list<const char*> switches;
         bool csv, zip;
-    } cases[] = {{{}, true, true}, {{"/nozip"}, true, false}, {{"/delcsv"}, false, true},
+    } cases[] = {{{}, true, true},
+                 {{"/nozip"}, true, false},
+                 {{"/delcsv"}, false, true},
                  {{"/NOZIP", "/DELCSV"}, true, false}};
     for (const auto& c : cases) {
         Prepare();
@@ -135,8 +135,7 @@ TEST_F(Quiet, SwitchesDecideWhetherTheCsvOrTheZipStays) {
             const auto lines = plat::Split(text, '\n');
             ASSERT_EQ(lines.size(), 8771u);
             double sum = 0;
-            for (size_t i = 10; i < 8770; ++i)
-                sum += plat::Atof(lines[i]);
+            for (size_t i = 10; i < 8770; ++i) sum += plat::Atof(lines[i]);
             EXPECT_NEAR(sum, 1.0, 1e-9);
         }
     }
@@ -155,8 +154,9 @@ TEST_F(Quiet, CopiedImpactFromAZippedReference) {
     ASSERT_EQ(Run(copy), 0) << Log();
     std::string mine, theirs, error;
     ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + "Res-w03-b02-e02-mILtg.hourly.zip",
-                             "Res-w03-b02-e02-mILtg.hourly.csv", mine, &error));
-    ASSERT_TRUE(plat::ReadZipEntry(workspace.dataRoot + reference + ".hourly.zip", reference + ".hourly.csv", theirs, &error));
+                                   "Res-w03-b02-e02-mILtg.hourly.csv", mine, &error));
+    ASSERT_TRUE(
+        plat::ReadZipEntry(workspace.dataRoot + reference + ".hourly.zip", reference + ".hourly.csv", theirs, &error));
     const auto mineLines = plat::Split(mine, '\n'), theirLines = plat::Split(theirs, '\n');
     EXPECT_EQ(mineLines[4], "Calculation Type,Copied\r");
     EXPECT_EQ(mineLines[7], "Reference Impact ID," + reference + "\r");

@@ -21,11 +21,9 @@ namespace {
 // 8760 values (hour h: h / 1000).
 std::string ReferenceShape(const std::string& scaleLine, int headerLines = 10) {
     std::string text;
-    for (int i = 1; i < headerLines; ++i)
-        text += "header " + std::to_string(i) + ",x\r\n";
+    for (int i = 1; i < headerLines; ++i) text += "header " + std::to_string(i) + ",x\r\n";
     text += scaleLine + "\r\n";
-    for (int h = 1; h <= kHours; ++h)
-        text += plat::Format("%g\r\n", h / 1000.0);
+    for (int h = 1; h <= kHours; ++h) text += plat::Format("%g\r\n", h / 1000.0);
     return text;
 }
 
@@ -69,7 +67,6 @@ protected:
         }
     }
 
-
     TempDir dir;
     std::unique_ptr<ProcessorState> state;
 };
@@ -98,7 +95,7 @@ TEST_F(Reference, ScaledDoublesScalableValuesAndImpactsOnly) {
         EXPECT_EQ(r[181], "-998");
         EXPECT_EQ(r[182], "364");
         EXPECT_EQ(r[330], "660");
-        EXPECT_EQ(r[331], "-998");  // the reference record ends at slot 330
+        EXPECT_EQ(r[331], "-998");                    // the reference record ends at slot 330
         EXPECT_FLOAT_EQ(s.HourlySavings[1], 0.001f);  // the shape itself is not scaled
         EXPECT_FLOAT_EQ(s.HourlySavings[8760], 8.76f);
         // Zipped references are read in place: nothing is extracted beside them.
@@ -114,10 +111,14 @@ TEST_F(Reference, ScaleTextsThatAreNoNumbersOrZeroGiveRatioOne) {
         const char* scaleLine;
         std::vector<std::string> said;
     } cases[] = {
-        {"abc", "Scale Basis,xyz", {"ERROR translating the Scale Basis: abc", "ERROR translating the Reference Scale: xyz"}},
+        {"abc",
+         "Scale Basis,xyz",
+         {"ERROR translating the Scale Basis: abc", "ERROR translating the Reference Scale: xyz"}},
         {"2000", "Scale Basis,0", {"ERROR: Reference Scale is translated as 0 (not allowed): 0"}},
-        {"2000", "Scale Basis", {"ERROR reading the reference file, can't find the Reference Scale Basis",
-                                 "ERROR translating the Reference Scale: "}},
+        {"2000",
+         "Scale Basis",
+         {"ERROR reading the reference file, can't find the Reference Scale Basis",
+          "ERROR translating the Reference Scale: "}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -125,8 +126,7 @@ TEST_F(Reference, ScaleTextsThatAreNoNumbersOrZeroGiveRatioOne) {
         state->inputs.edScaleBasis = c.basis;
         WriteReference(dir, false, c.scaleLine);
         RunCalculation(*state);
-        for (const auto& text : c.said)
-            EXPECT_TRUE(Said(text)) << text;
+        for (const auto& text : c.said) EXPECT_TRUE(Said(text)) << text;
         EXPECT_EQ(Messages().Texts().size(), c.said.size()) << c.basis << " " << c.scaleLine;
         EXPECT_EQ(state->annualRecord[30], "20") << c.basis << " " << c.scaleLine;
     }

@@ -67,8 +67,8 @@ TRESK_EXPORT VexlStruct* GetVexlStruct() { return Data().Struct(); }
 
 TRESK_EXPORT int VexlDataValid() { return Data().Loaded() ? 1 : 0; }
 
-TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int, int,
-                                     int, int, int, int) {
+TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int, int, int,
+                                     int, int, int) {
     const auto& d = Data();
     VexlStruct* vs = Data().Struct();
     if (vs && buffer && command == kParameterCommand && reference >= 1 && reference <= vs->numParameters) {
@@ -102,8 +102,9 @@ TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int
         return vs->values[status];
     }
     // Every element: a list's defined ones, an array's all.
-    int count = cantrel::CompilerData::IsList(k) ? VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, 1)
-                                                 : d.KeywordWords(k) / d.ElementWords(k);
+    int count = cantrel::CompilerData::IsList(k)
+                    ? VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, 1)
+                    : d.KeywordWords(k) / d.ElementWords(k);
     if (!ElementAt(command, keyword, reference, 0, value, status)) return 0;
     std::memcpy(buffer, vs->values + value, static_cast<size_t>(count * d.ElementWords(k)) * 4);
     return vs->values[status];
@@ -171,12 +172,9 @@ TRESK_EXPORT int VexlExpIsDuplicateUName(const char* name, int command) {
     return 0;
 }
 
-TRESK_EXPORT int* VexlExpGetVexlMods() {
-    return Data().Loaded() ? Data().modifications.data() : nullptr;
-}
+TRESK_EXPORT int* VexlExpGetVexlMods() { return Data().Loaded() ? Data().modifications.data() : nullptr; }
 
-TRESK_EXPORT int VexlExpAddVexlMod(int reference, int keyword, int command, int element, int status, int a6,
-                                   int a7) {
+TRESK_EXPORT int VexlExpAddVexlMod(int reference, int keyword, int command, int element, int status, int a6, int a7) {
     if (!Data().Loaded()) return 0;
     Log(plat::Format("VexlExpAddVexlMod(%d,%d,%d,%d,%d,%d,%d)", reference, keyword, command, element, status, a6, a7));
     auto& mods = Data().modifications;
@@ -292,8 +290,7 @@ TRESK_EXPORT int CantrelSetData(int command, int keyword, const void* value, int
     return 1;
 }
 
-TRESK_EXPORT int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int,
-                                        int) {
+TRESK_EXPORT int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int, int) {
     return VexlExpRetrieveDefault(0, command, keyword, value, element, typeValue);
 }
 
@@ -364,7 +361,7 @@ TRESK_EXPORT float VexlExpGetKeywordMaxValue(int keyword) {
 }
 
 TRESK_EXPORT int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int reference, int element, int, int,
-                                               int mode) {
+                                                int mode) {
     auto& d = Data();
     VexlStruct* vs = d.Struct();
     if (!vs || !d.KeywordInCommand(command, keyword)) return 0;

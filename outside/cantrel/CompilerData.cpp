@@ -69,7 +69,7 @@ struct PendingComponent {
     int order;
     std::vector<Geometry> geometry = {};
     int flag = 0;
-    int status = kUserStatus;  // of the values that follow
+    int status = kUserStatus;                                  // of the values that follow
     std::vector<std::pair<Assignment, int>> expressions = {};  // keyword and text, element
 };
 
@@ -426,8 +426,8 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         }
         return false;
     };
-    auto store = [&](int command, const std::string& keyword, const std::vector<Token>& values, int row,
-                     int status, int line) {
+    auto store = [&](int command, const std::string& keyword, const std::vector<Token>& values, int row, int status,
+                     int line) {
         // "NAME#n" names the keyword of keyword set n.
         const size_t hash = keyword.find('#');
         int k = KeywordOf(command, keyword);
@@ -474,7 +474,8 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             const int k = KeywordOf(p.command, a.keyword);
             if (!k) return fail(a.line, "no keyword " + a.keyword);
             const VexlKeywordRecord& key = keywords_[k - 1];
-            const int at = r.valueBase + key.valueIndex + element * ElementWords(key) + commands_[p.command - 1].statusOffset;
+            const int at = r.valueBase + key.valueIndex + element * ElementWords(key) +
+                           commands_[p.command - 1].statusOffset;
             values_[static_cast<size_t>(at)] = 6;
             expressions[{p.command, k, reference, element}] = a.values[0].text;
         }

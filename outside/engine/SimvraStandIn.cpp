@@ -25,16 +25,13 @@ std::vector<std::string> DataFields(const std::string& line) {
     return plat::Split(line.substr(0, line.find(';')), ',');
 }
 
-std::string FirstField(const std::string& line) {
-    return plat::Trim(line.substr(0, line.find_first_of(",;")));
-}
+std::string FirstField(const std::string& line) { return plat::Trim(line.substr(0, line.find_first_of(",;"))); }
 
 }  // namespace
 
-EngineResult CSimvraStandIn::InitializeEngine(const std::string&, const std::string& engineDir,
+EngineResult CSimvraStandIn::InitializeEngine(const std::string&, const std::string& engineDir, const std::string&,
                                               const std::string&, const std::string&, const std::string&,
-                                              const std::string&, const std::string&, const std::string&,
-                                              std::int32_t* result) {
+                                              const std::string&, const std::string&, std::int32_t* result) {
     std::string settings = plat::JoinPath(engineDir, kSettingsFile);
     std::string library = plat::GetProfileString(settings, kSettingsSection, kLibraryKey, "");
     m_strLibraryDir = library.empty() ? std::string() : plat::ResolveAgainst(engineDir, library);
@@ -49,10 +46,12 @@ EngineResult CSimvraStandIn::ShutdownEngine(std::int32_t* result) {
     return ENGINE_S_OK;
 }
 
-EngineResult CSimvraStandIn::BatchProcess08MeasureAnalysis(
-    std::int32_t, const std::string& batchFile, const std::string&, const std::string&, const std::string&,
-    const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
-    const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t* failedRuns) {
+EngineResult CSimvraStandIn::BatchProcess08MeasureAnalysis(std::int32_t, const std::string& batchFile,
+                                                           const std::string&, const std::string&, const std::string&,
+                                                           const std::string&, const std::string&, const std::string&,
+                                                           const std::string&, const std::string&, const std::string&,
+                                                           const std::string&, std::int32_t, std::int32_t,
+                                                           std::int32_t* failedRuns) {
     if (failedRuns) *failedRuns = 0;
     if (!m_bInitialized) return ENGINE_E_UNEXPECTED;
 
@@ -82,9 +81,7 @@ EngineResult CSimvraStandIn::BatchProcess08MeasureAnalysis(
             continue;
         }
         std::vector<std::string> fields = DataFields(line);
-        if (fields.size() < kRunLineFields ||
-            !PlaceRunResults(fields[kRunIDField], fields[kDirectoryField]))
-            ++failed;
+        if (fields.size() < kRunLineFields || !PlaceRunResults(fields[kRunIDField], fields[kDirectoryField])) ++failed;
     }
     if (status == plat::TextReader::Status::Error || !versionSeen) return ENGINE_E_FAIL;
     if (failedRuns) *failedRuns = failed;

@@ -24,12 +24,14 @@ public:
                                   const std::string& text7, const std::string& componentLibraryFile,
                                   std::int32_t* result) override;
 
-    EngineResult BatchProcess08MeasureAnalysis(
-        std::int32_t option1, const std::string& batchFile, const std::string& prototypesDir,
-        const std::string& engineDir, const std::string& engineDir2, const std::string& weatherDir,
-        const std::string& ratesDir, const std::string& processingDir, const std::string& logFile,
-        const std::string& resultsFile, const std::string& hourlyFile, const std::string& engineVersion,
-        std::int32_t option2, std::int32_t outputMode, std::int32_t* failedRuns) override;
+    EngineResult BatchProcess08MeasureAnalysis(std::int32_t option1, const std::string& batchFile,
+                                               const std::string& prototypesDir, const std::string& engineDir,
+                                               const std::string& engineDir2, const std::string& weatherDir,
+                                               const std::string& ratesDir, const std::string& processingDir,
+                                               const std::string& logFile, const std::string& resultsFile,
+                                               const std::string& hourlyFile, const std::string& engineVersion,
+                                               std::int32_t option2, std::int32_t outputMode,
+                                               std::int32_t* failedRuns) override;
 
     EngineResult ShutdownEngine(std::int32_t* result) override;
 

@@ -77,7 +77,7 @@ static_assert(sizeof(VexlComponentRecord) == 20);
 // One parameter of the parameter command (28), its reference the 1-based
 // place in the table; keywords 999991 (its value) and 999992 (its TYPE).
 struct VexlParameterRecord {
-    char name[32];  // blank-padded
+    char name[32];      // blank-padded
     std::int32_t type;  // 0 text, 1 number
     float value;
     char text[28];  // a text value, NUL-padded
@@ -107,10 +107,10 @@ struct VexlStruct {
     VexlComponentRecord* components;  // [numReferences + 1], entry 0 unused
     std::int32_t* referenceFlags;     // [numReferences + 1]: kRefError, kRefUnavailable
     std::int32_t numValues;
-    std::int32_t* values;  // value words: component blocks, default rows, the list area
+    std::int32_t* values;        // value words: component blocks, default rows, the list area
     std::int32_t reservedValue;  // the bits of "undefined"
-    std::int32_t listNext;   // next free word of the list area
-    std::int32_t listLimit;  // first word past the list area
+    std::int32_t listNext;       // next free word of the list area
+    std::int32_t listLimit;      // first word past the list area
     std::int32_t numParameters;
     VexlParameterRecord* parameters;
     std::int32_t numHourlySymbolTypes;
@@ -118,7 +118,7 @@ struct VexlStruct {
     VexlLibLinkRecord* libLinks;  // [libLinkCapacity]
     std::int32_t numLibLinks;     // records in use
     std::int32_t libLinkCapacity;
-    std::int32_t* libraryTable;   // [kLibraryTableWords]
+    std::int32_t* libraryTable;  // [kLibraryTableWords]
 };
 
 constexpr std::int32_t kRefError = 1, kRefUnavailable = 2;
@@ -133,8 +133,8 @@ int VexlDataValid();
 int CantrelRetrieveData(int command, int keyword, void* buffer, int reference, int element, int a6, int a7, int a8,
                         int a9, int a10, int a11);
 // Stores value (one element's words) with a data status; nonzero when stored.
-int CantrelSetData(int command, int keyword, const void* value, int reference, int a5, int status, int element,
-                   int a8, int a9, int a10, int a11, int a12, int a13, int a14, int a15);
+int CantrelSetData(int command, int keyword, const void* value, int reference, int a5, int status, int element, int a8,
+                   int a9, int a10, int a11, int a12, int a13, int a14, int a15);
 // Default value of a keyword for a TYPE value into value; answers its data status.
 int VexlExpRetrieveDefault(int a1, int command, int keyword, void* value, int element, int typeValue);
 int CantrelRetrieveDefault(int command, int keyword, void* value, int element, int typeValue, int a6, int a7);

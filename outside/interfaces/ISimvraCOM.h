@@ -26,12 +26,14 @@ public:
 
     // Runs every run line of a batch run definitions file and blocks until
     // the whole batch is done; the number of runs that failed comes back.
-    virtual EngineResult BatchProcess08MeasureAnalysis(
-        std::int32_t option1, const std::string& batchFile, const std::string& prototypesDir,
-        const std::string& engineDir, const std::string& engineDir2, const std::string& weatherDir,
-        const std::string& ratesDir, const std::string& processingDir, const std::string& logFile,
-        const std::string& resultsFile, const std::string& hourlyFile, const std::string& engineVersion,
-        std::int32_t option2, std::int32_t outputMode, std::int32_t* failedRuns) = 0;
+    virtual EngineResult BatchProcess08MeasureAnalysis(std::int32_t option1, const std::string& batchFile,
+                                                       const std::string& prototypesDir, const std::string& engineDir,
+                                                       const std::string& engineDir2, const std::string& weatherDir,
+                                                       const std::string& ratesDir, const std::string& processingDir,
+                                                       const std::string& logFile, const std::string& resultsFile,
+                                                       const std::string& hourlyFile, const std::string& engineVersion,
+                                                       std::int32_t option2, std::int32_t outputMode,
+                                                       std::int32_t* failedRuns) = 0;
 
     virtual EngineResult ShutdownEngine(std::int32_t* result) = 0;
 };

@@ -12,11 +12,11 @@ class QWidget;
 namespace plat {
 
 struct ChooserRequest {
-    std::string caption;        // the chooser's title; empty: the system's
-    std::string folder;         // where it opens; empty: the working folder
-    std::string fileName;       // proposed file name (save)
-    std::string filter;         // Qt filter, e.g. "CSV files (*.csv)"; empty: every file
-    std::string defaultSuffix;  // added to a saved name without one, e.g. "csv"
+    std::string caption;           // the chooser's title; empty: the system's
+    std::string folder;            // where it opens; empty: the working folder
+    std::string fileName;          // proposed file name (save)
+    std::string filter;            // Qt filter, e.g. "CSV files (*.csv)"; empty: every file
+    std::string defaultSuffix;     // added to a saved name without one, e.g. "csv"
     bool confirmOverwrite = true;  // save: ask before choosing an existing file
 };
 

@@ -62,12 +62,12 @@ TEST(FileCopy, RefusedCopiesLeaveEverythingAsItWas) {
         std::string from, to;
         int error;
     } cases[] = {
-        {source, readOnly, EACCES},                 // a read-only file is not replaced
-        {source, dir / "folder", EISDIR},           // nor a folder
-        {source, source, EINVAL},                   // nor the source itself
+        {source, readOnly, EACCES},        // a read-only file is not replaced
+        {source, dir / "folder", EISDIR},  // nor a folder
+        {source, source, EINVAL},          // nor the source itself
         {dir / "missing.csv", dir / "x.csv", ENOENT},
         {source, dir / "no-folder/x.csv", ENOENT},
-        {dir / "folder", dir / "y", EINVAL},        // folders are not copied as files
+        {dir / "folder", dir / "y", EINVAL},  // folders are not copied as files
     };
     for (const auto& c : cases) EXPECT_EQ(plat::CopyFileAtomic(c.from, c.to, false), c.error) << c.to;
     EXPECT_EQ(ReadFile(readOnly), "kept");

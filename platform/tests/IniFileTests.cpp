@@ -26,18 +26,16 @@ TEST_F(IniTest, LookupRules) {
         {"Paths", "Empty", "d", ""},        // empty value is not absent
         {"Paths", "Missing", "d", "d"},
         {"Nowhere", "DataDir", "d", "d"},
-        {"Paths", "Other", "d", "d"},  // only the first section of that name counts
+        {"Paths", "Other", "d", "d"},                          // only the first section of that name counts
         {"Files", "ResidentialMeasureList ", "d", "res.csv"},  // key argument trimmed
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(plat::GetProfileString(ini, c.section, c.key, c.def), c.want) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(plat::GetProfileString(ini, c.section, c.key, c.def), c.want) << c.key;
     EXPECT_EQ(plat::GetProfileString(ini, "Paths", "DataDir", "", 4), "/a/");
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "Number", 7), 42);
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "Word", 7), 0);
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "None", 7), 7);
     EXPECT_EQ(plat::GetProfileSectionNames(ini), (std::vector<std::string>{"Paths", "paths", "Files"}));
-    EXPECT_EQ(plat::GetProfileKeyNames(ini, "files"),
-              (std::vector<std::string>{"ResidentialMeasureList"}));
+    EXPECT_EQ(plat::GetProfileKeyNames(ini, "files"), (std::vector<std::string>{"ResidentialMeasureList"}));
 }
 
 TEST_F(IniTest, MissingOrUnreadableFileGivesDefaults) {

@@ -27,8 +27,7 @@ TEST(Paths, JoinResolveAndSplit) {
     EXPECT_EQ(plat::FileNameOf("/a/b.csv"), "b.csv");
     EXPECT_EQ(plat::FolderOf("/a/b.csv"), "/a");
     EXPECT_TRUE(plat::DirectoryExists(plat::ExecutableFolder()));
-    EXPECT_EQ(plat::ModuleFolder(reinterpret_cast<const void*>(&plat::JoinPath)),
-              plat::ExecutableFolder());
+    EXPECT_EQ(plat::ModuleFolder(reinterpret_cast<const void*>(&plat::JoinPath)), plat::ExecutableFolder());
 }
 
 TEST(Paths, FileStatus) {

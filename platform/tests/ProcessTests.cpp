@@ -15,14 +15,12 @@ TEST(Process, PassesArgumentsAndWorkingFolderAndExitCode) {
     TempDir dir;
     const std::string record = dir / "record.txt";
     const std::string before = std::filesystem::current_path().string();
-    auto r = plat::RunProcess({CHILD_PROGRAM, record, "3", "0", "   1.0000", "a b", "C:\\x\\"},
-                              dir.Path(), 10000);
+    auto r = plat::RunProcess({CHILD_PROGRAM, record, "3", "0", "   1.0000", "a b", "C:\\x\\"}, dir.Path(), 10000);
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(std::filesystem::current_path().string(), before);
-    EXPECT_EQ(ReadFile(record), "cwd=" + dir.Path() +
-                                    "\narg=[   1.0000]\narg=[a b]\narg=[C:\\x\\]\n");
+    EXPECT_EQ(ReadFile(record), "cwd=" + dir.Path() + "\narg=[   1.0000]\narg=[a b]\narg=[C:\\x\\]\n");
 }
 
 TEST(Process, ChildPastItsTimeOutIsEndedAndReported) {

@@ -57,8 +57,8 @@ TEST(StringUtil, PlainFileNames) {
     struct Case {
         std::string name;
         bool plain;
-    } cases[] = {{"T08-R-HV.1", true}, {"", false},       {".", false},
-                 {"..", false},        {"a/b", false},    {std::string("a\0b", 3), false},
+    } cases[] = {{"T08-R-HV.1", true}, {"", false},    {".", false},
+                 {"..", false},        {"a/b", false}, {std::string("a\0b", 3), false},
                  {"..x", true}};
     for (const auto& c : cases) EXPECT_EQ(plat::IsPlainFileName(c.name), c.plain) << c.name;
 }

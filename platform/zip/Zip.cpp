@@ -68,8 +68,8 @@ bool ReadEntry(zip_t* archive, zip_uint64_t index, std::string& bytes, std::stri
 
 }  // namespace
 
-bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, int level,
-                         std::string& image, std::string* error) {
+bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, int level, std::string& image,
+                         std::string* error) {
     image.clear();
     zip_error_t err;
     zip_error_init(&err);
@@ -127,8 +127,8 @@ bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, in
     return ok;
 }
 
-bool WriteSingleEntryZip(const std::string& path, const std::string& entryName, std::string_view data,
-                         int level, std::string* error) {
+bool WriteSingleEntryZip(const std::string& path, const std::string& entryName, std::string_view data, int level,
+                         std::string* error) {
     std::string image;
     if (!BuildSingleEntryZip(entryName, data, level, image, error)) return false;
     if (!WriteFileBytesAtomic(path, image)) {
@@ -138,8 +138,7 @@ bool WriteSingleEntryZip(const std::string& path, const std::string& entryName, 
     return true;
 }
 
-bool TestZip(const std::string& path, const std::string& entryName, const std::string* expected,
-             std::string* error) {
+bool TestZip(const std::string& path, const std::string& entryName, const std::string* expected, std::string* error) {
     Archive archive = OpenArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, error);
     if (!archive) return false;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -164,8 +163,7 @@ bool TestZip(const std::string& path, const std::string& entryName, const std::s
     return true;
 }
 
-bool ReadZipEntry(const std::string& path, const std::string& entryName, std::string& bytes,
-                  std::string* error) {
+bool ReadZipEntry(const std::string& path, const std::string& entryName, std::string& bytes, std::string* error) {
     Archive archive = OpenArchive(path, ZIP_RDONLY, error);
     if (!archive) return false;
     const zip_int64_t index = zip_name_locate(archive.get(), entryName.c_str(), 0);
@@ -176,8 +174,7 @@ bool ReadZipEntry(const std::string& path, const std::string& entryName, std::st
     return ReadEntry(archive.get(), static_cast<zip_uint64_t>(index), bytes, error);
 }
 
-ZipExtractStatus ExtractFirstZipEntry(const void* image, std::size_t size, std::string& data,
-                                      std::string* error) {
+ZipExtractStatus ExtractFirstZipEntry(const void* image, std::size_t size, std::string& data, std::string* error) {
     data.clear();
     zip_error_t err;
     zip_error_init(&err);

@@ -14,13 +14,13 @@ constexpr int kZipDefaultLevel = 6;
 // Builds an archive holding data as the one entry entryName, deflated at
 // level (held to 1..9). False (image emptied, error set when given) when the
 // archive could not be built.
-bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, int level,
-                         std::string& image, std::string* error = nullptr);
+bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, int level, std::string& image,
+                         std::string* error = nullptr);
 
 // Builds the archive and writes it to path through a temporary sibling, so
 // that a failure never leaves a partial file behind.
-bool WriteSingleEntryZip(const std::string& path, const std::string& entryName, std::string_view data,
-                         int level, std::string* error = nullptr);
+bool WriteSingleEntryZip(const std::string& path, const std::string& entryName, std::string_view data, int level,
+                         std::string* error = nullptr);
 
 // Opens the archive with a consistency check and reads every entry whole
 // (which checks its CRC); with expected set, the archive must hold exactly

@@ -30,8 +30,8 @@ protected:
     int Hourly(int report, int variable, const char* name, int count, const ResultsFilter* filter = nullptr,
                HourlySeriesKey* reference = nullptr) {
         values.assign(static_cast<size_t>(count) + 1, 1.0f);
-        return app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 3, report, variable, values.data(), count,
-                                          name, nullptr, filter, reference);
+        return app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 3, report, variable, values.data(), count, name,
+                                          nullptr, filter, reference);
     }
     static HourlySeriesKey Key(int report, int variable, const char* name) {
         HourlySeriesKey key{};
@@ -59,8 +59,8 @@ TEST_F(HourlyTest, TheYearOfASeriesAndNamesMatchedExactly) {
 TEST_F(HourlyTest, MultipleSeriesShareTheBufferEvenly) {
     HourlySeriesKey keys[] = {Key(5001, 1, "ZONE 1"), Key(5001, 1, "ZONE 2"), Key(5002, 7, "Zone 1")};
     std::vector<float> out(101, 1.0f);
-    EXPECT_EQ(app.ReadMultipleHourlyResult(folder.c_str(), base.c_str(), 3, out.data(), 100, 3, keys, nullptr,
-                                           nullptr, nullptr),
+    EXPECT_EQ(app.ReadMultipleHourlyResult(folder.c_str(), base.c_str(), 3, out.data(), 100, 3, keys, nullptr, nullptr,
+                                           nullptr),
               99);
     for (int s = 0; s < 3; ++s)
         for (int h = 0; h < 33; ++h)
@@ -68,8 +68,8 @@ TEST_F(HourlyTest, MultipleSeriesShareTheBufferEvenly) {
     EXPECT_EQ(out[99], -99999);
     EXPECT_EQ(out[100], 1);
     EXPECT_EQ(keys[1].status, 0);
-    EXPECT_EQ(app.ReadMultipleHourlyResult(folder.c_str(), base.c_str(), 3, out.data(), 100, 0, keys, nullptr,
-                                           nullptr, nullptr),
+    EXPECT_EQ(app.ReadMultipleHourlyResult(folder.c_str(), base.c_str(), 3, out.data(), 100, 0, keys, nullptr, nullptr,
+                                           nullptr),
               0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(HourlyTest, TheHourMapUsesTheNormalYear) {
                           data(3, 1, 1, 7) + data(13, 1, 1, 8) + Record(std::string(24, '\0')) + data(1, 1, 1, 9));
     ASSERT_EQ(Hourly(5001, 1, "Z", 8760), 8760);
     EXPECT_EQ(values[8759], 5);
-    EXPECT_EQ(values[1416], 7);  // 29 February and 1 March share a slot: the later record wins
+    EXPECT_EQ(values[1416], 7);    // 29 February and 1 March share a slot: the later record wins
     EXPECT_EQ(values[0], -99999);  // the record after the end record is not read
     EXPECT_EQ(values[1415], -99999);
 }
@@ -112,7 +112,7 @@ TEST_F(HourlyTest, TheHourMapUsesTheNormalYear) {
 ResultsFilter Filter(std::initializer_list<std::pair<int, int>> words) {
     ResultsFilter f = DefaultFilter();
     f.word[0] = 1;
-    f.word[21] = f.word[49] = 99;  // levels 1 and peak unset unless given
+    f.word[21] = f.word[49] = 99;   // levels 1 and peak unset unless given
     for (int first : {22, 39, 50})  // every day and hour counts at each level unless given
         for (int d = first; d < first + 7; ++d) f.word[d] = 1;
     f.word[31] = f.word[48] = f.word[59] = 23;
@@ -210,8 +210,8 @@ TEST_F(HourlyTest, WeatherFiles) {
     Write("w.bin", resultfiles::WeatherFileBytes(1997, words));
     std::vector<float> out(8760);
     for (int variable = 1; variable <= 4; ++variable) {
-        ASSERT_EQ(app.ReadSingleHourlyResult("", (dir / "w.bin").c_str(), 5, 0, variable, out.data(), 8760, "",
-                                             nullptr, nullptr, nullptr),
+        ASSERT_EQ(app.ReadSingleHourlyResult("", (dir / "w.bin").c_str(), 5, 0, variable, out.data(), 8760, "", nullptr,
+                                             nullptr, nullptr),
                   8760);
         for (int h : {0, 743, 744, 1416, 8759}) {
             float expected[] = {float(h % 400), 70, float(h % 50), 71};
@@ -223,8 +223,8 @@ TEST_F(HourlyTest, WeatherFiles) {
     EXPECT_EQ(GetWeatherFileHeader((dir / "none.bin").c_str(), header.data()), -1);
 
     Write("short.bin", resultfiles::WeatherFileBytes(1997, words, 23));
-    EXPECT_EQ(app.ReadSingleHourlyResult("", (dir / "short.bin").c_str(), 5, 0, 1, out.data(), 10, "", nullptr,
-                                         nullptr, nullptr),
+    EXPECT_EQ(app.ReadSingleHourlyResult("", (dir / "short.bin").c_str(), 5, 0, 1, out.data(), 10, "", nullptr, nullptr,
+                                         nullptr),
               kFileUnreadable);
 
     // Slot of each hour: the months' days are padded to 32.

@@ -31,8 +31,7 @@ TEST_F(ReportListTest, ListsLoadWithTheirQueriesAndRunsOfOneReport) {
     EXPECT_EQ(type, 1);
     EXPECT_EQ(key1, 2001);
     EXPECT_EQ(key2, 0);
-    for (int id : {1001001, 1002001, 2005001, 3009001})
-        EXPECT_NE(app.reportList.list.Find(id), nullptr) << id;
+    for (int id : {1001001, 1002001, 2005001, 3009001}) EXPECT_NE(app.reportList.list.Find(id), nullptr) << id;
     items = -1;
     EXPECT_EQ(app.GetNumItemsLengthTypeAndKeyIDs(1001003, &items, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(items, -1);

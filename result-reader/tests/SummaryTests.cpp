@@ -94,7 +94,8 @@ TEST_F(SummaryTest, EveryNegativeCode) {
     EXPECT_EQ(Single(1001999, 1, nullptr, nullptr), kResultIdUnknown);
     EXPECT_EQ(Single(2001001, 1, nullptr, nullptr), kResultFileMissing);
     EXPECT_EQ(app.GetSingleResult(folder.c_str(), "", 1001001, nullptr, 0, "ZONE A", nullptr), kEmptyBaseName);
-    EXPECT_EQ(app.GetSingleResult(folder.c_str(), base.c_str(), 1001001, nullptr, 0, "ZONE A", nullptr), kNoValueBuffer);
+    EXPECT_EQ(app.GetSingleResult(folder.c_str(), base.c_str(), 1001001, nullptr, 0, "ZONE A", nullptr),
+              kNoValueBuffer);
     float v[2];
     EXPECT_EQ(app.GetMultipleResult(folder.c_str(), base.c_str(), 9, v, 2, 0, nullptr), kBadFileType);
     ResultRequestEntry mixed[] = {Request(1001001, "ZONE A", ""), Request(1001003, "ZONE A", "")};
@@ -151,7 +152,8 @@ TEST_F(SummaryTest, TheCacheReloadsChangedFilesAndReusesTheOldestSlot) {
     EXPECT_EQ(app.summaryCache.loads, 1u);
 
     // Rewritten within the same second with another size: read again.
-    Write("proj.lrp", SummaryFile("9.9").Header(1, 1001).Title(1, "ZONE A").Data(1, 10, {R(7), R(8), R(9)}).End(1).Bytes());
+    Write("proj.lrp",
+          SummaryFile("9.9").Header(1, 1001).Title(1, "ZONE A").Data(1, 10, {R(7), R(8), R(9)}).End(1).Bytes());
     EXPECT_EQ(Single(1001001, 3, "ZONE A", nullptr), 3);
     EXPECT_EQ(values[0], 7);
     EXPECT_EQ(app.summaryCache.loads, 2u);

@@ -27,8 +27,8 @@ TEST(IniReader, ReadsTypedValuesWithTheirDefaults) {
         const char* key;
         bool fallback;
         bool expected;
-    } bools[] = {{"a", false, true},  {"b", false, true},       {"c", true, false},
-                 {"d", true, false},  {"missing", true, true}, {"missing", false, false}};
+    } bools[] = {{"a", false, true}, {"b", false, true},      {"c", true, false},
+                 {"d", true, false}, {"missing", true, true}, {"missing", false, false}};
     for (const auto& c : bools) EXPECT_EQ(ini.GetBool("tresk", c.key, c.fallback), c.expected) << c.key;
 
     std::unique_ptr<char[]> value(ini.GetString("TRESK", "Database", "none"));

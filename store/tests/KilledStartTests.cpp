@@ -169,7 +169,8 @@ TEST(StoreKilled, OnlyAFolderWithoutTheUsersDataIsSetAsideAndMadeAgain) {
             EXPECT_EQ(fs::file_size(aside[0] + "/ibdata1"), 4096u);  // kept as it was
             const std::string line = "The data folder " + install.dataDir +
                                      " was left by a first start that did not finish and holds no data of the "
-                                     "user's: it is set aside as " + aside[0] + " and made again from the template.";
+                                     "user's: it is set aside as " +
+                                     aside[0] + " and made again from the template.";
             EXPECT_THAT(next.output, HasSubstr(line));
             EXPECT_THAT(install.StoreLog(), HasSubstr(line));
         }

@@ -120,7 +120,8 @@ TEST_F(StoreRecords, RemoveByConditionsOrByValueList) {
 }
 
 TEST_F(StoreRecords, StatementsDeliverEachResultShape) {
-    Store().executeSQLStatement("INSERT INTO rec (id, a, b, n) SELECT seq, CONCAT('a', seq), NULL, seq FROM seq_1_to_250");
+    Store().executeSQLStatement(
+        "INSERT INTO rec (id, a, b, n) SELECT seq, CONCAT('a', seq), NULL, seq FROM seq_1_to_250");
     std::string sql = "SELECT id, a, b FROM rec ORDER BY n";
 
     store_testing::CountingClient client;

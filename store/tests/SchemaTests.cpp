@@ -25,7 +25,8 @@ std::string AnnualFile(const std::string& impactID, double scale) {
         if (c == 19) text = "0";
         line += text + ",";
     }
-    for (int c = 29; c <= 330; ++c) line += (c == 100 ? std::string("invalid float ()") : plat::Format("%g", c * scale)) + ",";
+    for (int c = 29; c <= 330; ++c)
+        line += (c == 100 ? std::string("invalid float ()") : plat::Format("%g", c * scale)) + ",";
     return "2008 Tresk Hourly Impacts\r\n" + line + "\r\n";
 }
 
@@ -39,8 +40,9 @@ TEST(StoreSchema, AnnualResultsFilesBulkLoadAndReplace) {
     std::string load = "LOAD DATA INFILE '" + path +
                        "' %sINTO TABLE annual_sim FIELDS TERMINATED BY ',' LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES";
     Store().executeSQLStatement(plat::Format(load.c_str(), ""));
-    EXPECT_THAT(Rows(Store(), "SELECT ImpactID, time_stamp, unit1val, base070, impact150 FROM annual_sim "
-                              "WHERE ImpactID = 'IMP-LOAD'"),
+    EXPECT_THAT(Rows(Store(),
+                     "SELECT ImpactID, time_stamp, unit1val, base070, impact150 FROM annual_sim "
+                     "WHERE ImpactID = 'IMP-LOAD'"),
                 ElementsAre(ElementsAre("IMP-LOAD", "2009-03-14 15:07:09", "29.000000", "0.000000", "330.000000")));
 
     // Without REPLACE a second load of the impact is refused; with it, replaced.
@@ -81,13 +83,15 @@ TEST(StoreSchema, TechnologyJoinAndCompactFormatStatementsRun) {
                                              &count));
     EXPECT_EQ("1", count);
 
-    Store().executeSQLStatement("INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name,"
-                                " tresk2008_divisor_col_name) VALUES ('unit1val', 'unit1val', 'base001')");
+    Store().executeSQLStatement(
+        "INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name,"
+        " tresk2008_divisor_col_name) VALUES ('unit1val', 'unit1val', 'base001')");
     Store().executeSQLStatement(
         "REPLACE INTO energyimpacts ( ImpactID,msr_tech_desc,msr_sub_tech_desc,msr_tech_Index )  ( SELECT "
         "ImpactID,techid,techid,technologies.id FROM annual_sim JOIN technologies USING (techid))");
-    Store().executeSQLStatement("UPDATE energyimpacts JOIN annual_sim USING (ImpactID) SET "
-                                "energyimpacts.unit1val = annual_sim.unit1val/base001");
+    Store().executeSQLStatement(
+        "UPDATE energyimpacts JOIN annual_sim USING (ImpactID) SET "
+        "energyimpacts.unit1val = annual_sim.unit1val/base001");
     EXPECT_THAT(Rows(Store(), "SELECT msr_tech_desc, msr_tech_Index, unit1val FROM energyimpacts"),
                 ElementsAre(ElementsAre("T08-R-TEST", "7", "2.000000")));
 

@@ -26,9 +26,17 @@ using testing_support::WriteFile;
 
 namespace {
 
-const char* const kAllTables[] = {"annual_sim", "annual_wtd", "convert_annual_to_energyimpacts",
-                                  "custombuildingweights", "daytypes", "energyimpacts", "hourly_sim",
-                                  "hourly_wtd", "impacts", "loadshapes", "technologies",
+const char* const kAllTables[] = {"annual_sim",
+                                  "annual_wtd",
+                                  "convert_annual_to_energyimpacts",
+                                  "custombuildingweights",
+                                  "daytypes",
+                                  "energyimpacts",
+                                  "hourly_sim",
+                                  "hourly_wtd",
+                                  "impacts",
+                                  "loadshapes",
+                                  "technologies",
                                   "weightsbyczvintage"};
 
 size_t Dots(const std::string& output) { return std::count(output.begin(), output.end(), '.'); }
@@ -50,8 +58,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -127,8 +137,8 @@ TEST(StoreStartup, BadInstallationFilesLeaveNothingThatPassesForADatabase) {
     fs::remove(myIni);
     auto noIni = RunChild(root.Path(), root.Path());
     EXPECT_EQ(2, noIni.exitCode);
-    EXPECT_THAT(noIni.output, HasSubstr("EXCEPTION Error in createDb() : The server option file " + myIni +
-                                        " does not exist."));
+    EXPECT_THAT(noIni.output,
+                HasSubstr("EXCEPTION Error in createDb() : The server option file " + myIni + " does not exist."));
 
     WriteFile(myIni, goodIni);
     WriteFile(script, "CREATE TABLE annual_sim (ImpactID varchar(10));\nCREATE TABLE broken (;\n");
@@ -186,11 +196,13 @@ TEST(StoreScript, RunsEveryStatementAndReportsTheOneThatFails) {
               "CREATE TABLE one (a varchar(300) DEFAULT 'semi;colon');;\n"
               "-- a comment; with a semicolon\n"
               "CREATE TABLE two (a int); CREATE TABLE three (a int);\n"
-              "INSERT INTO one VALUES ('" + longComment + "');\n"
-              "/* block; comment */ INSERT INTO two VALUES (1)\n");
+              "INSERT INTO one VALUES ('" +
+                  longComment +
+                  "');\n"
+                  "/* block; comment */ INSERT INTO two VALUES (1)\n");
     testing::internal::CaptureStdout();
     Mysql().createDB(folder.Path(), "scripta");
-    EXPECT_EQ("....." , testing::internal::GetCapturedStdout());
+    EXPECT_EQ(".....", testing::internal::GetCapturedStdout());
     EXPECT_EQ(longComment, Scalar(Store(), "SELECT a FROM scripta.one"));
     EXPECT_EQ("1", Scalar(Store(), "SELECT a FROM scripta.two"));
     EXPECT_EQ("0", Scalar(Store(), "SELECT COUNT(*) FROM scripta.three"));

@@ -67,12 +67,12 @@ Vocabulary FixtureVocabulary() {
         k.push_back(Ref("PARENT-SPACE", cmd::kSpace, 10));
         return k;
     };
-    const std::vector<Keyword> wallKeys =
-        withParent(Keywords({"X", "Y", "Z", "HEIGHT", "WIDTH", "AZIMUTH", "TILT", "LOCATION", "POLYGON"}));
-    const std::vector<Keyword> openingKeys = Keywords(
-        {"X", "Y", "HEIGHT", "WIDTH", "SETBACK", "OVERHANG-A", "OVERHANG-B", "OVERHANG-W", "OVERHANG-D",
-         "OVERHANG-ANGLE", "LEFT-FIN-A", "LEFT-FIN-B", "LEFT-FIN-H", "LEFT-FIN-D", "RIGHT-FIN-A", "RIGHT-FIN-B",
-         "RIGHT-FIN-H", "RIGHT-FIN-D"});
+    const std::vector<Keyword> wallKeys = withParent(
+        Keywords({"X", "Y", "Z", "HEIGHT", "WIDTH", "AZIMUTH", "TILT", "LOCATION", "POLYGON"}));
+    const std::vector<Keyword> openingKeys = Keywords({"X", "Y", "HEIGHT", "WIDTH", "SETBACK", "OVERHANG-A",
+                                                       "OVERHANG-B", "OVERHANG-W", "OVERHANG-D", "OVERHANG-ANGLE",
+                                                       "LEFT-FIN-A", "LEFT-FIN-B", "LEFT-FIN-H", "LEFT-FIN-D",
+                                                       "RIGHT-FIN-A", "RIGHT-FIN-B", "RIGHT-FIN-H", "RIGHT-FIN-D"});
 
     set(cmd::kBuildingShade, "BUILDING-SHADE", "B-SH", Keywords({"X", "Y", "Z", "HEIGHT", "WIDTH", "AZIMUTH", "TILT"}));
     Command* space = set(cmd::kSpace, "SPACE", "SP",
@@ -112,9 +112,10 @@ Vocabulary FixtureVocabulary() {
         for (const char* p : pumps) k.push_back(Ref(p, cmd::kPump));
         set(index, name, plat::Format("EQ%d", index), std::move(k));
     };
-    equipment(cmd::kBoiler, "CMD-048", {"HTREC-DW-HEATER", "DESC-LOOP", "HW-LOOP", "PHW-LOOP", "CHW-LOOP", "CW-LOOP",
-                                        "WSE-LOOP", "BBRD-LOOP", "DHW-LOOP", "REFG-CW-LOOP", "ZONE-HW-LOOP",
-                                        "DESC-CHILLER"}, {});
+    equipment(cmd::kBoiler, "CMD-048",
+              {"HTREC-DW-HEATER", "DESC-LOOP", "HW-LOOP", "PHW-LOOP", "CHW-LOOP", "CW-LOOP", "WSE-LOOP", "BBRD-LOOP",
+               "DHW-LOOP", "REFG-CW-LOOP", "ZONE-HW-LOOP", "DESC-CHILLER"},
+              {});
     equipment(cmd::kChiller, "CMD-055", {"HW-LOOP", "BBRD-LOOP", "CHW-LOOP", "CW-LOOP", "WSE-LOOP", "DHW-LOOP"}, {});
     {
         std::vector<Keyword> k = {Code("TYPE", 2065), Ref("AUX-METER", 80), Ref("ELEC-METER", 80),
@@ -164,13 +165,13 @@ Vocabulary FixtureVocabulary() {
     v.commands[cmd::kAlias - 1].sets[0].push_back({"ITEMS", "", 0, 12, 10, cmd::kPump});
 
     v.symbols = {
-        {"CHW", sym::kLoopType, 1},     {"2-PIPE", sym::kLoopType, 2}, {"HTREC", sym::kLoopType, 3},
-        {"HW", sym::kLoopType, 4},      {"2-PIPEH", sym::kLoopType, 5}, {"STEAM", sym::kLoopType, 6},
-        {"WLHP", sym::kLoopType, 7},    {"DHW", sym::kLoopType, 8},    {"CW", sym::kLoopType, 9},
-        {"PRIMARY", sym::kLoopSubtype, 1}, {"SECONDARY", sym::kLoopSubtype, 2},
-        {"SURFACE-1", sym::kSurfaceType, 1}, {"SURFACE-2", sym::kSurfaceType, 2}, {"SURFACE-3", sym::kSurfaceType, 3},
-        {"HX-1", sym::kExchangerType, 1}, {"HX-2", sym::kExchangerType, 2}, {"HX-3", sym::kExchangerType, 3},
-        {"HX-4", sym::kExchangerType, 4}, {"HX-5", sym::kExchangerType, 5},
+        {"CHW", sym::kLoopType, 1},          {"2-PIPE", sym::kLoopType, 2},       {"HTREC", sym::kLoopType, 3},
+        {"HW", sym::kLoopType, 4},           {"2-PIPEH", sym::kLoopType, 5},      {"STEAM", sym::kLoopType, 6},
+        {"WLHP", sym::kLoopType, 7},         {"DHW", sym::kLoopType, 8},          {"CW", sym::kLoopType, 9},
+        {"PRIMARY", sym::kLoopSubtype, 1},   {"SECONDARY", sym::kLoopSubtype, 2}, {"SURFACE-1", sym::kSurfaceType, 1},
+        {"SURFACE-2", sym::kSurfaceType, 2}, {"SURFACE-3", sym::kSurfaceType, 3}, {"HX-1", sym::kExchangerType, 1},
+        {"HX-2", sym::kExchangerType, 2},    {"HX-3", sym::kExchangerType, 3},    {"HX-4", sym::kExchangerType, 4},
+        {"HX-5", sym::kExchangerType, 5},
     };
     return v;
 }

@@ -97,9 +97,9 @@ std::string MeasureAnnualLine(const AnnualLayout& layout, const std::string& tec
                               const std::function<double(int)>& value, const std::string& buildingTypeName) {
     std::string line = "MeasureRun,\"Measure case, synthetic\"";
     for (int field = 3; field <= 16; ++field)
-        line += "," + (field == 9                                 ? techID
+        line += "," + (field == 9                                ? techID
                        : field == 3 && !buildingTypeName.empty() ? buildingTypeName
-                                                                  : plat::Format("measure text %d", field));
+                                                                 : plat::Format("measure text %d", field));
     for (int k = 1; k <= layout.baseImpact; ++k) line += "," + Number(value(k));
     return line;
 }
@@ -201,11 +201,11 @@ std::string CurvatoIniText(const IniValues& overrides) {
     };
     // Summer weekday afternoons, one zone a day apart.
     for (int n = 1; n <= 16; ++n)
-        entries.push_back({"first demand hour", plat::Format("T05_CZ%d", n),
-                           plat::Format("%d", (200 + n - 1) * 24 + 14)});
+        entries.push_back(
+            {"first demand hour", plat::Format("T05_CZ%d", n), plat::Format("%d", (200 + n - 1) * 24 + 14)});
     for (int n = 1; n <= 16; ++n)
-        entries.push_back({"first demand hour", plat::Format("T08_CZ%d", n),
-                           plat::Format("%d", (190 + n - 1) * 24 + 15)});
+        entries.push_back(
+            {"first demand hour", plat::Format("T08_CZ%d", n), plat::Format("%d", (190 + n - 1) * 24 + 15)});
 
     IniValues rest = overrides;
     std::string text;
@@ -276,16 +276,15 @@ Workspace WriteWorkspace(const std::string& folder, const WorkspaceOptions& opti
     auto baseAnnual = [](int k) { return 1000.0 + 10.0 * k; };
     auto impact = [](int k) { return 0.5 * k; };
     const std::string techID = "T08-ILtg-CFL";
-    WriteText(workspace.dataRoot + options.baseFile,
-              HourlyReportText({BaseAnnualLine(options.layout, baseAnnual), options.baseHourlyLines,
-                                options.baseValues}));
+    WriteText(workspace.dataRoot + options.baseFile, HourlyReportText({BaseAnnualLine(options.layout, baseAnnual),
+                                                                       options.baseHourlyLines, options.baseValues}));
     WriteText(workspace.dataRoot + options.measureFile,
-              HourlyReportText({MeasureAnnualLine(options.layout, techID,
-                                                  [&](int k) { return baseAnnual(k) - impact(k); }),
-                                options.measureHourlyLines, options.measureValues}));
+              HourlyReportText(
+                  {MeasureAnnualLine(options.layout, techID, [&](int k) { return baseAnnual(k) - impact(k); }),
+                   options.measureHourlyLines, options.measureValues}));
 
-    workspace.values = {options.calcType,   options.directEU,    "StdDayTypes.txt", "StdReport.txt",
-                        workspace.dataRoot, options.baseFile,    options.measureFile, options.impactID,
+    workspace.values = {options.calcType,    options.directEU,    "StdDayTypes.txt",   "StdReport.txt",
+                        workspace.dataRoot,  options.baseFile,    options.measureFile, options.impactID,
                         options.loadShapeID, options.referenceID, options.scaleBasis};
     return workspace;
 }

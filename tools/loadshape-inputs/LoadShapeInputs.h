@@ -102,8 +102,8 @@ struct WorkspaceOptions {
 };
 
 struct Workspace {
-    std::string folder;       // the processor's folder (Curvato.ini, DayTypeDefs/, ...)
-    std::string dataRoot;     // folder/data/
+    std::string folder;    // the processor's folder (Curvato.ini, DayTypeDefs/, ...)
+    std::string dataRoot;  // folder/data/
     std::string iniPath;
     // The eleven values of the command line, as the controller passes them.
     std::vector<std::string> values;

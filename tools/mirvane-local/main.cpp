@@ -29,8 +29,7 @@ int main() {
         const std::string password = "local-" + std::to_string(rd()) + std::to_string(rd());
         mirvane_testing::LocalPostgres server;
         server.CreateDatabase("tresk_mirvane", {{"mirvaneviewer", password}},
-                              {std::string(MIRVANE_DB_DIR) + "/schema.sql",
-                               std::string(MIRVANE_DB_DIR) + "/seed.sql"});
+                              {std::string(MIRVANE_DB_DIR) + "/schema.sql", std::string(MIRVANE_DB_DIR) + "/seed.sql"});
         const std::string folder = server.Folder() + "/program";
         std::filesystem::create_directory(folder);
         const std::string program = folder + "/MirvaneViewer";
@@ -45,8 +44,7 @@ int main() {
         put("Server", "DefaultUserPassword", password);
         put("Server", "PrivateKeyName", "quilbonext");
         chmod(ini.c_str(), 0600);
-        std::printf("PostgreSQL with the sample database on 127.0.0.1:%d; starting MirvaneViewer\n",
-                    server.Port());
+        std::printf("PostgreSQL with the sample database on 127.0.0.1:%d; starting MirvaneViewer\n", server.Port());
         std::fflush(stdout);
         pid_t viewer = mirvane_testing::StartBackground({program}, folder + "/viewer.log");
         if (viewer < 0) throw std::runtime_error("MirvaneViewer did not start");

@@ -9,7 +9,8 @@ namespace resultfiles {
 
 std::string Int32(std::int32_t v) {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     return s;
 }
 
@@ -175,7 +176,8 @@ std::pair<std::int32_t, std::int32_t> PackWeather(int v1, int v2, int v3, int v4
 
 std::string FilterDataText(std::int32_t version, const std::string& name, const std::array<std::int32_t, 61>& words) {
     std::string text = "; filter\n" + plat::Format("%d\n\"%s\"\n", version, name.c_str());
-    for (int w = 14; w <= 60; ++w) text += plat::Format("%d%s", words[static_cast<size_t>(w)], w % 10 == 0 ? "\n" : " ");
+    for (int w = 14; w <= 60; ++w)
+        text += plat::Format("%d%s", words[static_cast<size_t>(w)], w % 10 == 0 ? "\n" : " ");
     return text + "\n";
 }
 

@@ -40,9 +40,7 @@ loadshape_inputs::HourlyValues Scaled(loadshape_inputs::HourlyValues values, dou
 
 }  // namespace
 
-std::string RunFolder(const std::string& library, const std::string& runID) {
-    return plat::JoinPath(library, runID);
-}
+std::string RunFolder(const std::string& library, const std::string& runID) { return plat::JoinPath(library, runID); }
 
 std::string ResultFileName(const std::string& runID) { return runID + ".csv"; }
 
@@ -79,8 +77,7 @@ bool WriteRun(const std::string& library, const std::string& runID, const Librar
                                        loadshape_inputs::HourlyReportText(report));
 }
 
-bool WriteLibrary(const std::string& library, const std::vector<std::string>& runIDs,
-                  const LibraryOptions& options) {
+bool WriteLibrary(const std::string& library, const std::vector<std::string>& runIDs, const LibraryOptions& options) {
     bool ok = true;
     for (const auto& id : runIDs) ok = WriteRun(library, id, options) && ok;
     return ok;

@@ -74,10 +74,9 @@ std::string RecordLine(bool residential, int number, const Measure& m) {
     };
     auto hvacFlags = [&](int first, int from, int to) {
         for (int p = from; p <= to; ++p)
-            col[first + p - from] =
-                Flag(p < static_cast<int>(ids.m_cHVAC.m_saValues.size()) &&
-                     !ids.m_cHVAC.m_saValues[static_cast<size_t>(p)].empty() &&
-                     Has(m.hvacs, ids.m_cHVAC.m_saValues[static_cast<size_t>(p)]));
+            col[first + p - from] = Flag(p < static_cast<int>(ids.m_cHVAC.m_saValues.size()) &&
+                                         !ids.m_cHVAC.m_saValues[static_cast<size_t>(p)].empty() &&
+                                         Has(m.hvacs, ids.m_cHVAC.m_saValues[static_cast<size_t>(p)]));
     };
     int next;
     if (residential) {
@@ -85,7 +84,8 @@ std::string RecordLine(bool residential, int number, const Measure& m) {
         col[44] = buildingFlag("MFM");
         vintageFlags(45);
         col[53] = buildingFlag("DMO");
-        for (int i = 0; i < 5; ++i) col[54 + i] = Flag(Has(m.vintages, kMobileHomeVintages[i]) && *kMobileHomeVintages[i]);
+        for (int i = 0; i < 5; ++i)
+            col[54 + i] = Flag(Has(m.vintages, kMobileHomeVintages[i]) && *kMobileHomeVintages[i]);
         hvacFlags(59, 0, 3);
         next = 63;
     } else {
@@ -118,19 +118,15 @@ std::string RecordLine(bool residential, int number, const Measure& m) {
     return col.Line();
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    return loadshape_inputs::WriteText(path, text);
-}
+bool WriteFile(const std::string& path, const std::string& text) { return loadshape_inputs::WriteText(path, text); }
 
 // Makes a results library file readable as a combined output file too: a
 // format line, the "Run Case" heading and the hourly column names.
 std::string AsCombinedOutput(std::string text) {
     const std::string title = "Simvra hourly report (synthetic)\r\n";
-    if (text.compare(0, title.size(), title) == 0)
-        text.insert(title.size(), "Format Version:,2\r\n");
+    if (text.compare(0, title.size(), title) == 0) text.insert(title.size(), "Format Version:,2\r\n");
     text = plat::ReplaceAll(text, "\r\n-,-,kWh / therms\r\n", "\r\n-,-,kWh / therms,Run Case\r\n");
-    text = plat::ReplaceAll(text, "order\r\nkW\r\n",
-                            "order\r\nCooling,Heating,Measure,Total,DayType,COOL kW\r\n");
+    text = plat::ReplaceAll(text, "order\r\nkW\r\n", "order\r\nCooling,Heating,Measure,Total,DayType,COOL kW\r\n");
     return text;
 }
 
@@ -157,24 +153,20 @@ std::string MeasureListText(bool residential, const std::vector<Measure>& measur
     return text;
 }
 
-std::string SymbolTableText(const std::vector<Measure>& residential,
-                            const std::vector<Measure>& nonResidential) {
+std::string SymbolTableText(const std::vector<Measure>& residential, const std::vector<Measure>& nonResidential) {
     std::string text = "; measure symbols\r\n1,1\r\n-1\r\n";
     int number = 1;
     for (int group : {1, 2})
         for (const Measure& m : group == 1 ? residential : nonResidential) {
             const int id = 100 * number;
-            text += plat::Format("%d,%d,Symbols,%d,%s,%d,%s,%d,%s\r\n", number, group, id + 1,
-                                 m.symbol1.c_str(), id + 2, m.symbol2.c_str(), id + 3,
-                                 m.symbol3.c_str());
+            text += plat::Format("%d,%d,Symbols,%d,%s,%d,%s,%d,%s\r\n", number, group, id + 1, m.symbol1.c_str(),
+                                 id + 2, m.symbol2.c_str(), id + 3, m.symbol3.c_str());
             ++number;
         }
     return text + "-1\r\n";
 }
 
-std::string BldgHVACTableText() {
-    return "; building type, HVAC type, applicable\r\n-99,-99,1\r\n";
-}
+std::string BldgHVACTableText() { return "; building type, HVAC type, applicable\r\n-99,-99,1\r\n"; }
 
 std::string TstatWeightTableText() {
     return "; building type, vintage, climate zone, weights of variants 1 to 5\r\n"
@@ -189,8 +181,7 @@ loadshape_inputs::AnnualLayout ResultLayout() {
     return layout;
 }
 
-bool WriteResultsLibrary(const std::string& library, const std::vector<std::string>& runIDs,
-                         int hourlyLines) {
+bool WriteResultsLibrary(const std::string& library, const std::vector<std::string>& runIDs, int hourlyLines) {
     results_library::LibraryOptions options;
     options.hourlyLines = hourlyLines;
     options.layout = ResultLayout();
@@ -321,23 +312,27 @@ std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options
                 for (const std::string& key : keys)
                     for (const std::string& v : vintages) {
                         double weight = 0.0;
-                        if (!selected.empty() && v == selected.front()) weight = selected.size() == 1 ? 1.0 : first;
-                        else if (selected.size() > 1 && v == selected.back()) weight = 1.0 - first;
-                        sql.push_back("REPLACE INTO weightsbyczvintage VALUES ('" + mode + "','CZ" + zone + "','" +
-                                      v + "','" + key + "'," + plat::Format("%g", weight) + ")");
+                        if (!selected.empty() && v == selected.front())
+                            weight = selected.size() == 1 ? 1.0 : first;
+                        else if (selected.size() > 1 && v == selected.back())
+                            weight = 1.0 - first;
+                        sql.push_back("REPLACE INTO weightsbyczvintage VALUES ('" + mode + "','CZ" + zone + "','" + v +
+                                      "','" + key + "'," + plat::Format("%g", weight) + ")");
                     }
     }
     for (const auto* list : {&options.residential, &options.nonResidential})
         for (const Measure& m : *list)
-            sql.push_back("REPLACE INTO technologies (techid, UnitCalcType1CA, UnitCalcType2CA, ImpFld1A, ImpFld2A, "
-                          "ImpCst1CA, ImpCst2CA, CustBasDesc_CA, CustBasDesc_CD5, CustBasDesc_CD8, CustBasDesc_MA) "
-                          "VALUES ('" + m.techID + "','Calc1-CA','Calc2-CA','impact001','impact002','1','1','" +
-                          m.baseCaseDescs[0] + "','" + m.baseCaseDescs[1] + "','" + m.baseCaseDescs[2] + "','" +
-                          m.baseCaseDescs[3] + "')");
+            sql.push_back(
+                "REPLACE INTO technologies (techid, UnitCalcType1CA, UnitCalcType2CA, ImpFld1A, ImpFld2A, "
+                "ImpCst1CA, ImpCst2CA, CustBasDesc_CA, CustBasDesc_CD5, CustBasDesc_CD8, CustBasDesc_MA) "
+                "VALUES ('" +
+                m.techID + "','Calc1-CA','Calc2-CA','impact001','impact002','1','1','" + m.baseCaseDescs[0] + "','" +
+                m.baseCaseDescs[1] + "','" + m.baseCaseDescs[2] + "','" + m.baseCaseDescs[3] + "')");
     sql.push_back("DELETE FROM convert_annual_to_energyimpacts");
-    sql.push_back("INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name, "
-                  "tresk2008_divisor_col_name) VALUES ('kwh_savings','impact001','unit1val'),"
-                  "('kw_savings','impact002','unit1val'),('therm_savings','impact003','unit2val')");
+    sql.push_back(
+        "INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name, "
+        "tresk2008_divisor_col_name) VALUES ('kwh_savings','impact001','unit1val'),"
+        "('kw_savings','impact002','unit1val'),('therm_savings','impact003','unit2val')");
     return sql;
 }
 
@@ -345,13 +340,11 @@ std::string ListFile(const Workspace& workspace, const std::string& name) {
     return plat::JoinPath(workspace.listsDir, name);
 }
 
-bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
-                    Workspace& w) {
+bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options, Workspace& w) {
     w.folder = folder;
     w.programDir = plat::JoinPath(folder, "program");
     w.programPath = plat::JoinPath(w.programDir, "Kestrun");
-    w.userDataDir = options.userDataDir.empty() ? plat::JoinPath(folder, "userdata")
-                                                : options.userDataDir;
+    w.userDataDir = options.userDataDir.empty() ? plat::JoinPath(folder, "userdata") : options.userDataDir;
     w.appDataDir = plat::JoinPath(w.userDataDir, "Tresk_v3_0");
     w.runsDir = plat::JoinPath(folder, "runs");
     w.copyDir = plat::JoinPath(folder, "copies");
@@ -362,30 +355,29 @@ bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
     w.batchFile = ListFile(w, "BatchFile.csv");
 
     std::error_code ec;
-    for (const std::string* dir : {&w.programDir, &w.appDataDir, &w.runsDir, &w.listsDir,
-                                   &w.curvatoDir})
+    for (const std::string* dir : {&w.programDir, &w.appDataDir, &w.runsDir, &w.listsDir, &w.curvatoDir})
         fs::create_directories(*dir, ec);
     fs::create_directories(plat::JoinPath(w.curvatoDir, "Logs"), ec);
 
     bool ok = !ec;
     if (!options.storeTemplateDir.empty()) {
-        fs::copy(options.storeTemplateDir, w.appDataDir,
-                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+        fs::copy(options.storeTemplateDir, w.appDataDir, fs::copy_options::recursive | fs::copy_options::skip_existing,
+                 ec);
         ok = !ec && ok;
     }
     auto program = [&](const char* name) { return plat::JoinPath(w.programDir, name); };
     ok = WriteFile(program("Tresk08MeasureList_Res.csv"), MeasureListText(true, options.residential)) && ok;
-    ok = WriteFile(program("Tresk08MeasureList_NonRes.csv"),
-                   MeasureListText(false, options.nonResidential)) && ok;
-    ok = WriteFile(program("T08MeasureSymbols.csv"),
-                   SymbolTableText(options.residential, options.nonResidential)) && ok;
+    ok = WriteFile(program("Tresk08MeasureList_NonRes.csv"), MeasureListText(false, options.nonResidential)) && ok;
+    ok = WriteFile(program("T08MeasureSymbols.csv"), SymbolTableText(options.residential, options.nonResidential)) &&
+         ok;
     ok = WriteFile(program("BldgHVACSysApplic.csv"), BldgHVACTableText()) && ok;
     ok = WriteFile(program("Tresk08_ResTstatWtg.csv"), TstatWeightTableText()) && ok;
 
     // The stand-in engine's folder and library.
     ok = results_library::WriteStandInSettings(program("Simvra"), w.libraryDir) && ok;
-    ok = WriteResultsLibrary(w.libraryDir, SimulatedRunIDs(options.selection, options.residential,
-                                                           options.nonResidential)) && ok;
+    ok = WriteResultsLibrary(w.libraryDir,
+                             SimulatedRunIDs(options.selection, options.residential, options.nonResidential)) &&
+         ok;
 
     // The load-shape processor's folder.
     const loadshape_inputs::AnnualLayout layout = ResultLayout();
@@ -393,12 +385,14 @@ bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
                    loadshape_inputs::CurvatoIniText(
                        {{{"general", "Arvolo_Strings"}, std::to_string(layout.strings)},
                         {{"general", "Arvolo_Params"}, std::to_string(layout.params)},
-                        {{"general", "Arvolo_BaseImpact"}, std::to_string(layout.baseImpact)}})) && ok;
+                        {{"general", "Arvolo_BaseImpact"}, std::to_string(layout.baseImpact)}})) &&
+         ok;
     ok = WriteFile(plat::JoinPath(w.curvatoDir, "DayTypeDefs/StdDayTypes.txt"),
-                   loadshape_inputs::DayTypeDefinitionText()) && ok;
+                   loadshape_inputs::DayTypeDefinitionText()) &&
+         ok;
     ok = WriteFile(plat::JoinPath(w.curvatoDir, "ReportDefs/StdReport.txt"),
-                   loadshape_inputs::ReportDefinitionText(
-                       loadshape_inputs::StandardReportDefinition())) && ok;
+                   loadshape_inputs::ReportDefinitionText(loadshape_inputs::StandardReportDefinition())) &&
+         ok;
     if (!options.curvatoProgram.empty()) {
         const std::string target = plat::JoinPath(w.curvatoDir, "Curvato");
         fs::copy_file(options.curvatoProgram, target, fs::copy_options::overwrite_existing, ec);
@@ -411,8 +405,7 @@ bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
         {{"preferences", "KesDebugLevel"}, "1"},
         {{"preferences", "IncludePhase1Measures"}, "TRUE"},
         {{"preferences", "ConnectToMysqlDBase"}, options.connectToDatabase ? "TRUE" : "FALSE"},
-        {{"preferences", "OverwriteMysqlDBaseRecords"},
-         options.overwriteDatabaseRecords ? "TRUE" : "FALSE"},
+        {{"preferences", "OverwriteMysqlDBaseRecords"}, options.overwriteDatabaseRecords ? "TRUE" : "FALSE"},
         {{"preferences", "LoadshapesDataBaseFieldComment"}, "sample workspace"},
         {{"paths", "CurvatoRunDir"}, w.curvatoDir},
         {{"paths", "RemoteIniFileDir"}, plat::JoinPath(folder, "selections")},

@@ -29,28 +29,26 @@ struct Measure {
     std::string endUse = "none";  // direct end-use applicability
     std::string exceptionKey1 = "-";
     std::string exceptionKey2 = "-";
-    std::array<std::string, 5> perfTexts;          // written into batch lines
-    std::array<int, 4> paramsToSubtract{};         // per base case CAv, C05, C08, MAv
-    std::vector<std::string> buildingTypes;        // applicable building types
-    int buildingFlag = 1;                          // 2: code cases of existing vintages run as CB8
-    std::vector<std::string> vintages;             // "75" .. "N8", "M72" .. "M06"
-    std::vector<std::string> hvacs;                // applicable HVAC types
-    std::array<int, 5> caseFlags{1, 1, 1, 1, 1};   // CAv, C05, C08, MAv, Msr (2: code-case measure)
+    std::array<std::string, 5> perfTexts;         // written into batch lines
+    std::array<int, 4> paramsToSubtract{};        // per base case CAv, C05, C08, MAv
+    std::vector<std::string> buildingTypes;       // applicable building types
+    int buildingFlag = 1;                         // 2: code cases of existing vintages run as CB8
+    std::vector<std::string> vintages;            // "75" .. "N8", "M72" .. "M06"
+    std::vector<std::string> hvacs;               // applicable HVAC types
+    std::array<int, 5> caseFlags{1, 1, 1, 1, 1};  // CAv, C05, C08, MAv, Msr (2: code-case measure)
     std::string calcType = "Standard";
     std::array<float, 4> scaleBasis{1.0f, 1.0f, 1.0f, 1.0f};
-    std::array<std::string, 4> refTechIDs;         // empty: none
-    std::array<std::string, 4> loadShapeTechIDs;   // empty: the measure's own
-    std::array<std::string, 4> loadShapeCases;     // empty: the base case itself
-    std::array<std::string, 5> baseCaseDescs{"base case 1", "base case 2", "base case 3", "base case 4",
-                                             "base case 5"};
+    std::array<std::string, 4> refTechIDs;        // empty: none
+    std::array<std::string, 4> loadShapeTechIDs;  // empty: the measure's own
+    std::array<std::string, 4> loadShapeCases;    // empty: the base case itself
+    std::array<std::string, 5> baseCaseDescs{"base case 1", "base case 2", "base case 3", "base case 4", "base case 5"};
 };
 
 // A measure list file; residential lists fill only the residential columns.
 std::string MeasureListText(bool residential, const std::vector<Measure>& measures);
 // "T08MeasureSymbols.csv" with one entry per measure (group 1 residential, 2
 // non-residential).
-std::string SymbolTableText(const std::vector<Measure>& residential,
-                            const std::vector<Measure>& nonResidential);
+std::string SymbolTableText(const std::vector<Measure>& residential, const std::vector<Measure>& nonResidential);
 // "BldgHVACSysApplic.csv": every building type and HVAC pair applicable.
 std::string BldgHVACTableText();
 // "Tresk08_ResTstatWtg.csv": the five thermostat variants weighted equally.
@@ -63,8 +61,7 @@ loadshape_inputs::AnnualLayout ResultLayout();
 // The run's result file as the engine leaves it, read both as the
 // load-shape processor's hourly report and as a combined output file (the
 // thermostat weighting's input); kept as <library>/<run ID>/<run ID>.csv.
-bool WriteResultsLibrary(const std::string& library, const std::vector<std::string>& runIDs,
-                         int hourlyLines = 8760);
+bool WriteResultsLibrary(const std::string& library, const std::vector<std::string>& runIDs, int hourlyLines = 8760);
 
 // What the main run selects: codes of each vocabulary. "Wt" among the
 // thermostats stands for the weighted run of variants "1" to "5".
@@ -87,8 +84,7 @@ void Select(CRunID& ids, const Selection& selection);
 // The simulated run IDs of a selection for measures whose applicability
 // holds without code-case or CB8 rules: one per combination and case of the
 // measures that apply; weighted runs ("Wt") are not simulated.
-std::vector<std::string> SimulatedRunIDs(const Selection& selection,
-                                         const std::vector<Measure>& residential,
+std::vector<std::string> SimulatedRunIDs(const Selection& selection, const std::vector<Measure>& residential,
                                          const std::vector<Measure>& nonResidential);
 
 // The one residential measure of the sample: a clothes washer applicable to
@@ -144,8 +140,7 @@ struct Workspace {
 std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options);
 
 // Writes every file of the workspace under folder; false when one fails.
-bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options,
-                    Workspace& workspace);
+bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options, Workspace& workspace);
 
 // The path of a list file of the workspace ("MissingRunIDs.txt", ...).
 std::string ListFile(const Workspace& workspace, const std::string& name);

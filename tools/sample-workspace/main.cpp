@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("program folder   %s\nper-user data    %s\nresult folders   %s\nlists            %s\n",
-                workspace.programDir.c_str(), workspace.userDataDir.c_str(),
-                workspace.runsDir.c_str(), workspace.listsDir.c_str());
+                workspace.programDir.c_str(), workspace.userDataDir.c_str(), workspace.runsDir.c_str(),
+                workspace.listsDir.c_str());
     return 0;
 }

@@ -20,8 +20,12 @@ namespace {
 using Export = bool (*)(std::string);
 
 const char* const kExports[] = {
-    "Weskor_WeightRun",       "Weskor_ParseTechID",       "Weskor_ParseRunID",
-    "Weskor_ReadCSVFileWriteNewWeightedCSVF", "Weskor_Find5TstatFiles", "Weskor_Weight5TstatFiles",
+    "Weskor_WeightRun",
+    "Weskor_ParseTechID",
+    "Weskor_ParseRunID",
+    "Weskor_ReadCSVFileWriteNewWeightedCSVF",
+    "Weskor_Find5TstatFiles",
+    "Weskor_Weight5TstatFiles",
     "Weskor_Weight5Tstat2MeterFiles",
 };
 
@@ -58,8 +62,9 @@ const std::string kMeasure = "RE-Appl-EffCW-1p8mef-sml-ElecDHW-gasCDryer";
 // The exported set as a whole is checked by Weskor_exports (tests/Weskor.exports).
 TEST_F(WeskorLibrary, CallersFindTheEntryPointsAndTheMeasureListByTheirCppNames) {
     for (const char* name : kExports) EXPECT_NE(Find(name), nullptr) << name;
-    EXPECT_NE(dlsym(handle_, "_ZN12CMeasureList22ReadMeasureListCSVFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcES"
-                             "aIcEEEP5CFile"),
+    EXPECT_NE(dlsym(handle_,
+                    "_ZN12CMeasureList22ReadMeasureListCSVFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcES"
+                    "aIcEEEP5CFile"),
               nullptr);
 }
 

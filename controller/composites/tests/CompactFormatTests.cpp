@@ -29,12 +29,14 @@ public:
     static void Convert(const std::string& compact, const std::string& annual, const std::string& divisor) {
         Store().executeSQLStatement(
             "INSERT INTO convert_annual_to_energyimpacts (cmpt_format_col_name, tresk2008_col_name, "
-            "tresk2008_divisor_col_name) VALUES ('" + compact + "', '" + annual + "', '" + divisor + "')");
+            "tresk2008_divisor_col_name) VALUES ('" +
+            compact + "', '" + annual + "', '" + divisor + "')");
     }
     // An energyimpacts row of an earlier run, which a failed run must leave alone.
     static void EarlierRow() {
         Store().executeSQLStatement(
-            "INSERT INTO energyimpacts (ImpactID, msr_tech_desc, msr_tech_Index, kwh_savings) VALUES ('I1', 'old', 1, 99)");
+            "INSERT INTO energyimpacts (ImpactID, msr_tech_desc, msr_tech_Index, kwh_savings) VALUES ('I1', 'old', 1, "
+            "99)");
     }
 };
 
@@ -48,8 +50,9 @@ TEST_F(CompactFormat, FillsRowsOfBothAnnualTablesFromTheConversionRows) {
     EarlierRow();
     TestLog log;
     ASSERT_TRUE(compact_format::ConvertT08ToCompactMsrFormat(&Global(), log.File(), 3)) << log.Text();
-    EXPECT_EQ(Rows(kSelect), (std::vector<std::vector<std::string>>{
-                                 kRow, {"W1", "U", "U", "8", "1.000000", "10.000000", "4.500000", ""}}));
+    EXPECT_EQ(Rows(kSelect),
+              (std::vector<std::vector<std::string>>{kRow,
+                                                     {"W1", "U", "U", "8", "1.000000", "10.000000", "4.500000", ""}}));
     EXPECT_EQ(log.Text(), "");
 }
 
@@ -59,13 +62,17 @@ TEST_F(CompactFormat, FailuresLeaveEnergyImpactsAsItWas) {
         std::vector<std::vector<std::string>> conversions;
         std::string logged;
     } cases[] = {
-        {"a name that is no column", {{"kwh_savings", "impact001`; DROP TABLE technologies; --", "NULL"}},
+        {"a name that is no column",
+         {{"kwh_savings", "impact001`; DROP TABLE technologies; --", "NULL"}},
          "is not a column of table annual_sim"},
-        {"a compact name that is no column", {{"kwh_savings; DROP TABLE x", "impact001", "NULL"}},
+        {"a compact name that is no column",
+         {{"kwh_savings; DROP TABLE x", "impact001", "NULL"}},
          "is not a column of table energyimpacts"},
-        {"a divisor that is no column", {{"kw_savings", "impact002", "base001 OR 1=1"}},
+        {"a divisor that is no column",
+         {{"kw_savings", "impact002", "base001 OR 1=1"}},
          "is not a column of table annual_sim"},
-        {"an empty conversion table", {},
+        {"an empty conversion table",
+         {},
          "UpdateEnergyImpactTableRows Failed to get conversion values rows from convert_annual_to_energyimpacts table  "
          "for input annual table =  annual_sim with incorrect number records returned iNumRec = 0 \r\n"},
     };
@@ -105,5 +112,6 @@ TEST_F(CompactFormat, StepsCanRunAlone) {
 TEST(CompactFormatWithoutStore, OneLogLineAndFalse) {
     TestLog log;
     EXPECT_FALSE(compact_format::ConvertT08ToCompactMsrFormat(nullptr, log.File(), 3));
-    EXPECT_EQ(log.Text().substr(23), "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
+    EXPECT_EQ(log.Text().substr(23),
+              "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
 }

@@ -71,8 +71,8 @@ protected:
 
     // The file of a composite of shapes one-hot in hours 1 and 2.
     static std::string Golden(const std::string& first, const std::string& second, char delimiter) {
-        std::string t = "H1\r\nH2\r\nH3\r\nH4\r\nH5\r\n" + plat::Format("%12s%c\r\n%12s%c\r\n", first.c_str(), delimiter,
-                                                                        second.c_str(), delimiter);
+        std::string t = "H1\r\nH2\r\nH3\r\nH4\r\nH5\r\n" +
+                        plat::Format("%12s%c\r\n%12s%c\r\n", first.c_str(), delimiter, second.c_str(), delimiter);
         for (int h = 3; h <= 8760; ++h) t += std::string("0") + delimiter + "\r\n";
         return t;
     }
@@ -92,9 +92,9 @@ TEST_F(Composites, FormatOneStoresTheWeightedRecordAndLoadShape) {
         EXPECT_EQ(Scalar("select impact002 from annual_wtd where ImpactID = 'Comp1'"), "1.000000");
         EXPECT_EQ(results_store_test::Rows("select bldgtype, sched, Vint, datasource, LoadshapeID, comment from "
                                            "annual_wtd where ImpactID = 'Comp1'"),
-                  (std::vector<std::vector<std::string>>{{"Office", "Multiple CompMeas Wtd",
-                                                          "CompositeMeasure Wtd Vintage", "2", "Comp1",
-                                                          comment.empty() ? "Created by Varnholt Weighting" : comment}}));
+                  (std::vector<std::vector<std::string>>{
+                      {"Office", "Multiple CompMeas Wtd", "CompositeMeasure Wtd Vintage", "2", "Comp1",
+                       comment.empty() ? "Created by Varnholt Weighting" : comment}}));
         const std::vector<double> shape = ReadShape("hourly_wtd", "Comp1");
         ASSERT_EQ(shape.size(), 8760u);
         EXPECT_DOUBLE_EQ(shape[0], 0.75);
@@ -103,8 +103,9 @@ TEST_F(Composites, FormatOneStoresTheWeightedRecordAndLoadShape) {
     }
     EXPECT_EQ(Scalar("select count(*) from annual_wtd where ImpactID = 'Comp1'"), "1");
     EXPECT_EQ(ReadFile(missingPath), "");
-    EXPECT_EQ(status.m_strText, "Completed,Total Number Of ImpactIDs = 2 \nNumber Of ImpactIDs Complete = 2 \n"
-                                "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 0 \n");
+    EXPECT_EQ(status.m_strText,
+              "Completed,Total Number Of ImpactIDs = 2 \nNumber Of ImpactIDs Complete = 2 \n"
+              "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 0 \n");
     EXPECT_EQ(elapsed.m_strText.rfind("Adding Arbitrary  Weighted Impacts To mysql databaseElapsed Time = ", 0), 0u);
     EXPECT_EQ(progress.m_nPos, 100);
     EXPECT_EQ(parent.m_naDialogTemplates, (std::vector<int>{229, 229}));
@@ -145,7 +146,8 @@ TEST_F(Composites, AMissingMemberStoresNothing) {
     EXPECT_EQ(Scalar("select comment from annual_wtd where ImpactID = 'Comp1'"), "earlier");
     EXPECT_DOUBLE_EQ(ReadShape("hourly_wtd", "Comp1").at(2), 1.0);
     EXPECT_NE(status.m_strText.find("Number Of ImpactIDs Missing = 1 \n"), std::string::npos);
-    EXPECT_NE(LogText().find("WeightArbitraryImpacts Failed to read impacts,loadshape for CompositeMeas ImpactID Comp1  \n"),
+    EXPECT_NE(LogText().find(
+                  "WeightArbitraryImpacts Failed to read impacts,loadshape for CompositeMeas ImpactID Comp1  \n"),
               std::string::npos);
     EXPECT_TRUE(parent.m_bEnabled);
 

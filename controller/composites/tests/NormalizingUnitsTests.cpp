@@ -20,9 +20,10 @@ protected:
         weighter->m_iCancelPollPauseMs = 0;
         weighter->m_iUpdatePauseMs = 0;
         Exec("delete from technologies");
-        Exec("insert into technologies (id, techid, ImpFld1A, ImpFld1B, ImpFld2A, ImpFld2B) values "
-             "(7, 'T', 'impact001', 'impact002', 'impact001', 'impact002'), "
-             "(8, 'U', 'impact001', 'impact002', 'impact001', 'impact002')");
+        Exec(
+            "insert into technologies (id, techid, ImpFld1A, ImpFld1B, ImpFld2A, ImpFld2B) values "
+            "(7, 'T', 'impact001', 'impact002', 'impact001', 'impact002'), "
+            "(8, 'U', 'impact001', 'impact002', 'impact001', 'impact002')");
         for (const char* tech : {"T", "U"})
             for (const char* baseCase : kBaseCases)
                 Exec(std::string("insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002, "
@@ -74,15 +75,16 @@ TEST_F(NormalizingUnits, UpdateQueriesByTypeUnitAndCase) {
         {0, 1, "CAv", "ImpCst1CA", "3",
          "update annual_sim set unit1val = ((`impact001` * `impact002`) /   3.0000 )" + ca, nullptr},
         {4, 2, "C08", "ImpCst2CD8", "2",
-         "update annual_sim set unit2val = ((`impact001`) /   2.0000 ) WHERE techid = 'T' AND basecase='2008 Code/Standard'",
+         "update annual_sim set unit2val = ((`impact001`) /   2.0000 ) WHERE techid = 'T' AND basecase='2008 "
+         "Code/Standard'",
          nullptr},
         {7, 1, "CB8", "ImpCst1CD5", "5",
          "update annual_sim set unit1val = (  5.0000 ) WHERE techid = 'T' AND basecase='2005 and 2008 Code/Standard'",
          nullptr},
-        {0, 1, "CAv", "ImpCst1CA", "0.0001", "update annual_sim set unit1val = 1.0 where techid = 'T' AND basecase='Customer Average'",
-         nullptr},
-        {0, 1, "CAv", "ImpCst1CA", "na", "update annual_sim set unit1val = 1.0 where techid = 'T' AND basecase='Customer Average'",
-         nullptr},
+        {0, 1, "CAv", "ImpCst1CA", "0.0001",
+         "update annual_sim set unit1val = 1.0 where techid = 'T' AND basecase='Customer Average'", nullptr},
+        {0, 1, "CAv", "ImpCst1CA", "na",
+         "update annual_sim set unit1val = 1.0 where techid = 'T' AND basecase='Customer Average'", nullptr},
         {0, 1, "CAv", "ImpCst1CA", "0.00011",
          "update annual_sim set unit1val = ((`impact001` * `impact002`) /   0.0001 )" + ca, nullptr},
         {6, 1, "CAv", "ImpCst1CA", "1000", "update annual_sim set unit1val = (1000.0000 )" + ca, nullptr},
@@ -110,9 +112,9 @@ TEST_F(NormalizingUnits, UpdateQueriesByTypeUnitAndCase) {
 TEST_F(NormalizingUnits, UnitsByTechIDFollowTheTechnologiesRow) {
     SetTypes();
 
-    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true,
-                                                             "annual_sim"));
-    EXPECT_EQ(Annual("unit1val", "Customer Average"), "3.000000");  // 2 * 6 / 4
+    ASSERT_TRUE(
+        weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true, "annual_sim"));
+    EXPECT_EQ(Annual("unit1val", "Customer Average"), "3.000000");    // 2 * 6 / 4
     EXPECT_EQ(Annual("unit2val", "2008 Code/Standard"), "0.500000");  // 2 / the 2008 constant
     EXPECT_EQ(Annual("unit2val", "2005 Code/Standard"), "0.250000");
     EXPECT_EQ(Annual("unit1val", "Market Average"), "7.000000");
@@ -136,8 +138,8 @@ TEST_F(NormalizingUnits, UnitsByTechIDFollowTheTechnologiesRow) {
     // A TechID without rows in the table is not worked on.
     Exec("delete from annual_sim where techid = 'U'");
     parent.m_baHistory.clear();
-    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true,
-                                                             "annual_sim"));
+    ASSERT_TRUE(
+        weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true, "annual_sim"));
     EXPECT_EQ(status.m_strText, "Total Number Of TechIDs = 2 \nTotal Number Of TechIDs Complete = 1\nLast TechID = T");
     EXPECT_EQ(Polls(), 1u);
 }
@@ -147,8 +149,8 @@ TEST_F(NormalizingUnits, ANameFromTechnologiesThatIsNoColumnNeverReachesTheServe
     Set("ImpCst1CA", "4");
     Set("ImpFld1A", "impact001`; DROP TABLE technologies; --");
     EXPECT_EQ(weighter->GenNormUnitUpdateQuery(0, 1, "T", "CAv", &log, "annual_sim", 3), "");
-    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false,
-                                                             "annual_sim"));
+    ASSERT_TRUE(
+        weighter->GenNormalizingUnitValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false, "annual_sim"));
     EXPECT_EQ(Scalar("select count(*) from technologies"), "2");
     EXPECT_EQ(Annual("unit1val", "Customer Average"), "NULL");
     EXPECT_NE(LogText().find("ImpFld1A \"impact001`; DROP TABLE technologies; --\" is not a column of annual_sim"),
@@ -163,8 +165,8 @@ TEST_F(NormalizingUnits, CancelAfterTheFirstTechIDStops) {
     Set("CustBasDesc_CA", "desc", "T");
     Set("CustBasDesc_CA", "desc", "U");
     parent.m_nCancelAfterPolls = 0;
-    EXPECT_FALSE(weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true,
-                                                              "annual_sim"));
+    EXPECT_FALSE(
+        weighter->GenNormalizingUnitValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true, "annual_sim"));
     EXPECT_FALSE(weighter->UpdateBaseCaseDescValuesFromTechID(&log, &status, &elapsed, nullptr, &parent, true, false,
                                                               "annual_sim"));
     EXPECT_TRUE(parent.m_bEnabled);
@@ -193,10 +195,11 @@ TEST_F(NormalizingUnits, BaseCaseDescriptionsByCase) {
     weighter->m_pGlobal = nullptr;
     EXPECT_FALSE(weighter->UpdateBaseCaseDescValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false, false,
                                                               "annual_sim"));
-    EXPECT_NE(LogText().find("UpdateBaseCaseDescValuesFromTechID Failed due to no pointer m_pGlobal to mysql database \n"),
+    EXPECT_NE(LogText().find(
+                  "UpdateBaseCaseDescValuesFromTechID Failed due to no pointer m_pGlobal to mysql database \n"),
               std::string::npos);
-    EXPECT_TRUE(weighter->GenNormalizingUnitValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false,
-                                                             "annual_sim"));
+    EXPECT_TRUE(
+        weighter->GenNormalizingUnitValuesFromTechID(&log, nullptr, nullptr, nullptr, nullptr, false, "annual_sim"));
 }
 
 TEST_F(NormalizingUnits, UnitsFromImpactFieldsBySetBasedUpdates) {
@@ -211,7 +214,7 @@ TEST_F(NormalizingUnits, UnitsFromImpactFieldsBySetBasedUpdates) {
     EXPECT_EQ(Annual("unit2val", "2008 Code/Standard"), "0.500000");
     EXPECT_EQ(Annual("unit1val", "2008 Code/Standard"), "4.000000");  // its own "-CS" constant
     EXPECT_EQ(Annual("unit1val", "Market Average"), "7.000000");
-    EXPECT_EQ(Annual("unit1val", "2005 Code/Standard"), "NULL");  // constant 0 blocks the division
+    EXPECT_EQ(Annual("unit1val", "2005 Code/Standard"), "NULL");           // constant 0 blocks the division
     EXPECT_EQ(Annual("unit1val", "2005 and 2008 Code/Standard"), "NULL");  // "-CS" types never reach CB8
     EXPECT_EQ(Annual("unit1val", "Customer Average", "U"), "NULL");
     EXPECT_TRUE(parent.m_bEnabled);
@@ -224,8 +227,8 @@ TEST_F(NormalizingUnits, UnitsFromImpactFieldsBySetBasedUpdates) {
     // A field name that is no column of the table never reaches the server.
     Exec("update annual_sim set unit1val = NULL");
     Set("ImpFld1A", "impact001`; DROP TABLE technologies; --");
-    ASSERT_TRUE(weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false,
-                                                               "annual_sim"));
+    ASSERT_TRUE(
+        weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false, "annual_sim"));
     EXPECT_EQ(Scalar("select count(*) from technologies"), "2");
     EXPECT_EQ(Annual("unit1val", "Customer Average"), "NULL");
     EXPECT_EQ(Annual("unit1val", "Market Average"), "7.000000");
@@ -233,8 +236,8 @@ TEST_F(NormalizingUnits, UnitsFromImpactFieldsBySetBasedUpdates) {
               std::string::npos);
 
     weighter->m_pGlobal = nullptr;
-    EXPECT_FALSE(weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false,
-                                                                "annual_sim"));
+    EXPECT_FALSE(
+        weighter->GenNormalizingUnitValuesFromImpField(&log, nullptr, nullptr, nullptr, nullptr, false, "annual_sim"));
     EXPECT_FALSE(weighter->GenNormalizingUnitValuesFromImpFldNoGUI(&log, "annual_sim"));
     EXPECT_NE(LogText().find("GenNormalizingUnitValuesFromImpFieldNoGUI Failed to get m_pGlobal pointer to database, "
                              "FATAL ERROR \r\n"),
@@ -266,14 +269,17 @@ TEST_F(NormalizingUnits, UnitsPerImpactKeepEachUnitInItsColumn) {
     EXPECT_EQ(Annual("unit1val", "2008 Code/Standard"), "1.000000");  // divisor not above 0.0001
     EXPECT_EQ(Annual("unit1val", "Market Average"), "NULL");
     EXPECT_EQ(weighter->m_nLoadedOK, 3);
-    EXPECT_NE(LogText().find("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  8  \n"), std::string::npos);
-    EXPECT_EQ(status.m_strText, "Total Number Of ImpactIDsLoaded = 3 \nTotal Number Of ImpactIDs Processed = 10 "
-                                "\nTotal Number Of ImpactIDs In Database 10 \n");
+    EXPECT_NE(LogText().find("CalcAndLoadNormalizingUnits called with invalid iCalcTypeIndex=  8  \n"),
+              std::string::npos);
+    EXPECT_EQ(status.m_strText,
+              "Total Number Of ImpactIDsLoaded = 3 \nTotal Number Of ImpactIDs Processed = 10 "
+              "\nTotal Number Of ImpactIDs In Database 10 \n");
 
     // A refused write is logged and not counted.
     Exec("update annual_sim set unit1val = NULL, unit2val = NULL");
-    Exec("CREATE TRIGGER refuse_annual_updates BEFORE UPDATE ON annual_sim FOR EACH ROW SIGNAL SQLSTATE '45000' "
-         "SET MESSAGE_TEXT = 'update refused by the test'");
+    Exec(
+        "CREATE TRIGGER refuse_annual_updates BEFORE UPDATE ON annual_sim FOR EACH ROW SIGNAL SQLSTATE '45000' "
+        "SET MESSAGE_TEXT = 'update refused by the test'");
     const bool ran = weighter->GenNormalizingUnitValues(&log, nullptr, nullptr, nullptr, nullptr, false, false);
     Exec("DROP TRIGGER refuse_annual_updates");
     EXPECT_TRUE(ran);

@@ -64,16 +64,18 @@ protected:
     void SetUp() override {
         WeightingStoreTest::SetUp();
         Exec("delete from technologies");
-        Exec("insert into technologies (id, techid, ImpFld1A, ImpFld1B, UnitCalcType1CA, ImpCst1CA, UnitCalcType1CD5, "
-             "ImpCst1CD5, UnitCalcType1CD8, ImpCst1CD8, UnitCalcType1MA, ImpCst1MA) values (7, 'T', 'impact001', "
-             "'impact002', 'Calc1-CA', '4', 'Calc2-CA', '4', 'Calc3-CS', '9', 'Calc3-MA', '7')");
+        Exec(
+            "insert into technologies (id, techid, ImpFld1A, ImpFld1B, UnitCalcType1CA, ImpCst1CA, UnitCalcType1CD5, "
+            "ImpCst1CD5, UnitCalcType1CD8, ImpCst1CD8, UnitCalcType1MA, ImpCst1MA) values (7, 'T', 'impact001', "
+            "'impact002', 'Calc1-CA', '4', 'Calc2-CA', '4', 'Calc3-CS', '9', 'Calc3-MA', '7')");
         for (const char* baseCase : {"Customer Average", "2005 Code/Standard", "2008 Code/Standard",
                                      "2005 and 2008 Code/Standard", "Market Average"})
             Exec(std::string("insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002) "
                              "values ('T-") +
                  baseCase + "', 'T', 7, '" + baseCase + "', 2, 6)");
-        Exec("insert into annual_wtd (ImpactID, techid, techindex, basecase, impact001, impact002) values ('W', 'T', "
-             "7, 'Customer Average', 2, 6)");
+        Exec(
+            "insert into annual_wtd (ImpactID, techid, techindex, basecase, impact001, impact002) values ('W', 'T', "
+            "7, 'Customer Average', 2, 6)");
         global = &results_store_test::Global();
         logStart = WorkerLog().size();
         Messages().Clear();
@@ -144,11 +146,13 @@ TEST_F(NormalizingUnitsWorker, EachStartIsOneUpdateOnTheWorkersThreadAndTheConne
     EXPECT_TRUE(sheet.Empty());
 
     const std::string log = WorkerLog();
-    EXPECT_EQ(Count(log, "GenNormalizingUnitValuesFromImpFldNoGUI Starting Time = Adding Normalizing Units To mysql "
-                         "database table = annual_sim\nElapsed Time =     0.00 mins, \n"),
+    EXPECT_EQ(Count(log,
+                    "GenNormalizingUnitValuesFromImpFldNoGUI Starting Time = Adding Normalizing Units To mysql "
+                    "database table = annual_sim\nElapsed Time =     0.00 mins, \n"),
               2u);
-    EXPECT_EQ(Count(log, "GenNormalizingUnitValuesFromImpFldNoGUI FinishingTime = Adding Normalizing Units To mysql "
-                         "database table = annual_sim\r\nElapsed Time = "),
+    EXPECT_EQ(Count(log,
+                    "GenNormalizingUnitValuesFromImpFldNoGUI FinishingTime = Adding Normalizing Units To mysql "
+                    "database table = annual_sim\r\nElapsed Time = "),
               2u);
     EXPECT_EQ(log.find("Last CALCTYPE-3 query"), std::string::npos);  // no per-pair lines
     EXPECT_TRUE(Messages().Texts().empty()) << testing::PrintToString(Messages().Texts());
@@ -192,7 +196,6 @@ TEST_F(NormalizingUnitsWorker, KillDuringAnUpdateStopsItAtTheNextStopPoint) {
     const std::string log = WorkerLog();
     EXPECT_NE(log.find("GenNormalizingUnitValuesFromImpFldNoGUI Starting Time"), std::string::npos);
     EXPECT_EQ(log.find("FinishingTime"), std::string::npos);
-
 }
 
 TEST_F(NormalizingUnitsWorker, AFailedUpdatePostsDoneThenKilledWithoutAKill) {
@@ -202,8 +205,9 @@ TEST_F(NormalizingUnitsWorker, AFailedUpdatePostsDoneThenKilledWithoutAKill) {
     EXPECT_TRUE(results_store_test::Store().isConnected());
     Handle(WM_GEN_NU_KILLED);
     EXPECT_FALSE(workers->IsGenNUWorkerRunning());
-    EXPECT_NE(WorkerLog().find("GenNormalizingUnitValuesFromImpFld Failed to Find BaseCase String for impacts table for "
-                               "Case =  MAv  \r\n"),
+    EXPECT_NE(WorkerLog().find(
+                  "GenNormalizingUnitValuesFromImpFld Failed to Find BaseCase String for impacts table for "
+                  "Case =  MAv  \r\n"),
               std::string::npos);
 
     // Without a store the run fails before its walk, the same way.
@@ -296,7 +300,7 @@ TEST_F(RecalcWorker, ANewStartRestartsTheSumAndAKillStopsIt) {
     std::vector<int> killed = Steps(1, 10);
     killed.push_back(0);
     EXPECT_EQ(HandleSum(), killed);
-    workers.StopRecalcThread();  // the worker has ended: returns at once
+    workers.StopRecalcThread();      // the worker has ended: returns at once
     EXPECT_EQ(workers.m_nSum, 105);  // the stopped sum stores nothing
     EXPECT_TRUE(sheet.Empty());
 }

@@ -21,28 +21,27 @@ struct Definition {
     std::string path = dir / "composite.csv";
     CCompositeMeasure composite;
 
-    bool Read(const std::string& content)
-    {
+    bool Read(const std::string& content) {
         WriteFile(path, content);
         Messages().Clear();
         return composite.ReadCompositeMeasureFile(path);
     }
 };
 
-TEST(CompositeMeasure, FormatOneKeepsMembersAboveTheThreshold)
-{
+TEST(CompositeMeasure, FormatOneKeepsMembersAboveTheThreshold) {
     Definition d;
-    ASSERT_TRUE(d.Read("; composite definition\r\n"
-                       "Format Version,1\r\n"
-                       "T08-Comp-New,New composite text\r\n"
-                       "T08-A,0.5,Member A\r\n"
-                       "; T08-X,0.9,commented out\r\n"
-                       "\r\n"
-                       "T08-B,0.000001,at the threshold\r\n"
-                       "T08-C,2e-6,\"tiny, but kept\"\r\n"
-                       "T08-A,0.25,Member A again\r\n"
-                       "-1\r\n"
-                       "T08-D,0.5,after the end\r\n"))
+    ASSERT_TRUE(
+        d.Read("; composite definition\r\n"
+               "Format Version,1\r\n"
+               "T08-Comp-New,New composite text\r\n"
+               "T08-A,0.5,Member A\r\n"
+               "; T08-X,0.9,commented out\r\n"
+               "\r\n"
+               "T08-B,0.000001,at the threshold\r\n"
+               "T08-C,2e-6,\"tiny, but kept\"\r\n"
+               "T08-A,0.25,Member A again\r\n"
+               "-1\r\n"
+               "T08-D,0.5,after the end\r\n"))
         << (Messages().Texts().empty() ? "" : Messages().Texts()[0]);
     const CCompositeMeasure& c = d.composite;
     EXPECT_EQ(c.m_nFormatVersion, 1);
@@ -60,35 +59,34 @@ TEST(CompositeMeasure, FormatOneKeepsMembersAboveTheThreshold)
     EXPECT_TRUE(Messages().Texts().empty());
 }
 
-TEST(CompositeMeasure, FormatTwoReadsOutputFileHeaderLinesAndMembers)
-{
+TEST(CompositeMeasure, FormatTwoReadsOutputFileHeaderLinesAndMembers) {
     Definition d;
-    ASSERT_TRUE(d.Read("Format Version,2,,\r\n"
-                       "out/composite.hourly.csv\r\n"
-                       "2008 Tresk Hourly Impacts\r\n"
-                       "Tresk Impact ID,T08-Comp\r\n"
-                       "; passed over\r\n"
-                       "\r\n"
-                       "Line 3\r\n"
-                       "Line 4\r\n"
-                       "Line 5\r\n"
-                       "T08-A,0.6\r\n"
-                       "T08-B,0\r\n"
-                       "T08-C,0.4,ignored\r\n"
-                       "-1\r\n"));
+    ASSERT_TRUE(
+        d.Read("Format Version,2,,\r\n"
+               "out/composite.hourly.csv\r\n"
+               "2008 Tresk Hourly Impacts\r\n"
+               "Tresk Impact ID,T08-Comp\r\n"
+               "; passed over\r\n"
+               "\r\n"
+               "Line 3\r\n"
+               "Line 4\r\n"
+               "Line 5\r\n"
+               "T08-A,0.6\r\n"
+               "T08-B,0\r\n"
+               "T08-C,0.4,ignored\r\n"
+               "-1\r\n"));
     const CCompositeMeasure& c = d.composite;
     EXPECT_FALSE(c.m_bImpactIDComposite);
     EXPECT_EQ(c.m_strOutputCsvFile, "out/composite.hourly.csv");
     EXPECT_EQ(c.m_saHeaderLines, (std::vector<std::string>{"2008 Tresk Hourly Impacts", "Tresk Impact ID,T08-Comp",
-                                                          "Line 3", "Line 4", "Line 5"}));
+                                                           "Line 3", "Line 4", "Line 5"}));
     EXPECT_EQ(c.m_saMemberIDs, (std::vector<std::string>{"T08-A", "T08-C"}));
     EXPECT_EQ(c.m_vecMemberWeights, (std::vector<float>{0.6f, 0.4f}));
     EXPECT_TRUE(c.m_saMemberTexts.empty());
     EXPECT_TRUE(c.m_mapMemberTexts.empty());
 }
 
-TEST(CompositeMeasure, FormatThreeScopeKeywordsWithoutRegardToCase)
-{
+TEST(CompositeMeasure, FormatThreeScopeKeywordsWithoutRegardToCase) {
     struct Case {
         const char* scope;
         bool wholeBuilding, endUse;
@@ -107,8 +105,7 @@ TEST(CompositeMeasure, FormatThreeScopeKeywordsWithoutRegardToCase)
     }
 }
 
-TEST(CompositeMeasure, BadDefinitionsShowTheirMessageAndFail)
-{
+TEST(CompositeMeasure, BadDefinitionsShowTheirMessageAndFail) {
     struct Case {
         const char* name;
         const char* content;  // null: no file
@@ -147,8 +144,7 @@ TEST(CompositeMeasure, BadDefinitionsShowTheirMessageAndFail)
     }
 }
 
-TEST(CompositeMeasure, ReadErrorMessageLayout)
-{
+TEST(CompositeMeasure, ReadErrorMessageLayout) {
     Definition d;
     EXPECT_FALSE(d.Read("Format Version,1\r\nT08-New,text\r\nT08-A,0.5,a\r\n"));
     ASSERT_EQ(Messages().Texts().size(), 1u);
@@ -161,16 +157,14 @@ struct Output {
     TempDir dir;
     TestLog log{dir};
     CCompositeMeasure composite;
-    Output()
-    {
+    Output() {
         composite.m_strOutputCsvFile = dir / "composite.hourly.csv";
-        composite.m_saHeaderLines = {"2008 Tresk Hourly Impacts", "Tresk Impact ID,T08-Comp", "Line 3",
-                                     "Line 4", "Line 5"};
+        composite.m_saHeaderLines = {"2008 Tresk Hourly Impacts", "Tresk Impact ID,T08-Comp", "Line 3", "Line 4",
+                                     "Line 5"};
     }
 };
 
-TEST(CompositeMeasure, WritesHourlyValuesExactly)
-{
+TEST(CompositeMeasure, WritesHourlyValuesExactly) {
     Output out;
     std::vector<double> values = {0.5, 1e-20, 0.0, -2.25, 123456.789, 1.0 / 3};
     ASSERT_TRUE(out.composite.WriteCompositeCSVOutputFile(values, out.log.File(), 3));
@@ -191,11 +185,11 @@ TEST(CompositeMeasure, WritesHourlyValuesExactly)
 
     ASSERT_TRUE(out.composite.WriteCompositeCSVOutputFile(values, out.log.File(), 4));
     std::string log = out.log.Text();
-    EXPECT_EQ(log.substr(log.find(" - ") + 3), "Opening Composite CSV Output file: " + out.composite.m_strOutputCsvFile);
+    EXPECT_EQ(log.substr(log.find(" - ") + 3),
+              "Opening Composite CSV Output file: " + out.composite.m_strOutputCsvFile);
 }
 
-TEST(CompositeMeasure, OutputThatCannotBeWrittenFailsAndKeepsTheOldFile)
-{
+TEST(CompositeMeasure, OutputThatCannotBeWrittenFailsAndKeepsTheOldFile) {
     Output out;
     std::vector<double> values(8760, 0.25);
     WriteFile(out.composite.m_strOutputCsvFile, "previous output\r\n");

@@ -132,8 +132,8 @@ TEST_F(FileTreeOpsTest, CopyFilesAndFolders) {
     Write("two.txt", "two");
     CFileTreeOps ops;
     EXPECT_TRUE(ops.Copy(Path("src"), Path("dst")));
-    EXPECT_EQ(Tree("dst"), (std::vector<std::string>{"src", "src/deep", "src/deep/er", "src/deep/er/leaf.txt",
-                                                      "src/top.txt"}));
+    EXPECT_EQ(Tree("dst"),
+              (std::vector<std::string>{"src", "src/deep", "src/deep/er", "src/deep/er/leaf.txt", "src/top.txt"}));
     EXPECT_EQ(ReadFile(Path("dst/src/top.txt")), "top");  // replaced
     EXPECT_TRUE(ops.Copy(Path("one.txt"), Path("two.txt")));
     EXPECT_EQ(ReadFile(Path("two.txt")), "one");
@@ -157,8 +157,8 @@ TEST_F(FileTreeOpsTest, CopyIntoItsOwnSubfolderLeavesOutTheCopy) {
     fs::create_directory(Path("a/sub"));
     CFileTreeOps ops;
     EXPECT_TRUE(ops.Copy(Path("a"), Path("a/sub")));
-    EXPECT_EQ(Tree("a/sub/a"), (std::vector<std::string>{"f1.txt", "s1", "s1/f2.txt", "s2", "s2/s3",
-                                                          "s2/s3/f3.txt", "sub"}));
+    EXPECT_EQ(Tree("a/sub/a"),
+              (std::vector<std::string>{"f1.txt", "s1", "s1/f2.txt", "s2", "s2/s3", "s2/s3/f3.txt", "sub"}));
 }
 
 TEST_F(FileTreeOpsTest, CopyAndMoveKeepLinksAsLinks) {

@@ -15,8 +15,7 @@ namespace {
 
 // Column k of a generated record holds the text "k" (column 1 the record
 // number, column 2 the TechID), so every member shows the column it came from.
-std::string Record(int number, const std::string& techID, int columns, const std::map<int, std::string>& cells = {})
-{
+std::string Record(int number, const std::string& techID, int columns, const std::map<int, std::string>& cells = {}) {
     std::string line = std::to_string(number) + "," + techID;
     for (int k = 3; k <= columns; ++k) {
         auto it = cells.find(k);
@@ -25,8 +24,7 @@ std::string Record(int number, const std::string& techID, int columns, const std
     return line + "\r\n";
 }
 
-std::string Header(int version)
-{
+std::string Header(int version) {
     return "Tresk Measure List,,,\r\n"
            "; written by the tests\r\n"
            "\"Format Version\"," +
@@ -40,8 +38,7 @@ struct ListFile {
     TestLog log{dir};
     std::string path = dir / "Tresk08MeasureList.csv";
 
-    int Read(CMeasureList& list, const std::string& content)
-    {
+    int Read(CMeasureList& list, const std::string& content) {
         WriteFile(path, content);
         Messages().Clear();
         return list.ReadMeasureListCSVFile(path, log.File());
@@ -55,9 +52,9 @@ struct LayoutCase {
     int columns;
     std::array<int, 4> caseValue;
     int vintage6, vintage8;
-    int kindAnchor;   // residential: nApplicDMO; non-residential: building type 22 (WRf)
-    int bldg28;       // non-residential only
-    int hvacFirst;    // first filled HVAC position
+    int kindAnchor;  // residential: nApplicDMO; non-residential: building type 22 (WRf)
+    int bldg28;      // non-residential only
+    int hvacFirst;   // first filled HVAC position
     std::array<int, 5> applicCase;
     std::string baseCase2;
     std::string calcType;
@@ -66,15 +63,11 @@ struct LayoutCase {
     std::string caseTextB1, caseTextA3;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class MeasureListLayout : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(MeasureListLayout, EachMemberComesFromItsColumn)
-{
+TEST_P(MeasureListLayout, EachMemberComesFromItsColumn) {
     const LayoutCase& c = GetParam();
     ListFile file;
     CMeasureList list(c.type);
@@ -128,36 +121,152 @@ TEST_P(MeasureListLayout, EachMemberComesFromItsColumn)
 
 // Version 6 added the third case (C08) and vintage 6; version 5 the building
 // type 28 (AGH) of non-residential lists; version 2 the further reference TechIDs.
-INSTANTIATE_TEST_SUITE_P(
-    Versions, MeasureListLayout,
-    testing::Values(
-        LayoutCase{"Res6", eResidentialList, 6, 95, {37, 38, 39, 40}, 50, 52, 53, 0, 59, {63, 64, 65, 66, 67},
-                   "74", "77", {79, 80, 81, 82}, {"83", "84", "85", "86"}, "90", "93"},
-        LayoutCase{"Res8", eResidentialList, 8, 95, {37, 38, 39, 40}, 50, 52, 53, 0, 59, {63, 64, 65, 66, 67},
-                   "74", "77", {79, 80, 81, 82}, {"83", "84", "85", "86"}, "90", "93"},
-        LayoutCase{"Res5", eResidentialList, 5, 87, {37, 38, 0, 39}, 0, 50, 51, 0, 57, {61, 62, 0, 63, 64}, "", "73",
-                   {75, 76, 0, 77}, {"78", "79", "", "80"}, "84", "85"},
-        LayoutCase{"Res4", eResidentialList, 4, 87, {37, 38, 0, 39}, 0, 50, 51, 0, 57, {61, 62, 0, 63, 64}, "", "73",
-                   {75, 76, 0, 77}, {"78", "79", "", "80"}, "84", "85"},
-        LayoutCase{"Res1", eResidentialList, 1, 85, {37, 38, 0, 39}, 0, 50, 51, 0, 57, {61, 62, 0, 63, 64}, "", "73",
-                   {75, 76, 0, 77}, {"78", "", "", ""}, "82", "83"},
-        LayoutCase{"NonRes6", eNonResidentialList, 6, 119, {37, 38, 39, 40}, 72, 74, 65, 66, 75,
-                   {87, 88, 89, 90, 91}, "98", "101", {103, 104, 105, 106}, {"107", "108", "109", "110"}, "114",
-                   "117"},
-        LayoutCase{"NonRes5", eNonResidentialList, 5, 111, {37, 38, 0, 39}, 0, 72, 64, 65, 73, {85, 86, 0, 87, 88},
-                   "", "97", {99, 100, 0, 101}, {"102", "103", "", "104"}, "108", "109"},
-        LayoutCase{"NonRes4", eNonResidentialList, 4, 110, {37, 38, 0, 39}, 0, 71, 64, 0, 72, {84, 85, 0, 86, 87},
-                   "", "96", {98, 99, 0, 100}, {"101", "102", "", "103"}, "107", "108"}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, MeasureListLayout,
+                         testing::Values(LayoutCase{"Res6",
+                                                    eResidentialList,
+                                                    6,
+                                                    95,
+                                                    {37, 38, 39, 40},
+                                                    50,
+                                                    52,
+                                                    53,
+                                                    0,
+                                                    59,
+                                                    {63, 64, 65, 66, 67},
+                                                    "74",
+                                                    "77",
+                                                    {79, 80, 81, 82},
+                                                    {"83", "84", "85", "86"},
+                                                    "90",
+                                                    "93"},
+                                         LayoutCase{"Res8",
+                                                    eResidentialList,
+                                                    8,
+                                                    95,
+                                                    {37, 38, 39, 40},
+                                                    50,
+                                                    52,
+                                                    53,
+                                                    0,
+                                                    59,
+                                                    {63, 64, 65, 66, 67},
+                                                    "74",
+                                                    "77",
+                                                    {79, 80, 81, 82},
+                                                    {"83", "84", "85", "86"},
+                                                    "90",
+                                                    "93"},
+                                         LayoutCase{"Res5",
+                                                    eResidentialList,
+                                                    5,
+                                                    87,
+                                                    {37, 38, 0, 39},
+                                                    0,
+                                                    50,
+                                                    51,
+                                                    0,
+                                                    57,
+                                                    {61, 62, 0, 63, 64},
+                                                    "",
+                                                    "73",
+                                                    {75, 76, 0, 77},
+                                                    {"78", "79", "", "80"},
+                                                    "84",
+                                                    "85"},
+                                         LayoutCase{"Res4",
+                                                    eResidentialList,
+                                                    4,
+                                                    87,
+                                                    {37, 38, 0, 39},
+                                                    0,
+                                                    50,
+                                                    51,
+                                                    0,
+                                                    57,
+                                                    {61, 62, 0, 63, 64},
+                                                    "",
+                                                    "73",
+                                                    {75, 76, 0, 77},
+                                                    {"78", "79", "", "80"},
+                                                    "84",
+                                                    "85"},
+                                         LayoutCase{"Res1",
+                                                    eResidentialList,
+                                                    1,
+                                                    85,
+                                                    {37, 38, 0, 39},
+                                                    0,
+                                                    50,
+                                                    51,
+                                                    0,
+                                                    57,
+                                                    {61, 62, 0, 63, 64},
+                                                    "",
+                                                    "73",
+                                                    {75, 76, 0, 77},
+                                                    {"78", "", "", ""},
+                                                    "82",
+                                                    "83"},
+                                         LayoutCase{"NonRes6",
+                                                    eNonResidentialList,
+                                                    6,
+                                                    119,
+                                                    {37, 38, 39, 40},
+                                                    72,
+                                                    74,
+                                                    65,
+                                                    66,
+                                                    75,
+                                                    {87, 88, 89, 90, 91},
+                                                    "98",
+                                                    "101",
+                                                    {103, 104, 105, 106},
+                                                    {"107", "108", "109", "110"},
+                                                    "114",
+                                                    "117"},
+                                         LayoutCase{"NonRes5",
+                                                    eNonResidentialList,
+                                                    5,
+                                                    111,
+                                                    {37, 38, 0, 39},
+                                                    0,
+                                                    72,
+                                                    64,
+                                                    65,
+                                                    73,
+                                                    {85, 86, 0, 87, 88},
+                                                    "",
+                                                    "97",
+                                                    {99, 100, 0, 101},
+                                                    {"102", "103", "", "104"},
+                                                    "108",
+                                                    "109"},
+                                         LayoutCase{"NonRes4",
+                                                    eNonResidentialList,
+                                                    4,
+                                                    110,
+                                                    {37, 38, 0, 39},
+                                                    0,
+                                                    71,
+                                                    64,
+                                                    0,
+                                                    72,
+                                                    {84, 85, 0, 86, 87},
+                                                    "",
+                                                    "96",
+                                                    {98, 99, 0, 100},
+                                                    {"101", "102", "", "103"},
+                                                    "107",
+                                                    "108"}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
-TEST(MeasureList, EmptyQuotedAndNonNumericCellsKeepTheColumns)
-{
+TEST(MeasureList, EmptyQuotedAndNonNumericCellsKeepTheColumns) {
     ListFile file;
     CMeasureList list(eResidentialList);
     // Empty integer cells read 0, a text real reads 0, a quoted text may hold
     // the delimiter, and leading blanks belong to a text.
-    std::map<int, std::string> cells = {{3, "\"Lighting, indoor\""}, {4, ""},  {5, " padded"},
-                                        {37, ""},                     {38, ""}, {79, "n/a"}};
+    std::map<int, std::string> cells = {
+        {3, "\"Lighting, indoor\""}, {4, ""}, {5, " padded"}, {37, ""}, {38, ""}, {79, "n/a"}};
     ASSERT_EQ(file.Read(list, Header(6) + Record(1, "T08-RE-InLt-Cfl", 95, cells)), 1) << file.log.Text();
     ASSERT_EQ(list.m_aMeasures.size(), 1u);
     const MeasureStruct& m = *list.m_aMeasures[0];
@@ -170,8 +279,7 @@ TEST(MeasureList, EmptyQuotedAndNonNumericCellsKeepTheColumns)
     EXPECT_EQ(m.sLastText, "95");
 }
 
-TEST(MeasureList, ListEndsAtASkippedNumberOrTheFileEnd)
-{
+TEST(MeasureList, ListEndsAtASkippedNumberOrTheFileEnd) {
     ListFile file;
     CMeasureList list(eResidentialList);
     // Lines that do not start with a digit are passed over between records.
@@ -188,8 +296,7 @@ TEST(MeasureList, ListEndsAtASkippedNumberOrTheFileEnd)
     EXPECT_TRUE(file.log.Text().empty());
 }
 
-TEST(MeasureList, ReadErrorInsideARecordFailsTheRead)
-{
+TEST(MeasureList, ReadErrorInsideARecordFailsTheRead) {
     ListFile file;
     CMeasureList list(eResidentialList);
     std::string content = Header(6) + Record(1, "T08-RE-Appl-A", 95) + Record(2, "T08-RE-Appl-B", 95, {{45, "x"}}) +
@@ -197,14 +304,12 @@ TEST(MeasureList, ReadErrorInsideARecordFailsTheRead)
     EXPECT_EQ(file.Read(list, content), 0);
     EXPECT_EQ(list.m_aMeasures.size(), 1u);
     std::string log = file.log.Text();
-    EXPECT_NE(log.find("Error Reading Measure List Info.\r\nFrom File: " + file.path + "\r\n\r\n\t"),
-              std::string::npos)
+    EXPECT_NE(log.find("Error Reading Measure List Info.\r\nFrom File: " + file.path + "\r\n\r\n\t"), std::string::npos)
         << log;
     EXPECT_NE(log.find("Expected Integer"), std::string::npos) << log;
 }
 
-TEST(MeasureList, TruncatedLastRecordFailsTheRead)
-{
+TEST(MeasureList, TruncatedLastRecordFailsTheRead) {
     ListFile file;
     CMeasureList list(eNonResidentialList);
     std::string cut = Record(2, "T08-NE-HV-B", 119);
@@ -214,8 +319,7 @@ TEST(MeasureList, TruncatedLastRecordFailsTheRead)
     EXPECT_NE(file.log.Text().find("Unexpected End Of File"), std::string::npos);
 }
 
-TEST(MeasureList, FilesThatCannotBeReadGiveZero)
-{
+TEST(MeasureList, FilesThatCannotBeReadGiveZero) {
     ListFile file;
     {
         CMeasureList list(eResidentialList);
@@ -255,8 +359,7 @@ TEST(MeasureList, FilesThatCannotBeReadGiveZero)
                                          f.path + " Not Supported, Cannot Load Measure Info");
 }
 
-TEST(MeasureList, InvalidListTypeShowsOneMessageAndReadsNothing)
-{
+TEST(MeasureList, InvalidListTypeShowsOneMessageAndReadsNothing) {
     ListFile file;
     CMeasureList list(static_cast<enumMeasureListType>(2));
     EXPECT_EQ(file.Read(list, Header(6) + Record(1, "T08-RE-Appl-A", 95) + Record(2, "T08-RE-Appl-B", 95)), 1);
@@ -264,8 +367,7 @@ TEST(MeasureList, InvalidListTypeShowsOneMessageAndReadsNothing)
     EXPECT_EQ(Messages().Texts(), std::vector<std::string>{"Invalid MeasureList Type, not Res or NonRes"});
 }
 
-TEST(MeasureList, LookupByTechID)
-{
+TEST(MeasureList, LookupByTechID) {
     ListFile file;
     CMeasureList list(eResidentialList);
     int status = 99;
@@ -297,15 +399,14 @@ TEST(MeasureList, LookupByTechID)
 
 }  // namespace
 
-TEST(MeasureListLoading, OnlyAnIncludedPhaseOfOneDigitZeroToThreeQualifies)
-{
+TEST(MeasureListLoading, OnlyAnIncludedPhaseOfOneDigitZeroToThreeQualifies) {
     const IncludedPhases onlyOneAndThree{false, true, false, true};
     const struct {
         const char* phase;
         bool included;
     } cases[] = {
-        {"1", true}, {"3", true}, {"0", false}, {"2", false}, {"4", false},
-        {" 1", false}, {"1 ", false}, {"01", false}, {"", false}, {"-1", false},
+        {"1", true},   {"3", true},   {"0", false},  {"2", false}, {"4", false},
+        {" 1", false}, {"1 ", false}, {"01", false}, {"", false},  {"-1", false},
     };
     for (const auto& c : cases) {
         MeasureStruct measure;

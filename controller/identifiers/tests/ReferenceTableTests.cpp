@@ -14,10 +14,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // ---- measure symbol table ----
 
@@ -43,15 +40,11 @@ struct SymbolFileCase {
     std::string message;  // start of the one message box expected, empty for none
 };
 
-void PrintTo(const SymbolFileCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SymbolFileCase& c, std::ostream* os) { *os << c.name; }
 
 class SymbolFile : public testing::TestWithParam<SymbolFileCase> {};
 
-TEST_P(SymbolFile, ReadsEntriesAfterTheirLeadingValues)
-{
+TEST_P(SymbolFile, ReadsEntriesAfterTheirLeadingValues) {
     const SymbolFileCase& c = GetParam();
     TempDir dir;
     std::string path = dir / "T08MeasureSymbols.csv";
@@ -95,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Error Reading symbols\r\nFrom File: "}),
     [](const testing::TestParamInfo<SymbolFileCase>& info) { return std::string(info.param.name); });
 
-TEST(SymbolTable, ReadErrorMessageCarriesTheReadersReport)
-{
+TEST(SymbolTable, ReadErrorMessageCarriesTheReadersReport) {
     TempDir dir;
     std::string path = dir / "T08MeasureSymbols.csv";
     WriteFile(path, "1,1\r\n-1\r\n7,1,L,11,A\r\n");
@@ -109,8 +101,7 @@ TEST(SymbolTable, ReadErrorMessageCarriesTheReadersReport)
     EXPECT_TRUE(Contains(text, "Unexpected End Of File\r\n\r\n\r\n")) << text;
 }
 
-TEST(SymbolTable, MissingFileIsFalseWithoutMessage)
-{
+TEST(SymbolTable, MissingFileIsFalseWithoutMessage) {
     TempDir dir;
     Messages().Clear();
     CT08MeasureSymbolTable table;
@@ -118,8 +109,7 @@ TEST(SymbolTable, MissingFileIsFalseWithoutMessage)
     EXPECT_TRUE(Messages().Texts().empty());
 }
 
-TEST(SymbolTable, LookupMatchesGroupExactlyAndNamesWithoutCase)
-{
+TEST(SymbolTable, LookupMatchesGroupExactlyAndNamesWithoutCase) {
     TempDir dir;
     WriteFile(dir / "s.csv", kSymbolsTwoGroups);
     CT08MeasureSymbolTable table;
@@ -144,30 +134,28 @@ struct ExceptionFile {
     std::string path = dir / "LoadShapeExceptionTable.csv";
     CLoadShapeExceptionTable table;
 
-    bool Read(const std::string& content)
-    {
+    bool Read(const std::string& content) {
         WriteFile(path, content);
         Messages().Clear();
         return table.ReadFile(path);
     }
     // The day-type result of a lookup, "-" when none matched.
-    std::string Find(int k1, int k2, int k3, const std::string& s1, const std::string& s2, const std::string& s3)
-    {
+    std::string Find(int k1, int k2, int k3, const std::string& s1, const std::string& s2, const std::string& s3) {
         std::string r1 = "-", r2 = "-", r3 = "-";
         table.LookupException(k1, k2, k3, s1, s2, s3, r1, r2, r3);
         return r1;
     }
 };
 
-TEST(ExceptionTable, RowsMatchWithWildcardsInFileOrder)
-{
+TEST(ExceptionTable, RowsMatchWithWildcardsInFileOrder) {
     ExceptionFile f;
-    ASSERT_TRUE(f.Read("; keys and results\r\n"
-                       "Duct,-99,-99,23,-99,-99,DayA.txt,RepA.txt,Scale\r\n"
-                       "-99,Lit,-99,-99,5,-99,DayB.txt,RepB.txt,Copy\r\n"
-                       "\"-99\",-99,Tail,-99,-99,8,DayC.txt,RepC.txt,None\r\n"
-                       "-1,,,,,,,,\r\n"
-                       "Never,-99,-99,1,1,1,X,Y,Z\r\n"));
+    ASSERT_TRUE(
+        f.Read("; keys and results\r\n"
+               "Duct,-99,-99,23,-99,-99,DayA.txt,RepA.txt,Scale\r\n"
+               "-99,Lit,-99,-99,5,-99,DayB.txt,RepB.txt,Copy\r\n"
+               "\"-99\",-99,Tail,-99,-99,8,DayC.txt,RepC.txt,None\r\n"
+               "-1,,,,,,,,\r\n"
+               "Never,-99,-99,1,1,1,X,Y,Z\r\n"));
     EXPECT_EQ(f.table.m_aEntries.size(), 3u);
 
     std::string r1, r2, r3;
@@ -179,30 +167,28 @@ TEST(ExceptionTable, RowsMatchWithWildcardsInFileOrder)
         const char *s1, *s2, *s3, *day;
     };
     const Lookup lookups[] = {
-        {23, 5, 1, "Duct", "Lit", "y", "DayA.txt"},   // first matching row wins
+        {23, 5, 1, "Duct", "Lit", "y", "DayA.txt"},  // first matching row wins
         {24, 5, 1, "Duct", "Lit", "y", "DayB.txt"},
-        {24, 5, 1, "Duct", "lit", "y", "-"},          // texts compare with case
+        {24, 5, 1, "Duct", "lit", "y", "-"},  // texts compare with case
         {23, 3, 1, "duct", "x", "y", "-"},
         {-99, 5, 2, "Duct", "x", "y", "-"},           // a -99 given matches only -99
         {1, 2, 8, "any", "any", "Tail", "DayC.txt"},  // "-99" first key is a wildcard
         {1, 1, 1, "Never", "x", "y", "-"},            // after the end marker
     };
-    for (const Lookup& l : lookups)
-        EXPECT_EQ(f.Find(l.k1, l.k2, l.k3, l.s1, l.s2, l.s3), l.day) << l.s1 << " " << l.k1;
+    for (const Lookup& l : lookups) EXPECT_EQ(f.Find(l.k1, l.k2, l.k3, l.s1, l.s2, l.s3), l.day) << l.s1 << " " << l.k1;
 }
 
-TEST(ExceptionTable, CatchAllRowHidesTheRowsAfterIt)
-{
+TEST(ExceptionTable, CatchAllRowHidesTheRowsAfterIt) {
     ExceptionFile f;
-    ASSERT_TRUE(f.Read("-99,-99,-99,-99,-99,-99,DayAll.txt,RepAll.txt,None\r\n"
-                       "Duct,-99,-99,23,-99,-99,DayA.txt,RepA.txt,Scale\r\n"
-                       "-1\r\n"));
+    ASSERT_TRUE(
+        f.Read("-99,-99,-99,-99,-99,-99,DayAll.txt,RepAll.txt,None\r\n"
+               "Duct,-99,-99,23,-99,-99,DayA.txt,RepA.txt,Scale\r\n"
+               "-1\r\n"));
     EXPECT_EQ(f.Find(23, 1, 1, "Duct", "", ""), "DayAll.txt");
     EXPECT_EQ(f.Find(-5, 0, 99, "", "a", "b"), "DayAll.txt");
 }
 
-TEST(ExceptionTable, EndsAndFailures)
-{
+TEST(ExceptionTable, EndsAndFailures) {
     struct Case {
         const char* name;
         const char* content;
@@ -212,8 +198,8 @@ TEST(ExceptionTable, EndsAndFailures)
     };
     const Case cases[] = {
         {"EndMarkerFirst", "-1,,,,,,,,\r\n", false, 0, false},
-        {"ZeroKeyEndsTable",
-         "A,-99,-99,1,2,3,D,R,C\r\nB,-99,-99,1,0,3,D,R,C\r\nC,-99,-99,1,2,3,D,R,C\r\n-1\r\n", true, 1, false},
+        {"ZeroKeyEndsTable", "A,-99,-99,1,2,3,D,R,C\r\nB,-99,-99,1,0,3,D,R,C\r\nC,-99,-99,1,2,3,D,R,C\r\n-1\r\n", true,
+         1, false},
         {"NoEndMarker", "A,-99,-99,1,2,3,D,R,C\r\nB,-99,-99,1,2\r\n", false, 1, true},
         {"TextIntegerKey", "A,-99,-99,one,2,3,D,R,C\r\n-1\r\n", false, 0, true},
     };
@@ -240,15 +226,13 @@ TEST(ExceptionTable, EndsAndFailures)
 struct NumericFile {
     TempDir dir;
     TestLog log{dir};
-    std::string Write(const std::string& name, const std::string& content)
-    {
+    std::string Write(const std::string& name, const std::string& content) {
         WriteFile(dir / name, content);
         return dir / name;
     }
 };
 
-TEST(NumericTable, LookupWithWildcardsInRowsAndParameters)
-{
+TEST(NumericTable, LookupWithWildcardsInRowsAndParameters) {
     NumericFile f;
     // Rows may span lines and hold empty cells; the incomplete last row is dropped.
     std::string path = f.Write("BldgHVACSysApplic.csv",
@@ -269,8 +253,8 @@ TEST(NumericTable, LookupWithWildcardsInRowsAndParameters)
         float value;
     };
     const Case cases[] = {
-        {{1, 2}, true, 10},   {{1, 7}, true, 20},  {{9, 3}, true, 30},   {{4, 4}, true, 40},
-        {{-99, 3}, true, 20}, {{2, -99}, true, 30}, {{5, 5}, false, 0},  {{-99, -99}, true, 10},
+        {{1, 2}, true, 10},   {{1, 7}, true, 20},   {{9, 3}, true, 30}, {{4, 4}, true, 40},
+        {{-99, 3}, true, 20}, {{2, -99}, true, 30}, {{5, 5}, false, 0}, {{-99, -99}, true, 10},
     };
     for (const Case& c : cases) {
         float value = -1;
@@ -281,17 +265,14 @@ TEST(NumericTable, LookupWithWildcardsInRowsAndParameters)
     float value = -1;
     EXPECT_TRUE(tables.Lookup(2, {7}, 3, value, false));
     EXPECT_EQ(value, 71.0f);  // blank-delimited: "7 8 70 71" is one parameter and three values
-    for (int position : {0, 3})
-        EXPECT_FALSE(tables.Lookup(position, {1, 2}, 1, value, false));
-    for (int valueNumber : {0, 2})
-        EXPECT_FALSE(tables.Lookup(1, {1, 2}, valueNumber, value, false));
+    for (int position : {0, 3}) EXPECT_FALSE(tables.Lookup(position, {1, 2}, 1, value, false));
+    for (int valueNumber : {0, 2}) EXPECT_FALSE(tables.Lookup(1, {1, 2}, valueNumber, value, false));
     EXPECT_FALSE(tables.Lookup(1, {1}, 1, value, false));  // too few parameters
     EXPECT_EQ(value, 71.0f);
     EXPECT_TRUE(f.log.Text().empty());
 }
 
-TEST(NumericTable, FailuresAreReportedAndTheTableStillAdded)
-{
+TEST(NumericTable, FailuresAreReportedAndTheTableStillAdded) {
     NumericFile f;
     CTableList tables;
     Messages().Clear();

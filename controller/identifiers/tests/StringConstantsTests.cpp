@@ -10,8 +10,7 @@ namespace {
 static_assert(std::is_const_v<decltype(MeasureVocabulary::T08)>);
 static_assert(std::is_const_v<decltype(WeightingLabels::MultipleBaseEff)>);
 
-TEST(StringConstants, ValuesWithEasilyLostCharacters)
-{
+TEST(StringConstants, ValuesWithEasilyLostCharacters) {
     EXPECT_TRUE(Delimiters::Empty.empty());
     EXPECT_EQ(Delimiters::Blank, " ");
     EXPECT_EQ(AnalysisScopes::Both, "BOth");
@@ -20,8 +19,7 @@ TEST(StringConstants, ValuesWithEasilyLostCharacters)
     EXPECT_EQ(MeasureVocabulary::TerritorySDGE, "SDG&E Territory (Weighted)");
 }
 
-TEST(StringConstants, SharedValuesStaySeparateConstants)
-{
+TEST(StringConstants, SharedValuesStaySeparateConstants) {
     EXPECT_EQ(MeasureVocabulary::VintEx, MeasureVocabulary::ExVintEx);
     EXPECT_NE(&MeasureVocabulary::VintEx, &MeasureVocabulary::ExVintEx);
     EXPECT_EQ(DatabaseNames::HourlyZipSuffix, DatabaseNames::HourlyZipSuffix2);

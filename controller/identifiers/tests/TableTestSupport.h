@@ -8,9 +8,7 @@
 class TestLog {
 public:
     explicit TestLog(const testing_support::TempDir& dir)
-        : path_(dir / "reader.log"), file_(path_.c_str(), CFile::modeCreate | CFile::modeWrite)
-    {
-    }
+        : path_(dir / "reader.log"), file_(path_.c_str(), CFile::modeCreate | CFile::modeWrite) {}
     CFile* File() { return &file_; }
     std::string Text() const { return testing_support::ReadFile(path_); }
 

@@ -58,8 +58,8 @@ TEST(TextioFile, CsvNameInAnyCaseSelectsCommasElseBlanks) {
     struct {
         const char* name;
         const char* first;
-    } cases[] = {{"a.csv", "x"},     {"a.CSV", "x"},     {"b.Csv", "x"},      {"a.cs", "x,y"},
-                 {"a.txt", "x,y"},   {"csv", "x,y"},     {"a.csv.txt", "x,y"}};
+    } cases[] = {{"a.csv", "x"},   {"a.CSV", "x"}, {"b.Csv", "x"},      {"a.cs", "x,y"},
+                 {"a.txt", "x,y"}, {"csv", "x,y"}, {"a.csv.txt", "x,y"}};
     for (const auto& c : cases) {
         Reader file(c.name, "x,y z\r\n");
         EXPECT_EQ(file->ReadString(false, true), c.first) << c.name;
@@ -213,17 +213,31 @@ TEST(TextioFile, WrittenFieldLayouts) {
         std::function<void(CTextioFile&)> write;
         std::string bytes;
     } cases[] = {
-        {"b.csv", [](CTextioFile& f) { bool y = true; f.ExchangeBool(y); }, "\"Y\"   ,"},
-        {"b.txt", [](CTextioFile& f) { bool n = false; f.ExchangeBool(n); }, "\"N\"    "},
-        {"s.csv", [](CTextioFile& f) { std::string s = "abc"; f.ExchangeString(s, -1); }, "\"abc\" ,"},
+        {"b.csv",
+         [](CTextioFile& f) {
+             bool y = true;
+             f.ExchangeBool(y);
+         },
+         "\"Y\"   ,"},
+        {"b.txt",
+         [](CTextioFile& f) {
+             bool n = false;
+             f.ExchangeBool(n);
+         },
+         "\"N\"    "},
+        {"s.csv",
+         [](CTextioFile& f) {
+             std::string s = "abc";
+             f.ExchangeString(s, -1);
+         },
+         "\"abc\" ,"},
         {"q.csv", [](CTextioFile& f) { f.WriteQuotedField("abcdef", 5); }, "\"abc\" ,"},
         {"1.csv", [](CTextioFile& f) { f.WriteQuotedField("a", 1); }, "\"\","},
         {"0.csv", [](CTextioFile& f) { f.WriteQuotedField("a", 0), f.WriteTextField("a", 0); }, ""},
         {"c.csv", [](CTextioFile& f) { f.WriteQuotedColumn("ab", 4), f.WriteQuotedColumnSpaced("ab", 4); },
          "\"ab\"  ,\"ab\"   ,"},
         {"t.csv", [](CTextioFile& f) { f.WriteTextField("abcdef", 4), f.WriteTextField("ab", 5); }, "abcdab  "},
-        {"n.csv",
-         [](CTextioFile& f) { f.WriteInteger(-12, 5), f.WriteFloat(1.5f, 0), f.WriteDouble(0.25, -6); },
+        {"n.csv", [](CTextioFile& f) { f.WriteInteger(-12, 5), f.WriteFloat(1.5f, 0), f.WriteDouble(0.25, -6); },
          "  -12,1.5,0.25  ,"},
         {"v.txt", [](CTextioFile& f) { f.WriteFloatValue(2.0f, 3), f.EndLine(), f.WriteLine("raw"); },
          "  2\r\nraw\r\n"},

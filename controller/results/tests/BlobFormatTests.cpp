@@ -53,8 +53,7 @@ struct Parsed {
 
 Parsed Parse(const std::string& text) {
     Parsed p;
-    p.ok = CGlobal::ParseBlob(text, static_cast<unsigned>(text.size()), &p.data, nullptr, 5,
-                              &p.count);
+    p.ok = CGlobal::ParseBlob(text, static_cast<unsigned>(text.size()), &p.data, nullptr, 5, &p.count);
     return p;
 }
 
@@ -94,8 +93,7 @@ TEST(LoadShapeBlob, FormatThenParseGivesBackTextsAndValuesToSixDecimals) {
     EXPECT_EQ(p.count, 8760);
     for (int n = 1; n <= 25; ++n) EXPECT_EQ(p.data.Text(n), data.Text(n)) << n;
     ASSERT_EQ(p.data.dHourlyData.size(), 8760u);
-    for (int h = 0; h < 8760; ++h)
-        ASSERT_NEAR(p.data.dHourlyData[h], data.dHourlyData[h], 5e-7) << h;
+    for (int h = 0; h < 8760; ++h) ASSERT_NEAR(p.data.dHourlyData[h], data.dHourlyData[h], 5e-7) << h;
 }
 
 TEST(LoadShapeBlob, ProcessorHeaderWithOneFieldTitleKeepsEveryHourInPlace) {
@@ -160,8 +158,7 @@ TEST(LoadShapeBlob, ByteCountThatDiffersFromTheBufferChangesNothing) {
     LoadShapeInputData data = LetterData({1.0, 2.0});
     const std::string text = ProcessorText(3);
     int count = -1;
-    EXPECT_FALSE(CGlobal::ParseBlob(text, static_cast<unsigned>(text.size() - 1), &data, nullptr,
-                                    5, &count));
+    EXPECT_FALSE(CGlobal::ParseBlob(text, static_cast<unsigned>(text.size() - 1), &data, nullptr, 5, &count));
     EXPECT_EQ(data.sTitle, "a");
     EXPECT_EQ(data.dHourlyData, (std::vector<double>{1.0, 2.0}));
     EXPECT_EQ(testing_support::Messages().Texts(), std::vector<std::string>{"Sizes not Equal???"});
@@ -173,8 +170,7 @@ TEST(LoadShapeBlob, TextOverloadsKeepTheirOwnEndRules) {
     LoadShapeInputData data;
     EXPECT_TRUE(CGlobal::ParseBlob(ProcessorText(8761).c_str(), &data, log.File(), 11));
     EXPECT_EQ(data.dHourlyData.size(), 8760u);
-    EXPECT_NE(log.Text().find("ParseBlob failed with  iCount8760Data = 8761 \r\n"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("ParseBlob failed with  iCount8760Data = 8761 \r\n"), std::string::npos);
     EXPECT_FALSE(CGlobal::ParseBlob(ProcessorText(8000).c_str(), &data, log.File(), 2));
     EXPECT_NE(log.Text().find("incorrect number of hourly values = 8000 for impact ID =  "
                               "T08-Asm-CZ01 \r\n"),
@@ -185,9 +181,10 @@ TEST(LoadShapeBlob, TextOverloadsKeepTheirOwnEndRules) {
     // The short header has no load-shape type or demand line: texts 5 to 9
     // keep what they held.
     global.m_inputData.sLoadshapeType = "kept";
-    EXPECT_TRUE(global.ParseBlob("t1,t2\r\nid,T08-s\r\nc,Std\r\nb,bf,m,mf\r\nd,df,r,rf\r\n"
-                                 "ri,na\r\nyb,1991\r\nsb,1\r\n0.5\r\n0.5\r\n",
-                                 log.File(), 2));
+    EXPECT_TRUE(
+        global.ParseBlob("t1,t2\r\nid,T08-s\r\nc,Std\r\nb,bf,m,mf\r\nd,df,r,rf\r\n"
+                         "ri,na\r\nyb,1991\r\nsb,1\r\n0.5\r\n0.5\r\n",
+                         log.File(), 2));
     EXPECT_EQ(global.m_inputData.sImpactID, "T08-s");
     EXPECT_EQ(global.m_inputData.sLoadshapeType, "kept");
     EXPECT_EQ(global.m_inputData.sCalcType, "Std");
@@ -208,15 +205,12 @@ TEST(LoadShapeZipFile, OpensWithUnzipAndHoldsTheTextByteForByte) {
     ASSERT_TRUE(std::filesystem::exists(dir / "T08-Gro-CZ03.hourly.zip"));
 
     // info-zip lists one entry and extracts it unchanged.
-    auto listed = plat::RunProcess({"sh", "-c", "unzip -Z1 T08-Gro-CZ03.hourly.zip > list.txt"},
-                                   dir.Path(), 20000);
+    auto listed = plat::RunProcess({"sh", "-c", "unzip -Z1 T08-Gro-CZ03.hourly.zip > list.txt"}, dir.Path(), 20000);
     ASSERT_TRUE(listed.exited && listed.exitCode == 0);
     EXPECT_EQ(testing_support::ReadFile(dir / "list.txt"), "T08-Gro-CZ03.hourly.csv\n");
-    auto extracted = plat::RunProcess({"unzip", "-q", "T08-Gro-CZ03.hourly.zip", "-d", "out"},
-                                      dir.Path(), 20000);
+    auto extracted = plat::RunProcess({"unzip", "-q", "T08-Gro-CZ03.hourly.zip", "-d", "out"}, dir.Path(), 20000);
     ASSERT_TRUE(extracted.exited && extracted.exitCode == 0);
-    EXPECT_EQ(testing_support::ReadFile(dir / "out/T08-Gro-CZ03.hourly.csv"),
-              FormatLoadShapeBlobText(data));
+    EXPECT_EQ(testing_support::ReadFile(dir / "out/T08-Gro-CZ03.hourly.csv"), FormatLoadShapeBlobText(data));
 
     TestLog log;
     LoadShapeInputData unnamed = LetterData({});
@@ -240,7 +234,6 @@ TEST(LoadShapeZipFile, TestFileWriterKeepsLengthAndWritesTheImage) {
     EXPECT_EQ(shape.m_iBlobLength, static_cast<int>(image.size()));
     EXPECT_EQ(shape.m_pBlob, nullptr);
     CZipAutoBuffer text;
-    ASSERT_EQ(plat::ExtractFirstZipEntry(image.data(), image.size(), text),
-              plat::ZipExtractStatus::Ok);
+    ASSERT_EQ(plat::ExtractFirstZipEntry(image.data(), image.size(), text), plat::ZipExtractStatus::Ok);
     EXPECT_EQ(text, FormatLoadShapeBlobText(data));
 }

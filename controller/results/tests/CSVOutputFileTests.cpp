@@ -25,16 +25,18 @@ struct CombinedFixture {
         t += "\"Run Case Information\"\r\n";
         t += "\"SFM\",\"CZ12\",\"\",\"Ex\",\"rDXGF\",\"t1\",\"s1\",\"CAv\",\"T08-a\",\"b\",\"c\",";
         for (int v = 1; v <= 158; ++v) {
-            if (v == 2) t += ",";                // empty field
-            else if (v == 3) t += "n/a,";        // text in a value field
-            else t += plat::Format("%d.5,", v);
-            if (v == 80) t += "\r\n";            // the fields run over two lines
+            if (v == 2)
+                t += ",";  // empty field
+            else if (v == 3)
+                t += "n/a,";  // text in a value field
+            else
+                t += plat::Format("%d.5,", v);
+            if (v == 80) t += "\r\n";  // the fields run over two lines
         }
         t += "\r\n\"Hourly values\"\r\n\"Month\",\"Day\",\"Hour\",\"DayType\",\"COOL\",\"HEAT\"\r\n";
         for (int h = 1; h <= rows; ++h) {
             std::string r = row(h);
-            if (r.empty()) r = plat::Format("%d,%d,%d,2,%d.25,0.5", 1 + h / 745, 1 + h / 24 % 31,
-                                            1 + h % 24, h);
+            if (r.empty()) r = plat::Format("%d,%d,%d,2,%d.25,0.5", 1 + h / 745, 1 + h / 24 % 31, 1 + h % 24, h);
             t += r + "\r\n";
             if (h == 100) t += "; a comment between rows\r\n";
         }
@@ -68,9 +70,8 @@ TEST(CombinedOutputFile, ReadsHeadRunCaseAndAYearOfRows) {
     EXPECT_EQ(r.log, "");
     EXPECT_EQ(r.file.m_nFormatVersion, 2);
     EXPECT_EQ(r.file.m_saHeaderLines,
-              (CStringArray{"\"Tresk Combined Output\"",
-                            "\"Kes Output\",\"Format Version:\",2,\"engine\"", "\"engine\"",
-                            "\"Run Case Information\""}));
+              (CStringArray{"\"Tresk Combined Output\"", "\"Kes Output\",\"Format Version:\",2,\"engine\"",
+                            "\"engine\"", "\"Run Case Information\""}));
     ASSERT_EQ(r.file.m_saInfoValues.size(), 11u);
     EXPECT_EQ(r.file.m_saInfoValues[1], "CZ12");
     EXPECT_EQ(r.file.m_saInfoValues[2], "");
@@ -81,8 +82,7 @@ TEST(CombinedOutputFile, ReadsHeadRunCaseAndAYearOfRows) {
     EXPECT_EQ(r.file.m_vecRunCaseValues[2], 0.0f);
     EXPECT_EQ(r.file.m_vecRunCaseValues[80], 81.5f);
     EXPECT_EQ(r.file.m_vecRunCaseValues[157], 158.5f);
-    EXPECT_EQ(r.file.m_saHourlyHeaderLines.back(),
-              "\"Month\",\"Day\",\"Hour\",\"DayType\",\"COOL\",\"HEAT\"");
+    EXPECT_EQ(r.file.m_saHourlyHeaderLines.back(), "\"Month\",\"Day\",\"Hour\",\"DayType\",\"COOL\",\"HEAT\"");
     ASSERT_EQ(r.file.m_vecHourlyRows.size(), 8760u);
     EXPECT_EQ(r.file.m_nHourlyValueCount, 6);
     EXPECT_EQ(r.file.m_vecHourlyRows[100][4], 101.25f);  // the row after the comment
@@ -106,13 +106,17 @@ TEST(CombinedOutputFile, RefusesBadFilesWithTheirMessage) {
         std::function<void(CombinedFixture&)> change;
         std::vector<std::string> expected;
     } cases[] = {
-        {"version 3", [](CombinedFixture& f) { f.versionLine = "\"Format Version:\",3"; },
+        {"version 3",
+         [](CombinedFixture& f) { f.versionLine = "\"Format Version:\",3"; },
          {"Not Supported, Cannot Load Kes Output Info"}},
-        {"no version", [](CombinedFixture& f) { f.versionLine = ""; },
+        {"no version",
+         [](CombinedFixture& f) { f.versionLine = ""; },
          {"Error Reading CSV data for weighting.\r\nFrom File: ", "Unexpected End Of File"}},
-        {"version last", [](CombinedFixture& f) { f.versionLine = "\"a\",\"Format Version:\""; },
+        {"version last",
+         [](CombinedFixture& f) { f.versionLine = "\"a\",\"Format Version:\""; },
          {"Format Version String not found CSV Kes output File"}},
-        {"8759 rows", [](CombinedFixture& f) { f.rows = 8759; },
+        {"8759 rows",
+         [](CombinedFixture& f) { f.rows = 8759; },
          {"Error Reading CSV data for weighting.", "Unexpected End Of File"}},
         {"uneven row",
          [](CombinedFixture& f) { f.row = [](int h) { return h == 50 ? "1,2,3" : ""; }; },
@@ -128,16 +132,14 @@ TEST(CombinedOutputFile, RefusesBadFilesWithTheirMessage) {
         CombinedRead r;
         ReadCombined(fixture, r);
         EXPECT_FALSE(r.ok) << c.name;
-        for (const auto& e : c.expected)
-            EXPECT_NE(r.log.find(e), std::string::npos) << c.name << ": " << r.log;
+        for (const auto& e : c.expected) EXPECT_NE(r.log.find(e), std::string::npos) << c.name << ": " << r.log;
         EXPECT_NE(r.log.find(r.path), std::string::npos) << c.name;
     }
 
     CCSVCombinedOutputFile missing;
     TestLog log;
     EXPECT_FALSE(missing.ReadCSVFile("/nonexistent/run.csv", log.File()));
-    EXPECT_NE(log.Text().find("Kes Output CSV File: /nonexistent/run.csv does not exist \r\n"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("Kes Output CSV File: /nonexistent/run.csv does not exist \r\n"), std::string::npos);
 }
 
 TEST(CSVValues, SplitAtCommasAsTheRowReaderDoes) {
@@ -145,11 +147,9 @@ TEST(CSVValues, SplitAtCommasAsTheRowReaderDoes) {
         const char* line;
         std::vector<float> values;
     } cases[] = {
-        {"1,2,3", {1, 2, 3}},
-        {"1,2,3,", {1, 2, 3, 0}},
+        {"1,2,3", {1, 2, 3}}, {"1,2,3,", {1, 2, 3, 0}},
         {",1,2", {0, 2}},  // the first field runs to the second comma
-        {"a,2.5e1", {0, 25}},
-        {"", {0}},
+        {"a,2.5e1", {0, 25}}, {"", {0}},
     };
     for (const auto& c : cases) {
         std::vector<float> got;

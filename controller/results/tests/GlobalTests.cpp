@@ -43,11 +43,9 @@ TEST(GlobalConnection, WithoutAStoreEveryOperationFailsAtOnceAndSilently) {
     EXPECT_FALSE(global.LoadAnnualRecordMap(fields, f, "annual_sim", 5));
     EXPECT_FALSE(global.LoadLoadshapesTableRecord("T08-x", "/tmp/none", "c", f, true, true, 5));
     EXPECT_FALSE(global.LoadLoadshapesTableRecord("c", &shape, f, 5, true));
-    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &shape, f, "hourly_wtd",
-                                                                    5, true));
+    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &shape, f, "hourly_wtd", 5, true));
     EXPECT_GT(shape.m_iBlobLength, 0);  // the archive is built before the check
-    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &ld, f, "hourly_wtd", 5,
-                                                                    true));
+    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &ld, f, "hourly_wtd", 5, true));
     EXPECT_FALSE(global.GetLoadShape("T08-x", &shape, f, "hourly_sim", 5));
     EXPECT_EQ(shape.m_dHourlyData, std::vector<double>(8760, 0.0));
     EXPECT_FALSE(global.getFieldTypes("annual_sim", names, f, 5));
@@ -58,19 +56,14 @@ TEST(GlobalConnection, WithoutAStoreEveryOperationFailsAtOnceAndSilently) {
     EXPECT_EQ(global.CountTableRows("annual_sim", f, 5), -1);
     EXPECT_EQ(global.GetTechIDFromImpactsTableByIndex(0, f, 5), "");
     EXPECT_EQ(global.GetFieldValFromTableByFieldNameAndIndex("techid", "annual_sim", 0, f, 5), "");
-    EXPECT_EQ(global.GetFieldValFromTableByFieldNameAndKeyValue("techid", "annual_sim", "ImpactID",
-                                                                "T08-x", f, 5),
-              "");
-    EXPECT_EQ(global.GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "ImpactID",
-                                                                    "T08-x", f, 5),
-              -1);
+    EXPECT_EQ(global.GetFieldValFromTableByFieldNameAndKeyValue("techid", "annual_sim", "ImpactID", "T08-x", f, 5), "");
+    EXPECT_EQ(global.GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "ImpactID", "T08-x", f, 5), -1);
     EXPECT_FALSE(global.DeleteRecord("annual_sim", "ImpactID", "T08-x", f, 5));
     EXPECT_EQ(log.Text(), "");
 
     // Only the empty impact ID is reported before the connection check.
     CLdShape unnamed;
-    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &unnamed, f, "hourly_wtd",
-                                                                    2, true));
+    EXPECT_FALSE(global.LoadLoadShapeTableRecordByCompressingStruct("c", &unnamed, f, "hourly_wtd", 2, true));
     EXPECT_NE(log.Text().find("Failed LoadLoadShapeTableRecordByCompressingStruct,structInputData."
                               "sImpactID Was Empty   \r\n"),
               std::string::npos);
@@ -101,9 +94,8 @@ TEST(GlobalText, ReadWholeFileTakesFilesAboveTenBytes) {
 
 TEST(TechJoinQueries, NamesAreIdentifiersAndValuesLiterals) {
     CTechJoinQueries queries;
-    EXPECT_EQ(queries.BuildRatioUpdateQuery("annual_sim", "UnitCalcType1CA", "Calc2-CA",
-                                            "unit1val", "Bob's \\ base", "ImpCst1CA", "kwh`x",
-                                            "ImpFld1A"),
+    EXPECT_EQ(queries.BuildRatioUpdateQuery("annual_sim", "UnitCalcType1CA", "Calc2-CA", "unit1val", "Bob's \\ base",
+                                            "ImpCst1CA", "kwh`x", "ImpFld1A"),
               "UPDATE `annual_sim` JOIN `technologies` ON `annual_sim`.`techindex` = "
               "`technologies`.`id` SET `unit1val` = `kwh``x` / `ImpCst1CA` WHERE "
               "`UnitCalcType1CA` = 'Calc2-CA' AND `ImpCst1CA` != 'na' AND `ImpCst1CA` != 0 AND "

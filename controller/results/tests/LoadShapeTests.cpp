@@ -143,7 +143,6 @@ TEST(LdShape, SetStringDataFillsTheTwentyFourOrTwentyFiveTextHeader) {
     TestLog log;
     EXPECT_FALSE(refused.SetStringData({"a", "b"}, log.File(), 2));
     EXPECT_EQ(refused.structInputData.sTitle, "");
-    EXPECT_NE(log.Text().find("did not recieve 24 string values for impactid = T08-r"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("did not recieve 24 string values for impactid = T08-r"), std::string::npos);
     EXPECT_EQ(refused.GetInputDataCopy().dHourlyData.size(), 8760u);
 }

@@ -10,25 +10,25 @@ TEST(NumericFieldType, FollowsTheFourCharacterRule) {
         const char* type;
         bool numeric;
     } cases[] = {
-        {"FLOAT", true},         {"float", true},          {"FLOAT(12,4)", true},
-        {"decimal(10,4)", true}, {"Decimal", true},        {"DECI", true},
-        {"varchar(50)", false},  {"Flo", false},           {"double", false},
-        {"int(11)", false},      {"text", false},          {"", false},
+        {"FLOAT", true},   {"float", true},    {"FLOAT(12,4)", true},  {"decimal(10,4)", true},
+        {"Decimal", true}, {"DECI", true},     {"varchar(50)", false}, {"Flo", false},
+        {"double", false}, {"int(11)", false}, {"text", false},        {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsNumericFieldType(c.type), c.numeric) << c.type;
 }
 
 TEST(AnnualRecord, ConvertsToMapWithFixedSixDecimals) {
-    CAnnualRecord record({"varchar(45)", "FLOAT", "decimal(10,2)", "FLOAT"},
-                         {"ImpactID", "kwh", "therms", "kw"});
+    CAnnualRecord record({"varchar(45)", "FLOAT", "decimal(10,2)", "FLOAT"}, {"ImpactID", "kwh", "therms", "kw"});
     EXPECT_EQ(record.m_nStringFieldCount, 1);
     EXPECT_EQ(record.m_nFloatFieldCount, 3);
     record.SetStringValues({"T08-x"});
     record.SetFloatValues({1.5, 1e-7, -1e-7});
     TestLog log;
     auto fields = record.ConvertToMap(log.File(), 5);
-    const std::map<std::string, std::string> expected = {
-        {"ImpactID", "T08-x"}, {"kwh", "1.500000"}, {"therms", "0.000000"}, {"kw", "-0.000000"}};
+    const std::map<std::string, std::string> expected = {{"ImpactID", "T08-x"},
+                                                         {"kwh", "1.500000"},
+                                                         {"therms", "0.000000"},
+                                                         {"kw", "-0.000000"}};
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(log.Text(), "");
 }
@@ -56,8 +56,7 @@ TEST(AnnualRecord, IncompleteRecordGivesEmptyMapAndLogsOnlyAboveLevelOne) {
 }
 
 TEST(AnnualRecord, FieldIndexesCountCaseAndSkipNumericFields) {
-    CAnnualRecord record({"varchar(5)", "FLOAT", "varchar(5)", "FLOAT"},
-                         {"id", "kwh", "ImpactID", "kw"});
+    CAnnualRecord record({"varchar(5)", "FLOAT", "varchar(5)", "FLOAT"}, {"id", "kwh", "ImpactID", "kw"});
     EXPECT_EQ(record.GetFieldIndex("ImpactID"), 2);
     EXPECT_EQ(record.GetFieldIndex("impactid"), -1);
     EXPECT_EQ(record.GetStringFieldIndex("id"), 0);
@@ -98,14 +97,12 @@ TEST(ImpactsTableRecord, StringFieldCopyAndReconciliation) {
     CImpactsTableRecord target = Record({"x", "y"}, {});
     EXPECT_FALSE(target.CopyStringFields(Record({}, {}), log.File(), 2));
     EXPECT_TRUE(target.m_saStringValues.empty());
-    EXPECT_NE(log.Text().find("Failed CopyStringFields,zero size input StringFields To copy"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("Failed CopyStringFields,zero size input StringFields To copy"), std::string::npos);
 
     EXPECT_TRUE(target.CopyStringFields(Record({"Gas", "SCE", "x"}, {}), log.File(), 2));
-    EXPECT_TRUE(target.ReplaceNonIdenticalStringFieldVals(Record({"gas", "SCE", "y"}, {}),
-                                                         "Multiple CompMeas Wtd", log.File(), 2));
-    EXPECT_EQ(target.m_saStringValues,
-              (CStringArray{"Multiple CompMeas Wtd", "SCE", "Multiple CompMeas Wtd"}));
+    EXPECT_TRUE(target.ReplaceNonIdenticalStringFieldVals(Record({"gas", "SCE", "y"}, {}), "Multiple CompMeas Wtd",
+                                                          log.File(), 2));
+    EXPECT_EQ(target.m_saStringValues, (CStringArray{"Multiple CompMeas Wtd", "SCE", "Multiple CompMeas Wtd"}));
     EXPECT_FALSE(target.ReplaceNonIdenticalStringFieldVals(Record({"a"}, {}), "r", log.File(), 2));
     CImpactsTableRecord none;
     EXPECT_FALSE(none.ReplaceNonIdenticalStringFieldVals(Record({}, {}), "r", log.File(), 2));
@@ -125,16 +122,12 @@ TEST(ImpactsTableRecord, FieldMapFollowsTypesAndRefusesAMismatch) {
     record.m_RecordFieldsMap["comment"] = "kept";
     EXPECT_FALSE(record.WriteFloatsAndStringsIntoRecordFieldsMap(log.File(), 2));
     EXPECT_EQ(record.m_RecordFieldsMap.size(), 1u);
-    EXPECT_NE(log.Text().find("Failed WriteFloatsAndStringsIntoRecordFieldsMap"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("Failed WriteFloatsAndStringsIntoRecordFieldsMap"), std::string::npos);
 
     record.m_aFloatValues = {2.5, 0.125};
     EXPECT_TRUE(record.WriteFloatsAndStringsIntoRecordFieldsMap(log.File(), 2));
-    const std::map<std::string, std::string> expected = {{"ImpactID", "T08-a"},
-                                                         {"kwh", "2.500000"},
-                                                         {"kw", "0.125000"},
-                                                         {"techindex", "12"},
-                                                         {"comment", "kept"}};
+    const std::map<std::string, std::string> expected = {
+        {"ImpactID", "T08-a"}, {"kwh", "2.500000"}, {"kw", "0.125000"}, {"techindex", "12"}, {"comment", "kept"}};
     EXPECT_EQ(record.m_RecordFieldsMap, expected);
 
     EXPECT_TRUE(record.ClearValues());

@@ -12,9 +12,7 @@ namespace results_test {
 // A log file as the callers open one, in its own temporary folder.
 class TestLog {
 public:
-    TestLog() : path_(dir_ / "log.txt") {
-        log_.Open(path_.c_str(), CFile::modeCreate | CFile::modeReadWrite);
-    }
+    TestLog() : path_(dir_ / "log.txt") { log_.Open(path_.c_str(), CFile::modeCreate | CFile::modeReadWrite); }
     CFile* File() { return &log_; }
     std::string Text() const { return testing_support::ReadFile(path_); }
 

@@ -18,14 +18,50 @@ namespace {
 const std::string kGolden = std::string(TEST_SOURCE_DIR) + "/batch-fixtures/BatchFileGolden.csv";
 
 // The two run lines of the golden file, as fields.
-const std::vector<std::string> kRunA = {"1",  "CAv", "Res", "SFM", "",  "RAC", "1", "03",
-                                        "75", "101", "202", "303", "d1", "",   "",  "",
-                                        "",   "/runs/SFM/w03/v75", "SFM-w03-v75-hAC-t1-cCAv-mRE-Appl-EffCW",
-                                        "1",  "0",   "1"};
-const std::vector<std::string> kRunB = {"1",  "Msr", "NonRes", "OfS", "1",  "PVAV", "", "12",
-                                        "N5", "7",   "8",      "9",   "p1", "p2",   "p3", "p4",
-                                        "p5", "/runs/OfS/w12/vN5", "OfS-w12-vN5-hPVAV-s1-cMsr-mNE-HV-x",
-                                        "14", "0",   "2"};
+const std::vector<std::string> kRunA = {"1",
+                                        "CAv",
+                                        "Res",
+                                        "SFM",
+                                        "",
+                                        "RAC",
+                                        "1",
+                                        "03",
+                                        "75",
+                                        "101",
+                                        "202",
+                                        "303",
+                                        "d1",
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "/runs/SFM/w03/v75",
+                                        "SFM-w03-v75-hAC-t1-cCAv-mRE-Appl-EffCW",
+                                        "1",
+                                        "0",
+                                        "1"};
+const std::vector<std::string> kRunB = {"1",
+                                        "Msr",
+                                        "NonRes",
+                                        "OfS",
+                                        "1",
+                                        "PVAV",
+                                        "",
+                                        "12",
+                                        "N5",
+                                        "7",
+                                        "8",
+                                        "9",
+                                        "p1",
+                                        "p2",
+                                        "p3",
+                                        "p4",
+                                        "p5",
+                                        "/runs/OfS/w12/vN5",
+                                        "OfS-w12-vN5-hPVAV-s1-cMsr-mNE-HV-x",
+                                        "14",
+                                        "0",
+                                        "2"};
 
 std::string GoldenBytes() { return ReadFile(kGolden); }
 
@@ -66,12 +102,11 @@ public:
     EngineResult BatchProcess08MeasureAnalysis(std::int32_t i1, const std::string& s1, const std::string& s2,
                                                const std::string& s3, const std::string& s4, const std::string& s5,
                                                const std::string& s6, const std::string& s7, const std::string& s8,
-                                               const std::string& s9, const std::string& s10,
-                                               const std::string& s11, std::int32_t i2, std::int32_t i3,
-                                               std::int32_t* failed) override {
+                                               const std::string& s9, const std::string& s10, const std::string& s11,
+                                               std::int32_t i2, std::int32_t i3, std::int32_t* failed) override {
         if (!calls_->initialized) return ENGINE_E_UNEXPECTED;  // a dead engine
-        calls_->batches.push_back({std::to_string(i1), s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11,
-                                   std::to_string(i2), std::to_string(i3)});
+        calls_->batches.push_back(
+            {std::to_string(i1), s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, std::to_string(i2), std::to_string(i3)});
         *failed = calls_->failedToReport;
         return calls_->batchResult;
     }
@@ -202,10 +237,10 @@ TEST_F(BatchFileTest, EngineGetsTheFoldersBesideTheProgramInOrder) {
     auto batch = MakeBatchFile();
     const std::string dir = tmp.Path();
     ASSERT_EQ(calls->init.size(), 1u);
-    EXPECT_EQ(calls->init[0], (std::vector<std::string>{"", dir + "/Simvra/", dir + "/Tresk/Ruleset/Tresk Norvik.bin",
-                                                         "", dir + "/Tresk/Ruleset/Tresk Rules.bin",
-                                                         dir + "/Simvra/VIZI_Rules.bin", "",
-                                                         dir + "/Simvra/Arvolo_Lib.dat"}));
+    EXPECT_EQ(calls->init[0],
+              (std::vector<std::string>{"", dir + "/Simvra/", dir + "/Tresk/Ruleset/Tresk Norvik.bin", "",
+                                        dir + "/Tresk/Ruleset/Tresk Rules.bin", dir + "/Simvra/VIZI_Rules.bin", "",
+                                        dir + "/Simvra/Arvolo_Lib.dat"}));
 
     int failed = 0;
     ASSERT_TRUE(batch->RunBatchFile(tmp / "given.csv", &log, &failed, 2));
@@ -216,8 +251,7 @@ TEST_F(BatchFileTest, EngineGetsTheFoldersBesideTheProgramInOrder) {
                                         dir + "/Tresk/Processing/",
                                         dir + "/Tresk/Processing/Tresk08 Batch Processing-Log.txt",
                                         dir + "/Tresk/Processing/Tresk08 Batch Processing-Results.csv",
-                                        dir + "/Tresk/Processing/Tresk Processing-Hourly.csv", "3.62.5833", "0",
-                                        "2"}));
+                                        dir + "/Tresk/Processing/Tresk Processing-Hourly.csv", "3.62.5833", "0", "2"}));
     // The log names the object's path, the engine got the argument.
     std::string text = LogText();
     EXPECT_NE(text.find("Before Calling Batch Output file: " + batch->m_strBatchFilePath + " \n"), std::string::npos);
@@ -245,8 +279,9 @@ TEST_F(BatchFileTest, FailedRunsAddToTheCounterAndAreLogged) {
     ASSERT_TRUE(batch->RunBatchFile("b.csv", &log, &failed, 1));
     EXPECT_EQ(failed, 7);
     std::string text = LogText();
-    EXPECT_EQ(text.substr(23), "BatchProcess08MeasureAnalysis returned 4 failed runs After Calling Batch Output file: " +
-                                   batch->m_strBatchFilePath + " \n")
+    EXPECT_EQ(text.substr(23),
+              "BatchProcess08MeasureAnalysis returned 4 failed runs After Calling Batch Output file: " +
+                  batch->m_strBatchFilePath + " \n")
         << "debug level 0 and no failures write nothing";
 }
 

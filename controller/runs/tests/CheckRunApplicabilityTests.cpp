@@ -31,8 +31,8 @@ protected:
         for (const char* zone : {"03", "12"})
             for (const char* vintage : {"75", "85"})
                 for (const char* caseCode : {"CAv", "Msr"})
-                    files.push_back(Folder(zone, vintage) + "/SFM-w" + zone + "-v" + vintage + "-hAC-tWt-c" +
-                                    caseCode + "-mRE-Appl-EffCW.csv");
+                    files.push_back(Folder(zone, vintage) + "/SFM-w" + zone + "-v" + vintage + "-hAC-tWt-c" + caseCode +
+                                    "-mRE-Appl-EffCW.csv");
         return files;
     }
 };

@@ -108,13 +108,12 @@ TEST_F(ControllerSetup, SettingsFollowTheProfileRules) {
 }
 
 TEST_F(ControllerSetup, TechIDVocabularyKeepsTheIncludedPhases) {
-    WriteFile(program.Path() + "/Res.csv",
-              MeasureListText(true, {{"T08-RE-HV-Res1", "1"},
-                                     {"T08-RE-HV-Res0", "0"},
-                                     {"T08-RE-HV-Shared", "1"},
-                                     {"T08-RE-HV-Padded", "01"},
-                                     {"T08-RE-HV-Blank", " 1"},
-                                     {"T08-RE-HV-Res3", "3"}}));
+    WriteFile(program.Path() + "/Res.csv", MeasureListText(true, {{"T08-RE-HV-Res1", "1"},
+                                                                  {"T08-RE-HV-Res0", "0"},
+                                                                  {"T08-RE-HV-Shared", "1"},
+                                                                  {"T08-RE-HV-Padded", "01"},
+                                                                  {"T08-RE-HV-Blank", " 1"},
+                                                                  {"T08-RE-HV-Res3", "3"}}));
     WriteFile(program.Path() + "/NonRes.csv",
               MeasureListText(false, {{"T08-NE-HV-Non2", "2"}, {"T08-RE-HV-Shared", "1"}}));
     WriteIni(
@@ -122,8 +121,7 @@ TEST_F(ControllerSetup, TechIDVocabularyKeepsTheIncludedPhases) {
         "[files]\nResidentialMeasureList=Res.csv\nNonResidentialMeasureList=NonRes.csv\n");
     CAnalysisController c(programPath);
     EXPECT_EQ(c.m_RunID.m_cTechID.m_saValues,
-              (std::vector<std::string>{"T08-RE-HV-Res1", "T08-RE-HV-Shared", "T08-RE-HV-Res3",
-                                        "T08-RE-HV-Shared"}));
+              (std::vector<std::string>{"T08-RE-HV-Res1", "T08-RE-HV-Shared", "T08-RE-HV-Res3", "T08-RE-HV-Shared"}));
     EXPECT_EQ(c.m_RunID.m_cTechID.m_abSelected, std::vector<bool>(4, true));
     // Every record stays in its list.
     EXPECT_EQ(c.m_ResMeasureList.m_aMeasures.size(), 6u);
@@ -164,8 +162,8 @@ TEST_F(ControllerSetup, ClaimsASelectionFileWhenAsked) {
 TEST_F(ControllerSetup, GeneratedSelectionFilesUseTheVocabulary) {
     CAnalysisController c(programPath);
     // The standard vocabulary has more shares than 119 numbers.
-    EXPECT_FALSE(c.GenerateWriteSelIniFiles(program.Path() + "/sel", c.m_strSelIniFileBaseName, 120,
-                                            c.m_iSelIniFormatType));
+    EXPECT_FALSE(
+        c.GenerateWriteSelIniFiles(program.Path() + "/sel", c.m_strSelIniFileBaseName, 120, c.m_iSelIniFormatType));
     EXPECT_TRUE(plat::FileExists(program.Path() + "/sel/QltSel119.ini"));
     EXPECT_FALSE(plat::FileExists(program.Path() + "/sel/QltSel120.ini"));
     const std::string last = ReadFile(program.Path() + "/sel/QltSel119.ini");
@@ -248,8 +246,7 @@ TEST_F(ControllerSetup, IDListWriteFailuresFollowTheErrorLevel) {
         c.m_LogFile.Flush();
         const std::string log = LogText();
         size_t count = 0;
-        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1))
-            ++count;
+        for (size_t at = log.find(message); at != std::string::npos; at = log.find(message, at + 1)) ++count;
         EXPECT_EQ(count, level > 2 ? 2u : 1u);
         EXPECT_EQ(passedOn, level > 2);
         EXPECT_EQ(Shown(message), level > 2 ? 1 : 0);
@@ -278,8 +275,8 @@ TEST_F(ControllerSetup, WeightingOutputFileAndBatchFileDelete) {
     EXPECT_FALSE(plat::PathExists(program.Path() + "/there.csv"));
     c.m_LogFile.Flush();
     EXPECT_EQ(LogText().substr(start), "2010-Mar-05 14:03:07 - Opening  Weighting Output file: " + out +
-                             " \r\n2010-Mar-05 14:03:07 - Delete BatchFile = " + program.Path() +
-                             "/gone.csv failed \r\n");
+                                           " \r\n2010-Mar-05 14:03:07 - Delete BatchFile = " + program.Path() +
+                                           "/gone.csv failed \r\n");
 }
 
 TEST_F(ControllerSetup, ReferenceTablesLoadFromTheProgramFolder) {

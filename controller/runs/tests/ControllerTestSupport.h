@@ -22,18 +22,14 @@ protected:
     }
     void TearDown() override { SetSimvraCOMCreator({}); }
 
-    void WriteIni(const std::string& text) {
-        testing_support::WriteFile(appData + "/Kestrun.ini", text);
-    }
+    void WriteIni(const std::string& text) { testing_support::WriteFile(appData + "/Kestrun.ini", text); }
     // How often a message box showed exactly this text.
     int Shown(const std::string& text) const {
         int n = 0;
         for (const std::string& t : testing_support::Messages().Texts()) n += t == text;
         return n;
     }
-    std::string LogText() const {
-        return testing_support::ReadFile(appData + "/QuilletErrorLog.txt");
-    }
+    std::string LogText() const { return testing_support::ReadFile(appData + "/QuilletErrorLog.txt"); }
 
     testing_support::TempDir program;
     std::string programPath;
@@ -42,8 +38,7 @@ protected:
 
 // A measure list of format version 8 whose records have the given TechIDs
 // and phase texts; every other column is empty.
-inline std::string MeasureListText(bool residential,
-                                   const std::vector<std::pair<std::string, std::string>>& rows) {
+inline std::string MeasureListText(bool residential, const std::vector<std::pair<std::string, std::string>>& rows) {
     const int columns = residential ? 95 : 119;
     std::string text = "Tresk Measure List,Format Version,8\r\n";
     int number = 1;

@@ -52,11 +52,9 @@ protected:
         measure.saCaseTextB[0] = "CAv";
     }
 
-    int Call(float scale = 1.0f, bool noZip = false, bool delCsv = false, bool logDem = false,
-             int waitMs = 120000) {
+    int Call(float scale = 1.0f, bool noZip = false, bool delCsv = false, bool logDem = false, int waitMs = 120000) {
         return controller->CallCurvato(&measure, dataDir, kBaseFile, kMeasFile, kImpactID, scale,
-                                       &controller->m_LogFile, false, "", "", "", false, noZip,
-                                       delCsv, logDem, waitMs);
+                                       &controller->m_LogFile, false, "", "", "", false, noZip, delCsv, logDem, waitMs);
     }
     std::vector<std::string> Calls() {
         std::vector<std::string> lines = plat::Split(ReadFile(runDir + "/calls.txt"), '\n');
@@ -82,8 +80,8 @@ TEST_F(CurvatoStart, PassesTheElevenValuesAsArguments) {
     const auto cwdBefore = std::filesystem::current_path();
     measure.sEndUseShape = "InLt";
     ASSERT_EQ(Call(), 0);
-    EXPECT_EQ(Calls(), Expected({"Standard", "InLt", "dt.txt", "rp.txt", dataDir + "/", kBaseFile,
-                                 kMeasFile, kImpactID, kImpactID, "na", "   1.0000"}));
+    EXPECT_EQ(Calls(), Expected({"Standard", "InLt", "dt.txt", "rp.txt", dataDir + "/", kBaseFile, kMeasFile, kImpactID,
+                                 kImpactID, "na", "   1.0000"}));
     EXPECT_EQ(std::filesystem::current_path(), cwdBefore);
     EXPECT_EQ(NewLog().find("CallCurvato"), std::string::npos) << NewLog();
 }
@@ -106,9 +104,8 @@ TEST_F(CurvatoStart, ScaleTakesItsReferenceImpact) {
     measure.sDayTypeDefFile = "";  // not needed for a scaled impact
     ASSERT_EQ(Call(12345.5f), 0);
     const std::string prefix = "SFM-w01-v75-hGF-tWt-bCAv-eMsr";
-    EXPECT_EQ(Calls(), Expected({"scale", "none", "", "rp.txt", dataDir + "/", kBaseFile, kMeasFile,
-                                 kImpactID, "SFM-w01-v75-hGF-tWt-bC05-eMsr-mRE-HV-Shape",
-                                 prefix + "-mRE-HV-Ref", "12345.5000"}));
+    EXPECT_EQ(Calls(), Expected({"scale", "none", "", "rp.txt", dataDir + "/", kBaseFile, kMeasFile, kImpactID,
+                                 "SFM-w01-v75-hGF-tWt-bC05-eMsr-mRE-HV-Shape", prefix + "-mRE-HV-Ref", "12345.5000"}));
     // The other impact's load shape is not there yet: noted, not refused.
     EXPECT_NE(NewLog().find("CallCurvato w/ Missing LoadShapeID= SFM-w01-v75-hGF-tWt-bC05-eMsr-mRE-"
                             "HV-Shape for sOutputImpactIDFile = " +
@@ -137,10 +134,9 @@ TEST_F(CurvatoStart, BadInputsAreLoggedAndNothingStarts) {
         {"ImpactID with a folder", [](MeasureStruct&, std::string& id) { id = "../" + kImpactID; },
          "CallCurvato refused ImpactID = ../" + kImpactID + " for ImpactID = ../" + kImpactID +
              " : not a plain file name \r\n"},
-        {"scaled impact without reference",
-         [](MeasureStruct& m, std::string&) { m.sCalcType = "Weight"; },
-         "CallCurvato copy or scale calctype called with missing sReferenceImpactFile for impact ID = " +
-             kImpactID + " \r\n"},
+        {"scaled impact without reference", [](MeasureStruct& m, std::string&) { m.sCalcType = "Weight"; },
+         "CallCurvato copy or scale calctype called with missing sReferenceImpactFile for impact ID = " + kImpactID +
+             " \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +144,8 @@ TEST_F(CurvatoStart, BadInputsAreLoggedAndNothingStarts) {
         std::string impactID = kImpactID;
         c.change(m, impactID);
         const size_t before = LogText().size();
-        EXPECT_EQ(controller->CallCurvato(&m, dataDir, kBaseFile, kMeasFile, impactID, 1.0f, nullptr,
-                                          false, "", "", "", false, false, false, false),
+        EXPECT_EQ(controller->CallCurvato(&m, dataDir, kBaseFile, kMeasFile, impactID, 1.0f, nullptr, false, "", "", "",
+                                          false, false, false, false),
                   -1);
         EXPECT_NE(LogText().substr(before).find(c.logLine), std::string::npos) << LogText().substr(before);
         EXPECT_FALSE(plat::PathExists(runDir + "/calls.txt"));
@@ -158,8 +154,8 @@ TEST_F(CurvatoStart, BadInputsAreLoggedAndNothingStarts) {
 
 TEST_F(CurvatoStart, MissingHourlyInputWaitsThreeTimesThenFails) {
     std::filesystem::remove(dataDir + "/" + kBaseFile);
-    EXPECT_EQ(controller->CallCurvato(&measure, dataDir, kBaseFile, kMeasFile, kImpactID, 1.0f,
-                                      nullptr, false, "", "", "", true, false, false, false),
+    EXPECT_EQ(controller->CallCurvato(&measure, dataDir, kBaseFile, kMeasFile, kImpactID, 1.0f, nullptr, false, "", "",
+                                      "", true, false, false, false),
               -1);
     EXPECT_NE(NewLog().find("CallCurvato called with missing sBaseHourlyDataFile = " + kBaseFile +
                             " for ImpactID = " + kImpactID + " \r\n"),
@@ -169,9 +165,8 @@ TEST_F(CurvatoStart, MissingHourlyInputWaitsThreeTimesThenFails) {
 
 TEST_F(CurvatoStart, ExceptionValuesReplaceTheMeasureRecord) {
     WriteFile(runDir + "/DayTypeDefs/exc.txt", "x");
-    ASSERT_EQ(controller->CallCurvato(&measure, dataDir, kBaseFile, kMeasFile, kImpactID, 1.0f,
-                                      nullptr, true, "DirMult", "exc.txt", "rp.txt", false, false,
-                                      false, false),
+    ASSERT_EQ(controller->CallCurvato(&measure, dataDir, kBaseFile, kMeasFile, kImpactID, 1.0f, nullptr, true,
+                                      "DirMult", "exc.txt", "rp.txt", false, false, false, false),
               0);
     const auto calls = Calls();
     ASSERT_GE(calls.size(), 4u);
@@ -188,8 +183,7 @@ TEST_F(CurvatoStart, AProcessorPastTheTimeOutIsEndedAndLogged) {
                        kMeasFile + " for ImpactID = " + kImpactID + " \r\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("CallCurvato ended the processor still running for ImpactID = " + kImpactID),
-              std::string::npos);
+    EXPECT_NE(log.find("CallCurvato ended the processor still running for ImpactID = " + kImpactID), std::string::npos);
     // Ended, not left to finish later.
     EXPECT_EQ(Calls().back().rfind("arg=", 0), 0u);
 }
@@ -197,8 +191,7 @@ TEST_F(CurvatoStart, AProcessorPastTheTimeOutIsEndedAndLogged) {
 TEST_F(CurvatoStart, ANonZeroExitIsLogged) {
     WriteFile(runDir + "/exitcode", "3");
     EXPECT_EQ(Call(), 0);
-    EXPECT_NE(NewLog().find("Curvato ended with exit code 3 for ImpactID = " + kImpactID + " \r\n"),
-              std::string::npos);
+    EXPECT_NE(NewLog().find("Curvato ended with exit code 3 for ImpactID = " + kImpactID + " \r\n"), std::string::npos);
 }
 
 TEST_F(CurvatoStart, CommandIsLoggedAtTheDebugLevel) {
@@ -206,8 +199,7 @@ TEST_F(CurvatoStart, CommandIsLoggedAtTheDebugLevel) {
     ASSERT_EQ(Call(), 0);
     const std::string log = NewLog();
     EXPECT_NE(log.find("Before Calling Curvato file=: " + kImpactID + " \r\n"), std::string::npos);
-    EXPECT_NE(log.find("Curvato CommandLine =: " + runDir + "/Curvato Standard none dt.txt rp.txt " +
-                       dataDir + "/ "),
+    EXPECT_NE(log.find("Curvato CommandLine =: " + runDir + "/Curvato Standard none dt.txt rp.txt " + dataDir + "/ "),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("After Calling Curvato file=: " + kImpactID + " \r\n"), std::string::npos);

@@ -30,9 +30,7 @@ std::time_t ModTime(const std::string& path) {
 
 class DirCopierTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        log.Open((dir / "log.txt").c_str(), CFile::modeCreate | CFile::modeWrite);
-    }
+    void SetUp() override { log.Open((dir / "log.txt").c_str(), CFile::modeCreate | CFile::modeWrite); }
     std::string LogText() {
         log.Flush();
         return ReadFile(dir / "log.txt");
@@ -60,8 +58,7 @@ TEST(FileMask, WindowsWildcards) {
         {"SFM-w01-v75-tWt", R"(???-???-???-tWt*.*)", true},
         {"SFM-w01-v7-tWt.csv", R"(???-???-???-tWt*.*)", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.match) << c.name << " against " << c.mask;
+    for (const Case& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.match) << c.name << " against " << c.mask;
 }
 
 TEST_F(DirCopierTest, NewerOnlyCopiesNewerAndMissingFiles) {
@@ -96,17 +93,15 @@ TEST_F(DirCopierTest, ThermostatMasksCopyOnlyWeightedFiles) {
     CDirCopier copier;
     ASSERT_TRUE(copier.CopyDirs(src, dst, &log, 5, true, true));
     std::vector<std::string> copied;
-    for (const auto& e : std::filesystem::directory_iterator(dst))
-        copied.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dst)) copied.push_back(e.path().filename().string());
     std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<std::string>{"DMO-w01-v72-tWt-cMsr-mX.csv",
-                                                "SFM-w01-v75-hGF-tWt-cMsr-mX.csv"}));
+    EXPECT_EQ(copied, (std::vector<std::string>{"DMO-w01-v72-tWt-cMsr-mX.csv", "SFM-w01-v75-hGF-tWt-cMsr-mX.csv"}));
     // Level 5 logs the command each step stands for, the four-group mask first.
     const std::string text = LogText();
-    const size_t first = text.find("CopyDirs CommandLine =: XCOPY " + src +
-                                   R"(/???-???-???-???-tWt*.* )" + dst + "/*.*  /Y /D /Q \r\n");
-    const size_t second = text.find("CopyDirs CommandLine =: XCOPY " + src + R"(/???-???-???-tWt*.* )" +
-                                    dst + "/*.*  /Y /D /Q \r\n");
+    const size_t first = text.find("CopyDirs CommandLine =: XCOPY " + src + R"(/???-???-???-???-tWt*.* )" + dst +
+                                   "/*.*  /Y /D /Q \r\n");
+    const size_t second = text.find("CopyDirs CommandLine =: XCOPY " + src + R"(/???-???-???-tWt*.* )" + dst +
+                                    "/*.*  /Y /D /Q \r\n");
     EXPECT_NE(first, std::string::npos) << text;
     EXPECT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second);
@@ -128,14 +123,10 @@ TEST_F(DirCopierTest, ACopyOntoAReadOnlyTargetIsReported) {
     EXPECT_FALSE(copier.CopyDirs(src, dst, &log, 1, true, false));
     EXPECT_EQ(ReadFile(dst + "/a.csv"), "old");
     const std::string text = LogText();
-    EXPECT_NE(text.find("CopyDirs failed to copy " + src + "/a.csv to " + dst + "/a.csv"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("CopyDirs failed to copy " + src + "/a.csv to " + dst + "/a.csv"), std::string::npos) << text;
     EXPECT_EQ(text.find("CommandLine"), std::string::npos) << "level 1 logs no command";
     // No temporary file is left beside the target.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dst),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dst), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(DirCopierTest, FailuresAreLoggedOnlyAboveLevelZero) {
@@ -143,8 +134,7 @@ TEST_F(DirCopierTest, FailuresAreLoggedOnlyAboveLevelZero) {
     EXPECT_FALSE(copier.CopyDirs(src, dst, &log, 0, true, false));
     EXPECT_EQ(LogText(), "");
     EXPECT_FALSE(copier.CopyDirs(src, dst, &log, 1, true, false));
-    EXPECT_NE(LogText().find("CopyDirs failed, source folder not found with sSourceDir = " + src),
-              std::string::npos);
+    EXPECT_NE(LogText().find("CopyDirs failed, source folder not found with sSourceDir = " + src), std::string::npos);
 }
 
 TEST_F(DirCopierTest, AClosedLogLosesOnlyTheLines) {

@@ -24,27 +24,27 @@ public:
         static int batches = 0;
         return batches;
     }
-    EngineResult BatchProcess08MeasureAnalysis(
-        std::int32_t option1, const std::string& batchFile, const std::string& prototypesDir,
-        const std::string& engineDir, const std::string& engineDir2, const std::string& weatherDir,
-        const std::string& ratesDir, const std::string& processingDir, const std::string& logFile,
-        const std::string& resultsFile, const std::string& hourlyFile,
-        const std::string& engineVersion, std::int32_t option2, std::int32_t outputMode,
-        std::int32_t* failedRuns) override {
+    EngineResult BatchProcess08MeasureAnalysis(std::int32_t option1, const std::string& batchFile,
+                                               const std::string& prototypesDir, const std::string& engineDir,
+                                               const std::string& engineDir2, const std::string& weatherDir,
+                                               const std::string& ratesDir, const std::string& processingDir,
+                                               const std::string& logFile, const std::string& resultsFile,
+                                               const std::string& hourlyFile, const std::string& engineVersion,
+                                               std::int32_t option2, std::int32_t outputMode,
+                                               std::int32_t* failedRuns) override {
         ++Batches();
-        return CSimvraStandIn::BatchProcess08MeasureAnalysis(
-            option1, batchFile, prototypesDir, engineDir, engineDir2, weatherDir, ratesDir,
-            processingDir, logFile, resultsFile, hourlyFile, engineVersion, option2, outputMode,
-            failedRuns);
+        return CSimvraStandIn::BatchProcess08MeasureAnalysis(option1, batchFile, prototypesDir, engineDir, engineDir2,
+                                                             weatherDir, ratesDir, processingDir, logFile, resultsFile,
+                                                             hourlyFile, engineVersion, option2, outputMode,
+                                                             failedRuns);
     }
 };
 
 // The step flags of RunMeasureAnalysis, named; the windows come separately.
 struct Flags {
-    bool listRuns = false, writeBatch = false, runBatch = false, checkWeighted = false,
-         reweight = false, includeCompleteRuns = false, checkImpactIDs = false,
-         callCurvato = false, copyOutputDirs = false, reweightAllExisting = false,
-         showCancelDialog = false, loadDatabase = false, deleteImpacts = false;
+    bool listRuns = false, writeBatch = false, runBatch = false, checkWeighted = false, reweight = false,
+         includeCompleteRuns = false, checkImpactIDs = false, callCurvato = false, copyOutputDirs = false,
+         reweightAllExisting = false, showCancelDialog = false, loadDatabase = false, deleteImpacts = false;
 };
 
 // "Run Whole Process For Selected IDs", without the folder copies.
@@ -102,18 +102,16 @@ protected:
 
     bool Run(const Flags& f, Windows* windows = nullptr) {
         CAnalysisController& c = *controller;
-        return c.RunMeasureAnalysis(
-            c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, f.listRuns, f.writeBatch, f.runBatch,
-            f.checkWeighted, f.reweight, f.includeCompleteRuns, f.checkImpactIDs, f.callCurvato,
-            f.copyOutputDirs, f.reweightAllExisting, windows ? &windows->total : nullptr,
-            windows ? &windows->elapsed : nullptr, windows ? &windows->progress : nullptr,
-            windows ? &windows->dirList : nullptr, windows ? &windows->page : nullptr,
-            f.showCancelDialog, f.loadDatabase, f.deleteImpacts, true);
+        return c.RunMeasureAnalysis(c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, f.listRuns, f.writeBatch,
+                                    f.runBatch, f.checkWeighted, f.reweight, f.includeCompleteRuns, f.checkImpactIDs,
+                                    f.callCurvato, f.copyOutputDirs, f.reweightAllExisting,
+                                    windows ? &windows->total : nullptr, windows ? &windows->elapsed : nullptr,
+                                    windows ? &windows->progress : nullptr, windows ? &windows->dirList : nullptr,
+                                    windows ? &windows->page : nullptr, f.showCancelDialog, f.loadDatabase,
+                                    f.deleteImpacts, true);
     }
 
-    std::vector<std::string> List(const std::string& name) {
-        return Lines(sample_workspace::ListFile(w, name));
-    }
+    std::vector<std::string> List(const std::string& name) { return Lines(sample_workspace::ListFile(w, name)); }
     std::string Log() const {
         return std::filesystem::exists(appData + "/QuilletErrorLog.txt")
                    ? testing_support::ReadFile(appData + "/QuilletErrorLog.txt")

@@ -10,9 +10,7 @@ namespace fs = std::filesystem;
 using sample_workspace::Measure;
 using testing_support::Messages;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Run lines of a batch run definitions file ("1," and a run type).
 std::vector<std::string> RunLines(const std::string& batchFile) {
@@ -41,8 +39,8 @@ TEST_F(MainRunWalk, WholeProcessSimulatesWeightsAndCopiesThenFindsEverythingComp
     for (const char* zone : {"03", "12"})
         for (const char* vintage : {"75", "85"}) {
             const std::string folder = Folder(zone, vintage);
-            const std::string weighted =
-                "SFM-w" + std::string(zone) + "-v" + vintage + "-hAC-tWt-cMsr-mRE-Appl-EffCW.csv";
+            const std::string weighted = "SFM-w" + std::string(zone) + "-v" + vintage +
+                                         "-hAC-tWt-cMsr-mRE-Appl-EffCW.csv";
             EXPECT_TRUE(fs::exists(folder + "/" + weighted)) << weighted;
             // The batch file goes into the folder it ran for, then away.
             EXPECT_TRUE(fs::exists(folder + "/BatchFile.csv"));
@@ -93,12 +91,10 @@ TEST_F(MainRunWalk, BaseRunWithoutDerivableIDCountsAsFailedRun) {
     for (const std::string& id : List("MissingRunIDs.txt")) EXPECT_TRUE(Contains(id, "-cMsr-")) << id;
     EXPECT_EQ(List("MissingRunIDs.txt").size(), 4u);
     EXPECT_EQ(controller->m_nFailedSimulations, 4);
-    for (const std::string& line : RunLines(w.batchFile))
-        EXPECT_NE(RunIDOf(line), "") << line;
+    for (const std::string& line : RunLines(w.batchFile)) EXPECT_NE(RunIDOf(line), "") << line;
     EXPECT_TRUE(Contains(Log(), "counted as a failed run"));
     const auto texts = Messages().Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), " Number Of Failed Simulations Non-Zero = 4 \r\n"),
-              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " Number Of Failed Simulations Non-Zero = 4 \r\n"), texts.end());
 }
 
 TEST_F(MainRunWalk, CodeCaseMeasureRunsEachCodeCaseAndPairsItsBaseCases) {
@@ -118,12 +114,10 @@ TEST_F(MainRunWalk, CodeCaseMeasureRunsEachCodeCaseAndPairsItsBaseCases) {
     std::vector<std::string> batchCases;
     for (const std::string& line : RunLines(w.batchFile))
         batchCases.push_back(plat::Split(line, ',')[1] + " " + RunIDOf(line).substr(16, 4));
-    EXPECT_EQ(batchCases, (std::vector<std::string>{"CAv cCAv", "C05 cC05", "Msr cM05", "C08 cC08",
-                                                     "Msr cM08"}));
+    EXPECT_EQ(batchCases, (std::vector<std::string>{"CAv cCAv", "C05 cC05", "Msr cM05", "C08 cC08", "Msr cM08"}));
     const std::string prefix = "SFM-w03-v75-hAC-b";
     EXPECT_EQ(List("MissingImpactIDs.txt"),
-              (std::vector<std::string>{prefix + "CAv-eMsr-mRE-Appl-EffCW",
-                                        prefix + "C05-eMsr-mRE-Appl-EffCW",
+              (std::vector<std::string>{prefix + "CAv-eMsr-mRE-Appl-EffCW", prefix + "C05-eMsr-mRE-Appl-EffCW",
                                         prefix + "C08-eMsr-mRE-Appl-EffCW"}));
     // Five cases a TechID, plus one for the expansion of its case list; the
     // non-residential TechID is not applicable in SFM.
@@ -145,8 +139,7 @@ TEST_F(MainRunWalk, MobileHomeRunsUseTheirVintageWithoutItsLetter) {
 
     ASSERT_TRUE(Run(list));
     EXPECT_EQ(List("MissingRunIDs.txt"),
-              (std::vector<std::string>{"DMO-w03-v85-hAC-cCAv-mRE-Appl-EffCW",
-                                        "DMO-w03-v85-hAC-cMsr-mRE-Appl-EffCW"}));
+              (std::vector<std::string>{"DMO-w03-v85-hAC-cCAv-mRE-Appl-EffCW", "DMO-w03-v85-hAC-cMsr-mRE-Appl-EffCW"}));
 }
 
 TEST_F(MainRunWalk, CancelAtTheNthPollKeepsTheListsWrittenSoFar) {

@@ -34,7 +34,7 @@ MeasureStruct ResidentialMeasure() {
 MeasureStruct NonResidentialMeasure() {
     MeasureStruct m;
     m.sTechID = "T08-NE-HV-VAV";
-    m.nApplicSFM = 1;  // ruled out by the sector
+    m.nApplicSFM = 1;            // ruled out by the sector
     m.aiApplicBldgType[14] = 1;  // OfS
     m.aiApplicBldgType[27] = 2;  // ERC
     m.aiApplicBldgType[28] = 1;  // AGH
@@ -75,11 +75,11 @@ TEST_F(RunChecks, BuildingTypes) {
         const char* bldg;
         bool applies, cb8;
     } cases[] = {
-        {&res, "SFM", true, false},        {&res, "MFM", false, false},     {&res, "DMO", true, true},
-        {&res, "dmo", true, true},         {&res, "OfL", false, false},     {&nonRes, "OfS", true, false},
-        {&nonRes, "OfL", false, false},    {&nonRes, "sfm", false, false},  {&nonRes, "ERC", true, true},
-        {&nonRes, "AGH", true, false},     {&nonRes, "XYZ", false, false},  {nullptr, "SFM", false, false},
-        {&anySector, "SFM", true, false},  {&anySector, "OfS", true, false}, {&noSector, "SFM", true, false},
+        {&res, "SFM", true, false},       {&res, "MFM", false, false},      {&res, "DMO", true, true},
+        {&res, "dmo", true, true},        {&res, "OfL", false, false},      {&nonRes, "OfS", true, false},
+        {&nonRes, "OfL", false, false},   {&nonRes, "sfm", false, false},   {&nonRes, "ERC", true, true},
+        {&nonRes, "AGH", true, false},    {&nonRes, "XYZ", false, false},   {nullptr, "SFM", false, false},
+        {&anySector, "SFM", true, false}, {&anySector, "OfS", true, false}, {&noSector, "SFM", true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(controller->CheckBldgTypeApplicability(c.measure, c.bldg), c.applies) << c.bldg;
@@ -93,10 +93,10 @@ TEST_F(RunChecks, HVACTypes) {
         const char* hvac;
         bool residential, applies;
     } cases[] = {
-        {&res, "", true, true},       {&nonRes, "", false, true},     {&res, "ac", true, true},
-        {&res, "GF", true, true},     {&res, "HP", true, false},      {&res, "PVAV", true, false},
-        {&nonRes, "PVAV", false, true}, {&nonRes, "dxgf", false, true}, {&nonRes, "AC", false, false},
-        {&nonRes, "SVAV", false, false}, {&res, "QQ", true, false},    {nullptr, "AC", true, false},
+        {&res, "", true, true},          {&nonRes, "", false, true},     {&res, "ac", true, true},
+        {&res, "GF", true, true},        {&res, "HP", true, false},      {&res, "PVAV", true, false},
+        {&nonRes, "PVAV", false, true},  {&nonRes, "dxgf", false, true}, {&nonRes, "AC", false, false},
+        {&nonRes, "SVAV", false, false}, {&res, "QQ", true, false},      {nullptr, "AC", true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(controller->CheckHVACApplicability(c.measure, c.hvac, c.residential), c.applies) << c.hvac;
@@ -108,10 +108,10 @@ TEST_F(RunChecks, BuildingTypeAndHVACTable) {
         const char* hvac;
         bool applies;
     } cases[] = {
-        {"OfS", "PVAV", true},  {"ofs", "pvav", true}, {"OfS", "SVAV", false}, {"OfS", "PVVE", false},
-        {"OfS", "SVVE", false}, {"OfS", "DXGFNS", false},
+        {"OfS", "PVAV", true},  {"ofs", "pvav", true},  {"OfS", "SVAV", false},
+        {"OfS", "PVVE", false}, {"OfS", "SVVE", false}, {"OfS", "DXGFNS", false},
         {"DMO", "AC", true},    {"DMO", "HP", false},  // DMO is number 26, not 25
-        {"XYZ", "QQ", true},    // codes outside the lists are looked up as 0
+        {"XYZ", "QQ", true},                           // codes outside the lists are looked up as 0
         {"SFM", "GF", true},    {"MFM", "AC", false},
     };
     for (const auto& c : cases)
@@ -125,13 +125,13 @@ TEST_F(RunChecks, Vintages) {
         const char* vintage;
         bool standard, applies;
     } cases[] = {
-        {&res, "75", true, true},   {&res, "11", true, true},    {&res, "85", true, false},
-        {&res, "n8", true, false},  {&res, "M72", true, false},  {&res, "Ex", true, false},
-        {&res, "PGx", true, false}, {&res, "SDx", true, true},   {&res, "sgx", true, true},
-        {&res, "zz", true, false},  {&res, "M72", false, true},  {&res, "m85", false, false},
-        {&res, "M00", false, true}, {&res, "M06", false, true},  {&res, "Ex", false, true},
-        {&res, "PGx", false, false}, {&res, "SCx", false, false}, {&res, "SGx", false, true},
-        {&res, "75", false, false}, {nullptr, "75", true, false},
+        {&res, "75", true, true},    {&res, "11", true, true},     {&res, "85", true, false},
+        {&res, "n8", true, false},   {&res, "M72", true, false},   {&res, "Ex", true, false},
+        {&res, "PGx", true, false},  {&res, "SDx", true, true},    {&res, "sgx", true, true},
+        {&res, "zz", true, false},   {&res, "M72", false, true},   {&res, "m85", false, false},
+        {&res, "M00", false, true},  {&res, "M06", false, true},   {&res, "Ex", false, true},
+        {&res, "PGx", false, false}, {&res, "SCx", false, false},  {&res, "SGx", false, true},
+        {&res, "75", false, false},  {nullptr, "75", true, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(controller->CheckVintageApplicability(c.measure, c.vintage, c.standard), c.applies)
@@ -149,8 +149,8 @@ TEST_F(RunChecks, CasesAndCaseVintagePairs) {
         const char* vintage;
         const char* caseCode;
         bool valid;
-    } pairs[] = {{"n8", "c05", false}, {"N8", "C08", true},  {"11", "C05", false}, {"11", "m05", false},
-                 {"N5", "C08", false}, {"N5", "C05", true},  {"75", "C05", true}};
+    } pairs[] = {{"n8", "c05", false}, {"N8", "C08", true}, {"11", "C05", false}, {"11", "m05", false},
+                 {"N5", "C08", false}, {"N5", "C05", true}, {"75", "C05", true}};
     for (const auto& p : pairs)
         EXPECT_EQ(controller->IsCaseVintageCombinationValid(p.vintage, p.caseCode), p.valid)
             << p.vintage << " " << p.caseCode;
@@ -164,7 +164,7 @@ TEST_F(RunChecks, ResolveCaseCode) {
         const char* resolved;
         bool cb8;
     } cases[] = {
-        {"C05", "DMO", "75", "CB8", true},  {"C08", "DMO", "96", "CB8", true}, {"C05", "DMO", "N5", "C05", false},
+        {"C05", "DMO", "75", "CB8", true},  {"C08", "DMO", "96", "CB8", true},  {"C05", "DMO", "N5", "C05", false},
         {"c05", "DMO", "n8", "c05", false}, {"C05", "SFM", "75", "C05", false}, {"CAv", "DMO", "75", "CAv", false},
     };
     for (const auto& c : cases) {
@@ -198,7 +198,8 @@ TEST_F(RunChecks, SubtractParams) {
     EXPECT_EQ(controller->SubtractParams("abc-d1-p2.csv", nullptr, "CAv"), "abc-d1-p2");
     EXPECT_EQ(controller->SubtractParams("abc-x", &missing, "CAv"), "");
     log = LogText();
-    EXPECT_NE(log.find("SubtractParams for RunID abc-d1-p2.csv called with invalid case = cav \r\n"), std::string::npos);
+    EXPECT_NE(log.find("SubtractParams for RunID abc-d1-p2.csv called with invalid case = cav \r\n"),
+              std::string::npos);
     EXPECT_NE(log.find("SubtractParams for RunID abc-d1-p2.csv called with invalid MeasureListPointer \r\n"),
               std::string::npos);
     EXPECT_EQ(log.find("RunID abc-x failed"), std::string::npos);
@@ -221,8 +222,8 @@ protected:
         controller->m_RunID.m_cTechID.AddValue("T08-RE-Appl-EffCW-1p8mef-d1-p2");
         controller->m_RunID.m_cTechID.AddValue("T08-NE-HV-VAV-p1-p2-p3-p4-p5");
         controller->m_RunID.m_cTechID.AddValue("T08-AE-HV-VAV");
-        for (auto [group, name1, name2, name3, id] :
-             {std::tuple{1, "Appliance", "Clothes Washer", "EffCW", 10}, std::tuple{2, "HVAC", "Air Side", "VAV", 20}}) {
+        for (auto [group, name1, name2, name3, id] : {std::tuple{1, "Appliance", "Clothes Washer", "EffCW", 10},
+                                                      std::tuple{2, "HVAC", "Air Side", "VAV", 20}}) {
             auto entry = std::make_unique<CT08MeasureSymbolEntry>();
             entry->nGroup = group;
             entry->sName1 = name1;
@@ -244,9 +245,10 @@ protected:
 
 TEST_F(BatchLines, FieldsFollowTheRunIDAndTheRecord) {
     controller->m_RunID.m_cSchedule.m_sValue = "2";  // the current schedule, not the run ID's
-    EXPECT_EQ(Add(&res, "SFM-w03-v75-hgf-t1-s1-cMsr-mRE-Appl-EffCW-1p8mef-d1-p2"),
-              "1,Msr,Res,SFM,2,Rgf,1,03,75,11,12,13,d1,p2,,,,/out,SFM-w03-v75-hgf-t1-s1-cMsr-mRE-Appl-EffCW-1p8mef-d1-p2,"
-              "1,0,1; \r\n");
+    EXPECT_EQ(
+        Add(&res, "SFM-w03-v75-hgf-t1-s1-cMsr-mRE-Appl-EffCW-1p8mef-d1-p2"),
+        "1,Msr,Res,SFM,2,Rgf,1,03,75,11,12,13,d1,p2,,,,/out,SFM-w03-v75-hgf-t1-s1-cMsr-mRE-Appl-EffCW-1p8mef-d1-p2,"
+        "1,0,1; \r\n");
     EXPECT_EQ(Add(&res, "DMO-w16-v72-hAC-t3-cCAv-mRE-Appl-EffCW-1p8mef", false),
               "1,Msr,Res,DMO,2,RAC,3,16,M72,Appliance,Clothes Washer,EffCW,d1,p2,,,,/out,"
               "DMO-w16-v72-hAC-t3-cCAv-mRE-Appl-EffCW-1p8mef,1,0,1; \r\n");
@@ -280,7 +282,8 @@ TEST_F(BatchLines, RunsThatCannotBeWrittenAreRefusedAndLogged) {
     for (const char* line :
          {" m_cT08MeasureSymbolTable.GetMeasureSymbolIDs Get Measure Pointer Failed, Not Writing Batch for "
           "SFM-w03-v75-hAC-t1-cMsr-mRE-Appl-EffCW-1p8mef \r\n",
-          " CreateBatchFileLine Failed ParseRunIDFields, Not Writing Batch for SFM-w03-v75-hAC-t1-cMsr-mRE-Unknown \r\n",
+          " CreateBatchFileLine Failed ParseRunIDFields, Not Writing Batch for SFM-w03-v75-hAC-t1-cMsr-mRE-Unknown "
+          "\r\n",
           " m_cT08MeasureSymbolTable.GetMeasureSymbolIDs Failed, Not Writing Batch for "
           "SFM-w03-v75-hAC-t1-cMsr-mRE-Appl-EffCW-1p8mef \r\n",
           " CreateBatchFileLine field \"2,5 gpm\" holds a delimiter or line break, Not Writing Batch for "
@@ -289,4 +292,3 @@ TEST_F(BatchLines, RunsThatCannotBeWrittenAreRefusedAndLogged) {
 }
 
 }  // namespace
-

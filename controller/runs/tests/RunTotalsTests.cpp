@@ -50,8 +50,7 @@ TEST(FormatTimeEstimate, TextsForElapsedAndRemainingTimes) {
     };
     for (const EstimateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text =
-            FormatTimeEstimateAt(static_cast<int>(now - c.elapsedSecs), c.done, c.total, now);
+        std::string text = FormatTimeEstimateAt(static_cast<int>(now - c.elapsedSecs), c.done, c.total, now);
         EXPECT_EQ(text, std::string(c.elapsedLine) + c.remainingLine + "Estimated Finish Time Is " +
                             ClockText(now + c.finishOffsetSecs) + " \n");
     }

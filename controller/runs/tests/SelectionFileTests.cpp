@@ -17,11 +17,9 @@ namespace {
 
 const std::vector<std::string> kTypes = {"Asm", "Gro", "OfS", "DMO", "ERC"};
 const std::vector<std::string> kZones = {"01", "02"};
-const std::vector<std::string> kVintages = {"75", "85", "96", "03", "07",
-                                            "11", "N5", "N8", "M72", "M85"};
+const std::vector<std::string> kVintages = {"75", "85", "96", "03", "07", "11", "N5", "N8", "M72", "M85"};
 
-std::string SelFile(const std::vector<std::string>& typeLines, const std::string& vintage,
-                    const std::string& zone) {
+std::string SelFile(const std::vector<std::string>& typeLines, const std::string& vintage, const std::string& zone) {
     std::string text =
         "; This ini file determines which Tresk simulation input selections should be selected "
         "on a particular PC at startup for the Quillet program\r\n[selection]\r\n";
@@ -61,14 +59,16 @@ TEST(SelectionFiles, LayoutsWriteTheirFilesInOrder) {
                                                    "BuildingTypeSel3=OfS", "BuildingTypeSel4=ERC"};
     const LayoutCase cases[] = {
         // Group A: 2 zones x the first 8 vintages; group B: vintages 9 and 10.
-        {2, 18,
+        {2,
+         18,
          {{1, layout2Types, "75", "01"},
           {8, layout2Types, "N8", "01"},
           {9, layout2Types, "75", "02"},
           {17, {"BuildingTypeSel1=DMO"}, "M72", "all"},
           {18, {"BuildingTypeSel1=DMO"}, "M85", "all"}}},
         {0, 18, {{1, layout0Types, "75", "01"}, {18, {"BuildingTypeSel1=DMO"}, "M85", "all"}}},
-        {1, 20,
+        {1,
+         20,
          {{1, {"BuildingTypeSel1=all"}, "75", "01"},
           {10, {"BuildingTypeSel1=all"}, "M85", "01"},
           {11, {"BuildingTypeSel1=all"}, "75", "02"}}},
@@ -116,8 +116,7 @@ TEST(SelectionFiles, FailuresAreReported) {
     // A folder that cannot be made: its parent is a file.
     WriteFile(dir / "plain", "x");
     messages.Clear();
-    EXPECT_FALSE(WriteSelectionIniFiles(dir / "plain/shared", "QltSel", 120, 1, kTypes, kZones,
-                                        kVintages));
+    EXPECT_FALSE(WriteSelectionIniFiles(dir / "plain/shared", "QltSel", 120, 1, kTypes, kZones, kVintages));
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0], "Error opening file: " + dir / "plain/shared/QltSel1.ini");
     EXPECT_EQ(messages.Messages()[0].type, MB_OK | MB_ICONEXCLAMATION);

@@ -43,8 +43,7 @@ TEST(CancelDlg, EachCancelRaisesTheFlagAndLeavesTheWindowUp) {
         EXPECT_EQ(dlg.PumpAndCheckCancel(), 0);
         // The button, Escape and the close box all cancel; the window stays.
         const std::function<void()> actions[] = {[&] { cancel->click(); },
-                                                 [&] { QTest::keyClick(&dlg, Qt::Key_Escape); },
-                                                 [&] { dlg.close(); }};
+                                                 [&] { QTest::keyClick(&dlg, Qt::Key_Escape); }, [&] { dlg.close(); }};
         for (const auto& act : actions) {
             act();
             EXPECT_TRUE(dlg.isVisible());
@@ -90,14 +89,13 @@ TEST(DialogCancelDelOp, ShowsTheCountAndTheWholeListFile) {
                       " impacts (and loadshapes) in Tresk2008 database which will be deleted if OK is selected, "
                       "else select CANCEL to cancel deletions");
         EXPECT_EQ(dlg.m_richEdit->toPlainText().toStdString(), c.shown);
-        EXPECT_EQ(Messages().Texts(), c.shown.empty() ? std::vector<std::string>{"Could not open file"}
-                                                      : std::vector<std::string>{});
+        EXPECT_EQ(Messages().Texts(),
+                  c.shown.empty() ? std::vector<std::string>{"Could not open file"} : std::vector<std::string>{});
         // The user may still confirm.
         qt_testing::OnNextModal<CDialogCancelDelOp>(
             [](CDialogCancelDelOp* d) { d->findChild<QPushButton*>("1")->click(); });
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-        qt_testing::OnNextModal<CDialogCancelDelOp>(
-            [](CDialogCancelDelOp* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        qt_testing::OnNextModal<CDialogCancelDelOp>([](CDialogCancelDelOp* d) { QTest::keyClick(d, Qt::Key_Escape); });
         EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     }
 }
@@ -137,8 +135,9 @@ TEST(MyToolTipCtrl, LongTipsWrapAtTheMaximumWidthAfterTheDelay) {
 class MainWindowTest : public WindowFixture {};
 
 TEST_F(MainWindowTest, CaptionPagesAndAboutBox) {
-    Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
-         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     EXPECT_EQ(dialog->windowTitle(), "Kestrun    v2.00.10");
     EXPECT_EQ(Sheet().windowTitle(), "Kes Control");
     ASSERT_EQ(Sheet().count(), 3);
@@ -178,8 +177,9 @@ TEST_F(MainWindowTest, ExitEscapeAndTheCloseBoxEndTheProgram) {
         [](CKestrunDlg* d) { d->close(); },
     };
     for (const auto& end : ends) {
-        Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
-             "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+        Open(
+            "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+            "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
         CKestrunDlg* d = dialog.get();
         QTimer::singleShot(0, d, [d, end] { end(d); });
         dialog->exec();
@@ -189,8 +189,9 @@ TEST_F(MainWindowTest, ExitEscapeAndTheCloseBoxEndTheProgram) {
 }
 
 TEST_F(MainWindowTest, ACloseRequestDuringARunCancelsItInsteadOfClosing) {
-    Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
-         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     int polls = 0;
     bool enabledInside = true, visibleInside = false;
     runner.during = [&](CAnalysisController&, const RunMeasureAnalysisArgs& a) {

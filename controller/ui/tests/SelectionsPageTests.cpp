@@ -22,7 +22,8 @@ protected:
             {p.m_cases, &Ids().m_cCase},         {p.m_techIDs, &Ids().m_cTechID}};
         for (const auto& [list, field] : pairs) {
             ASSERT_EQ(list->count(), static_cast<int>(field->m_saValues.size())) << list->objectName().toStdString();
-            for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->text().toStdString(), field->m_saValues[i]);
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->item(i)->text().toStdString(), field->m_saValues[i]);
             EXPECT_EQ(Selected(list), Flagged(*field)) << list->objectName().toStdString();
         }
     }
@@ -32,15 +33,16 @@ TEST_F(SelectionsPageTest, ASelectionFilePreselectsTheListsAndTheirFields) {
     // "all" then one entry keeps all; a one-letter value is looked up from
     // the second entry ("AGH" before "Asm"); "none" picks the empty entry;
     // case keys past the first are never read.
-    Open("[selection]\n"
-         "BuildingTypeSel1=all\nBuildingTypeSel2=SFM\n"
-         "ClimateZoneSel1=03\nClimateZoneSel2=12\n"
-         "VintageSel1=m\n"
-         "HVACSel1=ac\n"
-         "TstatSel1=none\n"
-         "SchedSel1=NONE\n"
-         "CaseSel1=Msr\nCaseSel2=CAv\n"
-         "TechIDSel1=T08-RE\n");
+    Open(
+        "[selection]\n"
+        "BuildingTypeSel1=all\nBuildingTypeSel2=SFM\n"
+        "ClimateZoneSel1=03\nClimateZoneSel2=12\n"
+        "VintageSel1=m\n"
+        "HVACSel1=ac\n"
+        "TstatSel1=none\n"
+        "SchedSel1=NONE\n"
+        "CaseSel1=Msr\nCaseSel2=CAv\n"
+        "TechIDSel1=T08-RE\n");
     EXPECT_EQ(Messages().Texts(), Strings{});
     CSelectionsPage& p = Selections();
     EXPECT_EQ(Selected(p.m_bldgTypes).size(), 27u);
@@ -54,21 +56,23 @@ TEST_F(SelectionsPageTest, ASelectionFilePreselectsTheListsAndTheirFields) {
 }
 
 TEST_F(SelectionsPageTest, AOneLetterValueIsLookedUpFromTheSecondEntryOn) {
-    Open("[selection]\nBuildingTypeSel1=a\nClimateZoneSel1=1\nVintageSel1=7\nHVACSel1=a\nTstatSel1=1\n"
-         "SchedSel1=1\nCaseSel1=c\nTechIDSel1=t\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=a\nClimateZoneSel1=1\nVintageSel1=7\nHVACSel1=a\nTstatSel1=1\n"
+        "SchedSel1=1\nCaseSel1=c\nTechIDSel1=t\n");
     EXPECT_EQ(Messages().Texts(), Strings{});
     CSelectionsPage& p = Selections();
-    EXPECT_EQ(Selected(p.m_bldgTypes), Strings{"AGH"});         // not the first entry "Asm"
-    EXPECT_EQ(Selected(p.m_climateZones), Strings{"10"});      // "01" does not begin with "1"
-    EXPECT_EQ(Selected(p.m_cases), Strings{"C05"});            // after "CAv"
+    EXPECT_EQ(Selected(p.m_bldgTypes), Strings{"AGH"});    // not the first entry "Asm"
+    EXPECT_EQ(Selected(p.m_climateZones), Strings{"10"});  // "01" does not begin with "1"
+    EXPECT_EQ(Selected(p.m_cases), Strings{"C05"});        // after "CAv"
     const auto techIDs = Selected(p.m_techIDs);
     ASSERT_EQ(techIDs.size(), 1u);
     EXPECT_EQ(techIDs[0], p.m_techIDs->item(p.m_techIDs->count() > 1 ? 1 : 0)->text().toStdString());
 }
 
 TEST_F(SelectionsPageTest, AnUnknownValueIsReportedAndTheDefaultsGoOnTop) {
-    Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=XYZ\n"
-         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=XYZ\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     const std::string path = w.programDir + "/QltSel.ini";
     EXPECT_EQ(Messages().Texts(),
               (Strings{" Failed to find string HVACSel1 for TypeListBox, cannot preselect ",
@@ -94,8 +98,9 @@ TEST_F(SelectionsPageTest, AMissingOrEmptyFileGivesTheDefaults) {
         const auto texts = Messages().Texts();
         ASSERT_EQ(texts.size(), c.messages) << (c.file ? c.file : "no file");
         if (c.messages > 1) {
-            EXPECT_EQ(texts[0],
-                      "ini file preselection string for TypeListBox BuildingTypeSel1 was empty, cannot preselect BldgType");
+            EXPECT_EQ(
+                texts[0],
+                "ini file preselection string for TypeListBox BuildingTypeSel1 was empty, cannot preselect BldgType");
         }
         EXPECT_EQ(texts.back().rfind("Failed To Find and Load ini file = ", 0), 0u);
         CSelectionsPage& p = Selections();
@@ -108,8 +113,9 @@ TEST_F(SelectionsPageTest, AMissingOrEmptyFileGivesTheDefaults) {
 }
 
 TEST_F(SelectionsPageTest, BoxesSelectAllOrNoneAndAUserSelectionClearsThem) {
-    Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
-         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     CSelectionsPage& p = Selections();
     struct Case {
         QCheckBox* box;
@@ -117,14 +123,10 @@ TEST_F(SelectionsPageTest, BoxesSelectAllOrNoneAndAUserSelectionClearsThem) {
         Strings selected;  // empty: every entry
         QCheckBox* cleared;
     } const cases[] = {
-        {p.m_selAllBldgTypes, p.m_bldgTypes, {}, nullptr},
-        {p.m_selAllZones, p.m_climateZones, {}, nullptr},
-        {p.m_selAllTechIDs, p.m_techIDs, {}, nullptr},
-        {p.m_noTstat, p.m_tstats, {""}, p.m_selAllTstats},
-        {p.m_selAllTstats, p.m_tstats, {}, p.m_noTstat},
-        {p.m_noSched, p.m_schedules, {""}, p.m_selAllScheds},
-        {p.m_selAllScheds, p.m_schedules, {}, p.m_noSched},
-        {p.m_noHVAC, p.m_hvac, {""}, nullptr},
+        {p.m_selAllBldgTypes, p.m_bldgTypes, {}, nullptr},  {p.m_selAllZones, p.m_climateZones, {}, nullptr},
+        {p.m_selAllTechIDs, p.m_techIDs, {}, nullptr},      {p.m_noTstat, p.m_tstats, {""}, p.m_selAllTstats},
+        {p.m_selAllTstats, p.m_tstats, {}, p.m_noTstat},    {p.m_noSched, p.m_schedules, {""}, p.m_selAllScheds},
+        {p.m_selAllScheds, p.m_schedules, {}, p.m_noSched}, {p.m_noHVAC, p.m_hvac, {""}, nullptr},
     };
     for (const auto& c : cases) {
         const std::string name = c.box->text().toStdString();
@@ -160,8 +162,9 @@ TEST_F(SelectionsPageTest, BoxesSelectAllOrNoneAndAUserSelectionClearsThem) {
 }
 
 TEST_F(SelectionsPageTest, TheSearchTargetAddsAndRemovesTheDatabaseCodes) {
-    Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=all\nVintageSel1=all\nHVACSel1=AC\n"
-         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=all\nVintageSel1=all\nHVACSel1=AC\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     CSelectionsPage& p = Selections();
     EXPECT_TRUE(p.m_searchDirs->isChecked());
     const int vintages = p.m_vintages->count(), zones = p.m_climateZones->count();
@@ -188,8 +191,9 @@ TEST_F(SelectionsPageTest, ExpertControlsShowOnlyForExperts) {
     const int expert[] = {1007, 1021, 1022, 1027, 1029, 1030};
     for (const char* setting : {"FALSE", "TRUE"}) {
         options.ini[{"preferences", "ExpertInterface"}] = setting;
-        Open("[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
-             "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+        Open(
+            "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+            "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
         for (int id : expert)
             EXPECT_EQ(Control(Selections(), id)->isVisible(), std::string(setting) == "TRUE") << id << setting;
         EXPECT_FALSE(Control(Selections(), 1015)->isVisible());

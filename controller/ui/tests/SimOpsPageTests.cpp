@@ -134,7 +134,7 @@ TEST_F(SimOpsPageTest, BatchFileIsKeptOnlyWhereTheOptionAllows) {
         bool deleteOption;
         int button;
         bool kept;
-    } const cases[] = {{false, 1010, true}, {false, 1011, true}, {true, 1010, false},
+    } const cases[] = {{false, 1010, true},  {false, 1011, true},  {true, 1010, false},
                        {false, 1026, false}, {false, 1027, false}, {false, 1042, false}};
     for (const auto& c : cases) {
         if (Control<QCheckBox>(page, 1043)->isChecked() != c.deleteOption) Click(page, 1043);
@@ -292,9 +292,10 @@ TEST_F(SimOpsPageTest, RunKesBatchRunsTheBatchFileThroughTheEngine) {
                                                    std::int32_t option2, std::int32_t outputMode,
                                                    std::int32_t* failedRuns) override {
             ++batches;
-            return CSimvraStandIn::BatchProcess08MeasureAnalysis(
-                option1, batchFile, prototypesDir, engineDir, engineDir2, weatherDir, ratesDir, processingDir,
-                logFile, resultsFile, hourlyFile, engineVersion, option2, outputMode, failedRuns);
+            return CSimvraStandIn::BatchProcess08MeasureAnalysis(option1, batchFile, prototypesDir, engineDir,
+                                                                 engineDir2, weatherDir, ratesDir, processingDir,
+                                                                 logFile, resultsFile, hourlyFile, engineVersion,
+                                                                 option2, outputMode, failedRuns);
         }
     };
     SetSimvraCOMCreator([] { return std::unique_ptr<ISimvraCOM>(new CountingEngine); });

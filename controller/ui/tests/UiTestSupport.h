@@ -45,8 +45,8 @@ public:
 
 // The true step flags of a call: argument numbers among 3 to 12 and 18 to 21.
 inline std::set<int> TrueFlags(const RunMeasureAnalysisArgs& a) {
-    const bool flags[] = {a.listRuns,    a.writeBatch,     a.runBatch,       a.checkWeighted,
-                          a.reweight,    a.includeCompleteRuns, a.checkImpactIDs, a.callCurvato,
+    const bool flags[] = {a.listRuns,       a.writeBatch,          a.runBatch,       a.checkWeighted,
+                          a.reweight,       a.includeCompleteRuns, a.checkImpactIDs, a.callCurvato,
                           a.copyOutputDirs, a.reweightAllExisting};
     std::set<int> set;
     for (int i = 0; i < 10; ++i)

@@ -44,9 +44,12 @@ protected:
         std::set<std::string> shown;
         for (QWidget* w : Page().findChildren<QWidget*>()) {
             if (!w->isVisible()) continue;
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) shown.insert(b->text().toStdString());
-            else if (auto* g = qobject_cast<QGroupBox*>(w)) shown.insert(g->title().toStdString());
-            else if (!w->objectName().isEmpty()) shown.insert(w->objectName().toStdString());
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                shown.insert(b->text().toStdString());
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                shown.insert(g->title().toStdString());
+            else if (!w->objectName().isEmpty())
+                shown.insert(w->objectName().toStdString());
         }
         return shown;
     }
@@ -59,11 +62,14 @@ protected:
     }
     // Technology T with one annual_sim row per base case; each start fills unit1val.
     void SeedUnits() {
-        for (const char* table : {"technologies", "annual_sim", "annual_wtd"}) Exec(std::string("delete from ") + table);
-        Exec("insert into technologies (id, techid, ImpFld1A, ImpFld1B, UnitCalcType1CA, ImpCst1CA) values (7, 'T', "
-             "'impact001', 'impact002', 'Calc1-CA', '4')");
-        Exec("insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002) values ('T-CA', "
-             "'T', 7, 'Customer Average', 2, 6)");
+        for (const char* table : {"technologies", "annual_sim", "annual_wtd"})
+            Exec(std::string("delete from ") + table);
+        Exec(
+            "insert into technologies (id, techid, ImpFld1A, ImpFld1B, UnitCalcType1CA, ImpCst1CA) values (7, 'T', "
+            "'impact001', 'impact002', 'Calc1-CA', '4')");
+        Exec(
+            "insert into annual_sim (ImpactID, techid, techindex, basecase, impact001, impact002) values ('T-CA', "
+            "'T', 7, 'Customer Average', 2, 6)");
     }
     bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
 };
@@ -73,9 +79,9 @@ protected:
 TEST_F(WtImpactsPageTest, ExpertAndDatabaseSettingsDecideWhatIsShownAndEnabled) {
     options.ini[{"preferences", "ExpertInterface"}] = "FALSE";
     OpenQuietly();
-    EXPECT_EQ(Visible(), (std::set<std::string>{"Create Existing Vintage Tresk2008 Impact and Loadshape Records",
-                                                 "Create All IOU-Weighted And Existing Vintages", "1003", "1004",
-                                                 "1002"}));
+    EXPECT_EQ(Visible(),
+              (std::set<std::string>{"Create Existing Vintage Tresk2008 Impact and Loadshape Records",
+                                     "Create All IOU-Weighted And Existing Vintages", "1003", "1004", "1002"}));
     for (int id : {1015, 1019, 1020, 1018, 1033}) EXPECT_FALSE(Control(Page(), id)->isEnabled()) << id;
     EXPECT_EQ(Sheet().m_weighter.m_pGlobal, nullptr);
     EXPECT_EQ(Control<QLabel>(Page(), 1003)->text(), "Not Started");
@@ -130,7 +136,8 @@ TEST_F(WtImpactsPageTest, TheWorkerHoldsTheConnectionAndNoStoreControlRunsMeanwh
     ASSERT_EQ(Sheet().m_weighter.m_pGlobal, Controller().m_pGlobal);
     qt_testing::Screenshot(dialog.get(), "weight-impacts-page");
     SeedUnits();
-    for (int id : {1015, 1019, 1020, 1018, 1033, 1017, 1023, 1010, 1037}) EXPECT_TRUE(kes_ui::ReachesStore(Control(Page(), id))) << id;
+    for (int id : {1015, 1019, 1020, 1018, 1033, 1017, 1023, 1010, 1037})
+        EXPECT_TRUE(kes_ui::ReachesStore(Control(Page(), id))) << id;
     for (int id : {1046, 1001, 1042}) EXPECT_TRUE(kes_ui::ReachesStore(Control(*Sheet().m_simOpsPage, id))) << id;
     SimOps();
     Page();
@@ -164,7 +171,8 @@ TEST_F(WtImpactsPageTest, TheWorkerHoldsTheConnectionAndNoStoreControlRunsMeanwh
     EXPECT_FALSE(Page().m_terminateDlg.isVisible());
     EXPECT_TRUE(Page().m_createAll->isEnabled());
     EXPECT_TRUE(Store().isConnected());
-    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
 
     // The recalc worker reports through the sheet's messages.
     Sheet().m_workers.m_nRecalcSpeed = 0;
@@ -203,14 +211,16 @@ TEST_F(WtImpactsPageTest, NormalizingUnitsButtonsFillBothAnnualTables) {
     Page();
     for (int id : {1033, 1018}) {
         SeedUnits();
-        Exec("insert into annual_wtd (ImpactID, techid, techindex, basecase, impact001, impact002) values ('W', 'T', "
-             "7, 'Customer Average', 2, 6)");
+        Exec(
+            "insert into annual_wtd (ImpactID, techid, techindex, basecase, impact001, impact002) values ('W', 'T', "
+            "7, 'Customer Average', 2, 6)");
         Control<QAbstractButton>(Page(), id)->click();
         EXPECT_EQ(Scalar("select unit1val from annual_sim"), "3.000000") << id;
         EXPECT_EQ(Scalar("select unit1val from annual_wtd"), "3.000000") << id;
         EXPECT_TRUE(Page().isEnabled());
     }
-    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
 }
 
 TEST_F(WtImpactsPageTest, ExitWaitsForARunningWorker) {
@@ -253,19 +263,23 @@ protected:
         CGlobal& global = *Controller().m_pGlobal;
         for (size_t i = 0; i < kOfficeVintages.size(); ++i) {
             const std::string id = OfficeID("05", kOfficeVintages[i]);
-            Exec("insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
-                 "datasource, impact001) values ('" + id + "','" + id + "','" + id + "','Office - Small','" +
-                 kOfficeTech + "','2009-01-01 00:00:00','1'," + std::to_string(10 * (i + 1)) + ")");
+            Exec(
+                "insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
+                "datasource, impact001) values ('" +
+                id + "','" + id + "','" + id + "','Office - Small','" + kOfficeTech + "','2009-01-01 00:00:00','1'," +
+                std::to_string(10 * (i + 1)) + ")");
             CLoadshapeData shape;
             shape.sImpactID = shape.structInputData.sImpactID = id;
             shape.structInputData.dHourlyData.assign(8760, 0.0);
             shape.structInputData.dHourlyData[i] = 1.0;
-            ASSERT_TRUE(global.LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, "hourly_sim", 0,
-                                                                           true));
+            ASSERT_TRUE(
+                global.LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, "hourly_sim", 0, true));
         }
-        const std::map<std::string, std::vector<int>> weights = {
-            {"vintage", {4, 2, 1, 1, 0}}, {"PGE", {1, 1, 0, 0, 2}}, {"SCE", {1, 0, 0, 0, 0}},
-            {"SDGE", {0, 1, 0, 0, 0}},    {"SCG", {0, 0, 1, 0, 0}}};
+        const std::map<std::string, std::vector<int>> weights = {{"vintage", {4, 2, 1, 1, 0}},
+                                                                 {"PGE", {1, 1, 0, 0, 2}},
+                                                                 {"SCE", {1, 0, 0, 0, 0}},
+                                                                 {"SDGE", {0, 1, 0, 0, 0}},
+                                                                 {"SCG", {0, 0, 1, 0, 0}}};
         for (const auto& [mode, w] : weights)
             for (size_t i = 0; i < w.size(); ++i)
                 Exec("insert into weightsbyczvintage values ('" + mode + "','CZ05','" + kOfficeVintages[i] +
@@ -315,14 +329,16 @@ TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
     for (const char* v : {"Ex", "PGx", "SCx", "SDx", "SGx"}) expected.push_back(OfficeID("05", v));
     for (const char* t : {"PGE", "SCE", "SCG", "SDGE"}) expected.push_back(OfficeID(t, "Ex"));
     EXPECT_EQ(Ids(), expected);
-    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
 
     // A cancelled climate-zone weighting is a failure: the territories are still weighted, and nothing is shown.
     Exec("delete from annual_wtd");
     CancelTheNextWeighting();
     Page().m_createAll->click();
     EXPECT_EQ(Ids(), std::vector<std::string>(expected.begin() + 5, expected.end()));
-    EXPECT_TRUE(testing_support::Messages().Texts().empty()) << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
     EXPECT_TRUE(Page().m_createAll->isEnabled());
 
     // The same cancel on the climate-zone button alone is reported.

@@ -10,11 +10,11 @@
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
+using results_test::TestLog;
 using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using results_test::TestLog;
 using namespace tstat_test;
 
 namespace {
@@ -88,17 +88,17 @@ TEST_F(CombinedWeighting, WritesTheHandComputedWeightedSums) {
 TEST_F(CombinedWeighting, TwoMeterFilesAreFoldedFirstAndKeepOnlyTheRunCaseTexts) {
     // Any building type, vintage "85": weights 0.2 each. Meters at columns 4-5 and 6-7.
     const std::string pattern = "MFM-w09-v85-hHP-t%d-cCAv-mRE-HV-X";
-    WriteVariants(pattern, 5, [](int k, int h) {
-        return plat::Format("%d,1,2,3,%d,%d,%d,%d", h, 10 * k, 4, 30 * k, 8);
-    });
+    WriteVariants(pattern, 5,
+                  [](int k, int h) { return plat::Format("%d,1,2,3,%d,%d,%d,%d", h, 10 * k, 4, 30 * k, 8); });
     const std::string weighted = dir_ / RunFile(pattern, "Wt");
     TestLog log;
-    ASSERT_TRUE(CTstatWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(weighted, log.File(), 5, 2, 1.0,
-                                                                                 1.0, 3))
+    ASSERT_TRUE(
+        CTstatWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(weighted, log.File(), 5, 2, 1.0, 1.0, 3))
         << log.Text();
     EXPECT_EQ(log.Text(), "");
     const std::string text = ReadFile(weighted);
-    EXPECT_NE(text.find("\r\n\"SFM\",\"01\",\"75\",\"AC\",\"Msr\",\"RE-HV-X\",\"Wtd\",\"x8\",\"x9\",\"x10\",\"x11\",\r\n"),
+    EXPECT_NE(text.find(
+                  "\r\n\"SFM\",\"01\",\"75\",\"AC\",\"Msr\",\"RE-HV-X\",\"Wtd\",\"x8\",\"x9\",\"x10\",\"x11\",\r\n"),
               std::string::npos);
 
     CCSVCombinedOutputFile reread;
@@ -108,8 +108,7 @@ TEST_F(CombinedWeighting, TwoMeterFilesAreFoldedFirstAndKeepOnlyTheRunCaseTexts)
     const std::vector<float>& row = reread.m_vecHourlyRows[10];
     ASSERT_EQ(row.size(), 6u);
     EXPECT_EQ(row[0], 11);
-    for (size_t j = 1; j < row.size(); ++j)
-        EXPECT_NEAR(row[j], (std::vector<float>{0, 1, 2, 3, 60, 6})[j], 1e-4) << j;
+    for (size_t j = 1; j < row.size(); ++j) EXPECT_NEAR(row[j], (std::vector<float>{0, 1, 2, 3, 60, 6})[j], 1e-4) << j;
 }
 
 TEST_F(CombinedWeighting, MobileHomeVintageUsesItsOwnNumbers) {
@@ -118,8 +117,8 @@ TEST_F(CombinedWeighting, MobileHomeVintageUsesItsOwnNumbers) {
     WriteVariants(pattern, 2, [](int k, int h) { return plat::Format("%d,%d", h, k == 1 ? 10 : 30); });
     const std::string weighted = dir_ / RunFile(pattern, "Wt");
     TestLog log;
-    ASSERT_TRUE(CTstatWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(weighted, log.File(), 2, 1, 2.0,
-                                                                                 1.0, 3))
+    ASSERT_TRUE(
+        CTstatWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(weighted, log.File(), 2, 1, 2.0, 1.0, 3))
         << log.Text();
     // Divided by the divisor 2 as well.
     EXPECT_NE(ReadFile(weighted).find("\r\n1,  10\r\n"), std::string::npos);
@@ -195,12 +194,13 @@ TEST_F(CombinedWeighting, FailuresWriteNothingAndSayWhy) {
 
         TestLog log;
         EXPECT_FALSE(CTstatWeighter().WeightCombinedTstatFilesIntoCombinedWeightedFile(dir_ / weightedName, log.File(),
-                                                                                      5, c.meters, 1.0, 1.0, 3))
+                                                                                       5, c.meters, 1.0, 1.0, 3))
             << c.what;
         if (!c.log.empty()) {
             EXPECT_NE(log.Text().find(c.log), std::string::npos) << c.what << "\n" << log.Text();
         }
-        EXPECT_EQ(Messages().Texts(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        EXPECT_EQ(Messages().Texts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.what;
         EXPECT_EQ(Leftovers(c.pattern), before) << c.what;
         if (std::filesystem::is_regular_file(earlier)) {

@@ -101,8 +101,8 @@ TEST_F(RunHourlyWeighting, TwoMeterFilesAreFoldedFirst) {
     for (int k = 1; k <= 5; ++k)
         WriteFile(dir_ / (RunName(std::to_string(k), pattern) + ".Hourly.csv"),
                   "Month,Day,Hour,DayType,M1,M2\r\n1,1,1,1," + std::to_string(10 * k) + ",30\r\n");
-    ASSERT_TRUE(CTstatWeighter().WeightTstatCSVFiles(dir_ / (RunName("Wt", pattern) + ".Hourly.csv"), "", 5, 2, 1.0, 0,
-                                                     0))
+    ASSERT_TRUE(
+        CTstatWeighter().WeightTstatCSVFiles(dir_ / (RunName("Wt", pattern) + ".Hourly.csv"), "", 5, 2, 1.0, 0, 0))
         << ErrorLog();
     // Meters blended to their mean (5k + 15), then weighted: 5 * 3.25 + 15.
     const std::string text = ReadFile(dir_ / (RunName("Wt", pattern) + ".Hourly.csv"));
@@ -116,7 +116,7 @@ TEST_F(RunHourlyWeighting, FailuresLeaveTheWeightedFileAsItWas) {
         int removeVariant;  // 0: none
         std::string shortVariant;
         int meters;
-        std::string given;   // the file name given; empty: the annual file of variant 2
+        std::string given;  // the file name given; empty: the annual file of variant 2
         std::string log;
         std::string message;
     } cases[] = {
@@ -130,8 +130,8 @@ TEST_F(RunHourlyWeighting, FailuresLeaveTheWeightedFileAsItWas) {
          "has fewer hourly rows or values than", ""},
         {"three meters", "Asm-w01-v75-hAC-t%s-cMsr-mRE-HV-X", 0, "", 3, "", "",
          "Invalid Number Of Meters in 2Meter Weighting Function, does not permit 2 meter weighting"},
-        {"neither hourly nor annual", "Asm-w01-v75-hAC-t%s-cMsr-mRE-HV-X", 0, "", 1, "Asm-w01-v75-hAC-t2-cMsr-mX.hourly.csv",
-         " Input File is not hourly or annual, weighting failed for file ",
+        {"neither hourly nor annual", "Asm-w01-v75-hAC-t%s-cMsr-mRE-HV-X", 0, "", 1,
+         "Asm-w01-v75-hAC-t2-cMsr-mX.hourly.csv", " Input File is not hourly or annual, weighting failed for file ",
          "Input File is not hourly or annual, cannot find matching files"},
         {"no run ID", "Asm-w01-v75-hAC-t%s-cMsr-mRE-HV-X", 0, "", 1, "Asm-w77-t2_annual.csv", "", ""},
     };

@@ -23,8 +23,9 @@ std::string RunName(const std::string& code) {
 
 TEST(FindTstatFiles, AnyMemberOfTheSetGivesTheSameList) {
     const CStringArray expected = {
-        "/data/SFM/" + RunName("1") + ".csv", "/data/SFM/" + RunName("2") + ".csv", "/data/SFM/" + RunName("3") + ".csv",
-        "/data/SFM/" + RunName("4") + ".csv", "/data/SFM/" + RunName("5") + ".csv", "/data/SFM/" + RunName("Wt") + ".csv",
+        "/data/SFM/" + RunName("1") + ".csv", "/data/SFM/" + RunName("2") + ".csv",
+        "/data/SFM/" + RunName("3") + ".csv", "/data/SFM/" + RunName("4") + ".csv",
+        "/data/SFM/" + RunName("5") + ".csv", "/data/SFM/" + RunName("Wt") + ".csv",
     };
     for (const std::string code : {"2", "Wt", "5"}) {
         CTstatWeighter weighter;

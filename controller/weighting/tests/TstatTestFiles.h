@@ -21,8 +21,9 @@ using RowMaker = std::function<std::string(int k, int h)>;
 
 // A combined output file of variant k: run-case value j is (j + 1) * k.
 inline std::string CombinedText(int k, const RowMaker& row) {
-    std::string t = "\"Tresk Combined Output\"\r\n\"Kes Output\",\"Format Version:\",2\r\n"
-                    "\"Run Case Information\"\r\n";
+    std::string t =
+        "\"Tresk Combined Output\"\r\n\"Kes Output\",\"Format Version:\",2\r\n"
+        "\"Run Case Information\"\r\n";
     t += plat::Format("\"SFM\",\"01\",\"75\",\"AC\",\"Msr\",\"RE-HV-X\",\"t%d\",\"x8\",\"x9\",\"x10\",\"x11\",", k);
     for (int j = 0; j < 158; ++j) t += plat::Format("%d,", (j + 1) * k);
     t += "\r\n\"Hourly values\"\r\nMonth,Day,Hour,DayType,COOL,HEAT\r\n";

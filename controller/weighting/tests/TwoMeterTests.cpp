@@ -4,11 +4,11 @@
 #include "controller/results/tests/ResultsTestSupport.h"
 #include "platform/StringUtil.h"
 
+using results_test::TestLog;
 using testing_support::Messages;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using results_test::TestLog;
 
 TEST(WeightTwoMeterToOneMeter, BlendsEachSecondMeterColumnWithItsPartner) {
     const std::vector<float> row = {1, 2, 3, 4, 10, 20, 30, 50};
@@ -99,8 +99,8 @@ TEST(RewriteHourlyCSV, CopiesTheHeadAndBlendsEveryWholeRow) {
     WriteFile(dir / "in.csv", "\"Run SFM\"\r\nMonth,Day,Hour,A,B,A2,B2\n1,10,20,30,40\r\n" + longRow + "\r\n");
     CTstatWeighter weighter;
     ASSERT_TRUE(weighter.RewriteHourlyCSV(dir / "in.csv", dir / "out.csv", 0));
-    EXPECT_EQ(ReadFile(dir / "out.csv"), "\"Run SFM\"\r\nMonth,Day,Hour,A,B,A2,B2\r\n1.000000,22.000000,32.000000,\r\n" +
-                                             expectedLong + "\r\n");
+    EXPECT_EQ(ReadFile(dir / "out.csv"),
+              "\"Run SFM\"\r\nMonth,Day,Hour,A,B,A2,B2\r\n1.000000,22.000000,32.000000,\r\n" + expectedLong + "\r\n");
     EXPECT_EQ(weighter.m_strLine, longRow);
     EXPECT_EQ(weighter.m_strWeightedLine, expectedLong);
 }

@@ -146,15 +146,15 @@ TEST_F(WeighterSetup, WithoutAStoreLookupsAnswerTheirNoDataValuesSilently) {
     EXPECT_TRUE(weights.empty());
     EXPECT_TRUE(w.CheckVintExistenceAndTimeStampForCZwMode("OfS-w05-vEx-bCAv-eMsr-mX", {"75"}, nullptr, 3, 0));
     EXPECT_TRUE(w.CheckVintExistenceAndTimeStampForCZ("OfS-w05-vEx-bCAv-eMsr-mX", nullptr, 5, 3));
-    EXPECT_TRUE(w.CheckVintExistenceAndTimeStampForIOUwMode("OfS-wPGE-vEx-bCAv-eMsr-mX", {"75"}, {"01"}, "PGE",
-                                                            nullptr, 3));
+    EXPECT_TRUE(
+        w.CheckVintExistenceAndTimeStampForIOUwMode("OfS-wPGE-vEx-bCAv-eMsr-mX", {"75"}, {"01"}, "PGE", nullptr, 3));
     EXPECT_EQ(ReadFile(appData + "/WeightImpactsErrorLog.txt"), "");
 }
 
 TEST_F(WeighterSetup, AnInvalidModeIsNothingToDoEvenWithoutAStore) {
     CWeightImpacts w(programPath);
-    EXPECT_FALSE(w.CheckVintExistenceAndTimeStampForCZwMode("OfS-w05-vEx-bCAv-eMsr-mX", {"75"}, &w.m_errorLogFile,
-                                                            1, 5));
+    EXPECT_FALSE(
+        w.CheckVintExistenceAndTimeStampForCZwMode("OfS-w05-vEx-bCAv-eMsr-mX", {"75"}, &w.m_errorLogFile, 1, 5));
     w.m_errorLogFile.Flush();
     // The line follows the weighter's own level, not the one given.
     EXPECT_NE(ReadFile(appData + "/WeightImpactsErrorLog.txt")
@@ -182,9 +182,9 @@ MeasureStruct FixtureMeasure(const std::string& techID) {
     m.nApplicMFM = 1;
     m.aiApplicBldgType[ids.m_mapBldgTypeToInt.at("OfL")] = 1;
     m.aiApplicBldgType[ids.m_mapBldgTypeToInt.at("OfS")] = 0;
-    m.aiApplicHVAC[0] = 1;   // AC
-    m.aiApplicHVAC[4] = 1;   // DXGF
-    m.aiApplicVintage[6] = 1;  // "11"
+    m.aiApplicHVAC[0] = 1;        // AC
+    m.aiApplicHVAC[4] = 1;        // DXGF
+    m.aiApplicVintage[6] = 1;     // "11"
     m.aiApplicMobHomVint[5] = 1;  // the fourth mobile-home flag: "M06"
     m.aiApplicMobHomVint[1] = 0;
     m.aiApplicCase = {1, 0, 0, 0, 1};
@@ -238,8 +238,10 @@ TEST_F(WeighterSetup, ApplicabilityFollowsTheRecordFlagsAndTheSectorRules) {
         EXPECT_TRUE(w.CheckAlwaysApplicable(&m, c.code));
         w.m_errorLogFile.Close();
         const std::string log = ReadFile(logPath);
-        if (*c.line) EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
-        else EXPECT_EQ(log, "") << c.what;
+        if (*c.line)
+            EXPECT_NE(log.find(c.line), std::string::npos) << c.what << "\n" << log;
+        else
+            EXPECT_EQ(log, "") << c.what;
         std::filesystem::remove(logPath);
     }
     CWeightImpacts w(programPath);
@@ -290,9 +292,8 @@ TEST(WeightedIdentifiers, VintageAndClimateFieldsAreRewritten) {
 
 TEST(WeightedIdentifiers, FormatPlaceholdersNeedACharacterOtherThanPercentOrBlank) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", false},         {"no percent", false}, {"end %", false},   {"50 % off", false},
-        {"%%", false},       {"%d units", true},    {"%5.1f", true},    {"100%%d", true},
-        {"tab%\there", true}, {"a %% b %s", true},
+        {"", false},        {"no percent", false}, {"end %", false}, {"50 % off", false},  {"%%", false},
+        {"%d units", true}, {"%5.1f", true},       {"100%%d", true}, {"tab%\there", true}, {"a %% b %s", true},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CWeightImpacts::HasFormatPlaceholder(text), expected) << "'" << text << "'";

@@ -112,8 +112,8 @@ TEST(FormStart, WithoutArgumentsTheFormOpensEmpty) {
     FormRun run([](const loadshape_inputs::Workspace&) { return std::vector<std::string>{}; });
     TForm1& form = *run.form;
     EXPECT_EQ(form.windowTitle(), "Tresk Ruvi Zezov Azeredavu");
-    for (QLineEdit* edit : {form.edDayDef, form.edHrlyRep, form.edDataRootDir, form.edBaseHourly,
-                            form.edMeasHourly, form.edImpactID, form.edLoadShapeID})
+    for (QLineEdit* edit : {form.edDayDef, form.edHrlyRep, form.edDataRootDir, form.edBaseHourly, form.edMeasHourly,
+                            form.edImpactID, form.edLoadShapeID})
         EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_EQ(Text(form.ledAnnualkWh), "na");
     EXPECT_EQ(form.LSIgrid->item(2, 1)->text(), "Day Type 1");
@@ -172,8 +172,8 @@ TEST(FormProcess, ProcessWritesWhatTheQuietRunWrites) {
     // a larger size, which it allows.
     form.show();
     const std::pair<int, const char*> shots[] = {{TForm1::kInputPage, "input-files-config"},
-                                                {TForm1::kDayDefPage, "day-type-definition"},
-                                                {TForm1::kGraphicsPage, "graphics"}};
+                                                 {TForm1::kDayDefPage, "day-type-definition"},
+                                                 {TForm1::kGraphicsPage, "graphics"}};
     for (const auto& [page, name] : shots) {
         form.sbDayDefClick(page);
         if (page == TForm1::kGraphicsPage) form.resize(1100, 820);
@@ -245,8 +245,8 @@ TEST(DayTypeEditor, AGridEditFollowedBySetChangesTheDefinitionTheCoreUses) {
     form.dtpStart->setDate(QDate(1991, 7, 1));
     form.dtpStop->setDate(QDate(1991, 8, 31));
     QTest::mouseClick(form.btnSet, Qt::LeftButton);
-    const std::array<std::string, 11> expected{"", "Day Type 1", "Weekend", "Heating", "5", "50", "7",
-                                               "Energy", "7/1/1991", "8/31/1991", ""};
+    const std::array<std::string, 11> expected{"",  "Day Type 1", "Weekend",  "Heating",   "5", "50",
+                                               "7", "Energy",     "7/1/1991", "8/31/1991", ""};
     EXPECT_EQ(rows[2], expected);
     EXPECT_EQ(form.LSIgrid->item(2, 2)->text(), "Weekend");
     EXPECT_EQ(form.LSIgrid->item(2, 9)->text(), "8/31/1991");
@@ -468,7 +468,8 @@ TEST(FormMessages, AbortInAnErrorDialogEndsTheProgram) {
     Messages().QueueAnswer(IDIGNORE);
     QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
     ASSERT_EQ(Messages().Texts(),
-              std::vector<std::string>{"Error reading hourly report definition file: ReportDefs/Missing.txt not found."});
+              std::vector<std::string>{
+                  "Error reading hourly report definition file: ReportDefs/Missing.txt not found."});
     EXPECT_EQ(Messages().Messages()[0].caption, curvato::kProgramTitle);
     EXPECT_TRUE(form.isVisible());
     Messages().QueueAnswer(IDABORT);

@@ -74,8 +74,8 @@ TEST_F(Graphs, FullYearGraphsPlotTheirSeriesForEachAnnualOption) {
         const char* red;  // nullptr: no second line
         const curvato::HourArray* blueValues;
     } const cases[] = {
-        {1, "Whole Building kW: Base and Measure Run (Raw Data)", "Base Whole-Building kW",
-         "Measure Whole-Building kW", &state().BaseTotal},
+        {1, "Whole Building kW: Base and Measure Run (Raw Data)", "Base Whole-Building kW", "Measure Whole-Building kW",
+         &state().BaseTotal},
         {2, "Measure End-Use kW: Base and Measure Run (Raw Data)", "Base End-Use kW", "Measure End-Use kW",
          &state().BaseMeasureUse},
         {3, "Interactive Impacts (Smoothed data)", "Direct Measure Impacts", nullptr, nullptr},
@@ -95,9 +95,9 @@ TEST_F(Graphs, FullYearGraphsPlotTheirSeriesForEachAnnualOption) {
             EXPECT_EQ(series(8)->count(), kHours);
         }
         for (int hour : {1, 4000, 8760}) {
-            const double expected =
-                c.blueValues ? (*c.blueValues)[hour]
-                             : state().HourlySavings[hour] - (state().BaseMeasureUse[hour] - state().MeasMeasureUse[hour]);
+            const double expected = c.blueValues ? (*c.blueValues)[hour]
+                                                 : state().HourlySavings[hour] -
+                                                       (state().BaseMeasureUse[hour] - state().MeasMeasureUse[hour]);
             EXPECT_EQ(series(2)->at(hour - 1), QPointF(hour, static_cast<float>(expected)));
         }
         EXPECT_EQ(form().Chart1->legend()->alignment(), Qt::AlignBottom);
@@ -131,8 +131,7 @@ TEST_F(Graphs, TheWeeklyViewShowsOneWeekAndMovesWithTheWeekNumber) {
     EXPECT_FALSE(form().chartView->panVertical());
     EXPECT_TRUE(form().BottomAxis()->isMinorGridLineVisible());
     EXPECT_EQ(series(2)->count(), kHours);
-    const std::pair<int, std::pair<double, double>> weeks[] = {
-        {1, {1, 168}}, {3, {337, 504}}, {52, {8569, 8736}}};
+    const std::pair<int, std::pair<double, double>> weeks[] = {{1, {1, 168}}, {3, {337, 504}}, {52, {8569, 8736}}};
     for (const auto& [week, window] : weeks) {
         form().edWeekNum->setValue(week);
         EXPECT_EQ(form().BottomAxis()->min(), window.first) << week;
@@ -155,8 +154,7 @@ TEST_F(Graphs, MonthlyAveragesHaveTwelveMonthsOfTwentyFourHours) {
     EXPECT_EQ(form().Chart1->title(), "Monthly Average Impacts");
     EXPECT_EQ(form().axisLeft->titleText(), "kW Savings");
     EXPECT_EQ(VisibleSeries(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(series(m)->name(), months[m - 1]);
         EXPECT_EQ(series(m)->count(), 24);

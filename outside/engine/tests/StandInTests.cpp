@@ -106,12 +106,12 @@ TEST_F(StandInTest, RefusesBatchesItCannotRun) {
     EXPECT_EQ(Run(RunLine("A", tmp / "out") + kFooter, &failed), ENGINE_E_UNEXPECTED) << "not initialized";
 
     ASSERT_EQ(Initialize(), ENGINE_S_OK);
-    EXPECT_EQ(engine.BatchProcess08MeasureAnalysis(0, tmp / "missing.csv", "", "", "", "", "", "", "", "", "", "", 0,
-                                                   1, &failed),
+    EXPECT_EQ(engine.BatchProcess08MeasureAnalysis(0, tmp / "missing.csv", "", "", "", "", "", "", "", "", "", "", 0, 1,
+                                                   &failed),
               ENGINE_E_FAIL);
     WriteFile(tmp / "noversion.csv", "; comment only\r\n");
-    EXPECT_EQ(engine.BatchProcess08MeasureAnalysis(0, tmp / "noversion.csv", "", "", "", "", "", "", "", "", "", "",
-                                                   0, 1, &failed),
+    EXPECT_EQ(engine.BatchProcess08MeasureAnalysis(0, tmp / "noversion.csv", "", "", "", "", "", "", "", "", "", "", 0,
+                                                   1, &failed),
               ENGINE_E_FAIL);
 
     std::int32_t result = -5;

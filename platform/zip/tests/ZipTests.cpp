@@ -85,11 +85,9 @@ TEST(ZipImage, BuildsAndExtractsOneEntryAndRefusesDamage) {
     EXPECT_EQ(back, "");
 
     const std::string notZip = "this is not a zip archive at all";
-    EXPECT_EQ(plat::ExtractFirstZipEntry(notZip.data(), notZip.size(), back),
-              plat::ZipExtractStatus::NotAnArchive);
+    EXPECT_EQ(plat::ExtractFirstZipEntry(notZip.data(), notZip.size(), back), plat::ZipExtractStatus::NotAnArchive);
     ASSERT_TRUE(plat::BuildSingleEntryZip("T08-a.hourly.csv", text, plat::kZipDefaultLevel, image));
-    EXPECT_EQ(plat::ExtractFirstZipEntry(image.data(), image.size() / 2, back),
-              plat::ZipExtractStatus::NotAnArchive);
+    EXPECT_EQ(plat::ExtractFirstZipEntry(image.data(), image.size() / 2, back), plat::ZipExtractStatus::NotAnArchive);
     // A damaged byte of the compressed data never passes as the entry.
     std::string damaged = image;
     damaged[60] = static_cast<char>(damaged[60] ^ 0x5a);

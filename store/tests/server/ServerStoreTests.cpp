@@ -59,15 +59,15 @@ public:
         // A temporary folder of its own: a starting server empties its
         // temporary folder of other servers' tables.
         std::filesystem::create_directories(*dir_ / "tmp");
-        std::vector<std::string> install = {FindProgram("mariadb-install-db"), "--no-defaults", "--force",
-                                            "--datadir=" + *dir_ / "data", "--skip-test-db",
-                                            "--auth-root-authentication-method=normal", "--tmpdir=" + *dir_ / "tmp"};
+        std::vector<std::string> install = {
+            FindProgram("mariadb-install-db"), "--no-defaults",  "--force",
+            "--datadir=" + *dir_ / "data",     "--skip-test-db", "--auth-root-authentication-method=normal",
+            "--tmpdir=" + *dir_ / "tmp"};
         install.insert(install.end(), userOption.begin(), userOption.end());
         pid_t installer = Spawn(install, *dir_ / "install.log");
         int status = -1;
         waitpid(installer, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << testing_support::ReadFile(*dir_ / "install.log");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << testing_support::ReadFile(*dir_ / "install.log");
 
         // A free port may be taken by another process before the server binds
         // it: the server then ends and starts again on another. The server
@@ -75,20 +75,27 @@ public:
         // file there the port that answers is ours.
         for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) {
             port_ = plat::FreeLoopbackPort();
-            std::vector<std::string> args = {FindProgram("mariadbd"), "--no-defaults",
-                                             "--datadir=" + *dir_ / "data", "--socket=" + *dir_ / "server.sock",
-                                             "--port=" + std::to_string(port_), "--bind-address=127.0.0.1",
-                                             "--pid-file=" + *dir_ / "server.pid", "--tmpdir=" + *dir_ / "tmp",
+            std::vector<std::string> args = {FindProgram("mariadbd"),
+                                             "--no-defaults",
+                                             "--datadir=" + *dir_ / "data",
+                                             "--socket=" + *dir_ / "server.sock",
+                                             "--port=" + std::to_string(port_),
+                                             "--bind-address=127.0.0.1",
+                                             "--pid-file=" + *dir_ / "server.pid",
+                                             "--tmpdir=" + *dir_ / "tmp",
                                              "--skip-log-bin",
-                                             "--innodb-log-file-size=16M", "--innodb-use-native-aio=0",
+                                             "--innodb-log-file-size=16M",
+                                             "--innodb-use-native-aio=0",
                                              "--log-error=" + *dir_ / "server.err"};
             args.insert(args.end(), userOption.begin(), userOption.end());
             pid_ = Spawn(args, *dir_ / "server.out");
             ASSERT_GT(pid_, 0);
             for (int i = 0; i < 600 && pid_ > 0; ++i) {
                 if (std::filesystem::exists(*dir_ / "server.sock") && plat::LoopbackPortAnswers(port_)) break;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0;
-                else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (waitpid(pid_, &status, WNOHANG) == pid_)
+                    pid_ = 0;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         }
         ASSERT_GT(pid_, 0) << testing_support::ReadFile(*dir_ / "server.err");

@@ -14,17 +14,14 @@ namespace {
 
 // An annual results file as the processor leaves it: a first line that the
 // load skips, then the impact's line; CR LF.
-std::string AnnualFile(const std::string& dir, const std::string& name, const std::string& id,
-                       double offset) {
+std::string AnnualFile(const std::string& dir, const std::string& name, const std::string& id, double offset) {
     const std::string path = dir + "/" + name;
-    WriteFile(path, AnnualLine("T08-first-line", "skip") + "\r\n" + AnnualLine(id, "v", offset) +
-                        "\r\n");
+    WriteFile(path, AnnualLine("T08-first-line", "skip") + "\r\n" + AnnualLine(id, "v", offset) + "\r\n");
     return path;
 }
 
 std::string Field(const std::string& id, const std::string& column) {
-    return Global().GetFieldValFromTableByFieldNameAndKeyValue(column, "annual_sim", "ImpactID", id,
-                                                               nullptr, 0);
+    return Global().GetFieldValFromTableByFieldNameAndKeyValue(column, "annual_sim", "ImpactID", id, nullptr, 0);
 }
 
 }  // namespace
@@ -33,11 +30,11 @@ TEST(AnnualLoad, ProcessorFileLoadsAndReadsBackFieldByField) {
     TempDir dir("results-annual");
     const std::string id = "T08-OfL-CZ12-load";
     TestLog log;
-    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "a.annual.csv", id, 0), id,
-                                                log.File(), false, 2))
+    ASSERT_TRUE(
+        Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "a.annual.csv", id, 0), id, log.File(), false, 2))
         << log.Text();
-    EXPECT_EQ(Global().GetFieldRowCountFromTableByKeyFieldAndKeyValue(
-                  "annual_sim", "ImpactID", "T08-first-line", nullptr, 0),
+    EXPECT_EQ(Global().GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "ImpactID", "T08-first-line",
+                                                                      nullptr, 0),
               0);
 
     CAnnualRecord record(AnnualTypes(), AnnualNames());
@@ -50,8 +47,7 @@ TEST(AnnualLoad, ProcessorFileLoadsAndReadsBackFieldByField) {
     size_t text = 0, number = 0;
     for (size_t i = 0; i < AnnualNames().size(); ++i) {
         if (record.m_vecFieldKinds[i] == 1)
-            EXPECT_DOUBLE_EQ(record.m_vecFloatValues[number++], plat::Atof(expected[i]))
-                << AnnualNames()[i];
+            EXPECT_DOUBLE_EQ(record.m_vecFloatValues[number++], plat::Atof(expected[i])) << AnnualNames()[i];
         else
             EXPECT_EQ(record.m_vecStringValues[text++], expected[i]) << AnnualNames()[i];
     }
@@ -69,22 +65,17 @@ TEST(AnnualLoad, OverwriteSettingDecidesWhetherASecondLoadReplaces) {
     TempDir dir("results-annual");
     const std::string id = "T08-OfL-CZ12-again";
     const std::string column = AnnualNames().back();
-    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "1.csv", id, 0), id,
-                                                nullptr, false, 2));
+    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "1.csv", id, 0), id, nullptr, false, 2));
     const std::string first = Field(id, column);
 
     TestLog log;
-    EXPECT_FALSE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "2.csv", id, 100), id,
-                                                 log.File(), false, 2));
+    EXPECT_FALSE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "2.csv", id, 100), id, log.File(), false, 2));
     EXPECT_NE(log.Text().find("LoadImpactsTableRecord Failed to load "), std::string::npos);
     EXPECT_EQ(Field(id, column), first);
 
-    EXPECT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "3.csv", id, 100), id,
-                                                nullptr, true, 2));
+    EXPECT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "3.csv", id, 100), id, nullptr, true, 2));
     EXPECT_DOUBLE_EQ(plat::Atof(Field(id, column)), plat::Atof(first) + 100);
-    EXPECT_EQ(Global().GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "ImpactID", id,
-                                                                      nullptr, 0),
-              1);
+    EXPECT_EQ(Global().GetFieldRowCountFromTableByKeyFieldAndKeyValue("annual_sim", "ImpactID", id, nullptr, 0), 1);
 }
 
 TEST(AnnualLoad, PlainPathWithQuoteAndBackslashNamesItsOwnFile) {
@@ -102,8 +93,10 @@ TEST(AnnualRecords, RecordFormAndFieldMapReplaceTheImpactsRow) {
     CImpactsTableRecord record(AnnualTypes(), AnnualNames());
     const std::vector<std::string> values = plat::Split(AnnualLine(id, "w"), ',');
     for (size_t i = 0; i < values.size(); ++i) {
-        if (IsNumericFieldType(AnnualTypes()[i])) record.m_aFloatValues.push_back(plat::Atof(values[i]));
-        else record.m_saStringValues.push_back(values[i]);
+        if (IsNumericFieldType(AnnualTypes()[i]))
+            record.m_aFloatValues.push_back(plat::Atof(values[i]));
+        else
+            record.m_saStringValues.push_back(values[i]);
     }
     ASSERT_TRUE(record.WriteFloatsAndStringsIntoRecordFieldsMap(nullptr, 0));
     TestLog log;
@@ -130,8 +123,8 @@ TEST(ImpactUnit, StoresTheRowAndTheShapesTogetherOrNothing) {
     TempDir dir("results-unit");
     struct Case {
         const char* name;
-        bool replace;      // the loads' own delete-then-insert transactions
-        bool shapeIsZip;   // else a zip file cut short
+        bool replace;     // the loads' own delete-then-insert transactions
+        bool shapeIsZip;  // else a zip file cut short
         bool commit;
     } cases[] = {
         {"both loads stored, committed", false, true, true},
@@ -145,14 +138,15 @@ TEST(ImpactUnit, StoresTheRowAndTheShapesTogetherOrNothing) {
         const std::string id = "T08-unit-" + std::to_string(++n);
         const std::string annual = AnnualFile(dir.Path(), id + ".annual.csv", id, 0);
         if (c.shapeIsZip)
-            ASSERT_TRUE(plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", "x\r\n", plat::kZipDefaultLevel));
+            ASSERT_TRUE(plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", "x\r\n",
+                                                  plat::kZipDefaultLevel));
         else
             WriteFile(dir / (id + ".hourly.zip"), "PK\3\4 cut");
         TestLog log;
         ASSERT_TRUE(Global().BeginImpactUnit(id, log.File(), 2));
         const bool rowLoaded = Global().LoadImpactsTableRecord(annual, id, log.File(), c.replace, 2);
-        const bool shapeLoaded =
-            Global().LoadLoadshapesTableRecord(id, dir / id, "unit", log.File(), c.replace, false, 2);
+        const bool shapeLoaded = Global().LoadLoadshapesTableRecord(id, dir / id, "unit", log.File(), c.replace, false,
+                                                                    2);
         EXPECT_TRUE(rowLoaded) << log.Text();
         EXPECT_EQ(shapeLoaded, c.shapeIsZip) << log.Text();
         EXPECT_EQ(Global().EndImpactUnit(c.commit, id, log.File(), 2), c.commit) << log.Text();
@@ -163,8 +157,7 @@ TEST(ImpactUnit, StoresTheRowAndTheShapesTogetherOrNothing) {
     // Outside a unit each load commits on its own again.
     const std::string id = "T08-unit-after";
     TestLog log;
-    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "after.csv", id, 0), id, log.File(),
-                                                true, 2));
+    ASSERT_TRUE(Global().LoadImpactsTableRecord(AnnualFile(dir.Path(), "after.csv", id, 0), id, log.File(), true, 2));
     EXPECT_FALSE(Global().EndImpactUnit(false, id, log.File(), 2));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM annual_sim WHERE ImpactID = '" + id + "'"), "1");
 }

@@ -20,9 +20,7 @@ CGlobal& Global() {
     return *global;
 }
 
-DataStore& Store() {
-    return *Global().m_store;
-}
+DataStore& Store() { return *Global().m_store; }
 
 std::vector<std::vector<std::string>> Rows(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
@@ -42,9 +40,7 @@ RefuseInserts::RefuseInserts(const std::string& table) : name_("refuse_" + table
                                 "'insert refused by the test'");
 }
 
-RefuseInserts::~RefuseInserts() {
-    Store().executeSQLStatement("DROP TRIGGER " + name_);
-}
+RefuseInserts::~RefuseInserts() { Store().executeSQLStatement("DROP TRIGGER " + name_); }
 
 namespace {
 
@@ -75,11 +71,16 @@ std::string AnnualLine(const std::string& impactID, const std::string& tag, doub
         const std::string& name = AnnualNames()[i];
         const std::string& type = AnnualTypes()[i];
         if (i > 0) line += ",";
-        if (name == "ImpactID") line += impactID;
-        else if (type == "datetime") line += "2010-03-05 14:03:59";
-        else if (type.rfind("int", 0) == 0) line += "7";
-        else if (IsNumericFieldType(type)) line += plat::Format("%.2f", i + 0.25 + offset);
-        else line += name + "-" + tag;
+        if (name == "ImpactID")
+            line += impactID;
+        else if (type == "datetime")
+            line += "2010-03-05 14:03:59";
+        else if (type.rfind("int", 0) == 0)
+            line += "7";
+        else if (IsNumericFieldType(type))
+            line += plat::Format("%.2f", i + 0.25 + offset);
+        else
+            line += name + "-" + tag;
     }
     return line;
 }

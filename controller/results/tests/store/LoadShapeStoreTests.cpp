@@ -30,8 +30,7 @@ std::string ProcessorText(const std::string& id, int values) {
 void StoreBlob(const std::string& table, const std::string& id, const std::string& image) {
     FieldMap fields = {{"LoadshapeID", id}, {"comment", "test"}};
     Store().removeRecords({{"LoadshapeID", id}}, table);
-    Store().addRecord(fields, table, const_cast<char*>(image.data()),
-                      static_cast<int64_t>(image.size()), false);
+    Store().addRecord(fields, table, const_cast<char*>(image.data()), static_cast<int64_t>(image.size()), false);
 }
 
 std::string StoredBlob(const std::string& table, const std::string& id) {
@@ -49,14 +48,14 @@ TEST(LoadShapeStore, ProcessorZipFileComesBackThroughGetLoadShape) {
     TempDir dir("results-shape");
     const std::string id = "T08-Asm-CZ01-file";
     const std::string text = ProcessorText(id, 8760);
-    ASSERT_TRUE(plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", text, plat::kZipDefaultLevel));
+    ASSERT_TRUE(
+        plat::WriteSingleEntryZip(dir / (id + ".hourly.zip"), id + ".hourly.csv", text, plat::kZipDefaultLevel));
     const std::string zipBytes = testing_support::ReadFile(dir / (id + ".hourly.zip"));
 
     TestLog log;
-    ASSERT_TRUE(Global().LoadLoadshapesTableRecord(id, dir / id, "from the processor", log.File(),
-                                                   true, true, 2))
+    ASSERT_TRUE(Global().LoadLoadshapesTableRecord(id, dir / id, "from the processor", log.File(), true, true, 2))
         << log.Text();
-    EXPECT_EQ(StoredBlob("hourly_sim", id), zipBytes);  // stored unchanged
+    EXPECT_EQ(StoredBlob("hourly_sim", id), zipBytes);                  // stored unchanged
     EXPECT_FALSE(std::filesystem::exists(dir / (id + ".hourly.zip")));  // stored, then deleted
 
     CLoadshapeData shape;
@@ -78,24 +77,21 @@ TEST(LoadShapeStore, InMemoryFormsComeBackWithTheirTextsAndValues) {
     shape.structInputData.sImpactID = shape.sImpactID;
     for (int h = 0; h < 8760; ++h) shape.structInputData.dHourlyData[h] = (h % 24) * 0.0001234567;
     TestLog log;
-    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct(
-        "Created by Varnholt", &shape, log.File(), "hourly_wtd", 2, true))
+    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log.File(),
+                                                                     "hourly_wtd", 2, true))
         << log.Text();
     EXPECT_GT(shape.m_iBlobLength, 0);
 
     CLoadshapeData back;
     ASSERT_TRUE(Global().GetLoadShape(shape.sImpactID, &back, log.File(), "hourly_wtd", 2));
-    for (int n = 1; n <= 25; ++n)
-        EXPECT_EQ(back.structInputData.Text(n), shape.structInputData.Text(n)) << n;
-    for (int h = 0; h < 8760; ++h)
-        ASSERT_NEAR(back.m_dHourlyData[h], shape.structInputData.dHourlyData[h], 5e-7) << h;
+    for (int n = 1; n <= 25; ++n) EXPECT_EQ(back.structInputData.Text(n), shape.structInputData.Text(n)) << n;
+    for (int h = 0; h < 8760; ++h) ASSERT_NEAR(back.m_dHourlyData[h], shape.structInputData.dHourlyData[h], 5e-7) << h;
 
     CLdShape ld;
     ld.sImpactID = "T08-Gro-CZ03-ld";
     ld.structInputData.sImpactID = ld.sImpactID;
     ld.structInputData.dHourlyData[42] = 0.5;
-    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("ld", &ld, log.File(),
-                                                                     "hourly_wtd", 2, false));
+    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("ld", &ld, log.File(), "hourly_wtd", 2, false));
     ASSERT_TRUE(Global().GetLoadShape(ld.sImpactID, &back, log.File(), "hourly_wtd", 2));
     EXPECT_EQ(back.m_dHourlyData[42], 0.5);
 
@@ -115,7 +111,8 @@ TEST(LoadShapeStore, InMemoryFormsComeBackWithTheirTextsAndValues) {
 
 TEST(LoadShapeStore, BadBlobsFailGetLoadShapeWithTheirLine) {
     std::string shortShape, notZip = "this is no zip archive";
-    ASSERT_TRUE(plat::BuildSingleEntryZip("s.hourly.csv", ProcessorText("s", 8000), plat::kZipDefaultLevel, shortShape));
+    ASSERT_TRUE(
+        plat::BuildSingleEntryZip("s.hourly.csv", ProcessorText("s", 8000), plat::kZipDefaultLevel, shortShape));
     StoreBlob("hourly_sim", "T08-bad-8000", shortShape);
     StoreBlob("hourly_sim", "T08-bad-nozip", notZip);
     StoreBlob("hourly_sim", "T08-bad-large", std::string(1048576, 'z'));
@@ -151,18 +148,16 @@ TEST(LoadShapeStore, FileOfTenBytesOrFewerIsUnreadable) {
     TempDir dir("results-shape");
     TestLog log;
     testing_support::WriteFile(dir / "ten.hourly.zip", "0123456789");
-    EXPECT_FALSE(Global().LoadLoadshapesTableRecord("T08-ten", dir / "ten", "c", log.File(), true,
-                                                    true, 2));
+    EXPECT_FALSE(Global().LoadLoadshapesTableRecord("T08-ten", dir / "ten", "c", log.File(), true, true, 2));
     EXPECT_NE(log.Text().find("LoadLoadshapesTableRecord Failed to read zip file char data from "
-                              "file " + (dir / "ten") + "  \r\n"),
+                              "file " +
+                              (dir / "ten") + "  \r\n"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "ten.hourly.zip"));
-    EXPECT_FALSE(Global().LoadLoadshapesTableRecord("T08-none", dir / "none", "c", log.File(), true,
-                                                    true, 2));
+    EXPECT_FALSE(Global().LoadLoadshapesTableRecord("T08-none", dir / "none", "c", log.File(), true, true, 2));
 
     testing_support::WriteFile(dir / "eleven.hourly.zip", "0123456789A");
-    EXPECT_TRUE(Global().LoadLoadshapesTableRecord("T08-eleven", dir / "eleven", "c", log.File(),
-                                                   true, false, 2));
+    EXPECT_TRUE(Global().LoadLoadshapesTableRecord("T08-eleven", dir / "eleven", "c", log.File(), true, false, 2));
     EXPECT_EQ(StoredBlob("hourly_sim", "T08-eleven"), "0123456789A");
 }
 
@@ -172,10 +167,8 @@ TEST(FailingStore, InsertRefusedKeepsTheOldRowAndTheZipFile) {
     const std::string id = "T08-refused";
     StoreBlob("hourly_sim", id, "old image bytes");
     StoreBlob("hourly_wtd", id, "old weighted bytes");
-    Store().executeSQLStatement(
-        "REPLACE INTO annual_wtd (ImpactID, comment) VALUES ('" + id + "', 'old')");
-    Store().executeSQLStatement(
-        "REPLACE INTO annual_sim (ImpactID, comment) VALUES ('" + id + "', 'old')");
+    Store().executeSQLStatement("REPLACE INTO annual_wtd (ImpactID, comment) VALUES ('" + id + "', 'old')");
+    Store().executeSQLStatement("REPLACE INTO annual_sim (ImpactID, comment) VALUES ('" + id + "', 'old')");
 
     CLoadshapeData shape;
     shape.sImpactID = id;
@@ -186,16 +179,15 @@ TEST(FailingStore, InsertRefusedKeepsTheOldRowAndTheZipFile) {
         RefuseInserts refuse("hourly_sim");
         EXPECT_FALSE(Global().LoadLoadshapesTableRecord(id, id, "new", log.File(), true, true, 2));
     }
-    EXPECT_NE(log.Text().find("LoadLoadShapesTableRecord exception from m_store->addRecord"),
-              std::string::npos);
+    EXPECT_NE(log.Text().find("LoadLoadShapesTableRecord exception from m_store->addRecord"), std::string::npos);
     EXPECT_NE(log.Text().find("insert refused by the test"), std::string::npos);
     EXPECT_EQ(StoredBlob("hourly_sim", id), "old image bytes");
     EXPECT_TRUE(std::filesystem::exists(dir / (id + ".hourly.zip")));
 
     {
         RefuseInserts refuse("hourly_wtd");
-        EXPECT_FALSE(Global().LoadLoadShapeTableRecordByCompressingStruct("new", &shape, log.File(),
-                                                                          "hourly_wtd", 2, true));
+        EXPECT_FALSE(
+            Global().LoadLoadShapeTableRecordByCompressingStruct("new", &shape, log.File(), "hourly_wtd", 2, true));
     }
     EXPECT_EQ(StoredBlob("hourly_wtd", id), "old weighted bytes");
 
@@ -207,12 +199,10 @@ TEST(FailingStore, InsertRefusedKeepsTheOldRowAndTheZipFile) {
     }
     EXPECT_EQ(Scalar("select comment from annual_wtd where ImpactID = '" + id + "'"), "old");
 
-    testing_support::WriteFile(dir / "refused.annual.csv",
-                               "skipped\r\n" + AnnualLine(id, "new") + "\r\n");
+    testing_support::WriteFile(dir / "refused.annual.csv", "skipped\r\n" + AnnualLine(id, "new") + "\r\n");
     {
         RefuseInserts refuse("annual_sim");
-        EXPECT_FALSE(Global().LoadImpactsTableRecord(dir / "refused.annual.csv", id, log.File(),
-                                                     true, 2));
+        EXPECT_FALSE(Global().LoadImpactsTableRecord(dir / "refused.annual.csv", id, log.File(), true, 2));
     }
     EXPECT_EQ(Scalar("select comment from annual_sim where ImpactID = '" + id + "'"), "old");
 

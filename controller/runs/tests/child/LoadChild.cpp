@@ -69,10 +69,16 @@ int main(int argc, char** argv) {
         if (mode == "check") {
             const std::string shapesOf = "h.loadshapeid IN (a.ImpactID, CONCAT(a.ImpactID, '_EU'))";
             std::printf("HALF %s ORPHAN %s\n",
-                        Scalar(store, "SELECT COUNT(*) FROM annual_sim a WHERE (SELECT COUNT(*) FROM hourly_sim h "
-                                      "WHERE " + shapesOf + ") <> 2").c_str(),
-                        Scalar(store, "SELECT COUNT(*) FROM hourly_sim h WHERE NOT EXISTS (SELECT 1 FROM "
-                                      "annual_sim a WHERE " + shapesOf + ")").c_str());
+                        Scalar(store,
+                               "SELECT COUNT(*) FROM annual_sim a WHERE (SELECT COUNT(*) FROM hourly_sim h "
+                               "WHERE " +
+                                   shapesOf + ") <> 2")
+                            .c_str(),
+                        Scalar(store,
+                               "SELECT COUNT(*) FROM hourly_sim h WHERE NOT EXISTS (SELECT 1 FROM "
+                               "annual_sim a WHERE " +
+                                   shapesOf + ")")
+                            .c_str());
             const bool ok = RunMain(c, false, true);
             std::printf("ANNUAL %s HOURLY %s\n", Scalar(store, "SELECT COUNT(*) FROM annual_sim").c_str(),
                         Scalar(store, "SELECT COUNT(*) FROM hourly_sim").c_str());

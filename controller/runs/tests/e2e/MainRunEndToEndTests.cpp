@@ -73,8 +73,7 @@ TEST_F(MainRunEndToEnd, WholeProcessLoadsEachImpactOnceAndASecondCallAddsNothing
     EXPECT_EQ(Rows("annual_sim"), 4);
     EXPECT_EQ(Rows("hourly_sim"), 8);  // whole building and end use
     CLoadshapeData shape;
-    ASSERT_TRUE(controller->m_pGlobal->GetLoadShape(ImpactID("12", "85"), &shape, nullptr,
-                                                    "hourly_sim", 0));
+    ASSERT_TRUE(controller->m_pGlobal->GetLoadShape(ImpactID("12", "85"), &shape, nullptr, "hourly_sim", 0));
     EXPECT_EQ(shape.m_dHourlyData.size(), 8760u);
     EXPECT_EQ(controller->m_nMissing, 4);  // listed before the processor made them
 
@@ -101,8 +100,7 @@ TEST_F(MainRunEndToEnd, OverwritingReplacesAnImpactsRowsAndDeletingRemovesThem) 
     EXPECT_EQ(Rows("hourly_sim"), 8);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE comment = 'sample workspace'"), "8");
     CLoadshapeData shape;
-    EXPECT_TRUE(controller->m_pGlobal->GetLoadShape(ImpactID("03", "75") + "_EU", &shape, nullptr,
-                                                    "hourly_sim", 0));
+    EXPECT_TRUE(controller->m_pGlobal->GetLoadShape(ImpactID("03", "75") + "_EU", &shape, nullptr, "hourly_sim", 0));
 
     // The page's delete: count in the database, then delete what is there.
     controller->m_bSelectFromDirectoryStructure = false;
@@ -138,8 +136,8 @@ TEST_F(MainRunEndToEnd, CancelledLoadLeavesNoImpactHalfLoaded) {
     std::vector<std::vector<std::string>> ids;
     Store().executeSQLStatement("SELECT ImpactID FROM annual_sim", ids);
     for (const auto& row : ids) {
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE loadshapeid IN ('" + row[0] + "', '" +
-                         row[0] + "_EU')"),
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE loadshapeid IN ('" + row[0] + "', '" + row[0] +
+                         "_EU')"),
                   "2")
             << row[0];
     }
@@ -213,11 +211,9 @@ TEST_F(MainRunEndToEnd, AKilledLoadLeavesNoImpactHalfStoredAndTheNextRunComplete
         testing_support::Child load(argv("load"), child);
         ASSERT_TRUE(load.WaitForPath(marker, std::chrono::minutes(1))) << testing_support::ReadFile(output);
         killed += load.KillAfter(delay).killed;
-        ASSERT_EQ(testing_support::Child(argv("check"), child).Wait().exitCode, 0)
-            << testing_support::ReadFile(output);
-        EXPECT_EQ(testing_support::ReadFile(output),
-                  "HALF 0 ORPHAN 0\nANNUAL " + std::to_string(impacts) + " HOURLY " +
-                      std::to_string(2 * impacts) + "\n");
+        ASSERT_EQ(testing_support::Child(argv("check"), child).Wait().exitCode, 0) << testing_support::ReadFile(output);
+        EXPECT_EQ(testing_support::ReadFile(output), "HALF 0 ORPHAN 0\nANNUAL " + std::to_string(impacts) + " HOURLY " +
+                                                         std::to_string(2 * impacts) + "\n");
     }
     EXPECT_GT(killed, 0);
 }
@@ -250,8 +246,8 @@ TEST(CallCurvatoProgram, LeavesTheAnnualFileAndTheHourlyZip) {
     measure.saCaseTextB[0] = "CAv";
 
     const std::string data = workspace.folder + "/data";
-    EXPECT_EQ(c.CallCurvato(&measure, data, inputs.baseFile, inputs.measureFile, inputs.impactID,
-                            1.0f, &c.m_LogFile, false, "", "", "", false, false, false, false),
+    EXPECT_EQ(c.CallCurvato(&measure, data, inputs.baseFile, inputs.measureFile, inputs.impactID, 1.0f, &c.m_LogFile,
+                            false, "", "", "", false, false, false, false),
               0);
     EXPECT_TRUE(fs::exists(data + "/" + inputs.impactID + ".annual.csv"));
     EXPECT_TRUE(fs::exists(data + "/" + inputs.impactID + ".hourly.zip"));

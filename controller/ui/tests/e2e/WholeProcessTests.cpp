@@ -45,7 +45,8 @@ protected:
         ASSERT_NE(Controller().m_pGlobal, nullptr);
         ASSERT_NE(Controller().m_pGlobal->m_store, nullptr);
         Controller().m_iMissingFileWaitMs = 0;
-        for (const char* table : {"annual_sim", "hourly_sim"}) Store().executeSQLStatement(std::string("DELETE FROM ") + table);
+        for (const char* table : {"annual_sim", "hourly_sim"})
+            Store().executeSQLStatement(std::string("DELETE FROM ") + table);
         Selections().m_cases->findItems("Msr", Qt::MatchExactly).front()->setSelected(true);
         ASSERT_EQ(Flagged(Controller().m_RunID.m_cCase), (std::vector<std::string>{"CAv", "Msr"}));
     }

@@ -83,8 +83,7 @@ TEST_F(ArrayMode, OnlyOutdatedCombinationsAreWeightedAgain) {
     EXPECT_EQ(Scalar("select count(*) from annual_wtd where comment = 'kept'"), "5");
     EXPECT_EQ(weighter->m_nComplete, 0);
     // A newer input makes the combination outdated in every mode.
-    Exec("update annual_sim set time_stamp = now() + interval 1 hour where ImpactID = '" + InputID("05", "85") +
-         "'");
+    Exec("update annual_sim set time_stamp = now() + interval 1 hour where ImpactID = '" + InputID("05", "85") + "'");
     ASSERT_TRUE(Run(true));
     EXPECT_EQ(Scalar("select count(*) from annual_wtd where comment = 'kept'"), "0");
 }

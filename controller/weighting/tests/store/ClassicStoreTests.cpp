@@ -21,12 +21,11 @@ using Classic = OfficeStoreTest;
 TEST_F(Classic, ClimateZoneWeightingWritesRecordAndShapeToTheWeightedTables) {
     AddZone("05");
     AddAllWeights("05");
-    ASSERT_TRUE(weighter->AddCZWeightsToDbase(&log, &status1, &status2, &progress, &parent, true, false))
-        << LogText();
+    ASSERT_TRUE(weighter->AddCZWeightsToDbase(&log, &status1, &status2, &progress, &parent, true, false)) << LogText();
     const std::string id = InputID("05", "Ex");
     EXPECT_NEAR(WeightedValue(id), 18.75, 1e-6);
-    EXPECT_EQ(Scalar("select concat(Vint, '|', datasource, '|', LoadshapeID) from annual_wtd where ImpactID = '" +
-                     id + "'"),
+    EXPECT_EQ(Scalar("select concat(Vint, '|', datasource, '|', LoadshapeID) from annual_wtd where ImpactID = '" + id +
+                     "'"),
               "Existing|2|" + id);
     EXPECT_EQ(WeightedHours(id, 5), (std::vector<double>{0.5, 0.25, 0.125, 0.125, 0}));
     EXPECT_EQ(Count("hourly_sim"), 5);  // only the inputs
@@ -72,8 +71,7 @@ TEST_F(Classic, ModeWeightingWritesTheModesVintageAndRejectsAnInvalidMode) {
     std::filesystem::remove(program / "MissingInputImpactIDs.txt");
     EXPECT_FALSE(weighter->AddCZModeWeightsToDbase(&log, &status1, &status2, &progress, &parent, true, false, 5));
     EXPECT_FALSE(std::filesystem::exists(program / "MissingInputImpactIDs.txt"));
-    EXPECT_NE(LogText().find("AddCZModeWeightsToDbase called with invalid  enumVintageMode = 5 \n"),
-              std::string::npos);
+    EXPECT_NE(LogText().find("AddCZModeWeightsToDbase called with invalid  enumVintageMode = 5 \n"), std::string::npos);
 }
 
 TEST_F(Classic, AMissingWeightRowWritesNothingForTheCombination) {

@@ -40,15 +40,17 @@ protected:
         const std::vector<double> values = {8, 16, 32, 64};
         for (size_t k = 0; k < kMobileVintages.size(); ++k) {
             const std::string id = MobileID(zone, kMobileVintages[k]);
-            Exec("insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, BaseTechDesc, "
-                 "impact001) values ('" + id + "','" + id + "','" + id + "','Residential - Double-Wide Mobile','" +
-                 kResTechID + "','" + descs[k] + "'," + std::to_string(values[k]) + ")");
+            Exec(
+                "insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, BaseTechDesc, "
+                "impact001) values ('" +
+                id + "','" + id + "','" + id + "','Residential - Double-Wide Mobile','" + kResTechID + "','" +
+                descs[k] + "'," + std::to_string(values[k]) + ")");
             CLoadshapeData shape;
             shape.structInputData.sImpactID = shape.sImpactID = id;
             shape.structInputData.dHourlyData.assign(8760, 0.0);
             shape.structInputData.dHourlyData[k] = 1.0;
-            ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("t", &shape, nullptr, "hourly_sim", 0,
-                                                                             true));
+            ASSERT_TRUE(
+                Global().LoadLoadShapeTableRecordByCompressingStruct("t", &shape, nullptr, "hourly_sim", 0, true));
         }
     }
     void AddMobileWeights(const std::vector<double>& weights) {
@@ -58,9 +60,7 @@ protected:
                     Exec(std::string("insert into weightsbyczvintage values ('") + mode + "','CZ" + zone + "','" +
                          kMobileVintages[k] + "','DMO-HC'," + std::to_string(weights[k]) + ")");
     }
-    bool Run() {
-        return weighter->CreateAllCZ_IOUWtd(&selection, &log, &status1, &status2, &progress, &parent, true);
-    }
+    bool Run() { return weighter->CreateAllCZ_IOUWtd(&selection, &log, &status1, &status2, &progress, &parent, true); }
     double Impact(const std::string& id) {
         return plat::Atof(Scalar("select impact001 from annual_sim where ImpactID = '" + id + "'"));
     }
@@ -76,9 +76,11 @@ TEST_F(OnePass, EveryModeAndZoneIsWeightedIntoAnnualSimWithItsShape) {
     AddZone("06");
     AddMobileWeights({0.25, 0.25, 0.5, 0});
     ASSERT_TRUE(Run()) << LogText();
-    const std::vector<std::pair<std::string, std::string>> modes = {
-        {"Ex", "Existing"}, {"PGx", "PGE Existing"}, {"SCx", "SCE Existing"}, {"SDx", "SDGE Existing"},
-        {"SGx", "SCG Existing"}};
+    const std::vector<std::pair<std::string, std::string>> modes = {{"Ex", "Existing"},
+                                                                    {"PGx", "PGE Existing"},
+                                                                    {"SCx", "SCE Existing"},
+                                                                    {"SDx", "SDGE Existing"},
+                                                                    {"SGx", "SCG Existing"}};
     for (const char* zone : {"05", "06"})
         for (const auto& [code, label] : modes) {
             const std::string id = MobileID(zone, code);

@@ -68,8 +68,8 @@ protected:
         weighter->m_pfnNow = [] { return std::time_t(1267797839); };  // elapsed times stay 0
     }
     static void ClearTables() {
-        for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage",
-                                  "custombuildingweights"})
+        for (const char* table :
+             {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage", "custombuildingweights"})
             results_store_test::Store().executeSQLStatement(std::string("delete from ") + table);
     }
     std::string LogText() {
@@ -104,7 +104,7 @@ inline std::string InputID(const std::string& zone, const std::string& vintage, 
 
 // One input impact with its own one-hot load shape (1 in the given hour).
 inline void AddInput(const std::string& id, double impact001, int hour, const std::string& desc = "base desc",
-              const std::string& techID = kTechID) {
+                     const std::string& techID = kTechID) {
     WeightingStoreTest::Exec(
         "insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, datasource, "
         "BaseTechDesc, Vint, impact001) values (" +
@@ -134,8 +134,8 @@ inline void AddAllWeights(const std::string& zone, bool withSDGE = true) {
 }
 
 inline double WeightedValue(const std::string& id, const std::string& column = "impact001") {
-    return plat::Atof(WeightingStoreTest::Scalar("select " + column + " from annual_wtd where ImpactID = '" + id +
-                                                 "'"));
+    return plat::Atof(
+        WeightingStoreTest::Scalar("select " + column + " from annual_wtd where ImpactID = '" + id + "'"));
 }
 
 inline std::vector<double> WeightedHours(const std::string& id, int count) {

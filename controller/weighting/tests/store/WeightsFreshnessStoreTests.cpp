@@ -2,8 +2,8 @@
 
 namespace {
 
-void AddWeight(const std::string& mode, const std::string& climate, const std::string& vintage,
-               const std::string& bldg, double weight) {
+void AddWeight(const std::string& mode, const std::string& climate, const std::string& vintage, const std::string& bldg,
+               double weight) {
     WeightingStoreTest::Exec("insert into weightsbyczvintage values ('" + mode + "','" + climate + "','" + vintage +
                              "','" + bldg + "'," + std::to_string(weight) + ")");
 }
@@ -86,8 +86,7 @@ TEST_F(Freshness, TheWeightedRecordMustBeAMinuteNewerThanItsNewestInput) {
         AddSim(Id("05", "75"), "2009-01-01 00:00:00");
         AddSim(Id("05", "85"), c.newestInput);
         AddWtd(Id("05", "PGx"), c.weighted);
-        EXPECT_EQ(weighter->CheckVintExistenceAndTimeStampForCZwMode(Id("05", "PGx"), vintages, &log, 2, 1),
-                  c.expected)
+        EXPECT_EQ(weighter->CheckVintExistenceAndTimeStampForCZwMode(Id("05", "PGx"), vintages, &log, 2, 1), c.expected)
             << c.weighted << " vs " << c.newestInput;
     }
 }
