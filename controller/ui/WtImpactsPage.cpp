@@ -268,8 +268,13 @@ void CWtImpactsPage::OnButton(int id) {
         case 1010:
             CreateCompositeMeasure();
             break;
+        case 1017:
+            if (!w.CreateAllCZ_IOUWtd(&sheet.m_analysisController->m_RunID, &w.m_errorLogFile, &m_status1Text,
+                                      &m_status2Text, &m_progress, &m_pageWindow, true))
+                AfxMessageBox("CreateAllCZ_IOUWtd Had Errors");
+            break;
         default:
-            break;  // 1017: the one-pass weighting is not in this build
+            break;
     }
 }
 
