@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,12 +188,16 @@ TEST_F(InputFileWriter, AFileThatCannotBeCreatedGivesZeroAndNoFile) {
         EXPECT_EQ(WriteVexlToFile(path.c_str(), 0, 0), 0) << path;
     EXPECT_FALSE(plat::FileExists(dir / "missing/out.inp"));
 
-    if (geteuid() != 0) {  // root writes anywhere
-        const std::string locked = dir / "locked";
-        ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    // Root writes whatever the folder's mode says; a read-only file system refuses root too.
+    const std::string locked = dir / "locked";
+    ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+    const bool root = geteuid() == 0;
+    const bool mounted = root && mount("tmpfs", locked.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    if (!root || mounted) {
         EXPECT_EQ(WriteVexlToFile((locked + "/out.inp").c_str(), 0, 0), 0);
         EXPECT_FALSE(plat::FileExists(locked + "/out.inp"));
     }
+    if (mounted) umount2(locked.c_str(), MNT_DETACH);
 }
 
 TEST_F(InputFileWriter, CommandOrderAsIndices) {
