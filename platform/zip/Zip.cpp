@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/TextFile.h"
 
@@ -27,9 +28,27 @@ struct SourceFreer {
     void operator()(zip_source_t* src) const { zip_source_free(src); }
 };
 
+// The library fills a table of the source operations it needs on its first
+// open, without a lock: a second thread opening at that moment can read it
+// half made and refuse a new archive as read-only. Every open goes through
+// here, one at a time.
+std::mutex& OpenLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+zip_t* OpenFromSource(zip_source_t* src, int flags, zip_error_t* err) {
+    const std::lock_guard<std::mutex> hold(OpenLock());
+    return zip_open_from_source(src, flags, err);
+}
+
 Archive OpenArchive(const std::string& path, int flags, std::string* error) {
     int code = 0;
-    zip_t* archive = zip_open(path.c_str(), flags, &code);
+    zip_t* archive = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(OpenLock());
+        archive = zip_open(path.c_str(), flags, &code);
+    }
     if (!archive) {
         zip_error_t err;
         zip_error_init_with_code(&err, code);
@@ -82,7 +101,7 @@ bool BuildSingleEntryZip(const std::string& entryName, std::string_view data, in
     // The archive takes one reference on open; keep ours so that the written
     // bytes survive zip_close.
     zip_source_keep(target.get());
-    zip_t* za = zip_open_from_source(target.get(), ZIP_TRUNCATE, &err);
+    zip_t* za = OpenFromSource(target.get(), ZIP_TRUNCATE, &err);
     if (!za) {
         zip_source_free(target.get());  // the reference the failed open did not take
         SetError(error, ErrorText(&err));
@@ -184,7 +203,7 @@ ZipExtractStatus ExtractFirstZipEntry(const void* image, std::size_t size, std::
         zip_error_fini(&err);
         return ZipExtractStatus::NotAnArchive;
     }
-    Archive za(zip_open_from_source(src, ZIP_RDONLY, &err));
+    Archive za(OpenFromSource(src, ZIP_RDONLY, &err));
     if (!za) {
         zip_source_free(src);
         SetError(error, ErrorText(&err));

@@ -97,7 +97,7 @@ TEST_F(MainRunEndToEnd, OverwritingReplacesAnImpactsRowsAndDeletingRemovesThem) 
     Flags load;
     load.loadDatabase = true;
     ASSERT_TRUE(Run(load));
-    EXPECT_EQ(Rows("hourly_sim"), 8);
+    EXPECT_EQ(Rows("hourly_sim"), 8) << Log();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM hourly_sim WHERE comment = 'sample workspace'"), "8");
     CLoadshapeData shape;
     EXPECT_TRUE(controller->m_pGlobal->GetLoadShape(ImpactID("03", "75") + "_EU", &shape, nullptr, "hourly_sim", 0));

@@ -56,6 +56,10 @@ protected:
         Store().executeSQLStatement(sql, &value);
         return value;
     }
+    // The controller's log, shown when a run did less than expected.
+    static std::string Log() {
+        return testing_support::ReadFile(testing_support::UserDataRoot() + "/Tresk_v3_0/QuilletErrorLog.txt");
+    }
     int Rows(const std::string& table) { return std::stoi(Scalar("SELECT COUNT(*) FROM " + table)); }
     static CCancelDlg* CancelDialog() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -100,7 +104,7 @@ TEST_F(WholeProcessTest, TheWholeProcessRunsFromItsButtonAndShowsItsProgress) {
     const Seen seen = ClickWatching(1042);
     qt_testing::Screenshot(dialog.get(), "whole-process-done");
 
-    EXPECT_EQ(Rows("annual_sim"), 4);
+    EXPECT_EQ(Rows("annual_sim"), 4) << Log();
     EXPECT_EQ(Rows("hourly_sim"), 8);
     ExpectEveryImpactWhole();
     // The page moved while the run went on.
@@ -140,7 +144,7 @@ TEST_F(WholeProcessTest, DeleteListsTheImpactsAndDeletesOnlyOnOK) {
     OpenWithSample();
     Click(SimOps(), 1049);
     Click(SimOps(), 1042);
-    ASSERT_EQ(Rows("annual_sim"), 4);
+    ASSERT_EQ(Rows("annual_sim"), 4) << Log();
 
     for (const bool confirm : {false, true}) {
         QString listed, count;
