@@ -72,6 +72,13 @@ protected:
             "'T', 7, 'Customer Average', 2, 6)");
     }
     bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
+    // Presses Cancel on the first cancel dialog that the next operation shows.
+    static void CancelTheNextWeighting() {
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* cancel = qobject_cast<CCancelDlg*>(w); cancel && cancel->isVisible()) cancel->reject();
+        });
+    }
 };
 
 }  // namespace
@@ -294,13 +301,6 @@ protected:
         sample_workspace::Select(Controller().m_RunID, s);
         sample_workspace::SelectOnly(Controller().m_RunID.m_cTechID, {kOfficeTech});
     }
-    // Presses Cancel on the first cancel dialog that the next operation shows.
-    static void CancelTheNextWeighting() {
-        QTimer::singleShot(0, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* cancel = qobject_cast<CCancelDlg*>(w); cancel && cancel->isVisible()) cancel->reject();
-        });
-    }
     std::vector<std::string> Ids() {
         std::vector<std::vector<std::string>> rows;
         Store().executeSQLStatement("select ImpactID from annual_wtd order by ImpactID", rows);
@@ -345,4 +345,87 @@ TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
     CancelTheNextWeighting();
     Page().m_arrayModeCZ->click();
     EXPECT_EQ(testing_support::Messages().Texts(), std::vector<std::string>{"AddCZModeArrayWeightsToDbase Had Errors"});
+}
+
+namespace {
+
+const char kMobileTech[] = "T08-RE-Appl-MH";
+const std::vector<std::string> kMobileVintages = {"72", "85", "00", "06"};
+
+std::string MobileID(const std::string& zone, const std::string& vintage) {
+    return "DMO-w" + zone + "-v" + vintage + "-hAC-tWt-bCAv-eMsr-mRE-Appl-MH";
+}
+
+// A mobile-home measure in zone 05 with four vintages: inputs 8, 16, 32, 64
+// with a one-hot shape in hours 1 to 4, weighted 1, 1, 2, 0 in every mode.
+class TestNewWeightingTest : public WtImpactsPageTest {
+protected:
+    void SetUp() override {
+        WtImpactsPageTest::SetUp();
+        options.connectToDatabase = true;
+        sample_workspace::Measure m;
+        m.techID = kMobileTech;
+        m.buildingTypes = {"DMO"};
+        m.vintages = {"M72", "M85", "M00", "M06"};
+        m.hvacs = {"AC"};
+        m.caseFlags = {1, 0, 0, 0, 1};
+        options.residential = {m};
+    }
+    void Seed() {
+        for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage"})
+            Exec(std::string("delete from ") + table);
+        for (size_t k = 0; k < kMobileVintages.size(); ++k) {
+            const std::string id = MobileID("05", kMobileVintages[k]);
+            Exec(
+                "insert into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, BaseTechDesc, "
+                "impact001) values ('" +
+                id + "','" + id + "','" + id + "','Residential - Double-Wide Mobile','" + kMobileTech + "','d'," +
+                std::to_string(8 << k) + ")");
+            CLoadshapeData shape;
+            shape.sImpactID = shape.structInputData.sImpactID = id;
+            shape.structInputData.dHourlyData.assign(8760, 0.0);
+            shape.structInputData.dHourlyData[k] = 1.0;
+            ASSERT_TRUE(Controller().m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr,
+                                                                                            "hourly_sim", 0, true));
+        }
+        const int weights[] = {1, 1, 2, 0};
+        for (const char* mode : {"vintage", "PGE", "SCE", "SDGE", "SCG"})
+            for (size_t k = 0; k < kMobileVintages.size(); ++k)
+                Exec(std::string("insert into weightsbyczvintage values ('") + mode + "','CZ05','" +
+                     kMobileVintages[k] + "','DMO-HC'," + std::to_string(weights[k]) + ")");
+        sample_workspace::Selection s;
+        s.buildingTypes = {"DMO"};
+        s.zones = {"05"};
+        s.hvacs = {"AC"};
+        s.tstats = {"Wt"};
+        s.cases = {"CAv", "Msr"};
+        sample_workspace::Select(Controller().m_RunID, s);
+        sample_workspace::SelectOnly(Controller().m_RunID.m_cTechID, {kMobileTech});
+    }
+    std::string Weighted(const std::string& id) {
+        return Scalar("select concat(round(impact001, 6), '|', Vint) from annual_sim where ImpactID = '" + id + "'");
+    }
+};
+
+}  // namespace
+
+TEST_F(TestNewWeightingTest, EveryModeIsWeightedIntoAnnualSimAndACancelIsReported) {
+    OpenQuietly();
+    Page();
+    Seed();
+    Control<QPushButton>(Page(), 1017)->click();
+    qt_testing::Screenshot(&Page(), "wt-impacts-test-new-weighting");
+    const std::vector<std::pair<std::string, std::string>> modes = {{"Ex", "Existing"},
+                                                                    {"PGx", "PGE Existing"},
+                                                                    {"SCx", "SCE Existing"},
+                                                                    {"SDx", "SDGE Existing"},
+                                                                    {"SGx", "SCG Existing"}};
+    for (const auto& [code, label] : modes) EXPECT_EQ(Weighted(MobileID("05", code)), "22.000000|" + label) << code;
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
+    EXPECT_TRUE(Control<QPushButton>(Page(), 1017)->isEnabled());
+
+    CancelTheNextWeighting();
+    Control<QPushButton>(Page(), 1017)->click();
+    EXPECT_EQ(testing_support::Messages().Texts(), std::vector<std::string>{"CreateAllCZ_IOUWtd Had Errors"});
 }
