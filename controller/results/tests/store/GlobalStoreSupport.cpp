@@ -1,5 +1,7 @@
 #include "controller/results/tests/store/GlobalStoreSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +23,26 @@ CGlobal& Global() {
 }
 
 DataStore& Store() { return *Global().m_store; }
+
+namespace {
+
+// The tests store fixed IDs in the one shared database: every round of a
+// repeated run starts from the empty tables the first one found.
+class EmptyResultTables : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestIterationStart(const ::testing::UnitTest&, int iteration) override {
+        if (iteration == 0) return;
+        for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "LoadShapes"})
+            Store().executeSQLStatement(std::string("DELETE FROM ") + table);
+    }
+};
+
+[[maybe_unused]] const bool kEmptyResultTables = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyResultTables);
+    return true;
+}();
+
+}  // namespace
 
 std::vector<std::vector<std::string>> Rows(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
