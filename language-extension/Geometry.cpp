@@ -124,60 +124,59 @@ struct FilterEntry {
     int slot;
 };
 
-// At most three entries, without an allocation: a numbered query runs once per object.
+// At most three entries, built in place: a numbered query runs once per
+// object, and a list built from temporaries showed in its profile.
 struct FilterEntries {
     FilterEntry items[3];
     size_t count = 0;
-    FilterEntries(std::initializer_list<FilterEntry> list) {
-        for (const FilterEntry& e : list)
-            if (count < 3) items[count++] = e;
+    void Add(int command, int keyword, Compare compare, float value, int slot) {
+        if (count < 3) items[count++] = FilterEntry{command, keyword, compare, value, slot};
     }
     size_t size() const { return count; }
     const FilterEntry& operator[](size_t i) const { return items[i]; }
-    const FilterEntry* begin() const { return items; }
-    const FilterEntry* end() const { return items + count; }
 };
 
-FilterEntries Filter(const GeometryIds& g, int type) {
+void Filter(const GeometryIds& g, int type, FilterEntries& f) {
     const int opening = type == 13 || type == 16 || type == 17 || type == 19 ? 1 : 0;
     const int o = opening ? g.door : g.window;
-    auto wall = [&](int i, Compare c, float v) { return FilterEntry{g.walls[i], g.surfaceType[i], c, v, 0}; };
+    auto wall = [&](int i, Compare c, float v) { f.Add(g.walls[i], g.surfaceType[i], c, v, 0); };
     switch (type) {
         case 0:
-            return {{g.floor, 0, Compare::None, 0, 0}};
+            return f.Add(g.floor, 0, Compare::None, 0, 0);
         case 1:
-            return {{g.space, 0, Compare::None, 0, 0}};
+            return f.Add(g.space, 0, Compare::None, 0, 0);
         case 2:
-            return {{g.buildingShade, 0, Compare::None, 0, 0}};
+            return f.Add(g.buildingShade, 0, Compare::None, 0, 0);
         case 3:
-            return {{g.fixedShade, 0, Compare::None, 0, 0}};
+            return f.Add(g.fixedShade, 0, Compare::None, 0, 0);
         case 4:
         case 5:
         case 6:
-            return {wall(type - 4, Compare::AtLeast, 3)};
+            return wall(type - 4, Compare::AtLeast, 3);
         case 7:
-            return {wall(0, Compare::Equal, 1)};
+            return wall(0, Compare::Equal, 1);
         case 8:
-            return {wall(1, Compare::Equal, 1)};
+            return wall(1, Compare::Equal, 1);
         case 9:
         case 10:
         case 11:
-            return {wall(type - 9, Compare::Equal, 2)};
+            return wall(type - 9, Compare::Equal, 2);
         case 12:
         case 13:
-            return {{o, 0, Compare::None, 0, 0}, {o, 0, Compare::None, 0, 1}};
+            f.Add(o, 0, Compare::None, 0, 0);
+            return f.Add(o, 0, Compare::None, 0, 1);
         case 14:
         case 16:
-            return {{o, g.overhangDepth[opening], Compare::Above, 0, 2}};
+            return f.Add(o, g.overhangDepth[opening], Compare::Above, 0, 2);
         case 15:
         case 17:
-            return {{o, g.leftFinDepth[opening], Compare::Above, 0, 3},
-                    {o, g.rightFinDepth[opening], Compare::Above, 0, 4}};
+            f.Add(o, g.leftFinDepth[opening], Compare::Above, 0, 3);
+            return f.Add(o, g.rightFinDepth[opening], Compare::Above, 0, 4);
         case 18:
         case 19:
-            return {{o, g.overhangDepth[opening], Compare::Above, 0, 5}};
+            return f.Add(o, g.overhangDepth[opening], Compare::Above, 0, 5);
         default:
-            return {};
+            return;
     }
 }
 
@@ -221,8 +220,7 @@ bool Passes(const FilterEntry& e, int reference) {
 
 // The value-word position held at a geometry slot of a component, checked
 // against the value words; 0 when none.
-int SlotPosition(int reference, int slot) {
-    const VexlStruct* vs = TheApp().vexl;
+int SlotPosition(const VexlStruct* vs, int reference, int slot) {
     if (!vs || reference < 1 || reference > vs->numReferences || slot < 0 || slot >= kGeometrySlots) return 0;
     const int base = vs->components[reference].valueBase;
     if (base < 1 || base + slot >= vs->numValues) return 0;
@@ -232,8 +230,7 @@ int SlotPosition(int reference, int slot) {
 
 // A vertex list whose count and coordinates lie in the value words and hold
 // no reserved value; null otherwise.
-std::int32_t* DefinedList(int position) {
-    VexlStruct* vs = TheApp().vexl;
+std::int32_t* DefinedList(VexlStruct* vs, int position) {
     if (!vs || position < 1 || position >= vs->numValues) return nullptr;
     const std::int64_t n = vs->values[position];
     if (n < 0 || position + 1 + 3 * n > vs->numValues) return nullptr;
@@ -242,55 +239,76 @@ std::int32_t* DefinedList(int position) {
     return vs->values + position;
 }
 
-// What a numbered query must see unchanged to go on from the object before:
-// the same compiler data and component tables, no further recorded
-// modification (the compiler records every edit there), and the object it
-// stopped at still in its place.
+// The compiler's tables as a numbered query last saw them: where they lie,
+// their sizes, the number of recorded modifications (the compiler records
+// every edit there) and the components of each filter entry's command.
+struct Tables {
+    const void* commands = nullptr;
+    const void* components = nullptr;
+    const void* flags = nullptr;
+    const void* values = nullptr;
+    int numCommands = 0, numReferences = 0, numValues = 0, modifications = 0;
+    int firstReference[3] = {}, componentCount[3] = {};  // of each entry's command
+};
+
+// Compared and taken field by field in place: a numbered query runs once per
+// object, and whole-struct temporaries stalled it.
+bool SameTables(const Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications) {
+    if (t.commands != vs.commands || t.components != vs.components || t.flags != vs.referenceFlags ||
+        t.values != vs.values || t.numCommands != vs.numCommands || t.numReferences != vs.numReferences ||
+        t.numValues != vs.numValues || t.modifications != modifications)
+        return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int command = entries[i].command;
+        const bool known = command >= 1 && command <= vs.numCommands;
+        if (t.firstReference[i] != (known ? vs.commands[command - 1].firstReference : 0) ||
+            t.componentCount[i] != (known ? vs.commands[command - 1].componentCount : 0))
+            return false;
+    }
+    return true;
+}
+
+void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications) {
+    t.commands = vs.commands;
+    t.components = vs.components;
+    t.flags = vs.referenceFlags;
+    t.values = vs.values;
+    t.numCommands = vs.numCommands;
+    t.numReferences = vs.numReferences;
+    t.numValues = vs.numValues;
+    t.modifications = modifications;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int command = entries[i].command;
+        const bool known = command >= 1 && command <= vs.numCommands;
+        t.firstReference[i] = known ? vs.commands[command - 1].firstReference : 0;
+        t.componentCount[i] = known ? vs.commands[command - 1].componentCount : 0;
+    }
+}
+
+// Where the last numbered query stopped. The next number goes on from there
+// only while the tables are as they were and the object found is still in
+// its place, unflagged and passing its filter; any other query walks from
+// the first component.
 struct Cursor {
     bool valid = false;
     int type = 0, wanted = 0;
     size_t entry = 0;
-    int reference = 0;
-    const VexlStruct* vexl = nullptr;
-    int numReferences = 0, numValues = 0, modifications = 0;
-    std::pair<int, int> commands[3] = {};  // first reference and count of each entry's command
+    int reference = 0, flag = 0;
     VexlComponentRecord record{};
+    Tables tables;
 };
 
 Cursor g_cursor;
 
-int ModificationCount() {
-    const int* mods = VexlExpGetVexlMods();
-    return mods ? mods[0] : -1;
-}
-
-void Fingerprint(Cursor& c, const FilterEntries& entries) {
-    const VexlStruct* vs = TheApp().vexl;
-    c.vexl = vs;
-    c.numReferences = vs->numReferences;
-    c.numValues = vs->numValues;
-    c.modifications = ModificationCount();
-    for (size_t i = 0; i < 3; ++i) {
-        const int command = i < entries.size() ? entries[i].command : 0;
-        c.commands[i] = command >= 1 && command <= vs->numCommands
-                            ? std::make_pair(vs->commands[command - 1].firstReference,
-                                             vs->commands[command - 1].componentCount)
-                            : std::make_pair(0, 0);
-    }
-}
-
-bool Resumable(const Cursor& c, int type, int wanted, const FilterEntries& entries) {
-    const VexlStruct* vs = TheApp().vexl;
-    if (!c.valid || c.type != type || c.wanted + 1 != wanted || c.vexl != vs || c.numReferences != vs->numReferences ||
-        c.numValues != vs->numValues || c.modifications != ModificationCount())
+bool Resumable(const Cursor& c, const VexlStruct& vs, int type, int wanted, const FilterEntries& entries,
+               int modifications) {
+    if (!c.valid || c.type != type || c.wanted + 1 != wanted || c.entry >= entries.size() ||
+        !SameTables(c.tables, vs, entries, modifications))
         return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int command = entries[i].command;
-        if (command < 1 || command > vs->numCommands) continue;
-        const VexlCommandRecord& rc = vs->commands[command - 1];
-        if (c.commands[i] != std::make_pair(rc.firstReference, rc.componentCount)) return false;
-    }
-    return std::memcmp(&vs->components[c.reference], &c.record, sizeof c.record) == 0;
+    const VexlComponentRecord& now = vs.components[c.reference];
+    return now.symbolIndex == c.record.symbolIndex && now.valueBase == c.record.valueBase &&
+           now.likeReference == c.record.likeReference && now.parentReference == c.record.parentReference &&
+           now.link == c.record.link && vs.referenceFlags[c.reference] == c.flag && Passes(entries[c.entry], c.reference);
 }
 
 // Counting (wanted -1) or finding the wanted object; the list of the found one.
@@ -300,13 +318,17 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
     count = 0;
     if (refs) refs->SetSize(0);
     if (slots) slots->SetSize(0);
-    if (!VexlDataValid() || type < 0 || type >= kObjectTypes || !EnsureReady()) {
+    tolvane::CTolvaneApp& app = TheApp();
+    if (!VexlDataValid() || type < 0 || type >= kObjectTypes || !EnsureReady() || !app.vexl) {
         g_cursor.valid = false;
         return nullptr;
     }
-    const VexlStruct* vs = TheApp().vexl;
-    const FilterEntries entries = Filter(TheApp().geometry, type);
-    const bool resume = wanted >= 0 && Resumable(g_cursor, type, wanted, entries);
+    VexlStruct* vs = app.vexl;
+    FilterEntries entries;
+    Filter(app.geometry, type, entries);
+    const int* mods = wanted >= 0 ? VexlExpGetVexlMods() : nullptr;
+    const int modifications = mods ? mods[0] : -1;
+    const bool resume = wanted >= 0 && Resumable(g_cursor, *vs, type, wanted, entries, modifications);
     g_cursor.valid = false;
     std::vector<std::int32_t> foundRefs, foundSlots;
     size_t firstEntry = 0;
@@ -342,9 +364,10 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
             g_cursor.wanted = wanted;
             g_cursor.entry = i;
             g_cursor.reference = r;
+            g_cursor.flag = flag;
             g_cursor.record = vs->components[r];
-            Fingerprint(g_cursor, entries);
-            return DefinedList(SlotPosition(r, e.slot));
+            TakeTables(g_cursor.tables, *vs, entries, modifications);
+            return DefinedList(vs, SlotPosition(vs, r, e.slot));
         }
     }
     // One allocation per array.
@@ -425,11 +448,12 @@ int VexlExt_GetGeometryRefsAndOffsets(int type, CLongArray* references, CLongArr
 
 // Only a geometry query makes the ids ready.
 int VexlExt_GetGeometryPtrByRefIdx(int /*type*/, int reference, int slot) {
-    return TheApp().geometry.ready && VexlDataValid() ? SlotPosition(reference, slot) : 0;
+    const tolvane::CTolvaneApp& app = TheApp();
+    return app.geometry.ready && VexlDataValid() ? SlotPosition(app.vexl, reference, slot) : 0;
 }
 
 int* VexlExt_GetGeometryByRefIdx(int type, int reference, int slot) {
-    return DefinedList(VexlExt_GetGeometryPtrByRefIdx(type, reference, slot));
+    return DefinedList(TheApp().vexl, VexlExt_GetGeometryPtrByRefIdx(type, reference, slot));
 }
 
 int VexlExt_GetSpaceLRPGeometry(int reference, float* first, float* firstValue, float* second, float* secondValue) {

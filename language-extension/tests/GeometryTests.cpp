@@ -103,6 +103,52 @@ TEST(Geometry, ObjectsVertexListsAndChangeTables) {
     EXPECT_EQ(VexlExt_VexlModRequiresDaylightGeometryRefresh(), 0);
 }
 
+// What a numbered query answers: the vertices and the reference handed out.
+struct Answer {
+    std::vector<float> vertices;
+    int reference;
+    bool operator==(const Answer&) const = default;
+};
+
+Answer Ask(int type, int number) {
+    int reference = -1;
+    std::vector<float> vertices = Vertices(VexlExt_GetGeometry(type, number, &reference));
+    return {vertices, reference};
+}
+
+// An edit between two numbered queries that no recorded modification shows:
+// the next numbers must still be those of a walk from the first component.
+TEST(Geometry, NumberedQueriesAfterAnEditToTheObjectFound) {
+    struct Case {
+        const char* edit;
+        int type;
+        void (*apply)(VexlStruct& vs);
+    } cases[] = {
+        {"error flag on the window found", 12, [](VexlStruct& vs) { vs.referenceFlags[5] = kRefError; }},
+        {"its parent gone", 12, [](VexlStruct& vs) { vs.components[5].parentReference = 0; }},
+        {"its left fin no longer deeper than 0", 15,
+         [](VexlStruct&) {
+             const float zero = 0;
+             ASSERT_EQ(CantrelSetData(12, tolvane::TheApp().geometry.leftFinDepth[0], &zero, 5, 0, 5, 0, 0, 0, 0, 0,
+                                      0, 0, 0, 0),
+                       1);
+         }},
+    };
+    for (const Case& c : cases) {
+        LoadedCompiler compiler{TEST_SOURCE_DIR "/geometry.txt"};
+        ASSERT_EQ(Tolvane_Init(""), 1);
+        ASSERT_EQ(Ask(c.type, 0).reference, 5) << c.edit;  // Win1
+        c.apply(*GetVexlStruct());
+        std::vector<Answer> resumed, walked;
+        for (int i = 1; i <= 3; ++i) resumed.push_back(Ask(c.type, i));
+        for (int i = 1; i <= 3; ++i) {
+            VexlExt_GetNumObjects(c.type);  // the next query walks from the first component
+            walked.push_back(Ask(c.type, i));
+        }
+        EXPECT_EQ(resumed, walked) << c.edit;
+    }
+}
+
 TEST(Components, DeletingTheSecondOfThreeRenumbersEveryReference) {
     LoadedCompiler compiler{TEST_SOURCE_DIR "/deletion.txt"};
     ASSERT_EQ(Tolvane_Init(""), 1);
