@@ -62,62 +62,117 @@ bool SplitAt(const std::string& id, const std::string& field, std::string& befor
 
 namespace weighting_detail {
 
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The reads of one check and the lines that say which of them went wrong.
+class StampReads {
+public:
+    StampReads(DataStore& store, const std::string& wtdImpactID, const InputQuery& q, CFile* log, int logLevel)
+        : store_(store), id_(wtdImpactID), q_(q), log_(log), level_(logLevel) {
+        // The count and the newest stamp from annual_sim itself: the view
+        // "impacts" holds the same rows but costs a materialization per
+        // statement.
+        const std::string newest = q.exclude.empty() ? "max(time_stamp)"
+                                                     : "max(case when " + q.exclude + " then time_stamp end)";
+        inputs_ = "count(*), " + newest;
+        from_ = " from annual_sim where " + q.where;
+        weighted_ = " from annual_wtd where ImpactID = " + sqltext::Literal(wtdImpactID);
+    }
+
+    // Each statement costs the store far more than the rows it reads, so
+    // both reads go in one; the weighted record's row count keeps a missing
+    // record apart from one without a stamp.
+    bool Together() {
+        Rows result;
+        int rows = 0;
+        try {
+            rows = store_.executeSQLStatement("select " + inputs_ + ", (select count(*)" + weighted_ +
+                                                  "), (select time_stamp" + weighted_ + ")" + from_,
+                                              result);
+        } catch (const std::exception&) {
+            // Read apart again, so that the line names the read that fails.
+            return Apart();
+        }
+        if (!InputsComplete(rows, result, 4)) return true;
+        const int weightedRows = plat::Atoi(result.front()[2]);
+        if (weightedRows != 1) return WeightedMissing(weightedRows);
+        return IsTimeStampNotOlder(result.front()[1], result.front()[3]);
+    }
+
+private:
+    // The two reads one after the other, each with its own line.
+    bool Apart() {
+        std::string inputStamp;
+        try {
+            Rows result;
+            int rows = store_.executeSQLStatement("select " + inputs_ + from_, result);
+            if (!InputsComplete(rows, result, 2)) return true;
+            inputStamp = result.front()[1];
+        } catch (const std::exception& e) {
+            return ReadFailed("check input impactIDs existence and timestamp", e);
+        }
+        std::string wtdStamp;
+        try {
+            int rows = store_.executeSQLStatement("select time_stamp" + weighted_, &wtdStamp);
+            if (rows != 1) return WeightedMissing(rows);
+        } catch (const std::exception& e) {
+            return ReadFailed("get Timestamp for Wtd ImpactID", e);
+        }
+        return IsTimeStampNotOlder(inputStamp, wtdStamp);
+    }
+
+    // False, with its line, unless the inputs' one row holds as many inputs
+    // as the check requires.
+    bool InputsComplete(int rows, const Rows& result, size_t columns) {
+        if (rows != 1 || result.front().size() != columns) {
+            Line(
+                plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to count ImpactIDs for ImpactID %s with "
+                             "incorrect number records returned iNumRec = %d \n",
+                             id_.c_str(), rows));
+            return false;
+        }
+        int found = plat::Atoi(result.front()[0]);
+        if (q_.moreThan ? found <= q_.required : found != q_.required) {
+            Line(plat::Format(q_.missingLine, id_.c_str(), found, q_.required));
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadFailed(const char* what, const std::exception& e) {
+        Line(plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to %s =  %s with  %s%s", what, id_.c_str(),
+                          ExceptionDetail(e).c_str(), q_.lineEnd));
+        return true;
+    }
+
+    bool WeightedMissing(int rows) {
+        Line(
+            plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID %s "
+                         "with incorrect number records returned iNumRec = %d%s",
+                         id_.c_str(), rows, q_.lineEnd));
+        return true;
+    }
+
+    void Line(const std::string& text) { ::LogAbove(level_, 1, log_, text); }
+
+    DataStore& store_;
+    const std::string& id_;
+    const InputQuery& q_;
+    CFile* log_;
+    int level_;
+    std::string inputs_, from_, weighted_;
+};
+
+}  // namespace
+
 // The shared steps of the three checks: count the inputs, take their newest
 // stamp and that of the weighted record; true unless the weighted record is
 // at least a minute newer than every input.
 bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, const InputQuery& q, CFile* log,
                           int logLevel) {
-    auto logLine = [&](const std::string& text) { ::LogAbove(logLevel, 1, log, text); };
-    std::string inputStamp;
-    try {
-        // The count and the newest stamp in one statement, from annual_sim
-        // itself: the view "impacts" holds the same rows but costs a
-        // materialization per statement.
-        const std::string newest = q.exclude.empty() ? "max(time_stamp)"
-                                                     : "max(case when " + q.exclude + " then time_stamp end)";
-        std::vector<std::vector<std::string>> result;
-        int rows = store.executeSQLStatement("select count(*), " + newest + " from annual_sim where " + q.where,
-                                             result);
-        if (rows != 1 || result.front().size() != 2) {
-            logLine(
-                plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to count ImpactIDs for ImpactID %s with "
-                             "incorrect number records returned iNumRec = %d \n",
-                             wtdImpactID.c_str(), rows));
-            return true;
-        }
-        int found = plat::Atoi(result.front()[0]);
-        if (q.moreThan ? found <= q.required : found != q.required) {
-            logLine(plat::Format(q.missingLine, wtdImpactID.c_str(), found, q.required));
-            return true;
-        }
-        inputStamp = result.front()[1];
-    } catch (const std::exception& e) {
-        logLine(
-            plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to check input impactIDs existence and "
-                         "timestamp =  %s with  %s%s",
-                         wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
-        return true;
-    }
-    std::string wtdStamp;
-    try {
-        int rows = store.executeSQLStatement("select time_stamp from annual_wtd where ImpactID = " +
-                                                 sqltext::Literal(wtdImpactID),
-                                             &wtdStamp);
-        if (rows != 1) {
-            logLine(
-                plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID %s "
-                             "with incorrect number records returned iNumRec = %d%s",
-                             wtdImpactID.c_str(), rows, q.lineEnd));
-            return true;
-        }
-    } catch (const std::exception& e) {
-        logLine(
-            plat::Format("CheckVintExistenceAndTimeStampForCZ Failed to get Timestamp for Wtd ImpactID =  %s with "
-                         " %s%s",
-                         wtdImpactID.c_str(), ExceptionDetail(e).c_str(), q.lineEnd));
-        return true;
-    }
-    return IsTimeStampNotOlder(inputStamp, wtdStamp);
+    return StampReads(store, wtdImpactID, q, log, logLevel).Together();
 }
 
 }  // namespace weighting_detail

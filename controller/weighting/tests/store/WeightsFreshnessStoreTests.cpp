@@ -149,3 +149,50 @@ TEST_F(Freshness, TheClimateZoneFormNeedsMoreMatchesThanRequired) {
     Exec("update annual_sim set time_stamp = '2010-01-01 00:00:30' where ImpactID = '" + Id("05", "11") + "'");
     EXPECT_TRUE(weighter->CheckVintExistenceAndTimeStampForCZ(Id("05", "Ex"), &log, 5, 2));
 }
+
+TEST_F(Freshness, ItReadsItsRowsByKeyNeverByScanning) {
+    // Neighbours on both sides of the inputs in key order: a scan or a range
+    // wider than the inputs reads them too.
+    for (int m = 0; m < 100; ++m)
+        for (const char* v : {"75", "85"})
+            AddSim("OfS-w05-v" + std::string(v) + kSuffix + std::to_string(m), "2009-01-01 00:00:00");
+    AddSim(Id("05", "75"), "2009-01-01 00:00:00");
+    AddSim(Id("05", "85"), "2009-01-01 00:00:00");
+    AddWtd(Id("05", "Ex"), "2010-01-01 00:00:00");
+    Exec("flush status");
+    EXPECT_FALSE(weighter->CheckVintExistenceAndTimeStampForCZwMode(Id("05", "Ex"), {"75", "85"}, &log, 2, 0));
+    EXPECT_EQ(Scalar("select sum(variable_value) from information_schema.session_status where variable_name in "
+                     "('Handler_read_rnd_next', 'Handler_read_next', 'Handler_read_first')"),
+              "0");
+}
+
+TEST_F(Freshness, AFailedReadIsNamedInItsLine) {
+    struct Case {
+        const char* table;  // set aside while the check runs
+        bool allInputs;
+        const char* line;
+    };
+    const std::string id = Id("05", "Ex");
+    const std::vector<Case> cases = {
+        {"annual_sim", true, "Failed to check input impactIDs existence and timestamp =  "},
+        {"annual_wtd", true, "Failed to get Timestamp for Wtd ImpactID =  "},
+        // Too few inputs are found before the weighted record is read.
+        {"annual_wtd", false, "Found missing inputImpactIDs for ImpactID "},
+    };
+    for (const auto& c : cases) {
+        ClearTables();
+        AddSim(Id("05", "75"), "2009-01-01 00:00:00");
+        if (c.allInputs) AddSim(Id("05", "85"), "2009-01-01 00:00:00");
+        AddWtd(id, "2010-01-01 00:00:00");
+        const std::string before = LogText();
+        Exec(std::string("rename table ") + c.table + " to freshness_aside");
+        const bool outdated = weighter->CheckVintExistenceAndTimeStampForCZwMode(id, {"75", "85"}, &log, 2, 0);
+        Exec(std::string("rename table freshness_aside to ") + c.table);
+        EXPECT_TRUE(outdated) << c.line;
+        const std::string lines = LogText().substr(before.size());
+        EXPECT_NE(lines.find("CheckVintExistenceAndTimeStampForCZ " + std::string(c.line) + id), std::string::npos)
+            << lines;
+        const size_t first = lines.find("CheckVintExistenceAndTimeStampForCZ");
+        EXPECT_EQ(lines.find("CheckVintExistenceAndTimeStampForCZ", first + 1), std::string::npos) << lines;
+    }
+}
