@@ -218,6 +218,7 @@ int VexlExt_DeleteComponent(int command, int occurrence) {
             if (ValidReference(*vs, q)) fn(vs->components[q]);
     };
 
+    ++TheApp().compilerEdits;
     VexlExpRemoveDepListBySymbol(s);
     // Children named through type-10 keywords of the component.
     std::set<int> referenced;

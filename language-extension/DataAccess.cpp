@@ -144,6 +144,7 @@ int VexlRetrieveData(int a1, int a2, void* a3, int a4, int a5, int a6, int a7, i
 
 int VexlSetData(int a1, int a2, const void* a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10, int a11,
                 int a12, int a13, int a14, int a15) {
+    ++TheApp().compilerEdits;
     return CantrelSetData(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15);
 }
 
@@ -159,7 +160,10 @@ int VexlExt_ArrayOrListMaxOrNumDefined(int command, int keyword, int a, int b, i
     return VexlArrayOrListMaxOrNumDefined(command, keyword, reference, a, c, b, mode);
 }
 
-int VexlExt_RecalcGeometryObject(int a1, int a2, int a3) { return VexlExpRecalcGeometryObject(a1, a2, a3); }
+int VexlExt_RecalcGeometryObject(int a1, int a2, int a3) {
+    ++TheApp().compilerEdits;
+    return VexlExpRecalcGeometryObject(a1, a2, a3);
+}
 
 int VexlExt_GetFirstKeyword(int command, int index, int x) {
     return VexlExpGetFirstKeyword(command, CantrelGetReferenceIndex(command, index, x));
@@ -266,6 +270,7 @@ int VexlExt_RestoreDefault(std::int64_t dbid, int status, int reference) {
     const Dbid d = Split(dbid);
     if (!ValidCommand(d.command)) return 0;
     const float undefined = -99999.0f;
+    ++TheApp().compilerEdits;
     return CantrelSetData(d.command, PositionOf(d.command, d.relative), &undefined, reference, 0, status, ElementOf(d),
                           0, 0, 1, 0, 0, 1, 1, 1) != 0
                ? 1

@@ -241,22 +241,25 @@ std::int32_t* DefinedList(VexlStruct* vs, int position) {
 
 // The compiler's tables as a numbered query last saw them: where they lie,
 // their sizes, the number of recorded modifications (the compiler records
-// every edit there) and the components of each filter entry's command.
+// every edit there), the writes made through this library and the components
+// of each filter entry's command.
 struct Tables {
     const void* commands = nullptr;
     const void* components = nullptr;
     const void* flags = nullptr;
     const void* values = nullptr;
     int numCommands = 0, numReferences = 0, numValues = 0, modifications = 0;
+    std::uint64_t edits = 0;  // made through this library
     int firstReference[3] = {}, componentCount[3] = {};  // of each entry's command
 };
 
 // Compared and taken field by field in place: a numbered query runs once per
 // object, and whole-struct temporaries stalled it.
-bool SameTables(const Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications) {
+bool SameTables(const Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications,
+                std::uint64_t edits) {
     if (t.commands != vs.commands || t.components != vs.components || t.flags != vs.referenceFlags ||
         t.values != vs.values || t.numCommands != vs.numCommands || t.numReferences != vs.numReferences ||
-        t.numValues != vs.numValues || t.modifications != modifications)
+        t.numValues != vs.numValues || t.modifications != modifications || t.edits != edits)
         return false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const int command = entries[i].command;
@@ -268,7 +271,8 @@ bool SameTables(const Tables& t, const VexlStruct& vs, const FilterEntries& entr
     return true;
 }
 
-void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications) {
+void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications,
+                std::uint64_t edits) {
     t.commands = vs.commands;
     t.components = vs.components;
     t.flags = vs.referenceFlags;
@@ -277,6 +281,7 @@ void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, i
     t.numReferences = vs.numReferences;
     t.numValues = vs.numValues;
     t.modifications = modifications;
+    t.edits = edits;
     for (size_t i = 0; i < entries.size(); ++i) {
         const int command = entries[i].command;
         const bool known = command >= 1 && command <= vs.numCommands;
@@ -301,9 +306,9 @@ struct Cursor {
 Cursor g_cursor;
 
 bool Resumable(const Cursor& c, const VexlStruct& vs, int type, int wanted, const FilterEntries& entries,
-               int modifications) {
+               int modifications, std::uint64_t edits) {
     if (!c.valid || c.type != type || c.wanted + 1 != wanted || c.entry >= entries.size() ||
-        !SameTables(c.tables, vs, entries, modifications))
+        !SameTables(c.tables, vs, entries, modifications, edits))
         return false;
     const VexlComponentRecord& now = vs.components[c.reference];
     return now.symbolIndex == c.record.symbolIndex && now.valueBase == c.record.valueBase &&
@@ -328,7 +333,7 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
     Filter(app.geometry, type, entries);
     const int* mods = wanted >= 0 ? VexlExpGetVexlMods() : nullptr;
     const int modifications = mods ? mods[0] : -1;
-    const bool resume = wanted >= 0 && Resumable(g_cursor, *vs, type, wanted, entries, modifications);
+    const bool resume = wanted >= 0 && Resumable(g_cursor, *vs, type, wanted, entries, modifications, app.compilerEdits);
     g_cursor.valid = false;
     std::vector<std::int32_t> foundRefs, foundSlots;
     size_t firstEntry = 0;
@@ -366,7 +371,7 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
             g_cursor.reference = r;
             g_cursor.flag = flag;
             g_cursor.record = vs->components[r];
-            TakeTables(g_cursor.tables, *vs, entries, modifications);
+            if (!resume) TakeTables(g_cursor.tables, *vs, entries, modifications, app.compilerEdits);
             return DefinedList(vs, SlotPosition(vs, r, e.slot));
         }
     }

@@ -94,7 +94,10 @@ int VexlExt_CheckForOrBreakLibLink(int command, int checkOnly, int reference) {
     VexlSymbolRecord* symbol = SymbolOf(command, reference);
     if (!symbol) return 0;
     // A check leaves what it checks alone.
-    if (!checkOnly) symbol->libraryLink = 0;
+    if (!checkOnly) {
+        ++TheApp().compilerEdits;
+        symbol->libraryLink = 0;
+    }
     const int first = VexlExpGetFirstKeyword(command, reference);
     for (int k = first; first > 0 && k < first + VexlExpGetNumKeywords(command); ++k) {
         for (int e = 0; e < VexlExpGetNumArrayElems(k); ++e) {

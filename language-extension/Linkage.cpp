@@ -266,6 +266,7 @@ int VexlExt_GetSetLinkage(int command, int target, int index) {
         VexlComponentRecord& component = Bound()->components[index];
         if (target == -1) return component.link;
         if (target == index || (target != 0 && !InCommand(*c, target))) return 0;
+        ++TheApp().compilerEdits;
         component.link = target;
         return index;
     });

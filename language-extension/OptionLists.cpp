@@ -77,6 +77,7 @@ int VexlExt_RelocateOptionalList(int command, int keyword, int reference, int ex
     const std::int64_t need = static_cast<std::int64_t>(g) + extra + 2;
     if (vs->listNext + need >= vs->listLimit) return 0;
     const int start = vs->listNext;
+    ++TheApp().compilerEdits;
     vs->listNext += static_cast<int>(need);
     std::memset(values + start, 0, static_cast<size_t>(need) * 4);
     if (!fresh) {
@@ -95,6 +96,7 @@ int VexlExt_CopyOptionalListElement(int command, int keyword, int from, int to, 
     if (!tolvane::ValueFits(keyword, false) ||
         CantrelRetrieveData(command, keyword, word, reference, from, 0, -1, -1, -1, 0, 2) <= 0)
         return 0;
+    ++TheApp().compilerEdits;
     return CantrelSetData(command, keyword, word, reference, 0, status, to, 0, 0, 0, 0, 0, 0, 0, 0) != 0 ? 1 : 0;
 }
 

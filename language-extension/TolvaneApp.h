@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     CVexlSymArray hourlySeries;  // kind 1
     std::string engineFolder;
     GeometryIds geometry;
+    // Writes this library made to the compiler's data (values, statuses,
+    // records, default fills): a numbered geometry query walks from the
+    // first component again after one.
+    std::uint64_t compilerEdits = 0;
     RecreationLists recreation;
     std::vector<int> plantKeywordIds;  // empty until all the plant's keywords are found
     LibraryCatalogue catalogue;

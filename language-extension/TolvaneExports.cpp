@@ -140,6 +140,7 @@ int VexlExt_DefaultFillModifiedComponents(int phase, int storeCompare) {
             if (reference <= 0 || std::find(handled.begin(), handled.end(), reference) != handled.end()) continue;
             if (phase == 2 && !VexlExpCommandRequiresPhase2Default(command)) continue;
             handled.push_back(reference);
+            ++TheApp().compilerEdits;
             if (storeCompare) VexlExpStoreOrCompareVexlDefaultValues(command, reference, 0);
             VexlExpDefaultFillObject(command, reference, phase);
             if (storeCompare) VexlExpStoreOrCompareVexlDefaultValues(command, reference, 1);

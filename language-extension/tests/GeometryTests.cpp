@@ -118,30 +118,33 @@ Answer Ask(int type, int number) {
 
 // An edit between two numbered queries that no recorded modification shows:
 // the next numbers must still be those of a walk from the first component.
-TEST(Geometry, NumberedQueriesAfterAnEditToTheObjectFound) {
+// Win1 is reference 5, Win2 reference 6.
+TEST(Geometry, NumberedQueriesAfterAnUnrecordedEdit) {
+    static const auto setLeftFin = [](int reference) {
+        const float zero = 0;
+        return VexlSetData(12, tolvane::TheApp().geometry.leftFinDepth[0], &zero, reference, 0, 5, 0, 0, 0, 0, 0, 0,
+                           0, 0, 0);
+    };
     struct Case {
         const char* edit;
-        int type;
+        int type, asked;  // numbers asked before the edit
         void (*apply)(VexlStruct& vs);
     } cases[] = {
-        {"error flag on the window found", 12, [](VexlStruct& vs) { vs.referenceFlags[5] = kRefError; }},
-        {"its parent gone", 12, [](VexlStruct& vs) { vs.components[5].parentReference = 0; }},
-        {"its left fin no longer deeper than 0", 15,
-         [](VexlStruct&) {
-             const float zero = 0;
-             ASSERT_EQ(CantrelSetData(12, tolvane::TheApp().geometry.leftFinDepth[0], &zero, 5, 0, 5, 0, 0, 0, 0, 0,
-                                      0, 0, 0, 0),
-                       1);
-         }},
+        {"error flag on the window found", 12, 1, [](VexlStruct& vs) { vs.referenceFlags[5] = kRefError; }},
+        {"parent of the window found gone", 12, 1, [](VexlStruct& vs) { vs.components[5].parentReference = 0; }},
+        {"left fin of the window found no longer deeper than 0", 15, 1,
+         [](VexlStruct&) { ASSERT_EQ(setLeftFin(5), 1); }},
+        {"through this library, left fin of a window before the one found", 15, 2,
+         [](VexlStruct&) { ASSERT_EQ(setLeftFin(5), 1); }},
     };
     for (const Case& c : cases) {
         LoadedCompiler compiler{TEST_SOURCE_DIR "/geometry.txt"};
         ASSERT_EQ(Tolvane_Init(""), 1);
-        ASSERT_EQ(Ask(c.type, 0).reference, 5) << c.edit;  // Win1
+        for (int i = 0; i < c.asked; ++i) ASSERT_EQ(Ask(c.type, i).reference, 5 + i) << c.edit;
         c.apply(*GetVexlStruct());
         std::vector<Answer> resumed, walked;
-        for (int i = 1; i <= 3; ++i) resumed.push_back(Ask(c.type, i));
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = c.asked; i < c.asked + 3; ++i) resumed.push_back(Ask(c.type, i));
+        for (int i = c.asked; i < c.asked + 3; ++i) {
             VexlExt_GetNumObjects(c.type);  // the next query walks from the first component
             walked.push_back(Ask(c.type, i));
         }
