@@ -28,9 +28,23 @@ std::string SafeFileNamePart(std::string text) {
     return text;
 }
 
+namespace {
+
+// Built in place: a group download writes a line per impact row.
+void AppendQuoted(std::string& line, const std::string& value) {
+    line += '"';
+    for (char c : value) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += "\",";
+}
+
+}  // namespace
+
 std::string CsvQuotedLine(const std::vector<std::string>& values) {
     std::string line;
-    for (const auto& v : values) line += "\"" + plat::ReplaceAll(v, "\"", "\"\"") + "\",";
+    for (const auto& v : values) AppendQuoted(line, v);
     return line + "\r\n";
 }
 
@@ -52,9 +66,15 @@ std::string CsvHeaderLine(const Dataset& data) {
 }
 
 std::string CsvRowLine(const Dataset& data, int visibleRow) {
-    std::vector<std::string> values;
-    for (size_t f = 0; f < data.Fields().size(); ++f) values.push_back(data.Value(visibleRow, static_cast<int>(f)));
-    return CsvQuotedLine(values);
+    static const std::string kNone;
+    const bool valid = visibleRow >= 0 && visibleRow < data.RecordCount();
+    std::string line;
+    for (size_t f = 0; f < data.Fields().size(); ++f) {
+        const auto* v = valid ? &data.VisibleRow(visibleRow)[f] : nullptr;
+        AppendQuoted(line, v && *v ? **v : kNone);
+    }
+    line += "\r\n";
+    return line;
 }
 
 std::string DataSetCsvBlock(const Dataset& data, const std::string& tableName, const CsvOrigin& origin) {

@@ -61,11 +61,18 @@ struct ScriptedPopups : mirvane::PopupRunner {
 };
 
 // Cancels at the given poll (1 = before the first step); never when 0.
+// onPoll, when set, runs at every poll with its number (something may happen
+// between two steps).
 struct ScriptedCancel : mirvane::CancelPoll {
     int cancelAt = 0;
     int polls = 0;
+    std::function<void(int)> onPoll;
     void Begin() override { polls = 0; }
-    bool Cancelled() override { return cancelAt > 0 && ++polls >= cancelAt; }
+    bool Cancelled() override {
+        ++polls;
+        if (onPoll) onPoll(polls);
+        return cancelAt > 0 && polls >= cancelAt;
+    }
 };
 
 struct RecordingUrls : mirvane::UrlOpener {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "browser/tests/BrowserTestSupport.h"
@@ -193,4 +194,101 @@ TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu
     EXPECT_GE(form->PgQ_EnImp.FieldIndex("Description"), 0);
     EXPECT_FALSE(form->PgQ_EnImp.Filtered());
     EXPECT_GT(form->PgQ_EnImp.RecordCount(), 0);
+}
+
+namespace {
+
+// Ends the browser's server session at the cancel poll before measure `at`.
+void EndSessionBefore(Harness& h, TForm1& form, int at) {
+    h.cancel.onPoll = [&form, at](int poll) {
+        if (poll != at) return;
+        const std::string pid = form.AWS_treskmirvane.Exec("SELECT pg_backend_pid()").Value(0, 0);
+        Server().Value("postgres", "SELECT pg_terminate_backend(" + pid + ", 5000)");
+    };
+}
+
+// The lines after the two title lines.
+std::vector<std::string> AfterTitles(const std::string& file) {
+    const std::vector<std::string> lines = Lines(Bytes(file));
+    return std::vector<std::string>(lines.begin() + std::min<size_t>(2, lines.size()), lines.end());
+}
+
+const std::vector<std::string> kWholeGroup = {"Results for Energy Impact records with IOU = PGE", "", kHeader,
+                                              kMeasure1, kMeasure2};
+
+}  // namespace
+
+TEST(GroupDownload, ASessionEndedMidGroupIsLoggedInAgainAndTheFileIsWhole) {
+    Harness h;
+    testing_support::TempDir dir("group-relogin");
+    auto form = GroupOfThree(h, dir);
+    const std::string file = dir / "group.csv";
+    h.choosers.Choose(file);
+    EndSessionBefore(h, *form, 2);
+    testing_support::Messages().Clear();
+    form->DownloadGroupImpacts();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"connection lost"});
+    EXPECT_EQ(AfterTitles(file), kWholeGroup);
+}
+
+TEST(GroupDownload, AServerLostMidGroupSaysSoOnceAndLeavesTheFileAsItWas) {
+    // The silent log-in that follows a lost session is refused.
+    mirvane::ProgramSettings s = DirectSettings();
+    s.DefaultUserPassword = "wrong";
+    Harness h(s);
+    h.dialog.scripts.push_back(LogInAs("mirvaneviewer", kViewPassword, Server().Port()));
+    testing_support::TempDir dir("group-lost");
+    auto form = GroupOfThree(h, dir);
+    ASSERT_TRUE(form->AWS_treskmirvane.Connected());
+    const std::string file = dir / "group.csv";
+    plat::WriteFileBytesAtomic(file, "earlier\r\n");
+    form->cbAppendCsv->setChecked(true);
+    h.choosers.Choose(file);
+    EndSessionBefore(h, *form, 2);
+    testing_support::Messages().Clear();
+    form->DownloadGroupImpacts();
+
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0], "connection lost");
+    EXPECT_NE(texts[1].find("password authentication failed"), std::string::npos) << texts[1];
+    EXPECT_EQ(Bytes(file), "earlier\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"group.csv", "local.csv"}));
+    EXPECT_EQ(form->WaitWindow, nullptr);
+    EXPECT_TRUE(form->updatesEnabled());
+    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+}
+
+TEST(GroupDownload, AFilterLeftOnTheImpactsGridDropsNoRows) {
+    Harness h;
+    testing_support::TempDir dir("group-filter");
+    auto form = GroupOfThree(h, dir);
+    form->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
+    form->PgQ_EnImp.SetFiltered(true);
+    const std::string file = dir / "group.csv";
+    h.choosers.Choose(file);
+    form->DownloadGroupImpacts();
+    EXPECT_EQ(AfterTitles(file), kWholeGroup);
+}
+
+TEST(GroupDownload, TheImpactsViewEndsOnTheLastMeasureAsAfterSingleLoads) {
+    Harness h;
+    testing_support::TempDir dir("group-view");
+    auto form = GroupOfThree(h, dir);
+    h.choosers.Choose(dir / "group.csv");
+    form->DownloadGroupImpacts();
+    // Measure 902 was the last one taken, measure 2 the last whose impacts loaded.
+    EXPECT_EQ(form->EnDefn("edEnMeasID")->text(), "  LOC-NONE");
+    EXPECT_EQ(form->EnDefn("edEnImpactID")->text(), "");
+    EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled");
+    EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "  IMP-LED-02");
+    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "25.0000");
+    EXPECT_EQ(form->lblPerNorm->text(), "All impacts are \"per Lamp\"");
+    EXPECT_TRUE(form->memSQL->toPlainText().endsWith("-- $1 = IMP-LED-02\n-- $2 = PGE\n-- $3 = 2"))
+        << form->memSQL->toPlainText().toStdString();
+    EXPECT_FALSE(form->PgQ_EnImp.Active());
 }

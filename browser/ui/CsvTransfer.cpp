@@ -161,6 +161,17 @@ private:
     QWidget* w_;
 };
 
+// Marks a group download as running for a scope, whatever ends it.
+class GroupScope {
+public:
+    GroupScope(TForm1::ImpactGroupRun*& slot, TForm1::ImpactGroupRun& run) : slot_(slot) { slot_ = &run; }
+    ~GroupScope() { End(); }
+    void End() { slot_ = nullptr; }
+
+private:
+    TForm1::ImpactGroupRun*& slot_;
+};
+
 }  // namespace
 
 void TForm1::DownloadGroupImpacts() {
@@ -196,18 +207,33 @@ void TForm1::DownloadGroupImpacts() {
     const int n = PgQ_MeasDefn.RecordCount();
     const std::string iou = cbGroupIOU->currentText().toStdString();
     bool header = existing;
+    // A filter left on the impacts grid must not drop rows from the file.
+    PgQ_EnImp.SetFiltered(false);
     env_.cancel->Begin();
     PgQ_MeasDefn.First();
     // The main window is redrawn once at the end, not after every measure: the
     // wait window, a window of its own, shows the progress meanwhile.
     SuspendedRedraw redraw(this);
+    ImpactGroupRun run;
+    GroupScope scope(impactGroup_, run);
+    bool serverLost = false;
     try {
         for (int i = 1; i <= n; ++i) {
             if (env_.cancel->Cancelled()) break;
             // Closed first, so a measure that loads nothing cannot repeat the one before.
             PgQ_EnImp.Close();
-            LoadEnergyImpacts(false, iou, std::to_string(i) + "/" + std::to_string(n) + " (ESC to quit): ", true);
-            if (PgQ_EnImp.Active()) {
+            const std::string prefix = std::to_string(i) + "/" + std::to_string(n) + " (ESC to quit): ";
+            ImpactLoad loaded = LoadShownMeasureImpacts(false, iou, prefix, true);
+            // The connection was checked before the group; a server that went
+            // away since is logged in to again (which says why it cannot), and
+            // the measure taken again.
+            if (loaded == ImpactLoad::ServerLost && CheckConnection())
+                loaded = LoadShownMeasureImpacts(false, iou, prefix, true);
+            if (loaded == ImpactLoad::ServerLost) {
+                serverLost = true;
+                break;
+            }
+            if (loaded == ImpactLoad::Loaded) {
                 PgQ_EnImp.DisableControls();
                 // The header comes from the first measure whose impacts loaded.
                 if (!header) out.WriteRaw(CsvHeaderLine(PgQ_EnImp));
@@ -224,7 +250,14 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox(e.what());
     }
     if (PgQ_EnImp.ControlsDisabled()) PgQ_EnImp.EnableControls();
+    scope.End();
+    ShowHeldImpactView(run);
+    HideWaitMessage();
     redraw.Resume();
-    if (!out.Close()) AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
+    // Without the server the group is incomplete: the earlier file stays as it was.
+    if (serverLost)
+        out.Abandon();
+    else if (!out.Close())
+        AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
     PgQ_MeasDefn.First();
 }

@@ -203,6 +203,24 @@ public:
     // Energy impacts.
     void BuildImpactsPage();
     void LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix, bool ShowImpactsTab);
+    // LoadEnergyImpacts without the connection check, for a caller that has
+    // checked already. ServerLost only comes within a group download, where
+    // the server error is left to the caller.
+    enum class ImpactLoad { NotLoaded, Loaded, ServerLost };
+    ImpactLoad LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
+                                       bool ShowImpactsTab);
+    // While a group download runs the main window is not redrawn, so only the
+    // last text of each impact-view control could ever be seen: they are held
+    // here and shown once at its end.
+    struct ImpactGroupRun {
+        std::vector<std::pair<QLineEdit*, QString>> edits;
+        std::optional<QString> perNorm;
+        std::optional<std::vector<std::string>> sql;
+        void Hold(QLineEdit* edit, const QString& text);
+    };
+    ImpactGroupRun* impactGroup_ = nullptr;  // set while a group download runs
+    void SetEnText(const char* edit, const QString& text);
+    void ShowHeldImpactView(ImpactGroupRun& run);
     // The impact statement for the measure shown and its parameters; false
     // (with the message shown) when it cannot be built.
     bool BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,

@@ -196,12 +196,39 @@ void TForm1::SetImpactTips() {
 void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
                                bool ShowImpactsTab) {
     if (!CheckConnection()) return;
+    LoadShownMeasureImpacts(FillOptions, IOU, Prefix, ShowImpactsTab);
+}
+
+void TForm1::ImpactGroupRun::Hold(QLineEdit* edit, const QString& text) {
+    for (auto& held : edits)
+        if (held.first == edit) {
+            held.second = text;
+            return;
+        }
+    edits.emplace_back(edit, text);
+}
+
+void TForm1::SetEnText(const char* edit, const QString& text) {
+    if (impactGroup_)
+        impactGroup_->Hold(EnDefn(edit), text);
+    else
+        EnDefn(edit)->setText(text);
+}
+
+void TForm1::ShowHeldImpactView(ImpactGroupRun& run) {
+    for (auto& [edit, text] : run.edits) edit->setText(text);
+    if (run.perNorm) lblPerNorm->setText(*run.perNorm);
+    if (run.sql) ShowSql(*run.sql);
+}
+
+TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU,
+                                                   const std::string& Prefix, bool ShowImpactsTab) {
     if (PgQ_EnImp.Active()) PgQ_EnImp.SetFiltered(false);
     const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
-    EnDefn("edEnMeasDesc")->setText(Defn("edMeasDesc")->text());
-    EnDefn("edEnMeasID")->setText(Defn("edMeasID")->text());
-    EnDefn("edEnMeasIndex")->setText(Defn("edMeasIndex")->text().trimmed());
-    EnDefn("edEnImpactID")->setText(QString::fromStdString(impactId));
+    SetEnText("edEnMeasDesc", Defn("edMeasDesc")->text());
+    SetEnText("edEnMeasID", Defn("edMeasID")->text());
+    SetEnText("edEnMeasIndex", Defn("edMeasIndex")->text().trimmed());
+    SetEnText("edEnImpactID", QString::fromStdString(impactId));
     ChartMeasureDesc = Defn("edMeasDesc")->text().toStdString();
     ChartMeasureID = Defn("edMeasID")->text().toStdString();
     if (ShowImpactsTab || !ChartOpen()) {
@@ -213,7 +240,7 @@ void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const s
     } else {
         RaiseChart();
     }
-    if (impactId.empty()) return;
+    if (impactId.empty()) return ImpactLoad::NotLoaded;
     const std::string T = Defn("edEnImpType")->text().toStdString();
     std::string wait, resultType;
     if (T == "Standard") {
@@ -227,11 +254,16 @@ void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const s
         resultType = " Scaled+IE";
     } else {
         AfxMessageBox("Energy Impact Calculation Type not yet supported: " + T);
-        return;
+        return ImpactLoad::NotLoaded;
     }
     PgQ_EnImp.DisableControls();
-    ShowWaitMessage(wait);
-    EnDefn("edResultType")->setText(QString::fromStdString(resultType));
+    // A group keeps one wait window up and changes its text per measure.
+    if (impactGroup_ && WaitWindow)
+        UpdateWaitMessage(wait);
+    else
+        ShowWaitMessage(wait);
+    SetEnText("edResultType", QString::fromStdString(resultType));
+    ImpactLoad result = ImpactLoad::NotLoaded;
     try {
         std::vector<std::string> lines;
         PgParams params;
@@ -242,10 +274,14 @@ void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const s
             std::vector<std::string> shown = lines;
             for (size_t i = 0; i < params.size(); ++i)
                 shown.push_back("-- $" + std::to_string(i + 1) + " = " + params[i].value_or("NULL"));
-            ShowSql(shown);
+            if (impactGroup_)
+                impactGroup_->sql = std::move(shown);
+            else
+                ShowSql(shown);
             PgQ_EnImp.Sql = sql;
             PgQ_EnImp.Params = params;
             PgQ_EnImp.Open(AWS_treskmirvane);
+            result = ImpactLoad::Loaded;
             dbG_EnImp->DefaultColumns();
             for (auto& col : dbG_EnImp->Columns) {
                 const std::string& f = col.FieldName;
@@ -261,18 +297,24 @@ void TForm1::LoadEnergyImpacts(bool FillOptions, const std::string& IOU, const s
             }
         }
     } catch (const PgError& e) {
-        AfxMessageBox(e.Message());
+        // A group notices a server that went away here, not by a round trip
+        // before every measure; the caller logs in again or stops.
+        if (impactGroup_ && !AWS_treskmirvane.Connected())
+            result = ImpactLoad::ServerLost;
+        else
+            AfxMessageBox(e.Message());
     }
     PgQ_EnImp.EnableControls();
-    HideWaitMessage();
+    if (!impactGroup_) HideWaitMessage();
     PgQ_EnImp.First();
+    return result;
 }
 
 void TForm1::PgQ_EnImpAfterScroll() {
     if (PgQ_EnImp.ControlsDisabled()) return;
     dbG_EnImp->FollowCurrentRow();
     Dataset& d = PgQ_EnImp;
-    auto set = [&](const char* edit, const std::string& text) { EnDefn(edit)->setText(QString::fromStdString(text)); };
+    auto set = [&](const char* edit, const std::string& text) { SetEnText(edit, QString::fromStdString(text)); };
     auto fixed = [&](const char* field, int decimals) {
         auto v = ParseNumber(d.AsString(field));
         return v ? plat::Format("%.*f", decimals, *v) : d.AsString(field);
@@ -294,7 +336,11 @@ void TForm1::PgQ_EnImpAfterScroll() {
     set("edEnNumUnits", fixed("NumUnits", 2));
     set("edEnMeasArea", fixed("MeasArea", 0));
     set("edEnScalBasis", d.AsString("ScalBasis"));
-    lblPerNorm->setText(QString::fromStdString("All impacts are \"per " + d.AsString("NormUnit") + "\""));
+    const QString perNorm = QString::fromStdString("All impacts are \"per " + d.AsString("NormUnit") + "\"");
+    if (impactGroup_)
+        impactGroup_->perNorm = perNorm;
+    else
+        lblPerNorm->setText(perNorm);
 }
 
 void TForm1::dbG_EnImpTitleClick(int column) {
