@@ -238,11 +238,13 @@ void TForm1::DownloadGroupImpacts() {
                 // The header comes from the first measure whose impacts loaded.
                 if (!header) out.WriteRaw(CsvHeaderLine(PgQ_EnImp));
                 header = true;
-                for (int row = 0; row < PgQ_EnImp.RecordCount(); ++row) out.WriteRaw(CsvRowLine(PgQ_EnImp, row));
+                std::string rows;
+                for (int row = 0; row < PgQ_EnImp.RecordCount(); ++row) rows += CsvRowLine(PgQ_EnImp, row);
+                out.WriteRaw(rows);
                 PgQ_EnImp.EnableControls();
             }
             // Back to the measure: it is still the list's current row.
-            PageControl1->setCurrentWidget(TabMeasures);
+            run.measuresShown = true;
             while (nMeasPanels < 4) spdMoreClick();
             PgQ_MeasDefn.Next();
         }

@@ -94,7 +94,8 @@ public:
     void StatusBar1MouseLeave();
     void ShowTips();
     bool ShowWaitMessage(const std::string& text);
-    void UpdateWaitMessage(const std::string& text);
+    // runEvents false: the caller runs the event loop itself between steps.
+    void UpdateWaitMessage(const std::string& text, bool runEvents = true);
     bool HideWaitMessage();
     static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName);
     void FillColumnPickLists(TDBGrid* grid, int first, int last);
@@ -216,10 +217,13 @@ public:
         std::vector<std::pair<QLineEdit*, QString>> edits;
         std::optional<QString> perNorm;
         std::optional<std::vector<std::string>> sql;
+        // The last page switches: to the impacts page, then back to the measures.
+        bool impactsShown = false, measuresShown = false;
         void Hold(QLineEdit* edit, const QString& text);
     };
     ImpactGroupRun* impactGroup_ = nullptr;  // set while a group download runs
     void SetEnText(const char* edit, const QString& text);
+    void ShowImpactsPage();
     void ShowHeldImpactView(ImpactGroupRun& run);
     // The impact statement for the measure shown and its parameters; false
     // (with the message shown) when it cannot be built.

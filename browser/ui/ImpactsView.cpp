@@ -215,10 +215,20 @@ void TForm1::SetEnText(const char* edit, const QString& text) {
         EnDefn(edit)->setText(text);
 }
 
+void TForm1::ShowImpactsPage() {
+    const int tab = PageControl1->indexOf(TabImpacts);
+    PageControl1->setTabEnabled(tab, true);
+    QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentWidget(TabImpacts);
+    SetImpactTips();
+}
+
 void TForm1::ShowHeldImpactView(ImpactGroupRun& run) {
     for (auto& [edit, text] : run.edits) edit->setText(text);
     if (run.perNorm) lblPerNorm->setText(*run.perNorm);
     if (run.sql) ShowSql(*run.sql);
+    if (run.impactsShown) ShowImpactsPage();
+    if (run.measuresShown) PageControl1->setCurrentWidget(TabMeasures);
 }
 
 TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU,
@@ -232,11 +242,12 @@ TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::
     ChartMeasureDesc = Defn("edMeasDesc")->text().toStdString();
     ChartMeasureID = Defn("edMeasID")->text().toStdString();
     if (ShowImpactsTab || !ChartOpen()) {
-        const int tab = PageControl1->indexOf(TabImpacts);
-        PageControl1->setTabEnabled(tab, true);
-        QSignalBlocker quiet(PageControl1);
-        PageControl1->setCurrentWidget(TabImpacts);
-        SetImpactTips();
+        if (impactGroup_) {
+            impactGroup_->impactsShown = true;
+            impactGroup_->measuresShown = false;
+        } else {
+            ShowImpactsPage();
+        }
     } else {
         RaiseChart();
     }
@@ -257,9 +268,10 @@ TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::
         return ImpactLoad::NotLoaded;
     }
     PgQ_EnImp.DisableControls();
-    // A group keeps one wait window up and changes its text per measure.
+    // A group keeps one wait window up and changes its text per measure; its
+    // cancel poll runs the event loop between measures.
     if (impactGroup_ && WaitWindow)
-        UpdateWaitMessage(wait);
+        UpdateWaitMessage(wait, false);
     else
         ShowWaitMessage(wait);
     SetEnText("edResultType", QString::fromStdString(resultType));

@@ -70,11 +70,11 @@ bool TForm1::ShowWaitMessage(const std::string& text) {
     return true;
 }
 
-void TForm1::UpdateWaitMessage(const std::string& text) {
+void TForm1::UpdateWaitMessage(const std::string& text, bool runEvents) {
     if (!WaitWindow) return;
     WaitLabel->setText(QString::fromStdString(text));
     WaitLabel->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (runEvents) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     WaitHistory.push_back(text);
 }
 
