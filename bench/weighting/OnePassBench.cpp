@@ -43,16 +43,7 @@ class MobileRig {
 
     static bool WriteMeasureLists(const BenchFolders& folders, const std::vector<std::string>& techIDs) {
         std::vector<sample_workspace::Measure> measures;
-        for (const auto& techID : techIDs) {
-            sample_workspace::Measure m;
-            m.techID = techID;
-            m.buildingTypes = {"DMO"};
-            m.vintages = {"M72", "M85", "M00", "M06"};
-            m.hvacs = {"AC"};
-            m.caseFlags = {1, 0, 0, 0, 1};
-            m.baseCaseDescs[0] = "%s efficiency";
-            measures.push_back(m);
-        }
+        for (const auto& techID : techIDs) measures.push_back(sample_workspace::MobileHomeMeasure(techID));
         return plat::WriteFileBytesAtomic(folders.ProgramFolder() + "/Tresk08MeasureList_Res.csv",
                                           sample_workspace::MeasureListText(true, measures)) &&
                plat::WriteFileBytesAtomic(folders.ProgramFolder() + "/Tresk08MeasureList_NonRes.csv",
@@ -68,13 +59,7 @@ public:
         weighter.SetGlobalPtr(&global);
         weighter.SetApplicability(&applicability);
         weighter.m_iCancelPollPauseMs = 0;
-        sample_workspace::Selection s;
-        s.buildingTypes = {"DMO"};
-        s.zones = zones;
-        s.hvacs = {"AC"};
-        s.tstats = {"Wt"};
-        s.cases = {"CAv", "Msr"};
-        sample_workspace::Select(selection, s);
+        sample_workspace::Select(selection, sample_workspace::MobileHomeSelection(zones));
         selection.m_cTechID.m_saValues = techIDs;
         selection.m_cTechID.m_abSelected.assign(techIDs.size(), true);
         const std::string logPath = folders.ProgramFolder() + "/bench-log.txt";

@@ -287,6 +287,27 @@ Selection OfficeSelection() {
     return s;
 }
 
+Measure MobileHomeMeasure(const std::string& techID) {
+    Measure m;
+    m.techID = techID;
+    m.buildingTypes = {"DMO"};
+    m.vintages = {"M72", "M85", "M00", "M06"};
+    m.hvacs = {"AC"};
+    m.caseFlags = {1, 0, 0, 0, 1};
+    m.baseCaseDescs[0] = "%s efficiency";
+    return m;
+}
+
+Selection MobileHomeSelection(const std::vector<std::string>& zones) {
+    Selection s;
+    s.buildingTypes = {"DMO"};
+    s.zones = zones;
+    s.hvacs = {"AC"};
+    s.tstats = {"Wt"};
+    s.cases = {"CAv", "Msr"};
+    return s;
+}
+
 std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options) {
     static const CRunID ids;
     // Per mode, the share of each selected vintage in selection order; the

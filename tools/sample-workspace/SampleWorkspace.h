@@ -97,6 +97,12 @@ Measure SampleNonResidentialMeasure();
 // What the office weightings select: OfS, zone 05, HVAC PVAV, no thermostat,
 // cases CAv and Msr.
 Selection OfficeSelection();
+// A residential measure for double-wide mobile homes (DMO), vintages M72,
+// M85, M00 and M06, HVAC AC, cases CAv and Msr, base case "%s efficiency".
+Measure MobileHomeMeasure(const std::string& techID);
+// What the mobile-home weightings select: DMO in zones, HVAC AC, the
+// weighted thermostat, cases CAv and Msr.
+Selection MobileHomeSelection(const std::vector<std::string>& zones);
 
 struct WorkspaceOptions {
     std::vector<Measure> residential{SampleMeasure()};

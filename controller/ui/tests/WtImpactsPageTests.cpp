@@ -363,13 +363,7 @@ protected:
     void SetUp() override {
         WtImpactsPageTest::SetUp();
         options.connectToDatabase = true;
-        sample_workspace::Measure m;
-        m.techID = kMobileTech;
-        m.buildingTypes = {"DMO"};
-        m.vintages = {"M72", "M85", "M00", "M06"};
-        m.hvacs = {"AC"};
-        m.caseFlags = {1, 0, 0, 0, 1};
-        options.residential = {m};
+        options.residential = {sample_workspace::MobileHomeMeasure(kMobileTech)};
     }
     void Seed() {
         for (const char* table : {"annual_sim", "annual_wtd", "hourly_sim", "hourly_wtd", "weightsbyczvintage"})
@@ -393,13 +387,7 @@ protected:
             for (size_t k = 0; k < kMobileVintages.size(); ++k)
                 Exec(std::string("insert into weightsbyczvintage values ('") + mode + "','CZ05','" +
                      kMobileVintages[k] + "','DMO-HC'," + std::to_string(weights[k]) + ")");
-        sample_workspace::Selection s;
-        s.buildingTypes = {"DMO"};
-        s.zones = {"05"};
-        s.hvacs = {"AC"};
-        s.tstats = {"Wt"};
-        s.cases = {"CAv", "Msr"};
-        sample_workspace::Select(Controller().m_RunID, s);
+        sample_workspace::Select(Controller().m_RunID, sample_workspace::MobileHomeSelection({"05"}));
         sample_workspace::SelectOnly(Controller().m_RunID.m_cTechID, {kMobileTech});
     }
     std::string Weighted(const std::string& id) {

@@ -18,21 +18,8 @@ class OnePass : public WeightingStoreTest {
 protected:
     void SetUp() override {
         WeightingStoreTest::SetUp();
-        sample_workspace::Measure m;
-        m.techID = kResTechID;
-        m.buildingTypes = {"DMO"};
-        m.vintages = {"M72", "M85", "M00", "M06"};
-        m.hvacs = {"AC"};
-        m.caseFlags = {1, 0, 0, 0, 1};
-        m.baseCaseDescs[0] = "%s efficiency";
-        UseMeasures({m}, {});
-        sample_workspace::Selection s;
-        s.buildingTypes = {"DMO"};
-        s.zones = {"05", "06"};
-        s.hvacs = {"AC"};
-        s.tstats = {"Wt"};
-        s.cases = {"CAv", "Msr"};
-        sample_workspace::Select(selection, s);
+        UseMeasures({sample_workspace::MobileHomeMeasure(kResTechID)}, {});
+        sample_workspace::Select(selection, sample_workspace::MobileHomeSelection({"05", "06"}));
         selection.m_cTechID.m_saValues = {kResTechID};
         selection.m_cTechID.m_abSelected = {true};
     }
