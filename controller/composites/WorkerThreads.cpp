@@ -15,7 +15,7 @@ bool CNrmlzUnitsWorker::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, GenN
                                                                 std::string table) {
     CWeightImpacts& weighter = *info->m_pWeighter;
     ErrorAction = weighter.m_iLogLevel;
-    const std::time_t start = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
+    const std::time_t start = weighter.Now();
     if (!weighter.m_pGlobal || !weighter.m_pGlobal->m_store) {
         LogAbove(ErrorAction, 1, log,
                  "GenNormalizingUnitValuesFromImpFieldNoGUI Failed to get m_pGlobal pointer to database, FATAL ERROR "
@@ -34,7 +34,7 @@ bool CNrmlzUnitsWorker::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, GenN
     if (impact_field_units::RunWalk(weighter, log, table, start, options) != impact_field_units::WalkEnd::Complete)
         return false;
 
-    const std::time_t now = weighter.m_pfnNow ? weighter.m_pfnNow() : std::time(nullptr);
+    const std::time_t now = weighter.Now();
     LogAbove(ErrorAction, 1, log,
              plat::Format(
                  "GenNormalizingUnitValuesFromImpFldNoGUI FinishingTime = %s  \r\n",

@@ -30,7 +30,7 @@ std::vector<std::string> HeaderTexts(const LoadShapeInputData& data) {
     return texts;
 }
 
-class OnePassWalk {
+class OnePassWalk : weighting_run::WalkOutputs {
 public:
     OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log)
         : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
@@ -68,12 +68,7 @@ public:
     // False after a cancel or a failed missing-inputs file (fileFailed set).
     bool Walk(weighting_run::RunWindow& window, weighting_run::MissingInputsFile& missing, CStatusText* status,
               CStatusText* timeText, CProgressBar* progress, std::time_t start, bool& fileFailed) {
-        window_ = &window;
-        missing_ = &missing;
-        status_ = status;
-        timeText_ = timeText;
-        progress_ = progress;
-        start_ = start;
+        Attach(window, missing, status, timeText, progress, start);
         if (!w_.m_pGlobal) return true;
         for (size_t bi = 0; bi < bldgs_.size(); ++bi) {
             const std::string& bldg = bldgs_[bi];
@@ -286,10 +281,9 @@ private:
     }
 
     void ShowProgress() {
-        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
-        const double estimate = done_ > 0 ? (pairs_ - done_) * elapsed / done_ : 0.0;
+        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
-                                             estimate);
+                                             weighting_run::RemainingMinutes(elapsed, done_, pairs_));
     }
 
     CWeightImpacts& w_;
@@ -313,12 +307,6 @@ private:
     int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
     CLoadshapeData shape_, endUseShape_;
     std::string lastInputID_;
-    weighting_run::RunWindow* window_ = nullptr;
-    weighting_run::MissingInputsFile* missing_ = nullptr;
-    CStatusText* status_ = nullptr;
-    CStatusText* timeText_ = nullptr;
-    CProgressBar* progress_ = nullptr;
-    std::time_t start_ = 0;
 };
 
 }  // namespace

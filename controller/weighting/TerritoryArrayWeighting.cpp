@@ -594,12 +594,10 @@ private:
     }
 
     void ShowProgress() {
-        const double elapsed = weighting_run::ElapsedMinutes(w_.m_pfnNow ? w_.m_pfnNow() : std::time(nullptr), start_);
-        const double estimate = done_ > 0
-                                    ? elapsed * (static_cast<int>(techIDs_.size() * bldgs_.size()) - done_) / done_
-                                    : 0.0;
-        weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
-                                             estimate);
+        const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
+        weighting_run::ShowTerritoryProgress(
+            w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+            weighting_run::RemainingMinutes(elapsed, done_, static_cast<int>(techIDs_.size() * bldgs_.size())));
     }
 
     CWeightImpacts& w_;
