@@ -249,9 +249,18 @@ struct Tables {
     const void* flags = nullptr;
     const void* values = nullptr;
     int numCommands = 0, numReferences = 0, numValues = 0, modifications = 0;
-    std::uint64_t edits = 0;  // made through this library
+    std::uint64_t edits = 0;                             // made through this library
     int firstReference[3] = {}, componentCount[3] = {};  // of each entry's command
 };
+
+// The first reference and component count of a filter entry's command; 0
+// and 0 for a command the tables do not hold.
+int FirstReferenceOf(const VexlStruct& vs, int command) {
+    return command >= 1 && command <= vs.numCommands ? vs.commands[command - 1].firstReference : 0;
+}
+int ComponentCountOf(const VexlStruct& vs, int command) {
+    return command >= 1 && command <= vs.numCommands ? vs.commands[command - 1].componentCount : 0;
+}
 
 // Compared and taken field by field in place: a numbered query runs once per
 // object, and whole-struct temporaries stalled it.
@@ -261,18 +270,14 @@ bool SameTables(const Tables& t, const VexlStruct& vs, const FilterEntries& entr
         t.values != vs.values || t.numCommands != vs.numCommands || t.numReferences != vs.numReferences ||
         t.numValues != vs.numValues || t.modifications != modifications || t.edits != edits)
         return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int command = entries[i].command;
-        const bool known = command >= 1 && command <= vs.numCommands;
-        if (t.firstReference[i] != (known ? vs.commands[command - 1].firstReference : 0) ||
-            t.componentCount[i] != (known ? vs.commands[command - 1].componentCount : 0))
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (t.firstReference[i] != FirstReferenceOf(vs, entries[i].command) ||
+            t.componentCount[i] != ComponentCountOf(vs, entries[i].command))
             return false;
-    }
     return true;
 }
 
-void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications,
-                std::uint64_t edits) {
+void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, int modifications, std::uint64_t edits) {
     t.commands = vs.commands;
     t.components = vs.components;
     t.flags = vs.referenceFlags;
@@ -283,10 +288,8 @@ void TakeTables(Tables& t, const VexlStruct& vs, const FilterEntries& entries, i
     t.modifications = modifications;
     t.edits = edits;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const int command = entries[i].command;
-        const bool known = command >= 1 && command <= vs.numCommands;
-        t.firstReference[i] = known ? vs.commands[command - 1].firstReference : 0;
-        t.componentCount[i] = known ? vs.commands[command - 1].componentCount : 0;
+        t.firstReference[i] = FirstReferenceOf(vs, entries[i].command);
+        t.componentCount[i] = ComponentCountOf(vs, entries[i].command);
     }
 }
 
@@ -313,7 +316,8 @@ bool Resumable(const Cursor& c, const VexlStruct& vs, int type, int wanted, cons
     const VexlComponentRecord& now = vs.components[c.reference];
     return now.symbolIndex == c.record.symbolIndex && now.valueBase == c.record.valueBase &&
            now.likeReference == c.record.likeReference && now.parentReference == c.record.parentReference &&
-           now.link == c.record.link && vs.referenceFlags[c.reference] == c.flag && Passes(entries[c.entry], c.reference);
+           now.link == c.record.link && vs.referenceFlags[c.reference] == c.flag &&
+           Passes(entries[c.entry], c.reference);
 }
 
 // Counting (wanted -1) or finding the wanted object; the list of the found one.
@@ -333,7 +337,8 @@ std::int32_t* Query(int type, int wanted, int* outReference, int& count, CLongAr
     Filter(app.geometry, type, entries);
     const int* mods = wanted >= 0 ? VexlExpGetVexlMods() : nullptr;
     const int modifications = mods ? mods[0] : -1;
-    const bool resume = wanted >= 0 && Resumable(g_cursor, *vs, type, wanted, entries, modifications, app.compilerEdits);
+    const bool resume = wanted >= 0 &&
+                        Resumable(g_cursor, *vs, type, wanted, entries, modifications, app.compilerEdits);
     g_cursor.valid = false;
     std::vector<std::int32_t> foundRefs, foundSlots;
     size_t firstEntry = 0;
