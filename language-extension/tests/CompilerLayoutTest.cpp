@@ -55,12 +55,12 @@ class CompilerLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         keyfile::Vocabulary v = keyfile::FixtureVocabulary();
-        // A literal of eight words, one text of 32 characters.
-        v.commands[kText - 1].sets = {{{"TEXT32", "", 0, 4, 8, 8}}};
+        // A literal of eight words, one text of 32 characters, and a list of numbers.
+        v.commands[kText - 1].sets = {{{"TEXT32", "", 0, 4, 8, 8}, {"LEVELS", "", 0, 15, 4, 0}}};
         ASSERT_TRUE(keyfile::WriteKeyFile(keyFile, v));
         std::ofstream(building) << "PARAMETER \"LONG-TEXT\" \"x\"\n"
                                    "COMPONENT PUMP \"Pm\"\n"
-                                   "COMPONENT CMD-022 \"Lit\"\n"
+                                   "COMPONENT CMD-022 \"Lit\"\n  LEVELS = 1 2 3\n"
                                    "COMPONENT CIRCULATION-LOOP \"Loop\"\n  TYPE = HW\n";
         std::ofstream(ini) << "[CommandOrder]\nMaxCommand=4\nCommand1=PARAMETER\nCommand2=PUMP\n"
                               "Command3=CMD-022\nCommand4=CIRCULATION-LOOP\n";
@@ -122,6 +122,12 @@ TEST_F(CompilerLayout, TheWriterFindsWordsWhereTheLayoutPutsThem) {
              std::memcpy(&Value(vs, kText, c.firstKeyword, c.firstReference), kText32.data(), 32);
          },
          "   TEXT32           = *ABCDEFGHIJKLMNOPQRSTUVWXYZ012345*\r\n", nullptr},
+        {"a list whose first element does not qualify is written up to its last element that does",
+         [](VexlStruct& vs) {
+             const VexlCommandRecord& c = vs.commands[kText - 1];
+             Status(vs, kText, c.firstKeyword + 1, c.firstReference) = 0;
+         },
+         "   LEVELS           = ( &D, &D, &D )\r\n", nullptr},
         {"SET-DEFAULT of a command with one TYPE keyword set leaves the TYPE keyword out",
          [](VexlStruct& vs) {
              const VexlCommandRecord& c = vs.commands[kLoop - 1];

@@ -41,7 +41,8 @@
 // Lists (type code above 10): the value word holds the position L of the
 // list's length word in the list area; the block there is a header word
 // (L - 1), the length word (L, the element count) and the elements from
-// L + 1. A value word holding the reserved value has no block yet. The same
+// L + 1; the status row keeps a status word per element. A value word holding
+// the reserved value has no block yet. The same
 // position is kept in the command's second value area at
 // c.secondValueOffset + (k.valueIndex - f.valueIndex), f the command's first keyword.
 
@@ -228,7 +229,9 @@ int VexlExpSymbolIndexToName(int symbolIndex, char* buffer);
 int VexlExpSymbolNameToIndex(const char* name, int symbolType);
 // The index of the first symbol with that value in that symbol type, 0 when none.
 int VexlExpSymbolValueAndTypeToIndex(int value, int symbolType);
+// The keyword's type code (above 10: a list), 0 for no such keyword.
 int VexlExpGetKeywordType(int keyword);
+// The keyword's range; both 0: none.
 float VexlExpGetKeywordMinValue(int keyword);
 float VexlExpGetKeywordMaxValue(int keyword);
 // (command, keyword, reference, element, c, b, mode). Mode 0: the keyword's
@@ -239,10 +242,13 @@ int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int reference, int 
 // component), 0, -1, -1, -1); 1 when the component has a name of the
 // command's symbol type that the input gave.
 int VexlExpIsVexlUserSymbol(int command, int reference, int a3, int a4, int a5, int a6);
+// Recomputes a component's geometry: (command, reference, 0). Nonzero when done.
 int VexlExpRecalcGeometryObject(int command, int reference, int a3);
 // referenceFlags of the reference: 0 or 2 are sound.
 int GetVexlRefErrorFlag(int reference);
+// The symbol index of a reference's name, 0 when none.
 int VexlExpGetSymbolIndexOfReference(int reference);
+// The command whose references hold the reference, 0 when none.
 int VexlExpGetCommandFromReference(int reference);
 // The first command (not an alias) whose components carry the symbol type, 0 when none.
 int VexlExpGetCommandFromSymbolType(int symbolType);
@@ -263,6 +269,9 @@ int VexlExpKeyTypeNonAltSymbolic(int keywordType);
 // name): copies at most capacity of them into values and answers how many
 // the keyword has, 0 when none.
 int VexlGetSubtypeValues(int keyword, int* values, int capacity);
+// After a deletion: drops the dependencies of the deleted component's symbol,
+// resets the command's active component, then evaluates every dependency
+// again: (0, 0, 0, 1).
 int VexlExpRemoveDepListBySymbol(int symbolIndex);
 int ResetActiveVexlReferenceFollowingDeletion(int command, int reference);
 int VexlExpEvalAllDependencies(int a1, int a2, int a3, int a4);
@@ -273,6 +282,8 @@ int VexlExpGetTypeOffsetKeywordIndex(int command, int keyword, int reference);
 // 2 for the reserved value ("undefined"), else 0.
 int IsVexlReservedValue(const void* value);
 
+// The compiler's reference list: emptied, added to, read by 0-based place
+// (0 outside the list).
 void Cantrel_ClearReferenceList();
 // The 0-based place the reference took, negative when the list is full.
 int Cantrel_AddToReferenceList(int reference);
@@ -280,7 +291,9 @@ int Cantrel_GetReferenceInList(int place);
 
 // The keyword number of the command's TYPE keyword, 0 when it has none.
 int VexlExpGetTypeCommandKeywordIdx(int command);
+// The symbol type of the command's components' names, 0 when they have none.
 int VexlExpGetSymbolTypeOfCommand(int command);
+// The symbol's value (a code word's value, a component's reference), 0 when none.
 int VexlExpSymbolIndexToValue(int symbolIndex);
 // Nonzero when a component of that name exists (command -1: any command).
 int VexlExpIsDuplicateUName(const char* name, int command);
@@ -291,8 +304,12 @@ int* VexlExpGetVexlMods();
 // Records a modification (reference, keyword, command, element, status, a6,
 // a7); the record holds command, keyword, reference, element, status, a6, a7.
 int VexlExpAddVexlMod(int reference, int keyword, int command, int element, int status, int a6, int a7);
+// Nonzero when the command takes part in the second default phase.
 int VexlExpCommandRequiresPhase2Default(int command);
+// Stores a component's default values (compare 0) or compares them with the
+// stored ones (compare 1).
 int VexlExpStoreOrCompareVexlDefaultValues(int command, int reference, int compare);
+// Gives a component's undefined values their defaults for a phase (1 or 2).
 int VexlExpDefaultFillObject(int command, int reference, int phase);
 
 // 0..2.
