@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -5,6 +6,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/InputTextFile.h"
 #include "platform/testing/TestSupport.h"
@@ -12,6 +15,33 @@
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+
+// Every fsync of this test program passes here: while a test records, each
+// call notes the synced file's name and size and what the target holds then.
+namespace {
+bool g_recordSyncs = false;
+std::string g_syncTarget;
+struct Sync {
+    std::string file;
+    long long size;
+    std::string target;
+};
+std::vector<Sync> g_syncs;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Fn = int (*)(int);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_recordSyncs) {
+        char name[4096] = {};
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+        struct stat st {};
+        ::fstat(fd, &st);
+        g_syncs.push_back({n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string(),
+                           static_cast<long long>(st.st_size), ReadFile(g_syncTarget)});
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -231,6 +261,26 @@ TEST_F(TextFileTest, WriteModeRefusesAtOnceWhatItCannotReplace) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()),
               1);
+}
+
+// The written file is on disk before it takes the old one's place.
+TEST_F(TextFileTest, TheTemporaryIsSyncedBeforeItsRename) {
+    WriteFile(path_, "old\n");
+    g_syncs.clear();
+    g_syncTarget = path_;
+    g_recordSyncs = true;
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("new");
+        out.Close();
+    }
+    g_recordSyncs = false;
+    ASSERT_EQ(g_syncs.size(), 1u);
+    EXPECT_NE(g_syncs[0].file, path_);
+    EXPECT_EQ(g_syncs[0].file.rfind(dir_.Path() + "/", 0), 0u) << g_syncs[0].file;
+    EXPECT_EQ(g_syncs[0].size, 5) << "everything written is flushed";
+    EXPECT_EQ(g_syncs[0].target, "old\n") << "synced before the rename";
+    EXPECT_EQ(ReadFile(path_), "new\r\n");
 }
 
 // A rename that fails is the writer's failure: Close() throws, the destructor
