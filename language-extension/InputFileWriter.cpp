@@ -135,9 +135,12 @@ private:
     std::int64_t StatusWord(int reference, int command, int keyword) const {
         return tolvane::StatusWord(vs_, Cmd(command), reference, keyword);
     }
+    // The count in a list's length word, never more elements than the value
+    // words hold after it; -1 when the list has no block.
     int ListCount(std::int64_t slot) const {
         const std::int32_t at = Word(slot);
-        return !Reserved(at) && at >= 2 && at < vs_.numValues ? Word(at) : -1;
+        if (Reserved(at) || at < 2 || at >= vs_.numValues) return -1;
+        return static_cast<int>(std::min<std::int64_t>(Word(at), vs_.numValues - 1 - at));
     }
     std::string Literal(std::int64_t at, const VexlKeywordRecord& k) const {
         std::string text;
