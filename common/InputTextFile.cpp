@@ -1,6 +1,10 @@
 #include "common/InputTextFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <exception>
 
@@ -12,6 +16,27 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-'; }
+
+// The file a path names once its symbolic links are followed (the path itself
+// when it names no link); a link's relative target counts from its folder.
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target - 1);
+        if (n <= 0) return at;
+        target[n] = '\0';
+        const std::string::size_type slash = at.rfind('/');
+        at = target[0] == '/' || slash == std::string::npos ? std::string(target) : at.substr(0, slash + 1) + target;
+    }
+    return at;
+}
+
+void Describe(CFileException* error, int err, const std::string& fileName) {
+    if (error) *error = CFileException(CFileException::OsErrorToCause(err), err, fileName);
+}
 
 }  // namespace
 
@@ -29,6 +54,8 @@ CInputTextFile::~CInputTextFile() {
     try {
         FinishWrite(keep);
     } catch (CException* e) {
+        // A destructor cannot throw: the failure is shown instead.
+        AfxMessageBox(e->GetErrorMessage(), MB_OK | MB_ICONERROR);
         e->Delete();
     }
 }
@@ -50,18 +77,48 @@ int CInputTextFile::Open(const std::string& fileName, int mode, CFileException* 
         if (opened) SeekToEnd();
     } else {
         m_nReadMode = 0;
-        std::string temp = plat::TempSibling(fileName);
-        opened = CStdioFile::Open(temp.c_str(), modeCreate | modeWrite | typeText, error);
-        if (opened) {
-            m_strPendingTemp = temp;
-            m_nUncaughtAtOpen = std::uncaught_exceptions();
-        } else if (error) {
-            error->m_strFileName = fileName;
-        }
+        opened = OpenToReplace(fileName, error);
     }
     // Failures name the file the caller opened, not the temporary.
     m_strFileName = fileName;
     return opened ? 1 : 0;
+}
+
+// Written anew: to a temporary sibling of the file the name leads to (its
+// links followed), renamed over it by Close(). What the file itself would
+// refuse is refused here at once: a folder, a file that cannot be written, a
+// folder that is missing or that refuses the temporary. A writable file in a
+// folder that refuses it is opened in place, created or truncated.
+bool CInputTextFile::OpenToReplace(const std::string& fileName, CFileException* error) {
+    const std::string target = FollowLinks(fileName);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        Describe(error, EISDIR, fileName);
+        return false;
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        Describe(error, errno, fileName);
+        return false;
+    }
+    CFileException failure;
+    const std::string temp = plat::TempSibling(target);
+    if (CStdioFile::Open(temp.c_str(), modeCreate | modeWrite | typeText, &failure)) {
+        // The replacement keeps the file's permissions, as truncating it would.
+        if (exists) ::fchmod(fileno(m_pStream), st.st_mode & 07777);
+        m_strPendingTemp = temp;
+        m_strTarget = target;
+        m_nUncaughtAtOpen = std::uncaught_exceptions();
+        return true;
+    }
+    const long err = failure.m_lOsError;
+    if (exists && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM || err == EROFS))
+        return CStdioFile::Open(target.c_str(), modeCreate | modeWrite | typeText, error);
+    if (error) {
+        *error = failure;
+        error->m_strFileName = fileName;
+    }
+    return false;
 }
 
 void CInputTextFile::FinishWrite(bool keep) {
@@ -72,13 +129,17 @@ void CInputTextFile::FinishWrite(bool keep) {
         std::remove(temp.c_str());
         return;
     }
+    // On disk before it takes the file's place.
     try {
+        CStdioFile::Flush();
+        if (::fsync(fileno(m_pStream)) != 0) CFileException::ThrowOsError(errno, m_FileName);
         CStdioFile::Close();
     } catch (CException*) {
+        CStdioFile::Abort();
         std::remove(temp.c_str());
         throw;
     }
-    if (std::rename(temp.c_str(), m_FileName.c_str()) != 0) {
+    if (std::rename(temp.c_str(), m_strTarget.c_str()) != 0) {
         int err = errno;
         std::remove(temp.c_str());
         CFileException::ThrowOsError(err, m_FileName);

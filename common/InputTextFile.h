@@ -9,9 +9,13 @@
 // endOfFile, syntax errors as CQzFileException*.
 //
 // A file opened to write (mode other than 1 and 2) is written under a hidden
-// temporary name and renamed into place by Close() or by the destructor; when
+// temporary name beside the file its name leads to (symbolic links followed),
+// flushed to disk and renamed into place by Close() or by the destructor; when
 // the object is destroyed by an exception, or Abort() is called, the earlier
-// file stays untouched.
+// file stays untouched. A file that cannot be replaced fails Open at once; a
+// failed Close() throws CFileException*, a failure in the destructor is shown
+// through the message sink. A writable file in a folder that refuses new
+// files is written in place.
 class CInputTextFile : public CStdioFile {
 public:
     static constexpr int kLineBufferSize = 10240;
@@ -66,9 +70,11 @@ private:
     void ResetLine();
     void Emit(const std::string& text);
     [[noreturn]] void Raise(int code, const std::string& token) const;
+    bool OpenToReplace(const std::string& fileName, CFileException* error);
     void FinishWrite(bool keep);
 
     std::string m_strPendingTemp;  // write mode: the temporary being written
+    std::string m_strTarget;       // write mode: the file it replaces
     int m_nUncaughtAtOpen = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "language-extension/CompilerLayout.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -52,9 +53,14 @@ int TypeSetOf(int command, int reference, int typeArgument) {
     return set >= 0 && set < SetsOf(*c) ? set : 0;
 }
 
-int WordsPerElement(const VexlKeywordRecord& k) { return k.type == 4 ? std::max(1, (k.arraySize + 3) / 4) : 1; }
+using tolvane::WordsPerElement;
 
-int Elements(const VexlKeywordRecord& k) { return k.type == 4 ? 1 : std::max(1, k.arraySize); }
+// The default value word of a keyword element in keyword set s.
+std::int64_t DefaultValueWord(const VexlCommandRecord& c, int set, int keyword, int element) {
+    const VexlKeywordRecord& k = TheApp().vexl->keywords[keyword - 1];
+    return tolvane::DefaultStatusWord(*TheApp().vexl, c, set, keyword) + c.rowLength +
+           static_cast<std::int64_t>(element) * WordsPerElement(k);
+}
 
 // Required elements of a command (its defaults are the reserved value); the
 // n-th one's keyword and element when finding.
@@ -72,7 +78,6 @@ int FindRequiredKeywords(int command, int typeSymbol, bool countOnly, int n, int
     }
     int d = typeSymbol && sets > 1 ? VexlExpSymbolIndexToValue(typeSymbol) - 1 : 0;
     if (d < 0 || d >= sets) d = 0;
-    const std::int64_t row = c->defaultBlock + static_cast<std::int64_t>(4 * d + 3) * c->rowLength;
     int first = c->firstKeyword + d * c->numKeywords;
     const int end = first + c->numKeywords;
     if (typeSymbol) ++first;  // the set's TYPE keyword
@@ -81,9 +86,8 @@ int FindRequiredKeywords(int command, int typeSymbol, bool countOnly, int n, int
         const VexlKeywordRecord* key = KeywordOf(k);
         if (!key || key->type >= 20 || key->type == 7 || key->valueIndex <= lastIndex) continue;
         lastIndex = key->valueIndex;
-        for (int e = 0; e < Elements(*key); ++e) {
-            if (!IsReserved(WordAt(row + key->valueIndex + static_cast<std::int64_t>(e) * WordsPerElement(*key))))
-                continue;
+        for (int e = 0; e < tolvane::ElementCount(*key); ++e) {
+            if (!IsReserved(WordAt(DefaultValueWord(*c, d, k, e)))) continue;
             if (!countOnly && count == n) {
                 if (outKeyword) *outKeyword = k;
                 if (outElement) *outElement = key->arraySize == 1 ? -1 : e;
@@ -281,10 +285,9 @@ int VexlExt_DefaultEqualsRequired(int command, int keyword, int element, int ref
         for (int s = 0; s < sets; ++s) looked.push_back(s);
     else
         looked = {TypeSetOf(command, reference, typeArgument)};
-    const std::int64_t offset = k->valueIndex + static_cast<std::int64_t>(std::max(element, 0)) * WordsPerElement(*k);
+    // The keyword's place in its row, in each set's value row.
     for (int s : looked)
-        if (IsReserved(WordAt(c->defaultBlock + static_cast<std::int64_t>(4 * s + 3) * c->rowLength + offset)))
-            return 1;
+        if (IsReserved(WordAt(DefaultValueWord(*c, s, keyword, std::max(element, 0))))) return 1;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "keyword-reader/Pallit.h"
 #include "language-extension/KeywordTypes.h"
+#include "language-extension/CompilerLayout.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -62,10 +63,11 @@ struct ValueBuffer {
 };
 
 // Characters a text keyword holds; -1 when it is not a keyword of the table.
+// Characters of one text of a literal keyword: four a word.
 int TextLength(int position) {
     const VexlStruct* vs = TheApp().vexl;
     if (!vs || position < 1 || position > vs->numKeywords) return -1;
-    return vs->keywords[position - 1].arraySize;
+    return 4 * std::max(0, tolvane::WordsPerText(vs->keywords[position - 1]));
 }
 
 // The compiler's retrieval of one element; its data status.

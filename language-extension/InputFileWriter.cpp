@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "keyword-reader/Pallit.h"
+#include "language-extension/CompilerLayout.h"
 #include "language-extension/KeywordTypes.h"
 #include "language-extension/Linkage.h"
 #include "language-extension/Tolvane.h"
@@ -30,7 +31,9 @@ namespace {
 constexpr size_t kWrapWidth = 77, kLongestValue = 78, kIndent = 9;
 
 using tolvane::IsNumeric;
-using tolvane::IsSymbolic;
+
+// Symbolic keyword types are the compiler's to say.
+bool IsSymbolic(int type) { return VexlExpKeyTypeNonAltSymbolic(type) != 0; }
 
 bool IsList(int type) { return type > 10; }
 
@@ -105,9 +108,8 @@ public:
     // Whether the first element of some keyword of the first set qualifies.
     bool AnyStatusWritten(int reference, int command, const StatusFlags& flags) const {
         const VexlCommandRecord& c = Cmd(command);
-        const std::int64_t base = vs_.components[reference].valueBase;
         for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords && ValidKeyword(k); ++k)
-            if (IsStatusWritten(flags, Word(base + Key(k).valueIndex + c.statusOffset), Key(k).type)) return true;
+            if (IsStatusWritten(flags, Word(StatusWord(reference, command, k)), Key(k).type)) return true;
         return false;
     }
 
@@ -130,17 +132,19 @@ private:
     std::string CommandWord(int command) const { return Fixed(Cmd(command).name, 16); }
     std::string CommandName(int command) const { return plat::TrimRight(CommandWord(command)); }
     static std::string KeywordWord(const VexlKeywordRecord& k) { return Fixed(k.name, 16); }
-    int WordsPerElement(const VexlKeywordRecord& k) const {
-        return k.type == 4 ? std::max(1, (k.arraySize + 3) / 4) : 1;
+    std::int64_t StatusWord(int reference, int command, int keyword) const {
+        return tolvane::StatusWord(vs_, Cmd(command), reference, keyword);
     }
-    int Elements(const VexlKeywordRecord& k) const { return k.type == 4 ? 1 : std::max(1, k.arraySize); }
+    // The count in a list's length word, never more elements than the value
+    // words hold after it; -1 when the list has no block.
     int ListCount(std::int64_t slot) const {
         const std::int32_t at = Word(slot);
-        return !Reserved(at) && at >= 2 && at < vs_.numValues ? Word(at) : -1;
+        if (Reserved(at) || at < 2 || at >= vs_.numValues) return -1;
+        return static_cast<int>(std::min<std::int64_t>(Word(at), vs_.numValues - 1 - at));
     }
     std::string Literal(std::int64_t at, const VexlKeywordRecord& k) const {
         std::string text;
-        for (int w = 0; w < WordsPerElement(k); ++w) {
+        for (int w = 0; w < tolvane::WordsPerElement(k); ++w) {
             const std::int32_t word = Word(at + w);
             text.append(reinterpret_cast<const char*>(&word), 4);
         }
@@ -173,7 +177,7 @@ private:
 
     void WriteParameters();
     void WriteCommand(int command, int parentPosition);
-    void WriteComponent(int aliasOwn, int command, int position);
+    void WriteComponent(int aliasOwn, int command, int position, bool derivedValues);
     void WriteSingleBlock(int command, int aliasOwn);
     void WriteKeywordData(int position, int command, const StatusFlags& flags);
     void WriteDefaults(int command);
@@ -247,7 +251,7 @@ int Writer::GetLastWrittenElement(const VexlKeywordRecord& k, std::int64_t statu
     }
     const bool array = k.arraySize > 1 && (k.type == 1 || k.type == 5 || k.type == 6 || k.type == 7 || k.type == 15 ||
                                            k.type == 16 || IsSymbolic(k.type));
-    if (array && !IsList(k.type))
+    if (array)
         for (int e = 1; e < k.arraySize; ++e)
             if (qualifies(Word(status + e))) result = e;
     return result;
@@ -258,11 +262,8 @@ std::string Writer::SymbolValueText(int symbol, const VexlKeywordRecord& k, cons
     const int type = vs_.symbols[symbol - 1].symbolType;
     if (k.symbolType != 0 && type != k.symbolType) {
         // The same value in the keyword's own symbol type.
-        const int value = vs_.symbols[symbol - 1].value;
-        int counterpart = 0;
-        for (int s = 1; s <= vs_.numSymbols && !counterpart; ++s)
-            if (vs_.symbols[s - 1].symbolType == k.symbolType && vs_.symbols[s - 1].value == value) counterpart = s;
-        if (counterpart) {
+        const int counterpart = VexlExpSymbolValueAndTypeToIndex(VexlExpSymbolIndexToValue(symbol), k.symbolType);
+        if (counterpart >= 1 && counterpart <= vs_.numSymbols) {
             written = counterpart;
         } else {
             AfxMessageBox("Writing errant symbol value: '" + lineSoFar + "'");
@@ -314,8 +315,7 @@ void Writer::WriteAll() {
     if (GetVexlInfo(&loop, 1) == 1) {
         loopCommand_ = loop.iCommand;
         subtypeKeyword_ = loop.iKeyword;
-        const int symbol = GetVexlSymbolIndex(loop.iSymbolType, "PRIMARY");
-        primarySymbol_ = symbol > 0 && symbol != VEXL_NOT_FOUND ? symbol : 0;
+        primarySymbol_ = VexlExpSymbolNameToIndex("PRIMARY", VexlExpGetKeywordSymbolType(subtypeKeyword_));
     }
 
     const int n = ini_.GetIniInt("CommandOrder", "MaxCommand", 0);
@@ -396,7 +396,7 @@ void Writer::WriteCommand(int command, int parentPosition) {
             const int parent = vs_.components[position + 1].parentReference;
             const bool here = parent == parentPosition + 1 || (parentPosition == -1 && parent != 0 && !listedChild);
             if (!here) continue;
-            WriteComponent(aliasOwn, command, position);
+            WriteComponent(aliasOwn, command, position, derived_);
             // A parent cycle in the data must not nest for ever.
             if (std::find(parentPath_.begin(), parentPath_.end(), position) != parentPath_.end()) continue;
             parentPath_.push_back(position);
@@ -410,22 +410,23 @@ void Writer::WriteSingleBlock(int command, int aliasOwn) {
     const VexlCommandRecord& c = Cmd(command);
     for (int i = 0; i < c.componentCount; ++i) {
         const int reference = c.firstReference + i;
-        const std::int64_t base = vs_.components[reference].valueBase;
+        if (reference < 1 || reference > vs_.numReferences) break;
         Put(CommandWord(aliasOwn > 0 ? aliasOwn : command) + "\n");
         for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords && ValidKeyword(k); ++k) {
             const VexlKeywordRecord& key = Key(k);
-            const std::int64_t value = base + key.valueIndex, status = value + c.statusOffset;
+            const std::int64_t status = StatusWord(reference, command, k), value = status + c.rowLength;
             if (Word(status) % 32 != 5) continue;
             std::string line = "   " + KeywordWord(key) + " = ";
             size_t lastBreak = 0;
             const bool list = IsList(key.type);
-            const int count = list ? std::max(ListCount(value), 0) : Elements(key);
+            const int count = list ? std::max(ListCount(value), 0) : tolvane::ElementCount(key);
             auto element = [&](int e) { return list ? Word(value) + 1 + e : value + e; };
             if (key.type == 4) {
-                if (list) {
+                if (list || tolvane::LiteralTexts(key) > 1) {
                     AfxMessageBox("Cantrel: WriteVexlCommand() Error:  Cannot write list of literal values.");
                     continue;
                 }
+                if (tolvane::LiteralTexts(key) < 1) continue;
                 AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
             } else if (IsNumeric(key.type) || IsSymbolic(key.type)) {
                 std::vector<std::string> texts;
@@ -456,7 +457,7 @@ void Writer::WriteSingleBlock(int command, int aliasOwn) {
     }
 }
 
-void Writer::WriteComponent(int aliasOwn, int command, int position) {
+void Writer::WriteComponent(int aliasOwn, int command, int position, bool derivedValues) {
     const VexlCommandRecord& c = Cmd(command);
     const VexlComponentRecord& component = vs_.components[position + 1];
     const int symbol = component.symbolIndex;
@@ -468,9 +469,8 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
     head += word + "\n";
 
     bool user = false, library = false, libraryMissing = false, derived = false, derivedMark = false;
-    const std::int64_t base = component.valueBase;
     for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords && ValidKeyword(k) && !libraryMissing; ++k) {
-        const int s = Word(base + Key(k).valueIndex + c.statusOffset) % 32;
+        const int s = Word(StatusWord(position + 1, command, k)) % 32;
         if (s == 5 || s == 6) {
             user = true;
             break;
@@ -483,17 +483,16 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
         if (s >= 11 && s <= 15) derived = true;
         if (s == 13 || s == 14) derivedMark = true;
     }
-    // The compiler's user-symbol test takes the symbol itself.
     const int libraryLink = c.symbolType != 0 && symbol > 0 && symbol <= vs_.numSymbols &&
-                                    VexlExt_IsVexlUserSymbol(symbol, -1, 0, -1, -1, -1)
+                                    VexlExt_IsVexlUserSymbol(command, position + 1, 0, -1, -1, -1)
                                 ? vs_.symbols[symbol - 1].libraryLink
                                 : 0;
-    const bool derivedOnly = derivedMark && !derived_ && !user && !library;
+    const bool derivedOnly = derivedMark && !derivedValues && !user && !library;
     const bool inLibrary = (library && !libraryMissing) || InLibrary(name, command, 0) ||
                            (userLibrary_ > 0 && InLibrary(name, command, userLibrary_));
     const bool full = libraryLink || user || libraryMissing || (!inLibrary && !derivedOnly) ||
                       (IsFullWriteLibraryCommand(command) && !References().Referenced(command, position + 1)) ||
-                      References().HasChildren(command, position + 1) || (derived_ && derived);
+                      References().HasChildren(command, position + 1) || (derivedValues && derived);
     if (!full) {
         if (!library && !name.empty() && !InLibrary(name, command, 0) && !derivedOnly) Put(head + "   ..\n");
         return;
@@ -507,7 +506,7 @@ void Writer::WriteComponent(int aliasOwn, int command, int position) {
     StatusFlags flags;
     flags.library = !libraryLink;
     flags.user = true;
-    flags.derived = derived_;
+    flags.derived = derivedValues;
     WriteKeywordData(position, command, flags);
 }
 
@@ -520,8 +519,8 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
         if (typeKeyword && CantrelRetrieveData(command, typeKeyword, type, position + 1, 0, 0, -1, -1, -1, 0, 2) > 0 &&
             !Reserved(type[0]))
             set = std::max(0, VexlExpSymbolIndexToValue(type[0]) - 1);
+        if (set >= -c.typeSets) set = 0;
     }
-    const std::int64_t base = vs_.components[position + 1].valueBase;
     int previousOffset = 0;
     for (int k = 0; k < c.numKeywords; ++k) {
         const int index = c.firstKeyword + set * c.numKeywords + k;
@@ -531,7 +530,7 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
         const bool shared = k > 0 && offset <= previousOffset;
         previousOffset = offset;
         if (key.name[0] == '*' || shared) continue;
-        const std::int64_t value = base + offset, status = value + c.statusOffset;
+        const std::int64_t status = StatusWord(position + 1, command, index), value = status + c.rowLength;
         const int last = GetLastWrittenElement(key, status, value, &flags);
         if (last < 0) continue;
         const bool list = IsList(key.type);
@@ -539,17 +538,18 @@ void Writer::WriteKeywordData(int position, int command, const StatusFlags& flag
         const size_t empty = line.size();
         size_t lastBreak = 0;
         if (key.type == 4) {
-            if (list) {
+            if (list || tolvane::LiteralTexts(key) > 1) {
                 AfxMessageBox("Cantrel: WriteKeywordData() Error:  Cannot write list of literal values.");
                 continue;
             }
+            if (tolvane::LiteralTexts(key) < 1) continue;
             const int s = Word(status) % 32;
             if (s == 4 || s == 6 || (flags.derived && (s == 12 || s == 14)))
                 AddExpression(command, index, 0, position + 1, -1, -1, false, line, lastBreak);
             else
                 AddToOutString("*" + Literal(value, key) + "*", line, lastBreak);
         } else if (IsNumeric(key.type) || IsSymbolic(key.type)) {
-            const int count = list ? std::max(ListCount(value), 0) : Elements(key);
+            const int count = list ? std::max(ListCount(value), 0) : tolvane::ElementCount(key);
             const bool parens = last > 0 || list;
             if (parens) line += "( ";
             for (int e = 0; e <= last && e < count; ++e) {
@@ -587,28 +587,33 @@ void Writer::WriteDefaults(int command) {
     const bool leftOut = command > 1 && Cmd(command - 1).defaultBlock > c.defaultBlock &&
                          Cmd(command - 1).firstReference > 0;
     if (!leftOut && c.numKeywords > 0) {
+        // Any number of type sets but 0 puts the TYPE keyword first in each set.
         const bool typed = c.typeSets < 0;
-        const int sets = typed ? -c.typeSets : 1;
+        const int sets = c.typeSets == 0 ? 1 : std::abs(c.typeSets);
         const int typeKeyword = typed ? VexlExpGetTypeCommandKeywordIdx(command) : 0;
         bool anyHead = false;
         for (int s = 0; s < sets; ++s) {
             const int first = c.firstKeyword + (typed ? s * c.numKeywords : 0);
-            const std::int64_t statusRow = c.defaultBlock + static_cast<std::int64_t>(4 * s + 2) * c.rowLength;
-            const std::int64_t valueRow = statusRow + c.rowLength;
             bool headWritten = false;
             int previousOffset = 0;
-            for (int k = typed ? 1 : 0; k < c.numKeywords; ++k) {
+            for (int k = 0; k < c.numKeywords; ++k) {
                 if (!ValidKeyword(first + k)) break;
                 const VexlKeywordRecord& key = Key(first + k);
                 const bool shared = k > 0 && key.valueIndex <= previousOffset;
                 previousOffset = key.valueIndex;
-                if (shared || IsList(key.type)) continue;
-                const std::int64_t status = statusRow + key.valueIndex, value = valueRow + key.valueIndex;
+                if ((k == 0 && c.typeSets != 0) || shared || IsList(key.type)) continue;
+                const std::int64_t status = tolvane::DefaultStatusWord(vs_, c, s, first + k),
+                                   value = status + c.rowLength;
                 const int last = GetLastWrittenElement(key, status, value, nullptr);
                 if (last < 0) continue;
                 std::string line = "   " + KeywordWord(key) + " = ";
                 size_t lastBreak = 0;
                 if (key.type == 4) {
+                    if (tolvane::LiteralTexts(key) != 1) {
+                        if (tolvane::LiteralTexts(key) > 1)
+                            AfxMessageBox("Cantrel: WriteVexlDefaults() Error:  Cannot write list of literal values.");
+                        continue;
+                    }
                     if (Word(status) % 32 == 8)
                         AddExpression(command, first + k, 0, 0, 8, s + 1, false, line, lastBreak);
                     else
@@ -636,12 +641,11 @@ void Writer::WriteDefaults(int command) {
                 if (!headWritten) {
                     std::string head = "SET-DEFAULT FOR " + CommandWord(command) + "\n";
                     if (typed && typeKeyword) {
-                        int symbol = 0;
-                        const int symbolType = Key(typeKeyword).symbolType;
-                        for (int i = 1; i <= vs_.numSymbols && !symbol; ++i)
-                            if (vs_.symbols[i - 1].symbolType == symbolType && vs_.symbols[i - 1].value == s + 1)
-                                symbol = i;
-                        if (symbol) head += "   TYPE = " + SymbolName(symbol) + "\n";
+                        const int symbol = VexlExpSymbolValueAndTypeToIndex(s + 1,
+                                                                            VexlExpGetKeywordSymbolType(typeKeyword));
+                        char name[64] = {};
+                        if (symbol > 0 && VexlExpSymbolIndexToName(symbol, name))
+                            head += "   TYPE = " + plat::TrimRight(name) + "\n";
                     }
                     Put(head);
                     headWritten = anyHead = true;
@@ -707,7 +711,7 @@ void Writer::WriteRefgSystems() {
                 ++i;
                 continue;
             }
-            WriteComponent(-1, e.command, e.reference - 1);
+            WriteComponent(-1, e.command, e.reference - 1, false);
             e.written = true;
             removeEverywhere(e.reference);
             i = 0;
@@ -717,7 +721,7 @@ void Writer::WriteRefgSystems() {
     const VexlCommandRecord& systems = Cmd(commands[0]);
     for (int r = systems.firstReference;
          systems.firstReference > 0 && r < systems.firstReference + systems.componentCount; ++r) {
-        WriteComponent(-1, commands[0], r - 1);
+        WriteComponent(-1, commands[0], r - 1, false);
         removeEverywhere(r);
         freePass();
     }
@@ -802,11 +806,13 @@ int VexlExt_LibraryWrite(const char* path, int command, int reference, const cha
             }
         }
 
-        // The library file must exist; its lines are counted in pieces of at
+        // The library file must exist; its lines are counted as text lines (a
+        // CR LF is one line end, as the catalogue reads them) in pieces of at
         // most 99 characters, as a 100-character line buffer reads them.
         std::string bytes;
         errno = 0;
         if (!plat::ReadFileBytes(path, bytes)) return -CFileException::OsErrorToCause(errno ? errno : ENOENT);
+        bytes = plat::ReplaceAll(bytes, "\r\n", "\n");
         int lines = 0;
         for (size_t at = 0; at < bytes.size();) {
             const size_t end = bytes.find('\n', at);

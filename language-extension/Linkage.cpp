@@ -4,6 +4,7 @@
 // data ends it.
 #include "language-extension/Linkage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -97,7 +98,7 @@ void ForEachReferringElement(int symbolType, int symbolIndex, const std::functio
         for (int k = c.firstKeyword; k < c.firstKeyword + c.numKeywords * sets; ++k) {
             if (k < 1 || k > vs->numKeywords) continue;
             const VexlKeywordRecord& key = vs->keywords[k - 1];
-            if (!IsSymbolic(key.type)) continue;
+            if (!VexlExpKeyTypeNonAltSymbolic(key.type)) continue;
             if (key.symbolType != symbolType && !(key.type == 2 && key.symbolType == 0)) continue;
             for (int r = c.firstReference; r < c.firstReference + c.componentCount; ++r)
                 for (int e = 0, n = ElementsOf(cc, k, r); e < n; ++e)
@@ -349,10 +350,17 @@ int VexlExt_GetNumKeywordAssignments(int command, int index, int* components, in
                 return false;
             }
             const int required = VexlExt_DefaultEqualsRequired(cc, k, e, r, 0, 0) ? 1 : 0;
-            // The compiler gives no subtype values for the referring keyword,
-            // so a command with a TYPE keyword always has an alternative.
-            const int alternative = c->componentCount < 2 ? 0 : 1;
-            const int record[9] = {required, alternative, cc, k, e, r, 0, 0, 0};
+            // The referring keyword's subtypes: the TYPE values it may name.
+            int subtypes[3] = {};
+            const int n = std::min(std::max(VexlGetSubtypeValues(k, subtypes, 3), 0), 3);
+            int alternative = 0;
+            if (c->componentCount >= 2 && !typeKeyword) {
+                alternative = 1;
+            } else if (c->componentCount >= 2) {
+                alternative = n == 0 ? 1 : 0;
+                for (int i = 0; i < n && !alternative; ++i) alternative = otherTypes.count(subtypes[i]) ? 1 : 0;
+            }
+            const int record[9] = {required, alternative, cc, k, e, r, subtypes[0], subtypes[1], subtypes[2]};
             std::memcpy(records + 9 * written, record, sizeof record);
             ++written;
             ++*(required ? outs[1] : outs[2]);

@@ -41,7 +41,9 @@ LocaleNumberFormat ReadLocaleNumberFormat() {
     if (!loc) return f;
     auto item = [&](nl_item i) { return std::string(nl_langinfo_l(i, loc)); };
     if (!item(RADIXCHAR).empty()) f.decimal = item(RADIXCHAR).substr(0, 3);
-    f.thousand = item(THOUSEP).substr(0, 3);
+    // The C and POSIX environments name no thousand separator: the user's
+    // number format then has the usual one.
+    if (!item(THOUSEP).empty()) f.thousand = item(THOUSEP).substr(0, 3);
     if (!item(__NEGATIVE_SIGN).empty()) f.negative = item(__NEGATIVE_SIGN).substr(0, 4);
     f.positive = item(__POSITIVE_SIGN).substr(0, 4);
     // POSIX sizes repeat their last entry unless it is CHAR_MAX: the

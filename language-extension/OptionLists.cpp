@@ -1,6 +1,7 @@
 // Option lists and the editing of list keywords in the compiler's list area.
 #include <cstring>
 
+#include "language-extension/CompilerLayout.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -39,9 +40,9 @@ const VexlKeywordRecord* KeywordOf(int keyword) {
     return vs && keyword >= 1 && keyword <= vs->numKeywords ? &vs->keywords[keyword - 1] : nullptr;
 }
 
-bool InValues(int position, int words = 1) {
+bool InValues(std::int64_t position, int words = 1) {
     const VexlStruct* vs = TheApp().vexl;
-    return vs && position >= 1 && words >= 0 && position <= vs->numValues - words;
+    return vs && position >= 1 && words >= 0 && position <= static_cast<std::int64_t>(vs->numValues) - words;
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ int VexlExt_RelocateOptionalList(int command, int keyword, int reference, int ex
     }
     values[start + 1] = g + extra;
     values[slot] = start + 1;
-    const int second = c->secondValueOffset + k->valueIndex;
+    const std::int64_t second = c->secondValueOffset + tolvane::RowOffset(*vs, *c, keyword);
     if (c->secondValueOffset > 0 && InValues(second)) values[second] = start + 1;
     return 1;
 }

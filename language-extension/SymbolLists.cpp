@@ -84,7 +84,13 @@ int VexlLoadSymbolList(CVexlSymTypeArray* out, int symbolType, int emptyFirst, i
             return added;
         }
         std::set<int> filter;
-        if (typeValue > 0) filter.insert(typeValue);
+        if (typeValue > 0) {
+            filter.insert(typeValue);
+        } else if (keyword >= 1 && keyword <= vs->numKeywords) {
+            int subtypes[3] = {};
+            const int n = std::min(std::max(VexlGetSubtypeValues(keyword, subtypes, 3), 0), 3);
+            filter.insert(subtypes, subtypes + n);
+        }
         const int ownReference = validCommand ? CantrelGetReferenceIndex(command, owner, 1) : 0;
         (void)index;
         const bool listKeyword = keyword >= 1 && keyword <= vs->numKeywords && vs->keywords[keyword - 1].type == 10;

@@ -16,8 +16,8 @@ inline bool ValueFits(int keyword, bool allElements) {
     const VexlStruct* vs = TheApp().vexl;
     if (!vs || keyword < 1 || keyword > vs->numKeywords) return keyword == 0;  // 0: the name
     const VexlKeywordRecord& k = vs->keywords[keyword - 1];
-    const std::int64_t words = k.type == 4 ? (static_cast<std::int64_t>(k.arraySize) + 3) / 4
-                                           : (allElements ? static_cast<std::int64_t>(k.arraySize) : 1);
+    // A literal's words are its array size, however many texts they hold.
+    const std::int64_t words = k.type == 4 || allElements ? static_cast<std::int64_t>(k.arraySize) : 1;
     return words >= 0 && words <= kValueWords;
 }
 

@@ -1,6 +1,7 @@
 // The component-library catalogue: library files, their cache and the queries.
 #include "language-extension/VexlLibrary.h"
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -154,6 +155,31 @@ void ReadLibraryFile(CVexlLibrary& library, const std::string& path) {
     in.Close();
 }
 
+// Writes the catalogue's cache: 1 when written, 0 when its fixed layout cannot
+// hold the catalogue (a count or number beyond 16 bits); a file that cannot be
+// written raises CFileException*.
+int SaveCatalogue(int refreshStamps, const char* folderArg) {
+    tolvane::LibraryCatalogue& c = TheApp().catalogue;
+    const std::string folder = LibraryFolder(folderArg);
+    if (refreshStamps) {
+        for (auto& library : c.libraries) {
+            if (library->m_strFileName.empty()) break;
+            plat::GetFileStamp(plat::JoinPath(folder, library->m_strFileName), library->m_tModified, library->m_nSize);
+        }
+    }
+    CArchive ar;
+    try {
+        WriteCatalogue(ar, c);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return 0;
+    }
+    const std::string path = plat::JoinPath(folder, LibIniString("files", "vexllibbinfile"));
+    errno = 0;
+    if (!ar.SaveFile(path)) CFileException::ThrowOsError(errno ? errno : EIO, path);
+    return 1;
+}
+
 int LoadCatalogue(int force, const char* folderArg) {
     tolvane::LibraryCatalogue& c = TheApp().catalogue;
     const std::string folder = LibraryFolder(folderArg);
@@ -217,7 +243,8 @@ int LoadCatalogue(int force, const char* folderArg) {
         c.libraries.erase(c.libraries.begin() + static_cast<long>(i));
         changed = true;
     }
-    if (changed || force) VexlLib_SaveLibraryBinFile(0, folder.c_str());
+    // A cache that cannot be written fails the load.
+    if (changed || force) SaveCatalogue(0, folder.c_str());
     return 1;
 }
 
@@ -355,25 +382,7 @@ int VexlLib_InitLibraryData(int force, int showErrors, const char* folder) {
 int VexlLib_Init(const char* folder) { return VexlLib_InitLibraryData(0, 0, folder); }
 
 int VexlLib_SaveLibraryBinFile(int refreshStamps, const char* folderArg) {
-    return plat::NoThrow(0, [&] {
-        tolvane::LibraryCatalogue& c = TheApp().catalogue;
-        const std::string folder = LibraryFolder(folderArg);
-        if (refreshStamps) {
-            for (auto& library : c.libraries) {
-                if (library->m_strFileName.empty()) break;
-                plat::GetFileStamp(plat::JoinPath(folder, library->m_strFileName), library->m_tModified,
-                                   library->m_nSize);
-            }
-        }
-        CArchive ar;
-        try {
-            WriteCatalogue(ar, c);
-        } catch (CArchiveException* e) {
-            e->Delete();  // a count or number beyond 16 bits: not cached
-            return 0;
-        }
-        return ar.SaveFile(plat::JoinPath(folder, LibIniString("files", "vexllibbinfile"))) ? 1 : 0;
-    });
+    return plat::NoThrow(0, [&] { return SaveCatalogue(refreshStamps, folderArg); });
 }
 
 int VexlLib_SaveToLibrary(int library, int command, std::int32_t line, std::int32_t symbolType, const char* name,

@@ -1,7 +1,13 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/InputTextFile.h"
 #include "platform/testing/TestSupport.h"
@@ -9,6 +15,33 @@
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+
+// Every fsync of this test program passes here: while a test records, each
+// call notes the synced file's name and size and what the target holds then.
+namespace {
+bool g_recordSyncs = false;
+std::string g_syncTarget;
+struct Sync {
+    std::string file;
+    long long size;
+    std::string target;
+};
+std::vector<Sync> g_syncs;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+    using Fn = int (*)(int);
+    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_recordSyncs) {
+        char name[4096] = {};
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+        struct stat st {};
+        ::fstat(fd, &st);
+        g_syncs.push_back({n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string(),
+                           static_cast<long long>(st.st_size), ReadFile(g_syncTarget)});
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -197,6 +230,153 @@ TEST_F(TextFileTest, AWrittenFileReplacesTheOldOneOnlyWhenComplete) {
     more.WriteLine("more");
     more.Close();
     EXPECT_EQ(ReadFile(path_), "new\r\nmore\r\n");
+}
+
+// What cannot be replaced is refused by Open and the opening constructor at
+// once, with the reason, and leaves nothing behind.
+TEST_F(TextFileTest, WriteModeRefusesAtOnceWhatItCannotReplace) {
+    const std::string folder = dir_ / "folder";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        const char* what;
+        std::string path;
+        int cause;
+    } cases[] = {
+        {"a folder", folder, CFileException::accessDenied},
+        {"a missing folder", dir_ / "missing/x.txt", CFileException::fileNotFound},
+    };
+    for (const Case& c : cases) {
+        CFileException error;
+        EXPECT_EQ(file_.Open(c.path, 0, &error), 0) << c.what;
+        EXPECT_EQ(error.m_cause, c.cause) << c.what;
+        EXPECT_EQ(error.m_strFileName, c.path) << c.what;
+        try {
+            CInputTextFile opening(c.path, 0);
+            ADD_FAILURE() << "opened " << c.what;
+        } catch (CFileException* e) {
+            EXPECT_EQ(e->m_cause, c.cause) << c.what;
+            e->Delete();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()),
+              1);
+}
+
+// The written file is on disk before it takes the old one's place.
+TEST_F(TextFileTest, TheTemporaryIsSyncedBeforeItsRename) {
+    WriteFile(path_, "old\n");
+    g_syncs.clear();
+    g_syncTarget = path_;
+    g_recordSyncs = true;
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("new");
+        out.Close();
+    }
+    g_recordSyncs = false;
+    ASSERT_EQ(g_syncs.size(), 1u);
+    EXPECT_NE(g_syncs[0].file, path_);
+    EXPECT_EQ(g_syncs[0].file.rfind(dir_.Path() + "/", 0), 0u) << g_syncs[0].file;
+    EXPECT_EQ(g_syncs[0].size, 5) << "everything written is flushed";
+    EXPECT_EQ(g_syncs[0].target, "old\n") << "synced before the rename";
+    EXPECT_EQ(ReadFile(path_), "new\r\n");
+}
+
+// A rename that fails is the writer's failure: Close() throws, the destructor
+// shows it; the temporary goes either way.
+TEST_F(TextFileTest, AFailedRenameIsReported) {
+    auto blockTarget = [&] {
+        std::filesystem::create_directory(path_);
+        WriteFile(path_ + "/inside", "x");
+    };
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("text");
+        blockTarget();
+        try {
+            out.Close();
+            ADD_FAILURE() << "Close() renamed over a folder";
+        } catch (CFileException* e) {
+            EXPECT_EQ(e->m_strFileName, path_);
+            e->Delete();
+        }
+    }
+    std::filesystem::remove_all(path_);
+    auto& sink = testing_support::Messages();
+    sink.Clear();
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("text");
+        blockTarget();
+    }
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_NE(sink.Messages()[0].text.find(path_), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator()),
+              1);
+}
+
+// A symbolic link is followed: the file it names is replaced, the link stays,
+// and the replacement keeps the file's permissions.
+TEST_F(TextFileTest, AReplacedFileKeepsItsLinksAndPermissions) {
+    std::filesystem::create_directory(dir_ / "real");
+    const std::string real = dir_ / "real/defs.txt";
+    WriteFile(real, "old\n");
+    ::chmod(real.c_str(), 0600);
+    std::filesystem::create_symlink("real/defs.txt", path_);
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("new");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(ReadFile(real), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // A link to a file not there yet creates it.
+    const std::string dangling = dir_ / "later.txt";
+    std::filesystem::create_symlink("real/later.txt", dangling);
+    {
+        CInputTextFile out(dangling, 0);
+        out.WriteLine("made");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(ReadFile(dir_ / "real/later.txt"), "made\r\n");
+}
+
+// In a folder that refuses new files a new file cannot be written, while a
+// writable file there is opened in place and truncated. Run as a user other
+// than root, in a child process, so that the folder's mode holds.
+TEST(TextFileReadOnlyFolder, AWritableFileIsWrittenInPlace) {
+    char folder[] = "/tmp/tresk-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder, file = dir + "/defs.txt", fresh = dir + "/new.txt";
+    WriteFile(file, "old contents\n");
+    ::chmod(file.c_str(), 0666);
+    ::chmod(folder, 0755);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() != 0) {
+            if (::chmod(folder, 0555) != 0) ::_exit(11);
+        } else if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(10);
+        }
+        CFileException error;
+        CInputTextFile out;
+        if (out.Open(fresh, 0, &error) || error.m_cause != CFileException::accessDenied) ::_exit(1);
+        if (!out.Open(file, 0, &error)) ::_exit(2);
+        out.WriteLine("new");
+        out.Close();
+        ::_exit(ReadFile(file) == "new\r\n" ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(folder, 0755);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TextFileTest, OpeningAndExistence) {

@@ -8,6 +8,7 @@
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/tests/Compiler.h"
+#include "outside/interfaces/Cantrel.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
@@ -19,11 +20,12 @@ using testing_support::Messages;
 const std::string kFixtures = TEST_SOURCE_DIR "/writer/";
 
 // The fixture vocabulary with two commands of the writer's own: CMD-020 with
-// an array, a list of pumps, a long text and a loop; CMD-021 without names.
+// an array, a list of pumps, a text of 100 characters (25 words)
+// and a loop; CMD-021 without names.
 keyfile::Vocabulary WriterVocabulary() {
     keyfile::Vocabulary v = keyfile::FixtureVocabulary();
     v.commands[20 - 1].sets = {
-        {{"A", "", 0, 1, 3, 0}, {"PUMPS", "", 0, 12, 10, 63}, {"NOTE", "", 0, 4, 100, 0}, {"LOOP", "", 0, 2, 1, 64}}};
+        {{"A", "", 0, 1, 3, 0}, {"PUMPS", "", 0, 12, 10, 63}, {"NOTE", "", 0, 4, 25, 25}, {"LOOP", "", 0, 2, 1, 64}}};
     v.commands[21 - 1].symbolType = 0;
     return v;
 }
@@ -96,6 +98,21 @@ TEST_F(InputFileWriter, RefrigerationInDependencyOrder) {
     ASSERT_EQ(VexlExt_GetSetLinkage(93, 6, 7), 7);
     ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
     EXPECT_EQ(Read(out), Golden("refrigeration.inp"));  // the linked pair never
+}
+
+TEST_F(InputFileWriter, RefrigerationComponentsIgnoreTheDerivedValuesFlag) {
+    ASSERT_EQ(CantrelStandIn_Load(keyFile.c_str(), (kFixtures + "refrigeration.txt").c_str()), 1)
+        << CantrelStandIn_LastError();
+    ASSERT_EQ(Tolvane_Init(ini), 1);
+    UseSettings("[CommandOrder]\nMaxCommand=1\nCommand1=REFG-SYSTEM\n");
+    // The condenser C1 (reference 2) holds only a derived value.
+    const int condenser = 84, keyword = GetVexlStruct()->commands[condenser - 1].firstKeyword;
+    ASSERT_EQ(VexlExpSetVexlDataType(condenser, keyword, 0, 2, 13), 1);
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 0), 1);
+    const std::string plain = Read(out);
+    ASSERT_EQ(WriteVexlToFile(out.c_str(), 0, 1), 1);
+    EXPECT_EQ(Read(out), plain);
+    EXPECT_EQ(plain.find("\"C1\""), std::string::npos);
 }
 
 // One library file, pumps.lib, in an engine folder that "VexlLib.INI" names.
@@ -173,6 +190,30 @@ TEST_F(InputFileWriter, LibraryEntriesAreAppendedAndReadBack) {
                                    0),
               0);
     EXPECT_FALSE(plat::FileExists(missing));
+}
+
+// Lines are counted as text lines: CR LF ends one, and a line is counted in
+// pieces of at most 99 characters.
+TEST_F(InputFileWriter, LibraryLinesAreCountedAsTextLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int first;
+    } cases[] = {
+        {"98 characters and CR LF", std::string(98, 'x') + "\r\n", 2},
+        {"98 characters and LF", std::string(98, 'x') + "\n", 2},
+        {"99 characters and CR LF", std::string(99, 'x') + "\r\n", 3},
+        {"two lines, the last unended", "a\r\nb", 3},
+        {"a CR alone ends no line", "a\rb\n", 2},
+        {"empty", "", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string library = MakeLibrary(dir.Path(), keyFile, c.text);
+        EXPECT_EQ(VexlExt_LibraryWrite(library.c_str(), 63, 9, "Empty", "", "", "", 1, 0, 0, 0, 0, 0, nullptr, nullptr,
+                                       0),
+                  c.first)
+            << c.what;
+    }
 }
 
 TEST_F(InputFileWriter, WithoutSettingsOnlyTheHeader) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "common/InputTextFile.h"
 #include "language-extension/Tolvane.h"
@@ -177,6 +180,18 @@ TEST(LibraryCatalogue, FaultyLibraryFilesStopTheLoad) {
         EXPECT_EQ(Messages().Messages()[0].caption, "Vexl Library File Exception") << c.what;
         EXPECT_NE(Messages().Messages()[0].text.find(FileErrorMessages[c.code]), std::string::npos) << c.what;
     }
+}
+
+// A cache that cannot be written is a file error: the load answers 0 and says
+// nothing.
+TEST(LibraryCatalogue, ACacheThatCannotBeWrittenFailsTheLoad) {
+    Libraries l;
+    ASSERT_EQ(mkdir(l.Cache().c_str(), 0755), 0);  // a folder where the cache goes
+    Messages().Clear();
+    EXPECT_EQ(VexlLib_InitLibraryData(0, 1, nullptr), 0);
+    EXPECT_TRUE(Messages().Messages().empty());
+    EXPECT_EQ(VexlLib_SaveLibraryBinFile(0, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(l.Cache()));
 }
 
 TEST(LibraryCatalogue, EntriesAndCachesThatDoNotFit) {

@@ -218,4 +218,40 @@ TEST_F(Linkage, SymbolListsForAKeyword) {
     EXPECT_EQ(Names(out), (V{"P1", "P2"}));
 }
 
+// The compiler's subtype values of PRIMARY-LOOP (the TYPE values it may name)
+// filter its choices and decide whether a referring loop has an alternative.
+TEST(LinkageSubtypes, SubtypesFilterChoicesAndAlternatives) {
+    const int primaryLoop = 230;
+    struct Case {
+        const char* subtypes;
+        std::vector<std::string> choices;
+        int alternative;
+    } cases[] = {
+        {"", {"L1", "L2", "L3"}, 1},  // none: every loop, and L1 is the alternative
+        {"1", {"L2", "L3"}, 1},       // CHW: L3 (CHW) may stand in for L2
+        {"1 99", {"L2", "L3"}, 1},
+        {"99", {}, 0},  // no other loop has the subtype
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const std::string building = dir / "b.txt";
+        testing_support::WriteFile(building, std::string(*c.subtypes ? "SUBTYPES CIRCULATION-LOOP PRIMARY-LOOP " : "") +
+                                                 c.subtypes +
+                                                 "\nCOMPONENT CIRCULATION-LOOP \"L1\"\n  TYPE = HW\n"
+                                                 "COMPONENT CIRCULATION-LOOP \"L2\"\n  TYPE = CHW\n"
+                                                 "COMPONENT CIRCULATION-LOOP \"L3\"\n  TYPE = CHW\n"
+                                                 "  PRIMARY-LOOP = \"L2\"\n");
+        LoadedCompiler compiler(building);
+        ASSERT_EQ(Tolvane_Init(""), 1);
+        CVexlSymTypeArray out;
+        VexlLoadSymbolList(&out, kLoop, 1, primaryLoop, kLoop, 0, 0, 0, 1, 0);
+        EXPECT_EQ(Names(out), c.choices) << c.subtypes;
+
+        int n[5] = {}, records[9] = {};
+        ASSERT_EQ(VexlExt_GetNumKeywordAssignments(kLoop, 2, &n[0], &n[1], &n[2], &n[3], &n[4], records, 1), 0);
+        EXPECT_EQ(records[1], c.alternative) << c.subtypes;
+        EXPECT_EQ(records[5], 3) << "L3 refers to L2";
+    }
+}
+
 }  // namespace

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "language-extension/NumberFormat.h"
 
@@ -85,6 +91,40 @@ TEST(NumberFormat, TextsReadBackThroughTheUsersFormat) {
     } cases[] = {{'7', 0, 1}, {'-', 0, 1}, {',', 0, 0}, {',', 2, 1}, {'e', 0, 0},
                  {'E', 1, 1}, {'.', 2, 0}, {'x', 2, 0}, {'\0', 2, 0}};
     for (const Case& c : cases) EXPECT_EQ(tolvane::IsNumericChar(f, c.c, c.mode), c.numeric) << c.c << c.mode;
+}
+
+// The environment's format, read as the library reads it at load: the C
+// environment (no grouping character) keeps the usual ","; a decimal-comma
+// locale gives its own separators.
+TEST(NumberFormat, TheEnvironmentsFormat) {
+    const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* n : names) saved.emplace_back(getenv(n) ? getenv(n) : "", getenv(n) != nullptr);
+    struct Case {
+        const char* lcAll;  // null: unset
+        const char* text;
+    } cases[] = {
+        {nullptr, "1,234,567.50"},
+        {"C", "1,234,567.50"},
+        {"POSIX", "1,234,567.50"},
+        {"de_DE.utf8", "1.234.567,50"},
+    };
+    for (const Case& c : cases) {
+        for (const char* n : names) unsetenv(n);
+        if (c.lcAll) setenv("LC_ALL", c.lcAll, 1);
+        locale_t probe = c.lcAll ? newlocale(LC_NUMERIC_MASK, c.lcAll, static_cast<locale_t>(0)) : nullptr;
+        if (c.lcAll && !probe) continue;  // the locale is not installed here
+        if (probe) freelocale(probe);
+        const LocaleNumberFormat f = tolvane::ReadLocaleNumberFormat();
+        EXPECT_EQ(tolvane::FloatToString(f, 1234567.5f, 2, true), c.text) << (c.lcAll ? c.lcAll : "unset");
+        EXPECT_EQ(tolvane::StringToFloat(f, c.text), 1234567.5f) << (c.lcAll ? c.lcAll : "unset");
+    }
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i].second)
+            setenv(names[i], saved[i].first.c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 }  // namespace

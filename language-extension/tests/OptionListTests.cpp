@@ -56,7 +56,9 @@ TEST_F(OptionLists, RelocationGrowsAListIntoTheListArea) {
     EXPECT_EQ(Items(kOpts), (std::vector<int>{p1, p2, p1, 0, 0}));
     const VexlCommandRecord& c = vs->commands[kCommand - 1];
     const int slot = VexlExt_ArrayOrListMaxOrNumDefined(kCommand, kItems, 0, 0, 2, kOpts, 0);
-    EXPECT_EQ(vs->values[c.secondValueOffset + vs->keywords[kItems - 1].valueIndex], vs->values[slot]);
+    // The same place in the command's second value area, counted from its first keyword.
+    const int row = vs->keywords[kItems - 1].valueIndex - vs->keywords[c.firstKeyword - 1].valueIndex;
+    EXPECT_EQ(vs->values[c.secondValueOffset + row], vs->values[slot]);
     // Fresh mode drops the old elements.
     EXPECT_EQ(VexlExt_RelocateOptionalList(kCommand, kItems, kOpts, 3, 0, 1), 1);
     EXPECT_EQ(Items(kOpts), (std::vector<int>{0, 0, 0}));

@@ -25,18 +25,18 @@ bool ElementAt(int command, int keyword, int reference, int element, int& value,
     if (!vs || !d.ReferenceInCommand(command, reference) || !d.KeywordInCommand(command, keyword) || element < 0)
         return false;
     const VexlKeywordRecord& k = *d.Keyword(keyword);
-    const int slot = vs->components[reference].valueBase + k.valueIndex;
-    status = slot + d.Command(command)->statusOffset;
+    const int row = d.Command(command)->rowLength;
+    const int first = d.StatusWord(command, keyword, reference);
     if (cantrel::CompilerData::IsList(k)) {
-        const int block = d.ListBlock(slot);
+        const int block = d.ListBlock(first + row);
         if (!block || element >= vs->values[block]) return false;
         value = block + 1 + element;
+        status = first + std::min(element, d.KeywordWords(k) - 1);
         return true;
     }
-    const int per = d.ElementWords(k);
-    if ((element + 1) * per > d.KeywordWords(k)) return false;
-    value = slot + element * per;
-    status += element * per;
+    if (element >= d.Elements(k)) return false;
+    status = first + element * d.ElementWords(k);
+    value = status + row;
     return true;
 }
 
@@ -75,8 +75,9 @@ TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int
         const VexlParameterRecord& p = vs->parameters[reference - 1];
         if (keyword == 999992) {
             std::memcpy(buffer, &p.type, 4);
-        } else if (keyword == 999991 && p.type == 0) {
-            std::memcpy(buffer, p.text, sizeof p.text);
+        } else if (keyword == 999991 && p.type != 1) {
+            const std::string text = cantrel::NameOf(p.text, sizeof p.text);
+            std::memcpy(buffer, text.c_str(), text.size() + 1);
         } else if (keyword == 999991) {
             std::memcpy(buffer, &p.value, 4);
         } else if (keyword == 0) {
@@ -104,7 +105,7 @@ TRESK_EXPORT int CantrelRetrieveData(int command, int keyword, void* buffer, int
     // Every element: a list's defined ones, an array's all.
     int count = cantrel::CompilerData::IsList(k)
                     ? VexlArrayOrListMaxOrNumDefined(command, keyword, reference, 0, 0, 0, 1)
-                    : d.KeywordWords(k) / d.ElementWords(k);
+                    : d.Elements(k);
     if (!ElementAt(command, keyword, reference, 0, value, status)) return 0;
     std::memcpy(buffer, vs->values + value, static_cast<size_t>(count * d.ElementWords(k)) * 4);
     return vs->values[status];
@@ -115,9 +116,10 @@ TRESK_EXPORT int VexlExpRetrieveDefault(int, int command, int keyword, void* val
     VexlStruct* vs = Data().Struct();
     if (!vs || !value || !d.KeywordInCommand(command, keyword)) return 0;
     const VexlKeywordRecord& k = *d.Keyword(keyword);
-    const int at = d.DefaultRow(command, typeValue) + k.valueIndex + std::max(element, 0) * d.ElementWords(k);
-    if (at >= d.DefaultRow(command, typeValue) + d.Command(command)->rowLength) return 0;
-    std::memcpy(value, vs->values + at, static_cast<size_t>(d.ElementWords(k)) * 4);
+    if (std::max(element, 0) >= d.Elements(k)) return 0;
+    const int status = d.DefaultStatusWord(command, keyword, d.SetOfType(command, typeValue)) +
+                       std::max(element, 0) * d.ElementWords(k);
+    std::memcpy(value, vs->values + status + d.Command(command)->rowLength, static_cast<size_t>(d.ElementWords(k)) * 4);
     return cantrel::kDefaultStatus;
 }
 
@@ -225,7 +227,7 @@ TRESK_EXPORT int VexlExpGetKeywordValueIndex(int keyword) {
 TRESK_EXPORT int VexlExpGetKeywordValueLength(int keyword) {
     const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
     if (!k) return 0;
-    return cantrel::CompilerData::IsList(*k) ? 1 : Data().KeywordWords(*k) / Data().ElementWords(*k);
+    return cantrel::CompilerData::IsList(*k) ? 1 : Data().Elements(*k);
 }
 
 TRESK_EXPORT int VexlExpRemoveDepListBySymbol(int symbolIndex) {
@@ -266,12 +268,16 @@ TRESK_EXPORT int VexlExpDefaultFillObject(int command, int reference, int phase)
         if (CantrelRetrieveData(command, typeKeyword, &symbol, reference, 0, 0, -1, -1, -1, 0, 2) > 0)
             typeValue = VexlExpSymbolIndexToValue(symbol);
     }
-    const int base = vs->components[reference].valueBase;
-    const int row = d.DefaultRow(command, typeValue);
-    for (int w = 0; w < c.rowLength; ++w) {
-        if (vs->values[base + c.statusOffset + w] != 0) continue;
-        vs->values[base + w] = vs->values[row + w];
-        vs->values[base + c.statusOffset + w] = cantrel::kDefaultStatus;
+    const int set = d.SetOfType(command, typeValue);
+    const int first = c.firstKeyword + (c.typeSets < 0 ? set * c.numKeywords : 0);
+    for (int k = first; k < first + c.numKeywords && d.Keyword(k); ++k) {
+        const int statuses = d.StatusWord(command, k, reference);
+        const int defaults = d.DefaultStatusWord(command, k, set);
+        for (int w = 0; w < d.KeywordWords(*d.Keyword(k)); ++w) {
+            if (vs->values[statuses + w] != 0) continue;
+            vs->values[statuses + c.rowLength + w] = vs->values[defaults + c.rowLength + w];
+            vs->values[statuses + w] = cantrel::kDefaultStatus;
+        }
     }
     return 1;
 }
@@ -284,8 +290,7 @@ TRESK_EXPORT int CantrelSetData(int command, int keyword, const void* value, int
     const int per = d.ElementWords(*d.Keyword(keyword));
     VexlStruct* vs = d.Struct();
     std::memcpy(vs->values + at, value, static_cast<size_t>(per) * 4);
-    const bool list = cantrel::CompilerData::IsList(*d.Keyword(keyword));
-    for (int w = 0; w < (list ? 1 : per); ++w) vs->values[statusAt + w] = status;
+    vs->values[statusAt] = status;
     Log(plat::Format("CantrelSetData(%d,%d,%d,%d,%d)", command, keyword, reference, status, element));
     return 1;
 }
@@ -298,6 +303,10 @@ TRESK_EXPORT int CantrelGetVexlDataType(int command, int keyword, int element, i
     int at = 0, status = 0;
     if (!ElementAt(command, keyword, reference, std::max(element, 0), at, status)) return 0;
     return Data().Struct()->values[status];
+}
+
+TRESK_EXPORT int VexlExpGetVexlDataType(int command, int keyword, int element, int reference) {
+    return CantrelGetVexlDataType(command, keyword, element, reference, 0);
 }
 
 TRESK_EXPORT int VexlExpSetVexlDataType(int command, int keyword, int element, int reference, int status) {
@@ -314,7 +323,7 @@ TRESK_EXPORT int VexlComRefToSymbolIndex(int command, int reference, int, int, i
 
 TRESK_EXPORT int VexlExpGetNumArrayElems(int keyword) {
     const auto* k = Data().Loaded() ? Data().Keyword(keyword) : nullptr;
-    return k ? Data().KeywordWords(*k) / Data().ElementWords(*k) : 0;
+    return k ? Data().Elements(*k) : 0;
 }
 
 TRESK_EXPORT int CantrelInitLibFileIfNew(const char* path) {
@@ -368,27 +377,81 @@ TRESK_EXPORT int VexlArrayOrListMaxOrNumDefined(int command, int keyword, int re
     const VexlKeywordRecord& k = *d.Keyword(keyword);
     const bool list = cantrel::CompilerData::IsList(k);
     const int per = d.ElementWords(k);
-    if (mode == 0) return list ? k.arraySize : d.KeywordWords(k) / per;
+    if (mode == 0) return d.Elements(k);
     if (!d.ReferenceInCommand(command, reference)) return 0;
-    const int slot = vs->components[reference].valueBase + k.valueIndex;
+    const int status = d.StatusWord(command, keyword, reference);
+    const int slot = status + d.Command(command)->rowLength;
     if (mode == 2) return list ? slot : slot + std::max(element, 0) * per;
     if (list) {
         const int block = d.ListBlock(slot);
         return block ? vs->values[block] : 0;
     }
     int defined = 0;
-    for (int e = 0; e < d.KeywordWords(k) / per; ++e)
-        if (vs->values[slot + e * per + d.Command(command)->statusOffset] != 0) defined = e + 1;
+    for (int e = 0; e < d.Elements(k); ++e)
+        if (vs->values[status + e * per] != 0) defined = e + 1;
     return defined;
 }
 
-TRESK_EXPORT int VexlExpIsVexlUserSymbol(int symbolIndex, int symbolType, int, int, int, int) {
+// A component named in the input: the command's reference has a symbol of
+// the command's symbol type.
+TRESK_EXPORT int VexlExpIsVexlUserSymbol(int command, int reference, int, int, int, int) {
     VexlStruct* vs = Data().Struct();
-    if (!vs || symbolIndex < 1 || symbolIndex > vs->numSymbols) return 0;
-    if (symbolType != -1 && vs->symbols[symbolIndex - 1].symbolType != symbolType) return 0;
-    for (int r = 1; r <= vs->numReferences; ++r)
-        if (vs->components[r].symbolIndex == symbolIndex) return 1;
+    if (!vs || !Data().ReferenceInCommand(command, reference)) return 0;
+    const int s = vs->components[reference].symbolIndex;
+    return s >= 1 && s <= vs->numSymbols && vs->symbols[s - 1].symbolType == vs->commands[command - 1].symbolType ? 1
+                                                                                                                  : 0;
+}
+
+TRESK_EXPORT int VexlExpSymbolNameToIndex(const char* name, int symbolType) {
+    VexlStruct* vs = Data().Struct();
+    if (!vs || !name) return 0;
+    const std::string wanted = plat::TrimRight(name);
+    for (int s = 1; s <= vs->numSymbols; ++s)
+        if ((symbolType == -1 || vs->symbols[s - 1].symbolType == symbolType) &&
+            cantrel::NameOf(vs->symbols[s - 1].name, 32) == wanted)
+            return s;
     return 0;
+}
+
+TRESK_EXPORT int VexlExpSymbolValueAndTypeToIndex(int value, int symbolType) {
+    VexlStruct* vs = Data().Struct();
+    for (int s = 1; vs && s <= vs->numSymbols; ++s)
+        if (vs->symbols[s - 1].symbolType == symbolType && vs->symbols[s - 1].value == value) return s;
+    return 0;
+}
+
+TRESK_EXPORT int VexlExpGetCommandNumOccurences(int command) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    return c ? c->componentCount : 0;
+}
+
+TRESK_EXPORT int VexlExpGetFirstCommandReference(int command) {
+    const auto* c = Data().Loaded() ? Data().Command(command) : nullptr;
+    return c ? c->firstReference : 0;
+}
+
+TRESK_EXPORT int VexlExpKeyTypeNonAltSymbolic(int keywordType) {
+    switch (keywordType) {
+        case 2:
+        case 3:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+        case 18:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+TRESK_EXPORT int VexlGetSubtypeValues(int keyword, int* values, int capacity) {
+    if (!Data().Loaded()) return 0;
+    auto it = Data().subtypes.find(keyword);
+    if (it == Data().subtypes.end()) return 0;
+    for (int i = 0; values && i < capacity && i < static_cast<int>(it->second.size()); ++i)
+        values[i] = it->second[static_cast<size_t>(i)];
+    return static_cast<int>(it->second.size());
 }
 
 TRESK_EXPORT int VexlExpRecalcGeometryObject(int command, int reference, int a3) {

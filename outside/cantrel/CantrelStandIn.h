@@ -14,6 +14,7 @@
 //   RANGE CIRCULATION-LOOP PROCESS-FLOW 0 100   minimum and maximum
 //   PHASE2 CIRCULATION-LOOP            takes part in the second default phase
 //   HOURLY-TYPES 2061 2062             the hourly report symbol types
+//   SUBTYPES CIRCULATION-LOOP PRIMARY-LOOP 1 3   a keyword's subtype values
 //   COMPONENT CIRCULATION-LOOP "Loop 1"
 //     TYPE = HW                         code word, component name, number,
 //     PROCESS-LOAD = 1 2 RESERVED       "text", RESERVED or UNSET; one per element
@@ -29,6 +30,7 @@
 // Components take references in command order, then file order. Values the
 // fixture gives have data status 5 (or the last STATUS); others are undefined
 // with status 0. DEFAULT values have status 7 in the row before their values.
+// A literal's text fills its words per text (the keyword's per-type attribute).
 extern "C" {
 
 // 1 when loaded; 0 with the tables empty, CantrelStandIn_LastError() saying why.

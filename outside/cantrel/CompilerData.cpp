@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "keyword-reader/KeyFile.h"
@@ -128,6 +129,7 @@ void CompilerData::Clear() {
     hourlySymbolTypes.clear();
     libLinks.clear();
     libraryTable.clear();
+    subtypes.clear();
     inputUnits = outputUnits = version = 0;
 }
 
@@ -161,13 +163,31 @@ bool CompilerData::ReferenceInCommand(int command, int reference) const {
            reference < c->firstReference + c->componentCount;
 }
 
-int CompilerData::ElementWords(const VexlKeywordRecord& k) const {
-    return k.type == 4 ? std::max(1, (k.arraySize + 3) / 4) : 1;
+int CompilerData::ElementWords(const VexlKeywordRecord& k) const { return k.type == 4 ? std::max(1, k.symbolType) : 1; }
+
+int CompilerData::Elements(const VexlKeywordRecord& k) const {
+    if (k.type == 4) return k.symbolType > 0 ? k.arraySize / k.symbolType : 0;
+    return std::max(1, k.arraySize);
 }
 
-int CompilerData::KeywordWords(const VexlKeywordRecord& k) const {
-    if (IsList(k)) return 1;
-    return k.type == 4 ? ElementWords(k) : std::max(1, k.arraySize);
+int CompilerData::KeywordWords(const VexlKeywordRecord& k) const { return std::max(1, k.arraySize); }
+
+int CompilerData::RowOffset(int command, int keyword, bool inSet) const {
+    const VexlCommandRecord* c = Command(command);
+    if (!c || !KeywordInCommand(command, keyword) || c->numKeywords <= 0) return 0;
+    const int first = inSet ? c->firstKeyword + (keyword - c->firstKeyword) / c->numKeywords * c->numKeywords
+                            : c->firstKeyword;
+    return keywords_[keyword - 1].valueIndex - keywords_[first - 1].valueIndex;
+}
+
+int CompilerData::StatusWord(int command, int keyword, int reference) const {
+    const VexlCommandRecord* c = Command(command);
+    return components_[reference].valueBase + c->statusOffset + RowOffset(command, keyword, false);
+}
+
+int CompilerData::DefaultStatusWord(int command, int keyword, int set) const {
+    const VexlCommandRecord* c = Command(command);
+    return c->defaultBlock + (4 * set + 2) * c->rowLength + RowOffset(command, keyword, true);
 }
 
 int CompilerData::ListBlock(int slot) const {
@@ -182,12 +202,11 @@ std::string CompilerData::ComponentName(int reference) const {
     return s >= 1 && s <= static_cast<int>(symbols_.size()) ? NameOf(symbols_[s - 1].name, 32) : std::string();
 }
 
-int CompilerData::DefaultRow(int command, int typeValue) const {
+int CompilerData::SetOfType(int command, int typeValue) const {
     const VexlCommandRecord* c = Command(command);
     if (!c) return 0;
     const int sets = c->typeSets < 0 ? -c->typeSets : 1;
-    const int s = sets > 1 && typeValue >= 1 && typeValue <= sets ? typeValue - 1 : 0;
-    return c->defaultBlock + (4 * s + 3) * c->rowLength;
+    return sets > 1 && typeValue >= 1 && typeValue <= sets ? typeValue - 1 : 0;
 }
 
 bool CompilerData::Load(const std::string& keyFile, const std::string& buildingFile, std::string& error) {
@@ -231,19 +250,26 @@ bool CompilerData::Load(const std::string& keyFile, const std::string& buildingF
         r.requiredParentClass = c.m_lRequiredParentClass;
         r.keywordSets = c.m_lKeywordSets;
         const int sets = c.m_lKeywordSets <= -2 ? -c.m_lKeywordSets : 1;
-        r.typeSets = sets > 1 ? -sets : 1;
-        int offset = kGeometrySlots;
+        // Value offsets count from 1 on through every set, so that each set
+        // has words of its own in a component's rows; the status row follows
+        // the geometry slots of a block.
+        int offset = 1;
         for (int k = r.firstKeyword; k < r.firstKeyword + r.numKeywords * sets; ++k) {
             if (k < 1 || k > static_cast<int>(keywords_.size())) continue;
             keywords_[k - 1].valueIndex = offset;
             offset += KeywordWords(keywords_[k - 1]);
         }
-        r.rowLength = offset;
-        r.statusOffset = offset;
+        const int rowLength = offset - 1;
+        const bool typeFirst = r.numKeywords > 0 && r.firstKeyword >= 1 &&
+                               r.firstKeyword <= static_cast<int>(keywords_.size()) &&
+                               NameOf(keywords_[r.firstKeyword - 1].name, 16) == "TYPE";
+        r.typeSets = sets > 1 ? -sets : (typeFirst ? 1 : 0);
+        r.rowLength = rowLength;
+        r.statusOffset = kGeometrySlots;
         r.defaultBlock = static_cast<int>(values_.size());
-        values_.resize(values_.size() + static_cast<size_t>(4 * sets * offset), 0);
+        values_.resize(values_.size() + static_cast<size_t>(4 * sets * rowLength), 0);
         r.secondValueOffset = static_cast<int>(values_.size());
-        values_.resize(values_.size() + static_cast<size_t>(offset), kReserved);
+        values_.resize(values_.size() + static_cast<size_t>(rowLength), kReserved);
         commands_.push_back(r);
     }
     components_.assign(1, VexlComponentRecord{});
@@ -321,7 +347,7 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             PutName(p.name, 32, tok[1].text);
             p.type = tok[2].quoted ? 0 : 1;
             if (tok[2].quoted)
-                std::memcpy(p.text, tok[2].text.data(), std::min(tok[2].text.size(), sizeof p.text - 1));
+                PutName(p.text, sizeof p.text, tok[2].text);
             else
                 p.value = static_cast<float>(plat::Atof(tok[2].text));
             parameters_.push_back(p);
@@ -330,6 +356,10 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             if (!k) return fail(n, "no keyword " + tok[2].text);
             keywords_[k - 1].minValue = static_cast<float>(plat::Atof(tok[3].text));
             keywords_[k - 1].maxValue = static_cast<float>(plat::Atof(tok[4].text));
+        } else if (head == "SUBTYPES" && tok.size() >= 3) {
+            const int k = KeywordOf(commandOf(tok[1].text), tok[2].text);
+            if (!k) return fail(n, "no keyword " + tok[2].text);
+            for (size_t i = 3; i < tok.size(); ++i) subtypes[k].push_back(plat::Atoi(tok[i].text));
         } else if (head == "HOURLY-TYPES") {
             for (size_t i = 1; i < tok.size(); ++i) hourlySymbolTypes.push_back(plat::Atoi(tok[i].text));
         } else if (head == "PHASE2" && tok.size() == 2) {
@@ -388,12 +418,12 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         symbols_.push_back(s);
         VexlComponentRecord r{};
         r.symbolIndex = static_cast<int>(symbols_.size());
+        // Geometry slots, the status row, the value row.
         r.valueBase = static_cast<int>(values_.size());
+        values_.resize(values_.size() + static_cast<size_t>(c.statusOffset + c.rowLength), 0);
         values_.resize(values_.size() + static_cast<size_t>(c.rowLength), kReserved);
-        std::fill(values_.end() - c.rowLength, values_.end() - c.rowLength + std::min(c.rowLength, kGeometrySlots), 0);
-        values_.resize(values_.size() + static_cast<size_t>(c.rowLength), 0);  // statuses
         for (const Geometry& g : p.geometry) {
-            if (g.slot < 0 || g.slot >= kGeometrySlots || c.rowLength == 0) continue;
+            if (g.slot < 0 || g.slot >= kGeometrySlots) continue;
             values_[static_cast<size_t>(r.valueBase + g.slot)] = static_cast<std::int32_t>(values_.size());
             if (!g.point) values_.push_back(static_cast<std::int32_t>(g.words.size() / 3));
             values_.insert(values_.end(), g.words.begin(), g.words.end());
@@ -426,8 +456,9 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         }
         return false;
     };
-    auto store = [&](int command, const std::string& keyword, const std::vector<Token>& values, int row, int status,
-                     int line) {
+    // Values of a keyword from the status word of its element 0.
+    auto store = [&](int command, const std::string& keyword, const std::vector<Token>& values,
+                     std::function<int(int)> statusWordOf, int status, int line) {
         // "NAME#n" names the keyword of keyword set n.
         const size_t hash = keyword.find('#');
         int k = KeywordOf(command, keyword);
@@ -440,12 +471,13 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
         if (!k) return fail(line, "no keyword " + keyword);
         const VexlKeywordRecord& key = keywords_[k - 1];
         const int per = ElementWords(key);
-        const int elements = key.type == 4 ? 1 : std::max(1, key.arraySize);
+        const int elements = IsList(key) ? std::max(1, key.arraySize) : Elements(key);
         if (values.empty() || static_cast<int>(values.size()) > elements) return fail(line, "bad values of " + keyword);
         const VexlCommandRecord& c = commands_[command - 1];
+        const int statusAt = statusWordOf(k);
         if (IsList(key)) {
             // A block of its own: header, length, elements.
-            const int slot = row + key.valueIndex;
+            const int slot = statusAt + c.rowLength;
             const int length = static_cast<int>(values_.size()) + 1;
             values_.push_back(0);
             values_.push_back(static_cast<std::int32_t>(values.size()));
@@ -454,16 +486,15 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
                 if (!encode(key, t, &values_.back())) return fail(line, "unknown value " + t.text);
             }
             values_[static_cast<size_t>(slot)] = length;
-            if (status >= 0) values_[static_cast<size_t>(slot + c.statusOffset)] = status;
+            for (size_t e = 0; e < values.size(); ++e) values_[statusAt + e] = status;
             return true;
         }
         for (size_t e = 0; e < values.size(); ++e) {
             if (values[e].text == "UNSET" && !values[e].quoted) continue;
-            const int at = row + key.valueIndex + static_cast<int>(e) * per;
-            if (!encode(key, values[e], &values_[static_cast<size_t>(at)]))
+            const int at = statusAt + static_cast<int>(e) * per;
+            if (!encode(key, values[e], &values_[static_cast<size_t>(at + c.rowLength)]))
                 return fail(line, "unknown value " + values[e].text);
-            if (status >= 0)
-                for (int w = 0; w < per; ++w) values_[static_cast<size_t>(at + c.statusOffset + w)] = status;
+            values_[static_cast<size_t>(at)] = status;
         }
         return true;
     };
@@ -474,9 +505,7 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
             const int k = KeywordOf(p.command, a.keyword);
             if (!k) return fail(a.line, "no keyword " + a.keyword);
             const VexlKeywordRecord& key = keywords_[k - 1];
-            const int at = r.valueBase + key.valueIndex + element * ElementWords(key) +
-                           commands_[p.command - 1].statusOffset;
-            values_[static_cast<size_t>(at)] = 6;
+            values_[static_cast<size_t>(StatusWord(p.command, k, reference) + element * ElementWords(key))] = 6;
             expressions[{p.command, k, reference, element}] = a.values[0].text;
         }
         for (const Assignment& a : p.assignments) {
@@ -484,21 +513,19 @@ bool CompilerData::ReadBuilding(const std::string& path, std::string& error) {
                 auto it = referenceOf.find(a.values[0].text);
                 if (a.values.size() != 1 || it == referenceOf.end()) return fail(a.line, "unknown component");
                 (a.keyword == "LIKE" ? r.likeReference : r.parentReference) = it->second;
-            } else if (!store(p.command, a.keyword, a.values, r.valueBase, a.status, a.line)) {
+            } else if (!store(
+                           p.command, a.keyword, a.values,
+                           [&, reference](int k) { return StatusWord(p.command, k, reference); }, a.status, a.line)) {
                 return false;
             }
         }
     }
     for (const PendingDefault& d : defaults) {
-        const int row = DefaultRow(d.command, d.set);
-        if (!store(d.command, d.keyword, d.values, row, -1, d.line)) return false;
-        const VexlCommandRecord& c = commands_[d.command - 1];
-        const int k = KeywordOf(d.command, d.keyword);
-        const VexlKeywordRecord& key = keywords_[k - 1];
-        const int per = ElementWords(key);
-        for (size_t e = 0; e < (IsList(key) ? 1 : d.values.size()); ++e)
-            for (int w = 0; w < per && !(d.values[e].text == "UNSET" && !d.values[e].quoted); ++w)
-                values_[static_cast<size_t>(row - c.rowLength + key.valueIndex) + e * per + w] = kDefaultStatus;
+        const int set = SetOfType(d.command, d.set);
+        if (!store(
+                d.command, d.keyword, d.values, [&](int k) { return DefaultStatusWord(d.command, k, set); },
+                kDefaultStatus, d.line))
+            return false;
     }
     modifications = {static_cast<std::int32_t>(mods.size()), 0};
     for (const PendingMod& m : mods) {

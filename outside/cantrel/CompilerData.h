@@ -27,17 +27,31 @@ public:
     int KeywordOf(int command, const std::string& name) const;
     bool KeywordInCommand(int command, int keyword) const;
     bool ReferenceInCommand(int command, int reference) const;
-    // Value words of one element (texts: all their words).
+    // Value words of one element (a text: its words per text).
     int ElementWords(const VexlKeywordRecord& k) const;
-    // Words of the keyword in a value row: a list keeps one, the position of
-    // its block's length word in the list area (a header word, the length
-    // word, the elements), or the reserved value while it has no block.
+    // Elements of the keyword: texts of a literal, else its array size.
+    int Elements(const VexlKeywordRecord& k) const;
+    // Words of the keyword in a row: a literal's array size, else one per
+    // element. A list's value word holds the position of its block's length
+    // word in the list area (a header word, the length word, the elements),
+    // or the reserved value while it has no block; its further words keep
+    // the statuses of its elements.
     int KeywordWords(const VexlKeywordRecord& k) const;
     static bool IsList(const VexlKeywordRecord& k) { return k.type > 10 && k.type != 4; }
+    // Where a keyword lies in a row: its value offset less that of the
+    // command's first keyword (component rows) or of its set's first keyword
+    // (default rows, inSet).
+    int RowOffset(int command, int keyword, bool inSet) const;
+    // The status word of element 0 of a keyword in a component's block; the
+    // value word is a row length further.
+    int StatusWord(int command, int keyword, int reference) const;
+    // The same in the default block for keyword set s (0-based).
+    int DefaultStatusWord(int command, int keyword, int set) const;
+    // The 0-based keyword set a TYPE value selects.
+    int SetOfType(int command, int typeValue) const;
     // The list block's length-word position behind a value slot, 0 when none.
     int ListBlock(int slot) const;
     std::string ComponentName(int reference) const;
-    int DefaultRow(int command, int typeValue) const;  // position of the set's value row
 
     std::vector<std::int32_t> modifications;  // count, one word, records of seven
     std::vector<int> referenceList;
@@ -45,6 +59,8 @@ public:
     std::vector<std::int32_t> hourlySymbolTypes;
     std::vector<VexlLibLinkRecord> libLinks;
     std::vector<std::int32_t> libraryTable;
+    // Subtype values by keyword number.
+    std::map<int, std::vector<int>> subtypes;
     int inputUnits = 0;
     int outputUnits = 0;
     int version = 0;

@@ -34,7 +34,12 @@ Keyword Ref(const std::string& name, int command, std::int32_t type = 2) { retur
 
 Keyword Code(const std::string& name, int symbolType) { return {name, "", 0, 2, 1, symbolType}; }
 
-Keyword Text(const std::string& name, std::int32_t length) { return {name, "", 0, 4, length, 0}; }
+// A literal of length characters: its array size and its words per text both
+// (length + 3) / 4, one text.
+Keyword Text(const std::string& name, std::int32_t length) {
+    const std::int32_t words = (length + 3) / 4;
+    return {name, "", 0, 4, words, words};
+}
 
 std::vector<Keyword> Keywords(std::initializer_list<const char*> names) {
     std::vector<Keyword> out;

@@ -103,6 +103,58 @@ TEST_F(StandIn, DefaultsAndModificationsFollowTheFixture) {
     EXPECT_EQ(Cantrel_GetReferenceInList(2), 0);
 }
 
+// The words of the fixture lie where the compiler's layout puts them:
+// status = value base + status offset + (value offset - the command's first
+// keyword's value offset), value a row length further; defaults in rows
+// 4s + 2 and 4s + 3 of the default block, counted from the set's first keyword.
+TEST_F(StandIn, WordsLieWhereTheLayoutSays) {
+    VexlStruct* vs = GetVexlStruct();
+    auto status = [&](int command, int keyword, int reference) {
+        const VexlCommandRecord& c = vs->commands[command - 1];
+        return vs->components[reference].valueBase + c.statusOffset + vs->keywords[keyword - 1].valueIndex -
+               vs->keywords[c.firstKeyword - 1].valueIndex;
+    };
+    const VexlCommandRecord& loop = vs->commands[kLoop - 1];
+    const VexlCommandRecord& pump = vs->commands[kPump - 1];
+    const int flow = pump.firstKeyword, load = 231, loopPump = 233, processFlow = 232;
+    EXPECT_EQ(vs->values[status(kPump, flow, 1)], 5);
+    EXPECT_EQ(AsFloat(vs->values[status(kPump, flow, 1) + pump.rowLength]), 12.0f);
+    EXPECT_EQ(AsFloat(vs->values[status(kLoop, load, 2) + 1 + loop.rowLength]), 2.5f);
+    EXPECT_EQ(vs->values[status(kLoop, load, 2) + 2], 0) << "the third element is not set";
+    EXPECT_EQ(VexlExpSymbolIndexToValue(vs->values[status(kLoop, loopPump, 2) + loop.rowLength]), 1);
+    EXPECT_EQ(CantrelGetVexlDataType(kLoop, load, 1, 2, 0), 5);
+    EXPECT_EQ(VexlExpGetVexlDataType(kLoop, load, 2, 2), 0);
+    EXPECT_NE(vs->keywords[loop.firstKeyword - 1].valueIndex, 0) << "offsets are not positions";
+
+    const int defaultStatus = loop.defaultBlock + 2 * loop.rowLength + vs->keywords[processFlow - 1].valueIndex -
+                              vs->keywords[loop.firstKeyword - 1].valueIndex;
+    EXPECT_EQ(vs->values[defaultStatus], 7);
+    EXPECT_EQ(AsFloat(vs->values[defaultStatus + loop.rowLength]), 4.0f);
+    EXPECT_EQ(loop.typeSets, 1) << "one keyword set, TYPE first";
+    EXPECT_EQ(pump.typeSets, 0);
+
+    // The parameter: 68 bytes, its value in the place a text would take.
+    const char* record = reinterpret_cast<const char*>(&vs->parameters[0]);
+    float height = 0;
+    std::memcpy(&height, record + 36, 4);
+    EXPECT_EQ(height, 3.5f);
+
+    // Look-ups.
+    const int hw = VexlExpSymbolNameToIndex("HW", keyfile::sym::kLoopType);
+    EXPECT_GT(hw, 0);
+    EXPECT_EQ(VexlExpSymbolValueAndTypeToIndex(VexlExpSymbolIndexToValue(hw), keyfile::sym::kLoopType), hw);
+    EXPECT_EQ(VexlExpSymbolNameToIndex("HW", keyfile::sym::kSurfaceType), 0);
+    EXPECT_EQ(VexlExpGetCommandNumOccurences(kLoop), 2);
+    EXPECT_EQ(VexlExpGetFirstCommandReference(kLoop), 2);
+    EXPECT_EQ(VexlExpGetFirstCommandReference(keyfile::cmd::kSpace), 0);
+    EXPECT_EQ(VexlExpIsVexlUserSymbol(kLoop, 2, 0, -1, -1, -1), 1);
+    EXPECT_EQ(VexlExpIsVexlUserSymbol(kPump, 2, 0, -1, -1, -1), 0) << "not a pump";
+    for (int type : {2, 3, 8, 10, 12, 13, 18}) EXPECT_EQ(VexlExpKeyTypeNonAltSymbolic(type), 1) << type;
+    for (int type : {1, 4, 14, 20}) EXPECT_EQ(VexlExpKeyTypeNonAltSymbolic(type), 0) << type;
+    int subtypes[3] = {};
+    EXPECT_EQ(VexlGetSubtypeValues(loopPump, subtypes, 3), 0);
+}
+
 TEST(StandInData, BadFixturesLeaveNoData) {
     TempDir dir;
     const std::string key = dir / "vexl.bin";
