@@ -1,5 +1,6 @@
 // The database calls over the module's one building, and the stand-in's control.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -162,8 +163,14 @@ int Nvx_SetDataString(long id, std::string& value, int flag, int a3, int mode, i
         if (!Enter(Call::SetDataString, id, 0, flag, a3, mode, objectIndex, a6, a7, a8, a9)) return 0;
         MarkOutputs(Call::SetDataString, 2u);
         const Value* v = Read(id, objectIndex);
-        if (!v || v->kind != kNvbText) return 0;
-        value = v->text;
+        if (!v || v->kind == kNvbObject) return 0;
+        if (v->kind == kNvbText) {
+            value = v->text;
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", v->real);
+            value = text;
+        }
         return 1;
     });
 }
