@@ -1,5 +1,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -17,18 +19,24 @@ bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// A database text with every control character as a blank: a line break in a
-// name or value would end the command early and let the rest of the text
-// stand as commands of its own.
-std::string Clean(std::string_view text, bool& mended) {
-    std::string out(text);
-    for (char& c : out) {
-        if (IsControl(c)) {
-            c = ' ';
+// Appends a database text with every control character as a blank: a line
+// break in a name or value would end the command early and let the rest of
+// the text stand as commands of its own. mended tells that one was found.
+std::string& AppendClean(std::string& out, std::string_view text, bool& mended) {
+    size_t start = out.size();
+    out.append(text);
+    for (size_t i = start; i < out.size(); ++i) {
+        if (IsControl(out[i])) {
+            out[i] = ' ';
             mended = true;
         }
     }
     return out;
+}
+
+std::string Clean(std::string_view text, bool& mended) {
+    std::string out;
+    return AppendClean(out, text, mended);
 }
 
 void ReportMendedValue(CVexlOutputFile& file, const char* keyword) {
@@ -38,41 +46,105 @@ void ReportMendedValue(CVexlOutputFile& file, const char* keyword) {
                      std::string(Text(keyword)).c_str()));
 }
 
-void ReportInvalidNumber(CVexlOutputFile& file, const char* keyword) {
-    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                            plat::Format("ERROR:  Invalid numeric value for keyword %s.", std::string(Text(keyword)).c_str()));
+void ReportMendedParameter(CVexlOutputFile& file, const std::string& name) {
+    ReportConversionMessage(
+        file.m_nAppendMessages, file.m_strMessageText,
+        plat::Format("Warning:  PARAMETER '%s' holds a control character, written as a blank.", name.c_str()));
 }
 
-void Put(CVexlOutputFile& file, const std::string& text) { file.Write(text, 0); }
+void ReportInvalidNumber(CVexlOutputFile& file, const std::string& keyword) {
+    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
+                            plat::Format("ERROR:  Invalid numeric value for keyword %s.", keyword.c_str()));
+}
 
-void PutKeyword(CVexlOutputFile& file, const char* keyword) {
-    Put(file, plat::Format("   %-16s = ", std::string(Text(keyword)).c_str()));
+// The file's line buffer, emptied: lines are put together there and written
+// whole, without an allocation per line.
+std::string& NewLine(CVexlOutputFile& file) {
+    file.m_strLine.clear();
+    return file.m_strLine;
+}
+
+// Appends "   %-16s = ": the keyword left-aligned in 16 columns (longer ones
+// whole).
+std::string& AppendKeywordPart(std::string& line, const char* keyword) {
+    std::string_view name = Text(keyword);
+    line.append("   ").append(name);
+    if (name.size() < 16) line.append(16 - name.size(), ' ');
+    return line.append(" = ");
+}
+
+// The text "%g" gives, without a pass through printf: numbers make most of
+// an input file.
+std::string_view FormatG(double value, char (&buffer)[32]) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
+}
+
+std::string_view FormatInt(int value, char (&buffer)[32]) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
 // The frame every list shares: the keyword part and "(", the element texts
-// wrapped before column 78 under the first element, a line break at the end.
+// (a blank, the value, "," or " )" after the last) wrapped before column 78
+// under the first element, a line break at the end. Each line goes to the
+// file whole; the column is the file's, as if each element had been written
+// on its own.
 class ListWriter {
 public:
-    ListWriter(CVexlOutputFile& file, const char* keyword, int count) : file_(file), count_(count < 0 ? 0 : count) {
-        PutKeyword(file_, keyword);
-        Put(file_, "(");
+    ListWriter(CVexlOutputFile& file, const char* keyword, int count)
+        : file_(file), count_(count < 0 ? 0 : count), line_(NewLine(file)), start_(file.m_nPos) {
+        AppendKeywordPart(line_, keyword) += '(';
     }
+    ~ListWriter() { file_.WriteLine(line_); }
+    ListWriter(const ListWriter&) = delete;
+    ListWriter& operator=(const ListWriter&) = delete;
+
     int Count() const { return count_; }
-    const char* Separator(int i) const { return i + 1 < count_ ? "," : " )"; }
-    void Element(const std::string& text) {
-        if (static_cast<int>(text.size()) + file_.m_nPos > kMaxLineColumn) {
-            file_.WriteNewLine();
-            Put(file_, std::string(kListIndent, ' '));
+    void Plain(int i, std::string_view value) { Element(i, " ", value, ""); }
+    void Marker(int i) { Element(i, " ", "&D", ""); }
+    // Quoted, control characters as blanks.
+    void Quoted(int i, std::string_view text, bool& mended) {
+        Element(i, " \"", text, "\"");
+        size_t end = line_.size() - Separator(i).size() - 1;
+        for (size_t k = end - text.size(); k < end; ++k) {
+            if (IsControl(line_[k])) {
+                line_[k] = ' ';
+                mended = true;
+            }
         }
-        Put(file_, text);
     }
-    void Marker(int i) { Element(std::string(" &D") + Separator(i)); }
-    void Quoted(int i, const std::string& text) { Element(" \"" + text + "\"" + Separator(i)); }
-    ~ListWriter() { file_.WriteNewLine(); }
+    void Symbol(int i, std::string_view text, bool& mended) {
+        Element(i, " ", text, "");
+        size_t end = line_.size() - Separator(i).size();
+        for (size_t k = end - text.size(); k < end; ++k) {
+            if (IsControl(line_[k])) {
+                line_[k] = ' ';
+                mended = true;
+            }
+        }
+    }
 
 private:
+    std::string_view Separator(int i) const { return i + 1 < count_ ? "," : " )"; }
+    void Element(int i, std::string_view open, std::string_view value, std::string_view close) {
+        std::string_view separator = Separator(i);
+        size_t length = open.size() + value.size() + close.size() + separator.size();
+        if (static_cast<int>(length + line_.size()) + start_ > kMaxLineColumn) {
+            file_.WriteLine(line_);
+            line_.assign(kListIndent, ' ');
+            start_ = 0;
+        }
+        size_t at = line_.size();
+        line_.resize(at + length);
+        char* out = line_.data() + at;
+        for (std::string_view piece : {open, value, close, separator}) out = std::copy(piece.begin(), piece.end(), out);
+    }
+
     CVexlOutputFile& file_;
     int count_;
+    std::string& line_;
+    int start_;  // the file's column where line_ begins
 };
 
 // Rounds to 0..5 decimals by adding 0.5 and truncating toward zero; the
@@ -87,26 +159,28 @@ float Rounded(float value, int rounding) {
     return static_cast<float>(truncated / factor);
 }
 
-int StringListCommon(CVexlOutputFile& file, const char* keyword, int count, int repeatMode, const char* defaultText,
-                     const std::string_view* values) {
+// The quoted-text lists; value(i) gives element i.
+template <typename Value>
+int WriteQuotedList(CVexlOutputFile& file, const char* keyword, int count, int repeatMode, const char* defaultText,
+                    Value value) {
     bool mended = false;
     {
         ListWriter list(file, keyword, count);
         for (int i = 0; i < list.Count(); ++i) {
-            std::string_view value = values[i];
+            std::string_view text = value(i);
             bool marker = false;
-            if (defaultText && value == defaultText) {
+            if (defaultText && text == defaultText) {
                 marker = true;
             } else if (i > 0) {
                 if (repeatMode == 1)
-                    marker = value == values[i - 1];
+                    marker = text == value(i - 1);
                 else if (repeatMode == 2)
-                    marker = (i == 6 || i == 7) ? value == values[i - 1] : value == values[0];
+                    marker = (i == 6 || i == 7) ? text == value(i - 1) : text == value(0);
             }
             if (marker)
                 list.Marker(i);
             else
-                list.Quoted(i, Clean(value, mended));
+                list.Quoted(i, text, mended);
         }
     }
     if (mended) ReportMendedValue(file, keyword);
@@ -134,23 +208,31 @@ void ReportConversionMessage(int appendMessages, std::string& messageText, const
 int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
                          std::string& messageText) {
     bool mended = false;
-    std::string commandText = Clean(Text(command), mended);
+    std::string& line = NewLine(file);
     if (!name) {
-        file.Write(commandText, 1);
+        AppendClean(line, Text(command), mended);
+        file.WriteLine(line);
         return 0;
     }
-    std::string nameText = Clean(Text(name), mended);
-    if (mended)
-        ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("Warning:  Simvra %s component name '%s' holds a control character, written as a blank.",
-                         commandText.c_str(), nameText.c_str()));
-    if (nameText.size() > static_cast<size_t>(kMaxComponentNameLength))
-        ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("ERROR:  Simvra %s component name '%s' exceeds the maximum of %d characters.",
-                         commandText.c_str(), nameText.c_str(), kMaxComponentNameLength));
-    file.Write(plat::Format("\"%s\" = %s", nameText.c_str(), commandText.c_str()), 1);
+    line += '"';
+    AppendClean(line, name, mended) += "\" = ";
+    size_t nameLength = line.size() - 5;
+    AppendClean(line, Text(command), mended);
+    if (mended || nameLength > static_cast<size_t>(kMaxComponentNameLength)) {
+        std::string nameText = line.substr(1, nameLength);
+        std::string commandText = line.substr(nameLength + 5);
+        if (mended)
+            ReportConversionMessage(
+                appendMessages, messageText,
+                plat::Format("Warning:  Simvra %s component name '%s' holds a control character, written as a blank.",
+                             commandText.c_str(), nameText.c_str()));
+        if (nameLength > static_cast<size_t>(kMaxComponentNameLength))
+            ReportConversionMessage(
+                appendMessages, messageText,
+                plat::Format("ERROR:  Simvra %s component name '%s' exceeds the maximum of %d characters.",
+                             commandText.c_str(), nameText.c_str(), kMaxComponentNameLength));
+    }
+    file.WriteLine(line);
     return 0;
 }
 
@@ -165,21 +247,20 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
     bool mended = false;
     const std::string rule = "$ " + std::string(64, '-');
     file.WriteNewLine();
-    file.Write(rule, 1);
-    file.Write(plat::Format("$ %s commands for %s component '%s'", Clean(Text(command), mended).c_str(),
-                            Clean(Text(wizardKind), mended).c_str(), Clean(Text(name), mended).c_str()),
-               1);
-    file.Write(rule, 1);
+    file.WriteLine(rule);
+    file.WriteLine(plat::Format("$ %s commands for %s component '%s'", Clean(Text(command), mended).c_str(),
+                            Clean(Text(wizardKind), mended).c_str(), Clean(Text(name), mended).c_str()));
+    file.WriteLine(rule);
 }
 
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     if (!std::isfinite(value)) {
-        ReportInvalidNumber(file, keyword);
+        ReportInvalidNumber(file, std::string(Text(keyword)));
         return 0;
     }
-    PutKeyword(file, keyword);
-    file.Write(plat::Format("%g", static_cast<double>(value)), 1);
+    char number[32];
+    file.WriteLine(AppendKeywordPart(NewLine(file), keyword).append(FormatG(value, number)));
     return 0;
 }
 
@@ -188,10 +269,11 @@ int WriteNumericListKeyword(CVexlOutputFile& file, const char* keyword, const fl
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) {
-            ReportInvalidNumber(file, keyword);
+            ReportInvalidNumber(file, std::string(Text(keyword)));
             return 0;
         }
     }
+    char number[32];
     ListWriter list(file, keyword, count);
     for (int i = 0; i < list.Count(); ++i) {
         float value = values[i];
@@ -200,7 +282,7 @@ int WriteNumericListKeyword(CVexlOutputFile& file, const char* keyword, const fl
         if (marker)
             list.Marker(i);
         else
-            list.Element(plat::Format(" %g%s", static_cast<double>(Rounded(value, rounding)), list.Separator(i)));
+            list.Plain(i, FormatG(Rounded(value, rounding), number));
     }
     return 0;
 }
@@ -208,25 +290,24 @@ int WriteNumericListKeyword(CVexlOutputFile& file, const char* keyword, const fl
 int WriteIntListKeyword(CVexlOutputFile& file, const char* keyword, const int* values, int count,
                         const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
+    char number[32];
     ListWriter list(file, keyword, count);
-    for (int i = 0; i < list.Count(); ++i) list.Element(plat::Format(" %d%s", values[i], list.Separator(i)));
+    for (int i = 0; i < list.Count(); ++i) list.Plain(i, FormatInt(values[i], number));
     return 0;
 }
 
 int WriteStringListKeyword(CVexlOutputFile& file, const char* keyword, const char* const* values, int count,
                            int repeatMode, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
-    std::vector<std::string_view> texts;
-    for (int i = 0; i < count; ++i) texts.push_back(Text(values[i]));
-    return StringListCommon(file, keyword, count, repeatMode, nullptr, texts.data());
+    return WriteQuotedList(file, keyword, count, repeatMode, nullptr, [values](int i) { return Text(values[i]); });
 }
 
 int WriteCStringListKeyword(CVexlOutputFile& file, const char* keyword, const std::vector<std::string>& values,
                             int count, int repeatMode, const ExcludedKeywords* excluded, const char* defaultText) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     if (count > static_cast<int>(values.size())) count = static_cast<int>(values.size());
-    std::vector<std::string_view> texts(values.begin(), values.begin() + (count > 0 ? count : 0));
-    return StringListCommon(file, keyword, count, repeatMode, defaultText, texts.data());
+    return WriteQuotedList(file, keyword, count, repeatMode, defaultText,
+                           [&values](int i) { return std::string_view(values[i]); });
 }
 
 int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std::vector<std::string>& values,
@@ -236,7 +317,7 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
     bool mended = false;
     {
         ListWriter list(file, keyword, count);
-        for (int i = 0; i < list.Count(); ++i) list.Element(" " + Clean(values[i], mended) + list.Separator(i));
+        for (int i = 0; i < list.Count(); ++i) list.Symbol(i, values[i], mended);
     }
     if (mended) ReportMendedValue(file, keyword);
     return 0;
@@ -245,15 +326,17 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
+    std::string_view text = Text(value);
+    std::string& line = AppendKeywordPart(NewLine(file), keyword);
+    if (file.m_nPos + static_cast<int>(line.size() + text.size()) + 2 > kMaxLineColumn) {
+        file.WriteLine(line);
+        line.clear();
+    }
     bool mended = false;
-    std::string text = Clean(Text(value), mended);
-    PutKeyword(file, keyword);
-    if (file.m_nPos + static_cast<int>(text.size()) + 2 > kMaxLineColumn) file.WriteNewLine();
-    if (quoting == 1)
-        text = "*" + text + "*";
-    else if (quoting == 2)
-        text = "\"" + text + "\"";
-    file.Write(text, 1);
+    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
+    line += mark;
+    AppendClean(line, text, mended) += mark;
+    file.WriteLine(line);
     if (mended) ReportMendedValue(file, keyword);
     return 0;
 }
@@ -261,9 +344,7 @@ int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* v
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     bool mended = false;
-    std::string text = Clean(Text(value), mended);
-    PutKeyword(file, keyword);
-    file.Write(text, 1);
+    file.WriteLine(AppendClean(AppendKeywordPart(NewLine(file), keyword), Text(value), mended));
     if (mended) ReportMendedValue(file, keyword);
     return 0;
 }
@@ -273,17 +354,14 @@ void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* v
     bool mended = false;
     std::string nameText = Clean(name, mended);
     std::string valueText = Clean(value, mended);
-    file.Write("PARAMETER", 1);
+    file.WriteLine("PARAMETER");
     if (nameText.size() + valueText.size() >= 64) {
-        file.Write(plat::Format("   \"%s\" =", nameText.c_str()), 1);
-        file.Write(plat::Format("      \"%s\"  ..", valueText.c_str()), 1);
+        file.WriteLine("   \"" + nameText + "\" =");
+        file.WriteLine("      \"" + valueText + "\"  ..");
     } else {
-        file.Write(plat::Format("   \"%s\" = \"%s\"  ..", nameText.c_str(), valueText.c_str()), 1);
+        file.WriteLine("   \"" + nameText + "\" = \"" + valueText + "\"  ..");
     }
-    if (mended)
-        ReportConversionMessage(
-            file.m_nAppendMessages, file.m_strMessageText,
-            plat::Format("Warning:  PARAMETER '%s' holds a control character, written as a blank.", nameText.c_str()));
+    if (mended) ReportMendedParameter(file, nameText);
 }
 
 void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value) {
@@ -291,15 +369,13 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
     bool mended = false;
     std::string nameText = Clean(name, mended);
     if (!std::isfinite(value)) {
-        ReportInvalidNumber(file, nameText.c_str());
+        ReportInvalidNumber(file, nameText);
         return;
     }
-    file.Write("PARAMETER", 1);
-    file.Write(plat::Format("   \"%s\" = %g  ..", nameText.c_str(), static_cast<double>(value)), 1);
-    if (mended)
-        ReportConversionMessage(
-            file.m_nAppendMessages, file.m_strMessageText,
-            plat::Format("Warning:  PARAMETER '%s' holds a control character, written as a blank.", nameText.c_str()));
+    char number[32];
+    file.WriteLine("PARAMETER");
+    file.WriteLine("   \"" + nameText + "\" = " + std::string(FormatG(value, number)) + "  ..");
+    if (mended) ReportMendedParameter(file, nameText);
 }
 
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword) {

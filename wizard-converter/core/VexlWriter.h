@@ -17,6 +17,8 @@ public:
 
     int m_nAppendMessages;
     std::string& m_strMessageText;
+    // Where the writers put a line together before they write it.
+    std::string m_strLine;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.

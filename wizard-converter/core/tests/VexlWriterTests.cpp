@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/VexlWriter.h"
 
@@ -205,6 +206,21 @@ TEST(ConversionMessages, AppendZeroShowsABoxAndKeepsTheText) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "ERROR:  shown");
     EXPECT_EQ(shown[0].type & MB_TYPEMASK, MB_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers go into the file as "%g" writes them, whatever their size.
+TEST_F(Writer, NumbersAreWrittenAsPrintfG) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 1e-5f, 1.5e-5f, 123456.0f, 1234567.0f, 999999.5f,
+                                 3.0e38f, -2.5e-38f, 1e-45f, 0.0001f, 100000.0f, 65536.25f};
+    for (int i = 1; i < 2000; ++i) values.push_back(static_cast<float>(i) * 0.37f - 300.0f);
+    for (float value : values) {
+        std::string bytes = Write([&](CVexlOutputFile& f) { WriteNumericKeyword(f, "K", value, nullptr); });
+        EXPECT_EQ(bytes, "   K                = " + plat::Format("%g", static_cast<double>(value)) + "\r\n");
+    }
 }
 
 }  // namespace
