@@ -1,7 +1,14 @@
 #include "wizard-converter/core/Holidays.h"
 
+#include <vector>
+
+#include "outside/interfaces/Norvik.h"
 #include "platform/Messages.h"
+#include "platform/StringUtil.h"
 #include "result-reader/Ostrel.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
 
 namespace {
 
@@ -19,6 +26,15 @@ constexpr MonthDay kEaster[kLastEasterYear - kFirstEasterYear + 1] = {
     {4, 24}, {4, 8}, {3, 31}, {4, 20}, {4, 5}, {3, 27}, {4, 16}, {4, 1}, {4, 21}, {4, 12},   // 2011-2020
     {4, 4}, {4, 17}, {4, 9}, {3, 31}, {4, 20}, {4, 5}, {3, 28}, {4, 16}, {4, 1}, {4, 21},    // 2021-2030
 };
+
+constexpr int kUserEntered = 7;
+
+// The type record of HolidayChecked when MainWiz has an object; else null.
+const NvbPropertyType* HolidayCheckedType() {
+    if (Nvx_GetNumObjects(WizardDatabaseIDs.MainWiz, 0, 0) < 1) return nullptr;
+    int error = 0;
+    return Nvx_GetPropertyTypeFromDBID(WizardDatabaseIDs.MainWiz_HolidayChecked, error);
+}
 
 constexpr int kSunday = 1, kMonday = 2, kThursday = 5, kSaturday = 7;
 
@@ -91,4 +107,39 @@ int GetHolidayMonthDay(std::int16_t& month, std::int16_t& day, int year, int ind
     }
     day = GetHolidayDay(index, year);
     return 1;
+}
+
+bool HasUserHolidays() {
+    const NvbPropertyType* type = HolidayCheckedType();
+    if (!type) return false;
+    for (int i = 0; i < type->m_iNumValues; ++i)
+        if (Nvx_GetBDDataStatus(WizardDatabaseIDs.MainWiz_HolidayChecked + i, -1, 0, 0) == kUserEntered) return true;
+    return false;
+}
+
+void WriteHolidays(CVexlOutputFile& file, int year) {
+    const NvbPropertyType* type = HolidayCheckedType();
+    if (!type) return;
+    std::vector<std::int16_t> months, days;
+    for (int i = 0; i < type->m_iNumValues; ++i) {
+        int checked = 0;
+        if (!ReadWizardInt(WizardDatabaseIDs.MainWiz_HolidayChecked + i, checked) || checked <= 0) continue;
+        if (i == kEasterHoliday && !EasterKnown(year)) continue;
+        std::int16_t month = 0, day = 0;
+        GetHolidayMonthDay(month, day, year, i);
+        // A holiday observed on the date of the one before is written once.
+        if (!months.empty() && months.back() == month && days.back() == day) continue;
+        months.push_back(month);
+        days.push_back(day);
+    }
+    if (months.empty()) {
+        WriteSymbolKeyword(file, "TYPE", "NONE", nullptr);
+        return;
+    }
+    WriteSymbolKeyword(file, "TYPE", "ALTERNATE", nullptr);
+    for (const auto* list : {&months, &days}) {
+        file.Write(list == &months ? "   MONTHS = (" : "   DAYS = (", 1);
+        for (std::int16_t v : *list) file.Write(plat::Format("      %d", v), 1);
+        file.Write("   )", 1);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class CInputTextFile;
+class CVexlOutputFile;
 
 // The holidays a building observes: 20 holidays with a month each and a rule
 // for the day (holiday 6, Easter Sunday, has its month per year, known for
@@ -23,4 +23,4 @@ std::int16_t GetHolidayDay(int index, int year);
 int GetHolidayMonthDay(std::int16_t& month, std::int16_t& day, int year, int index);
 
 // The keywords of the HOLIDAYS command for the ticked holidays of year.
-void WriteHolidays(CInputTextFile& file, int year);
+void WriteHolidays(CVexlOutputFile& file, int year);
