@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Names of the components the converter writes: at most 32 characters, with
 // the affixes a shell or HVAC component asks for and the project-wide ones.
@@ -30,3 +31,35 @@ void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* 
                                     int useSuffix);
 // The characters suffixes will add: the project-wide suffix and the record's.
 int GetNameSuffixLength(const CNamePrefixSuffix* affixes);
+
+// What a space or zone name reads of its zone record.
+struct ZoneNameRecord {
+    int objectIndex = -1;  // the object its custom names are read under
+    double angle = 0.0;    // radians
+};
+
+// Builds a space or zone name and its tag (the name piece without its closing
+// parenthesis, which surface names continue): " (floor.number" with
+// plainNumbering, " (floor.<orientation>number" for a perimeter zone (facing
+// the record's angle less 180 degrees and orientationOffset), else
+// " (floor.Cnumber". The affixes go on; with customName 1 a custom name the
+// user gave this space or zone ("Spc", "Zn", "Plnm", "Pl Zn"; zoneGroup
+// negative below grade) replaces the whole name.
+void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
+                  const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
+                  float orientationOffset, int customName, int zoneGroup);
+
+// The custom names handed out in this conversion, each with the key of the
+// space or zone that got it.
+struct CustomZoneNameRegistry {
+    std::vector<std::string> names;
+    std::vector<int> keys;
+};
+extern CustomZoneNameRegistry CustomZoneNames;
+
+void ResetCustomZoneNames();
+// -1: not handed out; 0: handed out to key; 1: handed out to another key.
+int FindCustomZoneName(const std::string& name, int key);
+// Element magnitude - 1 of the custom-name property for the record's object:
+// true when it was read and no other key holds it yet; name is then that.
+bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, int magnitude, int propertyId);
