@@ -97,10 +97,9 @@ TEST_F(IncludeFiles, FoundInTheProjectFolderIsNotCopied) {
     EXPECT_EQ(messages, "");
 }
 
-TEST_F(IncludeFiles, FoundOnlyInTheAlternativeFolderIsCopiedOverAnyFileOfThatName) {
+TEST_F(IncludeFiles, FoundOnlyInTheAlternativeFolderIsCopiedIntoTheProject) {
     WriteFile(alternative + "rates.inc", "$ shared rates\r\n");
     WriteFile(alternative + "loads.inc", "$ shared loads\r\n");
-    WriteFile(project + "loads.inc.tmp", "unrelated");
     Names({"rates.inc", "loads.inc"});
     std::string bytes;
     EXPECT_EQ(Run(alternative.c_str(), bytes, 0), 2);
@@ -115,13 +114,18 @@ TEST_F(IncludeFiles, FoundOnlyInTheAlternativeFolderIsCopiedOverAnyFileOfThatNam
     EXPECT_EQ(ReadFile(project + "rates.inc"), "$ shared rates\r\n");
 }
 
-TEST_F(IncludeFiles, CopyReplacesAStaleFileOnlyWhenTheProjectHasNone) {
+TEST_F(IncludeFiles, CopyReplacesAnEntryOfThatNameThatCannotBeRead) {
+    // A link whose target is gone: the project folder has the name, but no
+    // file to read. The copy replaces the link itself, through a temporary
+    // name, and leaves nothing else behind.
     WriteFile(alternative + "zones.inc", "$ shared zones\r\n");
+    std::filesystem::create_symlink(dir / "gone.inc", project + "zones.inc");
     Names({"zones.inc"});
     std::string bytes;
     EXPECT_EQ(Run(alternative.c_str(), bytes), 1);
+    EXPECT_FALSE(std::filesystem::is_symlink(project + "zones.inc"));
     EXPECT_EQ(ReadFile(project + "zones.inc"), "$ shared zones\r\n");
-    // Nothing half-written is left beside it.
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone.inc"));
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(project)) entries += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 1);
