@@ -29,8 +29,9 @@ NVX_NORVIK_MEMBER const NvbPropertyType* Nvx_GetPropertyTypeFromDBID(long id, in
 // --- Reads (despite their names) ---
 // Each answers nonzero when the object holds a value for the id and stores it
 // in the output; 0 leaves the output as the caller preset it. Integer and
-// float reads convert between the two numeric kinds; a text read answers only
-// a text value, an object read only a reference.
+// float reads convert between the two numeric kinds; a text read answers a
+// text, or a number as its "%g" text (a code read both ways); an object read
+// answers only a reference.
 // (id, out, 0, -1 or 0, object index, 0, 0)
 NVX_NORVIK_MEMBER int Nvx_SetDataInteger(long id, long& value, long defaultValue, int mode, int objectIndex, int, int);
 // mode 1 asks for unit conversion; the stand-in keeps one unit system.

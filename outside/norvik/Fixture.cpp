@@ -140,6 +140,7 @@ struct PendingRef {
     std::string where;
     long id;
     int object;
+    int status;
     std::string component;
     std::string name;
 };
@@ -180,7 +181,11 @@ public:
             if (comp < 1) throw FixtureError{r.where + ": unknown component " + r.component + " in a reference", true};
             const int index = m_Store->FindByName(comp, r.name);
             if (index < 0) throw FixtureError{r.where + ": no " + r.component + " object \"" + r.name + "\"", true};
-            m_Store->Put(r.id, r.object).object = m_Store->Object(comp, index);
+            Value v;
+            v.kind = kNvbObject;
+            v.object = m_Store->Object(comp, index);
+            v.status = r.status;
+            m_Store->Set(r.id, r.object, std::move(v));
         }
         return std::move(m_Store);
     }
@@ -328,7 +333,7 @@ private:
             const NvbPropertyType* type = nullptr;
             int element = 0;
             const long id = PropertyElement(t[1].text, f, type, element);
-            Value* v = const_cast<Value*>(m_Store->Find(id + element, f.index));
+            Value* v = m_Store->Mutable(id + element, f.index);
             if (!v) throw FixtureError{"MARK of a value not given above"};
             v->markB = Integer(t[2], "b");
             v->markC = Integer(t[3], "c");
@@ -414,7 +419,7 @@ private:
                 break;
             case kNvbObject:
                 if (tok.kind != Token::Ref) throw WrongType(type, "a reference @Component:\"name\"", tok);
-                m_Refs.push_back({where, elementId, f.index, tok.refComponent, tok.text});
+                m_Refs.push_back({where, elementId, f.index, status, tok.refComponent, tok.text});
                 break;
             case kNvbInteger: {
                 if (tok.kind != Token::Word || !(ParseLong(tok.text, v.integer) || ParseDate(tok.text, v.integer)))
@@ -427,7 +432,7 @@ private:
                 v.integer = static_cast<long>(v.real);
                 break;
             }
-            m_Store->Put(elementId, f.index) = std::move(v);
+            if (type->m_iType != kNvbObject) m_Store->Set(elementId, f.index, std::move(v));
         }
     }
 

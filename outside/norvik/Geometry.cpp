@@ -142,15 +142,17 @@ bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* sh
     p = CNvbSkylightPlacement();
     std::vector<SkylightSpec> sky = shell.skylights;
     std::stable_sort(sky.begin(), sky.end(), [](const auto& a, const auto& b) { return a.space < b.space; });
-    int spaces = shifted ? static_cast<int>(shifted->size()) - (shifted->size() > 1 ? 1 : 0) : 0;
+    // Spaces are numbered from 1 floor after floor over the polygons of one
+    // floor (the footprint, first in a list of several, is no space).
+    const int perFloor = shifted ? static_cast<int>(shifted->size()) - (shifted->size() > 1 ? 1 : 0) : 0;
+    int spaces = perFloor;
     for (const auto& s : sky) spaces = std::max(spaces, s.space);
     p.m_SpaceCount.assign(spaces, 0);
     p.m_SpaceFirst.assign(spaces, 0);
     auto hundredths = [](double v) { return static_cast<std::uint32_t>(std::lround(std::max(0.0, v) * 100.0)); };
     auto origin = [&](int space, bool x) {
-        // The spaces list holds the footprint first when it has several.
-        const std::size_t i = shifted && shifted->size() > 1 ? space : space - 1;
-        if (!shifted || i >= shifted->size()) return 0.0;
+        if (perFloor < 1) return 0.0;
+        const std::size_t i = (space - 1) % perFloor + (shifted->size() > 1 ? 1 : 0);
         return x ? (*shifted)[i]->m_dOriginX : (*shifted)[i]->m_dOriginY;
     };
     const std::size_t perSpace = perSkylight ? 0 : static_cast<std::size_t>(spaces);

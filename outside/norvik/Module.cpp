@@ -60,9 +60,6 @@ void Module::ResetRecords() {
     logLines.clear();
 }
 
-Module& TheModule() {
-    static Module module;
-    return module;
-}
+Module g_module;
 
 }  // namespace norvik

@@ -55,6 +55,8 @@ struct Module {
     void ResetRecords();
 };
 
-Module& TheModule();
+// The one module state, built when the library loads.
+extern Module g_module;
+inline Module& TheModule() { return g_module; }
 
 }  // namespace norvik

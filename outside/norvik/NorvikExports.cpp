@@ -1,5 +1,6 @@
 // The database calls over the module's one building, and the stand-in's control.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -20,7 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Counts the call, keeps its arguments and answers whether it may go on.
 template <typename... A>
-bool Enter(Call c, A... args) {
+inline bool Enter(Call c, A... args) {
     auto& m = TheModule();
     const int i = static_cast<int>(c);
     ++m.count[i];
@@ -45,8 +46,8 @@ norvik::Store& TheStore() { return *TheModule().store; }
 
 // The value of an id for an object (-1 the active one of the id's
 // component); null when absent.
-const Value* Read(long id, int objectIndex) {
-    auto& store = TheStore();
+inline const Value* Read(long id, int objectIndex) {
+    const norvik::Store& store = *norvik::g_module.store;
     const NvbPropertyType* type = store.Table().TypeOf(id);
     if (!type) return nullptr;
     const int object = store.Resolve(type->m_lComponentID, objectIndex);
@@ -149,9 +150,13 @@ int Nvx_SetDataFloat(long id, float& value, float defaultValue, int mode, int ob
     return plat::NoThrow(0, [&] {
         if (!Enter(Call::SetDataFloat, id, 0, defaultValue, mode, objectIndex, a5, a6)) return 0;
         MarkOutputs(Call::SetDataFloat, 2u);
-        const Value* v = Read(id, objectIndex);
-        if (!v || (v->kind != kNvbInteger && v->kind != kNvbFloat)) return 0;
-        value = static_cast<float>(v->real);
+        const norvik::Store& store = *norvik::g_module.store;
+        const NvbPropertyType* type = store.Table().TypeOf(id);
+        if (!type) return 0;
+        const int object = store.Resolve(type->m_lComponentID, objectIndex);
+        double number = 0.0;
+        if (object < 0 || !store.FindNumber(id, object, number)) return 0;
+        value = static_cast<float>(number);
         return 1;
     });
 }
@@ -162,8 +167,14 @@ int Nvx_SetDataString(long id, std::string& value, int flag, int a3, int mode, i
         if (!Enter(Call::SetDataString, id, 0, flag, a3, mode, objectIndex, a6, a7, a8, a9)) return 0;
         MarkOutputs(Call::SetDataString, 2u);
         const Value* v = Read(id, objectIndex);
-        if (!v || v->kind != kNvbText) return 0;
-        value = v->text;
+        if (!v || v->kind == kNvbObject) return 0;
+        if (v->kind == kNvbText) {
+            value = v->text;
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", v->real);
+            value = text;
+        }
         return 1;
     });
 }
@@ -314,7 +325,7 @@ int Nvx_SetBDData(long id, int dataKind, const char* text, int a3, int objectInd
         v.kind = kNvbText;
         v.text = text;
         v.status = status;
-        store.Put(id, object) = std::move(v);
+        store.Set(id, object, std::move(v));
         TheModule().writeBacks += ElementName(id) + " " + std::to_string(object) + " " + std::to_string(status) +
                                   " \"" + text + "\"\n";
         return 1;

@@ -61,4 +61,48 @@ int Store::ChildIndex(long parentComponentId, int parentIndex, long childCompone
     return -1;
 }
 
+void Store::Set(long id, int objectIndex, Value v) {
+    if (2 * (m_Used + 1) > m_Slots.size()) Grow();
+    const std::uint64_t key = Key(id, objectIndex);
+    std::size_t i = Hash(key);
+    while (m_Slots[i].key != key && m_Slots[i].key != kEmpty) i = (i + 1) & m_Mask;
+    Slot& s = m_Slots[i];
+    if (s.key == kEmpty) ++m_Used;
+    s.key = key;
+    s.numeric = v.kind == kNvbInteger || v.kind == kNvbFloat;
+    s.number = v.real;
+    if (s.value < 0) {
+        s.value = static_cast<int>(m_Values.size());
+        m_Values.push_back(std::move(v));
+    } else {
+        m_Values[s.value] = std::move(v);
+    }
+}
+
+bool Store::Erase(long id, int objectIndex) {
+    if (m_Slots.empty()) return false;
+    const std::uint64_t key = Key(id, objectIndex);
+    for (std::size_t i = Hash(key);; i = (i + 1) & m_Mask) {
+        Slot& s = m_Slots[i];
+        if (s.key == key) {
+            const bool held = s.value >= 0;
+            s.value = -1;  // the slot stays, so that probes pass it
+            return held;
+        }
+        if (s.key == kEmpty) return false;
+    }
+}
+
+void Store::Grow() {
+    std::vector<Slot> old = std::move(m_Slots);
+    m_Slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{kEmpty, -1, 0, 0.0});
+    m_Mask = m_Slots.size() - 1;
+    for (const Slot& s : old) {
+        if (s.key == kEmpty) continue;
+        std::size_t i = Hash(s.key);
+        while (m_Slots[i].key != kEmpty) i = (i + 1) & m_Mask;
+        m_Slots[i] = s;
+    }
+}
+
 }  // namespace norvik

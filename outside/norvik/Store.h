@@ -4,7 +4,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "outside/interfaces/NorvikRecords.h"
@@ -88,12 +87,32 @@ public:
 
     // The value of an id for an object index already resolved; null when absent.
     const Value* Find(long id, int objectIndex) const {
-        auto it = m_Values.find(Key(id, objectIndex));
-        return it == m_Values.end() ? nullptr : &it->second;
+        if (m_Slots.empty()) return nullptr;
+        const std::uint64_t key = Key(id, objectIndex);
+        for (std::size_t i = Hash(key);; i = (i + 1) & m_Mask) {
+            const Slot& s = m_Slots[i];
+            if (s.key == key) return s.value < 0 ? nullptr : &m_Values[s.value];
+            if (s.key == kEmpty) return nullptr;
+        }
     }
-    Value& Put(long id, int objectIndex) { return m_Values[Key(id, objectIndex)]; }
-    bool Erase(long id, int objectIndex) { return m_Values.erase(Key(id, objectIndex)) > 0; }
-    std::size_t NumValues() const { return m_Values.size(); }
+    // A number of an id for an object index already resolved: false when
+    // absent or not a number. It reads the probe table alone.
+    bool FindNumber(long id, int objectIndex, double& number) const {
+        if (m_Slots.empty()) return false;
+        const std::uint64_t key = Key(id, objectIndex);
+        for (std::size_t i = Hash(key);; i = (i + 1) & m_Mask) {
+            const Slot& s = m_Slots[i];
+            if (s.key == key) {
+                number = s.number;
+                return s.value >= 0 && s.numeric;
+            }
+            if (s.key == kEmpty) return false;
+        }
+    }
+    void Set(long id, int objectIndex, Value v);
+    // Changes a value held; null when absent.
+    Value* Mutable(long id, int objectIndex) { return const_cast<Value*>(Find(id, objectIndex)); }
+    bool Erase(long id, int objectIndex);
 
     static std::uint64_t Key(long id, int objectIndex) {
         return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(objectIndex);
@@ -119,9 +138,26 @@ private:
         int active = -1;
     };
 
+    // Values live in one vector, found through an open-addressing table of
+    // keys (linear probing, at most half full): a read is one probe or two.
+    struct Slot {
+        std::uint64_t key;
+        int value;    // position in m_Values; -1 once erased
+        int numeric;  // the value is an int or a float, which number holds
+        double number;
+    };
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    std::size_t Hash(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask;
+    }
+    void Grow();
+
     const PropertyTable* m_Table;
     std::vector<Component> m_Components;
-    std::unordered_map<std::uint64_t, Value> m_Values;
+    std::vector<Slot> m_Slots;
+    std::size_t m_Mask = 0;
+    std::size_t m_Used = 0;
+    std::vector<Value> m_Values;
 };
 
 }  // namespace norvik

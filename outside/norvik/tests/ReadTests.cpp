@@ -34,6 +34,9 @@ TEST_F(NorvikReads, EveryValueKindReadsBackWithItsStatus) {
     EXPECT_EQ(7, Nvx_GetBDDataStatus(Id("MainWiz", "AnalysisYear"), -1, 0, 0));
     EXPECT_NE(7, Nvx_GetBDDataStatus(Id("MainWiz", "HolidayChecked") + 2, -1, 0, 0));
     EXPECT_EQ(0, Nvx_GetBDDataStatus(Id("MainWiz", "HolidayChecked"), -1, 0, 0));
+    // A number read as a text answers its text.
+    EXPECT_EQ(1, Nvx_SetDataString(Id("ShellWiz", "BldgAzimuth"), s, 1, 0, -1, -1, 0, 0, 0, 0));
+    EXPECT_EQ("15.5", s);
     // A reference carries its component.
     ASSERT_EQ(1, Nvx_SetDataObject(Id("ShellWiz", "GroundZnGrp"), o, -1, -1, 0, 0));
     ASSERT_NE(nullptr, o);
@@ -54,7 +57,7 @@ TEST_F(NorvikReads, AnUnsetOrMistypedReadKeepsTheCallersPreset) {
     NvbObject* o = reinterpret_cast<NvbObject*>(&i);
     EXPECT_EQ(0, Nvx_SetDataInteger(Id("MainWiz", "HolidayChecked"), i, 0, -1, -1, 0, 0));
     EXPECT_EQ(0, Nvx_SetDataFloat(Id("ShellWiz", "FlrToFlr"), f, 0, -1, -1, 0, 0));
-    EXPECT_EQ(0, Nvx_SetDataString(Id("ShellWiz", "BldgAzimuth"), s, 1, 0, -1, -1, 0, 0, 0, 0));
+    EXPECT_EQ(0, Nvx_SetDataString(Id("ShellWiz", "GroundZnGrp"), s, 1, 0, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ(0, Nvx_SetDataObject(Id("ShellWiz", "Name"), o, -1, -1, 0, 0));
     EXPECT_EQ(0, Nvx_SetDataFloat(0, f, 0, -1, -1, 0, 0));                      // no id
     EXPECT_EQ(0, Nvx_SetDataFloat(Id("ShellWiz", "BldgAzimuth"), f, 0, -1, 7, 0, 0));  // no object 7
