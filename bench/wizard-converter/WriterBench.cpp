@@ -1,7 +1,8 @@
 // The writer core writing an input file of about 12 MB of mixed commands
 // (banners, headers, numeric, text and symbol keywords, numeric, integer and
 // text lists, terminators) beside std::ofstream writing the same lines with
-// CR LF, both in every round. Aim: at most 3 times the plain write.
+// CR LF, both in every round. Aim: at most 3 times the plain write. The same
+// lines written through the text file alone show its share.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -79,6 +80,15 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
     if (!out) std::abort();
 }
 
+// The same lines through the text file alone: its share of the writer's time.
+void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::string messages;
+    CVexlOutputFile file(1, messages);
+    if (!file.Open(path, 3)) std::abort();
+    for (const std::string& line : lines) file.WriteLine(line);
+    file.Close();
+}
+
 double Seconds(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
     work();
@@ -95,14 +105,17 @@ double Median(std::vector<double> values) {
 void Ratio(benchmark::State& state) {
     const std::vector<std::string> lines = ReferenceLines();
     const std::string core = Folder() + "/core.inp", plain = Folder() + "/plain.inp";
-    std::vector<double> coreTimes, plainTimes;
+    const std::string text = Folder() + "/text.inp";
+    std::vector<double> coreTimes, plainTimes, textTimes;
     for (auto _ : state) {
         coreTimes.push_back(Seconds([&] { WriteMixed(core); }));
         plainTimes.push_back(Seconds([&] { WriteLines(plain, lines); }));
+        textTimes.push_back(Seconds([&] { WriteTextFile(text, lines); }));
     }
     if (std::filesystem::file_size(core) != std::filesystem::file_size(plain)) std::abort();
     state.counters["core_ms"] = Median(coreTimes) * 1000;
     state.counters["ofstream_ms"] = Median(plainTimes) * 1000;
+    state.counters["textfile_ms"] = Median(textTimes) * 1000;
     state.counters["ratio"] = Median(coreTimes) / Median(plainTimes);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(core)) / 1e6;
 }
