@@ -1,6 +1,7 @@
 #include "wizard-converter/core/UserInputs.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/InputTextFile.h"
 #include "outside/interfaces/Norvik.h"
@@ -114,23 +115,34 @@ void WriteVexlMacros(CVexlOutputFile& file, std::string& messageText, int append
                                              Ids().MainWiz_VexlMacro_Type));
         return;
     }
+    std::vector<VexlMacro> macros(static_cast<std::size_t>(std::max(type->m_iNumValues, 0)));
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+        const int element = static_cast<int>(i);
+        VexlMacro& m = macros[i];
+        if (!ReadWizardString(Ids().MainWiz_VexlMacro_Type + element, m.type) ||
+            !ReadWizardString(Ids().MainWiz_VexlMacro_Name + element, m.name) ||
+            !ReadWizardString(Ids().MainWiz_VexlMacro_Value + element, m.value))
+            m = VexlMacro{};
+    }
+    WriteVexlMacroLines(file, macros, messageText, appendMessages);
+}
+
+void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros, std::string& messageText,
+                         int appendMessages) {
     int written = 0;
-    for (int i = 0; i < type->m_iNumValues; ++i) {
-        std::string kind, name, value;
-        if (!ReadWizardString(Ids().MainWiz_VexlMacro_Type + i, kind) ||
-            !ReadWizardString(Ids().MainWiz_VexlMacro_Name + i, name) ||
-            !ReadWizardString(Ids().MainWiz_VexlMacro_Value + i, value) || kind.empty() || name.empty() ||
-            value.empty())
-            continue;
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+        const VexlMacro& m = macros[i];
+        if (m.type.empty() || m.name.empty() || m.value.empty()) continue;
         // A line break would start input lines of its own.
-        if (HoldsLineBreak(kind) || HoldsLineBreak(name) || HoldsLineBreak(value)) {
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("ERROR:  Vexl macro %d not written: its type, name or value holds a line break.", i + 1));
+        if (HoldsLineBreak(m.type) || HoldsLineBreak(m.name) || HoldsLineBreak(m.value)) {
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("ERROR:  Vexl macro %d not written: its type, name or value holds a "
+                                                 "line break.",
+                                                 static_cast<int>(i + 1)));
             continue;
         }
         if (written++ == 0) file.WriteNewLine();
-        file.Write(plat::Format("##%s  %s  %s", kind.c_str(), name.c_str(), value.c_str()), 1);
+        file.Write(plat::Format("##%s  %s  %s", m.type.c_str(), m.name.c_str(), m.value.c_str()), 1);
     }
     if (written > 0) file.WriteNewLine();
 }

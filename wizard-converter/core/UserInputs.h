@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 class CVexlOutputFile;
 
@@ -23,6 +24,15 @@ int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternative
 
 // "##type  name  value" lines for the MainWiz macros, set off by empty lines.
 void WriteVexlMacros(CVexlOutputFile& file, std::string& messageText, int appendMessages);
+
+// One macro element as read; a text not held is empty.
+struct VexlMacro {
+    std::string type, name, value;
+};
+// The lines of the macros whose three texts are not empty; one whose texts
+// hold a line break is reported (by its 1-based element) and left out.
+void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros, std::string& messageText,
+                         int appendMessages);
 
 // A POLYGON command of the vertices (x[k], y[k]) in order.
 void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name,

@@ -177,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+TEST_F(IncludeFiles, PropertyWithoutATypeRecordIsReportedOnce) {
+    Names({"first.inc"});
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        EXPECT_EQ(WriteVexlIncludeFiles(999999, 1, alternative.c_str(), project, f, messages, 1), 0);
+    });
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(messages,
+              kHeading + kIndent + "ERROR:  Unable to find Norvik property type identifying Vexl include file(s) (999999).");
+}
+
 TEST_F(IncludeFiles, NameWithALineBreakIsRefusedAndNothingIsCopied) {
     WriteFile(alternative + "a", "$ a\r\n");
     Names({});
@@ -203,8 +213,22 @@ TEST_F(IncludeFiles, UncopyableFileIsReported) {
     EXPECT_EQ(ReadFile(project + "sub"), "not a folder");
 }
 
-TEST_F(UserInputs, MacrosAreSetOffByEmptyLinesAndLineBreaksSkipped) {
+TEST_F(UserInputs, MacroLinesAreSetOffByEmptyLinesAndLineBreaksSkipped) {
+    const std::vector<VexlMacro> macros = {
+        {"define", "LPD", "1.1"}, {"define", "EPD", "0.75"}, {"", "X", "1"},
+        {"set", "Y", ""},         {"define", "Z", "1\r\nEND .."}, {},
+    };
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, macros, messages, 1); }),
+              Crlf("\n##define  LPD  1.1\n##define  EPD  0.75\n\n"));
+    EXPECT_EQ(messages, kHeading + kIndent +
+                            "ERROR:  Vexl macro 5 not written: its type, name or value holds a line break.");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, {{}, {"define", "", "1"}}, messages, 1); }), "");
+}
+
+TEST_F(UserInputs, MacrosAreReadFromTheMainWizArrays) {
     Load("OBJECT Project \"P\"\nOBJECT MainWiz \"Main\"\n");
+    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }), "");
+    EXPECT_EQ(messages, "");
     int error = 0;
     const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(WizardDatabaseIDs.MainWiz_VexlMacro_Type, error);
     ASSERT_NE(type, nullptr);
@@ -212,20 +236,12 @@ TEST_F(UserInputs, MacrosAreSetOffByEmptyLinesAndLineBreaksSkipped) {
     Load(R"(
 OBJECT Project "P"
 OBJECT MainWiz "Main"
-  VexlMacro_Type[0] = "define" "define" "" "set"
-  VexlMacro_Name[0] = "LPD" "EPD" "X" "Y"
-  VexlMacro_Value[0] = "1.1" "0.75" "1" ""
+  VexlMacro_Type[0] = "define" "" "set"
+  VexlMacro_Name[0] = "LPD" "X" "Y"
+  VexlMacro_Value[0] = "1.1" "1" "2"
 )");
-    ASSERT_NE(Nvx_SetBDData(WizardDatabaseIDs.MainWiz_VexlMacro_Type + 4, 3, "define", 0, -1, 7, 0, 1, 0), 0);
-    ASSERT_NE(Nvx_SetBDData(WizardDatabaseIDs.MainWiz_VexlMacro_Name + 4, 3, "Z", 0, -1, 7, 0, 1, 0), 0);
-    ASSERT_NE(Nvx_SetBDData(WizardDatabaseIDs.MainWiz_VexlMacro_Value + 4, 3, "1\r\nEND ..", 0, -1, 7, 0, 1, 0), 0);
     EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }),
-              Crlf("\n##define  LPD  1.1\n##define  EPD  0.75\n\n"));
-    EXPECT_EQ(messages, kHeading + kIndent +
-                            "ERROR:  Vexl macro 5 not written: its type, name or value holds a line break.");
-    // No macros: nothing at all.
-    Load("OBJECT Project \"P\"\nOBJECT MainWiz \"Main\"\n");
-    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }), "");
+              Crlf("\n##define  LPD  1.1\n##set  Y  2\n\n"));
 }
 
 TEST_F(UserInputs, FloorPolygon) {
