@@ -168,7 +168,7 @@ int Nvx_SetDataString(long id, std::string& value, int flag, int a3, int mode, i
         MarkOutputs(Call::SetDataString, 2u);
         const Value* v = Read(id, objectIndex);
         if (!v || v->kind == kNvbObject) return 0;
-        if (v->kind == kNvbText) {
+        if (v->kind == kNvbText || v->named) {
             value = v->text;
         } else {
             char text[32];
@@ -572,8 +572,10 @@ TRESK_EXPORT const char* NorvikStandIn_WriteBacks() { return TheModule().writeBa
 TRESK_EXPORT const char* NorvikStandIn_LogLines() { return TheModule().logLines.c_str(); }
 
 TRESK_EXPORT int NorvikStandIn_CallCount(const char* call) {
-    const int c = norvik::CallByName(call ? call : "");
-    return c < 0 ? -1 : TheModule().count[c];
+    return plat::NoThrow(-1, [&] {
+        const int c = norvik::CallByName(call ? call : "");
+        return c < 0 ? -1 : TheModule().count[c];
+    });
 }
 
 TRESK_EXPORT const char* NorvikStandIn_LastArguments(const char* call) {
@@ -585,10 +587,12 @@ TRESK_EXPORT const char* NorvikStandIn_LastArguments(const char* call) {
 }
 
 TRESK_EXPORT int NorvikStandIn_SetFail(const char* call, int fail) {
-    const int c = norvik::CallByName(call ? call : "");
-    if (c < 0) return 0;
-    TheModule().fail[c] = fail != 0;
-    return 1;
+    return plat::NoThrow(0, [&] {
+        const int c = norvik::CallByName(call ? call : "");
+        if (c < 0) return 0;
+        TheModule().fail[c] = fail != 0;
+        return 1;
+    });
 }
 
 TRESK_EXPORT void NorvikStandIn_ResetRecords() { TheModule().ResetRecords(); }
