@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/Holidays.h"
 #include "wizard-converter/core/ProjectCommands.h"
 #include "wizard-converter/core/tests/WizardBuildingFixture.h"
@@ -94,10 +93,6 @@ TEST_F(ProjectCommands, MetricUnitsAndAListOption) {
     Load("OBJECT Project \"Metric\"\nOBJECT MainWiz \"Main\"\n  InputUnitsType = 1\n");
     EXPECT_TRUE(Convert(0).starts_with("INPUT Vexl INPUT-UNITS METRIC ..\r\nLIST COMMENTS ..\r\n\r\nTITLE\r\n"));
 
-    int error = 0;
-    const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(WizardDatabaseIDs.MainWiz_VexlListOption, error);
-    ASSERT_NE(type, nullptr);
-    if (type->m_iType != kNvbText) GTEST_SKIP() << "the database stand-in holds VexlListOption as a number";
     Load("OBJECT Project \"Metric\"\nOBJECT MainWiz \"Main\"\n  VexlListOption = \"NO-COMMENTS\"\n");
     EXPECT_TRUE(Convert(0).starts_with("INPUT ..\r\nLIST NO-COMMENTS ..\r\n\r\nTITLE\r\n"));
 }

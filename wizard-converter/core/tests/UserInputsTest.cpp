@@ -229,10 +229,6 @@ TEST_F(UserInputs, MacrosAreReadFromTheMainWizArrays) {
     Load("OBJECT Project \"P\"\nOBJECT MainWiz \"Main\"\n");
     EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }), "");
     EXPECT_EQ(messages, "");
-    int error = 0;
-    const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(WizardDatabaseIDs.MainWiz_VexlMacro_Type, error);
-    ASSERT_NE(type, nullptr);
-    if (type->m_iType != kNvbText) GTEST_SKIP() << "the database stand-in holds VexlMacro_Type as a number";
     Load(R"(
 OBJECT Project "P"
 OBJECT MainWiz "Main"
