@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QTabBar>
+#include <QTest>
 
 #include "browser/tests/BrowserTestSupport.h"
 #include "browser/ui/SelectPopups.h"
@@ -476,4 +478,22 @@ TEST(ViewHelpers, PickListsStretchAndColumnLookup) {
     EXPECT_EQ(form->WaitLabel->text(), "one");
     EXPECT_TRUE(form->HideWaitMessage());
     EXPECT_FALSE(form->HideWaitMessage());
+}
+
+TEST(MeasurePage, TheListsStartWithRoomForTheirRows) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(form->TabMeasures)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    EXPECT_EQ(VisibleRows(form->dbG_MeasList), 6);
+    Screenshot(form.get(), "browser-measures-list-shown");
+    // A double-click on a measure opens its impacts, all of them in sight.
+    ClickRow(form->dbG_MeasList, 0, true);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
+    QApplication::processEvents();
+    EXPECT_EQ(VisibleRows(form->dbG_EnImp), 3);
+    Screenshot(form.get(), "browser-impacts-list-shown");
 }

@@ -181,11 +181,6 @@ void TForm1::BuildWindow() {
     btnGetIt->setToolTip("Download the latest version");
     connect(btnGetIt, &QPushButton::clicked, this, [this] { btnGetUpdateClick(btnGetIt); });
     linkRow->addWidget(btnGetIt);
-    linkRow->addWidget(new QLabel("Default utility:", about));
-    cbDefIOU = new QComboBox(about);
-    cbDefIOU->setObjectName("cbDefIOU");
-    cbDefIOU->addItems({"All", "PGE", "SCE", "SCG", "SDG"});
-    linkRow->addWidget(cbDefIOU);
     static_cast<QVBoxLayout*>(about->layout())->addLayout(linkRow);
     gbColors = new QGroupBox(" Set colors (temporary)", about);
     gbColors->setObjectName("gbColors");
@@ -615,7 +610,9 @@ namespace {
 
 void ArrangePanels(QScrollArea* scroll) {
     auto* split = scroll ? qobject_cast<QSplitter*>(scroll->parentWidget()) : nullptr;
-    if (!split || !scroll->widget()) return;
+    // Before the page has its size the splitter would give the list nothing;
+    // its resize arranges it again.
+    if (!split || !scroll->widget() || !split->isVisible()) return;
     // The list keeps a third of the room; the panel scrolls beyond that.
     const int v = std::min(scroll->widget()->sizeHint().height() + 28, split->height() * 2 / 3);
     split->setSizes({std::max(split->height() - v - 10, 0), v});
@@ -634,6 +631,9 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
+    // Resizing a page's list and definition panel arranges them anew.
+    if (event->type() == QEvent::Resize && sbMeasure && watched == sbMeasure->parentWidget()) ArrangeMeasurePanels();
+    if (event->type() == QEvent::Resize && dbG_EnImp && watched == dbG_EnImp->parentWidget()) ArrangeEnImpPanels();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
     if ((watched == lblMeasSearch &&

@@ -231,6 +231,10 @@ void TForm1::BuildMeasurePage() {
     panMeasure->layout()->addWidget(split);
     static_cast<QVBoxLayout*>(panMeasure->layout())->addLayout(more);
     split->setStretchFactor(1, 1);
+    // The list keeps room for a few rows whatever the divider does.
+    right->setChildrenCollapsible(false);
+    dbG_MeasList->setMinimumHeight(120);
+    right->installEventFilter(this);
 }
 
 void TForm1::ReopenMeasureList() {
