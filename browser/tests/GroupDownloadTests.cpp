@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <QStandardPaths>
+#include <QTest>
 #include <filesystem>
 
 #include "browser/tests/BrowserTestSupport.h"
+#include "browser/core/UserSettings.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
@@ -297,4 +300,27 @@ TEST(GroupDownload, TheImpactsViewEndsOnTheLastMeasureAsAfterSingleLoads) {
     EXPECT_TRUE(form->memSQL->toPlainText().endsWith("-- $1 = IMP-LED-02\n-- $2 = PGE\n-- $3 = 2"))
         << form->memSQL->toPlainText().toStdString();
     EXPECT_FALSE(form->PgQ_EnImp.Active());
+}
+
+TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
+    Harness h;
+    plat::WriteProfileString(mirvane::PelinorIniPath(), "User", "DefaultIOU", "SCE");
+    testing_support::TempDir dir("group-iou");
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    // The box of the options panel is the default utility of the settings.
+    EXPECT_TRUE(form->panEnFilt->isAncestorOf(form->cbDefIOU));
+    EXPECT_EQ(form->cbDefIOU->currentText(), "SCE");
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->imgShowEnOptions, Qt::LeftButton);
+    ASSERT_FALSE(form->panEnFilt->isHidden());
+    QTest::keyClick(form->cbDefIOU, Qt::Key_Down);  // the next item, SCG
+    ASSERT_EQ(form->cbDefIOU->currentText(), "SCG");
+    const std::string file = dir / "group.csv";
+    h.choosers.Choose(file);
+    form->DownloadGroupImpacts();
+    EXPECT_NE(Bytes(file).find("Results for Energy Impact records with IOU = SCG\r\n"), std::string::npos);
+    form->close();
+    EXPECT_EQ(mirvane::pelinor_ini::DefaultIOU(mirvane::PelinorIniPath()), "SCG");
 }

@@ -65,6 +65,8 @@ public:
     bool LogInToDB(bool Startup, std::string& Msg);
     bool CheckConnection();
     void StatusBar1DblClick();
+    // Closes every query of the views and empties what they showed.
+    void CloseQueries();
     void AWS_treskmirvaneConnectionLost();
     bool CheckProgramVersion(std::string& Msg);
     void btnGetUpdateClick(QPushButton* button);

@@ -524,8 +524,11 @@ void TForm1::ReloadTable1Click(TDBGrid* grid) {
     if (!CheckConnection()) return;
     try {
         if (grid == dbG_MeasList) {
-            PgQ_MeasDefn.Close();
-            PgQ_MeasDefn.Open(AWS_treskmirvane);
+            // The statement is built again: the user level may have changed since.
+            if (PgQ_MeasDefn.Active())
+                ReopenMeasureList();
+            else
+                OpenMeasureList();
         } else if (grid == dbgSector || grid == dbgSubSector || grid == dbgGroups || grid == dbgTechType ||
                    grid == dbgUseCat || grid == dbgUseSub) {
             grid->DataSet()->Refresh(AWS_treskmirvane);
