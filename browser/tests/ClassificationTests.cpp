@@ -199,4 +199,5 @@ TEST(ClassificationTrees, TheMenuItemNarrowsTheGroupOnlyWhereALeafDoubleClickNar
     const int group = TForm1::FindGridColumn(form->dbG_MeasList, "TechGroup");
     EXPECT_TRUE(form->dbG_MeasList->Columns[group].Filtered);
     EXPECT_FALSE(form->dbG_MeasList->Columns[group + 1].Filtered);
+    Screenshot(form.get(), "browser-find-measures-of-the-group");
 }

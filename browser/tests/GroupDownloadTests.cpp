@@ -317,6 +317,7 @@ TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
     ASSERT_FALSE(form->panEnFilt->isHidden());
     QTest::keyClick(form->cbDefIOU, Qt::Key_Down);  // the next item, SCG
     ASSERT_EQ(form->cbDefIOU->currentText(), "SCG");
+    Screenshot(form.get(), "browser-group-iou-box");
     const std::string file = dir / "group.csv";
     h.choosers.Choose(file);
     form->DownloadGroupImpacts();
