@@ -39,7 +39,7 @@ int UserLevelFor(const std::string& user, int desiredUserStatus) {
     return std::min(level, desiredUserStatus);
 }
 
-std::string DatabaseErrorText(bool useSsh, const std::string& message, const std::string& code,
+std::string DatabaseErrorText(bool useSsh, int port, const std::string& message, const std::string& code,
                               const std::string& detail) {
     std::string text = kNeedsInternet;
     if (useSsh) {
@@ -47,7 +47,8 @@ std::string DatabaseErrorText(bool useSsh, const std::string& message, const std
         text += kOffline;
         text += "You can also turn off \"Use-SSH\" (on the log-in screen) and try logging in.\r\r";
     } else {
-        text += "Currently, the program is not able to connect to the remote database using port 5432.\r\r";
+        text += "Currently, the program is not able to connect to the remote database using port " +
+                std::to_string(port) + ".\r\r";
         text += kOffline;
         text +=
             "You can also attempt an SSH connection over port 22 by turning on \"Use-SSH\" "
@@ -56,6 +57,15 @@ std::string DatabaseErrorText(bool useSsh, const std::string& message, const std
     text += kOtherwise;
     text += "\r\reMessage: " + message + ";\reErrorCode: " + code + "\reDetail: " + detail;
     return text;
+}
+
+std::string LogInRefusedText(const std::string& host, int port, const std::string& user, const std::string& message,
+                             const std::string& code, const std::string& detail) {
+    return "The Mirvanedb server " + host + " (port " + std::to_string(port) + ") refused the log-in of user \"" +
+           user +
+           "\". Check the user name and password, then log in again by double-clicking on the status "
+           "bar.\r\reMessage: " +
+           message + ";\reErrorCode: " + code + "\reDetail: " + detail;
 }
 
 std::string SshErrorText(const std::string& message) {

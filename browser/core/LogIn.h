@@ -7,8 +7,12 @@ namespace mirvane {
 // The first rule that matches wins (case-sensitive), then DesiredUserStatus caps it.
 int UserLevelFor(const std::string& userName, int desiredUserStatus);
 
-std::string DatabaseErrorText(bool useSsh, const std::string& message, const std::string& code,
+// A server that could not be reached; port is the database port tried directly.
+std::string DatabaseErrorText(bool useSsh, int port, const std::string& message, const std::string& code,
                               const std::string& detail);
+// A server that was reached and turned the log-in down.
+std::string LogInRefusedText(const std::string& host, int port, const std::string& user, const std::string& message,
+                             const std::string& code, const std::string& detail);
 std::string SshErrorText(const std::string& message);
 extern const char* const kOtherLogInError;
 extern const char* const kNotConnected;

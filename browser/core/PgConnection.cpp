@@ -26,6 +26,8 @@ std::string PgResult::Value(int row, const std::string& name) const {
     return c < 0 ? std::string() : Value(row, c);
 }
 
+bool IsLogInRefused(const std::string& code) { return code == kInvalidPassword || code == kLogInRejected; }
+
 PgConnection::~PgConnection() { Close(); }
 
 void PgConnection::Open() {
@@ -54,9 +56,13 @@ void PgConnection::Open() {
     conn_ = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string message = Chomp(PQerrorMessage(conn_));
+        // A server that asked for a password, or answered with an error of
+        // its own, was reached and turned the session down.
+        const bool password = PQconnectionNeedsPassword(conn_) || PQconnectionUsedPassword(conn_);
+        const bool answered = message.find("FATAL:") != std::string::npos;
         PQfinish(conn_);
         conn_ = nullptr;
-        throw PgError(message, "", "");
+        throw PgError(message, password ? kInvalidPassword : answered ? kLogInRejected : "", "");
     }
 }
 

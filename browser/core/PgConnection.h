@@ -13,6 +13,11 @@
 // message, SQLSTATE and detail.
 namespace mirvane {
 
+// Codes of a PgError from Open when the server was reached and refused the log-in.
+inline constexpr const char* kInvalidPassword = "28P01";
+inline constexpr const char* kLogInRejected = "28000";
+bool IsLogInRefused(const std::string& code);
+
 class PgError : public std::runtime_error {
 public:
     PgError(const std::string& message, std::string code, std::string detail)

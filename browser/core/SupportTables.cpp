@@ -39,7 +39,8 @@ void SupportLayout::Read(const std::string& fldWidth, const std::string& fldAlig
 }
 
 std::vector<SupportTableRow> ReadSupportCatalogue(PgConnection& connection) {
-    PgResult r = connection.Exec("SELECT * FROM mirvane.\"SupportTables\" ORDER BY \"Index\";");
+    // The catalogue in its own order: the start-up table is its first row allowing comments.
+    PgResult r = connection.Exec("SELECT * FROM mirvane.\"SupportTables\";");
     std::vector<SupportTableRow> rows;
     for (int i = 0; i < r.Rows(); ++i) {
         SupportTableRow row;

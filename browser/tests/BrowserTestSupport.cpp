@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <filesystem>
 
 #include "platform/IniFile.h"
@@ -161,6 +162,30 @@ GridColumn FilterColumn(const std::string& field, const QStringList& pickList, b
     c.PickList = pickList;
     c.Filtered = filtered;
     return c;
+}
+
+void ShowAt(QWidget* window, int width, int height) {
+    window->resize(width, height);
+    window->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+void ClickRow(QTableView* grid, int row, bool doubleClick) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    // A double-click is a click followed by the second press.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (doubleClick) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+int VisibleRows(QTableView* grid) {
+    int n = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QRect r = grid->visualRect(grid->model()->index(row, 0));
+        if (r.height() > 0 && r.top() >= 0 && r.bottom() <= grid->viewport()->height()) ++n;
+    }
+    return n;
 }
 
 void Screenshot(QWidget* window, const std::string& name) {

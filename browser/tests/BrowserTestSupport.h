@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 #include <QStringList>
+#include <QTableView>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -108,6 +109,13 @@ std::function<bool(TServerDiag&)> LogInAs(const std::string& user, const std::st
 
 // A grid column over a field with its pick list, marked filtered or not.
 GridColumn FilterColumn(const std::string& field, const QStringList& pickList, bool filtered = true);
+
+// Shows the window at the size and lets it lay itself out.
+void ShowAt(QWidget* window, int width, int height);
+// A mouse click (or double-click) in the middle of a grid row's first cell.
+void ClickRow(QTableView* grid, int row, bool doubleClick = false);
+// Rows of a grid that can be seen whole.
+int VisibleRows(QTableView* grid);
 
 // Saves a PNG of the window under the build folder.
 void Screenshot(QWidget* window, const std::string& name);

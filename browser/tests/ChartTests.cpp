@@ -2,6 +2,8 @@
 
 #include "browser/tests/BrowserTestSupport.h"
 
+#include <QTest>
+
 using namespace browser_test;
 
 namespace {
@@ -40,7 +42,7 @@ TEST(ImpactChart, SeriesFollowTheChoicesAndLeaveTheListAlone) {
     EXPECT_EQ(chart.Chart->title(), "  LED lamp, interior");
     EXPECT_EQ(chart.Locations, QStringList({"CZ1", "CZ2"}));
     EXPECT_EQ(chart.cbXOptions->currentText(), "MFm");
-    EXPECT_EQ(chart.lblCycle->text(), "BldgType");
+    EXPECT_EQ(chart.lblCycle->text(), "MFm");
     // No "New" rows: the box is off and its series stay empty.
     EXPECT_FALSE(chart.cbNew->isEnabled());
     EXPECT_FALSE(chart.cbNew->isChecked());
@@ -124,4 +126,40 @@ TEST(ImpactChart, OneHvacTypeSetsNoConditionAndNewRowsEnableNew) {
     form->PgQ_EnImp.Close();
     chart.btnLoadChartClick();
     chart.imgChartLeftClick();
+}
+
+TEST(ImpactChart, OpensWithThePointsOfItsFirstOptionAndCyclesThroughTheOthers) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->spdGraph, Qt::LeftButton);
+    ASSERT_TRUE(form->ChartOpen());
+    TfrmPelinorChart& chart = *form->Chart;
+    // MFm has its rows in vintage v2 and HVAC type hvB only.
+    EXPECT_EQ(chart.cbXOptions->currentText(), "MFm");
+    EXPECT_EQ(chart.lblCycle->text(), "MFm");
+    EXPECT_EQ(chart.cbExistVint->currentText(), "v2");
+    EXPECT_EQ(chart.cbHVAC->currentText(), "hvB");
+    ASSERT_EQ(Points(chart, 2).size(), 1);
+    EXPECT_DOUBLE_EQ(Points(chart, 2)[0].y(), 12.25);
+    Screenshot(&chart, "browser-impact-chart-opened");
+
+    QTest::mouseClick(chart.imgChartRight, Qt::LeftButton);
+    EXPECT_EQ(chart.cbXOptions->currentText(), "SFm");
+    EXPECT_EQ(chart.lblCycle->text(), "SFm");
+    EXPECT_EQ(chart.cbExistVint->currentText(), "v1");
+    ASSERT_EQ(Points(chart, 1).size(), 1);
+    EXPECT_DOUBLE_EQ(Points(chart, 1)[0].y(), 10);
+    ASSERT_EQ(Points(chart, 2).size(), 1);
+    QTest::mouseClick(chart.imgChartLeft, Qt::LeftButton);
+    EXPECT_EQ(chart.lblCycle->text(), "MFm");
+    EXPECT_EQ(Points(chart, 2).size(), 1);
+    // A vintage the user picks stays picked, even where it has no points.
+    chart.cbExistVint->setCurrentText("v1");
+    chart.btnUpdateClick();
+    EXPECT_EQ(chart.cbExistVint->currentText(), "v1");
+    EXPECT_TRUE(Points(chart, 2).empty());
 }

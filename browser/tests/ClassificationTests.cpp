@@ -2,6 +2,8 @@
 
 #include "browser/tests/BrowserTestSupport.h"
 
+#include <QTest>
+
 using namespace browser_test;
 
 namespace {
@@ -164,4 +166,38 @@ TEST(ClassificationTrees, TechnologiesPageFirstLoadsTheClassification) {
     EXPECT_EQ(form->cbTechGroup->text(), "Indoor Lighting");
     EXPECT_EQ(form->edTechTypeIndex->text(), "1");
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabTech);
+}
+
+TEST(ClassificationTrees, TheMenuItemNarrowsTheGroupOnlyWhereALeafDoubleClickNarrowsTheTypeToo) {
+    Harness h;
+    auto form = ClassPage(h, &TForm1::TabTechType);
+    ShowAt(form.get(), 1280, 720);
+    form->TechTree->expandAll();
+    QTreeWidgetItem* led = TForm1::FindBranchLeaf(form->TechTree, "Indoor Lighting", "LED Lamp");
+    ASSERT_NE(led, nullptr);
+    auto ids = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < form->PgQ_MeasDefn.RecordCount(); ++i)
+            out.push_back(form->PgQ_MeasDefn.Value(i, "MeasureID"));
+        return out;
+    };
+    const QPoint at = form->TechTree->visualItemRect(led).center();
+    QTest::mouseClick(form->TechTree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(form->TechTree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"LTG-LED-01", "LTG-LED-02"}));
+
+    // The same leaf through "Find Measures for the branch": the whole group.
+    form->PageControl1->setCurrentWidget(form->TabClass);
+    form->miMeasBranchesOnly->trigger();
+    led = TForm1::FindBranchLeaf(form->TechTree, "Indoor Lighting", "LED Lamp");
+    form->TechTree->setCurrentItem(led);
+    ASSERT_TRUE(form->miFindMeasures->isEnabled());
+    form->miFindMeasures->trigger();
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"LTG-LED-01", "LTG-LED-02", "LTG-TUBE-01"}));
+    const int group = TForm1::FindGridColumn(form->dbG_MeasList, "TechGroup");
+    EXPECT_TRUE(form->dbG_MeasList->Columns[group].Filtered);
+    EXPECT_FALSE(form->dbG_MeasList->Columns[group + 1].Filtered);
+    Screenshot(form.get(), "browser-find-measures-of-the-group");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "browser/core/CsvExport.h"
@@ -140,7 +141,10 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
     ASSERT_EQ(h.choosers.Requests().size(), 1u);
     const auto& asked = h.choosers.Requests()[0].request;
     EXPECT_EQ(asked.fileName, "SupportTable_Utilities");
-    EXPECT_EQ(asked.folder, h.folder.Path());
+    // The user's documents first, then the folder saved to last; the status bar says where it went.
+    EXPECT_EQ(QString::fromStdString(asked.folder),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(form->StatusBar1->currentMessage().toStdString(), "Saved " + file);
     EXPECT_EQ(asked.defaultSuffix, "CSV");
     EXPECT_TRUE(asked.confirmOverwrite);
     const std::string text = Bytes(file);
@@ -163,7 +167,36 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
     // A cancelled dialog writes nothing; a grid that is not open asks nothing.
     h.choosers.Cancel();
     form->popDownloadClick(form->dbg_Support);
+    EXPECT_EQ(h.choosers.Requests().back().request.folder, dir.Path());
     form->PgQ_MeasDefn.Close();
     form->popDownloadClick(form->dbG_MeasList);
     EXPECT_EQ(h.choosers.Requests().size(), 3u);
+}
+
+TEST(Grids, ColumnsTakeTheWidthOfTheirValuesUpToALimit) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    // The start-up support table: its utility names are whole.
+    const QFontMetrics metrics(form->dbg_Support->font());
+    const int name = TForm1::FindGridColumn(form->dbg_Support, "Name");
+    ASSERT_GE(name, 0);
+    EXPECT_GT(form->dbg_Support->columnWidth(name), metrics.horizontalAdvance("San Dorado Gas and Electric"));
+    // The sector grid of the classification trees.
+    form->PageControl1->setCurrentWidget(form->TabClass);
+    form->PageControl3->setCurrentWidget(form->TabSector);
+    const int sector = TForm1::FindGridColumn(form->dbgSector, "Name");
+    ASSERT_GE(sector, 0);
+    EXPECT_GT(form->dbgSector->columnWidth(sector), metrics.horizontalAdvance("Residential"));
+    Screenshot(form.get(), "browser-sector-grid");
+
+    // A long value stops at the limit; a short one keeps the width it had.
+    mirvane::Dataset d;
+    d.Sql = "SELECT repeat('x', 400) AS long, 'a' AS short";
+    d.Open(form->AWS_treskmirvane);
+    TDBGrid grid(&d);
+    grid.DefaultColumns();
+    EXPECT_EQ(grid.Columns[0].Width, TDBGrid::kFitLimit);
+    EXPECT_EQ(grid.columnWidth(0), TDBGrid::kFitLimit);
+    EXPECT_EQ(grid.Columns[1].Width, 80);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QStandardPaths>
+#include <QTest>
 #include <filesystem>
 
 #include "browser/tests/BrowserTestSupport.h"
+#include "browser/core/UserSettings.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
@@ -38,7 +42,7 @@ std::unique_ptr<TForm1> GroupOfThree(Harness& h, testing_support::TempDir& dir) 
     EXPECT_EQ(report, "2 measures added to the list.");
     form->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
     form->PgQ_MeasDefn.SetFiltered(true);
-    form->cbGroupIOU->setCurrentText("PGE");
+    form->cbDefIOU->setCurrentText("PGE");
     return form;
 }
 
@@ -63,14 +67,14 @@ const char* kHeader =
     "\"ACustEUtherm\",\"AStdEUkWh\",\"AStdEUkW\",\"AStdEUtherm\",\"ElecImpProfileID\",\"GasImpProfileID\","
     "\"BldgType_desc\",\"BldgVint_desc\",\"BldgLoc_desc\",\"IOUname\",";
 const char* kMeasure1 =
-    "\"LTG-LED-01\",\"1\",\"IMP-LED-01\",\"2024\",\"DEER\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
+    "\"LTG-LED-01\",\"1\",\"IMP-LED-01\",\"2024\",\"SRC-A\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
     "\"Lamp\",\"1\",\"0\",\"Lamp\",\"10\",\"0.002\",\"-0.1\",\"8\",\"0.0016\",\"-0.08\",\"12\",\"0.003\",\"-0.2\","
-    "\"9\",\"0.002\",\"-0.15\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\",\"Pacific Gas\",";
+    "\"9\",\"0.002\",\"-0.15\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\",\"Northern Gas and Electric\",";
 const char* kMeasure2 =
-    "\"LTG-LED-02\",\"5\",\"IMP-LED-02\",\"2024\",\"DEER\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
+    "\"LTG-LED-02\",\"5\",\"IMP-LED-02\",\"2024\",\"SRC-A\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
     "\"Lamp\",\"1\",\"0\",\"Lamp\",\"30.0\",\"0.0075\",\"-0.50\",\"25.0\",\"0.0050\",\"-0.25\",\"13.5\",\"0.0030\","
     "\"-0.225\",\"12.0\",\"0.00240\",\"-0.120\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\","
-    "\"Pacific Gas\",";
+    "\"Northern Gas and Electric\",";
 
 TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
     Harness h;
@@ -91,7 +95,11 @@ TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
     form->btnSaveGroupImpacts->click();
     ASSERT_EQ(h.choosers.Requests().size(), 2u);  // the import, then the download
     EXPECT_EQ(h.choosers.Requests()[1].request.fileName, "Mirvane_EnergyImpacts_ILtg.csv");
-    EXPECT_EQ(h.choosers.Requests()[1].request.folder, h.folder.Path());
+    // The chooser opens where the user's documents are, then where the last file went.
+    EXPECT_EQ(QString::fromStdString(h.choosers.Requests()[1].request.folder),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(form->CsvFolder(), dir.Path());
+    EXPECT_EQ(form->StatusBar1->currentMessage().toStdString(), "Saved " + file);
     // Measure 902 has no impact ID: counted, no rows.
     const std::vector<std::string> waits(form->WaitHistory.end() - 2, form->WaitHistory.end());
     EXPECT_EQ(waits, (std::vector<std::string>{"1/3 (ESC to quit): Loading Energy Impact data ...",
@@ -149,7 +157,7 @@ TEST(GroupDownload, ALocalInteractiveEffectsMeasureDownloadsItsRows) {
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[4].rfind("\"Index\",\"EnergyImpactID\",", 0), 0u);
     for (size_t i = 5; i < lines.size(); ++i)
-        EXPECT_NE(lines[i].find("\"IMP-AC-01\",\"2024\",\"Local\""), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find("\"IMP-AC-01\",\"2024\",\"SRC-B\""), std::string::npos) << lines[i];
 }
 
 TEST(GroupDownload, AFileThatCannotBeWrittenIsLeftAlone) {
@@ -281,14 +289,39 @@ TEST(GroupDownload, TheImpactsViewEndsOnTheLastMeasureAsAfterSingleLoads) {
     auto form = GroupOfThree(h, dir);
     h.choosers.Choose(dir / "group.csv");
     form->DownloadGroupImpacts();
-    // Measure 902 was the last one taken, measure 2 the last whose impacts loaded.
+    // Measure 902, which has no impacts, was the last one taken: header and
+    // rows both belong to it. The SQL panel keeps the last statement run.
     EXPECT_EQ(form->EnDefn("edEnMeasID")->text(), "  LOC-NONE");
     EXPECT_EQ(form->EnDefn("edEnImpactID")->text(), "");
-    EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled");
-    EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "  IMP-LED-02");
-    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "25.0000");
-    EXPECT_EQ(form->lblPerNorm->text(), "All impacts are \"per Lamp\"");
+    EXPECT_EQ(form->EnDefn("edResultType")->text(), "");
+    EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
+    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "");
+    EXPECT_EQ(form->lblPerNorm->text(), "");
     EXPECT_TRUE(form->memSQL->toPlainText().endsWith("-- $1 = IMP-LED-02\n-- $2 = PGE\n-- $3 = 2"))
         << form->memSQL->toPlainText().toStdString();
     EXPECT_FALSE(form->PgQ_EnImp.Active());
+}
+
+TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
+    Harness h;
+    plat::WriteProfileString(mirvane::PelinorIniPath(), "User", "DefaultIOU", "SCE");
+    testing_support::TempDir dir("group-iou");
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    // The box of the options panel is the default utility of the settings.
+    EXPECT_TRUE(form->panEnFilt->isAncestorOf(form->cbDefIOU));
+    EXPECT_EQ(form->cbDefIOU->currentText(), "SCE");
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->imgShowEnOptions, Qt::LeftButton);
+    ASSERT_FALSE(form->panEnFilt->isHidden());
+    QTest::keyClick(form->cbDefIOU, Qt::Key_Down);  // the next item, SCG
+    ASSERT_EQ(form->cbDefIOU->currentText(), "SCG");
+    Screenshot(form.get(), "browser-group-iou-box");
+    const std::string file = dir / "group.csv";
+    h.choosers.Choose(file);
+    form->DownloadGroupImpacts();
+    EXPECT_NE(Bytes(file).find("Results for Energy Impact records with IOU = SCG\r\n"), std::string::npos);
+    form->close();
+    EXPECT_EQ(mirvane::pelinor_ini::DefaultIOU(mirvane::PelinorIniPath()), "SCG");
 }

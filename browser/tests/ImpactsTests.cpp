@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "browser/tests/BrowserTestSupport.h"
 #include "browser/ui/SelectPopups.h"
+
+#include <QTest>
 
 using namespace browser_test;
 using mirvane::Dataset;
@@ -81,7 +85,7 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     EXPECT_EQ(form->dbG_EnImp->model()->index(1, wb).data().toString(), "12.3");
     EXPECT_EQ(form->dbG_EnImp->model()->index(0, wb + 1).data().toString(), "0.002");
     EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "10.0000");
-    EXPECT_EQ(form->EnDefn("edEnIOU")->text(), "Pacific Gas");
+    EXPECT_EQ(form->EnDefn("edEnIOU")->text(), "Northern Gas and Electric");
     EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "  IMP-LED-01");
     form->PgQ_EnImp.MoveTo(1);
     EXPECT_EQ(form->EnDefn("edEnNumUnits")->text(), "2.50");
@@ -126,7 +130,12 @@ TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
     form->sbGetEnImpacts->click();
     const Dataset& d = form->PgQ_EnImp;
     EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled+IE");
-    EXPECT_EQ(Rows(d, "AStdWBkWh"),
+    // Rows with the same descriptors come in no fixed order.
+    auto sorted = [](std::vector<std::string> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(sorted(Rows(d, "AStdWBkWh")),
               (std::vector<std::string>{"PGE/OfL/v1/hvA/CZ1/22", "PGE/OfL/v1/hvA/CZ1/44", "PGE/OfL/v1/hvB/CZ1/26",
                                         "PGE/OfL/v1/hvB/CZ1/52", "PGE/OfL/v2/hvA/CZ1/30", "PGE/OfL/v2/hvA/CZ1/60",
                                         "PGE/OfL/v2/hvB/CZ1/34", "PGE/OfL/v2/hvB/CZ1/68", "SCE/OfL/v1/hvA/CZ1/40"}));
@@ -203,16 +212,25 @@ TEST(ImpactQuery, BadInputsLoadNothing) {
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(form->WaitWindow, nullptr);
         EXPECT_FALSE(form->PgQ_EnImp.ControlsDisabled());
-        EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3) << c.message;  // the earlier rows stay
+        // The header names the refused measure, so the earlier rows go.
+        EXPECT_EQ(form->EnDefn("edEnMeasIndex")->text(), QString::fromStdString(c.measure["Index"]));
+        EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 0) << c.message;
+        EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
+        EXPECT_FALSE(form->spdGraph->isEnabled());
     }
     // An empty first impact ID shows the tab and loads nothing.
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    form->PgQ_MeasDefn.Locate({"Index"}, {"1"});
+    form->sbGetEnImpacts->click();
+    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
     LocalMeasure(*form, {{"Index", "9200"}, {"Version", "Local"}, {"EnImpCalcType", "Standard"}, {"TechBased", "f"}});
     testing_support::Messages().Clear();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
     form->LoadEnergyImpacts(true, "", "", true);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     EXPECT_TRUE(MessageTexts().empty());
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    EXPECT_EQ(form->EnDefn("edEnMeasIndex")->text(), "9200");
+    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 0);
 }
 
 TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
@@ -289,4 +307,37 @@ TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     EXPECT_EQ(form->panEnFilt->width(), 145);
     form->panEnFiltDblClick();
     EXPECT_TRUE(form->panEnFilt->isHidden());
+}
+
+TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    ClickRow(form->dbG_MeasList, 0);
+    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    QTest::mouseClick(form->spdGraph, Qt::LeftButton);
+    ASSERT_TRUE(form->ChartOpen());
+    TfrmPelinorChart& chart = *form->Chart;
+    ASSERT_FALSE(chart.Series[2]->points().isEmpty());
+
+    // Back to the list: HV-HP-02 (level 1 row 3) has a type the browser does not load.
+    QTest::mouseClick(form->spdViewMeasFromEn, Qt::LeftButton);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    ClickRow(form->dbG_MeasList, 3);
+    ASSERT_EQ(form->PgQ_MeasDefn.AsString("MeasureID"), "HV-HP-02");
+    testing_support::Messages().Clear();
+    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Energy Impact Calculation Type not yet supported: IM-Weighting"});
+    EXPECT_EQ(form->EnDefn("edEnMeasID")->text(), "  HV-HP-02");
+    EXPECT_EQ(form->dbG_EnImp->model()->rowCount(), 0);
+    EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
+    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "");
+    EXPECT_EQ(form->lblPerNorm->text(), "");
+    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 0");
+    EXPECT_FALSE(form->spdGraph->isEnabled());
+    for (int s = 0; s < 10; ++s) EXPECT_TRUE(chart.Series[s]->points().isEmpty()) << s;
+    Screenshot(form.get(), "browser-impacts-refused");
 }

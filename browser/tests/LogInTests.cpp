@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTest>
+
 #include "browser/core/LogIn.h"
 #include "browser/ui/SplashScreen.h"
 #include "browser/tests/BrowserTestSupport.h"
@@ -76,9 +79,11 @@ TEST(BrowserStart, DatabaseDownShowsTheMessageAndGoesOn) {
     EXPECT_EQ(h.dialog.runs, 1);
     auto texts = MessageTexts();
     ASSERT_EQ(texts.size(), 2u);
+    // The port named is the one tried.
     EXPECT_EQ(texts[0].rfind("This program needs internet access to connect to the Mirvanedb server. "
                              "Currently, the program is not able to connect to the remote database "
-                             "using port 5432.\r\r",
+                             "using port " +
+                                 std::to_string(s.DatabasePort) + ".\r\r",
                              0),
               0u);
     EXPECT_NE(texts[0].find("\r\reMessage: "), std::string::npos);
@@ -223,4 +228,42 @@ TEST(BrowserStart, SplashWindowListsTheStart) {
     EXPECT_EQ(lines.first(), "Starting Pelinor version 0.99.3");
     EXPECT_TRUE(lines.contains(mirvane::kStandardConnection));
     Screenshot(&splash, "browser-splash");
+}
+
+TEST(BrowserLogIn, AWrongPasswordNamesTheServerAndLeavesNothingOfTheEarlierAccount) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    auto showPage = [&](QWidget* page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(page)).center());
+        QApplication::processEvents();
+    };
+    showPage(form->TabMeasures);
+    ASSERT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+
+    h.dialog.scripts.push_back(LogInAs("Velmar_ed", "not-the-password", Server().Port()));
+    testing_support::Messages().Clear();
+    QTest::mouseDClick(form->StatusBar1, Qt::LeftButton);
+    const auto texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string port = std::to_string(Server().Port());
+    EXPECT_EQ(texts[0].rfind("The Mirvanedb server 127.0.0.1 (port " + port +
+                                 ") refused the log-in of user \"Velmar_ed\".",
+                             0),
+              0u)
+        << texts[0];
+    EXPECT_NE(texts[0].find("password authentication failed"), std::string::npos);
+    EXPECT_EQ(texts[0].find("5432"), std::string::npos);
+    // The earlier account's list and measure are gone.
+    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 0);
+    EXPECT_EQ(form->Defn("edMeasID")->text(), "");
+    EXPECT_EQ(form->StatusBar1->Panel(2), "logged in as: <not logged in>");
+    Screenshot(form.get(), "browser-login-refused");
+
+    // The next showing of the page logs in with the view-only account and says so.
+    showPage(form->TabIntro);
+    showPage(form->TabMeasures);
+    EXPECT_EQ(form->StatusBar1->Panel(2), "user name: mirvaneviewer");
+    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
 }

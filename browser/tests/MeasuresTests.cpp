@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <set>
 
 #include "browser/tests/BrowserTestSupport.h"
 #include "browser/ui/SelectPopups.h"
@@ -476,4 +479,81 @@ TEST(ViewHelpers, PickListsStretchAndColumnLookup) {
     EXPECT_EQ(form->WaitLabel->text(), "one");
     EXPECT_TRUE(form->HideWaitMessage());
     EXPECT_FALSE(form->HideWaitMessage());
+}
+
+TEST(MeasurePage, TheListsStartWithRoomForTheirRows) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(form->TabMeasures)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
+    EXPECT_EQ(VisibleRows(form->dbG_MeasList), 6);
+    Screenshot(form.get(), "browser-measures-list-shown");
+    // A double-click on a measure opens its impacts, all of them in sight.
+    ClickRow(form->dbG_MeasList, 0, true);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
+    QApplication::processEvents();
+    EXPECT_EQ(VisibleRows(form->dbG_EnImp), 3);
+    Screenshot(form.get(), "browser-impacts-list-shown");
+}
+
+TEST(MeasurePage, ALowerLevelLogInShowsOnlyItsMeasuresOnEveryPath) {
+    Harness h;
+    auto form = h.Start();
+    ShowAt(form.get(), 1280, 720);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    auto showPage = [&](QWidget* page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(page)).center());
+        QApplication::processEvents();
+    };
+    auto logIn = [&](const std::string& user) {
+        h.dialog.scripts.push_back(LogInAs(user, PasswordFor(user), Server().Port()));
+        QTest::mouseDClick(form->StatusBar1, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    // Statuses of the rows shown.
+    auto statuses = [&] {
+        std::set<std::string> out;
+        for (int i = 0; i < form->PgQ_MeasDefn.RecordCount(); ++i) out.insert(form->PgQ_MeasDefn.Value(i, "Status"));
+        return out;
+    };
+    const std::set<std::string> standard = {"Standard"};
+
+    // Level 4 on the measures page, then level 1 logged in from another page.
+    logIn("Velmar_ed");
+    showPage(form->TabMeasures);
+    ASSERT_EQ(form->dbG_MeasList->model()->rowCount(), 10);
+    showPage(form->TabIntro);
+    logIn("Postgres");
+    ASSERT_EQ(form->UserLevel, 1);
+    showPage(form->TabMeasures);
+    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    EXPECT_EQ(statuses(), standard);
+
+    // Level 4 again, then level 1 logged in on the measures page itself.
+    logIn("Velmar_ed");
+    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 10);
+    logIn("Postgres");
+    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    EXPECT_EQ(statuses(), standard);
+    // "Reload Table" from the grid's menu.
+    form->PopupGrid = form->dbG_MeasList;
+    for (QAction* a : form->GridPopupMenu->actions())
+        if (a->text() == "Reload Table") a->trigger();
+    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_EQ(statuses(), standard);
+    // A search typed into the box.
+    form->edDescText->clear();
+    QTest::keyClicks(form->edDescText, "ltg");
+    QTest::keyClick(form->edDescText, Qt::Key_Return);
+    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 3);  // LTG-CFL-01 (Review) and LTG-LED-03 (Proposed) stay out
+    EXPECT_EQ(statuses(), standard);
+    // "Reset Filters".
+    for (QPushButton* b : form->TabMeasures->findChildren<QPushButton*>())
+        if (b->text() == "Reset Filters") QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_EQ(statuses(), standard);
+    Screenshot(form.get(), "browser-measures-level-1");
 }

@@ -166,7 +166,7 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     form->ledSupportSearch->setText("sce");
     form->btnSupportSearchClick();
     EXPECT_EQ(form->PgQ_Support.RecordCount(), 0);
-    form->ledSupportSearch->setText("edison");
+    form->ledSupportSearch->setText("coast electric");
     form->btnSupportSearchClick();
     EXPECT_EQ(Column(form->PgQ_Support, 0), std::vector<std::string>{"SCE"});
 }

@@ -489,20 +489,24 @@ void TForm1::ShowFoundMeasures() {
 
 namespace {
 
-// The measures of a class: an upper-level class (its grid or a branch) narrows
-// one column, a lower-level one (its grid or a leaf) a second column too.
+// The measures of a class. The upper-level column is always narrowed; only
+// the lower grid or a tree leaf narrows the lower-level column too. The menu
+// item counts the measures of the current lower-level row, whatever the tree
+// has selected.
 void FindClassMeasures(TForm1& form, QTreeWidget* tree, TForm1::Sender sender, Dataset& upper, Dataset& lower,
                        const char* lowerCodeField, const char* upperColumn, const char* lowerColumn) {
+    using S = TForm1::Sender;
     QTreeWidgetItem* node = tree->currentItem();
-    if (sender == TForm1::Sender::Tree && !node) return;
-    const bool isUpper = sender == TForm1::Sender::UpperGrid ||
-                         (sender != TForm1::Sender::LowerGrid && TForm1::NodeIsBranch(node));
-    if ((isUpper ? upper : lower).AsInteger("NumMeas") <= 0) return;
+    if (sender == S::Tree && !node) return;
+    const bool fromTree = sender == S::Tree;
+    const bool countUpper = sender == S::UpperGrid || (fromTree && TForm1::NodeIsBranch(node));
+    const bool narrowLower = sender == S::LowerGrid || (fromTree && !TForm1::NodeIsBranch(node));
+    if ((countUpper ? upper : lower).AsInteger("NumMeas") <= 0) return;
     const std::string upperCode = upper.AsString("Code");
     const std::string lowerCode = lower.AsString(lowerCodeField);
     form.ShowFoundMeasures();
     form.NarrowMeasureColumn(upperColumn, upperCode);
-    if (!isUpper) form.NarrowMeasureColumn(lowerColumn, lowerCode);
+    if (narrowLower) form.NarrowMeasureColumn(lowerColumn, lowerCode);
     form.ApplyMeasureFilters();
 }
 

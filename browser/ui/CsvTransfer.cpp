@@ -1,6 +1,8 @@
 // Saving grids as CSV files and adding measures from a local CSV file.
 #include <QBoxLayout>
 #include <QDate>
+#include <QDir>
+#include <QStandardPaths>
 #include <cerrno>
 
 #include "browser/core/CsvImport.h"
@@ -64,9 +66,19 @@ CsvOrigin TForm1::CsvOriginNow() const {
     return origin;
 }
 
+std::string TForm1::CsvFolder() const {
+    if (!LastCsvFolder.empty()) return LastCsvFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return (documents.isEmpty() ? QDir::homePath() : documents).toStdString();
+}
+
+void TForm1::CsvSaved(const std::string& fileName) {
+    StatusBar1->showMessage(QString::fromStdString("Saved " + fileName), kSavedMessageMs);
+}
+
 bool TForm1::AskCsvFileName(bool append, std::string& fileName) {
     plat::ChooserRequest request;
-    request.folder = env_.programFolder;
+    request.folder = CsvFolder();
     request.fileName = fileName;
     request.filter = "CSV (*.csv)";
     request.defaultSuffix = "CSV";
@@ -74,6 +86,7 @@ bool TForm1::AskCsvFileName(bool append, std::string& fileName) {
     auto chosen = env_.choosers->SaveFile(this, request);
     if (!chosen) return false;
     fileName = *chosen;
+    LastCsvFolder = plat::FolderOf(fileName);
     return CanWriteToFile(fileName, true);
 }
 
@@ -89,7 +102,10 @@ void TForm1::popDownloadClick(TDBGrid* grid) {
     std::string fileName = names->fileName;
     if (!AskCsvFileName(append, fileName)) return;
     const std::string error = WriteDataSetCsv(fileName, append, *grid->DataSet(), names->tableName, CsvOriginNow());
-    if (!error.empty()) AfxMessageBox(error);
+    if (!error.empty())
+        AfxMessageBox(error);
+    else
+        CsvSaved(fileName);
 }
 
 void TForm1::sbCreateMeasureClick() {
@@ -179,12 +195,13 @@ void TForm1::DownloadGroupImpacts() {
     if (!PgQ_MeasDefn.Active()) return;
     const bool append = cbAppendCsv->isChecked();
     plat::ChooserRequest request;
-    request.folder = env_.programFolder;
+    request.folder = CsvFolder();
     request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(PgQ_MeasDefn.AsString("TechGroup")) + ".csv";
     request.filter = "CSV (*.csv)";
     request.defaultSuffix = "CSV";
     request.confirmOverwrite = !append;
     auto chosen = env_.choosers->SaveFile(this, request);
+    if (chosen) LastCsvFolder = plat::FolderOf(*chosen);
     if (!chosen || !CanWriteToFile(*chosen, true)) return;
     const std::string fileName = *chosen;
 
@@ -201,11 +218,11 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
         return;
     }
-    out.WriteRaw(existing ? earlier : GroupImpactsTitle(CsvOriginNow(), cbGroupIOU->currentText().toStdString()));
+    out.WriteRaw(existing ? earlier : GroupImpactsTitle(CsvOriginNow(), cbDefIOU->currentText().toStdString()));
     out.WriteRaw("\r\n");
 
     const int n = PgQ_MeasDefn.RecordCount();
-    const std::string iou = cbGroupIOU->currentText().toStdString();
+    const std::string iou = cbDefIOU->currentText().toStdString();
     bool header = existing;
     // A filter left on the impacts grid must not drop rows from the file.
     PgQ_EnImp.SetFiltered(false);
@@ -261,5 +278,7 @@ void TForm1::DownloadGroupImpacts() {
         out.Abandon();
     else if (!out.Close())
         AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
+    else
+        CsvSaved(fileName);
     PgQ_MeasDefn.First();
 }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 
 DatasetModel::DatasetModel(TDBGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
 
@@ -101,7 +102,32 @@ void TDBGrid::SetTitleFiltered(int column, bool filtered) {
 
 void TDBGrid::DataChanged() {
     model_->Reset();
+    FitToContents();
     FollowCurrentRow();
+}
+
+void TDBGrid::FitToContents() {
+    // Enough rows to see what a column holds without measuring a large table.
+    constexpr int kSampleRows = 500;
+    constexpr int kPadding = 12;
+    const int rows = std::min(model_->rowCount(), kSampleRows);
+    const QFontMetrics plain(font());
+    bool changed = false;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        GridColumn& col = Columns[static_cast<size_t>(c)];
+        QFont title = font();
+        title.setBold(true);  // a title may turn bold when filtered
+        if (StyleOf(c).TitlePointSize > 0) title.setPointSize(StyleOf(c).TitlePointSize);
+        int need = QFontMetrics(title).horizontalAdvance(col.Title);
+        for (int r = 0; r < rows; ++r)
+            need = std::max(need, plain.horizontalAdvance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()));
+        const int width = std::min(need + kPadding, kFitLimit);
+        if (width > col.Width) {
+            col.Width = width;
+            changed = true;
+        }
+    }
+    if (changed) ApplyWidths();
 }
 
 void TDBGrid::FollowCurrentRow() {

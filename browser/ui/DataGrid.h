@@ -67,6 +67,9 @@ public:
     void DataChanged();
     void FollowCurrentRow();
     void ApplyWidths();
+    // Widens each column to its title and values, up to kFitLimit; never narrows one.
+    void FitToContents();
+    static constexpr int kFitLimit = 320;
     int ClientWidth() const;
     // Row colour by visible row (classification grids).
     std::function<std::optional<QColor>(int row)> RowColor;

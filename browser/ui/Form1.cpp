@@ -181,11 +181,6 @@ void TForm1::BuildWindow() {
     btnGetIt->setToolTip("Download the latest version");
     connect(btnGetIt, &QPushButton::clicked, this, [this] { btnGetUpdateClick(btnGetIt); });
     linkRow->addWidget(btnGetIt);
-    linkRow->addWidget(new QLabel("Default utility:", about));
-    cbDefIOU = new QComboBox(about);
-    cbDefIOU->setObjectName("cbDefIOU");
-    cbDefIOU->addItems({"All", "PGE", "SCE", "SCG", "SDG"});
-    linkRow->addWidget(cbDefIOU);
     static_cast<QVBoxLayout*>(about->layout())->addLayout(linkRow);
     gbColors = new QGroupBox(" Set colors (temporary)", about);
     gbColors->setObjectName("gbColors");
@@ -362,6 +357,9 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         AWS_treskmirvane.Close();
         TreskSSH.CloseChannel();
         TreskSSH.Disconnect();
+        // The queries go with their connection: nothing of the earlier
+        // account stays on show, and each page is loaded anew for the next one.
+        CloseQueries();
         TServerDiag dialog(p, env_.programFolder, this);
         dialog.edUserName->setText(QString::fromStdString(SavedUser));
         dialog.edPassword->setText(QString::fromStdString(SavedPassword));
@@ -402,7 +400,14 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         }
         AWS_treskmirvane.Open();
     } catch (const PgError& e) {
-        AfxMessageBox(DatabaseErrorText(UseSSH, e.Message(), e.Code(), e.Detail()));
+        // Through the tunnel the database is the public host's.
+        const std::string host = UseSSH ? p.PublicHost : AWS_treskmirvane.Server;
+        const int port = UseSSH ? p.DatabasePort : AWS_treskmirvane.Port;
+        if (IsLogInRefused(e.Code()))
+            AfxMessageBox(
+                LogInRefusedText(host, port, AWS_treskmirvane.Username, e.Message(), e.Code(), e.Detail()));
+        else
+            AfxMessageBox(DatabaseErrorText(UseSSH, port, e.Message(), e.Code(), e.Detail()));
     } catch (const SshError& e) {
         AfxMessageBox(SshErrorText(e.what()));
     } catch (const std::exception&) {
@@ -454,6 +459,35 @@ bool TForm1::CheckConnection() {
 void TForm1::StatusBar1DblClick() {
     std::string msg;
     LogInToDB(false, msg);
+    // The page on show is loaded again for the account now logged in.
+    if (AWS_treskmirvane.Connected()) PageControl1Change();
+}
+
+void TForm1::CloseQueries() {
+    for (Dataset* d : {&PgQ_MeasDefn, &PgTab_Groups, &PgQ_TechType, &PgT_UseCat, &PgQ_UseSub, &PgTab_Sector,
+                       &PgQ_SubSector, &PgQ_TechParams, &PgQ_ParamValues, &PgQ_Technologies, &PgQ_Support}) {
+        d->SetFilter({});
+        d->SetFiltered(false);
+        d->Close();
+    }
+    for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree, TechTree2}) tree->clear();
+    // The measure list: no search, no column filter, no measure shown.
+    MeasSearchCondition.clear();
+    MeasSearchParams.clear();
+    edDescText->setText("<any text>");
+    for (int c = 0; c < dbG_MeasList->ColumnCount(); ++c) {
+        dbG_MeasList->Columns[static_cast<size_t>(c)].PickList.clear();
+        dbG_MeasList->SetTitleFiltered(c, false);
+    }
+    for (auto& [name, edit] : defn_) edit->clear();
+    UpdateMeasureCount();
+    sbGetEnImpacts->setEnabled(false);
+    btnDownGroupImp->setEnabled(false);
+    imgResetMeasFilters->hide();
+    // The impacts: nothing loaded, as at start-up.
+    for (auto& [name, edit] : enDefn_) edit->clear();
+    ClearImpactView();
+    PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
 }
 
 void TForm1::AWS_treskmirvaneConnectionLost() { AfxMessageBox("connection lost"); }
@@ -615,7 +649,9 @@ namespace {
 
 void ArrangePanels(QScrollArea* scroll) {
     auto* split = scroll ? qobject_cast<QSplitter*>(scroll->parentWidget()) : nullptr;
-    if (!split || !scroll->widget()) return;
+    // Before the page has its size the splitter would give the list nothing;
+    // its resize arranges it again.
+    if (!split || !scroll->widget() || !split->isVisible()) return;
     // The list keeps a third of the room; the panel scrolls beyond that.
     const int v = std::min(scroll->widget()->sizeHint().height() + 28, split->height() * 2 / 3);
     split->setSizes({std::max(split->height() - v - 10, 0), v});
@@ -634,6 +670,9 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
+    // Resizing a page's list and definition panel arranges them anew.
+    if (event->type() == QEvent::Resize && sbMeasure && watched == sbMeasure->parentWidget()) ArrangeMeasurePanels();
+    if (event->type() == QEvent::Resize && dbG_EnImp && watched == dbG_EnImp->parentWidget()) ArrangeEnImpPanels();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
     if ((watched == lblMeasSearch &&

@@ -65,6 +65,8 @@ public:
     bool LogInToDB(bool Startup, std::string& Msg);
     bool CheckConnection();
     void StatusBar1DblClick();
+    // Closes every query of the views and empties what they showed.
+    void CloseQueries();
     void AWS_treskmirvaneConnectionLost();
     bool CheckProgramVersion(std::string& Msg);
     void btnGetUpdateClick(QPushButton* button);
@@ -223,6 +225,11 @@ public:
     };
     ImpactGroupRun* impactGroup_ = nullptr;  // set while a group download runs
     void SetEnText(const char* edit, const QString& text);
+    // The part of LoadShownMeasureImpacts that may refuse, leaving the header on a new measure.
+    ImpactLoad LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix,
+                              bool ShowImpactsTab);
+    // Empties the list, the detail panel and the graph; the header stays.
+    void ClearImpactView();
     void ShowImpactsPage();
     void ShowHeldImpactView(ImpactGroupRun& run);
     // The impact statement for the measure shown and its parameters; false
@@ -241,13 +248,12 @@ public:
     void RaiseChart();
     void spdGraphClick();
     QPointer<TfrmPelinorChart> Chart;
-    TDBGrid* dbG_EnImp;
+    TDBGrid* dbG_EnImp = nullptr;
     QWidget* panEnFilt;
     QCheckBox* cbExtendedInfo;
     QCheckBox* cbAppendCsv;
     QLabel* lblGroupIOU;
     QLabel* lblMeasSelected;
-    QComboBox* cbGroupIOU;
     QPushButton* btnSaveGroupImpacts;
     QPushButton* btnSaveCurrentImpacts;
     QLabel* lblEnCount;
@@ -299,6 +305,12 @@ public:
     // "Download Table as CSV" for the grid the menu was opened on.
     void popDownloadClick(TDBGrid* grid);
     bool AskCsvFileName(bool append, std::string& fileName);
+    // Where the save chooser opens: the folder last saved to, else the user's documents.
+    std::string CsvFolder() const;
+    // Tells in the status bar that a file was saved.
+    void CsvSaved(const std::string& fileName);
+    static constexpr int kSavedMessageMs = 10000;
+    std::string LastCsvFolder;
     mirvane::CsvOrigin CsvOriginNow() const;
     void sbCreateMeasureClick();
     void ImportMeasuresCsv(mirvane::Dataset& query, std::string& fileName, std::string& report);
@@ -336,7 +348,7 @@ public:
     QPushButton* btnDownGroupImp;
     QPushButton* spdMore;
     QPushButton* spdLess;
-    QScrollArea* sbMeasure;
+    QScrollArea* sbMeasure = nullptr;
     QWidget* measPan[4];
     int measPanHeight[4] = {0, 0, 0, 0};
     int nMeasPanels = 4;
@@ -393,7 +405,7 @@ public:
     QWidget* panSQL;
     QPlainTextEdit* memSQL;
     QPushButton* btnNewMsr;
-    QComboBox* cbDefIOU;
+    QComboBox* cbDefIOU;  // the group download's IOU; its choice is the saved default
     TStatusBar* StatusBar1;
 
 protected:

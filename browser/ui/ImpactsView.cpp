@@ -231,8 +231,31 @@ void TForm1::ShowHeldImpactView(ImpactGroupRun& run) {
     if (run.measuresShown) PageControl1->setCurrentWidget(TabMeasures);
 }
 
+void TForm1::ClearImpactView() {
+    PgQ_EnImp.Close();
+    dbG_EnImp->DefaultColumns();
+    for (auto& [name, edit] : enDefn_)
+        if (name != "edEnMeasDesc" && name != "edEnMeasID" && name != "edEnMeasIndex" && name != "edEnImpactID")
+            SetEnText(name.c_str(), QString());
+    if (impactGroup_)
+        impactGroup_->perNorm = QString();
+    else
+        lblPerNorm->clear();
+    lblEnCount->setText("number of impacts in list: 0");
+    spdGraph->setEnabled(false);
+    if (Chart) Chart->btnLoadChartClick();
+}
+
 TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU,
                                                    const std::string& Prefix, bool ShowImpactsTab) {
+    // The header now names this measure: rows that are not its own must go.
+    const ImpactLoad result = LoadImpactRows(FillOptions, IOU, Prefix, ShowImpactsTab);
+    if (result != ImpactLoad::Loaded) ClearImpactView();
+    return result;
+}
+
+TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix,
+                                          bool ShowImpactsTab) {
     if (PgQ_EnImp.Active()) PgQ_EnImp.SetFiltered(false);
     const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
     SetEnText("edEnMeasDesc", Defn("edMeasDesc")->text());
@@ -490,15 +513,17 @@ void TForm1::BuildImpactsPage() {
     fl->addWidget(new QLabel("Download Options", panEnFilt));
     cbExtendedInfo = new QCheckBox("Include extended Measure info with Energy Impact table", panEnFilt);
     cbAppendCsv = new QCheckBox("Append CSV file", panEnFilt);
-    cbGroupIOU = new QComboBox(panEnFilt);
-    cbGroupIOU->addItems({"All", "PGE", "SCE", "SCG", "SDG"});
+    // The default utility of the settings file is this box's choice.
+    cbDefIOU = new QComboBox(panEnFilt);
+    cbDefIOU->setObjectName("cbDefIOU");
+    cbDefIOU->addItems({"All", "PGE", "SCE", "SCG", "SDG"});
     btnSaveGroupImpacts = new QPushButton("Save Energy Impacts for Technology Group", panEnFilt);
     btnSaveGroupImpacts->setEnabled(false);
     btnSaveCurrentImpacts = new QPushButton("Save Energy Impacts for Current Measure", panEnFilt);
     for (QWidget* w : {static_cast<QWidget*>(cbExtendedInfo), static_cast<QWidget*>(cbAppendCsv)}) fl->addWidget(w);
     lblGroupIOU = new QLabel("IOU for Group Impacts download", panEnFilt);
     fl->addWidget(lblGroupIOU);
-    fl->addWidget(cbGroupIOU);
+    fl->addWidget(cbDefIOU);
     fl->addWidget(btnSaveGroupImpacts);
     lblMeasSelected = new QLabel("number of measures selected: 1", panEnFilt);
     fl->addWidget(lblMeasSelected);
@@ -563,6 +588,9 @@ void TForm1::BuildImpactsPage() {
     edit(p4, "edEnNumUnits", "Number of Units");
     edit(p4, "edEnNormUnit", "Normalizing Units");
     scroll->setWidget(defn);
+    split->setChildrenCollapsible(false);
+    dbG_EnImp->setMinimumHeight(120);
+    split->installEventFilter(this);
     body->addWidget(split, 1);
     static_cast<QVBoxLayout*>(TabImpacts->layout())->addLayout(body, 1);
 

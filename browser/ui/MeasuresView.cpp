@@ -231,6 +231,10 @@ void TForm1::BuildMeasurePage() {
     panMeasure->layout()->addWidget(split);
     static_cast<QVBoxLayout*>(panMeasure->layout())->addLayout(more);
     split->setStretchFactor(1, 1);
+    // The list keeps room for a few rows whatever the divider does.
+    right->setChildrenCollapsible(false);
+    dbG_MeasList->setMinimumHeight(120);
+    right->installEventFilter(this);
 }
 
 void TForm1::ReopenMeasureList() {
@@ -520,8 +524,11 @@ void TForm1::ReloadTable1Click(TDBGrid* grid) {
     if (!CheckConnection()) return;
     try {
         if (grid == dbG_MeasList) {
-            PgQ_MeasDefn.Close();
-            PgQ_MeasDefn.Open(AWS_treskmirvane);
+            // The statement is built again: the user level may have changed since.
+            if (PgQ_MeasDefn.Active())
+                ReopenMeasureList();
+            else
+                OpenMeasureList();
         } else if (grid == dbgSector || grid == dbgSubSector || grid == dbgGroups || grid == dbgTechType ||
                    grid == dbgUseCat || grid == dbgUseSub) {
             grid->DataSet()->Refresh(AWS_treskmirvane);

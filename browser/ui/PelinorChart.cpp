@@ -170,7 +170,10 @@ TfrmPelinorChart::TfrmPelinorChart(const Dataset* impacts, const std::string* me
     connect(rbXBldgType, &QRadioButton::clicked, this, [this] { btnLoadChartClick(); });
     bottom->addWidget(xBox);
     cbXOptions = new QComboBox(this);
-    connect(cbXOptions, &QComboBox::activated, this, [this] { btnUpdateClick(); });
+    connect(cbXOptions, &QComboBox::activated, this, [this] {
+        FollowOption();
+        btnUpdateClick();
+    });
     bottom->addWidget(cbXOptions);
     auto* strip = new QWidget(this);
     strip->setToolTip("cycle through Building Types");
@@ -195,6 +198,7 @@ void TfrmPelinorChart::imgChartLeftClick() {
     if (n == 0) return;
     const int i = cbXOptions->currentIndex();
     cbXOptions->setCurrentIndex(i <= 0 ? n - 1 : i - 1);
+    FollowOption();
     ConfigureChart(false, true);
 }
 
@@ -203,7 +207,28 @@ void TfrmPelinorChart::imgChartRightClick() {
     if (n == 0) return;
     const int i = cbXOptions->currentIndex();
     cbXOptions->setCurrentIndex(i < 0 || i >= n - 1 ? 0 : i + 1);
+    FollowOption();
     ConfigureChart(false, true);
+}
+
+void TfrmPelinorChart::FollowOption() {
+    const std::string optionName = rbXBldgType->isChecked() ? "BldgLoc" : "BldgType";
+    const std::string option = cbXOptions->currentText().toStdString();
+    const bool hvacMatters = cbHVAC->count() > 1;
+    const Dataset::Row* first = nullptr;
+    for (int i = 0; i < impacts_->AllRowCount(); ++i) {
+        const Dataset::Row& row = impacts_->AllRow(i);
+        const std::string vint = Field(*impacts_, row, "BldgVint");
+        if (Field(*impacts_, row, optionName.c_str()) != option || vint == "New") continue;
+        if (vint == cbExistVint->currentText().toStdString() &&
+            (!hvacMatters || Field(*impacts_, row, "BldgHVAC") == cbHVAC->currentText().toStdString()))
+            return;  // the choices shown have points of this option
+        if (!first) first = &row;
+    }
+    if (!first) return;
+    cbExistVint->setCurrentText(QString::fromStdString(Field(*impacts_, *first, "BldgVint")));
+    const int hvac = cbHVAC->findText(QString::fromStdString(Field(*impacts_, *first, "BldgHVAC")));
+    if (hvac >= 0) cbHVAC->setCurrentIndex(hvac);
 }
 
 QString TfrmPelinorChart::YField() const {
@@ -232,7 +257,7 @@ void TfrmPelinorChart::ConfigureChart(bool SeriesOnly, bool UpdateOnly) {
     const bool byType = rbXBldgType->isChecked();
     const QString xField = byType ? "BldgType" : "BldgLoc";
     const QString optionField = byType ? "BldgLoc" : "BldgType";
-    if (!impacts_->Active()) return;
+    // An empty or closed list clears the chart like any reload.
     if (!SeriesOnly) {
         if (UpdateOnly) {
             lblCycle->setText(cbXOptions->currentText());
@@ -271,7 +296,9 @@ void TfrmPelinorChart::ConfigureChart(bool SeriesOnly, bool UpdateOnly) {
             cbExistVint->setEnabled(cbExistVint->count() > 0);
             cbExistVint->setCurrentIndex(cbExistVint->count() > 0 ? 0 : -1);
             cbHVAC->setCurrentIndex(cbHVAC->count() > 0 ? 0 : -1);
-            lblCycle->setText(optionField);
+            FollowOption();
+            // The caption names the option shown, as every later update does.
+            lblCycle->setText(cbXOptions->currentText());
         }
         const int n = cbXOptions->count(), i = cbXOptions->currentIndex();
         lblNext->setText(n ? cbXOptions->itemText(i + 1 >= n ? 0 : i + 1) : "next");

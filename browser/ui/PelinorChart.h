@@ -39,6 +39,9 @@ public:
     void imgChartLeftClick();
     void imgChartRightClick();
     QString YField() const;
+    // When the existing vintage and HVAC type shown have no row of the chosen
+    // option, takes those of the option's first existing-vintage row.
+    void FollowOption();
 
     QLabel* chtLabel;
     QPushButton *btnLoadChart, *btnUpdate;

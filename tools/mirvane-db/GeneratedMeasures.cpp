@@ -27,7 +27,7 @@ std::string GeneratedMeasuresSql(int count, int firstIndex) {
         const int index = firstIndex + i;
         sql += plat::Format(
             "(%d, 'GEN-%s-%05d', 'Generated measure %d for %s', '%d', 'GEN', '2024-01-%02d', "
-            "'Generated workpaper %d', 'RET', 'R%d', 'IMP-GEN-%05d', 'IMP-GEN-%05d', 'Deemed', '%s', "
+            "'Ref GEN-%d', 'RET', 'R%d', 'IMP-GEN-%05d', 'IMP-GEN-%05d', 'Deemed', '%s', "
             "'Delta', %d.5, %d.25, 0.%d, '', 'WG%d', false, '', false, 'Res', '%s', '%s', '%s', '%s', "
             "'%s', 'MC%d', 'CC%d', 'EUL%d', 'base %d', 'std %d', 'meas %d', '', '', '', 'Standard', "
             "'comment %d: generated text that differs from every other row %x')",
@@ -53,7 +53,7 @@ std::string GeneratedImpactMeasuresSql(int count, int firstIndex, int impactsPer
         const int index = firstIndex + i;
         sql += plat::Format(
             "INSERT INTO meas.\"Measures\" VALUES (%d, 'GRP-%05d', 'Group measure %d', '2024', 'GEN', "
-            "'2024-02-01', 'Generated workpaper', 'RET', '', 'IMP-GRP-%05d', '', 'Deemed', 'Standard', '', "
+            "'2024-02-01', 'Ref GEN', 'RET', '', 'IMP-GRP-%05d', '', 'Deemed', 'Standard', '', "
             "NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE', 'Ltg', 'IntLtg', 'ILtg', 'LED', '', '', "
             "'LtgLED', '', '', '', '', '', '', 'Standard', '');\n",
             index, index, index, index);

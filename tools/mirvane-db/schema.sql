@@ -213,8 +213,7 @@ CREATE TABLE ie."ie_hvac" (
 -- The support tables the browser offers: their category panel, button place,
 -- query and column layout.
 CREATE TABLE mirvane."SupportTables" (
-    "Index" integer PRIMARY KEY,
-    "Label" text NOT NULL,
+    "Label" text PRIMARY KEY,
     "Group" text,
     "Order" integer NOT NULL DEFAULT 0,
     "Display" boolean NOT NULL DEFAULT true,

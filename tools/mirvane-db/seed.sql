@@ -81,56 +81,56 @@ INSERT INTO tech."TechID2Param" VALUES
 -- Status: Standard is seen by everybody, Proposed from level 2, Review from
 -- level 3, Exclude at level 4 only.
 INSERT INTO meas."Measures" VALUES
-    (1, 'LTG-LED-01', 'LED lamp, interior', '2024', 'DEER', '2024-01-15', 'Workpaper A', 'RET', 'R1',
+    (1, 'LTG-LED-01', 'LED lamp, interior', '2024', 'SRC-A', '2024-01-15', 'Ref A', 'RET', 'R1',
      'IMP-LED-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
      'Ltg', 'IntLtg', 'ILtg', 'LED', 'C1', 'C2', 'LtgLED', 'Incandescent', 'Halogen', 'LED', '', '', '', 'Standard', 'first'),
-    (2, 'LTG-LED-02', 'LED lamp, exterior', '2024', 'DEER', '2024-01-15', 'Workpaper A', 'ROB', '',
+    (2, 'LTG-LED-02', 'LED lamp, exterior', '2024', 'SRC-A', '2024-01-15', 'Ref A', 'ROB', '',
      'IMP-LED-02', '', 'Deemed', 'Scaled', 'Delta', 1.5, 2.5, NULL, '', '', false, '', false, 'Res', 'SCE',
      'Ltg', 'ExtLtg', 'ILtg', 'LED', '', '', 'LtgLED', 'HID', 'HID', 'LED', '', '', '', 'Standard', ''),
-    (3, 'LTG-CFL-01', 'CFL "twister" lamp', '2022', 'DEER', '2022-06-01', 'Workpaper B', 'RET', '',
+    (3, 'LTG-CFL-01', 'CFL "twister" lamp', '2022', 'SRC-A', '2022-06-01', 'Ref B', 'RET', '',
      'IMP-CFL-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', true, 'Res', 'PGE',
      'Ltg', 'IntLtg', 'ILtg', 'CFL', '', '', 'LtgCFL', 'Incandescent', 'Halogen', 'CFL', '', '', 'CFL_13W', 'Review', 'old'),
-    (4, 'HV-AC-01', 'Air conditioner SEER 16', '2024', 'Local', '2024-03-01', 'Workpaper C', 'ROB', '',
+    (4, 'HV-AC-01', 'Air conditioner SEER 16', '2024', 'SRC-B', '2024-03-01', 'Ref C', 'ROB', '',
      'IMP-AC-01', '', 'Deemed', 'ScaledDirectIE', 'BaseRatio', NULL, NULL, NULL, '', '', true, 'ie_hvac', true, 'Com', 'PGE',
      'HVAC', 'Cool', 'HVAC', 'AC', 'C3', 'C4', 'HVAC', 'existing AC', 'code AC', 'SEER 16 AC', 'NULL', 'AC_SEER13', 'AC_SEER16', 'Standard', ''),
-    (5, 'HV-HP-01', 'Heat pump and duct sealing', '2023', 'DEER', '2023-02-01', 'Workpaper D', 'RET', '',
+    (5, 'HV-HP-01', 'Heat pump and duct sealing', '2023', 'SRC-A', '2023-02-01', 'Ref D', 'RET', '',
      'IMP-HP-01', 'IMP-HP-02', 'Deemed', 'Interpolated', '', NULL, NULL, 0.25, '', '', false, '', false, 'Res', 'SCG',
      'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Exclude', 'withdrawn'),
-    (6, 'HV-HP-02', 'Heat pump water AND air', '2023', 'DEER', '2023-02-01', 'Workpaper D', 'NEW', '',
+    (6, 'HV-HP-02', 'Heat pump water AND air', '2023', 'SRC-A', '2023-02-01', 'Ref D', 'NEW', '',
      'IMP-HP-03', '', 'Deemed', 'IM-Weighting', '', NULL, NULL, NULL, 'IM', 'WG1', false, '', false, 'Res', 'SDG',
      'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Standard', ''),
-    (7, 'LTG-TUBE-01', 'Linear fluorescent', '2021', 'DEER', '2021-05-05', 'Workpaper E', 'RET', '',
+    (7, 'LTG-TUBE-01', 'Linear fluorescent', '2021', 'SRC-A', '2021-05-05', 'Ref E', 'RET', '',
      'IMP-TUBE-01', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Com', 'SCE',
      'Ltg', 'IntLtg', 'ILtg', 'Tube', '', '', 'LtgLF', '', '', '', '', '', '', 'Standard', ''),
-    (8, 'HV-AC-02', 'AC tune-up', '2024', 'DEER', '2024-03-01', 'Workpaper C', 'RET', '',
+    (8, 'HV-AC-02', 'AC tune-up', '2024', 'SRC-A', '2024-03-01', 'Ref C', 'RET', '',
      'IMP-AC-02', '', 'Custom', 'Scaled', 'Delta', NULL, NULL, NULL, '', '', false, '', true, 'Com', 'SCE',
      'HVAC', 'Cool', 'HVAC', 'AC', '', '', 'HVAC', '', '', '', 'AC_SEER13', 'AC_SEER14', 'AC_SEER16', 'Review', ''),
-    (9, 'HV-HP-03', 'Heat pump, ductless', '2024', 'DEER', '2024-04-01', 'Workpaper F', 'NEW', '',
+    (9, 'HV-HP-03', 'Heat pump, ductless', '2024', 'SRC-A', '2024-04-01', 'Ref F', 'NEW', '',
      'IMP-HP-04', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
      'HVAC', 'Heat', 'HVAC', 'HP', '', '', 'HVAC', '', '', '', '', '', '', 'Standard', ''),
-    (10, 'LTG-LED-03', 'LED and controls', '2025', 'DEER', '2025-01-01', 'Workpaper G', 'NEW', '',
+    (10, 'LTG-LED-03', 'LED and controls', '2025', 'SRC-A', '2025-01-01', 'Ref G', 'NEW', '',
      'IMP-LED-03', '', 'Deemed', 'Standard', '', NULL, NULL, NULL, '', '', false, '', false, 'Res', 'PGE',
      'Ltg', 'IntLtg', 'ILtg', 'LED', '', '', 'LtgLED', '', '', '', '', '', '', 'Proposed', '');
 
-INSERT INTO mirvane."IOU" VALUES ('PGE', 'Pacific Gas'), ('SCE', 'Southern Edison'), ('SCG', 'Southern Gas'),
-    ('SDG', 'San Diego Gas'), ('Any', 'Any IOU');
+INSERT INTO mirvane."IOU" VALUES ('PGE', 'Northern Gas and Electric'), ('SCE', 'Southern Coast Electric'),
+    ('SCG', 'Southern Coast Gas'), ('SDG', 'San Dorado Gas and Electric'), ('Any', 'Any IOU');
 INSERT INTO applic."Location" VALUES ('CZ1', 'Climate zone 1'), ('CZ2', 'Climate zone 2'), ('Any', 'Any location');
 INSERT INTO applic."BldgVint" VALUES ('v1', 'Existing'), ('v2', 'New'), ('Any', 'Any vintage');
 
 INSERT INTO meas."EnImpact" VALUES
-    (1, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+    (1, 'IMP-LED-01', '2024', 'SRC-A', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
      10, 0.002, -0.1, 8, 0.0016, -0.08, 12, 0.003, -0.2, 9, 0.002, -0.15, 'E1', 'G1', 1),
-    (2, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'SCE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+    (2, 'IMP-LED-01', '2024', 'SRC-A', '2024-01-15', 'SCE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
      11, 0.0021, -0.11, 9, 0.0017, -0.09, 13, 0.0031, -0.21, 10, 0.0021, -0.16, 'E1', 'G1', 1),
-    (3, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'SCE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 2.5, 1200, 'Lamp',
+    (3, 'IMP-LED-01', '2024', 'SRC-A', '2024-01-15', 'SCE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 2.5, 1200, 'Lamp',
      12.25, 0.0022, -0.12, 10, 0.0018, -0.1, 14, 0.0032, -0.22, 11, 0.0022, -0.17, 'E2', 'G2', 1),
-    (4, 'IMP-LED-01', '2024', 'DEER', '2024-01-15', 'PGE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 1, 0, 'Lamp',
+    (4, 'IMP-LED-01', '2024', 'SRC-A', '2024-01-15', 'PGE', 'MFm', 'v2', 'hvB', 'CZ2', 'Lamp', 1, 0, 'Lamp',
      99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 'E9', 'G9', 0),
-    (5, 'IMP-LED-02', '2024', 'DEER', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
+    (5, 'IMP-LED-02', '2024', 'SRC-A', '2024-01-15', 'PGE', 'SFm', 'v1', 'hvA', 'CZ1', 'Lamp', 1, 0, 'Lamp',
      10, 0.002, -0.1, 8, 0.0016, -0.08, 12, 0.003, -0.2, 9, 0.002, -0.15, 'E1', 'G1', 1),
-    (6, 'IMP-AC-01', '2024', 'Local', '2024-03-01', 'Any', 'OfL', 'Any', 'Any', 'Any', 'Cap-Tons', 1, 0, 'Cap',
+    (6, 'IMP-AC-01', '2024', 'SRC-B', '2024-03-01', 'Any', 'OfL', 'Any', 'Any', 'Any', 'Cap-Tons', 1, 0, 'Cap',
      0, 0, 0, 0, 0, 0, 100, 0.5, 2, 0, 0, 0, 'E3', 'G3', 1),
-    (7, 'IMP-AC-01', '2024', 'Local', '2024-03-01', 'PGE', 'OfL', 'Any', 'Any', 'CZ1', 'Cap-Tons', 1, 0, 'Cap',
+    (7, 'IMP-AC-01', '2024', 'SRC-B', '2024-03-01', 'PGE', 'OfL', 'Any', 'Any', 'CZ1', 'Cap-Tons', 1, 0, 'Cap',
      0, 0, 0, 0, 0, 0, 200, 1, 4, 0, 0, 0, 'E3', 'G3', 1);
 
 -- Two vintages and two HVAC types for PGE, one row for SCE.
@@ -148,23 +148,23 @@ INSERT INTO support."CostNotes" VALUES
 
 INSERT INTO support."Utilities" VALUES
     ('PGE', 'Northern Gas and Electric'),
-    ('SCE', 'Southern Edison'),
+    ('SCE', 'Southern Coast Electric'),
     ('SDG', 'San Dorado Gas and Electric');
 
 INSERT INTO mirvane."SupportTables" VALUES
-    (1, 'Cost Notes', 'cpMeasCost', 0, true,
+    ('Cost Notes', 'cpMeasCost', 0, true,
      'SELECT "ID", "Name", "Note", "Amount" FROM support."CostNotes"' || chr(10) || 'ORDER BY "ID";',
      'CostNotes', 'support', 'Notes on measure costs', '80,*,40', 'C,R', 'I,C,S', false),
-    (2, 'Utilities', 'cpApplic', 1, true,
+    ('Utilities', 'cpApplic', 1, true,
      'SELECT "Code", "Name" FROM support."Utilities" ORDER BY "Code"',
      'Utilities', 'support', 'The utilities of the impacts', '', 'C', '', true),
-    (3, 'Sectors', 'cpApplic', 0, true,
+    ('Sectors', 'cpApplic', 0, true,
      'SELECT * FROM applic."Sector"', 'Sector', 'applic', 'Building sectors', '', '', '', false),
-    (4, 'Retired Impacts', 'cpImpacts', 2, false,
+    ('Retired Impacts', 'cpImpacts', 2, false,
      'SELECT * FROM support."Utilities"', 'Utilities', 'support', 'Kept for history', '', '', '', false),
-    (5, 'Implementers', 'cpImplement', 0, true,
+    ('Implementers', 'cpImplement', 0, true,
      'SELECT "Code" FROM support."Utilities"', 'Utilities', 'support', 'Who implements', '', '', '', false),
-    (6, 'Nowhere', 'cpMissing', 0, true,
+    ('Nowhere', 'cpMissing', 0, true,
      'SELECT 1', 'none', 'none', 'A row naming no panel', '', '', '', false),
-    (7, 'Purge Notes', 'CPOTHER', 0, true,
+    ('Purge Notes', 'CPOTHER', 0, true,
      'DELETE FROM support."CostNotes" RETURNING *;', 'CostNotes', 'support', 'Writes', '', '', '', false);
