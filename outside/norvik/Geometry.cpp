@@ -213,7 +213,23 @@ void BuildRoof(const RoofSpec& r, CRoofZone& zone) {
         auto* s = new CRoofSurface(name);
         s->m_Vertices[0] = poly[0];
         s->m_Vertices[1] = poly[1];
-        s->m_PolyVertices = poly;
+        // The polygon in the surface's own plane: x along its bottom edge from
+        // vertex 0, y up the surface.
+        const Roof3DPoint& o = poly[0];
+        auto sub = [](const Roof3DPoint& a, const Roof3DPoint& b) {
+            return Roof3DPoint(a.x - b.x, a.y - b.y, a.z - b.z);
+        };
+        auto dot = [](const Roof3DPoint& a, const Roof3DPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+        auto cross = [](const Roof3DPoint& a, const Roof3DPoint& b) {
+            return Roof3DPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+        };
+        auto unit = [&](Roof3DPoint a) {
+            const double len = std::sqrt(dot(a, a));
+            return Roof3DPoint(a.x / len, a.y / len, a.z / len);
+        };
+        const Roof3DPoint u = unit(sub(poly[1], o));
+        const Roof3DPoint v = cross(unit(cross(u, sub(poly[2], o))), u);
+        for (const auto& p : poly) s->m_PolyVertices.emplace_back(dot(sub(p, o), u), dot(sub(p, o), v), 0.0);
         s->Azimuth(azimuth);
         s->GableX(static_cast<float>(poly[0].x));
         s->GableY(static_cast<float>(poly[0].y));

@@ -106,6 +106,12 @@ TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     const CRoofSurface* south = zone.GetSurface(0);
     EXPECT_DOUBLE_EQ(100.0, south->GetVertex(1).x);
     EXPECT_DOUBLE_EQ(0.0, south->GetVertex(2).x);
+    // Its polygon lies in its own plane: 100 along the eave, the slope's length up.
+    ASSERT_EQ(4, south->NumPolyVertices());
+    EXPECT_NEAR(100.0, south->GetPolyVertex(2).x, 1e-9);
+    EXPECT_NEAR(std::hypot(40.0, 10.0), south->GetPolyVertex(2).y, 1e-9);
+    EXPECT_NEAR(40.0, zone.GetSurface(1)->GetPolyVertex(2).x, 1e-9);  // the gable's apex
+    EXPECT_NEAR(10.0, zone.GetSurface(1)->GetPolyVertex(2).y, 1e-9);
     EXPECT_NEAR(std::atan2(10.0, 40.0) * 180 / M_PI, south->m_Angles.at(0), 1e-9);
     EXPECT_DOUBLE_EQ(90.0, zone.GetSurface(1)->m_Angles.at(0));
     EXPECT_DOUBLE_EQ(0.0, Nvx_CalcVexlAngle(south->GetVertex(0), south->GetVertex(1)));
