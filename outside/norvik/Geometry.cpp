@@ -173,21 +173,21 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
         g.perimDepth = p && p->kind != kNvbText && 2 * p->real < std::min(g.width, g.depth) ? std::max(0.0, p->real)
                                                                                             : 0.0;
     }
-    const std::vector<SpaceSpec> specs = g.rect ? RectSpaces(g) : g.polygons;
-    if (specs.empty()) return false;
+    const std::vector<SpaceSpec> zoneShapes = g.rect ? RectSpaces(g) : g.polygons;
+    if (zoneShapes.empty()) return false;
     const double flrToFlr = ShellValue(store, shellIndex, "FlrToFlr", 10.0);
     const double plenum = ShellValue(store, shellIndex, "PlenumHeight", 0.0);
     const std::size_t first = spaces.size();
-    for (const auto& spec : specs) {
+    for (const auto& shape : zoneShapes) {
         auto poly = std::make_unique<CNvbZonePolygon>();
-        poly->m_iColumn = spec.column;
-        poly->m_bPerimeter = spec.perimeter;
-        poly->m_dArea = Area(spec.points);
+        poly->m_iColumn = shape.column;
+        poly->m_bPerimeter = shape.perimeter;
+        poly->m_dArea = Area(shape.points);
         poly->m_fSpaceHeight = static_cast<float>(flrToFlr - plenum);
         poly->m_fPlenumHeight = static_cast<float>(plenum);
-        for (std::size_t i = 0; i < spec.points.size(); ++i) {
-            const auto& a = spec.points[i];
-            const auto& b = spec.points[(i + 1) % spec.points.size()];
+        for (std::size_t i = 0; i < shape.points.size(); ++i) {
+            const auto& a = shape.points[i];
+            const auto& b = shape.points[(i + 1) % shape.points.size()];
             CNvbWallSegment s;
             s.m_dX1 = a.first;
             s.m_dY1 = a.second;

@@ -14,8 +14,8 @@ struct BuildingSpec {
 };
 
 // The fixture text of the building.
-std::string WizardBuilding(const BuildingSpec& spec);
+std::string WizardBuilding(const BuildingSpec& building);
 // Writes it to a file; false when the file cannot be written.
-bool WriteWizardBuilding(const std::string& path, const BuildingSpec& spec);
+bool WriteWizardBuilding(const std::string& path, const BuildingSpec& building);
 
 }  // namespace wizbuild

@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: wizard-buildings <path> [shells] [zone groups per shell] [systems]\n");
         return 2;
     }
-    wizbuild::BuildingSpec spec;
-    if (argc > 2) spec.shells = std::atoi(argv[2]);
-    if (argc > 3) spec.zoneGroupsPerShell = std::atoi(argv[3]);
-    if (argc > 4) spec.systems = std::atoi(argv[4]);
-    if (!wizbuild::WriteWizardBuilding(argv[1], spec)) {
+    wizbuild::BuildingSpec building;
+    if (argc > 2) building.shells = std::atoi(argv[2]);
+    if (argc > 3) building.zoneGroupsPerShell = std::atoi(argv[3]);
+    if (argc > 4) building.systems = std::atoi(argv[4]);
+    if (!wizbuild::WriteWizardBuilding(argv[1], building)) {
         std::fprintf(stderr, "wizard-buildings: cannot write %s\n", argv[1]);
         return 1;
     }
