@@ -96,8 +96,14 @@ bool CKestrunPropSht::RequestClose() {
     return true;
 }
 
+void CKestrunPropSht::SetRunningCancel(CCancelDlg* dialog) {
+    m_pRunningCancel = dialog;
+    connect(dialog, &CCancelDlg::cancelled, this, [this] { m_bRunCancelled = true; });
+}
+
 bool CKestrunPropSht::RunMeasureAnalysis(const RunMeasureAnalysisArgs& args) {
     CLongOperation operation(*this);
+    m_bRunCancelled = false;
     return m_pRunner->RunMeasureAnalysis(*m_analysisController, args);
 }
 
