@@ -73,7 +73,10 @@ void CKestrunPropSht::InitPage(int index) {
 QWidget* CKestrunPropSht::MainWindow() { return window(); }
 
 CKestrunPropSht::CLongOperation::CLongOperation(CKestrunPropSht& sheet) : m_sheet(sheet) {
-    if (m_sheet.m_nBusy++ == 0) m_sheet.MainWindow()->setEnabled(false);
+    if (m_sheet.m_nBusy++ == 0) {
+        m_sheet.MainWindow()->setEnabled(false);
+        m_sheet.m_bRunCancelled = false;
+    }
 }
 
 CKestrunPropSht::CLongOperation::~CLongOperation() {

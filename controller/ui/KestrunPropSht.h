@@ -85,7 +85,7 @@ public:
     bool IsBusy() const { return m_nBusy > 0; }
     // The cancel dialog of the running operation, while it lives.
     void SetRunningCancel(CCancelDlg* dialog);
-    // Whether the user cancelled the last main run.
+    // Whether the user cancelled the last long operation (or main run).
     bool LastRunCancelled() const { return m_bRunCancelled; }
     // A close request while an operation runs: cancels it (at its next poll)
     // and answers false; true when nothing runs. A normalizing-units worker

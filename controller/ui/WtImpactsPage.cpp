@@ -250,9 +250,13 @@ void CWtImpactsPage::OnButton(int id) {
             w.AddCZModeArrayWeightsToDbase(sheet.m_analysisController->m_RunID, w.m_errorLogFile, modes, &m_status1Text,
                                            &m_status2Text, &m_progress, &m_pageWindow, true,
                                            sheet.m_bOnlyOutdatedIOUCZ);
+            const QString zones = m_status1->text();
             w.AddIOUTerrWeightsToDbaseArrayMode(&sheet.m_analysisController->m_RunID, &w.m_errorLogFile, &m_status1Text,
                                                 &m_status2Text, &m_progress, &m_pageWindow, true,
                                                 sheet.m_bOnlyOutdatedIOU);
+            // The second weighting's end alone would hide what the first did.
+            m_status1->setText("Climate Zone Weighting: " + zones + "\nIOU Territory Weighting: " + m_status1->text());
+            if (!sheet.LastRunCancelled()) m_progressBar->setValue(100);
             break;
         }
         case 1018:
