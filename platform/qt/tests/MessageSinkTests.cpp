@@ -51,6 +51,7 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
         {MB_OKCANCEL | MB_ICONQUESTION, {B::Ok, B::Cancel}, B::NoButton, IDCANCEL, B::Question},
         {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Ignore, IDIGNORE, B::Critical},
         {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Abort, IDABORT, B::Critical},
+        {MB_ABORTIGNORE | MB_ICONERROR, {B::Abort, B::Ignore}, B::Ignore, IDIGNORE, B::Critical},
         {MB_YESNOCANCEL | MB_ICONWARNING, {B::Yes, B::No, B::Cancel}, B::No, IDNO, B::Warning},
         {MB_YESNO | MB_ICONINFORMATION, {B::Yes, B::No}, B::Yes, IDYES, B::Information},
         {MB_RETRYCANCEL, {B::Retry, B::Cancel}, B::Retry, IDRETRY, B::NoIcon},
