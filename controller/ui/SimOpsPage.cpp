@@ -103,8 +103,8 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     auto* timeBox = new QGroupBox("Time/Progress Report", this);
     m_runTotals = Static(timeBox, 1032, "Total Number Of RunIds = 0");
     m_elapsedTime = Static(timeBox, 1036, "Elapsed Time = 0 minutes");
-    // Room for the run's summary lines.
-    m_runTotals->setMinimumHeight(m_runTotals->fontMetrics().lineSpacing() * 7);
+    // Room for the run's summary lines and the whole process's end summary.
+    m_runTotals->setMinimumHeight(m_runTotals->fontMetrics().lineSpacing() * 12);
     m_elapsedTime->setMinimumHeight(m_elapsedTime->fontMetrics().lineSpacing() * 5);
     m_progressBar = Make<QProgressBar>(timeBox, 1030);
     m_progressBar->setRange(0, 100);

@@ -72,7 +72,7 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigne
 
 int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type) {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!qobject_cast<QApplication*>(application)) return DefaultAnswer(type);
+    if (!qobject_cast<QApplication*>(application) || QCoreApplication::closingDown()) return DefaultAnswer(type);
     if (QThread::currentThread() == application->thread()) return ShowOnGuiThread(text, caption, type);
     // Widgets live on the GUI thread only: a box asked for elsewhere is shown
     // there, and this thread waits for its answer.

@@ -181,6 +181,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramEscapeDoesNot) {
             QTest::keyClick(d->m_propSheet.m_selectionsPage->findChild<QListWidget*>("1002"), Qt::Key_Escape);
             QApplication::processEvents();
             EXPECT_TRUE(d->isVisible());
+            qt_testing::Screenshot(d, "main-window-after-escape");
             d->close();
         },
         [](CKestrunDlg* d) { d->close(); },

@@ -361,7 +361,8 @@ TEST_F(SimOpsPageTest, ARunWithoutACancelDialogStillHandlesEvents) {
     int handledDuringRun = 0;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (Sheet().IsBusy()) ++handledDuringRun;
+        if (!Sheet().IsBusy()) return;
+        if (handledDuringRun++ == 0) qt_testing::Screenshot(dialog.get(), "folder-search-running");
     });
     ticks.start(0);
     Click(SimOps(), 1009);

@@ -217,10 +217,10 @@ TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
         std::function<void(CAnalysisController&, const std::string&)> breakIt;
         const char* reason;
     } const cases[] = {
-        {"processor folder missing",
+        {"processor-folder-missing",
          [](CAnalysisController& c, const std::string& root) { c.m_strCurvatoRunDir = root + "/no-processor"; },
          "found no Curvato folder"},
-        {"output root cannot be created",
+        {"output-root-not-creatable",
          [](CAnalysisController& c, const std::string& root) {
              testing_support::WriteFile(root + "/a-file", "");
              c.m_strSimulationOutputRootDir = root + "/a-file/runs";
