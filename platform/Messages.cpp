@@ -45,6 +45,7 @@ MessageSink* ProgramSink() {
 int DefaultAnswer(unsigned type) {
     switch (type & MB_TYPEMASK) {
         case MB_ABORTRETRYIGNORE:
+        case MB_ABORTIGNORE:
             return IDABORT;
         case MB_YESNOCANCEL:
         case MB_YESNO:

@@ -13,6 +13,9 @@ constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB
                    MB_RETRYCANCEL = 0x5;
 constexpr unsigned MB_ICONHAND = 0x10, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20,
                    MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40, MB_ICONINFORMATION = 0x40;
+// Not a Windows set: Abort and Ignore alone, the load-shape processor's error
+// dialog (a Retry there would only close the box).
+constexpr unsigned MB_ABORTIGNORE = 0x7;
 constexpr unsigned MB_TYPEMASK = 0xF, MB_ICONMASK = 0xF0;
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 

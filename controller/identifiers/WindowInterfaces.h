@@ -46,6 +46,9 @@ public:
     // template (229 for the weightings, 230 for the main run); null when the
     // window offers none. The dialog goes away with the returned object.
     virtual std::unique_ptr<CCancelPoll> CreateCancelDialog(int templateId) { return nullptr; }
+    // Dispatches the thread's pending window messages: a long operation
+    // without a cancel dialog still keeps the windows painted at each poll.
+    virtual void PumpWaitingMessages() {}
 };
 
 // The modeless cancel dialog as the long loops poll it.

@@ -238,6 +238,10 @@ bool CAnalysisController::WriteLogLine(const std::string& message) {
 }
 
 void CAnalysisController::LogAbove(int threshold, const std::string& message) {
+    if (threshold == 0) {
+        ++m_nRunErrors;
+        if (m_saRunErrors.size() < kKeptRunErrors) m_saRunErrors.push_back(plat::Trim(message));
+    }
     ::LogAbove(m_iErrorAction, threshold, &m_LogFile, message, Now());
 }
 

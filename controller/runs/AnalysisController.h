@@ -47,8 +47,13 @@ public:
 
     // Log and ID list files.
     bool WriteLogLine(const std::string& message);
-    // Writes the line only when m_iErrorAction is above threshold.
+    // Writes the line only when m_iErrorAction is above threshold. Errors
+    // (threshold 0) are also kept for the window, logged or not.
     void LogAbove(int threshold, const std::string& message);
+    // The errors of the last main run, the first few of them in full.
+    static constexpr size_t kKeptRunErrors = 4;
+    std::vector<std::string> m_saRunErrors;
+    int m_nRunErrors = 0;
     bool WriteIDToFile(std::string& id, CTextioFile* file);
     bool WriteWeightingOutputFile(const std::string& fileName, const std::vector<std::string>* lines);
     bool DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log);

@@ -88,13 +88,19 @@ bool CAnalysisController::CheckCurvatoInputs(MeasureStruct& measure, const std::
     };
     if (!plat::IsPlainFileName(impactID)) return refuseName("ImpactID", impactID);
 
+    if (!DirectoryExists(m_strCurvatoRunDir)) {
+        LogAbove(0, plat::Format("CallCurvato found no Curvato folder %s (CurvatoRunDir) for ImpactID = %s \r\n",
+                                 m_strCurvatoRunDir.c_str(), impact));
+        return false;
+    }
     const std::string dayTypeFile = useExceptionValues ? excDayTypeDefFile : measure.sDayTypeDefFile;
     const std::string reportFile = useExceptionValues ? excReportDefFile : measure.sReportDefFile;
     auto checkDefinition = [&](const std::string& name, const char* subFolder, const char* missingFormat) {
         if (!standard && name.empty()) return true;
         if (!plat::IsPlainFileName(name)) return refuseName(subFolder, name);
         if (standard && !plat::FileExists(plat::JoinPath(plat::JoinPath(m_strCurvatoRunDir, subFolder), name))) {
-            LogAbove(1, plat::Format(missingFormat, name.c_str(), impact));
+            // An error: the processor cannot run without it.
+            LogAbove(0, plat::Format(missingFormat, name.c_str(), impact));
             return false;
         }
         return true;

@@ -183,6 +183,8 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
 bool CMainRun::Run() {
     m_controller.m_nComplete = m_controller.m_nMissing = m_controller.m_nNotApplicable = m_controller.m_nChecked =
         m_controller.m_nTotal = 0;
+    m_controller.m_saRunErrors.clear();
+    m_controller.m_nRunErrors = 0;
     m_controller.m_strLastCAvRunID.clear();
     m_controller.m_strLastCodeRunID.clear();
     m_controller.m_strLastMAvRunID.clear();
@@ -197,6 +199,11 @@ bool CMainRun::Run() {
     if (!m_controller.DirectoryExists(root)) {
         if (m_args.runBatch || m_args.callCurvato || m_args.copyOutputDirs || m_args.loadDatabase) {
             CreateFolder(root);
+            if (!m_controller.DirectoryExists(root)) {
+                m_controller.LogAbove(0, plat::Format("Completed Runs Root Dir %s could not be created \r\n",
+                                                      root.c_str()));
+                m_bResult = false;
+            }
         } else {
             m_controller.LogAbove(1, plat::Format(" ini file specified Completed Runs Root Dir %s does not exist, "
                                                   "cannot check for RunIDs,etc.",
@@ -315,8 +322,16 @@ void CMainRun::Walk() {
     m_nStep = std::max(1, m_nTotal / 100);
     if (m_args.totalText) m_args.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
     m_nStart = static_cast<int>(m_controller.Now());
-    if (!m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir))
+    if (!m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir)) {
         CreateFolder(m_controller.m_strSimulationOutputRootDir);
+        // Every run below would fail for it; say why once.
+        if ((m_args.runBatch || m_args.callCurvato) &&
+            !m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir)) {
+            m_controller.LogAbove(0, plat::Format("Simulation Output Root Dir %s could not be created \r\n",
+                                                  m_controller.m_strSimulationOutputRootDir.c_str()));
+            m_bResult = false;
+        }
+    }
 
     for (const std::string& bldgType : m_bldgTypes)
         for (const std::string& zone : m_zones)
@@ -358,7 +373,7 @@ void CMainRun::Folder(const std::string& bldgType, const std::string& zone, cons
 }
 
 void CMainRun::Pass(AnalysisPass pass) {
-    if (m_args.showCancelDialog) PollCancel(false);
+    PollCancel(false);
     RefreshTimeAtPassStart();
     switch (pass) {
         case RunListPass:
@@ -475,7 +490,7 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
             run.caseCode = caseCode;
             run.runCase = runCase;
             run.runID = run.idPrefix + "-c" + runCase + run.idMeasure;
-            if (m_args.showCancelDialog) PollCancel(true);
+            PollCancel(true);
             switch (pass) {
                 case RunListPass:
                     RunListStep(run);
@@ -670,7 +685,10 @@ void CMainRun::CopyFolder() {
 }
 
 void CMainRun::PollCancel(bool releaseEngine) {
-    if (!m_cancel) return;
+    if (!m_cancel) {
+        if (m_args.parentPage) m_args.parentPage->PumpWaitingMessages();
+        return;
+    }
     m_cancel->UpdateData(false);
     if (m_cancel->PumpAndCheckCancel()) {
         if (releaseEngine) m_controller.m_BatchFile.ReleaseSimvraCOM();

@@ -230,9 +230,13 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
             NumberOf(ids.m_mapVintageToInt, m_folder.vintage), run.record->sText08, run.record->sText21, run.techID,
             dayTypeFile, reportFile, calcType);
     }
-    m_controller.CallCurvato(run.record, m_folder.outputDir, baseFile, measureFile, impactID, scaleBasis, m_args.log,
-                             found, found ? calcType : std::string(), found ? dayTypeFile : std::string(),
-                             found ? reportFile : std::string(), m_folder.waitForInputFiles, false, false, false);
+    const int started = m_controller.CallCurvato(run.record, m_folder.outputDir, baseFile, measureFile, impactID,
+                                                 scaleBasis, m_args.log, found, found ? calcType : std::string(),
+                                                 found ? dayTypeFile : std::string(), found ? reportFile : std::string(),
+                                                 m_folder.waitForInputFiles, false, false, false);
     m_folder.waitForInputFiles = false;
+    // A processor that could not run leaves the impact missing: the run
+    // must not end as a success.
+    if (started != 0) result.ok = false;
     return result;
 }

@@ -5,7 +5,12 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-CCancelDlg::CCancelDlg() : QDialog(nullptr) {}
+CCancelDlg::CCancelDlg(QWidget* owner) : QDialog(owner) {}
+
+void CCancelDlg::reject() {
+    m_bCancelled = true;
+    emit cancelled();
+}
 
 void CCancelDlg::Create(int templateId) {
     auto* layout = new QHBoxLayout(this);
@@ -29,6 +34,9 @@ void CCancelDlg::Create(int templateId) {
         connect(cancel, &QPushButton::clicked, this, &CCancelDlg::reject);
     }
     show();
+    // A window owned by a disabled one is disabled with it unless enabled
+    // itself.
+    setEnabled(true);
 }
 
 int CCancelDlg::PumpAndCheckCancel() {

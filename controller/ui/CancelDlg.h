@@ -13,9 +13,10 @@ public:
     static constexpr int kRunTemplate = 230;        // the run controller
     static constexpr int kWeightingTemplate = 229;  // weighting and composites
 
-    CCancelDlg();
-    // Builds and shows the window of a template (230 or 229); without a
-    // parent, so that disabling the main window leaves it usable.
+    // The owner is the main window; the dialog stays enabled while its
+    // operation keeps the owner disabled.
+    explicit CCancelDlg(QWidget* owner = nullptr);
+    // Builds and shows the window of a template (230 or 229).
     void Create(int templateId);
 
     // Processes every pending event of the GUI thread, then answers the flag.
@@ -23,9 +24,13 @@ public:
     void ResetCancel() override { m_bCancelled = false; }
     bool IsCancelled() const { return m_bCancelled; }
 
+signals:
+    // Any cancel action; the owner keeps it after the flag is reset.
+    void cancelled();
+
 public slots:
     // Cancel, Escape and the close box arrive here.
-    void reject() override { m_bCancelled = true; }
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

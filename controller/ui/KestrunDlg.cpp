@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -68,7 +69,11 @@ void CKestrunDlg::OnInitDialog() {
     layout->addLayout(buttons);
     m_propSheet.OnInitDialog();
 
-    resize(1400, 800);
+    // As large as the dialog was, but never larger than the screen.
+    QSize size(1400, 800);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSizeHint()));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -80,6 +85,14 @@ void CKestrunDlg::OnAbout() {
 
 void CKestrunDlg::accept() {
     if (m_propSheet.RequestClose()) QDialog::accept();
+}
+
+void CKestrunDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CKestrunDlg::reject() {

@@ -14,8 +14,9 @@ public:
 };
 
 // The main window: the sheet "Kes Control" on its whole client area, and
-// "Exit Kes Control". Exit, Escape and the close box end the program; while
-// a long operation runs they cancel it instead.
+// "Exit Kes Control". Exit and the close box end the program; while a long
+// operation runs they cancel it instead. Escape does nothing here: a stray
+// key must not end the program unasked.
 class CKestrunDlg : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
 public slots:
     void accept() override;
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The application: no command line is read.

@@ -73,7 +73,10 @@ void CKestrunPropSht::InitPage(int index) {
 QWidget* CKestrunPropSht::MainWindow() { return window(); }
 
 CKestrunPropSht::CLongOperation::CLongOperation(CKestrunPropSht& sheet) : m_sheet(sheet) {
-    if (m_sheet.m_nBusy++ == 0) m_sheet.MainWindow()->setEnabled(false);
+    if (m_sheet.m_nBusy++ == 0) {
+        m_sheet.MainWindow()->setEnabled(false);
+        m_sheet.m_bRunCancelled = false;
+    }
 }
 
 CKestrunPropSht::CLongOperation::~CLongOperation() {
@@ -96,8 +99,14 @@ bool CKestrunPropSht::RequestClose() {
     return true;
 }
 
+void CKestrunPropSht::SetRunningCancel(CCancelDlg* dialog) {
+    m_pRunningCancel = dialog;
+    connect(dialog, &CCancelDlg::cancelled, this, [this] { m_bRunCancelled = true; });
+}
+
 bool CKestrunPropSht::RunMeasureAnalysis(const RunMeasureAnalysisArgs& args) {
     CLongOperation operation(*this);
+    m_bRunCancelled = false;
     return m_pRunner->RunMeasureAnalysis(*m_analysisController, args);
 }
 

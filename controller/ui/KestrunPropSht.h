@@ -84,7 +84,9 @@ public:
     };
     bool IsBusy() const { return m_nBusy > 0; }
     // The cancel dialog of the running operation, while it lives.
-    void SetRunningCancel(CCancelDlg* dialog) { m_pRunningCancel = dialog; }
+    void SetRunningCancel(CCancelDlg* dialog);
+    // Whether the user cancelled the last long operation (or main run).
+    bool LastRunCancelled() const { return m_bRunCancelled; }
     // A close request while an operation runs: cancels it (at its next poll)
     // and answers false; true when nothing runs. A normalizing-units worker
     // is asked to end first and waited for, with the termination dialog
@@ -161,6 +163,7 @@ private:
     CQtParentWnd m_mainWindowInterface;
     int m_nBusy = 0;
     QPointer<CCancelDlg> m_pRunningCancel;
+    bool m_bRunCancelled = false;
     std::vector<bool> m_initialized;
     bool m_bStoreControlsHeld = false;
 };

@@ -14,6 +14,7 @@
 
 #include "controller/identifiers/RunID.h"
 #include "controller/ui/Controls.h"
+#include "controller/ui/WrapButton.h"
 #include "controller/ui/KestrunPropSht.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
@@ -57,8 +58,8 @@ CSelectionsPage::CSelectionsPage(CKestrunPropSht* sheet) : QWidget(sheet), m_pPa
     m_selAllTechIDs = Make<QCheckBox>(this, 1016, "Select All Tech IDs");
     m_techIDs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto* loadRes = Make<QPushButton>(this, 1015, "Load Residential TechIDs From MeasureList File");
-    auto* loadNonRes = Make<QPushButton>(this, 1028, "Load NonRes TechIDs From MeasList File");
+    auto* loadRes = Make<kes_ui::CWrapButton>(this, 1015, "Load Residential TechIDs From MeasureList File");
+    auto* loadNonRes = Make<kes_ui::CWrapButton>(this, 1028, "Load NonRes TechIDs From MeasList File");
     loadRes->hide();
     loadNonRes->hide();
 

@@ -18,6 +18,7 @@
 
 #include "controller/ui/BrowseForFolder.h"
 #include "controller/ui/Controls.h"
+#include "controller/ui/WrapButton.h"
 #include "controller/ui/DialogCancelDelOp.h"
 #include "controller/ui/KestrunPropSht.h"
 #include "platform/Messages.h"
@@ -65,7 +66,7 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     };
     std::map<int, QPushButton*> push;
     for (const auto& [id, text] : buttons) {
-        push[id] = Make<QPushButton>(this, id, text);
+        push[id] = Make<kes_ui::CWrapButton>(this, id, text);
         connect(push[id], &QPushButton::clicked, this, [this, id = id] { OnButton(id); });
     }
     // The main run may search, load, weight into or delete from the store.
@@ -102,8 +103,8 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
     auto* timeBox = new QGroupBox("Time/Progress Report", this);
     m_runTotals = Static(timeBox, 1032, "Total Number Of RunIds = 0");
     m_elapsedTime = Static(timeBox, 1036, "Elapsed Time = 0 minutes");
-    // Room for the run's summary lines.
-    m_runTotals->setMinimumHeight(m_runTotals->fontMetrics().lineSpacing() * 7);
+    // Room for the run's summary lines and the whole process's end summary.
+    m_runTotals->setMinimumHeight(m_runTotals->fontMetrics().lineSpacing() * 12);
     m_elapsedTime->setMinimumHeight(m_elapsedTime->fontMetrics().lineSpacing() * 5);
     m_progressBar = Make<QProgressBar>(timeBox, 1030);
     m_progressBar->setRange(0, 100);
@@ -130,32 +131,39 @@ CSimOpsPage::CSimOpsPage(CKestrunPropSht* sheet)
                        static_cast<QWidget*>(m_loadDirStatic)})
         dirsLayout->addWidget(w);
     for (QLabel* label : {m_outputDirStatic, m_copyDirStatic, m_searchDirStatic, m_loadDirStatic})
-        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
+        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 2);
 
     m_totalText = CQtStatusText(m_runTotals);
     m_elapsedText = CQtStatusText(m_elapsedTime);
     m_progress = CQtProgressBar(m_progressBar);
     m_runList = CQtRunList(m_dirList);
 
-    // Run buttons on the left, options and reports on the right.
+    // Run buttons in two columns, then the options; the folders below them;
+    // the reports on the right. It fits a 1280 x 720 screen.
     auto* grid = new QGridLayout(this);
-    int row = 0;
-    for (int id : {1009, 1010, 1011, 1026, 1027, 1042, 1044, 1041, 1046, 1040, 1045, 1001})
-        grid->addWidget(push[id], row++, 0);
-    grid->addWidget(m_deleteBatch, row++, 0);
-    int right = 0;
-    grid->addWidget(simulateBox, right++, 1, 2, 1);
-    ++right;
-    grid->addWidget(shapesBox, right++, 1, 2, 1);
-    ++right;
+    auto* first = new QVBoxLayout;
+    for (int id : {1009, 1010, 1011, 1026, 1027, 1042}) first->addWidget(push[id]);
+    first->addWidget(m_deleteBatch);
+    first->addStretch(1);
+    auto* second = new QVBoxLayout;
+    for (int id : {1044, 1041, 1046, 1040, 1045, 1001}) second->addWidget(push[id]);
+    second->addStretch(1);
+    auto* options = new QVBoxLayout;
+    options->addWidget(simulateBox);
+    options->addWidget(shapesBox);
     for (QCheckBox* box : {m_loadDatabase, m_loadOnly, m_copyOutputDirs, m_copyNewerOnly, m_reweightAll})
-        grid->addWidget(box, right++, 1);
-    grid->addWidget(timeBox, 0, 2, 4, 1);
-    grid->addWidget(runsBox, 4, 2, 5, 1);
-    grid->addWidget(dirsBox, 9, 2, std::max(row, right) - 9, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 4);
+        options->addWidget(box);
+    options->addStretch(1);
+    grid->addLayout(first, 0, 0);
+    grid->addLayout(second, 0, 1);
+    grid->addLayout(options, 0, 2);
+    grid->addWidget(dirsBox, 1, 0, 1, 3);
+    auto* reports = new QVBoxLayout;
+    reports->addWidget(timeBox);
+    reports->addWidget(runsBox, 1);
+    grid->addLayout(reports, 0, 3, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 2);
 }
 
 CSimOpsPage::~CSimOpsPage() = default;
@@ -237,10 +245,12 @@ bool CSimOpsPage::InitSimOpsPage() {
     m_dirList->setHorizontalHeaderLabels({"DataType", "Working Dir", "ApplicableRuns", "MissingRuns", "FailedRuns"});
     m_dirList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     const int widths[] = {70, 270, 90, 70, 70};
-    for (int c = 0; c < 5; ++c) m_dirList->setColumnWidth(c, widths[c]);
+    // No narrower than its heading; the user can widen a column further.
+    for (int c = 0; c < 5; ++c)
+        m_dirList->setColumnWidth(c, std::max(widths[c], m_dirList->horizontalHeader()->sectionSizeHint(c)));
     m_dirList->setRowCount(3);
     const char* const rows[] = {"CurrentDir", "PrevDir", "RunningTotal"};
-    for (int r = 0; r < 3; ++r) m_dirList->setItem(r, 0, new QTableWidgetItem(rows[r]));
+    for (int r = 0; r < 3; ++r) m_runList.SetItemText(r, 0, rows[r]);
 
     if (m_pcKestrunPropSht) {
         ShowFolders();
@@ -316,7 +326,7 @@ void CSimOpsPage::OnOption(int id) {
     }
 }
 
-void CSimOpsPage::Run(RunMeasureAnalysisArgs& args, bool mainWindow) {
+bool CSimOpsPage::Run(RunMeasureAnalysisArgs& args, bool mainWindow) {
     CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
     args.completedRunsRootDir = c.m_strCompletedRunsSearchRootDir;
     args.log = &c.m_LogFile;
@@ -325,7 +335,90 @@ void CSimOpsPage::Run(RunMeasureAnalysisArgs& args, bool mainWindow) {
     args.progressBar = &m_progress;
     args.dirList = &m_runList;
     args.window = mainWindow ? &m_pcKestrunPropSht->MainWindowInterface() : &m_pageWindow;
-    m_pcKestrunPropSht->RunMeasureAnalysis(args);
+    const int failedBefore = c.m_nFailedSimulations;
+    const bool ok = m_pcKestrunPropSht->RunMeasureAnalysis(args);
+    ShowRunEnd(ok, failedBefore);
+    return ok && !m_pcKestrunPropSht->LastRunCancelled() && c.m_nFailedSimulations == failedBefore;
+}
+
+bool CSimOpsPage::SelectionMakesRuns() {
+    const CRunID& ids = m_pcKestrunPropSht->m_analysisController->m_RunID;
+    const std::pair<const CNameField*, const char*> lists[] = {
+        {&ids.m_cBldgType, "Building Type"}, {&ids.m_cClimateZone, "Climate Zone"},
+        {&ids.m_cVintage, "Vintage"},        {&ids.m_cHVAC, "HVAC Type"},
+        {&ids.m_cTstat, "Thermostat"},       {&ids.m_cSchedule, "Schedule"},
+        {&ids.m_cCase, "Case"},              {&ids.m_cTechID, "Tech ID"},
+    };
+    std::string empty;
+    for (const auto& [field, name] : lists)
+        if (std::find(field->m_abSelected.begin(), field->m_abSelected.end(), true) == field->m_abSelected.end())
+            empty += std::string(empty.empty() ? "" : ", ") + name;
+    if (empty.empty()) return true;
+    // A run over an empty selection would only empty the list files.
+    AfxMessageBox("Nothing is selected in the Selections list(s): " + empty +
+                  ".\nSelect at least one entry in each list (the empty entry where a list offers one); "
+                  "nothing was run and no file was changed.");
+    return false;
+}
+
+void CSimOpsPage::ShowRunEnd(bool ok, int failedBefore) {
+    const CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
+    if (m_pcKestrunPropSht->LastRunCancelled()) {
+        m_elapsedTime->setText("Cancelled \r\nThe run stopped before its end; its counts above are partial.");
+        return;
+    }
+    const int failed = c.m_nFailedSimulations - failedBefore;
+    if (ok && failed == 0 && c.m_nRunErrors == 0) return;
+    QString time = m_elapsedTime->text();
+    if (time.startsWith("Finished")) time.replace(0, 8, "Finished With Errors");
+    else time.prepend("Finished With Errors \r\n");
+    m_elapsedTime->setText(time);
+    QString totals = m_runTotals->text();
+    if (!totals.contains("Failed Simulation RunIDs"))
+        m_runTotals->setText(totals + Q(plat::Format("Number Of Failed Simulation RunIDs = %d \n", failed)));
+    std::string message = "The run had errors";
+    if (failed > 0) message += plat::Format(": %d simulation runs failed", failed);
+    message += ".\n";
+    for (const std::string& line : c.m_saRunErrors) message += "\n" + line;
+    if (c.m_nRunErrors > static_cast<int>(c.m_saRunErrors.size()))
+        message += plat::Format("\n... and %d more", c.m_nRunErrors - static_cast<int>(c.m_saRunErrors.size()));
+    if (!c.m_LogFile.GetFilePath().empty()) message += "\n\nThe log " + c.m_LogFile.GetFilePath() + " has them all.";
+    MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CSimOpsPage::ShowWholeProcessSummary() {
+    CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
+    // The run found its counts before it simulated; look again without the
+    // cancel dialog (a quick walk), keeping its texts.
+    const QString time = m_elapsedTime->text();
+    const int progress = m_progressBar->value();
+    RunMeasureAnalysisArgs recount;
+    recount.listRuns = recount.checkImpactIDs = recount.interactiveLoadShapes = true;
+    recount.completedRunsRootDir = c.m_strCompletedRunsSearchRootDir;
+    recount.log = &c.m_LogFile;
+    recount.totalText = &m_totalText;
+    recount.dirList = &m_runList;
+    recount.window = &m_pcKestrunPropSht->MainWindowInterface();
+    const std::vector<std::string> errors = c.m_saRunErrors;
+    const int errorCount = c.m_nRunErrors;
+    m_pcKestrunPropSht->RunMeasureAnalysis(recount);
+    c.m_saRunErrors = errors;
+    c.m_nRunErrors = errorCount;
+    m_elapsedTime->setText(time);
+    m_progressBar->setValue(progress);
+    std::string summary = plat::Format("Number Of ImpactIDs Complete = %d \n", c.m_nComplete) +
+                          plat::Format("Number Of ImpactIDs Missing = %d \n", c.m_nMissing);
+    if (c.m_pGlobal && c.m_pGlobal->m_store) {
+        const auto count = [&c](const char* table) {
+            std::vector<std::vector<std::string>> rows;
+            c.m_pGlobal->m_store->executeSQLStatement(std::string("SELECT COUNT(*) FROM ") + table, rows);
+            return rows.empty() || rows[0].empty() ? std::string("?") : rows[0][0];
+        };
+        summary += "Impacts In Database (annual_sim) = " + count("annual_sim") + " \n" +
+                   "Load Shapes In Database (hourly_sim) = " + count("hourly_sim") + " \n" +
+                   "Weighted Impacts In Database (annual_wtd) = " + count("annual_wtd") + " \n";
+    }
+    m_runTotals->setText(m_runTotals->text() + Q(summary));
 }
 
 void CSimOpsPage::ClearBatch(bool deleteFile) {
@@ -339,8 +432,11 @@ void CSimOpsPage::OnButton(int id) {
         if (id == 1009) AfxMessageBox("m_pcKestrunPropSht == NULL,simopspage");
         return;
     }
-    if (std::find(std::begin(kRunButtons), std::end(kRunButtons), id) != std::end(kRunButtons) || id == 1001)
+    if (std::find(std::begin(kRunButtons), std::end(kRunButtons), id) != std::end(kRunButtons) || id == 1001) {
         if (!m_bInitialized) m_bInitialized = InitSimOpsPage();
+        // Before anything is cleared or deleted.
+        if (!SelectionMakesRuns()) return;
+    }
     CKestrunPropSht& sheet = *m_pcKestrunPropSht;
     CAnalysisController& c = *sheet.m_analysisController;
     RunMeasureAnalysisArgs a;
@@ -395,6 +491,7 @@ void CSimOpsPage::OnButton(int id) {
             a.loadDatabase = sheet.m_bLoadDatabaseInWholeProcess;
             a.interactiveLoadShapes = sheet.m_bInteractiveLoadShapes;
             Run(a, true);
+            if (!sheet.LastRunCancelled()) ShowWholeProcessSummary();
             break;
         case 1046:
             a.showCancelDialog = a.loadDatabase = a.interactiveLoadShapes = true;

@@ -60,7 +60,14 @@ public:
     CKestrunPropSht* m_pcKestrunPropSht = nullptr;
 
 private:
-    void Run(RunMeasureAnalysisArgs& args, bool mainWindow);
+    // One main run; false when it was cancelled or had errors.
+    bool Run(RunMeasureAnalysisArgs& args, bool mainWindow);
+    // Refuses (with a message) a run that has no entry selected in a list.
+    bool SelectionMakesRuns();
+    // How the run ended, where the run's own texts leave it unsaid.
+    void ShowRunEnd(bool ok, int failedBefore);
+    // After the whole process: the counts found again and what the store holds.
+    void ShowWholeProcessSummary();
     void ClearBatch(bool deleteFile);
     void DeleteImpacts();
     void BrowseSimOutDir();

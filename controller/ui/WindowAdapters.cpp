@@ -22,6 +22,9 @@ bool CQtRunList::SetItemText(int row, int column, const std::string& text) {
         m_pTable->setItem(row, column, item);
     }
     item->setText(QString::fromStdString(text));
+    // A column widens to show its longest text whole.
+    const int wanted = m_pTable->fontMetrics().horizontalAdvance(item->text()) + 2 * m_pTable->fontMetrics().averageCharWidth() + 4;
+    if (wanted > m_pTable->columnWidth(column)) m_pTable->setColumnWidth(column, wanted);
     return true;
 }
 
@@ -31,8 +34,12 @@ void CQtParentWnd::EnableWindow(bool enable) {
 
 QWidget* CQtParentWnd::Window() const { return m_pWindow ? m_pWindow : m_sheet.MainWindow(); }
 
+void CQtParentWnd::PumpWaitingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
 std::unique_ptr<CCancelPoll> CQtParentWnd::CreateCancelDialog(int templateId) {
-    auto dialog = std::make_unique<CCancelDlg>();
+    // Owned by the main window: the main window runs modally, and a window
+    // outside it would get no input while the operation polls.
+    auto dialog = std::make_unique<CCancelDlg>(m_sheet.MainWindow());
     dialog->Create(templateId);
     m_sheet.SetRunningCancel(dialog.get());
     return dialog;

@@ -53,6 +53,7 @@ public:
     CQtParentWnd(CKestrunPropSht& sheet, QWidget* window) : m_sheet(sheet), m_pWindow(window) {}
     void EnableWindow(bool enable) override;
     std::unique_ptr<CCancelPoll> CreateCancelDialog(int templateId) override;
+    void PumpWaitingMessages() override;
     QWidget* Window() const;
 
 private:

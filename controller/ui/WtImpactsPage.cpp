@@ -12,6 +12,7 @@
 
 #include "controller/identifiers/CompositeMeasure.h"
 #include "controller/ui/Controls.h"
+#include "controller/ui/WrapButton.h"
 #include "controller/ui/KestrunPropSht.h"
 #include "platform/Messages.h"
 
@@ -36,7 +37,7 @@ CWtImpactsPage::CWtImpactsPage(CKestrunPropSht* sheet)
       m_pageWindow(*sheet, this) {
     setWindowTitle("Weight Impacts");
     const auto button = [this](QWidget* parent, int id, const char* text) {
-        auto* b = Make<QPushButton>(parent, id, text);
+        auto* b = Make<kes_ui::CWrapButton>(parent, id, text);
         connect(b, &QPushButton::clicked, this, [this, id] { OnButton(id); });
         return b;
     };
@@ -101,7 +102,7 @@ CWtImpactsPage::CWtImpactsPage(CKestrunPropSht* sheet)
     m_progressBar = Make<QProgressBar>(this, 1002);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
-    for (auto [id, text] : {std::pair{1, "OK"}, std::pair{2, "Cancel"}}) Make<QPushButton>(this, id, text)->hide();
+    for (auto [id, text] : {std::pair{1, "OK"}, std::pair{2, "Cancel"}}) Make<kes_ui::CWrapButton>(this, id, text)->hide();
 
     // Every control that reaches the store, so that none runs while the worker holds the connection.
     for (QWidget* w : std::vector<QWidget*>{m_createAll, m_arrayModeCZ, m_arrayModeIOU, m_compositeButton, techIDUnits,
@@ -249,9 +250,13 @@ void CWtImpactsPage::OnButton(int id) {
             w.AddCZModeArrayWeightsToDbase(sheet.m_analysisController->m_RunID, w.m_errorLogFile, modes, &m_status1Text,
                                            &m_status2Text, &m_progress, &m_pageWindow, true,
                                            sheet.m_bOnlyOutdatedIOUCZ);
+            const QString zones = m_status1->text();
             w.AddIOUTerrWeightsToDbaseArrayMode(&sheet.m_analysisController->m_RunID, &w.m_errorLogFile, &m_status1Text,
                                                 &m_status2Text, &m_progress, &m_pageWindow, true,
                                                 sheet.m_bOnlyOutdatedIOU);
+            // The second weighting's end alone would hide what the first did.
+            m_status1->setText("Climate Zone Weighting: " + zones + "\nIOU Territory Weighting: " + m_status1->text());
+            if (!sheet.LastRunCancelled()) m_progressBar->setValue(100);
             break;
         }
         case 1018:

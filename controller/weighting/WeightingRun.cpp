@@ -32,7 +32,10 @@ void RunWindow::EnableParent() {
 }
 
 bool RunWindow::Cancelled() {
-    if (!m_dialog) return false;
+    if (!m_dialog) {
+        if (m_parent) m_parent->PumpWaitingMessages();
+        return false;
+    }
     m_dialog->UpdateData(false);
     if (m_dialog->PumpAndCheckCancel()) {
         EnableParent();

@@ -37,7 +37,7 @@ void WriteLogMessage(ProcessorState& state, const std::string& message, bool sto
         if (stop) state.EndRequested = true;
         return;
     }
-    const int answer = ::MessageBox(message, kProgramTitle, MB_ABORTRETRYIGNORE | MB_ICONERROR);
+    const int answer = ::MessageBox(message, kProgramTitle, MB_ABORTIGNORE | MB_ICONERROR);
     if (answer == IDABORT) state.EndRequested = true;
 }
 

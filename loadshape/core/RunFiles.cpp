@@ -32,24 +32,47 @@ std::string ReferencePath(const ProcessorState& state) { return UnderDataRoot(st
 
 namespace curvato {
 
-bool CheckInputsReady(const ProcessorState& state) {
+bool CheckInputsReady(const ProcessorState& state) { return MissingInputs(state).empty(); }
+
+std::vector<std::string> MissingInputs(const ProcessorState& state) {
     const FormInputs& in = state.inputs;
-    const bool hourlyFiles = plat::FileExists(BaseHourlyPath(state)) && plat::FileExists(MeasureHourlyPath(state));
-    const bool referenceAnnual = plat::FileExists(ReferencePath(state) + ".annual.csv");
+    std::vector<std::string> missing;
+    const auto file = [&missing](const char* what, const std::string& path) {
+        if (!plat::FileExists(path)) missing.push_back(std::string(what) + (path.empty() ? " (none given)" : " " + path));
+    };
+    const auto text = [&missing](const char* what, const std::string& value) {
+        if (value.empty()) missing.push_back(std::string(what) + " (empty)");
+    };
+    const auto hourlyFiles = [&] {
+        file("base hourly file", BaseHourlyPath(state));
+        file("measure hourly file", MeasureHourlyPath(state));
+    };
     switch (state.CalcType) {
         case kCalcStandard:
         case kCalcDirMult:
-            return hourlyFiles && plat::FileExists(in.edDayDef) && plat::FileExists(in.edHrlyRep) &&
-                   !in.edImpactID.empty();
+            hourlyFiles();
+            file("day type definition file", in.edDayDef);
+            file("hourly report definition file", in.edHrlyRep);
+            text("ImpactID", in.edImpactID);
+            break;
         case kCalcScale:
-            return referenceAnnual && !in.edScaleBasis.empty() && !in.edImpactID.empty();
+            file("reference annual file", ReferencePath(state) + ".annual.csv");
+            text("scale basis", in.edScaleBasis);
+            text("ImpactID", in.edImpactID);
+            break;
         case kCalcCopy:
-            return referenceAnnual && !in.edImpactID.empty();
+            file("reference annual file", ReferencePath(state) + ".annual.csv");
+            text("ImpactID", in.edImpactID);
+            break;
         case kCalcNone:
-            return hourlyFiles && plat::FileExists(in.edHrlyRep);
+            hourlyFiles();
+            file("hourly report definition file", in.edHrlyRep);
+            break;
         default:
-            return false;
+            missing.push_back("a processing type");
+            break;
     }
+    return missing;
 }
 
 }  // namespace curvato

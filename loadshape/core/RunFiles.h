@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "loadshape/core/ProcessorState.h"
 
@@ -31,5 +32,8 @@ namespace curvato {
 // Whether processing can start with the current inputs (by CalcType: the
 // hourly files, definition files, reference annual file and IDs it needs).
 bool CheckInputsReady(const ProcessorState& state);
+// What processing still lacks, one text each naming the input (and the path
+// looked for); empty when CheckInputsReady holds.
+std::vector<std::string> MissingInputs(const ProcessorState& state);
 
 }  // namespace curvato

@@ -482,9 +482,14 @@ QWidget* TForm1::BuildBottomBar() {
     btnProcess = new QPushButton("Process Hourly Data");
     btnSaveINI = new QPushButton("Save Current Configuration to Ini File");
     btnExit = new QPushButton("Exit");
+    // Says what keeps "Process Hourly Data" disabled.
+    lblNotReady = new QLabel;
+    lblNotReady->setObjectName("lblNotReady");
+    lblNotReady->setWordWrap(true);
+    lblNotReady->setStyleSheet("color: #a00000");
     layout->addWidget(btnProcess);
     layout->addWidget(btnSaveINI);
-    layout->addStretch(1);
+    layout->addWidget(lblNotReady, 1);
     layout->addWidget(btnExit);
     connect(btnProcess, &QPushButton::clicked, this, &TForm1::btnProcessClick);
     connect(btnSaveINI, &QPushButton::clicked, this, &TForm1::btnSaveINIClick);
@@ -585,8 +590,20 @@ void TForm1::ShowState() {
     lblWarning2->setText(Q(r.lblWarning2Text));
     lblWarning2->setVisible(r.lblWarning2Visible);
     lblTotAssigned->setVisible(r.lblTotAssignedVisible);
-    btnProcess->setEnabled(r.processEnabled);
+    ShowProcessReadiness();
     sbGraphics->setEnabled(r.graphicsEnabled);
+}
+
+void TForm1::ShowProcessReadiness() {
+    btnProcess->setEnabled(state_.results.processEnabled);
+    QString why;
+    if (!state_.results.processEnabled) {
+        QStringList missing;
+        for (const std::string& input : MissingInputs(state_)) missing << Q(input);
+        if (!missing.isEmpty()) why = "Process Hourly Data needs: " + missing.join("; ");
+    }
+    lblNotReady->setText(why);
+    btnProcess->setToolTip(why);
 }
 
 void TForm1::ShowDayTypeTable() {
@@ -603,7 +620,7 @@ void TForm1::ShowDayTypeTable() {
 
 void TForm1::Refresh() {
     state_.results.processEnabled = CheckInputsReady(state_);
-    btnProcess->setEnabled(state_.results.processEnabled);
+    ShowProcessReadiness();
     const bool profiles = state_.CalcType == kCalcStandard || state_.CalcType == kCalcDirMult;
     btnLSpro->setEnabled(profiles);
     btnNormLSpro->setEnabled(profiles);
@@ -805,7 +822,7 @@ void TForm1::btnSetClick() {
     cells[kStopColumn] = ShortDate(dtpStop->date());
     ShowDayTypeTable();
     state_.results.processEnabled = true;
-    btnProcess->setEnabled(true);
+    ShowProcessReadiness();
 }
 
 void TForm1::btnClearClick() {
@@ -813,7 +830,7 @@ void TForm1::btnClearClick() {
     for (int c = 2; c < kColumns; ++c) cells[static_cast<size_t>(c)].clear();
     ShowDayTypeTable();
     state_.results.processEnabled = true;
-    btnProcess->setEnabled(true);
+    ShowProcessReadiness();
 }
 
 void TForm1::rgEUoptClick() {

@@ -159,6 +159,7 @@ public:
 
     // Bottom bar.
     QPushButton* btnProcess;
+    QLabel* lblNotReady;
     QPushButton* btnSaveINI;
     QPushButton* btnExit;
 
@@ -183,6 +184,8 @@ private:
     void ShowDayTypeTable();
     // "Process Hourly Data" from CheckInputsReady, with the graph buttons.
     void Refresh();
+    // "Process Hourly Data" enabled as the state says, and what it waits for.
+    void ShowProcessReadiness();
     // A message answered with Abort asked the program to end.
     void EndIfRequested();
 

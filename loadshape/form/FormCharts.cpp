@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "loadshape/form/ChartView.h"
@@ -32,6 +33,27 @@ int LabelStep(int increment, double span, int pixels) {
     int step = increment;
     while (span / step > maxLabels) step += increment;
     return step;
+}
+
+// 1, 2 or 5 times a power of ten, the nearest at or above the wanted step.
+double NiceStep(double wanted) {
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    const double fraction = wanted / power;
+    return (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
+}
+
+// Ticks at multiples of a round step, at most about maxLabels of them, each
+// labelled with the decimals the step needs: a zoomed range shows "0.65",
+// not "0.668508", and its labels keep apart.
+void RoundTicks(QValueAxis* axis, double low, double high, int maxLabels, bool whole) {
+    if (!(high > low)) return;
+    double step = NiceStep((high - low) / std::max(1, maxLabels));
+    if (whole) step = std::max(1.0, std::round(step));
+    const int decimals = whole ? 0 : std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QString("%.%1f").arg(decimals));
 }
 
 QLegendMarker* MarkerOf(QChart* chart, QLineSeries* series) {
@@ -94,6 +116,15 @@ QWidget* TForm1::BuildGraphicsPage() {
         });
     }
     chartView = new ChartView(Chart1);
+    connect(axisLeft, &QValueAxis::rangeChanged, this, [this](qreal low, qreal high) {
+        RoundTicks(axisLeft, low, high, std::clamp(chartView->height() / 50, 2, 10), false);
+    });
+    // A zoom of the hour axis labels whole hours; the graphs' own ranges
+    // keep the increments they set.
+    connect(axisHours, &QValueAxis::rangeChanged, this, [this](qreal low, qreal high) {
+        if (!chartView->zoomEnabled() || (low == fullX_.first && high == fullX_.second)) return;
+        RoundTicks(axisHours, low, high, std::max(2, (chartView->width() - 120) / 45), true);
+    });
     layout->addWidget(chartView, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -234,8 +265,8 @@ void TForm1::SetBottomTicks(double first, double last, int increment, bool dates
 }
 
 void TForm1::SetRanges(double xMin, double xMax) {
-    bottom_->setRange(xMin, xMax);
     fullX_ = {xMin, xMax};
+    bottom_->setRange(xMin, xMax);
     FitLeftAxis();
 }
 

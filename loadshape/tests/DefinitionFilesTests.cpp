@@ -62,7 +62,7 @@ TEST(ReportDefinition, ProblemsAreReportedAndLeaveTheColumnsAlone) {
     ASSERT_EQ(Messages().Texts().size(), 1u);
     EXPECT_EQ(Messages().Texts()[0],
               "Error reading hourly report definition file: " + dir / "missing.txt" + " not found.");
-    EXPECT_EQ(Messages().Messages()[0].type & MB_TYPEMASK, MB_ABORTRETRYIGNORE);
+    EXPECT_EQ(Messages().Messages()[0].type & MB_TYPEMASK, MB_ABORTIGNORE);
 
     // Without labels or a column list: the warning, multipliers 1, columns unchanged.
     WriteFile(dir / "plain.txt", "Total\r\n");

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,8 @@ std::vector<std::pair<Button, int>> ButtonsOf(unsigned type) {
             return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
         case MB_ABORTRETRYIGNORE:
             return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        case MB_ABORTIGNORE:
+            return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Ignore, IDIGNORE}};
         case MB_YESNOCANCEL:
             return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
         case MB_YESNO:
@@ -44,10 +48,8 @@ QMessageBox::Icon IconOf(unsigned type) {
     }
 }
 
-}  // namespace
-
-int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return DefaultAnswer(type);
+// Builds, runs and answers the box; on the GUI thread only.
+int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigned type) {
     const auto buttons = ButtonsOf(type);
     QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? AppCaption() : caption),
                     QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
@@ -64,6 +66,20 @@ int QtMessageSink::Show(const std::string& text, const std::string& caption, uns
     for (const auto& [button, answer] : buttons)
         if (button == clicked) return answer;
     return DefaultAnswer(type);
+}
+
+}  // namespace
+
+int QtMessageSink::Show(const std::string& text, const std::string& caption, unsigned type) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(application) || QCoreApplication::closingDown()) return DefaultAnswer(type);
+    if (QThread::currentThread() == application->thread()) return ShowOnGuiThread(text, caption, type);
+    // Widgets live on the GUI thread only: a box asked for elsewhere is shown
+    // there, and this thread waits for its answer.
+    int answer = DefaultAnswer(type);
+    QMetaObject::invokeMethod(
+        application, [&] { answer = ShowOnGuiThread(text, caption, type); }, Qt::BlockingQueuedConnection);
+    return answer;
 }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -170,10 +172,18 @@ TEST_F(MainWindowTest, CaptionPagesAndAboutBox) {
     EXPECT_TRUE(Sheet().m_strCompositeMeasureFile.empty());
 }
 
-TEST_F(MainWindowTest, ExitEscapeAndTheCloseBoxEndTheProgram) {
+TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheProgramEscapeDoesNot) {
     const std::function<void(CKestrunDlg*)> ends[] = {
         [](CKestrunDlg* d) { d->findChild<QPushButton*>("1")->click(); },
-        [](CKestrunDlg* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        [](CKestrunDlg* d) {
+            // Escape, on the window and on a page's list, leaves it open.
+            QTest::keyClick(d, Qt::Key_Escape);
+            QTest::keyClick(d->m_propSheet.m_selectionsPage->findChild<QListWidget*>("1002"), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(d->isVisible());
+            qt_testing::Screenshot(d, "main-window-after-escape");
+            d->close();
+        },
         [](CKestrunDlg* d) { d->close(); },
     };
     for (const auto& end : ends) {
@@ -208,6 +218,47 @@ TEST_F(MainWindowTest, ACloseRequestDuringARunCancelsItInsteadOfClosing) {
     EXPECT_LT(polls, 1000);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheWholeWindowFitsA1280By720Screen) {
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=AC\n"
+        "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    const QRect screen(0, 0, 1280, 720);
+    for (int page = 0; page < Sheet().count(); ++page) {
+        Sheet().setCurrentIndex(page);
+        QApplication::processEvents();
+        const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+        EXPECT_LE(least.width(), screen.width()) << page;
+        EXPECT_LE(least.height(), screen.height()) << page;
+    }
+    dialog->resize(screen.size());
+    for (int page = 0; page < Sheet().count(); ++page) {
+        Sheet().setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->size(), screen.size());
+        qt_testing::Screenshot(dialog.get(), "main-window-1280x720-page-" + std::to_string(page));
+        // Every control shown lies inside the window, and none is squeezed
+        // below its smallest size.
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->isWindow()) continue;
+            const QRect at(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), screen.size()).contains(at))
+                << page << " " << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+        EXPECT_TRUE(dialog->findChild<QPushButton*>("1")->isVisible());
+    }
+
+    // The run table's columns show their headings whole and widen for a
+    // longer text.
+    auto* table = SimOps().findChild<QTableWidget*>("1053");
+    ASSERT_NE(table, nullptr);
+    for (int c = 0; c < table->columnCount(); ++c)
+        EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance("RunningTotal"));
+    const std::string longDir(120, 'd');
+    SimOps().RunList().SetItemText(0, 1, "/runs/" + longDir);
+    EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(QString::fromStdString(longDir)));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "controller/ui/DialogCancelDelOp.h"
 #include "controller/ui/tests/UiTestSupport.h"
@@ -67,7 +70,11 @@ TEST_F(SimOpsPageTest, EachButtonRunsTheMainRunWithItsArguments) {
         Controller().m_bSelectFromDirectoryStructure = row.searchDirectories;
         runner.calls.clear();
         Click(page, row.button);
-        ASSERT_EQ(runner.calls.size(), 1u) << row.button;
+        // The whole process looks at the counts again at its end.
+        ASSERT_EQ(runner.calls.size(), row.button == 1042 ? 2u : 1u) << row.button;
+        if (row.button == 1042) {
+            EXPECT_EQ(TrueFlags(runner.calls[1].args), (std::set<int>{3, 9, 21}));
+        }
         const RunMeasureAnalysisArgs& a = runner.calls[0].args;
         EXPECT_EQ(TrueFlags(a), row.flags) << row.button;
         EXPECT_EQ(a.window, row.mainWindow ? &Sheet().MainWindowInterface() : &page.PageWindow()) << row.button;
@@ -163,7 +170,8 @@ TEST_F(SimOpsPageTest, SetUpShowsTheRunListTheFoldersAndTheStartOptions) {
     const int widths[] = {70, 270, 90, 70, 70};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(list->horizontalHeaderItem(c)->text(), headers[c]);
-        EXPECT_EQ(list->columnWidth(c), widths[c]);
+        // At least the set width; wider where the heading needs it.
+        EXPECT_GE(list->columnWidth(c), widths[c]);
     }
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(list->item(2, 0)->text(), "RunningTotal");
@@ -308,6 +316,59 @@ TEST_F(SimOpsPageTest, RunKesBatchRunsTheBatchFileThroughTheEngine) {
     Click(SimOps(), 1041);
     EXPECT_EQ(batches, 1);
     EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(SimOpsPageTest, AnEmptySelectionIsRefusedAndNoFileIsTouched) {
+    OpenPage();
+    runner.passOn = true;
+    // The user takes the one building type out of the selection.
+    Sheet().setCurrentWidget(&Selections());
+    auto* types = Control<QListWidget>(Selections(), 1002);
+    ASSERT_EQ(Selected(types).size(), 1u);
+    QListWidgetItem* selected = types->selectedItems().front();
+    QTest::mouseClick(types->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      types->visualItemRect(selected).center());
+    ASSERT_TRUE(Selected(types).empty());
+    ASSERT_TRUE(Flagged(Controller().m_RunID.m_cBldgType).empty());
+
+    const CAnalysisController& c = Controller();
+    const std::string files[] = {c.m_strCompletedRunIDsFile,  c.m_strMissingRunIDsFile,
+                                 c.m_strValidWtdIDsFile,      c.m_strMissingOrOutdatedWeightingIDsFile,
+                                 c.m_strCompleteImpactIDsFile, c.m_strMissingImpactIDsFile,
+                                 c.m_strMissingWghtgInputFile, c.m_BatchFile.m_strBatchFilePath};
+    for (const std::string& file : files) testing_support::WriteFile(file, "earlier lines\r\n");
+    for (int button : {1009, 1010, 1026, 1042, 1044, 1040, 1001}) {
+        Messages().Clear();
+        runner.calls.clear();
+        Click(SimOps(), button);
+        EXPECT_TRUE(runner.calls.empty()) << button;
+        const auto texts = Messages().Texts();
+        ASSERT_EQ(texts.size(), 1u) << button;
+        EXPECT_NE(texts[0].find("Nothing is selected"), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("Building Type"), std::string::npos) << texts[0];
+        for (const std::string& file : files)
+            EXPECT_EQ(testing_support::ReadFile(file), "earlier lines\r\n") << button << " " << file;
+    }
+    qt_testing::Screenshot(dialog.get(), "empty-selection-refused");
+}
+
+// A run without a cancel dialog (the folder search of 1009) still lets the
+// window handle its events at each poll, so it paints and answers.
+TEST_F(SimOpsPageTest, ARunWithoutACancelDialogStillHandlesEvents) {
+    OpenPage();
+    runner.passOn = true;
+    ASSERT_TRUE(Controller().m_bSelectFromDirectoryStructure);
+    int handledDuringRun = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!Sheet().IsBusy()) return;
+        if (handledDuringRun++ == 0) qt_testing::Screenshot(dialog.get(), "folder-search-running");
+    });
+    ticks.start(0);
+    Click(SimOps(), 1009);
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_FALSE(runner.calls[0].args.showCancelDialog);
+    EXPECT_GT(handledDuringRun, 0);
 }
 
 }  // namespace

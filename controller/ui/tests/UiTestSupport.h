@@ -36,9 +36,11 @@ public:
         calls.push_back({a, c.m_iMissingFileWaitMs, c.m_bSelectFromDirectoryStructure,
                          a.window ? static_cast<CQtParentWnd*>(a.window)->Window()->isEnabled() : true});
         if (during) during(c, a);
-        return passOn ? CAnalysisRunner::RunMeasureAnalysis(c, a) : true;
+        results.push_back(passOn ? CAnalysisRunner::RunMeasureAnalysis(c, a) : true);
+        return results.back();
     }
     std::vector<Call> calls;
+    std::vector<bool> results;
     std::function<void(CAnalysisController&, const RunMeasureAnalysisArgs&)> during;
     bool passOn = false;
 };

@@ -1,3 +1,4 @@
+#include <QProgressBar>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -321,6 +322,12 @@ TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
     Page();
     Seed();
     Page().m_createAll->click();
+    // The end shows what both weightings did, and the bar is full.
+    EXPECT_EQ(Page().m_progressBar->value(), 100);
+    EXPECT_TRUE(Page().m_status1->text().startsWith("Climate Zone Weighting:")) << Page().m_status1->text().toStdString();
+    EXPECT_TRUE(Page().m_status1->text().contains("IOU Territory Weighting: Completed"))
+        << Page().m_status1->text().toStdString();
+    qt_testing::Screenshot(&Page(), "create-all-done");
     EXPECT_NEAR(Weighted(OfficeID("05", "Ex")), 18.75, 1e-6);
     EXPECT_NEAR(Weighted(OfficeID("05", "PGx")), 32.5, 1e-6);
     EXPECT_NEAR(Weighted(OfficeID("05", "SGx")), 30, 1e-6);
@@ -337,6 +344,7 @@ TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
     CancelTheNextWeighting();
     Page().m_createAll->click();
     EXPECT_EQ(Ids(), std::vector<std::string>(expected.begin() + 5, expected.end()));
+    EXPECT_LT(Page().m_progressBar->value(), 100);
     EXPECT_TRUE(testing_support::Messages().Texts().empty())
         << testing::PrintToString(testing_support::Messages().Texts());
     EXPECT_TRUE(Page().m_createAll->isEnabled());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -19,11 +20,13 @@
 
 #include "loadshape/core/Messages.h"
 #include "platform/zip/Zip.h"
+#include "loadshape/form/ChartView.h"
 #include "loadshape/form/FormRules.h"
 #include "loadshape/form/RadioGroup.h"
 #include "loadshape/form/tests/FormTestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/qt/QtMessageSink.h"
 
 namespace {
 
@@ -352,13 +355,22 @@ TEST(FormInputs, EditsReachTheStateAndTheProcessButton) {
     TForm1& form = *run.form;
     EXPECT_TRUE(form.btnProcess->isEnabled());
     form.edBaseHourly->clear();
+    EXPECT_TRUE(form.lblNotReady->text().isEmpty());
     QTest::keyClicks(form.edBaseHourly, "missing.csv");
     EXPECT_EQ(run.state->inputs.edBaseHourly, "missing.csv");
     EXPECT_FALSE(form.btnProcess->isEnabled());
+    // The form says which file it waits for.
+    const QString base = QString::fromStdString(run.state->inputs.edDataRootDir + "missing.csv");
+    EXPECT_EQ(form.lblNotReady->text(), "Process Hourly Data needs: base hourly file " + base);
+    EXPECT_EQ(form.btnProcess->toolTip(), form.lblNotReady->text());
+    form.show();
+    form.grab().save(QString::fromStdString(form_test::ScreenshotFolder() + "/form-missing-base-file.png"));
     // Copy needs only the reference annual file, which does not exist either.
     form.rgCalcType->button(2)->click();
     EXPECT_EQ(run.state->CalcType, curvato::kCalcCopy);
     EXPECT_FALSE(form.btnProcess->isEnabled());
+    EXPECT_TRUE(form.lblNotReady->text().contains("reference annual file")) << form.lblNotReady->text().toStdString();
+    EXPECT_FALSE(form.lblNotReady->text().contains("base hourly file"));
     EXPECT_FALSE(form.btnLSpro->isEnabled());
     form.rgCalcType->button(3)->click();
     EXPECT_TRUE(form.btnLSpro->isEnabled());
@@ -477,6 +489,29 @@ TEST(FormMessages, AbortInAnErrorDialogEndsTheProgram) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// The error dialog of the real message sink offers Abort and Ignore, nothing
+// else; Ignore goes on.
+TEST(FormMessages, TheErrorDialogOffersAbortAndIgnore) {
+    FormRun run;
+    TForm1& form = *run.form;
+    form.show();
+    plat::QtMessageSink dialogs;
+    plat::ScopedMessageSink shown(&dialogs);
+    QStringList buttons;
+    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons()) buttons << button->text().remove('&');
+        qt_testing::Screenshot(box, "curvato-error-dialog");
+        box->button(QMessageBox::Ignore)->click();
+    });
+    form.edHrlyRep->clear();
+    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
+    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Abort", "Ignore"}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(run.state->EndRequested);
+}
+
 TEST(FormPages, PageButtonsSwitchPagesAndTheGraphicsPageMayGrow) {
     FormRun run;
     TForm1& form = *run.form;
@@ -488,6 +523,16 @@ TEST(FormPages, PageButtonsSwitchPagesAndTheGraphicsPageMayGrow) {
     form.btnProcess->click();
     EXPECT_EQ(form.pages->currentIndex(), TForm1::kGraphicsPage);
     EXPECT_GT(form.maximumSize().width(), 812);
+    form.show();
+    QApplication::processEvents();
+    const QSize chart = form.chartView->size();
+    form.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(1200, 900));
+    // The chart takes the room the window gained.
+    EXPECT_GE(form.chartView->width(), chart.width() + 300);
+    EXPECT_GE(form.chartView->height(), chart.height() + 100);
+    form.grab().save(QString::fromStdString(form_test::ScreenshotFolder() + "/form-graphics-grown.png"));
     QTest::mouseClick(form.sbInputs, Qt::LeftButton);
     EXPECT_EQ(form.pages->currentIndex(), TForm1::kInputPage);
     EXPECT_EQ(form.size(), QSize(812, 764));

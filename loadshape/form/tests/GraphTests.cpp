@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
+#include <cstdio>
 
 #include "loadshape/form/ChartView.h"
 #include "loadshape/form/GraphData.h"
@@ -240,6 +242,38 @@ TEST_F(Graphs, UnZoomReturnsToTheWholeYear) {
     EXPECT_EQ(form().BottomAxis()->min(), 1);
     EXPECT_EQ(form().BottomAxis()->max(), kHours);
     EXPECT_EQ(form().axisLeft->max(), top);
+}
+
+// A zoomed range shows round tick labels, far enough apart to be read.
+TEST_F(Graphs, ZoomedAxesShowRoundLabelsThatKeepApart) {
+    form().rgAnnualOpt->button(1)->click();  // whole-building kW by hour number
+    form().btnHourlypro->click();
+    // A small rectangle dragged with the left button, as a user zooms.
+    QWidget* view = form().chartView->viewport();
+    const QPoint from(view->width() / 2, view->height() / 3), to = from + QPoint(37, 23);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    Keep("zoomed");
+    struct AxisCase {
+        QValueAxis* axis;
+        double maxLabels;
+    } const axes[] = {{form().axisLeft, 11.0}, {form().axisHours, (form().chartView->width() - 120) / 45.0 + 1}};
+    for (const auto& [axis, maxLabels] : axes) {
+        const double span = axis->max() - axis->min();
+        ASSERT_GT(span, 0);
+        EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+        const double step = axis->tickInterval();
+        EXPECT_LE(span / step, maxLabels) << axis->labelFormat().toStdString();
+        // The labels carry just the decimals of the step: 0.05 shows as "0.05".
+        int decimals = 0;
+        ASSERT_EQ(std::sscanf(axis->labelFormat().toLatin1().constData(), "%%.%df", &decimals), 1);
+        const double scaled = step * std::pow(10.0, decimals);
+        EXPECT_NEAR(scaled, std::round(scaled), 1e-6) << step;
+        EXPECT_GT(scaled, 0.999) << step;
+    }
+    EXPECT_LT(form().axisHours->max() - form().axisHours->min(), kHours - 1);
+    QTest::mouseClick(form().btnUnZoom, Qt::LeftButton);
 }
 
 TEST_F(Graphs, ALegendEntrySwitchesItsLineOffAndOn) {

@@ -3,7 +3,12 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/qt/QtMessageSink.h"
 #include "platform/qt/testing/QtTestSupport.h"
@@ -46,6 +51,7 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
         {MB_OKCANCEL | MB_ICONQUESTION, {B::Ok, B::Cancel}, B::NoButton, IDCANCEL, B::Question},
         {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Ignore, IDIGNORE, B::Critical},
         {MB_ABORTRETRYIGNORE | MB_ICONERROR, {B::Abort, B::Retry, B::Ignore}, B::Abort, IDABORT, B::Critical},
+        {MB_ABORTIGNORE | MB_ICONERROR, {B::Abort, B::Ignore}, B::Ignore, IDIGNORE, B::Critical},
         {MB_YESNOCANCEL | MB_ICONWARNING, {B::Yes, B::No, B::Cancel}, B::No, IDNO, B::Warning},
         {MB_YESNO | MB_ICONINFORMATION, {B::Yes, B::No}, B::Yes, IDYES, B::Information},
         {MB_RETRYCANCEL, {B::Retry, B::Cancel}, B::Retry, IDRETRY, B::NoIcon},
@@ -74,6 +80,38 @@ TEST(QtMessageSink, ABoxWithoutCaptionTakesTheApplications) {
     AnswerNextBox(QMessageBox::Ok, seen);
     EXPECT_EQ(sink.Show("text", "", MB_OK), IDOK);
     EXPECT_EQ(seen.caption, "Tresk Ruvi Zezov Azeredavu");
+}
+
+TEST(QtMessageSink, ABoxAskedForOnAnotherThreadIsShownOnTheGuiThreadAndAnswered) {
+    QApplication& app = qt_testing::Application();
+    plat::QtMessageSink sink;
+    QThread* shownOn = nullptr;
+    BoxSeen seen;
+    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        shownOn = QThread::currentThread();
+        EXPECT_EQ(box->thread(), app.thread());
+        seen.text = box->text();
+        qt_testing::Screenshot(box, "message-box-from-worker");
+        box->button(QMessageBox::Retry)->click();
+    });
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answer = sink.Show("asked for by a worker", "Worker", MB_RETRYCANCEL | MB_ICONWARNING);
+        done = true;
+    });
+    // The GUI thread keeps its event loop running while the worker waits.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done) loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(answer, IDRETRY);
+    EXPECT_EQ(shownOn, app.thread());
+    EXPECT_EQ(seen.text, "asked for by a worker");
 }
 
 }  // namespace

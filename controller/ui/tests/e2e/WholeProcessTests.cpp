@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "controller/results/Global.h"
@@ -114,6 +115,14 @@ TEST_F(WholeProcessTest, TheWholeProcessRunsFromItsButtonAndShowsItsProgress) {
     EXPECT_GE(seen.elapsed.size(), 2u);
     EXPECT_GE(seen.runningTotals.size(), 2u);
     EXPECT_NE(page.m_dirList->item(0, 1), nullptr);
+    // The end shows the counts found again and what the store holds.
+    const QString totals = page.m_runTotals->text();
+    EXPECT_TRUE(totals.contains("Number Of Runs Missing = 0")) << totals.toStdString();
+    EXPECT_TRUE(totals.contains("Impacts In Database (annual_sim) = 4")) << totals.toStdString();
+    EXPECT_TRUE(totals.contains("Load Shapes In Database (hourly_sim) = 8")) << totals.toStdString();
+    EXPECT_TRUE(totals.contains("Weighted Impacts In Database (annual_wtd) = ")) << totals.toStdString();
+    EXPECT_TRUE(page.m_elapsedTime->text().startsWith("Finished")) << page.m_elapsedTime->text().toStdString();
+    EXPECT_TRUE(testing_support::Messages().Texts().empty());
     // Done: the window is usable again and the cancel dialog gone.
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_EQ(CancelDialog(), nullptr);
@@ -161,6 +170,81 @@ TEST_F(WholeProcessTest, DeleteListsTheImpactsAndDeletesOnlyOnOK) {
                     << listed.toStdString();
         EXPECT_EQ(Rows("annual_sim"), confirm ? 0 : 4);
         EXPECT_EQ(Rows("hourly_sim"), confirm ? 0 : 8);
+    }
+}
+
+// The main window runs modally (as the program runs it); the cancel dialog
+// still takes the user's click and Escape, sent through its window as the
+// window system sends them.
+TEST_F(WholeProcessTest, CancelProcessingTakesInputWhileTheMainWindowRunsModally) {
+    OpenWithSample();
+    dialog->hide();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    const std::function<void(CCancelDlg*)> cancels[] = {
+        [](CCancelDlg* d) {
+            auto* button = d->findChild<QPushButton*>("2");
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, button->mapTo(d, button->rect().center()));
+        },
+        [](CCancelDlg* d) { QTest::keyClick(d->windowHandle(), Qt::Key_Escape); },
+    };
+    for (const auto& cancel : cancels) {
+        runner.results.clear();
+        bool sent = false;
+        ClickWatching(1042, [&] {
+            CCancelDlg* up = CancelDialog();
+            if (sent || !up) return;
+            qt_testing::Screenshot(up, "cancel-processing-over-modal-window");
+            cancel(up);
+            sent = true;
+        });
+        ASSERT_TRUE(sent);
+        ASSERT_EQ(runner.results.size(), 1u);  // no summary walk after a cancel
+        EXPECT_FALSE(runner.results[0]);
+        EXPECT_TRUE(SimOps().m_elapsedTime->text().startsWith("Cancelled"))
+            << SimOps().m_elapsedTime->text().toStdString();
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(CancelDialog(), nullptr);
+    }
+    qt_testing::Screenshot(dialog.get(), "whole-process-cancelled");
+}
+
+// A run whose steps fail does not end as a plain "Finished": the failure
+// counts stay visible and one message names what failed.
+TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(CAnalysisController&, const std::string&)> breakIt;
+        const char* reason;
+    } const cases[] = {
+        {"processor-folder-missing",
+         [](CAnalysisController& c, const std::string& root) { c.m_strCurvatoRunDir = root + "/no-processor"; },
+         "found no Curvato folder"},
+        {"output-root-not-creatable",
+         [](CAnalysisController& c, const std::string& root) {
+             testing_support::WriteFile(root + "/a-file", "");
+             c.m_strSimulationOutputRootDir = root + "/a-file/runs";
+         },
+         "could not be created"},
+    };
+    for (const Case& c : cases) {
+        OpenWithSample();
+        c.breakIt(Controller(), dir.Path());
+        testing_support::Messages().Clear();
+        Click(SimOps(), 1042);
+        qt_testing::Screenshot(dialog.get(), std::string("whole-process-failed-") + c.name);
+        CSimOpsPage& page = SimOps();
+        EXPECT_TRUE(page.m_elapsedTime->text().startsWith("Finished With Errors"))
+            << c.name << ": " << page.m_elapsedTime->text().toStdString();
+        EXPECT_TRUE(page.m_runTotals->text().contains("Number Of Failed Simulation RunIDs = ")) << c.name;
+        int reported = 0;
+        for (const std::string& text : testing_support::Messages().Texts())
+            if (text.find("The run had errors") != std::string::npos) {
+                ++reported;
+                EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
+            }
+        EXPECT_EQ(reported, 1) << c.name;
+        dialog.reset();
     }
 }
 
