@@ -54,10 +54,9 @@ std::string Assignments(CGlobal& global, CFile* log, int logLevel, const std::st
             ok = false;
             continue;
         }
-        // Source and divisor are qualified with the annual table always (not
-        // only when the names are equal, as Part 6.109 B.3.4 has it): a name
-        // that is a column of both tables, such as unit1val, is ambiguous in
-        // the joined UPDATE otherwise.
+        // Source and divisor are always qualified with the annual table: a
+        // name that is a column of both tables, such as unit1val, is
+        // ambiguous in the joined UPDATE otherwise.
         std::string target = sqltext::Identifier(compact);
         const std::string annualPrefix = sqltext::Identifier(annualTable) + ".";
         const std::string source = annualPrefix + sqltext::Identifier(annual);
