@@ -191,7 +191,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
     if (ownership == weighting_run::ShapeOwnership::Some) {
         for (const ModeState& mode : run.modes)
             if (w.m_pGlobal && !mode.missingWeight && mode.sum > 0.0001)
-                weighting_run::DropPartlyOwnedShapes(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
+                weighting_run::DropWeighted(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
                                                      mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", errLog, level);
         return;
     }

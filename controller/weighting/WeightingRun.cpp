@@ -281,11 +281,11 @@ bool WeightedUnit::End() {
     return m_db.EndImpactUnit(m_ok, m_id, m_log, m_level);
 }
 
-void DropPartlyOwnedShapes(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
-                           const std::string& wtdImpactID, const std::string& operation, CFile* log, int level) {
+void DropWeighted(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
+                  const std::string& wtdImpactID, const std::string& operation, CFile* log, int level,
+                  const std::string& reason) {
     ::LogAbove(level, 1, log,
-               operation + " writes no weighted record or load shape for " + wtdImpactID +
-                   ": only some of its inputs have their own load shape \r\n");
+               operation + " writes no weighted record or load shape for " + wtdImpactID + ": " + reason + " \r\n");
     WeightedUnit unit(db, wtdImpactID, log, level);
     unit.Remove(annualTable, "ImpactID", wtdImpactID);
     unit.RemoveShapes(hourlyTable, wtdImpactID);

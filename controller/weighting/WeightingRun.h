@@ -202,11 +202,14 @@ private:
     bool m_ok = true;
 };
 
-// Some inputs only have their own load shape: no weighted record or shape is
-// written for wtdImpactID; the reason is logged above level 1 and what an
-// earlier run stored under it (record and shapes) goes in one unit.
-void DropPartlyOwnedShapes(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
-                           const std::string& wtdImpactID, const std::string& operation, CFile* log, int level);
+// No weighted record or shape is written for wtdImpactID (by default
+// because only some of its inputs have their own load shape): the reason is
+// logged above level 1, and what an earlier run stored under the ID (record
+// and shapes) goes in one unit.
+inline const std::string kSomeInputsOwnShapes = "only some of its inputs have their own load shape";
+void DropWeighted(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
+                  const std::string& wtdImpactID, const std::string& operation, CFile* log, int level,
+                  const std::string& reason = kSomeInputsOwnShapes);
 
 // Where a walk over the selection shows itself while it runs: its window,
 // missing-inputs file, status and time texts, progress bar and start time.

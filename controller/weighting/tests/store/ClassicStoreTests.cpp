@@ -74,11 +74,11 @@ TEST_F(Classic, ModeWeightingWritesTheModesVintageAndRejectsAnInvalidMode) {
     EXPECT_NE(LogText().find("AddCZModeWeightsToDbase called with invalid  enumVintageMode = 5 \n"), std::string::npos);
 }
 
-TEST_F(Classic, AMissingWeightRowWritesNothingForTheCombination) {
+TEST_F(Classic, AMissingWeightRowWritesNothingForTheCombinationAndTheRunHadErrors) {
     AddZone("05");
     AddWeights("SCE", "05", {1, 0, 0, 0, 0});
     Exec("delete from weightsbyczvintage where vintage = '96'");
-    ASSERT_TRUE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 2));
+    EXPECT_FALSE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 2));
     EXPECT_EQ(Count("annual_wtd"), 0);
     EXPECT_NE(LogText().find("GetWeight Failed returned -1 for CZ 05 Vintage 96 \r\n"), std::string::npos);
 }
