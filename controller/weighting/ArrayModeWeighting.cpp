@@ -184,7 +184,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
 // its load shapes in one unit of the store. Inputs that only partly have
 // their own load shapes give no record at all; inputs that all use the shapes
 // of other impacts give records that name the weighted form of those shapes.
-void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c) {
+void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c, CFile* log) {
     const int level = w.m_iLogLevel;
     CFile* errLog = &w.m_errorLogFile;
     const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(c.ownInputs, c.inputs);
@@ -192,7 +192,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         for (const ModeState& mode : run.modes)
             if (w.m_pGlobal && !mode.missingWeight && mode.sum > 0.0001)
                 weighting_run::DropWeighted(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
-                                                     mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", errLog, level);
+                                            mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", log, level);
         return;
     }
     const bool own = ownership == weighting_run::ShapeOwnership::All;
@@ -535,7 +535,7 @@ private:
                     return true;
         bool fileFailed = false;
         if (weighting_detail::AccumulateArrayCombination(w_, run_, c, log_, *missing_, fileFailed))
-            weighting_detail::WriteArrayCombination(w_, run_, c);
+            weighting_detail::WriteArrayCombination(w_, run_, c, log_);
         return !fileFailed;
     }
 
