@@ -159,13 +159,18 @@ protected:
         sample_workspace::Measure tested = source;
         tested.techID = kTech;
         UseMeasures({}, {source, tested});
+        sample_workspace::Select(weighter->m_RunID, sample_workspace::OfficeSelection());
         for (CRunID* ids : {&selection, &weighter->m_RunID}) {
             sample_workspace::SelectOnly(ids->m_cClimateZone, kZones);
-            sample_workspace::SelectOnly(ids->m_cUtility, {"PGE"});
+            sample_workspace::SelectOnly(ids->m_cUtility, {"PGE", "SCE"});
             ids->m_cTechID.m_saValues = {kSourceTech, kTech};
             ids->m_cTechID.m_abSelected = {true, true};
         }
-        for (const std::string& zone : kZones) AddAllWeights(zone);
+        for (const std::string& zone : kZones) {
+            AddAllWeights(zone);
+            // SCE weighs the newest vintage too, so that it has new-vintage records as PGE has.
+            Exec("update weightsbyczvintage set weight = 1 where mode = 'SCE' and vintage = '07'");
+        }
         AddMeasure(kSourceTech, [](size_t, size_t) { return false; });
     }
     // Weighted records of the measure under test, those of the zone 06 (whose
@@ -212,3 +217,46 @@ TEST_F(WeightedShapes, EveryRecordNamesTheShapeOfExactlyWhatItWeighted) {
             }
         }
 }
+
+// A weight row missing for an applicable input: whatever needs it is not
+// written, the rest is, and every walk answers false.
+TEST_F(WeightedShapes, AMissingWeightLeavesItsRecordsOutAndEveryWalkAnswersFalse) {
+    for (const Walk& walk : kWalks) {
+        SetUp();
+        AddMeasure(kTech, [](size_t, size_t) { return false; });
+        Exec("delete from weightsbyczvintage where climate = 'CZ05' and vintage = '96' and mode in ('vintage', 'PGE')");
+        EXPECT_FALSE(walk.run(*weighter, selection, log)) << walk.name;
+        EXPECT_NE(LogText().find("GetWeight Failed returned -1 for CZ 05 Vintage 96 \r\n"), std::string::npos)
+            << walk.name;
+        EXPECT_GT(Records(walk.tables) + plat::Atoi(Scalar("select count(*) from " + walk.tables.annual + " where " +
+                                                           walk.tables.weighted + " and ImpactID like 'OfS-w06-%'")),
+                  0)
+            << walk.name << ": the rest is written";
+        EXPECT_EQ(Fault(walk.tables), "") << walk.name;
+    }
+}
+
+// A selected TechID without a measure record is logged; the one-mode and
+// array weightings count its inputs as not applicable, the others nothing.
+TEST_F(WeightedShapes, ATechIDWithoutAMeasureRecordIsCountedAsEachWalkSays) {
+    const std::map<std::string, int> notApplicable = {
+        {"array mode", 10}, {"classic climate zone", 0}, {"classic territory", 0}, {"classic mode", 10},
+        {"territory", 0},   {"one-pass", 0}};
+    const std::string unknown = "T08-NE-InLt-HID";
+    for (const Walk& walk : kWalks) {
+        SetUp();
+        AddMeasure(unknown, [](size_t, size_t) { return false; });
+        for (CRunID* ids : {&selection, &weighter->m_RunID}) {
+            ids->m_cTechID.m_saValues.push_back(unknown);
+            ids->m_cTechID.m_abSelected.push_back(true);
+        }
+        walk.run(*weighter, selection, log);
+        EXPECT_EQ(weighter->m_nNotApplicable, notApplicable.at(walk.name)) << walk.name;
+        EXPECT_EQ(weighter->m_nTotal, weighter->m_nMissing + weighter->m_nComplete + weighter->m_nNotApplicable)
+            << walk.name;
+        EXPECT_NE(LogText().find("Failed Find TechID pointer from MeasureList For TechID = " + unknown),
+                  std::string::npos)
+            << walk.name;
+    }
+}
+
