@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 
+#include "controller/weighting/tests/store/WeightedShapeCheck.h"
 #include "controller/weighting/tests/store/WeightingStoreSupport.h"
 
 // Every walk, after every run: each weighted record names a load shape that
@@ -14,12 +15,15 @@
 // hour by hour.
 
 using namespace weighting_fixture;
+using weighted_shape_check::AddShape;
+using weighted_shape_check::Column;
+using weighted_shape_check::Fault;
+using weighted_shape_check::Tables;
 
 namespace {
 
 const std::vector<std::string> kZones = {"05", "06"};
 const std::vector<std::string> kInputs = {"75", "85", "96", "03", "07", "N5", "N8"};
-constexpr int kColumns = 14;
 // The measure whose inputs carry their own shapes, and whose weighted shapes
 // the shared inputs of the measure under test name.
 const std::string kSourceTech = kTechID;
@@ -27,16 +31,6 @@ const std::string kTech = "T08-NE-InLt-LED";
 
 std::string Input(const std::string& tech, size_t z, size_t p) {
     return "OfS-w" + kZones[z] + "-v" + kInputs[p] + "-bCAv-eMsr-m" + tech.substr(4);
-}
-
-std::string Column(int k) { return plat::Format("impact%03d", k + 1); }
-
-void AddShape(const std::string& id, int hour, const std::string& table = "hourly_sim") {
-    CLoadshapeData shape;
-    shape.structInputData.sImpactID = shape.sImpactID = id;
-    shape.structInputData.dHourlyData.assign(8760, 0.0);
-    shape.structInputData.dHourlyData[static_cast<size_t>(hour)] = 1.0;
-    ASSERT_TRUE(Global().LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, table, 0, true));
 }
 
 // An input of the measure; shared: its LoadshapeID names the source measure's
@@ -60,39 +54,6 @@ using SharedRule = std::function<bool(size_t z, size_t p)>;
 void AddMeasure(const std::string& tech, const SharedRule& shared) {
     for (size_t z = 0; z < kZones.size(); ++z)
         for (size_t p = 0; p < kInputs.size(); ++p) AddMeasureInput(tech, z, p, shared(z, p));
-}
-
-struct Tables {
-    std::string annual, hourly, weighted;  // weighted: the condition that picks weighted rows of annual
-};
-
-// The first fault of the invariant, empty when it holds.
-std::string Fault(const Tables& t) {
-    std::string fault;
-    const auto records = results_store_test::Rows("select ImpactID, LoadshapeID from " + t.annual + " where " +
-                                                  t.weighted + " order by ImpactID");
-    for (const auto& record : records) {
-        const std::string& id = record[0];
-        const std::string& shapeID = record[1];
-        CLoadshapeData shape;
-        if (shapeID.empty() || !Global().GetLoadShape(shapeID, &shape, nullptr, t.hourly, 0))
-            return id + " names " + shapeID + ", which " + t.hourly + " does not hold";
-        for (int k = 0; k < kColumns; ++k) {
-            const double weight = plat::Atof(WeightingStoreTest::Scalar(
-                "select ifnull(" + Column(k) + ", 0) from " + t.annual + " where ImpactID = " + sqltext::Literal(id)));
-            if (std::fabs(weight - shape.m_dHourlyData[static_cast<size_t>(k)]) > 1e-5)
-                return id + ": hour " + std::to_string(k + 1) + " of " + shapeID + " is " +
-                       std::to_string(shape.m_dHourlyData[static_cast<size_t>(k)]) + ", the record weighted input " +
-                       std::to_string(k + 1) + " with " + std::to_string(weight);
-        }
-    }
-    // No weighted shape without the record that names it.
-    const auto orphans = results_store_test::Rows(
-        "select h.loadshapeid from " + t.hourly + " h where h.loadshapeid regexp '-v(Ex|PGx|SCx|SDx|SGx|N5|N8)-' " +
-        "and h.loadshapeid not in (select ImpactID from annual_sim) and not exists (select 1 from " + t.annual +
-        " a where a.LoadshapeID = h.loadshapeid or a.LoadShapeID_EU = h.loadshapeid)");
-    if (!orphans.empty()) return "weighted shape " + orphans.front()[0] + " stands without a record";
-    return fault;
 }
 
 struct Walk {
