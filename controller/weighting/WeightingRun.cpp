@@ -243,7 +243,8 @@ TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, i
             std::vector<std::vector<std::string>> rows;
             store.executeSQLStatement("show columns from " + table, rows);
         });
-    layout.namesOK = db.GetFieldNames(table, layout.names, log, level);
+    // A table the store cannot find may come back as no names at all.
+    layout.namesOK = db.GetFieldNames(table, layout.names, log, level) && !layout.names.empty();
     if (!layout.namesOK) layout.namesError = StoreErrorText(db, [&](DataStore& store) { store.getFieldNames(table); });
     return layout;
 }

@@ -221,3 +221,24 @@ TEST_F(WeightedShapes, ATechIDWithoutAMeasureRecordIsCountedAsEachWalkSays) {
     }
 }
 
+
+// A weighted shape that the store refuses takes its record back: no walk
+// leaves a record without its shape, and those that report their stores
+// (the one-pass weighting) answer false.
+TEST_F(WeightedShapes, ARefusedShapeStoreLeavesNoRecord) {
+    for (const Walk& walk : kWalks) {
+        SetUp();
+        AddMeasure(kTech, [](size_t, size_t) { return false; });
+        bool result = true;
+        {
+            results_store_test::RefuseInserts refuse(walk.tables.hourly);
+            result = walk.run(*weighter, selection, log);
+        }
+        EXPECT_EQ(Fault(walk.tables), "") << walk.name;
+        EXPECT_EQ(Scalar("select count(*) from " + walk.tables.annual + " where " + walk.tables.weighted), "0")
+            << walk.name;
+        if (std::string(walk.name) == "one-pass") {
+            EXPECT_FALSE(result);
+        }
+    }
+}
