@@ -236,14 +236,15 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
             // all; either failing makes the composite one with errors.
             weighting_run::WeightedUnit unit(*m_pGlobal, *newImpactID, log, m_iLogLevel);
             if (!unit.Take(m_pGlobal->LoadImpactsTableRecord(*newImpactID, &sum, log, db::AnnualWtd, m_iLogLevel))) {
-                m_strMsg = plat::Format(
-                    "LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no exception \n",
-                    newImpactID->c_str());
+                m_strMsg =
+                    plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no exception \n",
+                                 newImpactID->c_str());
                 LogAbove(m_iLogLevel, 1, log);
             }
             sumShape.sImpactID = *newImpactID;
-            if (!unit.Take(m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(
-                    kLoadshapeFromArbWeighting, &sumShape, log, db::HourlyWtd, m_iLogLevel, true))) {
+            if (!unit.Take(m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(kLoadshapeFromArbWeighting, &sumShape,
+                                                                                  log, db::HourlyWtd, m_iLogLevel,
+                                                                                  true))) {
                 m_strMsg = plat::Format(
                     "LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
                     "exception \r\n",

@@ -443,7 +443,8 @@ private:
         if (!w_.m_pGlobal) return;
         weighting_run::WeightedUnit unit(*w_.m_pGlobal, wtdID, errLog, level_);
         try {
-            if (!unit.Take(w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_)))
+            if (!unit.Take(
+                    w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_)))
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
                                         "exception \n",

@@ -482,9 +482,8 @@ private:
         if (ownership == weighting_run::ShapeOwnership::Some) {
             for (int i = 0; i < 3; ++i)
                 if (i == 0 ? writeExisting : writeNew[i - 1])
-                    weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd,
-                                                         DatabaseNames::HourlyWtd, a.ids[i], "AddIOUTerrWeight",
-                                                         log_, level_);
+                    weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
+                                                a.ids[i], "AddIOUTerrWeight", log_, level_);
             return;
         }
         bool copyOK = true;
@@ -526,10 +525,11 @@ private:
                                         "exception \r\n",
                                         a.ids[0].c_str()));
             if (!stored.shapes)
-                ::LogAbove(level_, 1, log_,
-                           plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
-                                        "exception \r\n",
-                                        a.ids[0].c_str()));
+                ::LogAbove(
+                    level_, 1, log_,
+                    plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
+                                 "exception \r\n",
+                                 a.ids[0].c_str()));
         }
         bool recordsN = true, shapesN = true;
         for (int n = 0; n < 2; ++n)
@@ -578,8 +578,9 @@ private:
                 w_.m_pGlobal->LoadImpactsTableRecord(id, &record, errLog, DatabaseNames::AnnualWtd, level_));
             if (ownShapes_) {
                 auto storeShape = [&](CLoadshapeData& s) {
-                    return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(
-                        "Created by Varnholt", &s, errLog, DatabaseNames::HourlyWtd, level_, true);
+                    return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &s, errLog,
+                                                                                     DatabaseNames::HourlyWtd, level_,
+                                                                                     true);
                 };
                 stored.shapes = storeShape(shape);
                 if (endUse_) stored.shapes = storeShape(endUse) && stored.shapes;

@@ -141,7 +141,7 @@ public:
         std::vector<std::vector<std::string>> headers, endUseHeaders;
         bool descriptionsDiffer = false;
         std::vector<std::string> shapeIDs, endUseIDs;  // weighted, per mode
-        int ownInputs = 0;  // records whose LoadshapeID is their own ImpactID
+        int ownInputs = 0;                             // records whose LoadshapeID is their own ImpactID
     };
     struct OnePassGroup {
         std::vector<OnePassZone> zones;

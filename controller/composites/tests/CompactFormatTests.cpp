@@ -127,10 +127,12 @@ TEST_F(CompactFormat, ConvertsTheSampleWorkspacesSeededRowsWithADivisorOfBothTab
     Store().executeSQLStatement("DELETE FROM annual_sim");
     Store().executeSQLStatement("DELETE FROM annual_wtd");
     Store().executeSQLStatement(
-        "INSERT INTO annual_sim (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('S1', '" +
+        "INSERT INTO annual_sim (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('S1', "
+        "'" +
         tech + "', 2, 4, 10, 6, 8)");
     Store().executeSQLStatement(
-        "INSERT INTO annual_wtd (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('W1', '" +
+        "INSERT INTO annual_wtd (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('W1', "
+        "'" +
         tech + "', 5, 2, 10, 20, 1)");
     // An energyimpacts value of unit1val that must not be the divisor taken.
     Store().executeSQLStatement("INSERT INTO energyimpacts (ImpactID, unit1val) VALUES ('S1', 1000)");

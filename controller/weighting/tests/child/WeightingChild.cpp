@@ -59,8 +59,8 @@ void Seed(CGlobal& global) {
             store.executeSQLStatement(
                 "INSERT INTO annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
                 "BaseTechDesc, impact001) VALUES (" +
-                sqltext::Literal(id) + "," + sqltext::Literal(id) + "," + sqltext::Literal(id) +
-                ",'Office - Small','" + kTechID + "','2009-01-01 00:00:00','d'," + std::to_string(v + 1) + ")");
+                sqltext::Literal(id) + "," + sqltext::Literal(id) + "," + sqltext::Literal(id) + ",'Office - Small','" +
+                kTechID + "','2009-01-01 00:00:00','d'," + std::to_string(v + 1) + ")");
             CLoadshapeData shape;
             shape.structInputData.sImpactID = shape.sImpactID = id;
             shape.structInputData.dHourlyData.assign(8760, 0.0);
@@ -79,8 +79,7 @@ struct Tables {
 };
 
 Tables TablesOf(const std::string& kind) {
-    if (kind == "onepass")
-        return {"annual_sim", "hourly_sim", "ImpactID REGEXP '-v(Ex|PGx|SCx|SDx|SGx)-'"};
+    if (kind == "onepass") return {"annual_sim", "hourly_sim", "ImpactID REGEXP '-v(Ex|PGx|SCx|SDx|SGx)-'"};
     return {"annual_wtd", "hourly_wtd", "1"};
 }
 
@@ -136,7 +135,8 @@ int main(int argc, char** argv) {
         if (mode == "weight") {
             if (argc < 5) return 64;
             store.executeSQLStatement("DELETE FROM " + t.annual + " WHERE " + t.weighted);
-            store.executeSQLStatement("DELETE FROM " + t.hourly + " WHERE loadshapeid REGEXP '-v(Ex|PGx|SCx|SDx|SGx)-'");
+            store.executeSQLStatement("DELETE FROM " + t.hourly +
+                                      " WHERE loadshapeid REGEXP '-v(Ex|PGx|SCx|SDx|SGx)-'");
             std::fclose(std::fopen(argv[4], "w"));
             const auto start = std::chrono::steady_clock::now();
             const bool ok = Weigh(weighter, selection, kind, log);
@@ -146,15 +146,16 @@ int main(int argc, char** argv) {
             return ok ? 0 : 1;
         }
         if (mode == "check") {
-            std::printf(
-                "HALF %s ORPHAN %s\n",
-                Scalar(store, "SELECT COUNT(*) FROM " + t.annual + " a WHERE " + t.weighted +
-                                  " AND NOT EXISTS (SELECT 1 FROM " + t.hourly + " h WHERE h.loadshapeid = a.LoadshapeID)")
-                    .c_str(),
-                Scalar(store, "SELECT COUNT(*) FROM " + t.hourly + " h WHERE h.loadshapeid REGEXP "
-                                  "'-v(Ex|PGx|SCx|SDx|SGx)-' AND NOT EXISTS (SELECT 1 FROM " +
-                                  t.annual + " a WHERE a.LoadshapeID = h.loadshapeid)")
-                    .c_str());
+            std::printf("HALF %s ORPHAN %s\n",
+                        Scalar(store, "SELECT COUNT(*) FROM " + t.annual + " a WHERE " + t.weighted +
+                                          " AND NOT EXISTS (SELECT 1 FROM " + t.hourly +
+                                          " h WHERE h.loadshapeid = a.LoadshapeID)")
+                            .c_str(),
+                        Scalar(store, "SELECT COUNT(*) FROM " + t.hourly +
+                                          " h WHERE h.loadshapeid REGEXP "
+                                          "'-v(Ex|PGx|SCx|SDx|SGx)-' AND NOT EXISTS (SELECT 1 FROM " +
+                                          t.annual + " a WHERE a.LoadshapeID = h.loadshapeid)")
+                            .c_str());
             const bool ok = Weigh(weighter, selection, kind, log);
             std::printf("RECORDS %s\n",
                         Scalar(store, "SELECT COUNT(*) FROM " + t.annual + " WHERE " + t.weighted).c_str());

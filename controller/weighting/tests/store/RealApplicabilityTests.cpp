@@ -57,17 +57,18 @@ protected:
     // column and hour k.
     void AddInput(const std::string& id, const std::string& bldgType, const std::string& techID, int k) {
         const std::string bldg = CRunID().m_mapBldgTypeToName.at(bldgType);
-        Exec("replace into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
-             "BaseTechDesc, " +
-             Column(k) + ") values (" + sqltext::Literal(id) + "," + sqltext::Literal(id) + "," +
-             sqltext::Literal(id + "_EU") + "," + sqltext::Literal(bldg) + "," + sqltext::Literal(techID) +
-             ",'2009-01-01 00:00:00','d',1)");
+        Exec(
+            "replace into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, time_stamp, "
+            "BaseTechDesc, " +
+            Column(k) + ") values (" + sqltext::Literal(id) + "," + sqltext::Literal(id) + "," +
+            sqltext::Literal(id + "_EU") + "," + sqltext::Literal(bldg) + "," + sqltext::Literal(techID) +
+            ",'2009-01-01 00:00:00','d',1)");
         AddShape(id, k);
         AddShape(id + "_EU", k);
     }
     double Value(const Tables& t, const std::string& id, int k) {
-        return plat::Atof(
-            Scalar("select ifnull(" + Column(k) + ", -1) from " + t.annual + " where ImpactID = " + sqltext::Literal(id)));
+        return plat::Atof(Scalar("select ifnull(" + Column(k) + ", -1) from " + t.annual +
+                                 " where ImpactID = " + sqltext::Literal(id)));
     }
     int Count(const Tables& t, const std::string& like) {
         return plat::Atoi(Scalar("select count(*) from " + t.annual + " where " + t.weighted + " and ImpactID like " +
@@ -104,8 +105,8 @@ TEST_F(RealApplicability, ResidentialKeysNewVintageInputsAndEndUseShapes) {
     const std::string suffix = "-tWt-bCAv-eMsr-mRE-Appl-EffCW";
 
     std::vector<enumVintageMode> modes;
-    ASSERT_TRUE(weighter->AddCZModeArrayWeightsToDbase(selection, log, modes, nullptr, nullptr, nullptr, nullptr,
-                                                       false, false))
+    ASSERT_TRUE(
+        weighter->AddCZModeArrayWeightsToDbase(selection, log, modes, nullptr, nullptr, nullptr, nullptr, false, false))
         << LogText();
     EXPECT_EQ(Fault(kWtd), "");
     EXPECT_NEAR(Value(kWtd, "SFM-w03-vEx-hAC" + suffix, 0), 0.6, 1e-6);
@@ -115,8 +116,8 @@ TEST_F(RealApplicability, ResidentialKeysNewVintageInputsAndEndUseShapes) {
               "SFM-w03-vEx-hAC" + suffix + "_EU");
     EXPECT_EQ(Count(kWtd, "SFM-w%"), 2 * 2 * 5);
 
-    ASSERT_TRUE(weighter->AddIOUTerrWeightsToDbaseArrayMode(&selection, &log, nullptr, nullptr, nullptr, nullptr,
-                                                            false, false))
+    ASSERT_TRUE(
+        weighter->AddIOUTerrWeightsToDbaseArrayMode(&selection, &log, nullptr, nullptr, nullptr, nullptr, false, false))
         << LogText();
     EXPECT_EQ(Fault(kWtd), "");
     // Over both zones: the cooling key's 75 and 07, the heating key's 85.
@@ -125,8 +126,7 @@ TEST_F(RealApplicability, ResidentialKeysNewVintageInputsAndEndUseShapes) {
     // The new-vintage records weigh the 11 inputs of every zone.
     EXPECT_NEAR(Value(kWtd, "SFM-wPGE-vN8-hAC" + suffix, 6 + 5), 0.5, 1e-6);
 
-    ASSERT_TRUE(weighter->CreateAllCZ_IOUWtd(&selection, &log, nullptr, nullptr, nullptr, nullptr, false))
-        << LogText();
+    ASSERT_TRUE(weighter->CreateAllCZ_IOUWtd(&selection, &log, nullptr, nullptr, nullptr, nullptr, false)) << LogText();
     EXPECT_EQ(Fault(kOnePass), "");
     EXPECT_EQ(Count(kOnePass, "SFM-w%"), 2 * 2 * 5);
 }
@@ -144,8 +144,8 @@ TEST_F(RealApplicability, CodeCasesResolvedToCB8AreWeightedOnce) {
     for (size_t v = 0; v < kVintages.size(); ++v)
         AddInput("OfS-w05-v" + kVintages[v] + "-bCB8-eMsr-mNE-InLt-CFL", "OfS", m.techID, static_cast<int>(v));
     std::vector<enumVintageMode> modes;
-    ASSERT_TRUE(weighter->AddCZModeArrayWeightsToDbase(selection, log, modes, nullptr, nullptr, nullptr, nullptr,
-                                                       false, false))
+    ASSERT_TRUE(
+        weighter->AddCZModeArrayWeightsToDbase(selection, log, modes, nullptr, nullptr, nullptr, nullptr, false, false))
         << LogText();
     EXPECT_EQ(Fault(kWtd), "");
     EXPECT_EQ(Count(kWtd, "%-bCB8-%"), 5);
@@ -164,7 +164,8 @@ TEST_F(RealApplicability, ClassicCountersAndOnlyOutdatedRecordsRenewed) {
     for (size_t z = 0; z < s.zones.size(); ++z)
         for (size_t v = 0; v < kVintages.size(); ++v)
             AddInput(InputID(s.zones[z], kVintages[v]), "OfS", m.techID, static_cast<int>(5 * z + v));
-    ASSERT_TRUE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 0)) << LogText();
+    ASSERT_TRUE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 0))
+        << LogText();
     EXPECT_EQ(Fault(kWtd), "");
     EXPECT_EQ(weighter->m_nComplete, 10);
     EXPECT_EQ(weighter->m_nMissing + weighter->m_nNotApplicable, 0);

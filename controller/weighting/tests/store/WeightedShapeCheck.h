@@ -29,8 +29,8 @@ inline void AddShape(const std::string& id, int hour, const std::string& table =
     shape.structInputData.sImpactID = shape.sImpactID = id;
     shape.structInputData.dHourlyData.assign(8760, 0.0);
     shape.structInputData.dHourlyData[static_cast<size_t>(hour)] = 1.0;
-    ASSERT_TRUE(
-        results_store_test::Global().LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, table, 0, true));
+    ASSERT_TRUE(results_store_test::Global().LoadLoadShapeTableRecordByCompressingStruct("test", &shape, nullptr, table,
+                                                                                         0, true));
 }
 
 struct Tables {
@@ -50,14 +50,13 @@ inline std::string Fault(const Tables& t) {
             if (shapeID.empty() || !results_store_test::Global().GetLoadShape(shapeID, &shape, nullptr, t.hourly, 0))
                 return id + " names " + shapeID + ", which " + t.hourly + " does not hold";
             for (int k = 0; k < kColumns; ++k) {
-                const double weight = plat::Atof(results_store_test::Scalar(
-                    "select ifnull(" + Column(k) + ", 0) from " + t.annual + " where ImpactID = " +
-                    sqltext::Literal(id)));
+                const double weight = plat::Atof(
+                    results_store_test::Scalar("select ifnull(" + Column(k) + ", 0) from " + t.annual +
+                                               " where ImpactID = " + sqltext::Literal(id)));
                 const double hour = shape.m_dHourlyData[static_cast<size_t>(k)];
                 if (std::fabs(weight - hour) > 1e-5)
                     return id + ": hour " + std::to_string(k + 1) + " of " + shapeID + " is " + std::to_string(hour) +
-                           ", the record weighted input " + std::to_string(k + 1) + " with " +
-                           std::to_string(weight);
+                           ", the record weighted input " + std::to_string(k + 1) + " with " + std::to_string(weight);
             }
         }
     }

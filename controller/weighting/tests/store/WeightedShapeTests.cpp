@@ -40,11 +40,12 @@ void AddMeasureInput(const std::string& tech, size_t z, size_t p, bool shared) {
     const std::string id = Input(tech, z, p);
     const int k = static_cast<int>(7 * z + p);
     const std::string shape = shared ? Input(kSourceTech, z, p) : id;
-    WeightingStoreTest::Exec("replace into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, "
-                             "time_stamp, datasource, BaseTechDesc, Vint, " +
-                             Column(k) + ") values (" + sqltext::Literal(id) + "," + sqltext::Literal(shape) + "," +
-                             sqltext::Literal(shape) + ",'Office - Small'," + sqltext::Literal(tech) +
-                             ",'2009-01-01 00:00:00','1','d','old',1)");
+    WeightingStoreTest::Exec(
+        "replace into annual_sim (ImpactID, LoadshapeID, LoadShapeID_EU, bldgtype, techid, "
+        "time_stamp, datasource, BaseTechDesc, Vint, " +
+        Column(k) + ") values (" + sqltext::Literal(id) + "," + sqltext::Literal(shape) + "," +
+        sqltext::Literal(shape) + ",'Office - Small'," + sqltext::Literal(tech) +
+        ",'2009-01-01 00:00:00','1','d','old',1)");
     AddShape(id, k);
 }
 
@@ -93,7 +94,8 @@ const Walk kWalks[] = {
          return w.AddIOUTerrWeightsToDbaseArrayMode(&s, &log, nullptr, nullptr, nullptr, nullptr, false, false);
      },
      true},
-    {"one-pass", {"annual_sim", "hourly_sim", "ImpactID regexp '-v(Ex|PGx|SCx|SDx|SGx)-'"},
+    {"one-pass",
+     {"annual_sim", "hourly_sim", "ImpactID regexp '-v(Ex|PGx|SCx|SDx|SGx)-'"},
      [](CWeightImpacts& w, CRunID& s, CFile& log) {
          return w.CreateAllCZ_IOUWtd(&s, &log, nullptr, nullptr, nullptr, nullptr, false);
      },
@@ -200,9 +202,9 @@ TEST_F(WeightedShapes, AMissingWeightLeavesItsRecordsOutAndEveryWalkAnswersFalse
 // A selected TechID without a measure record is logged; the one-mode and
 // array weightings count its inputs as not applicable, the others nothing.
 TEST_F(WeightedShapes, ATechIDWithoutAMeasureRecordIsCountedAsEachWalkSays) {
-    const std::map<std::string, int> notApplicable = {
-        {"array mode", 10}, {"classic climate zone", 0}, {"classic territory", 0}, {"classic mode", 10},
-        {"territory", 0},   {"one-pass", 0}};
+    const std::map<std::string, int> notApplicable = {{"array mode", 10},       {"classic climate zone", 0},
+                                                      {"classic territory", 0}, {"classic mode", 10},
+                                                      {"territory", 0},         {"one-pass", 0}};
     const std::string unknown = "T08-NE-InLt-HID";
     for (const Walk& walk : kWalks) {
         SetUp();
@@ -220,7 +222,6 @@ TEST_F(WeightedShapes, ATechIDWithoutAMeasureRecordIsCountedAsEachWalkSays) {
             << walk.name;
     }
 }
-
 
 // A weighted shape that the store refuses takes its record back: no walk
 // leaves a record without its shape, and those that report their stores
