@@ -117,7 +117,7 @@ TEST(CompactFormatWithoutStore, OneLogLineAndFalse) {
               "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
 }
 
-// Issue 39: the sample workspace seeds kwh_savings = impact001 / unit1val;
+// The sample workspace seeds kwh_savings = impact001 / unit1val;
 // unit1val is a column of energyimpacts too, so an unqualified divisor made
 // the UPDATE ambiguous and the whole conversion rolled back.
 TEST_F(CompactFormat, ConvertsTheSampleWorkspacesSeededRowsWithADivisorOfBothTables) {
