@@ -54,15 +54,16 @@ std::string Assignments(CGlobal& global, CFile* log, int logLevel, const std::st
             ok = false;
             continue;
         }
+        // Source and divisor are always qualified with the annual table: a
+        // name that is a column of both tables, such as unit1val, is
+        // ambiguous in the joined UPDATE otherwise.
         std::string target = sqltext::Identifier(compact);
-        std::string source = sqltext::Identifier(annual);
-        if (annual == compact) {
-            target = sqltext::Identifier(db::EnergyImpacts) + "." + target;
-            source = sqltext::Identifier(annualTable) + "." + source;
-        }
+        const std::string annualPrefix = sqltext::Identifier(annualTable) + ".";
+        const std::string source = annualPrefix + sqltext::Identifier(annual);
+        if (annual == compact) target = sqltext::Identifier(db::EnergyImpacts) + "." + target;
         if (count != 0) set += ",";
         set += target + " = " + source;
-        if (!IsNoName(divisor)) set += "/" + sqltext::Identifier(divisor);
+        if (!IsNoName(divisor)) set += "/" + annualPrefix + sqltext::Identifier(divisor);
         ++count;
     }
     return set;

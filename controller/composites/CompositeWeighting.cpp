@@ -8,6 +8,7 @@
 #include "controller/results/LoadShape.h"
 #include "shared/TimeStampedLog.h"
 #include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
 #include "platform/StringUtil.h"
 
 namespace db = DatabaseNames;
@@ -227,24 +228,30 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
         fields["Vint"] = labels::CompositeVintage;
         fields["datasource"] = labels::DataSource;
         fields[kLoadshapeIDColumn] = *newImpactID;
-        if (m_pGlobal && !m_pGlobal->LoadImpactsTableRecord(*newImpactID, &sum, log, db::AnnualWtd, m_iLogLevel)) {
-            m_strMsg = plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no exception \n",
-                                    newImpactID->c_str());
-            LogAbove(m_iLogLevel, 1, log);
-        }
         sumShape.CopyInputDataFrom(memberShape, log, m_iLogLevel, false);
         sumShape.CopyHourlyDataToStruct(log, m_iLogLevel);
         sumShape.SetInputDataImpactID(*newImpactID, log, m_iLogLevel);
         if (m_pGlobal) {
+            // The record and the shape it names are stored together or not at
+            // all; either failing makes the composite one with errors.
+            weighting_run::WeightedUnit unit(*m_pGlobal, *newImpactID, log, m_iLogLevel);
+            if (!unit.Take(m_pGlobal->LoadImpactsTableRecord(*newImpactID, &sum, log, db::AnnualWtd, m_iLogLevel))) {
+                m_strMsg =
+                    plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no exception \n",
+                                 newImpactID->c_str());
+                LogAbove(m_iLogLevel, 1, log);
+            }
             sumShape.sImpactID = *newImpactID;
-            if (!m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(kLoadshapeFromArbWeighting, &sumShape, log,
-                                                                        db::HourlyWtd, m_iLogLevel, true)) {
+            if (!unit.Take(m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(kLoadshapeFromArbWeighting, &sumShape,
+                                                                                  log, db::HourlyWtd, m_iLogLevel,
+                                                                                  true))) {
                 m_strMsg = plat::Format(
                     "LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
                     "exception \r\n",
                     newImpactID->c_str());
                 LogAbove(m_iLogLevel, 1, log);
             }
+            ok = unit.End();
         }
     }
     run.Report("Adding Arbitrary  Weighted Impacts To mysql database");

@@ -56,6 +56,7 @@ struct Combination {
     const std::array<std::vector<double>, kModes>* weights = nullptr;
     // Filled by the accumulation.
     bool ownLoadShapes = false;
+    int inputs = 0, ownInputs = 0;  // inputs read, and those with their own load shape
     bool descriptionVariable = false;
     bool descriptionsDiffer = false;
     std::string inputLoadShapeID;
@@ -74,6 +75,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
     c.descriptionVariable = it != run.baseCaseDescIsVariable.end() && it->second;
     c.descriptionsDiffer = false;
     c.ownLoadShapes = false;
+    c.inputs = c.ownInputs = 0;
     std::string previous, current;
     run.input.ClearValues();
     for (auto& mode : run.modes) {
@@ -160,6 +162,8 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
         }
 
         ++w.m_nComplete;
+        ++c.inputs;
+        if (c.inputLoadShapeID == inputID) ++c.ownInputs;
         run.lastInputImpactID = inputID;
         for (int m = 0; m < kModes; ++m) {
             ModeState& mode = run.modes[m];
@@ -176,11 +180,22 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
     return true;
 }
 
-// Writes the weighted records and load shapes of every mode that has its
-// weights.
-void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c) {
+// Writes the weighted record of every mode that has its weights, each with
+// its load shapes in one unit of the store. Inputs that only partly have
+// their own load shapes give no record at all; inputs that all use the shapes
+// of other impacts give records that name the weighted form of those shapes.
+void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c, CFile* log) {
     const int level = w.m_iLogLevel;
     CFile* errLog = &w.m_errorLogFile;
+    const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(c.ownInputs, c.inputs);
+    if (ownership == weighting_run::ShapeOwnership::Some) {
+        for (const ModeState& mode : run.modes)
+            if (w.m_pGlobal && !mode.missingWeight && mode.sum > 0.0001)
+                weighting_run::DropWeighted(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
+                                            mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", log, level);
+        return;
+    }
+    const bool own = ownership == weighting_run::ShapeOwnership::All;
     for (int m = 0; m < kModes; ++m) {
         ModeState& mode = run.modes[m];
         if (mode.missingWeight) continue;
@@ -211,36 +226,19 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                                mode.wtdImpactID + "\r\n");
         }
         std::string shapeID = mode.wtdImpactID;
-        if (!c.ownLoadShapes) {
+        if (!own) {
             shapeID = CWeightImpacts::ConvertLShapeToWtdForm(c.inputLoadShapeID, w.m_saCZWtdImpactVintageField[m]);
             if (shapeID.empty())
                 ::LogAbove(level, 1, errLog,
                            "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " +
                                mode.wtdImpactID);
         }
+        weighting_run::RemoveField(fields, "LoadshapeID");
+        weighting_run::RemoveField(fields, "LoadShapeID_EU");
         SetField(fields, "LoadshapeID", shapeID);
         SetField(fields, "LoadShapeID_EU", c.endUse ? shapeID + "_EU" : shapeID);
         SetField(fields, "datasource", "2");
-        if (w.m_pGlobal && mode.sum > 0.0001) {
-            try {
-                if (!w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog,
-                                                         DatabaseNames::AnnualWtd, level))
-                    ::LogAbove(level, 1, errLog,
-                               plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
-                                            "no exception \n",
-                                            mode.wtdImpactID.c_str()));
-            } catch (const std::exception& e) {
-                ::LogAbove(level, 1, errLog,
-                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
-                                        "exception %s \n",
-                                        mode.wtdImpactID.c_str(), e.what()));
-            }
-        }
-    }
 
-    for (int m = 0; m < kModes; ++m) {
-        ModeState& mode = run.modes[m];
-        if (mode.missingWeight) continue;
         auto prepare = [&](CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id) {
             shape.CopyInputDataFrom(input, errLog, level, false);
             shape.CopyHourlyDataToStruct(errLog, level);
@@ -249,7 +247,29 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         };
         prepare(mode.wholeBuilding, run.inputWholeBuilding, mode.wtdImpactID);
         if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
-        if (!w.m_pGlobal || mode.sum <= 1e-05 || !c.ownLoadShapes) continue;
+        // A record comes with the shape it names, or neither is stored.
+        if (!w.m_pGlobal || mode.sum <= 0.0001) continue;
+        weighting_run::WeightedUnit unit(*w.m_pGlobal, mode.wtdImpactID, errLog, level);
+        try {
+            if (!unit.Take(w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog,
+                                                               DatabaseNames::AnnualWtd, level)))
+                ::LogAbove(level, 1, errLog,
+                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                        "no exception \n",
+                                        mode.wtdImpactID.c_str()));
+        } catch (const std::exception& e) {
+            unit.Take(false);
+            ::LogAbove(level, 1, errLog,
+                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with "
+                                    "exception %s \n",
+                                    mode.wtdImpactID.c_str(), e.what()));
+        }
+        if (!own) {
+            // An own weighted shape of an earlier run goes with the name.
+            if (shapeID != mode.wtdImpactID) unit.RemoveShapes(DatabaseNames::HourlyWtd, mode.wtdImpactID);
+            unit.End();
+            continue;
+        }
         try {
             bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt",
                                                                                &mode.wholeBuilding, errLog,
@@ -260,19 +280,19 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                                                                               errLog, DatabaseNames::HourlyWtd, level,
                                                                               w.m_bOverwriteMysqlDBaseRecords) &&
                      ok;
-            if (ok)
-                ++w.m_nLoadedOK;
-            else
+            if (!unit.Take(ok))
                 ::LogAbove(level, 1, errLog,
                            plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
                                         "exception \r\n",
                                         mode.wtdImpactID.c_str()));
         } catch (const std::exception& e) {
+            unit.Take(false);
             ::LogAbove(level, 1, errLog,
                        plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s "
                                     "with exception %s \r\n",
                                     mode.wtdImpactID.c_str(), e.what()));
         }
+        if (unit.End()) ++w.m_nLoadedOK;
     }
 }
 
@@ -300,20 +320,24 @@ public:
     // The field layout of annual_sim for the records; false when unreadable.
     bool ReadLayout() {
         if (!w_.m_pGlobal) return true;
-        std::vector<std::string> types, names;
-        if (!w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, log_, level_)) {
+        const weighting_run::TableLayout layout =
+            weighting_run::ReadTableLayout(*w_.m_pGlobal, DatabaseNames::AnnualSim, log_, level_);
+        if (!layout.typesOK) {
             ::LogAbove(level_, 1, log_,
-                       "GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception  \r\n");
+                       plat::Format("GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception "
+                                    "%s \r\n",
+                                    layout.typesError.c_str()));
             return false;
         }
-        if (!w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_)) {
+        if (!layout.namesOK) {
             ::LogAbove(level_, 1, log_,
-                       "GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with exception  "
-                       "\r\n");
+                       plat::Format("GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  with "
+                                    "exception %s \r\n",
+                                    layout.namesError.c_str()));
             return false;
         }
-        run_.input = CImpactsTableRecord(types, names);
-        for (auto& mode : run_.modes) mode.record = CImpactsTableRecord(types, names);
+        run_.input = CImpactsTableRecord(layout.types, layout.names);
+        for (auto& mode : run_.modes) mode.record = CImpactsTableRecord(layout.types, layout.names);
         run_.baseTechDescIndex = run_.input.GetFieldIndex("basetechdesc");
         return true;
     }
@@ -352,6 +376,8 @@ public:
     }
 
     int Total() const { return total_; }
+    // Whether a mode of some combination went unwritten for want of a weight.
+    bool MissedWeights() const { return missedWeights_; }
 
 private:
     static inline const std::string kHeader = "Adding IOU ClimateZone/Vintage Weights ArrayMode To mysql database \n";
@@ -499,15 +525,17 @@ private:
             w_.m_nNotApplicable += static_cast<int>(vintages_.size());
             return true;
         }
-        for (int m = 0; m < kModes; ++m)
+        for (int m = 0; m < kModes; ++m) {
             run_.modes[m].wtdImpactID = c.prefix + "v" + w_.m_saCZWtdImpactVintageField[m] + c.suffix;
+            if (run_.modes[m].missingWeight) missedWeights_ = true;
+        }
         if (onlyUpdateOutdated_)
             for (int m = 0; m < kModes; ++m)
                 if (!w_.CheckVintExistenceAndTimeStampForCZwMode(run_.modes[m].wtdImpactID, vintages_, log_, level_, m))
                     return true;
         bool fileFailed = false;
         if (weighting_detail::AccumulateArrayCombination(w_, run_, c, log_, *missing_, fileFailed))
-            weighting_detail::WriteArrayCombination(w_, run_, c);
+            weighting_detail::WriteArrayCombination(w_, run_, c, log_);
         return !fileFailed;
     }
 
@@ -544,6 +572,7 @@ private:
     bool endUse_ = false;
     std::array<std::vector<double>, kModes> weights_;
     ArrayRun run_;
+    bool missedWeights_ = false;
 };
 
 }  // namespace
@@ -583,5 +612,6 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
     window.EnableParent();
     walk.ShowEnd(status1, status2, progress, Now());
     missing.Close();
-    return result;
+    // A mode left out for a missing weight makes the run one with errors.
+    return result && !walk.MissedWeights();
 }

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "controller/identifiers/MeasureApplicability.h"
 #include "controller/identifiers/StringConstants.h"
@@ -32,14 +34,31 @@ public:
         if (kind_ != Kind::Territory) utilities_ = {""};
     }
 
+    // The field layout of annual_sim; a failure is logged and the run goes
+    // on with what was read.
     void ReadLayout() {
         if (!w_.m_pGlobal) return;
-        std::vector<std::string> types, names;
-        w_.m_pGlobal->getFieldTypes(DatabaseNames::AnnualSim, types, &w_.m_errorLogFile, level_);
-        w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, &w_.m_errorLogFile, level_);
-        input_ = CImpactsTableRecord(types, names);
-        sum_ = CImpactsTableRecord(types, names);
+        const weighting_run::TableLayout layout =
+            weighting_run::ReadTableLayout(*w_.m_pGlobal, DatabaseNames::AnnualSim, &w_.m_errorLogFile, level_);
+        if (kind_ != Kind::ClimateZone) {
+            const char* name = kind_ == Kind::Territory ? "AddIOUTerrWeightsToDbase" : "AddCZWeightsToDbase";
+            if (!layout.typesOK)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("GetFieldTypes In %s Failed to read getfield types  for "
+                                        "cSummingImpactsTableRecord ImpactID %s with exception %s \n",
+                                        name, "", layout.typesError.c_str()));
+            if (!layout.namesOK)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("GetFieldNames In %s Failed to read getfield names  for "
+                                        "cSummingImpactsTableRecord ImpactID %s with exception %s \n",
+                                        name, "", layout.namesError.c_str()));
+        }
+        input_ = CImpactsTableRecord(layout.types, layout.names);
+        sum_ = CImpactsTableRecord(layout.types, layout.names);
     }
+
+    // Whether a weighted ImpactID was left out for a missing weight.
+    bool MissedWeights() const { return missedWeights_; }
 
     int Total() const { return total_; }
     bool ParsesOK() const { return parsesOK_; }
@@ -135,8 +154,10 @@ private:
         if (!measure_) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
-            w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
-                                   static_cast<int>(zones_.size() * vintages_.size());
+            // Only the one-mode weighting counts such a measure's inputs.
+            if (kind_ == Kind::ClimateZoneMode)
+                w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                       static_cast<int>(zones_.size() * vintages_.size());
             return true;
         }
         if (kind_ == Kind::Territory) {
@@ -272,6 +293,7 @@ private:
         // A weight that is missing for an applicable input leaves the record unwritten.
         if (!missingWeight_.empty()) {
             ::LogAbove(level_, 1, log_, missingWeight_);
+            missedWeights_ = true;
             return true;
         }
         if (onlyUpdateOutdated_ && IsCurrent(wtdID, inputZones)) return true;
@@ -279,6 +301,7 @@ private:
         input_.ClearValues();
         sum_.ClearValues();
         sumShape_.ZeroHourlyData(log_, level_);
+        int inputs = 0, ownInputs = 0;
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
                 if (!w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) continue;
@@ -289,6 +312,8 @@ private:
                                measureCode_;
                 if (ReadInput(lastInputID_)) {
                     ++w_.m_nComplete;
+                    ++inputs;
+                    if (OwnsItsShape(lastInputID_)) ++ownInputs;
                     sum_.AddWeightedFloatField(input_, weight, log_, level_);
                     sumShape_.AddWeightedHourlyData(inputShape_, weight, log_, level_);
                     continue;
@@ -301,31 +326,90 @@ private:
                                             wtdID.c_str()));
                 return missing_->Write(lastInputID_, log_, level_);
             }
+        // The inputs' shapes are read by their ImpactIDs: only inputs that
+        // name those very shapes give a weighted shape the record can name.
+        if (w_.m_pGlobal && weighting_run::Ownership(ownInputs, inputs) != weighting_run::ShapeOwnership::All) {
+            weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, WeightedShapeTable(), wtdID,
+                                        OperationName(), log_, level_,
+                                        ownInputs == 0 ? "its inputs use the load shapes of other impacts"
+                                                       : weighting_run::kSomeInputsOwnShapes);
+            return true;
+        }
         Write(wtdID);
         return true;
     }
 
-    bool ReadInput(const std::string& id) {
-        if (!w_.m_pGlobal) return true;  // nothing to read: counted, never written
-        try {
-            bool annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, DatabaseNames::AnnualSim, level_,
-                                                              false);
-            bool shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, DatabaseNames::HourlySim, level_);
-            return annual && shape;
-        } catch (const std::exception& e) {
-            ::LogAbove(level_, 1, log_,
-                       plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s \n", id.c_str(),
-                                    results_log::ExceptionText(e).c_str()));
-            return false;
+    const char* OperationName() const {
+        switch (kind_) {
+            case Kind::ClimateZone:
+                return "AddCZWeightsToDbase";
+            case Kind::Territory:
+                return "AddIOUTerrWeightsToDbase";
+            case Kind::ClimateZoneMode:
+                break;
         }
+        return "AddCZModeWeightsToDbase";
     }
 
+    // The compressing store writes hourly_wtd; the zip-file route loads into
+    // hourly_sim.
+    std::string WeightedShapeTable() const {
+        return w_.m_bLoadByCompressingStruct ? DatabaseNames::HourlyWtd : DatabaseNames::HourlySim;
+    }
+
+    bool OwnsItsShape(const std::string& id) {
+        if (!w_.m_pGlobal) return true;
+        return w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID", DatabaseNames::AnnualSim,
+                                                                        "ImpactID", id, &w_.m_errorLogFile,
+                                                                        level_) == id;
+    }
+
+    bool ReadInput(const std::string& id) {
+        if (!w_.m_pGlobal) return true;  // nothing to read: counted, never written
+        const char* end = kind_ == Kind::Territory ? "\r\n" : "\n";
+        bool annual = false, shape = false;
+        try {
+            annual = w_.m_pGlobal->GetImpactsTableRecord(id, &input_, log_, DatabaseNames::AnnualSim, level_, false);
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("GetImpactsTableRecord Failed to read ImpactID %s with exception %s %s", id.c_str(),
+                                    results_log::ExceptionText(e).c_str(), end));
+        }
+        try {
+            shape = w_.m_pGlobal->GetLoadShape(id, &inputShape_, log_, DatabaseNames::HourlySim, level_);
+        } catch (const std::exception& e) {
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("GetLoadShape Failed to read loadshape for ImpactID %s with exception %s %s",
+                                    id.c_str(), results_log::ExceptionText(e).c_str(), end));
+        }
+        return annual && shape;
+    }
+
+    // The weighted record and its load shape, stored in one unit of the store.
     void Write(const std::string& wtdID) {
         CFile* errLog = &w_.m_errorLogFile;
         if (!sum_.CopyStringFields(input_, errLog, level_)) {
             ::LogAbove(level_, 1, log_,
-                       plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n", lastInputID_.c_str()));
+                       plat::Format(kind_ == Kind::Territory ? "CopyStringFields Failed copy for input ImpactID %s \r\n"
+                                                             : "CopyStringFields Failed copy for input ImpactID %s \n",
+                                    lastInputID_.c_str()));
             return;
+        }
+        if (kind_ != Kind::ClimateZoneMode && w_.m_pGlobal) {
+            // The layout is read again for every record written; a failure is only logged.
+            const weighting_run::TableLayout layout =
+                weighting_run::ReadTableLayout(*w_.m_pGlobal, DatabaseNames::AnnualSim, errLog, level_);
+            if (!layout.typesOK)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("GetFieldTypes In AddCZWeightsToDbase Failed to read getfield types  for "
+                                        "cSummingImpactsTableRecord ImpactID %s with exception %s %s",
+                                        lastInputID_.c_str(), layout.typesError.c_str(),
+                                        kind_ == Kind::Territory ? "\r\n" : "\n"));
+            if (!layout.namesOK)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  for "
+                                        "cSummingImpactsTableRecord ImpactID %s with exception %s \n",
+                                        lastInputID_.c_str(), layout.namesError.c_str()));
         }
         if (!sum_.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
             ::LogAbove(level_, 1, log_,
@@ -347,43 +431,62 @@ private:
         } else {
             SetField(fields, "Vint", w_.m_saCZWtdVintDesc[kind_ == Kind::ClimateZone ? 0 : mode_]);
             SetField(fields, "datasource", "2");
-            if (kind_ == Kind::ClimateZone) SetField(fields, "LoadshapeID", wtdID);
         }
-        if (w_.m_pGlobal) {
-            try {
-                if (!w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_))
-                    ::LogAbove(level_, 1, log_,
-                               plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
-                                            "exception \n",
-                                            wtdID.c_str()));
-            } catch (const std::exception& e) {
-                ::LogAbove(level_, 1, log_,
-                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with exception %s "
-                                        "\n",
-                                        wtdID.c_str(), e.what()));
-            }
-        }
+        // The record names the weighted shape stored with it, never the last
+        // input's; no end-use shape is weighted here.
+        SetField(fields, "LoadshapeID", wtdID);
+        SetField(fields, "LoadShapeID_EU", wtdID);
         sumShape_.CopyInputDataFrom(inputShape_, errLog, level_, false);
         sumShape_.CopyHourlyDataToStruct(errLog, level_);
         sumShape_.SetInputDataImpactID(wtdID, errLog, level_);
         sumShape_.sImpactID = wtdID;
         if (!w_.m_pGlobal) return;
+        weighting_run::WeightedUnit unit(*w_.m_pGlobal, wtdID, errLog, level_);
         try {
-            if (w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
-                                                                          DatabaseNames::HourlyWtd, level_,
-                                                                          w_.m_bOverwriteMysqlDBaseRecords))
-                ++w_.m_nLoadedOK;
-            else
+            if (!unit.Take(
+                    w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_)))
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
+                                        "exception \n",
+                                        wtdID.c_str()));
+        } catch (const std::exception& e) {
+            unit.Take(false);
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with exception %s "
+                                    "\n",
+                                    wtdID.c_str(), results_log::ExceptionText(e).c_str()));
+        }
+        try {
+            if (!unit.Take(StoreShape(wtdID)))
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadLoadshapesTableRecord Failed to load Weighted ImpactID %s with no "
                                         "exception \r\n",
                                         wtdID.c_str()));
         } catch (const std::exception& e) {
+            unit.Take(false);
             ::LogAbove(level_, 1, log_,
                        plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s with "
                                     "exception %s \r\n",
-                                    wtdID.c_str(), e.what()));
+                                    wtdID.c_str(), results_log::ExceptionText(e).c_str()));
         }
+        if (unit.End()) ++w_.m_nLoadedOK;
+    }
+
+    // The weighted shape compressed in memory into hourly_wtd, or, with the
+    // weighter's compressing switch cleared, written as its zip file and
+    // loaded from it into hourly_sim (the file goes either way).
+    bool StoreShape(const std::string& wtdID) {
+        CFile* errLog = &w_.m_errorLogFile;
+        if (w_.m_bLoadByCompressingStruct)
+            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
+                                                                             DatabaseNames::HourlyWtd, level_,
+                                                                             w_.m_bOverwriteMysqlDBaseRecords);
+        sumShape_.WriteStructBlobToCharPtr(sumShape_.structInputData, errLog, level_);
+        const bool ok = w_.m_pGlobal->LoadLoadshapesTableRecord(wtdID, wtdID, "Created by Varnholt", errLog,
+                                                                w_.m_bOverwriteMysqlDBaseRecords, true, level_);
+        std::error_code ignored;
+        std::filesystem::remove(wtdID + ".hourly.zip", ignored);
+        return ok;
     }
 
     void ShowProgress() {
@@ -431,6 +534,7 @@ private:
     std::vector<std::vector<double>> weights_;  // [input zone][vintage]
     double normSum_ = 0.0;
     std::string missingWeight_;
+    bool missedWeights_ = false;
     std::string lastInputID_;
     CImpactsTableRecord input_, sum_;
     CLoadshapeData inputShape_, sumShape_;
@@ -457,7 +561,8 @@ bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatus
     window.EnableParent();
     walk.ShowEnd(statusText, timeText, progressBar, Now());
     missing.Close();
-    return walk.ParsesOK();
+    // A weighted ImpactID left out for a missing weight makes the run one with errors.
+    return walk.ParsesOK() && !walk.MissedWeights();
 }
 
 bool CWeightImpacts::AddCZWeightsToDbase(CFile* log, CStatusText* statusText, CStatusText* timeText,

@@ -231,6 +231,7 @@ private:
                 }
                 shapeID = text(shapeIndex_);
                 endUseID = endUse_ ? text(endUseIndex_) : std::string();
+                if (shapeID == inputID) ++zone.ownInputs;
                 if (!readShapes && shapeID == inputID) readShapes = true;
                 if (!readShapes) continue;
                 try {
@@ -275,7 +276,12 @@ private:
         if (annualOK && shapesOK) {
             g.weights = weights_;
             g.sums = sums_;
-            w_.CrtnLdCZWtd(g, static_cast<int>(zones_.size()), static_cast<int>(vintages_.size()), level_, log_);
+            // Its checks stop a group on their own; a record or shape that
+            // was not stored makes the run one with errors.
+            bool storeFailed = false;
+            w_.CrtnLdCZWtd(g, static_cast<int>(zones_.size()), static_cast<int>(vintages_.size()), level_, log_,
+                           &storeFailed);
+            if (storeFailed) result_ = false;
         }
         return true;
     }
@@ -341,7 +347,8 @@ bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusTe
     return selected && walk.Result();
 }
 
-bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log) {
+bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log,
+                                 bool* storeFailed) {
     bool result = true;
     CAnnualRecord weighted(m_AnnualSimFieldTypes, m_AnnualSimFieldNames);
     auto overran = [&](const char* what) {
@@ -393,32 +400,49 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
                                "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id + "\r\n");
             }
             if (!m_pGlobal) continue;
-            if (!m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel)) result = false;
-            StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log);
-            if (!zone.endUseIDs[m].empty())
-                StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m], zone.floats.size(),
-                                  id, log);
+            const weighting_run::ShapeOwnership ownership =
+                weighting_run::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
+            if (ownership == weighting_run::ShapeOwnership::Some) {
+                weighting_run::DropWeighted(*m_pGlobal, "annual_sim", "hourly_sim", id, "CrtnLdCZWtd", log,
+                                            m_iLogLevel);
+                continue;
+            }
+            weighting_run::WeightedUnit unit(*m_pGlobal, id, log, m_iLogLevel);
+            unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel));
+            if (ownership == weighting_run::ShapeOwnership::All) {
+                unit.Take(StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log));
+                if (!zone.endUseIDs[m].empty())
+                    unit.Take(StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m],
+                                                zone.floats.size(), id, log));
+            } else if (shapeID != id) {
+                // The record names the weighted form of shared shapes: an own
+                // weighted shape of an earlier run goes.
+                unit.RemoveShapes("hourly_sim", id);
+            }
+            if (!unit.End()) {
+                result = false;
+                if (storeFailed) *storeFailed = true;
+            }
         }
     }
     return result;
 }
 
-void CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
+bool CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
                                        const std::vector<std::vector<std::string>>& headers,
                                        const std::vector<double>& weights, const std::string& shapeID,
                                        size_t recordCount, const std::string& wtdImpactID, CFile* log) {
     // Only a zone whose every input brought its own shape has a weighted one.
-    if (hourly.empty()) return;
-    if (hourly.size() != recordCount) {
+    if (hourly.size() != recordCount || hourly.empty()) {
         ::LogAbove(m_iLogLevel, 1, log,
                    "CrtnLdCZWtd stores no weighted load shape for " + wtdImpactID +
                        ": only some of its inputs have their own load shape \r\n");
-        return;
+        return false;
     }
     if (shapeID.empty()) {
         ::LogAbove(m_iLogLevel, 1, log,
                    "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " + wtdImpactID + "\r\n");
-        return;
+        return false;
     }
     std::vector<double> values(kHoursPerYear, 0.0);
     for (size_t k = 0; k < hourly.size(); ++k)
@@ -429,6 +453,6 @@ void CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& h
     shape.CopyHourlyDataToStruct(log, m_iLogLevel);
     shape.SetInputDataImpactID(shapeID, log, m_iLogLevel);
     shape.sImpactID = shapeID;
-    m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, "hourly_sim",
-                                                           m_iLogLevel, true);
+    return m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, "hourly_sim",
+                                                                  m_iLogLevel, true);
 }

@@ -292,7 +292,8 @@ private:
         bool descVaries = false;
         std::string previous, current;
         ClearAccumulators();
-        bool inputsComplete = true, shapesComplete = true, ownShapes = false, shapesPartial = false;
+        bool inputsComplete = true, shapesComplete = true, ownShapes = false;
+        int readInputs = 0, ownInputs = 0;
         std::vector<bool> newApplicable;
         std::string lastInputID, lastShapeID;
         const size_t existingCount = existing_.size();
@@ -335,10 +336,7 @@ private:
                                                                "LoadShapeID_EU", DatabaseNames::AnnualSim, "ImpactID",
                                                                inputID, &w_.m_errorLogFile, level_)
                                                          : std::string();
-                    if (lastShapeID == inputID)
-                        ownShapes = true;
-                    else if (!ownShapes)
-                        shapesPartial = true;  // an earlier input without its own shape
+                    if (lastShapeID == inputID) ownShapes = true;
                     if (ownShapes) {
                         try {
                             shapesComplete = w_.m_pGlobal->GetLoadShape(lastShapeID, &inputShape_, log_,
@@ -358,6 +356,8 @@ private:
                 }
                 lastInputID = inputID;
                 if (inputsComplete && shapesComplete) {
+                    ++readInputs;
+                    if (lastShapeID == inputID) ++ownInputs;
                     Accumulate(c, p, ownShapes);
                     continue;
                 }
@@ -375,21 +375,15 @@ private:
                                         a.ids[0].c_str()));
             return Stop::None;
         }
-        if (ownShapes && shapesPartial) {
-            ::LogAbove(level_, 1, log_,
-                       "AddIOUTerrWeight stores no weighted load shape for " + acc_.front().ids[0] +
-                           ": only some of its inputs have their own load shape \r\n");
-            ownShapes = false;
-        }
-        ownShapes_ = ownShapes;
+        const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(ownInputs, readInputs);
+        ownShapes_ = ownership == weighting_run::ShapeOwnership::All;
         auto newApplies = [&](int n) {
             return n < newCount_ && n < static_cast<int>(newApplicable.size()) && newApplicable[n] &&
                    (mobileHome_ ||
                     w_.m_pApplicability->IsCaseVintageCombinationValid(inputs_[existingCount + n], base));
         };
         for (size_t t = 0; t < territories_.size(); ++t)
-            WriteRecords(t, descVariable && descVaries, lastShapeID, newApplies);
-        for (size_t t = 0; t < territories_.size(); ++t) WriteShapes(t, ownShapes, newApplies);
+            WriteTerritory(t, descVariable && descVaries, lastShapeID, newApplies, ownership);
         return Stop::None;
     }
 
@@ -471,11 +465,27 @@ private:
         return p < w_.m_saCZWtdVintDesc.size() ? w_.m_saCZWtdVintDesc[p] : std::string();
     }
 
+    // The weighted records of one territory, each stored with its load shapes
+    // in one unit of the store; with inputs that only partly have their own
+    // shapes, none of them (and what an earlier run stored under their IDs
+    // goes).
     template <class NewApplies>
-    void WriteRecords(size_t t, bool noteDescription, const std::string& lastShapeID, NewApplies newApplies) {
+    void WriteTerritory(size_t t, bool noteDescription, const std::string& lastShapeID, NewApplies newApplies,
+                        weighting_run::ShapeOwnership ownership) {
         TerritoryAccumulator& a = acc_[t];
         CFile* errLog = &w_.m_errorLogFile;
         if (a.missingWeight) return;  // logged when the weights were read
+        const bool writeExisting = existingPresent_ && a.E > kTolerance;
+        bool writeNew[2];
+        for (int n = 0; n < 2; ++n)
+            writeNew[n] = newPresent_ && a.N > kTolerance && newApplies(n) && !a.ids[1 + n].empty();
+        if (ownership == weighting_run::ShapeOwnership::Some) {
+            for (int i = 0; i < 3; ++i)
+                if (i == 0 ? writeExisting : writeNew[i - 1])
+                    weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
+                                                a.ids[i], "AddIOUTerrWeight", log_, level_);
+            return;
+        }
         bool copyOK = true;
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
@@ -498,99 +508,102 @@ private:
                 return;
             }
             EditFields(a.existing, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
-        }
-        if (newPresent_)
-            for (int n = 0; n < 2; ++n)
-                if (newApplies(n))
-                    EditFields(a.newVintage[n], a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
-                               lastShapeID);
-        try {
-            if (a.E > kTolerance && existingPresent_ &&
-                !w_.m_pGlobal->LoadImpactsTableRecord(a.ids[0], &a.existing, errLog, DatabaseNames::AnnualWtd, level_))
-                ::LogAbove(level_, 1, log_,
-                           plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
-                                        "exception \r\n",
-                                        a.ids[0].c_str()));
-            if (newPresent_ && a.N > kTolerance) {
-                bool ok = true;
-                for (int n = 0; n < 2; ++n)
-                    if (newApplies(n) && !a.ids[1 + n].empty())
-                        ok = w_.m_pGlobal->LoadImpactsTableRecord(a.ids[1 + n], &a.newVintage[n], errLog,
-                                                                  DatabaseNames::AnnualWtd, level_) &&
-                             ok;
-                if (!ok)
-                    ::LogAbove(level_, 1, log_,
-                               plat::Format("LoadImpactsTableRecord Failed to load IOU Terr New Vint ImpactID %s with "
-                                            "no exception \r\n",
-                                            NewVintageID(a).c_str()));
-            }
-        } catch (const std::exception& e) {
-            ::LogAbove(level_, 1, log_,
-                       plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with exception %s \r\n",
-                                    a.ids[0].c_str(), results_log::ExceptionText(e).c_str()));
-        }
-    }
-
-    // The ImpactID the new-vintage failure lines name: "N5", else "N8".
-    static const std::string& NewVintageID(const TerritoryAccumulator& a) {
-        return a.ids[1].empty() ? a.ids[2] : a.ids[1];
-    }
-
-    template <class NewApplies>
-    void WriteShapes(size_t t, bool ownShapes, NewApplies newApplies) {
-        TerritoryAccumulator& a = acc_[t];
-        CFile* errLog = &w_.m_errorLogFile;
-        if (a.missingWeight) return;
-        auto prepare = [&](CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id) {
-            shape.CopyInputDataFrom(input, errLog, level_, false);
-            shape.CopyHourlyDataToStruct(errLog, level_);
-            shape.SetInputDataImpactID(id, errLog, level_);
-            shape.sImpactID = id;
-        };
-        auto store = [&](CLoadshapeData& shape) {
-            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, errLog,
-                                                                             DatabaseNames::HourlyWtd, level_, true);
-        };
-        if (existingPresent_) {
-            prepare(a.existingShape, inputShape_, a.ids[0]);
-            if (endUse_) prepare(a.existingEndUse, inputEndUse_, a.ids[0] + "_EU");
+            PrepareShapes(a.existingShape, a.existingEndUse, a.ids[0]);
         }
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
                 if (newApplies(n)) {
-                    prepare(a.newShape[n], inputShape_, a.ids[1 + n]);
-                    if (endUse_) prepare(a.newEndUse[n], inputEndUse_, a.ids[1 + n] + "_EU");
+                    EditFields(a.newVintage[n], a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
+                               lastShapeID);
+                    PrepareShapes(a.newShape[n], a.newEndUse[n], a.ids[1 + n]);
                 }
-        if (!ownShapes || a.E <= 0.0001) return;
-        try {
-            bool okE = true, okN = true;
-            if (existingPresent_) {
-                okE = store(a.existingShape);
-                if (endUse_) okE = store(a.existingEndUse) && okE;
-            }
-            if (newPresent_ && a.N > 1e-05)
-                for (int n = 0; n < 2; ++n)
-                    if (newApplies(n)) {
-                        okN = store(a.newShape[n]);
-                        if (endUse_) okN = store(a.newEndUse[n]) && okN;
-                    }
-            if (!okE)
+        if (writeExisting) {
+            const Stored stored = Store(a.ids[0], a.existing, a.existingShape, a.existingEndUse);
+            if (!stored.record)
+                ::LogAbove(level_, 1, log_,
+                           plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
+                                        "exception \r\n",
+                                        a.ids[0].c_str()));
+            if (!stored.shapes)
                 ::LogAbove(
                     level_, 1, log_,
                     plat::Format("LoadLoadshapesTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
                                  "exception \r\n",
                                  a.ids[0].c_str()));
-            if (!okN)
-                ::LogAbove(level_, 1, log_,
-                           plat::Format("LoadLoadshapesTableRecord Failed to load IOU New Vint ImpactID %s with no "
-                                        "exception \r\n",
-                                        NewVintageID(a).c_str()));
+        }
+        bool recordsN = true, shapesN = true;
+        for (int n = 0; n < 2; ++n)
+            if (writeNew[n]) {
+                const Stored stored = Store(a.ids[1 + n], a.newVintage[n], a.newShape[n], a.newEndUse[n]);
+                recordsN = recordsN && stored.record;
+                shapesN = shapesN && stored.shapes;
+            }
+        if (!recordsN)
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadImpactsTableRecord Failed to load IOU Terr New Vint ImpactID %s with no "
+                                    "exception \r\n",
+                                    NewVintageID(a).c_str()));
+        if (!shapesN)
+            ::LogAbove(level_, 1, log_,
+                       plat::Format("LoadLoadshapesTableRecord Failed to load IOU New Vint ImpactID %s with no "
+                                    "exception \r\n",
+                                    NewVintageID(a).c_str()));
+    }
+
+    void PrepareShapes(CLoadshapeData& shape, CLoadshapeData& endUse, const std::string& id) {
+        CFile* errLog = &w_.m_errorLogFile;
+        auto prepare = [&](CLoadshapeData& target, const CLoadshapeData& input, const std::string& targetID) {
+            target.CopyInputDataFrom(input, errLog, level_, false);
+            target.CopyHourlyDataToStruct(errLog, level_);
+            target.SetInputDataImpactID(targetID, errLog, level_);
+            target.sImpactID = targetID;
+        };
+        prepare(shape, inputShape_, id);
+        if (endUse_) prepare(endUse, inputEndUse_, id + "_EU");
+    }
+
+    struct Stored {
+        bool record = true, shapes = true;
+    };
+
+    // One weighted record with its own weighted shapes (or, when its inputs
+    // use other impacts' shapes, without an own shape of an earlier run), in
+    // one unit: a failed shape takes the record back with it.
+    Stored Store(const std::string& id, CImpactsTableRecord& record, CLoadshapeData& shape, CLoadshapeData& endUse) {
+        CFile* errLog = &w_.m_errorLogFile;
+        Stored stored;
+        weighting_run::WeightedUnit unit(*w_.m_pGlobal, id, errLog, level_);
+        try {
+            stored.record = unit.Take(
+                w_.m_pGlobal->LoadImpactsTableRecord(id, &record, errLog, DatabaseNames::AnnualWtd, level_));
+            if (ownShapes_) {
+                auto storeShape = [&](CLoadshapeData& s) {
+                    return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &s, errLog,
+                                                                                     DatabaseNames::HourlyWtd, level_,
+                                                                                     true);
+                };
+                stored.shapes = storeShape(shape);
+                if (endUse_) stored.shapes = storeShape(endUse) && stored.shapes;
+                unit.Take(stored.shapes);
+            } else {
+                const std::string* named = weighting_run::FindField(record.m_RecordFieldsMap, "LoadshapeID");
+                if (!named || *named != id) unit.RemoveShapes(DatabaseNames::HourlyWtd, id);
+            }
         } catch (const std::exception& e) {
+            unit.Take(false);
+            stored.record = false;
             ::LogAbove(level_, 1, log_,
                        plat::Format("LoadLoadshapesTableRecord Failed to load Weighted LoadShape ImpactID= %s with "
                                     "exception %s \r\n",
-                                    a.ids[0].c_str(), results_log::ExceptionText(e).c_str()));
+                                    id.c_str(), results_log::ExceptionText(e).c_str()));
         }
+        unit.End();
+        return stored;
+    }
+
+    // The ImpactID the new-vintage failure lines name: "N5", else "N8".
+    static const std::string& NewVintageID(const TerritoryAccumulator& a) {
+        return a.ids[1].empty() ? a.ids[2] : a.ids[1];
     }
 
     void ShowProgress() {

@@ -141,6 +141,7 @@ public:
         std::vector<std::vector<std::string>> headers, endUseHeaders;
         bool descriptionsDiffer = false;
         std::vector<std::string> shapeIDs, endUseIDs;  // weighted, per mode
+        int ownInputs = 0;                             // records whose LoadshapeID is their own ImpactID
     };
     struct OnePassGroup {
         std::vector<OnePassZone> zones;
@@ -149,9 +150,14 @@ public:
         std::vector<std::vector<std::string>> wtdImpactIDs;     // [zone][mode]
     };
     // Weights each zone of a group for every mode into annual_sim (and its
-    // shape into hourly_sim); false when a zone or record is missing (the
-    // weighting stops there) or a record was not stored.
-    bool CrtnLdCZWtd(const OnePassGroup& group, int zoneCount, int vintageCount, int logLevel, CFile* log);
+    // shape into hourly_sim, in one unit of the store with the record); false
+    // when a zone or record is missing (the weighting stops there) or a record
+    // or its shape was not stored. A zone whose inputs only partly have their
+    // own shapes gets no record (an earlier one goes); one whose inputs all
+    // use other impacts' shapes gets records naming their weighted form.
+    // storeFailed, when given, is set when a record or shape was not stored.
+    bool CrtnLdCZWtd(const OnePassGroup& group, int zoneCount, int vintageCount, int logLevel, CFile* log,
+                     bool* storeFailed = nullptr);
 
     // The classic weightings, one weighted ImpactID at a time: by climate zone
     // in the "vintage" mode, by utility territory over every selected climate
@@ -305,7 +311,8 @@ private:
     void OpenErrorLog();
     // m_strMsg goes to log when level is above threshold.
     void LogAbove(int level, int threshold, CFile* log);
-    void StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
+    // False when the weighted shape could not be formed or stored.
+    bool StoreOnePassShape(const std::vector<std::vector<double>>& hourly,
                            const std::vector<std::vector<std::string>>& headers, const std::vector<double>& weights,
                            const std::string& shapeID, size_t recordCount, const std::string& wtdImpactID, CFile* log);
     bool RunClassicWeighting(int kind, int mode, CFile* log, CStatusText* statusText, CStatusText* timeText,

@@ -221,6 +221,81 @@ bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
     return (sector == kResidentialSector && !residential) || (sector == kNonResidentialSector && residential);
 }
 
+namespace {
+
+// The error text of a store read, run again after the store's reader
+// reported a failure without passing on why.
+template <class Read>
+std::string StoreErrorText(CGlobal& db, Read read) {
+    if (!db.m_store) return "";
+    try {
+        read(*db.m_store);
+    } catch (const std::exception& e) {
+        return results_log::ExceptionText(e);
+    }
+    return "";
+}
+
+}  // namespace
+
+TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, int level) {
+    TableLayout layout;
+    layout.typesOK = db.getFieldTypes(table, layout.types, log, level);
+    if (!layout.typesOK)
+        layout.typesError = StoreErrorText(db, [&](DataStore& store) {
+            std::vector<std::vector<std::string>> rows;
+            store.executeSQLStatement("show columns from " + table, rows);
+        });
+    // A table the store cannot find may come back as no names at all.
+    layout.namesOK = db.GetFieldNames(table, layout.names, log, level) && !layout.names.empty();
+    if (!layout.namesOK) layout.namesError = StoreErrorText(db, [&](DataStore& store) { store.getFieldNames(table); });
+    return layout;
+}
+
+ShapeOwnership Ownership(int ownInputs, int inputs) {
+    if (ownInputs == 0) return ShapeOwnership::None;
+    return ownInputs == inputs ? ShapeOwnership::All : ShapeOwnership::Some;
+}
+
+WeightedUnit::WeightedUnit(CGlobal& db, const std::string& wtdImpactID, CFile* log, int level)
+    : m_db(db), m_id(wtdImpactID), m_log(log), m_level(level) {
+    m_inUnit = m_db.BeginImpactUnit(m_id, m_log, m_level);
+}
+
+WeightedUnit::~WeightedUnit() {
+    if (!m_ended) {
+        m_ok = false;
+        End();
+    }
+}
+
+bool WeightedUnit::Remove(const std::string& table, const std::string& keyField, const std::string& key) {
+    return Take(m_db.DeleteRecord(table, keyField, key, m_log, m_level));
+}
+
+bool WeightedUnit::RemoveShapes(const std::string& hourlyTable, const std::string& shapeID) {
+    const bool wholeBuilding = Remove(hourlyTable, "loadshapeid", shapeID);
+    return Remove(hourlyTable, "loadshapeid", shapeID + "_EU") && wholeBuilding;
+}
+
+bool WeightedUnit::End() {
+    m_ended = true;
+    if (!m_inUnit) return m_ok;
+    m_inUnit = false;
+    return m_db.EndImpactUnit(m_ok, m_id, m_log, m_level);
+}
+
+void DropWeighted(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
+                  const std::string& wtdImpactID, const std::string& operation, CFile* log, int level,
+                  const std::string& reason) {
+    ::LogAbove(level, 1, log,
+               operation + " writes no weighted record or load shape for " + wtdImpactID + ": " + reason + " \r\n");
+    WeightedUnit unit(db, wtdImpactID, log, level);
+    unit.Remove(annualTable, "ImpactID", wtdImpactID);
+    unit.RemoveShapes(hourlyTable, wtdImpactID);
+    unit.End();
+}
+
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name) {
     for (auto& [key, value] : fields)
         if (plat::EqualsNoCase(key, name)) return &value;

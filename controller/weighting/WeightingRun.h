@@ -150,6 +150,67 @@ double RemainingMinutes(double elapsed, int done, int total);
 // "Elapsed Time = ... mins" and the estimate of the rest, on two lines.
 std::string ElapsedAndEstimateText(double elapsed, int done, int total);
 
+// The column types and names of a table as the weightings read them; a read
+// that fails leaves its error text ("exception: " + the store's message, or
+// empty when the store answered without one).
+struct TableLayout {
+    std::vector<std::string> types, names;
+    bool typesOK = false, namesOK = false;
+    std::string typesError, namesError;
+};
+TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, int level);
+
+// How the inputs of one weighted record carry their load shapes: each its
+// own (its LoadshapeID is its ImpactID), none (each names another impact's
+// shape), or only some. Only with all or none does the record name a shape
+// that is what it weighted; with some it is not written at all.
+enum class ShapeOwnership { All, None, Some };
+ShapeOwnership Ownership(int ownInputs, int inputs);
+
+// A weighted record and its load shapes stored in one unit of the store, so
+// that a record never stands without the shape it names (a kill in between
+// leaves neither). The unit is committed by End only when every step that
+// took part succeeded; otherwise, or when the object goes without End,
+// nothing of it is kept.
+class WeightedUnit {
+public:
+    WeightedUnit(CGlobal& db, const std::string& wtdImpactID, CFile* log, int level);
+    ~WeightedUnit();
+    WeightedUnit(const WeightedUnit&) = delete;
+    WeightedUnit& operator=(const WeightedUnit&) = delete;
+
+    // Takes the result of a step; answers it.
+    bool Take(bool ok) {
+        m_ok = m_ok && ok;
+        return ok;
+    }
+    // Removes the rows of table whose keyField is key (none is no failure).
+    bool Remove(const std::string& table, const std::string& keyField, const std::string& key);
+    // Removes an earlier weighted load shape (whole building and end use)
+    // stored under shapeID in the hourly table.
+    bool RemoveShapes(const std::string& hourlyTable, const std::string& shapeID);
+    // Commits (true) or rolls back; false when anything failed.
+    bool End();
+
+private:
+    CGlobal& m_db;
+    std::string m_id;
+    CFile* m_log;
+    int m_level;
+    bool m_inUnit = false;
+    bool m_ended = false;
+    bool m_ok = true;
+};
+
+// No weighted record or shape is written for wtdImpactID (by default
+// because only some of its inputs have their own load shape): the reason is
+// logged above level 1, and what an earlier run stored under the ID (record
+// and shapes) goes in one unit.
+inline const std::string kSomeInputsOwnShapes = "only some of its inputs have their own load shape";
+void DropWeighted(CGlobal& db, const std::string& annualTable, const std::string& hourlyTable,
+                  const std::string& wtdImpactID, const std::string& operation, CFile* log, int level,
+                  const std::string& reason = kSomeInputsOwnShapes);
+
 // Where a walk over the selection shows itself while it runs: its window,
 // missing-inputs file, status and time texts, progress bar and start time.
 class WalkOutputs {

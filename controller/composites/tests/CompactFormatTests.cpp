@@ -3,6 +3,7 @@
 #include "controller/composites/CompactMeasureFormat.h"
 #include "controller/composites/tests/CompositesStoreSupport.h"
 #include "controller/results/tests/ResultsTestSupport.h"
+#include "tools/sample-workspace/SampleWorkspace.h"
 
 using namespace composites_test;
 using results_test::TestLog;
@@ -114,4 +115,31 @@ TEST(CompactFormatWithoutStore, OneLogLineAndFalse) {
     EXPECT_FALSE(compact_format::ConvertT08ToCompactMsrFormat(nullptr, log.File(), 3));
     EXPECT_EQ(log.Text().substr(23),
               "ConvertT08ToCompactMsrFormat called without a database connection, nothing done \r\n");
+}
+
+// The sample workspace seeds kwh_savings = impact001 / unit1val;
+// unit1val is a column of energyimpacts too, so an unqualified divisor made
+// the UPDATE ambiguous and the whole conversion rolled back.
+TEST_F(CompactFormat, ConvertsTheSampleWorkspacesSeededRowsWithADivisorOfBothTables) {
+    const sample_workspace::WorkspaceOptions options;
+    for (const std::string& sql : sample_workspace::WeightingSeedStatements(options)) Store().executeSQLStatement(sql);
+    const std::string tech = options.nonResidential.front().techID;
+    Store().executeSQLStatement("DELETE FROM annual_sim");
+    Store().executeSQLStatement("DELETE FROM annual_wtd");
+    Store().executeSQLStatement(
+        "INSERT INTO annual_sim (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('S1', "
+        "'" +
+        tech + "', 2, 4, 10, 6, 8)");
+    Store().executeSQLStatement(
+        "INSERT INTO annual_wtd (ImpactID, techid, unit1val, unit2val, impact001, impact002, impact003) VALUES ('W1', "
+        "'" +
+        tech + "', 5, 2, 10, 20, 1)");
+    // An energyimpacts value of unit1val that must not be the divisor taken.
+    Store().executeSQLStatement("INSERT INTO energyimpacts (ImpactID, unit1val) VALUES ('S1', 1000)");
+    TestLog log;
+    ASSERT_TRUE(compact_format::ConvertT08ToCompactMsrFormat(&Global(), log.File(), 3)) << log.Text();
+    EXPECT_EQ(Rows("SELECT ImpactID, kwh_savings, kw_savings, therm_savings FROM energyimpacts ORDER BY ImpactID"),
+              (std::vector<std::vector<std::string>>{{"S1", "5.000000", "3.000000", "2.000000"},
+                                                     {"W1", "2.000000", "4.000000", "0.500000"}}));
+    EXPECT_EQ(log.Text(), "");
 }

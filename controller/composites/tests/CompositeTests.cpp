@@ -243,3 +243,15 @@ TEST_F(Composites, AMissingInputsFileThatCannotBeMadeEndsTheRun) {
     EXPECT_EQ(Messages().Texts(), (std::vector<std::string>{error, error}));
     EXPECT_NE(LogText().find(error), std::string::npos);
 }
+
+// A composite whose load shape cannot be stored keeps no record either (an
+// earlier one stays as it was) and answers false.
+TEST_F(Composites, AShapeThatIsNotStoredTakesItsRecordBackAndAnswersFalse) {
+    ASSERT_TRUE(WeightV1({"M1", "M2"}, {1, 1}, "first"));
+    {
+        results_store_test::RefuseInserts refuse("hourly_wtd");
+        EXPECT_FALSE(WeightV1({"M1", "M2"}, {3, 1}, "second"));
+    }
+    EXPECT_EQ(Scalar("select comment from annual_wtd where ImpactID = 'Comp1'"), "first");
+    EXPECT_EQ(ReadShape("hourly_wtd", "Comp1")[0], 0.5);
+}

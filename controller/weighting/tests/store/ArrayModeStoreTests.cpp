@@ -63,10 +63,10 @@ TEST_F(ArrayMode, AMissingInputWritesNothingAndIsTheOnlyMissingLine) {
     EXPECT_EQ(ReadFile(program / "MissingInputImpactIDs.txt"), InputID("05", "96") + "\r\n");
 }
 
-TEST_F(ArrayMode, AModeWithoutWeightRowsIsLeftOutAndTheOthersWritten) {
+TEST_F(ArrayMode, AModeWithoutWeightRowsIsLeftOutTheOthersWrittenAndTheRunHadErrors) {
     AddZone("05");
     AddAllWeights("05", false);
-    ASSERT_TRUE(Run());
+    EXPECT_FALSE(Run());
     EXPECT_EQ(Count("annual_wtd"), 4);
     EXPECT_EQ(Scalar("select count(*) from annual_wtd where ImpactID = '" + InputID("05", "SDx") + "'"), "0");
     EXPECT_NEAR(WeightedValue(InputID("05", "Ex")), 18.75, 1e-6);

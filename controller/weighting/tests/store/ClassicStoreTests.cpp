@@ -74,11 +74,63 @@ TEST_F(Classic, ModeWeightingWritesTheModesVintageAndRejectsAnInvalidMode) {
     EXPECT_NE(LogText().find("AddCZModeWeightsToDbase called with invalid  enumVintageMode = 5 \n"), std::string::npos);
 }
 
-TEST_F(Classic, AMissingWeightRowWritesNothingForTheCombination) {
+TEST_F(Classic, AMissingWeightRowWritesNothingForTheCombinationAndTheRunHadErrors) {
     AddZone("05");
     AddWeights("SCE", "05", {1, 0, 0, 0, 0});
     Exec("delete from weightsbyczvintage where vintage = '96'");
-    ASSERT_TRUE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 2));
+    EXPECT_FALSE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 2));
     EXPECT_EQ(Count("annual_wtd"), 0);
     EXPECT_NE(LogText().find("GetWeight Failed returned -1 for CZ 05 Vintage 96 \r\n"), std::string::npos);
+}
+
+// With the compressing switch cleared the weighted shape goes the zip-file
+// way into hourly_sim, the record naming it; no file is left behind.
+TEST_F(Classic, WithTheCompressingSwitchClearedTheShapeIsLoadedFromItsZipFile) {
+    AddZone("05");
+    AddAllWeights("05");
+    weighter->m_bLoadByCompressingStruct = false;
+    for (int mode : {0, 2}) {
+        ASSERT_TRUE(weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, mode))
+            << LogText();
+    }
+    ASSERT_TRUE(weighter->AddIOUTerrWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false));
+    const std::string id = InputID("05", "SCx");
+    EXPECT_EQ(Scalar("select LoadshapeID from annual_wtd where ImpactID = '" + id + "'"), id);
+    CLoadshapeData shape;
+    ASSERT_TRUE(Global().GetLoadShape(id, &shape, nullptr, "hourly_sim", 0));
+    EXPECT_EQ(std::vector<double>(shape.m_dHourlyData.begin(), shape.m_dHourlyData.begin() + 2),
+              (std::vector<double>{1, 0}));
+    EXPECT_EQ(Count("hourly_wtd"), 0);
+    EXPECT_EQ(Count("annual_wtd"), 2 + 4);  // the two modes and the four utilities
+    EXPECT_EQ(Scalar("select count(*) from annual_wtd a where not exists (select 1 from hourly_sim h where "
+                     "h.loadshapeid = a.LoadshapeID)"),
+              "0");
+    EXPECT_EQ(ZipFilesInCurrentFolder(), 0);
+}
+
+// The field layout of annual_sim cannot be read: the lines carry the store's
+// error; the array walk ends with false, the one-mode walk goes on.
+TEST_F(Classic, FieldLayoutFailuresAreLoggedWithTheStoresError) {
+    AddZone("05");
+    AddAllWeights("05");
+    Exec("rename table annual_sim to annual_sim_hidden");
+    std::vector<enumVintageMode> modes;
+    const bool array = weighter->AddCZModeArrayWeightsToDbase(weighter->m_RunID, log, modes, nullptr, nullptr, nullptr,
+                                                              nullptr, false, false);
+    const bool mode = weighter->AddCZModeWeightsToDbase(&log, nullptr, nullptr, nullptr, nullptr, false, false, 0);
+    Exec("rename table annual_sim_hidden to annual_sim");
+    EXPECT_FALSE(array);
+    EXPECT_TRUE(mode);
+    const std::string text = LogText();
+    EXPECT_NE(text.find("GetFieldTypes In AddCZWeightsToDbase Failed to read getfieldtypes with exception exception: "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("GetFieldTypes In AddCZWeightsToDbase Failed to read getfield types  for "
+                        "cSummingImpactsTableRecord ImpactID  with exception exception: "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("GetFieldNames In AddCZWeightsToDbase Failed to read getfield names  for "
+                        "cSummingImpactsTableRecord ImpactID  with exception "),
+              std::string::npos)
+        << text;
 }
