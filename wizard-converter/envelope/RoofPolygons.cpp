@@ -1,0 +1,54 @@
+#include "wizard-converter/envelope/RoofPolygons.h"
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+
+namespace {
+
+// Coordinates go through single precision, as the engine reads them.
+void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) {
+    file.WriteLine(plat::Format("   V%d = ( %8.2f, %8.2f )", number, static_cast<double>(static_cast<float>(p.x)),
+                                static_cast<double>(static_cast<float>(p.y))));
+}
+
+void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& name, int appendMessages,
+                         std::string& messageText) {
+    surface.PolyName(name);
+    WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
+    for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(file, v + 1, surface.GetPolyVertex(v));
+    WriteCommandTerminator(file);
+}
+
+}  // namespace
+
+void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName, int appendMessages,
+                      std::string& messageText) {
+    if (!roofZone) return;
+    const std::string name = polygonName ? polygonName : "";
+    WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
+    roofZone->Name(name);
+    for (int v = 0; v < roofZone->NumEdgeVertices(); ++v) WriteVertex(file, v + 1, roofZone->GetEdgeVertex(v));
+    WriteCommandTerminator(file);
+
+    // Surface polygons continue the zone's polygon name; when the database
+    // gave the zone none, the name just written stands in, so that the
+    // surfaces of two zones never share a name.
+    const std::string& base = roofZone->PolyName().empty() ? name : roofZone->PolyName();
+    for (int j = 0; j < roofZone->NumSurfaces(); ++j)
+        if (CRoofSurface* surface = roofZone->GetSurface(j))
+            WriteSurfacePolygon(file, *surface, plat::Format("%s Wall %d", base.c_str(), j + 1), appendMessages,
+                                messageText);
+}
+
+void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char* polygonName, int appendMessages,
+                       std::string& messageText) {
+    if (!surface) return;
+    WriteSurfacePolygon(file, *surface, polygonName ? polygonName : "", appendMessages, messageText);
+}
+
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded) {
+    if (IsKeywordExcluded(excluded, "LIBRARY-ENTRY")) return;
+    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
+    file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, entryName ? entryName : "", mark));
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/testing/TestSupport.h"
+#include "wizard-converter/envelope/RoofPolygons.h"
+#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+
+namespace {
+
+class RoofPolygons : public EnvelopeBuilding {};
+
+TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
+    CRoofZone zone, bare;
+    zone.Name("Roof Space 1");
+    zone.m_EdgeVertices = {Roof3DPoint(12.345678, -2.999999, 9), Roof3DPoint(120, 0.5, 9)};
+    auto* wall = new CRoofSurface("S1");
+    wall->m_PolyVertices = {Roof3DPoint(0, 0, 0), Roof3DPoint(10, 0, 0), Roof3DPoint(5, 4.25, 3)};
+    zone.AddSurface(wall);
+    zone.AddSurface(new CRoofSurface("S2"));
+    CRoofSurface gable, ceiling;
+    gable.m_PolyVertices = {Roof3DPoint(1234.5678, -0.0051, 0)};
+
+    const ExcludedKeywords none;
+    const std::string written = Write([&](CVexlOutputFile& file) {
+        WriteRoofPolygon(file, &zone, "Roof Polygon 1", 1, messages);
+        WriteRoofPolygon(file, &bare, "Roof Polygon 2", 1, messages);
+        WriteGablePolygon(file, &gable, "Space Roof Poly 1 Wall 1", 1, messages);
+        WriteGablePolygon(file, &ceiling, "A Gable Polygon Name Of Thirty-Three", 1, messages);
+        WriteLibraryEntryKeyword(file, "Tariff A", 0, &none);
+        WriteLibraryEntryKeyword(file, "Tariff A", 1, nullptr);
+        WriteLibraryEntryKeyword(file, "Tariff A", 2, nullptr);
+        const ExcludedKeywords excluded{"UTILITY-RATE", "LIBRARY-ENTRY"};
+        WriteLibraryEntryKeyword(file, "Tariff B", 2, &excluded);
+    });
+    EXPECT_EQ(written, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/polygons/roof.vexl"));
+
+    // The names are stored back where the surface writers read them.
+    EXPECT_EQ(zone.Name(), "Roof Polygon 1");
+    EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Roof Polygon 1 Wall 1");
+    EXPECT_EQ(zone.GetSurface(1)->PolyName(), "Roof Polygon 1 Wall 2");
+    EXPECT_EQ(bare.Name(), "Roof Polygon 2");
+    EXPECT_EQ(gable.PolyName(), "Space Roof Poly 1 Wall 1");
+    // Only the name over 32 characters is reported, and still written.
+    EXPECT_EQ(messages.find("ERROR:  Simvra POLYGON component name 'A Gable Polygon Name Of Thirty-Three' exceeds "
+                            "the maximum of 32 characters."),
+              messages.rfind("ERROR:"));
+    EXPECT_NE(messages.find("Thirty-Three"), std::string::npos);
+}
+
+TEST_F(RoofPolygons, SurfacesContinueThePolygonNameTheDatabaseGaveTheZone) {
+    CRoofZone zone;
+    zone.PolyName("Attic Poly");
+    zone.AddSurface(new CRoofSurface);
+    Write([&](CVexlOutputFile& file) { WriteRoofPolygon(file, &zone, "Roof Polygon 3", 1, messages); });
+    EXPECT_EQ(zone.Name(), "Roof Polygon 3");
+    EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Attic Poly Wall 1");
+}
+
+}  // namespace
