@@ -1,0 +1,496 @@
+// Fixture buildings: short text files, one building in a few dozen lines.
+//
+//   ; comment
+//   INCLUDE "other.nvk"                   relative to this file
+//   OBJECT ShellWiz "Shell 1"             an object of a component
+//     Name = "Shell 1"                     a value, typed by its literal:
+//     FlrsAboveGrade = 2                     int, float, "text", a date
+//     BldgAzimuth = 0.0 !                    (seconds since 1970), or
+//     GroundZnGrp[0] = @ZnGrpWiz:"Core"      a reference; ! marks status 7
+//     ZoneIsPerim[0] = 1 1 1 1 0           elements from 0 on
+//     MARK CalcArea 1 0                    what Nvx_GetBDData answers (b c)
+//     ZONING RECT 100 50 15                footprint width, depth, perimeter depth
+//     POLYGON 0 1  0 0 100 0 85 15 15 15   column, perimeter flag, x y corners
+//     SKYLIGHTS 0 0                        mode, pitched roof
+//     SKYLIGHT 6 50 25 4 4 0 0 0           space, centre x y, width, length,
+//                                            SkyltWiz, SkyTypWiz, roof surface
+//     CHILD ZnGrpWiz "Core"               a child of the object above it
+//       TotalArea = 5000
+//     CHILD RoofZone "Roof"
+//       ROOF 0 0 100 50 30 40              x y width depth eave and ridge height
+//   LIBRARY "Heat Pumps" "HeatPump"
+//     TYPE 2 "SYSTEM" "COOLING-EIR" 0      kind, command, keyword, capacity flag
+//     ITEM "HP-1" 0.31 "Curve A" 3         one value per type, in order
+//   FAIL Nvx_PerformZoning                 the call answers 0
+//   UNKNOWN ShapeWiz                       a catalog miss; also ShellWiz.X
+//
+// A line belongs to the nearest OBJECT or CHILD above it that is indented
+// less.
+#include "outside/norvik/Fixture.h"
+#include "outside/norvik/Module.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace norvik {
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+constexpr std::size_t kMaxPolygonPoints = kNvbMaxPolygonVertices;
+constexpr int kMaxSkylights = 30000;  // the placement record's 16-bit indexes
+
+struct Token {
+    enum Kind { Word, Text, Ref } kind = Word;
+    std::string text;
+    std::string refComponent;  // Ref: @Component:"name"
+};
+
+struct FixtureError {
+    std::string message;
+    bool located = false;  // the message names its file and line
+};
+
+// Splits a line into words, "texts" and @Component:"name" references; a ';'
+// outside a text starts a comment.
+std::vector<Token> Tokenize(const std::string& line) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    auto readText = [&](std::string& into) {
+        ++i;  // opening quote
+        while (i < line.size() && line[i] != '"') {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            into += line[i++];
+        }
+        if (i >= line.size()) throw FixtureError{"text without its closing quote"};
+        ++i;
+    };
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == ';') {
+            break;
+        } else if (c == '"') {
+            Token t{Token::Text, {}, {}};
+            readText(t.text);
+            out.push_back(t);
+        } else if (c == '@') {
+            Token t{Token::Ref, {}, {}};
+            ++i;
+            while (i < line.size() && line[i] != ':' && line[i] != ' ') t.refComponent += line[i++];
+            if (i + 1 >= line.size() || line[i] != ':' || line[i + 1] != '"')
+                throw FixtureError{"a reference is written @Component:\"name\""};
+            ++i;
+            readText(t.text);
+            out.push_back(t);
+        } else if (c == '=' || c == '!') {
+            out.push_back({Token::Word, std::string(1, c), {}});
+            ++i;
+        } else {
+            Token t{Token::Word, {}, {}};
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '=' &&
+                   line[i] != '!' && line[i] != ';' && line[i] != '"')
+                t.text += line[i++];
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+bool ParseLong(const std::string& s, long& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+}
+
+double Number(const Token& t, const char* what) {
+    double v = 0.0;
+    if (t.kind != Token::Word || !ParseDouble(t.text, v))
+        throw FixtureError{std::string(what) + " must be a number, not \"" + t.text + "\""};
+    return v;
+}
+
+int Integer(const Token& t, const char* what) {
+    long v = 0;
+    if (t.kind != Token::Word || !ParseLong(t.text, v) || v < -1000000 || v > 1000000)
+        throw FixtureError{std::string(what) + " must be a whole number, not \"" + t.text + "\""};
+    return static_cast<int>(v);
+}
+
+const std::string& Text(const Token& t, const char* what) {
+    if (t.kind != Token::Text) throw FixtureError{std::string(what) + " must be a \"text\""};
+    return t.text;
+}
+
+struct Frame {
+    int indent;
+    long component;
+    int index;
+};
+
+struct PendingRef {
+    std::string where;
+    long id;
+    int object;
+    int status;
+    std::string component;
+    std::string name;
+};
+
+class Reader {
+public:
+    Reader(const PropertyTable& table) : m_Store(std::make_unique<Store>(table)) {}
+
+    void ReadFile(const std::string& path, int depth) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw FixtureError{"cannot read " + path};
+        std::stringstream all;
+        all << in.rdbuf();
+        ReadText(all.str(), path, depth);
+    }
+
+    void ReadText(const std::string& text, const std::string& path, int depth) {
+        std::istringstream in(text);
+        std::string line;
+        int lineNo = 0;
+        std::vector<Frame> frames;
+        CBSLib_Library* library = nullptr;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            const std::string where = path + ":" + std::to_string(lineNo);
+            try {
+                ReadLine(line, path, depth, frames, library, where);
+            } catch (const FixtureError& e) {
+                if (e.located) throw;
+                throw FixtureError{where + ": " + e.message, true};
+            }
+        }
+    }
+
+    std::unique_ptr<Store> Finish() {
+        for (const auto& r : m_Refs) {
+            const long comp = m_Store->Table().ComponentId(r.component);
+            if (comp < 1) throw FixtureError{r.where + ": unknown component " + r.component + " in a reference", true};
+            const int index = m_Store->FindByName(comp, r.name);
+            if (index < 0) throw FixtureError{r.where + ": no " + r.component + " object \"" + r.name + "\"", true};
+            Value v;
+            v.kind = kNvbObject;
+            v.object = m_Store->Object(comp, index);
+            v.status = r.status;
+            m_Store->Set(r.id, r.object, std::move(v));
+        }
+        return std::move(m_Store);
+    }
+
+private:
+    const PropertyTable& Table() const { return m_Store->Table(); }
+
+    void ReadLine(const std::string& line, const std::string& path, int depth, std::vector<Frame>& frames,
+                  CBSLib_Library*& library, const std::string& where) {
+        const std::vector<Token> t = Tokenize(line);
+        if (t.empty()) return;
+        const int indent = static_cast<int>(line.find_first_not_of(" \t"));
+        while (!frames.empty() && frames.back().indent >= indent) frames.pop_back();
+        const std::string& head = t[0].kind == Token::Word ? t[0].text : std::string();
+
+        if (head == "INCLUDE") {
+            Expect(t, 2);
+            if (depth >= kMaxIncludeDepth) throw FixtureError{"INCLUDE nested too deep"};
+            const auto file = std::filesystem::path(path).parent_path() / Text(t[1], "the file");
+            ReadFile(file.string(), depth + 1);
+        } else if (head == "OBJECT" || head == "CHILD") {
+            Expect(t, 3);
+            const long comp = Table().ComponentId(t[1].text);
+            if (comp < 1) throw FixtureError{"unknown component " + t[1].text};
+            long parentComp = 0;
+            int parentIndex = -1;
+            if (head == "CHILD") {
+                if (frames.empty()) throw FixtureError{"CHILD without an object above it"};
+                parentComp = frames.back().component;
+                parentIndex = frames.back().index;
+            } else {
+                frames.clear();
+            }
+            const int index = m_Store->AddObject(comp, Text(t[2], "the object's name"), parentComp, parentIndex);
+            frames.push_back({indent, comp, index});
+        } else if (head == "FAIL") {
+            Expect(t, 2);
+            if (CallByName(t[1].text) < 0) throw FixtureError{"FAIL of an unknown call " + t[1].text};
+            m_Store->failCalls.insert(t[1].text);
+        } else if (head == "UNKNOWN") {
+            Expect(t, 2);
+            const std::string& name = t[1].text;
+            if (auto dot = name.find('.'); dot != std::string::npos) {
+                const long comp = Table().ComponentId(name.substr(0, dot));
+                if (comp < 1) throw FixtureError{"unknown component " + name.substr(0, dot)};
+                if (Table().PropertyId(name.substr(dot + 1), comp) < 1)
+                    throw FixtureError{"unknown property " + name};
+                m_Store->unknownProperties.insert(name);
+            } else {
+                if (Table().ComponentId(name) < 1) throw FixtureError{"unknown component " + name};
+                m_Store->unknownComponents.insert(name);
+            }
+        } else if (head == "LIBRARY") {
+            Expect(t, 3);
+            frames.clear();
+            auto lib = std::make_unique<CBSLib_Library>();
+            lib->m_sName = Text(t[1], "the library's name");
+            lib->m_sType = Text(t[2], "the library's type");
+            library = lib.get();
+            m_Store->libraries.push_back(std::move(lib));
+        } else if (head == "TYPE" || head == "ITEM") {
+            if (!library) throw FixtureError{head + " outside a LIBRARY"};
+            if (head == "TYPE") {
+                Expect(t, 5);
+                if (!library->m_Items.empty()) throw FixtureError{"TYPE after the library's first ITEM"};
+                auto* type = new CBSLib_PropertyType();
+                library->m_Types.push_back(type);
+                type->m_iKind = Integer(t[1], "the kind");
+                type->m_sCommand = Text(t[2], "the command");
+                type->m_sKeyword = Text(t[3], "the keyword");
+                type->m_iCapacity = Integer(t[4], "the capacity flag");
+            } else {
+                if (t.size() < 2) throw FixtureError{"ITEM needs a name"};
+                if (t.size() - 2 > library->m_Types.size())
+                    throw FixtureError{"ITEM has more values than its library has TYPE lines"};
+                auto* item = new CBSLib_Item();
+                library->m_Items.push_back(item);
+                item->m_sName = Text(t[1], "the item's name");
+                for (std::size_t i = 2; i < t.size(); ++i) item->m_Values.push_back(LibraryValue(t[i]));
+            }
+        } else {
+            if (frames.empty()) throw FixtureError{"\"" + head + "\" outside an OBJECT"};
+            ObjectLine(t, frames.back(), where);
+        }
+    }
+
+    static void Expect(const std::vector<Token>& t, std::size_t n) {
+        if (t.size() != n)
+            throw FixtureError{t[0].text + " takes " + std::to_string(n - 1) + " argument" + (n == 2 ? "" : "s")};
+    }
+
+    static CBSLib_Property* LibraryValue(const Token& t) {
+        auto* v = new CBSLib_Property();
+        long i = 0;
+        double d = 0.0;
+        if (t.kind == Token::Text) {
+            v->m_iKind = 3;
+            v->m_sValue = t.text;
+        } else if (ParseLong(t.text, i)) {
+            v->m_iKind = 1;
+            v->m_iValue = static_cast<int>(i);
+            v->m_fValue = static_cast<float>(i);
+            v->m_sValue = t.text;
+        } else if (ParseDouble(t.text, d)) {
+            v->m_iKind = 2;
+            v->m_fValue = static_cast<float>(d);
+            v->m_sValue = t.text;
+        } else {
+            delete v;
+            throw FixtureError{"an item value must be a number or a \"text\", not \"" + t.text + "\""};
+        }
+        return v;
+    }
+
+    // The id of "Prop" or "Prop[k]" of the frame's component.
+    long PropertyElement(const std::string& word, const Frame& f, const NvbPropertyType*& type, int& element) const {
+        std::string name = word;
+        element = 0;
+        if (auto open = word.find('['); open != std::string::npos) {
+            long k = 0;
+            if (word.back() != ']' || !ParseLong(word.substr(open + 1, word.size() - open - 2), k) || k < 0)
+                throw FixtureError{"bad element in " + word};
+            name = word.substr(0, open);
+            element = static_cast<int>(std::min<long>(k, 1 << 30));
+        }
+        const long id = Table().PropertyId(name, f.component);
+        if (id < 1)
+            throw FixtureError{"unknown property " + Table().ComponentName(f.component) + "." + name};
+        type = Table().TypeOf(id);
+        if (element >= type->m_iNumValues)
+            throw FixtureError{"element " + std::to_string(element) + " past the " +
+                               std::to_string(type->m_iNumValues) + " elements of " + name};
+        return id;
+    }
+
+    ShellGeometry& Shell(const Frame& f, const std::string& what) {
+        if (Table().ComponentName(f.component) != "ShellWiz") throw FixtureError{what + " belongs to a ShellWiz object"};
+        return m_Store->shells[f.index];
+    }
+
+    void ObjectLine(const std::vector<Token>& t, const Frame& f, const std::string& where) {
+        const std::string& head = t[0].text;
+        if (head == "MARK") {
+            Expect(t, 4);
+            const NvbPropertyType* type = nullptr;
+            int element = 0;
+            const long id = PropertyElement(t[1].text, f, type, element);
+            Value* v = m_Store->Mutable(id + element, f.index);
+            if (!v) throw FixtureError{"MARK of a value not given above"};
+            v->markB = Integer(t[2], "b");
+            v->markC = Integer(t[3], "c");
+        } else if (head == "ZONING") {
+            if (t.size() != 5 || t[1].text != "RECT") throw FixtureError{"ZONING RECT <width> <depth> <perimeter depth>"};
+            ShellGeometry& g = Shell(f, "ZONING");
+            g.rect = true;
+            g.width = Number(t[2], "the width");
+            g.depth = Number(t[3], "the depth");
+            g.perimDepth = Number(t[4], "the perimeter depth");
+            if (g.width <= 0 || g.depth <= 0 || g.perimDepth < 0 || 2 * g.perimDepth >= std::min(g.width, g.depth))
+                throw FixtureError{"ZONING RECT needs a footprint deeper than two perimeter depths"};
+        } else if (head == "POLYGON") {
+            if (t.size() < 9 || (t.size() - 3) % 2 != 0)
+                throw FixtureError{"POLYGON <column> <perimeter flag> and three or more x y corners"};
+            if ((t.size() - 3) / 2 > kMaxPolygonPoints) throw FixtureError{"POLYGON has more than 120 corners"};
+            SpaceSpec s;
+            s.column = Integer(t[1], "the column");
+            s.perimeter = Integer(t[2], "the perimeter flag");
+            for (std::size_t i = 3; i < t.size(); i += 2)
+                s.points.push_back({Number(t[i], "x"), Number(t[i + 1], "y")});
+            Shell(f, "POLYGON").polygons.push_back(std::move(s));
+        } else if (head == "SKYLIGHTS") {
+            Expect(t, 3);
+            ShellGeometry& g = Shell(f, "SKYLIGHTS");
+            g.skylightMode = Integer(t[1], "the mode");
+            g.pitched = Integer(t[2], "the pitched-roof flag");
+        } else if (head == "SKYLIGHT") {
+            Expect(t, 9);
+            ShellGeometry& g = Shell(f, "SKYLIGHT");
+            if (static_cast<int>(g.skylights.size()) >= kMaxSkylights) throw FixtureError{"too many skylights"};
+            SkylightSpec s;
+            s.space = Integer(t[1], "the space number");
+            s.x = Number(t[2], "x");
+            s.y = Number(t[3], "y");
+            s.width = Number(t[4], "the width");
+            s.length = Number(t[5], "the length");
+            s.skyltWiz = Integer(t[6], "the SkyltWiz index");
+            s.skyTypWiz = Integer(t[7], "the SkyTypWiz index");
+            s.roofSurface = Integer(t[8], "the roof surface");
+            if (s.space < 1 || s.space > 30000 || s.width < 0 || s.length < 0 || s.width > 300 || s.length > 300)
+                throw FixtureError{"SKYLIGHT out of range"};
+            g.skylights.push_back(s);
+        } else if (head == "ROOF") {
+            Expect(t, 7);
+            if (Table().ComponentName(f.component) != "RoofZone") throw FixtureError{"ROOF belongs to a RoofZone object"};
+            RoofSpec r{Number(t[1], "x"), Number(t[2], "y"), Number(t[3], "the width"), Number(t[4], "the depth"),
+                       Number(t[5], "the eave height"), Number(t[6], "the ridge height")};
+            if (r.width <= 0 || r.depth <= 0 || r.peak <= r.eave) throw FixtureError{"ROOF needs a size and a ridge above its eaves"};
+            m_Store->roofs[f.index] = r;
+        } else {
+            ValueLine(t, f, where);
+        }
+    }
+
+    void ValueLine(const std::vector<Token>& t, const Frame& f, const std::string& where) {
+        if (t.size() < 3 || t[0].kind != Token::Word || t[1].text != "=" || t[1].kind != Token::Word)
+            throw FixtureError{"expected Property = value, not \"" + t[0].text + "\""};
+        std::size_t end = t.size();
+        int status = 1;
+        if (t.back().kind == Token::Word && t.back().text == "!") {
+            status = 7;
+            --end;
+        }
+        if (end <= 2) throw FixtureError{t[0].text + " has no value"};
+        const NvbPropertyType* type = nullptr;
+        int element = 0;
+        const long id = PropertyElement(t[0].text, f, type, element);
+        const std::size_t n = end - 2;
+        if (element + n > static_cast<std::size_t>(type->m_iNumValues))
+            throw FixtureError{"element " + std::to_string(element + n - 1) + " past the " +
+                               std::to_string(type->m_iNumValues) + " elements of " + type->m_sName};
+        for (std::size_t i = 0; i < n; ++i) {
+            const Token& tok = t[2 + i];
+            Value v;
+            v.status = status;
+            v.kind = type->m_iType;
+            const long elementId = id + static_cast<long>(element + i);
+            switch (type->m_iType) {
+            case kNvbText:
+                if (tok.kind != Token::Text) throw WrongType(type, "a \"text\"", tok);
+                v.text = tok.text;
+                break;
+            case kNvbObject:
+                if (tok.kind != Token::Ref) throw WrongType(type, "a reference @Component:\"name\"", tok);
+                m_Refs.push_back({where, elementId, f.index, status, tok.refComponent, tok.text});
+                break;
+            case kNvbInteger: {
+                if (tok.kind != Token::Word || !(ParseLong(tok.text, v.integer) || ParseDate(tok.text, v.integer)))
+                    throw WrongType(type, "a whole number or a date", tok);
+                v.real = static_cast<double>(v.integer);
+                break;
+            }
+            default:
+                if (tok.kind != Token::Word || !ParseDouble(tok.text, v.real)) throw WrongType(type, "a number", tok);
+                v.integer = static_cast<long>(v.real);
+                break;
+            }
+            if (type->m_iType != kNvbObject) m_Store->Set(elementId, f.index, std::move(v));
+        }
+    }
+
+    static FixtureError WrongType(const NvbPropertyType* type, const char* wanted, const Token& tok) {
+        const std::string got = tok.kind == Token::Text ? "\"" + tok.text + "\""
+                                : tok.kind == Token::Ref ? "@" + tok.refComponent + ":\"" + tok.text + "\""
+                                                         : tok.text;
+        return FixtureError{type->m_sName + " takes " + wanted + ", not " + got};
+    }
+
+    std::unique_ptr<Store> m_Store;
+    std::vector<PendingRef> m_Refs;
+};
+
+}  // namespace
+
+bool ParseDate(const std::string& text, long& seconds) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = 0;
+    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    if (!(n == 3 && text.size() == 10) && n != 6) return false;
+    if (y < 1970 || y > 2100 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
+    // Days from 1970-01-01 of a civil date.
+    const int yy = y - (mo <= 2);
+    const int era = yy / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days = era * 146097L + doe - 719468L;
+    seconds = days * 86400L + h * 3600L + mi * 60L + s;
+    return true;
+}
+
+std::unique_ptr<Store> LoadFixtureFile(const PropertyTable& table, const std::string& path, std::string& error) {
+    try {
+        Reader r(table);
+        r.ReadFile(path, 0);
+        return r.Finish();
+    } catch (const FixtureError& e) {
+        error = e.message;
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Store> LoadFixtureText(const PropertyTable& table, const std::string& text, const std::string& path,
+                                       std::string& error) {
+    try {
+        Reader r(table);
+        r.ReadText(text, path, 0);
+        return r.Finish();
+    } catch (const FixtureError& e) {
+        error = e.message;
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace norvik

@@ -1,0 +1,228 @@
+#include "outside/norvik/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvik {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNear = 1e-6;
+
+bool Near(double a, double b) { return std::fabs(a - b) < kNear; }
+
+double ShellValue(const Store& store, int shellIndex, const char* property, double fallback) {
+    const long comp = store.Table().ComponentId("ShellWiz");
+    const long id = store.Table().PropertyId(property, comp);
+    const Value* v = id > 0 ? store.Find(id, shellIndex) : nullptr;
+    return v ? v->real : fallback;
+}
+
+double Area(const std::vector<std::pair<double, double>>& pts) {
+    double a = 0.0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % pts.size()];
+        a += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(a) / 2.0;
+}
+
+// True when the point lies on segment a-b.
+bool OnSegment(double x, double y, double ax, double ay, double bx, double by) {
+    const double cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+    const double len = std::hypot(bx - ax, by - ay);
+    if (len < kNear || std::fabs(cross) / len > kNear) return false;
+    const double dot = (x - ax) * (bx - ax) + (y - ay) * (by - ay);
+    return dot >= -kNear && dot <= len * len + kNear;
+}
+
+std::vector<SpaceSpec> RectSpaces(const ShellGeometry& g) {
+    const double w = g.width, d = g.depth, p = g.perimDepth;
+    std::vector<SpaceSpec> s;
+    s.push_back({-1, 0, {{0, 0}, {w, 0}, {w, d}, {0, d}}});
+    if (p <= 0) return s;
+    s.push_back({0, 1, {{0, 0}, {w, 0}, {w - p, p}, {p, p}}});          // south
+    s.push_back({1, 1, {{w, 0}, {w, d}, {w - p, d - p}, {w - p, p}}});  // east
+    s.push_back({2, 1, {{w, d}, {0, d}, {p, d - p}, {w - p, d - p}}});  // north
+    s.push_back({3, 1, {{0, d}, {0, 0}, {p, p}, {p, d - p}}});          // west
+    s.push_back({4, 0, {{p, p}, {w - p, p}, {w - p, d - p}, {p, d - p}}});
+    return s;
+}
+
+// The outward direction of a perimeter zone, in degrees counter-clockwise
+// from north: that of its segment on the footprint.
+double Direction(const CNvbZonePolygon& poly) {
+    for (const auto& s : poly.m_Segments)
+        if (s.m_bExterior) {
+            // The outward normal of a counter-clockwise edge points right of it.
+            const double nx = std::sin(s.m_dAngle), ny = -std::cos(s.m_dAngle);
+            double deg = std::atan2(-nx, ny) * 180.0 / kPi;
+            if (deg < 0) deg += 360.0;
+            return deg;
+        }
+    return 0.0;
+}
+
+}  // namespace
+
+bool BuildSpaces(const Store& store, int shellIndex, CNvbZonePolygonList& spaces) {
+    auto it = store.shells.find(shellIndex);
+    if (it == store.shells.end()) return false;
+    const ShellGeometry& g = it->second;
+    const std::vector<SpaceSpec> specs = g.rect ? RectSpaces(g) : g.polygons;
+    if (specs.empty()) return false;
+    const double flrToFlr = ShellValue(store, shellIndex, "FlrToFlr", 10.0);
+    const double plenum = ShellValue(store, shellIndex, "PlenumHeight", 0.0);
+    const std::size_t first = spaces.size();
+    for (const auto& spec : specs) {
+        auto poly = std::make_unique<CNvbZonePolygon>();
+        poly->m_iColumn = spec.column;
+        poly->m_bPerimeter = spec.perimeter;
+        poly->m_dArea = Area(spec.points);
+        poly->m_fSpaceHeight = static_cast<float>(flrToFlr - plenum);
+        poly->m_fPlenumHeight = static_cast<float>(plenum);
+        for (std::size_t i = 0; i < spec.points.size(); ++i) {
+            const auto& a = spec.points[i];
+            const auto& b = spec.points[(i + 1) % spec.points.size()];
+            CNvbWallSegment s;
+            s.m_dX1 = a.first;
+            s.m_dY1 = a.second;
+            s.m_dX2 = b.first;
+            s.m_dY2 = b.second;
+            s.m_dLength = std::hypot(b.first - a.first, b.second - a.second);
+            s.m_dAngle = std::atan2(b.second - a.second, b.first - a.first);
+            s.m_bValid = s.m_dLength > kNear;
+            poly->m_Segments.push_back(s);
+        }
+        spaces.push_back(std::move(poly));
+    }
+    // Exterior segments lie on the footprint; interior ones meet a segment of
+    // a neighbouring space running the other way.
+    const CNvbZonePolygon& footprint = *spaces[first];
+    for (std::size_t i = first; i < spaces.size(); ++i)
+        for (auto& s : spaces[i]->m_Segments) {
+            for (const auto& f : footprint.m_Segments)
+                if (OnSegment(s.m_dX1, s.m_dY1, f.m_dX1, f.m_dY1, f.m_dX2, f.m_dY2) &&
+                    OnSegment(s.m_dX2, s.m_dY2, f.m_dX1, f.m_dY1, f.m_dX2, f.m_dY2))
+                    s.m_bExterior = 1;
+            if (s.m_bExterior || i == first) continue;
+            for (std::size_t j = first + 1; j < spaces.size(); ++j) {
+                if (j == i) continue;
+                for (const auto& o : spaces[j]->m_Segments)
+                    if (Near(o.m_dX1, s.m_dX2) && Near(o.m_dY1, s.m_dY2) && Near(o.m_dX2, s.m_dX1) &&
+                        Near(o.m_dY2, s.m_dY1))
+                        s.m_iNeighbour = static_cast<int>(j - first);
+            }
+        }
+    for (std::size_t i = first; i < spaces.size(); ++i)
+        if (spaces[i]->m_bPerimeter) spaces[i]->m_dDirection = Direction(*spaces[i]);
+    return true;
+}
+
+void ShiftSpaces(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shifted) {
+    for (const auto& poly : spaces) {
+        auto s = std::make_unique<CNvbShiftedPolygon>();
+        if (!poly->m_Segments.empty()) {
+            s->m_dOriginX = poly->m_Segments[0].m_dX1;
+            s->m_dOriginY = poly->m_Segments[0].m_dY1;
+        }
+        const int n = static_cast<int>(std::min<std::size_t>(poly->m_Segments.size(), kNvbMaxPolygonVertices));
+        for (int i = 0; i < n; ++i) {
+            s->m_dX[i] = poly->m_Segments[i].m_dX1 - s->m_dOriginX;
+            s->m_dY[i] = poly->m_Segments[i].m_dY1 - s->m_dOriginY;
+        }
+        s->m_iNumVertices = n;
+        shifted.push_back(std::move(s));
+    }
+}
+
+bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* shifted, bool perSkylight,
+                    CNvbSkylightPlacement& p) {
+    p = CNvbSkylightPlacement();
+    std::vector<SkylightSpec> sky = shell.skylights;
+    std::stable_sort(sky.begin(), sky.end(), [](const auto& a, const auto& b) { return a.space < b.space; });
+    // Spaces are numbered from 1 floor after floor over the polygons of one
+    // floor (the footprint, first in a list of several, is no space).
+    const int perFloor = shifted ? static_cast<int>(shifted->size()) - (shifted->size() > 1 ? 1 : 0) : 0;
+    int spaces = perFloor;
+    for (const auto& s : sky) spaces = std::max(spaces, s.space);
+    p.m_SpaceCount.assign(spaces, 0);
+    p.m_SpaceFirst.assign(spaces, 0);
+    auto hundredths = [](double v) { return static_cast<std::uint32_t>(std::lround(std::max(0.0, v) * 100.0)); };
+    auto origin = [&](int space, bool x) {
+        if (perFloor < 1) return 0.0;
+        const std::size_t i = (space - 1) % perFloor + (shifted->size() > 1 ? 1 : 0);
+        return x ? (*shifted)[i]->m_dOriginX : (*shifted)[i]->m_dOriginY;
+    };
+    const std::size_t perSpace = perSkylight ? 0 : static_cast<std::size_t>(spaces);
+    if (!perSkylight) {
+        p.m_Width.assign(perSpace, 0);
+        p.m_Length.assign(perSpace, 0);
+        p.m_OriginX.assign(perSpace, 0);
+        p.m_OriginY.assign(perSpace, 0);
+    }
+    for (std::size_t i = 0; i < sky.size(); ++i) {
+        const SkylightSpec& s = sky[i];
+        const int si = s.space - 1;
+        if (p.m_SpaceCount[si]++ == 0) p.m_SpaceFirst[si] = static_cast<std::int16_t>(i);
+        const auto w = static_cast<std::int16_t>(std::lround(s.width * 100.0));
+        const auto l = static_cast<std::int16_t>(std::lround(s.length * 100.0));
+        if (perSkylight) {
+            p.m_Width.push_back(w);
+            p.m_Length.push_back(l);
+            p.m_OriginX.push_back(hundredths(origin(s.space, true)));
+            p.m_OriginY.push_back(hundredths(origin(s.space, false)));
+        } else if (p.m_SpaceCount[si] == 1) {
+            p.m_Width[si] = w;
+            p.m_Length[si] = l;
+            p.m_OriginX[si] = hundredths(origin(s.space, true));
+            p.m_OriginY[si] = hundredths(origin(s.space, false));
+        }
+        p.m_Reserved1.push_back(0);
+        p.m_Reserved2.push_back(0);
+        p.m_CentreX.push_back(hundredths(s.x) + 1000000u);
+        p.m_CentreY.push_back(hundredths(s.y) + 1000000u);
+        p.m_SkyltWiz.push_back(static_cast<std::int16_t>(s.skyltWiz));
+        p.m_SkyTypWiz.push_back(static_cast<std::int16_t>(s.skyTypWiz));
+        p.m_Space.push_back(static_cast<std::int16_t>(si));
+        p.m_RoofSurface.push_back(static_cast<std::int16_t>(s.roofSurface));
+    }
+    return true;
+}
+
+void BuildRoof(const RoofSpec& r, CRoofZone& zone) {
+    const double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.depth, ym = r.y + r.depth / 2.0;
+    const double rise = r.peak - r.eave;
+    const double tilt = std::atan2(rise, r.depth / 2.0) * 180.0 / kPi;
+    const double gable = r.depth * rise / 2.0;
+    auto surface = [&](const char* name, std::vector<Roof3DPoint> poly, float azimuth, double surfaceTilt,
+                       double gableArea) {
+        auto* s = new CRoofSurface(name);
+        s->m_Vertices[0] = poly[0];
+        s->m_Vertices[1] = poly[1];
+        s->m_PolyVertices = poly;
+        s->Azimuth(azimuth);
+        s->GableX(static_cast<float>(poly[0].x));
+        s->GableY(static_cast<float>(poly[0].y));
+        s->m_dGableArea = gableArea;
+        s->m_Angles = {surfaceTilt};
+        zone.AddSurface(s);
+    };
+    surface("South Roof", {{x0, y0, r.eave}, {x1, y0, r.eave}, {x1, ym, r.peak}, {x0, ym, r.peak}}, 180.0f, tilt, 0.0);
+    surface("East Gable", {{x1, y0, r.eave}, {x1, y1, r.eave}, {x1, ym, r.peak}}, 90.0f, 90.0, gable);
+    surface("North Roof", {{x1, y1, r.eave}, {x0, y1, r.eave}, {x0, ym, r.peak}, {x1, ym, r.peak}}, 0.0f, tilt, 0.0);
+    surface("West Gable", {{x0, y1, r.eave}, {x0, y0, r.eave}, {x0, ym, r.peak}}, 270.0f, 90.0, gable);
+    for (const Roof3DPoint& p : {Roof3DPoint(x0, y0, r.eave), Roof3DPoint(x1, y0, r.eave), Roof3DPoint(x1, y1, r.eave),
+                                 Roof3DPoint(x0, y1, r.eave)}) {
+        zone.AddVertex(p);
+        zone.AddPolyVertex(p);
+        zone.m_EdgeVertices.push_back(p);
+    }
+    zone.SetVolumeUnderRoofZone(r.width * r.depth * rise / 2.0);
+    zone.SetPeakHeight(r.peak);
+    zone.SetPolyArea(r.width * r.depth);
+    zone.SetSumOfGableAreas(2.0 * gable);
+}
+
+}  // namespace norvik

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "outside/interfaces/NorvikRecords.h"
+#include "outside/interfaces/NorvikRoof.h"
+#include "outside/norvik/Store.h"
+
+namespace norvik {
+
+// The space polygons of one shell: the footprint first, then the perimeter
+// zones counter-clockwise from the south side, then the core (rectangular
+// zoning), or the POLYGON lines as given. Floor height and space heights
+// come from the shell's FlrToFlr and PlenumHeight. False without geometry.
+bool BuildSpaces(const Store& store, int shellIndex, CNvbZonePolygonList& spaces);
+
+// Each polygon moved to its first vertex as the origin.
+void ShiftSpaces(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shifted);
+
+// Fills the placement record from the shell's SKYLIGHT lines; with perSkylight
+// every skylight has its own size and origin, else the size and origin of a
+// space are those of its first skylight.
+bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* shifted, bool perSkylight,
+                    CNvbSkylightPlacement& placement);
+
+// A gable roof over the RoofZone's rectangle: two roof surfaces and two gables.
+void BuildRoof(const RoofSpec& roof, CRoofZone& zone);
+
+}  // namespace norvik

@@ -1,0 +1,192 @@
+// Zoning, shifted polygons, the roof zone, skylight placement and the
+// simulation library over the three-shell fixture building.
+#include <cmath>
+
+#include "outside/norvik/tests/NorvikTest.h"
+
+using namespace norvik_test;
+
+namespace {
+
+class NorvikGeometry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Load(FixtureFile("three-shells.nvk"));
+        shell = Comp("ShellWiz");
+    }
+    int Zone(CNvbZonePolygonList& spaces) {
+        return Nvx_PerformZoning(spaces, Id("ShellWiz", "X"), Id("ShellWiz", "Y"), Id("ShellWiz", "Footprint"),
+                                 Id("ShellWiz", "PerimDepth"), Id("ShellWiz", "MinSpaceArea"),
+                                 Id("ShellWiz", "ZoningPattern"), 1, Id("ShellWiz", "NumFloorVertices"),
+                                 Id("ShellWiz", "FloorVertX"), Id("ShellWiz", "FloorVertY"), 0, 1);
+    }
+    long shell = 0;
+};
+
+TEST_F(NorvikGeometry, RectangularZoningGivesTheFootprintFourPerimeterZonesAndACore) {
+    CNvbZonePolygonList spaces;
+    ASSERT_EQ(1, Zone(spaces));
+    ASSERT_EQ(6u, spaces.size());
+    EXPECT_DOUBLE_EQ(8000.0, spaces[0]->m_dArea);
+    EXPECT_DOUBLE_EQ(70.0 * 50.0, spaces[5]->m_dArea);
+    EXPECT_FLOAT_EQ(9.0f, spaces[1]->m_fSpaceHeight);  // FlrToFlr less the plenum
+    EXPECT_FLOAT_EQ(3.0f, spaces[1]->m_fPlenumHeight);
+    // Perimeter zones face south, east, north, west in turn.
+    const int sectors[] = {8, 12, 0, 4};
+    for (int z = 1; z <= 4; ++z) {
+        EXPECT_EQ(1, spaces[z]->m_bPerimeter);
+        EXPECT_EQ(z - 1, spaces[z]->m_iColumn);
+        EXPECT_EQ(sectors[z - 1], Nvx_AzimuthToOrientation(spaces[z]->m_dDirection)) << z;
+    }
+    EXPECT_EQ(0, spaces[5]->m_bPerimeter);
+    // The south zone: its first segment exterior, the others meet east, core and west.
+    const auto& south = spaces[1]->m_Segments;
+    ASSERT_EQ(4u, south.size());
+    EXPECT_EQ(1, south[0].m_bExterior);
+    EXPECT_DOUBLE_EQ(100.0, south[0].m_dLength);
+    EXPECT_DOUBLE_EQ(0.0, south[0].m_dAngle);
+    EXPECT_EQ(0, south[1].m_bExterior);
+    EXPECT_EQ(2, south[1].m_iNeighbour);
+    EXPECT_EQ(5, south[2].m_iNeighbour);
+    EXPECT_EQ(4, south[3].m_iNeighbour);
+    for (const auto& s : spaces[5]->m_Segments) EXPECT_EQ(0, s.m_bExterior);
+
+    CNvbShiftedPolygonList shifted;
+    ASSERT_EQ(1, Nvx_ShiftSpacePolygons(spaces, shifted));
+    ASSERT_EQ(6u, shifted.size());
+    EXPECT_EQ(4, shifted[5]->m_iNumVertices);
+    EXPECT_DOUBLE_EQ(15.0, shifted[5]->m_dOriginX);
+    EXPECT_DOUBLE_EQ(70.0, shifted[5]->m_dX[1]);
+}
+
+TEST_F(NorvikGeometry, PolygonLinesZoneAsGivenAndAShellWithoutGeometryFails) {
+    ASSERT_EQ(1, Nvx_SetActiveObjectIndex(shell, 2, 0, 0));
+    CNvbZonePolygonList spaces;
+    ASSERT_EQ(1, Zone(spaces));
+    ASSERT_EQ(3u, spaces.size());
+    EXPECT_EQ(2, spaces[1]->m_Segments[1].m_iNeighbour);
+    EXPECT_EQ(1, spaces[2]->m_Segments[3].m_iNeighbour);
+
+    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n", "bare.nvk"));
+    CNvbZonePolygonList none;
+    EXPECT_EQ(0, Zone(none));
+    CNvbShiftedPolygonList shifted;
+    EXPECT_EQ(0, Nvx_ShiftSpacePolygons(spaces, shifted));
+    EXPECT_TRUE(shifted.empty());
+}
+
+TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
+    int error = 0, flag = 0;
+    const long roofComp = Comp("RoofZone");
+    ASSERT_EQ(1.0, Nvx_GetNumChildren(shell, 0, 0, roofComp, 0));
+    const int roof = Nvx_GetChildObjectIndex(shell, roofComp, error, flag, 1, 0, 0, 0);
+    ASSERT_GE(roof, 0);
+    CRoofZone zone("Roof Space 1");
+    double total = 5.0;
+    std::string messages;
+    ASSERT_EQ(1, zone.PopulateFromNorvik(roof, messages, total));
+    EXPECT_DOUBLE_EQ(8005.0, total);
+    EXPECT_EQ("Roof Space 1", zone.Name());
+    ASSERT_EQ(4, zone.NumSurfaces());
+    ASSERT_EQ(4, zone.NumEdgeVertices());
+    EXPECT_DOUBLE_EQ(100.0, zone.GetEdgeVertex(1).x);
+    EXPECT_DOUBLE_EQ(0.0, zone.GetEdgeVertex(4).x);
+    EXPECT_DOUBLE_EQ(0.0, zone.GetEdgeVertex(-1).z);
+    EXPECT_DOUBLE_EQ(34.0, zone.GetPeakHeight());
+    EXPECT_DOUBLE_EQ(100.0 * 80.0 * 10.0 / 2.0, zone.GetVolumeUnderRoofZone());
+    EXPECT_DOUBLE_EQ(2 * 80.0 * 10.0 / 2.0, zone.GetSumOfGableAreas());
+    const CRoofSurface* south = zone.GetSurface(0);
+    EXPECT_DOUBLE_EQ(100.0, south->GetVertex(1).x);
+    EXPECT_DOUBLE_EQ(0.0, south->GetVertex(2).x);
+    EXPECT_NEAR(std::atan2(10.0, 40.0) * 180 / M_PI, south->m_Angles.at(0), 1e-9);
+    EXPECT_DOUBLE_EQ(90.0, zone.GetSurface(1)->m_Angles.at(0));
+    EXPECT_DOUBLE_EQ(0.0, Nvx_CalcVexlAngle(south->GetVertex(0), south->GetVertex(1)));
+    // A RoofZone without ROOF geometry fails, and so does a FAIL line.
+    CRoofZone bare("Roof Space 2");
+    EXPECT_EQ(0, bare.PopulateFromNorvik(roof + 1, messages, total));
+    EXPECT_EQ(0, bare.NumSurfaces());
+}
+
+TEST_F(NorvikGeometry, SkylightsAreGroupedBySpaceWithSizesAndCentres) {
+    EXPECT_EQ(0, Nvx_GetCustomSkyltFlags());
+    EXPECT_EQ(1, Nvx_GetPitchedRoof());
+    CNvbZonePolygonList spaces;
+    CNvbShiftedPolygonList shifted;
+    ASSERT_EQ(1, Zone(spaces));
+    ASSERT_EQ(1, Nvx_ShiftSpacePolygons(spaces, shifted));
+    CNvbSkylightGeometry geometry{&spaces, &shifted};
+    CNvbSkylightPlacement placement;
+    std::string messages;
+    ASSERT_EQ(1, Nvx_PositionSkylights(geometry, placement, Id("ShellWiz", "SkyltZones"),
+                                       Id("ShellWiz", "SkyltCoverage"), Id("ShellWiz", "Dimensions"), 1,
+                                       Id("ShellWiz", "DebugSkyPosToLog"), Id("ShellWiz", "SkyltOption"), 1, messages));
+    // Spaces count on from the first floor's five: 6 and 10 are on the top floor.
+    ASSERT_EQ(10u, placement.m_SpaceCount.size());
+    EXPECT_EQ(0, placement.m_SpaceCount[0]);
+    EXPECT_EQ(1, placement.m_SpaceCount[5]);
+    EXPECT_EQ(0, placement.m_SpaceFirst[5]);
+    EXPECT_EQ(2, placement.m_SpaceCount[9]);
+    EXPECT_EQ(1, placement.m_SpaceFirst[9]);
+    // Standard placement: size and origin per space; X as the writer finds it.
+    EXPECT_EQ(400, placement.m_Width[9]);
+    EXPECT_EQ(1500u, placement.m_OriginX[9]);
+    const int first = placement.m_SpaceFirst[9];
+    const double x = (placement.m_CentreX[first] - 1000000.0) / 100.0 - placement.m_OriginX[9] / 100.0 -
+                     placement.m_Width[9] / 100.0 / 2.0;
+    EXPECT_DOUBLE_EQ(40.0 - 15.0 - 2.0, x);
+    // Per-skylight placement.
+    CNvbSkylightPlacement own;
+    ASSERT_EQ(1, Nvx_PositionCustomSkylights(own));
+    ASSERT_EQ(3u, own.m_Width.size());
+    EXPECT_EQ(300, own.m_Width[0]);
+    EXPECT_EQ(9, own.m_Space[2]);
+}
+
+TEST_F(NorvikGeometry, SimulationLibraryItemsAndCurvesByName) {
+    const long id = Id("HVACWiz", "Lib_HP_Name");
+    CBSLib_Library* lib = Nvx_GetNvbSimLibrary("Compact Heat Pumps");
+    ASSERT_NE(nullptr, lib);
+    EXPECT_EQ(nullptr, Nvx_GetNvbSimLibrary("Tall Chillers"));
+    EXPECT_EQ(1, Nvx_NvbSimLibraryItemExists("Compact Heat Pumps", "CHP-36", id));
+    EXPECT_EQ(0, Nvx_NvbSimLibraryItemExists("Compact Heat Pumps", "CHP-99", id));
+    CBSLib_Item* item = Nvx_GetNvbSimLibraryItem("Compact Heat Pumps", "CHP-36", id);
+    ASSERT_NE(nullptr, item);
+    ASSERT_EQ(lib->m_Types.size(), item->m_Values.size());
+    EXPECT_EQ("COOLING-EIR", lib->m_Types[1]->m_sKeyword);
+    EXPECT_EQ(2, item->m_Values[1]->m_iKind);
+    EXPECT_FLOAT_EQ(0.31f, item->m_Values[1]->m_fValue);
+    EXPECT_EQ(3, item->m_Values[2]->m_iKind);
+    EXPECT_EQ(1, lib->m_Types[3]->m_iCapacity);
+    EXPECT_EQ(1, item->m_Values[3]->m_iKind);
+
+    CBSLib_Library* curves = nullptr;
+    CBSLib_Item* curve = Nvx_GetNvbSimLibraryItemByTypeAndName("Curve", 0, "CHP Cool EIR fT", "NAME", curves);
+    ASSERT_NE(nullptr, curve);
+    ASSERT_NE(nullptr, curves);
+    EXPECT_EQ("Curves", curves->m_sName);
+    EXPECT_EQ("COEFFICIENTS[2]", curves->m_Types[3]->m_sKeyword);
+    EXPECT_EQ(nullptr, Nvx_GetNvbSimLibraryItemByTypeAndName("Curve", 0, "No Curve", "NAME", curves));
+}
+
+TEST_F(NorvikGeometry, DumpsWriteFiles) {
+    const std::string base = std::string(TEST_BINARY_DIR) + "/three-shells";
+    EXPECT_EQ(1, Nvx_WriteProjectFile((base + "Qz2D2-0").c_str()));
+    EXPECT_EQ(1, DumpNvb_SkylightData((base + "Qz2D3-0").c_str()));
+    EXPECT_EQ(0, Nvx_WriteProjectFile("/nonexistent-folder/x"));
+    EXPECT_EQ("(\"" + base + "Qz2D3-0\")", std::string(NorvikStandIn_LastArguments("DumpNvb_SkylightData")));
+}
+
+TEST(NorvikFixtures, TheReferenceBuildingLoads) {
+    Load(FixtureFile("reference.nvk"));
+    EXPECT_EQ(1, Nvx_GetNumObjects(Comp("ShellWiz"), 0, 0));
+    EXPECT_EQ(1, Nvx_GetNumObjects(Comp("HVACWiz"), 0, 0));
+    EXPECT_EQ(1, Nvx_GetNumObjects(Comp("ERateWiz"), 0, 0));
+    long floors = 0;
+    EXPECT_EQ(1, Nvx_SetDataInteger(Id("ShellWiz", "FlrsAboveGrade"), floors, 0, -1, -1, 0, 0));
+    EXPECT_EQ(2, floors);
+    long supPlenum = -1;
+    EXPECT_EQ(1, Nvx_SetDataInteger(Id("ShellWiz", "ZoneHasSupPlenum[201]"), supPlenum, 0, -1, -1, 0, 0));
+    EXPECT_EQ(0, supPlenum);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "wizard-converter/core/ComponentNames.h"
+
+#include <numbers>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+
+std::string ProjectNamePrefix;
+std::string ProjectNameSuffix;
+
+void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isPrefix) {
+    const size_t limit = kMaxComponentNameLength;
+    if (name.size() >= limit) return;
+    std::string part = affix.substr(0, limit - name.size());
+    name = isPrefix ? part + name : name + part;
+}
+
+namespace {
+
+// The order in which affixes go on: a later one is cut before an earlier one.
+void ApplyAffixes(std::string& name, const CNamePrefixSuffix* affixes, bool prefix, bool suffix,
+                  bool projectPrefix, bool projectSuffix) {
+    if (affixes && prefix && !affixes->m_strPrefix.empty()) AddNamePrefixOrSuffix(name, affixes->m_strPrefix, true);
+    if (affixes && suffix && !affixes->m_strSuffix.empty()) AddNamePrefixOrSuffix(name, affixes->m_strSuffix, false);
+    if (projectPrefix && !ProjectNamePrefix.empty()) AddNamePrefixOrSuffix(name, ProjectNamePrefix, true);
+    if (projectSuffix && !ProjectNameSuffix.empty()) AddNamePrefixOrSuffix(name, ProjectNameSuffix, false);
+}
+
+}  // namespace
+
+void CNamePrefixSuffix::ApplyToName(std::string& name, int usePrefix, int useSuffix) const {
+    ApplyAffixes(name, this, usePrefix != 0, useSuffix != 0, usePrefix != 0, useSuffix != 0);
+}
+
+void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* affixes, int usePrefix,
+                                    int useSuffix) {
+    if (affixes)
+        ApplyAffixes(name, affixes, true, true, true, true);
+    else
+        ApplyAffixes(name, nullptr, false, false, usePrefix != 0, useSuffix != 0);
+}
+
+int GetNameSuffixLength(const CNamePrefixSuffix* affixes) {
+    size_t length = ProjectNameSuffix.size();
+    if (affixes) length += affixes->m_strSuffix.size();
+    return static_cast<int>(length);
+}
+
+namespace {
+
+// By the orientation number the database gives for an angle.
+const char* const kOrientationShort[16] = {"N", "NNW", "NW", "WNW", "W", "WSW", "SW", "SSW",
+                                           "S", "SSE", "SE", "ESE", "E", "ENE", "NE", "NNE"};
+const char* const kOrientationLong[16] = {"North", "NNW", "NW", "WNW", "West", "WSW", "SW", "SSW",
+                                          "South", "SSE", "SE", "ESE", "East", "ENE", "NE", "NNE"};
+
+std::string Text(const char* text) { return text ? text : ""; }
+
+// The CustomZone property of a kind of space or zone, 0 for kinds without
+// custom names.
+int CustomNameProperty(const std::string& kind, bool belowGrade) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    if (kind == "Spc") return belowGrade ? ids.CustomZone_CustName_BlwGrd : ids.CustomZone_CustName_AbvGrd;
+    if (kind == "Zn") return belowGrade ? ids.CustomZone_CustName_BlwGrdZn : ids.CustomZone_CustName_AbvGrdZn;
+    if (kind == "Plnm") return belowGrade ? ids.CustomZone_CustName_BGPlnm : ids.CustomZone_CustName_AGPlnm;
+    if (kind == "Pl Zn") return belowGrade ? ids.CustomZone_CustName_BGPlnmZn : ids.CustomZone_CustName_AGPlnmZn;
+    return 0;
+}
+
+}  // namespace
+
+CustomZoneNameRegistry CustomZoneNames;
+
+void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
+                  const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
+                  float orientationOffset, int customName, int zoneGroup) {
+    const std::string floor = Text(floorLabel), kindText = Text(kind);
+    if (plainNumbering) {
+        tag = plat::Format(" (%s.%d", floor.c_str(), number);
+        name = kindText + tag + ")";
+    } else if (perimeter) {
+        double degrees = zone.angle * 180.0 / std::numbers::pi - 180.0 - orientationOffset;
+        // The database answers 0..15; anything else is taken modulo 16
+        // rather than read past the tables.
+        int orientation = ((Nvx_AzimuthToOrientation(degrees) % 16) + 16) % 16;
+        tag = plat::Format(" (%s.%s%d", floor.c_str(), kOrientationShort[orientation], number);
+        name = std::string(kOrientationLong[orientation]) + " Perim " + kindText + tag + ")";
+    } else {
+        tag = plat::Format(" (%s.C%d", floor.c_str(), number);
+        name = "Core " + kindText + tag + ")";
+    }
+    ApplyComponentNamePrefixSuffix(name, affixes, 1, 1);
+    if (customName != 1 || plainNumbering) return;
+    int property = CustomNameProperty(kindText, zoneGroup < 0);
+    if (property == 0) return;
+    GetCustomZoneName(name, zone, number, zoneGroup < 0 ? -zoneGroup : zoneGroup, property);
+}
+
+void ResetCustomZoneNames() {
+    CustomZoneNames.names.clear();
+    CustomZoneNames.keys.clear();
+}
+
+int FindCustomZoneName(const std::string& name, int key) {
+    for (size_t i = 0; i < CustomZoneNames.names.size(); ++i)
+        if (CustomZoneNames.names[i] == name) return CustomZoneNames.keys[i] == key ? 0 : 1;
+    return -1;
+}
+
+bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, int magnitude, int propertyId) {
+    if (magnitude < 1 || propertyId < 1) return false;
+    std::string value;
+    // An empty text counts as none: it would leave the component unnamed.
+    if (!Nvx_SetDataString(propertyId + magnitude - 1, value, 0, 0, -1, zone.objectIndex, 0, 0, 0, 0) || value.empty())
+        return false;
+    switch (FindCustomZoneName(value, key)) {
+        case -1:
+            CustomZoneNames.names.push_back(value);
+            CustomZoneNames.keys.push_back(key);
+            name = value;
+            return true;
+        case 0:
+            name = value;
+            return true;
+        default:
+            return false;
+    }
+}

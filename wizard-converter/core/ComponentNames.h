@@ -1,0 +1,65 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Names of the components the converter writes: at most 32 characters, with
+// the affixes a shell or HVAC component asks for and the project-wide ones.
+
+// The prefix and suffix one shell or HVAC record asks for; its owner assigns
+// them.
+class CNamePrefixSuffix {
+public:
+    // This record's prefix and suffix, then the project-wide ones, each only
+    // where its flag is nonzero.
+    void ApplyToName(std::string& name, int usePrefix, int useSuffix) const;
+
+    std::string m_strPrefix;
+    std::string m_strSuffix;
+};
+
+// Project-wide affixes, set by the conversion entry at the start of each
+// conversion.
+extern std::string ProjectNamePrefix;
+extern std::string ProjectNameSuffix;
+
+// Adds one affix in place, cut so that the name keeps at most 32 characters;
+// a name of 32 or more gets nothing.
+void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isPrefix);
+// With a record: its prefix and suffix and both project-wide affixes, whatever
+// the flags. Without: the project-wide prefix and suffix as the flags say.
+void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* affixes, int usePrefix,
+                                    int useSuffix);
+// The characters suffixes will add: the project-wide suffix and the record's.
+int GetNameSuffixLength(const CNamePrefixSuffix* affixes);
+
+// What a space or zone name reads of its zone record.
+struct ZoneNameRecord {
+    int objectIndex = -1;  // the object its custom names are read under
+    double angle = 0.0;    // radians
+};
+
+// Builds a space or zone name and its tag (the name piece without its closing
+// parenthesis, which surface names continue): " (floor.number" with
+// plainNumbering, " (floor.<orientation>number" for a perimeter zone (facing
+// the record's angle less 180 degrees and orientationOffset), else
+// " (floor.Cnumber". The affixes go on; with customName 1 a custom name the
+// user gave this space or zone ("Spc", "Zn", "Plnm", "Pl Zn"; zoneGroup
+// negative below grade) replaces the whole name.
+void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
+                  const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
+                  float orientationOffset, int customName, int zoneGroup);
+
+// The custom names handed out in this conversion, each with the key of the
+// space or zone that got it.
+struct CustomZoneNameRegistry {
+    std::vector<std::string> names;
+    std::vector<int> keys;
+};
+extern CustomZoneNameRegistry CustomZoneNames;
+
+void ResetCustomZoneNames();
+// -1: not handed out; 0: handed out to key; 1: handed out to another key.
+int FindCustomZoneName(const std::string& name, int key);
+// Element magnitude - 1 of the custom-name property for the record's object:
+// true when it was read and no other key holds it yet; name is then that.
+bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, int magnitude, int propertyId);

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/StringUtil.h"
+#include "platform/testing/TestSupport.h"
+#include "wizard-converter/core/VexlWriter.h"
+
+namespace {
+
+using testing_support::Messages;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+const std::string kGolden = TEST_SOURCE_DIR "/writer/";
+const std::string kIndent(23, ' ');
+
+// Writes through the writer core into a real file and answers its bytes.
+class Writer : public ::testing::Test {
+protected:
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+        std::string path = dir / "out.inp";
+        {
+            CVexlOutputFile file(1, messages);
+            EXPECT_TRUE(file.Open(path, 3));
+            body(file);
+            file.Close();
+        }
+        return ReadFile(path);
+    }
+
+    TempDir dir;
+    std::string messages;
+};
+
+TEST_F(Writer, CommandsBannersAndKeywordColumns) {
+    std::string bytes = Write([](CVexlOutputFile& f) {
+        WriteComponentBanner(f, "SPACE", "ShellWiz", "Tower A");
+        std::string ignored;
+        WriteComponentHeader(f, "SPACE", "Core Spc (G.C1)", 1, ignored);
+        WriteNumericKeyword(f, "AREA", 1250.5f, nullptr);
+        WriteNumericKeyword(f, "SIXTEEN-CHARS-KW", 3.0f, nullptr);
+        WriteNumericKeyword(f, "SEVENTEEN-CHARS-K", 0.25f, nullptr);
+        WriteSymbolKeyword(f, "SHAPE", "POLYGON", nullptr);
+        WriteStringKeyword(f, "POLYGON", "Floor Polygon", 2, nullptr);
+        // Ends in column 76, and one that would end in 79 starts a new line.
+        WriteStringKeyword(f, "NOTE", std::string(50, 'N').c_str(), 2, nullptr);
+        WriteStringKeyword(f, "NOTE", std::string(55, 'L').c_str(), 2, nullptr);
+        WriteStringKeyword(f, "DAY-SCHEDULE", "Occ Day", 1, nullptr);
+        WriteCommandTerminator(f);
+    });
+    EXPECT_EQ(bytes, ReadFile(kGolden + "commands.vexl"));
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(Writer, ListsWrapMarkDefaultsAndRound) {
+    std::string bytes = Write([](CVexlOutputFile& f) {
+        std::vector<float> same(24, 0.5f);
+        WriteNumericListKeyword(f, "VALUES", same.data(), 24, 1, -1, kNoListDefault, nullptr);
+        const float withDefault[] = {-999.0f, 1.0f, -999.0f, 2.5f};
+        WriteNumericListKeyword(f, "VALUES", withDefault, 4, 0, -1, -999.0f, nullptr);
+        const float noDefault[] = {-999999.0f, 1.0f, -999999.0f};
+        WriteNumericListKeyword(f, "VALUES", noDefault, 3, 0, -1, kNoListDefault, nullptr);
+        const float fractions[] = {0.456f, -0.456f, -0.004f, -0.006f};
+        WriteNumericListKeyword(f, "FRACTIONS", fractions, 4, 0, 2, kNoListDefault, nullptr);
+        // 3e7 x 100 is past the range of a 32-bit int.
+        const float big[] = {3.0e7f};
+        WriteNumericListKeyword(f, "BIG", big, 1, 0, 2, kNoListDefault, nullptr);
+        WriteNumericListKeyword(f, "VALUES", same.data(), 0, 1, -1, kNoListDefault, nullptr);
+        const int numbers[] = {1, -2, 30};
+        WriteIntListKeyword(f, "NUMBERS", numbers, 3, nullptr);
+        const char* days[] = {"Wkdy", "Wkdy", "Wkdy", "Wkdy", "Wkdy", "Sat", "Sat", "Sat", "Hol", "Wkdy"};
+        WriteStringListKeyword(f, "DAY-SCHEDULES", days, 10, 2, nullptr);
+        WriteCStringListKeyword(f, "SCHEDULES", {"Occ", "Occ", "Lts"}, 3, 0, nullptr, "Occ");
+        WriteCStringListKeyword(f, "NAMES", {std::string(30, 'A'), std::string(30, 'B'), std::string(30, 'C')}, 3, 1,
+                                nullptr, nullptr);
+        WriteSymbolListKeyword(f, "SYMBOLS", {"A", "B", "C"}, 2, nullptr);
+    });
+    EXPECT_EQ(bytes, ReadFile(kGolden + "lists.vexl"));
+}
+
+TEST_F(Writer, ParametersSplitAtSixtyFourCharacters) {
+    std::string bytes = Write([](CVexlOutputFile& f) {
+        WriteStringParameter(f, "SCHED-NAME", std::string(53, 'v').c_str());
+        WriteStringParameter(f, "SCHED-NAME", std::string(54, 'w').c_str());
+        WriteStringParameter(f, "", "value");
+        WriteStringParameter(f, "EMPTY", "");
+        WriteStringParameter(f, nullptr, nullptr);
+        WriteNumericParameter(f, "AREA-FACTOR", 1.5f);
+        WriteNumericParameter(f, "", 2.0f);
+    });
+    EXPECT_EQ(bytes, ReadFile(kGolden + "parameters.vexl"));
+}
+
+TEST_F(Writer, RepeatModesOfStringLists) {
+    struct Case {
+        int mode;
+        std::vector<std::string> values;
+        const char* defaultText;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, {"A", "A", "B", "A"}, nullptr, "( \"A\", &D, \"B\", \"A\" )"},
+        {2, {"A", "B", "A", "B"}, nullptr, "( \"A\", \"B\", &D, \"B\" )"},
+        {0, {"A", "A"}, nullptr, "( \"A\", \"A\" )"},
+        {1, {"a", "A"}, nullptr, "( \"a\", \"A\" )"},
+        {2, {"D", "A", "A"}, "D", "( &D, \"A\", \"A\" )"},
+        {1, {"A", "A", "D"}, "D", "( \"A\", &D, &D )"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = Write([&](CVexlOutputFile& f) {
+            WriteCStringListKeyword(f, "K", c.values, static_cast<int>(c.values.size()), c.mode, nullptr,
+                                    c.defaultText);
+        });
+        EXPECT_EQ(bytes, "   K                = " + c.expected + "\r\n") << "mode " << c.mode;
+    }
+}
+
+TEST_F(Writer, ExcludedKeywordsWriteNothing) {
+    const ExcludedKeywords list = {"VALUES", "AREA"};
+    const ExcludedKeywords empty;
+    struct Case {
+        const ExcludedKeywords* list;
+        const char* keyword;
+        bool excluded;
+    };
+    const Case cases[] = {
+        {&list, "VALUES", true},   {&list, "VALUES[2]", true}, {&list, "[VALUES]", false},
+        {&list, "values", false},  {&list, "VALUE", false},    {&empty, "VALUES", false},
+        {nullptr, "VALUES", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsKeywordExcluded(c.list, c.keyword), c.excluded) << c.keyword;
+
+    const float values[] = {1.0f};
+    const int ints[] = {1};
+    const char* texts[] = {"x"};
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        EXPECT_NE(WriteNumericKeyword(f, "AREA", 1.0f, &list), 0);
+        EXPECT_NE(WriteNumericListKeyword(f, "VALUES[3]", values, 1, 0, -1, kNoListDefault, &list), 0);
+        EXPECT_NE(WriteIntListKeyword(f, "VALUES", ints, 1, &list), 0);
+        EXPECT_NE(WriteStringListKeyword(f, "VALUES", texts, 1, 0, &list), 0);
+        EXPECT_NE(WriteCStringListKeyword(f, "VALUES", {"x"}, 1, 0, &list, nullptr), 0);
+        EXPECT_NE(WriteSymbolListKeyword(f, "VALUES", {"x"}, 1, &list), 0);
+        EXPECT_NE(WriteStringKeyword(f, "AREA", "x", 2, &list), 0);
+        EXPECT_NE(WriteSymbolKeyword(f, "AREA", "x", &list), 0);
+        EXPECT_EQ(WriteSymbolKeyword(f, "SHAPE", "BOX", &list), 0);
+    });
+    EXPECT_EQ(bytes, "   SHAPE            = BOX\r\n");
+}
+
+// Database texts with control characters and values the input language
+// cannot hold: the command stays one command, the file holds no "nan".
+TEST_F(Writer, ControlCharactersAndNonFiniteValuesAreReported) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteComponentHeader(f, "SPACE", "Lobby\nRUN-PERIOD", f.m_nAppendMessages, f.m_strMessageText);
+        WriteStringKeyword(f, "NOTE", "Tab\there", 2, nullptr);
+        WriteNumericKeyword(f, "VOLUME", nan, nullptr);
+        const float list[] = {1.0f, inf};
+        WriteNumericListKeyword(f, "VALUES", list, 2, 1, -1, kNoListDefault, nullptr);
+        WriteNumericKeyword(f, "AREA", 12.0f, nullptr);
+        WriteNumericParameter(f, "FACTOR", nan);
+        WriteCommandTerminator(f);
+    });
+    EXPECT_EQ(bytes, ReadFile(kGolden + "mended.vexl"));
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent +
+                            "Warning:  Simvra SPACE component name 'Lobby RUN-PERIOD' holds a control character, "
+                            "written as a blank.\r\n" +
+                            kIndent + "Warning:  Value of keyword NOTE holds a control character, written as a blank.\r\n" +
+                            kIndent + "ERROR:  Invalid numeric value for keyword VOLUME.\r\n" + kIndent +
+                            "ERROR:  Invalid numeric value for keyword VALUES.\r\n" + kIndent +
+                            "ERROR:  Invalid numeric value for keyword FACTOR.");
+    EXPECT_FALSE(bytes.find("nan") != std::string::npos || bytes.find("inf") != std::string::npos);
+}
+
+TEST_F(Writer, LongComponentNameIsReportedAndWritten) {
+    std::string name33(33, 'x');
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteComponentHeader(f, "SPACE", std::string(32, 'y').c_str(), 1, messages);
+        WriteComponentHeader(f, "SPACE", name33.c_str(), 1, messages);
+        WriteComponentHeader(f, "RUN-PERIOD-PD", nullptr, 1, messages);
+    });
+    EXPECT_EQ(bytes, "\"" + std::string(32, 'y') + "\" = SPACE\r\n\"" + name33 + "\" = SPACE\r\nRUN-PERIOD-PD\r\n");
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent +
+                            "ERROR:  Simvra SPACE component name '" + name33 +
+                            "' exceeds the maximum of 32 characters.");
+}
+
+TEST(ConversionMessages, AppendIndentsEveryLine) {
+    std::string text;
+    ReportConversionMessage(1, text, "ERROR:  first");
+    ReportConversionMessage(1, text, "Warning:  two\nlines");
+    EXPECT_EQ(text, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent + "ERROR:  first\r\n" + kIndent +
+                        "Warning:  two\r\n" + kIndent + "lines");
+}
+
+TEST(ConversionMessages, AppendZeroShowsABoxAndKeepsTheText) {
+    Messages().Clear();
+    std::string text = "earlier";
+    ReportConversionMessage(0, text, "ERROR:  shown");
+    EXPECT_EQ(text, "earlier");
+    auto shown = Messages().Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "ERROR:  shown");
+    EXPECT_EQ(shown[0].type & MB_TYPEMASK, MB_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers go into the file as "%g" writes them, whatever their size.
+TEST_F(Writer, NumbersAreWrittenAsPrintfG) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 1e-5f, 1.5e-5f, 123456.0f, 1234567.0f, 999999.5f,
+                                 3.0e38f, -2.5e-38f, 1e-45f, 0.0001f, 100000.0f, 65536.25f};
+    for (int i = 1; i < 2000; ++i) values.push_back(static_cast<float>(i) * 0.37f - 300.0f);
+    for (float value : values) {
+        std::string bytes = Write([&](CVexlOutputFile& f) { WriteNumericKeyword(f, "K", value, nullptr); });
+        EXPECT_EQ(bytes, "   K                = " + plat::Format("%g", static_cast<double>(value)) + "\r\n");
+    }
+}
+
+}  // namespace
