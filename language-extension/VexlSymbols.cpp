@@ -4,14 +4,10 @@
 
 #include "platform/Archive.h"
 
-namespace {
-
-std::uint16_t Word(std::int64_t v) {
+std::uint16_t ArchiveWord(std::int64_t v) {
     if (v < 0 || v > 0xFFFF) throw new CArchiveException(CArchiveException::genericException);
     return static_cast<std::uint16_t>(v);
 }
-
-}  // namespace
 
 CVexlSymbol::CVexlSymbol() : m_nValue(0) {}
 
@@ -21,7 +17,7 @@ CVexlSymbol::~CVexlSymbol() = default;
 
 void CVexlSymbol::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        const std::uint16_t value = Word(m_nValue);
+        const std::uint16_t value = ArchiveWord(m_nValue);
         ar << m_strText << value;
     } else {
         std::uint16_t value = 0;
@@ -66,7 +62,7 @@ void CVexlSymTypeArray::DeleteContents() {
 
 void CVexlSymTypeArray::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        const std::uint16_t count = Word(GetSize()), type = Word(m_nSymbolType);
+        const std::uint16_t count = ArchiveWord(GetSize()), type = ArchiveWord(m_nSymbolType);
         ar << count << type;
         for (CVexlSymbol* s : m_symbols) s->Serialize(ar);
     } else {
@@ -77,46 +73,4 @@ void CVexlSymTypeArray::Serialize(CArchive& ar) {
         m_symbols.reserve(count);
         for (int i = 0; i < count; ++i) AddSymbol(nullptr, 0)->Serialize(ar);
     }
-}
-
-CVexlSymArray::CVexlSymArray() = default;
-
-CVexlSymArray::~CVexlSymArray() { DeleteContents(); }
-
-void CVexlSymArray::SerializeTable(CArchive& ar, int /*kind*/) {
-    SymbolCacheHeader& h = m_header;
-    if (ar.IsStoring()) {
-        ar << h.textFile << h.textTime << h.textSize << h.keyFile << h.keyTime << h.keySize;
-        ar << Word(GetSize());
-        for (CVexlSymTypeArray* a : m_arrays) a->Serialize(ar);
-    } else {
-        DeleteContents();
-        ar >> h.textFile >> h.textTime >> h.textSize >> h.keyFile >> h.keyTime >> h.keySize;
-        std::uint16_t count = 0;
-        ar >> count;
-        for (int i = 0; i < count; ++i) {
-            m_arrays.push_back(new CVexlSymTypeArray);
-            m_arrays.back()->Serialize(ar);
-        }
-    }
-}
-
-CVexlSymTypeArray* CVexlSymArray::Find(int symbolType) const {
-    for (CVexlSymTypeArray* a : m_arrays)
-        if (a->m_nSymbolType == symbolType) return a;
-    return nullptr;
-}
-
-CVexlSymTypeArray& CVexlSymArray::ForType(int symbolType) {
-    if (CVexlSymTypeArray* a = Find(symbolType)) return *a;
-    m_arrays.push_back(new CVexlSymTypeArray);
-    m_arrays.back()->m_nSymbolType = symbolType;
-    return *m_arrays.back();
-}
-
-int CVexlSymArray::GetSize() const { return static_cast<int>(m_arrays.size()); }
-
-void CVexlSymArray::DeleteContents() {
-    for (CVexlSymTypeArray* a : m_arrays) delete a;
-    m_arrays.clear();
 }

@@ -7,6 +7,10 @@
 
 class CArchive;
 
+// A count or value stored as a 16-bit word; throws CArchiveException* outside
+// 0..65,535 (it would not come back).
+std::uint16_t ArchiveWord(std::int64_t v);
+
 // Symbols of the input language and of the engine's hourly result series:
 // named integer codes grouped by symbol type. Exported: hosts and the wizard
 // converter build and read them.

@@ -30,8 +30,8 @@ NVX_NORVIK_MEMBER const NvbPropertyType* Nvx_GetPropertyTypeFromDBID(long id, in
 // Each answers nonzero when the object holds a value for the id and stores it
 // in the output; 0 leaves the output as the caller preset it. Integer and
 // float reads convert between the two numeric kinds; a text read answers a
-// text, or a number as its "%g" text (a code read both ways); an object read
-// answers only a reference.
+// text, the name a code carries, or else a number as its "%g" text (codes are
+// read both ways); an object read answers only a reference.
 // (id, out, 0, -1 or 0, object index, 0, 0)
 NVX_NORVIK_MEMBER int Nvx_SetDataInteger(long id, long& value, long defaultValue, int mode, int objectIndex, int, int);
 // mode 1 asks for unit conversion; the stand-in keeps one unit system.
@@ -78,8 +78,8 @@ NVX_NORVIK_MEMBER int Nvx_GetChildObjectIndex(long parentComponentId, long child
 
 // --- Writes ---
 // (id, 3, text, 0, object index, 7, 0, 1, 0): stores the text with the given
-// status (7: user entered); readable afterwards. Data kind 3 (text) is the
-// only one taken; 0 for others or an id not held.
+// status (7: user entered); readable afterwards. Data kind 3 (text) on a text
+// property is the only write taken; 0 for others or an id not held.
 NVX_NORVIK_MEMBER int Nvx_SetBDData(long id, int dataKind, const char* text, int, int objectIndex, int status, int, int,
                                     int);
 // (id, out error, object index, 0): forgets the object's value, so that the

@@ -8,6 +8,7 @@
 //     BldgAzimuth = 0.0 !                    (seconds since 1970), or
 //     GroundZnGrp[0] = @ZnGrpWiz:"Core"      a reference; ! marks status 7
 //     ZoneIsPerim[0] = 1 1 1 1 0           elements from 0 on
+//     ElecRate = 3:"Harbour GS-1"          a code with its name (read both ways)
 //     MARK CalcArea 1 0                    what Nvx_GetBDData answers (b c)
 //     ZONING RECT 100 50 15                footprint width, depth, perimeter depth
 //     POLYGON 0 1  0 0 100 0 85 15 15 15   column, perimeter flag, x y corners
@@ -47,6 +48,8 @@ struct Token {
     enum Kind { Word, Text, Ref } kind = Word;
     std::string text;
     std::string refComponent;  // Ref: @Component:"name"
+    bool hasName = false;      // Word: a number written 3:"name"
+    std::string name;
 };
 
 struct FixtureError {
@@ -75,11 +78,11 @@ std::vector<Token> Tokenize(const std::string& line) {
         } else if (c == ';') {
             break;
         } else if (c == '"') {
-            Token t{Token::Text, {}, {}};
+            Token t{Token::Text, {}, {}, false, {}};
             readText(t.text);
             out.push_back(t);
         } else if (c == '@') {
-            Token t{Token::Ref, {}, {}};
+            Token t{Token::Ref, {}, {}, false, {}};
             ++i;
             while (i < line.size() && line[i] != ':' && line[i] != ' ') t.refComponent += line[i++];
             if (i + 1 >= line.size() || line[i] != ':' || line[i + 1] != '"')
@@ -88,13 +91,19 @@ std::vector<Token> Tokenize(const std::string& line) {
             readText(t.text);
             out.push_back(t);
         } else if (c == '=' || c == '!') {
-            out.push_back({Token::Word, std::string(1, c), {}});
+            out.push_back({Token::Word, std::string(1, c), {}, false, {}});
             ++i;
         } else {
-            Token t{Token::Word, {}, {}};
+            Token t{Token::Word, {}, {}, false, {}};
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '=' &&
                    line[i] != '!' && line[i] != ';' && line[i] != '"')
                 t.text += line[i++];
+            // 3:"name": a number with its text.
+            if (t.text.size() > 1 && t.text.back() == ':' && i < line.size() && line[i] == '"') {
+                t.text.pop_back();
+                t.hasName = true;
+                readText(t.name);
+            }
             out.push_back(t);
         }
     }
@@ -425,11 +434,15 @@ private:
                 if (tok.kind != Token::Word || !(ParseLong(tok.text, v.integer) || ParseDate(tok.text, v.integer)))
                     throw WrongType(type, "a whole number or a date", tok);
                 v.real = static_cast<double>(v.integer);
+                v.text = tok.name;
+                v.named = tok.hasName;
                 break;
             }
             default:
                 if (tok.kind != Token::Word || !ParseDouble(tok.text, v.real)) throw WrongType(type, "a number", tok);
                 v.integer = static_cast<long>(v.real);
+                v.text = tok.name;
+                v.named = tok.hasName;
                 break;
             }
             if (type->m_iType != kNvbObject) m_Store->Set(elementId, f.index, std::move(v));

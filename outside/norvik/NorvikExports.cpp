@@ -168,7 +168,7 @@ int Nvx_SetDataString(long id, std::string& value, int flag, int a3, int mode, i
         MarkOutputs(Call::SetDataString, 2u);
         const Value* v = Read(id, objectIndex);
         if (!v || v->kind == kNvbObject) return 0;
-        if (v->kind == kNvbText) {
+        if (v->kind == kNvbText || v->named) {
             value = v->text;
         } else {
             char text[32];

@@ -16,7 +16,8 @@ struct Value {
     int kind = 0;  // NvbDataKind
     long integer = 0;
     double real = 0.0;
-    std::string text;
+    std::string text;    // a text, or the name a number carries
+    bool named = false;  // a number carrying a name
     NvbObject* object = nullptr;
     int status = 1;  // 7: entered by the user
     long markB = 0;  // what Nvx_GetBDData answers beside the status

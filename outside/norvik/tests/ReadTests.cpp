@@ -34,7 +34,11 @@ TEST_F(NorvikReads, EveryValueKindReadsBackWithItsStatus) {
     EXPECT_EQ(7, Nvx_GetBDDataStatus(Id("MainWiz", "AnalysisYear"), -1, 0, 0));
     EXPECT_NE(7, Nvx_GetBDDataStatus(Id("MainWiz", "HolidayChecked") + 2, -1, 0, 0));
     EXPECT_EQ(0, Nvx_GetBDDataStatus(Id("MainWiz", "HolidayChecked"), -1, 0, 0));
-    // A number read as a text answers its text.
+    // A code with its name reads both ways; a plain number as a text answers its text.
+    EXPECT_EQ(1, Nvx_SetDataInteger(Id("ShadeWiz", "Vexl_TransSched"), i, 0, -1, -1, 0, 0));
+    EXPECT_EQ(4, i);
+    EXPECT_EQ(1, Nvx_SetDataString(Id("ShadeWiz", "Vexl_TransSched"), s, 1, 0, -1, -1, 0, 0, 0, 0));
+    EXPECT_EQ("Canopy Sched", s);
     EXPECT_EQ(1, Nvx_SetDataString(Id("ShellWiz", "BldgAzimuth"), s, 1, 0, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ("15.5", s);
     // A reference carries its component.
@@ -133,8 +137,10 @@ TEST_F(NorvikReads, AWriteBackIsReadAgainWithStatusSevenAndADefaultForgetsIt) {
     EXPECT_STREQ("HVACWiz VexlDHWPumpSchName[1] 0 7 \"Res Pump Sched\"\n"
                  "DEFAULT HVACWiz VexlDHWPumpSchName[1] 0\n",
                  NorvikStandIn_WriteBacks());
-    // Only texts are written; a number property or a missing object is refused.
+    // Only texts are written: a number or a reference property, or a missing
+    // object, is refused.
     EXPECT_EQ(0, Nvx_SetBDData(Id("ShellWiz", "FlrToFlr"), 3, "12", 0, -1, 7, 0, 1, 0));
+    EXPECT_EQ(0, Nvx_SetBDData(Id("ShellWiz", "GroundZnGrp"), 3, "Core Group", 0, -1, 7, 0, 1, 0));
     EXPECT_EQ(0, Nvx_SetBDData(id, 3, "x", 0, 4, 7, 0, 1, 0));
 }
 

@@ -158,6 +158,8 @@ TEST_F(Writer, ControlCharactersAndNonFiniteValuesAreReported) {
     std::string bytes = Write([&](CVexlOutputFile& f) {
         WriteComponentHeader(f, "SPACE", "Lobby\nRUN-PERIOD", f.m_nAppendMessages, f.m_strMessageText);
         WriteStringKeyword(f, "NOTE", "Tab\there", 2, nullptr);
+        WriteCStringListKeyword(f, "NAMES", {"Hall\r\n", "Core"}, 2, 0, nullptr, nullptr);
+        WriteSymbolListKeyword(f, "METERS", {"EM1", "EM\x7f"}, 2, nullptr);
         WriteNumericKeyword(f, "VOLUME", nan, nullptr);
         const float list[] = {1.0f, inf};
         WriteNumericListKeyword(f, "VALUES", list, 2, 1, -1, kNoListDefault, nullptr);
@@ -170,6 +172,8 @@ TEST_F(Writer, ControlCharactersAndNonFiniteValuesAreReported) {
                             "Warning:  Simvra SPACE component name 'Lobby RUN-PERIOD' holds a control character, "
                             "written as a blank.\r\n" +
                             kIndent + "Warning:  Value of keyword NOTE holds a control character, written as a blank.\r\n" +
+                            kIndent + "Warning:  Value of keyword NAMES holds a control character, written as a blank.\r\n" +
+                            kIndent + "Warning:  Value of keyword METERS holds a control character, written as a blank.\r\n" +
                             kIndent + "ERROR:  Invalid numeric value for keyword VOLUME.\r\n" + kIndent +
                             "ERROR:  Invalid numeric value for keyword VALUES.\r\n" + kIndent +
                             "ERROR:  Invalid numeric value for keyword FACTOR.");
