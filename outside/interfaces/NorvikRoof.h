@@ -1,5 +1,5 @@
 #pragma once
-#include "outside/interfaces/NvbObject.h"
+#include "outside/interfaces/CObject.h"
 
 #include <stdexcept>
 #include <string>

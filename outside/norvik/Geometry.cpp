@@ -66,10 +66,22 @@ double Direction(const CNvbZonePolygon& poly) {
 
 }  // namespace
 
-bool BuildSpaces(const Store& store, int shellIndex, CNvbZonePolygonList& spaces) {
-    auto it = store.shells.find(shellIndex);
-    if (it == store.shells.end()) return false;
-    const ShellGeometry& g = it->second;
+bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZonePolygonList& spaces) {
+    ShellGeometry g;
+    if (auto it = store.shells.find(shellIndex);
+        it != store.shells.end() && (it->second.rect || !it->second.polygons.empty())) {
+        g = it->second;
+    } else {
+        const Value* w = store.Find(ids.width, shellIndex);
+        const Value* d = store.Find(ids.depth, shellIndex);
+        const Value* p = store.Find(ids.perimDepth, shellIndex);
+        if (!w || !d || w->kind == kNvbText || d->kind == kNvbText || w->real <= 0 || d->real <= 0) return false;
+        g.rect = true;
+        g.width = w->real;
+        g.depth = d->real;
+        g.perimDepth = p && p->kind != kNvbText && 2 * p->real < std::min(g.width, g.depth) ? std::max(0.0, p->real)
+                                                                                            : 0.0;
+    }
     const std::vector<SpaceSpec> specs = g.rect ? RectSpaces(g) : g.polygons;
     if (specs.empty()) return false;
     const double flrToFlr = ShellValue(store, shellIndex, "FlrToFlr", 10.0);

@@ -67,9 +67,17 @@ TEST_F(NorvikGeometry, PolygonLinesZoneAsGivenAndAShellWithoutGeometryFails) {
     EXPECT_EQ(2, spaces[1]->m_Segments[1].m_iNeighbour);
     EXPECT_EQ(1, spaces[2]->m_Segments[3].m_iNeighbour);
 
-    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n", "bare.nvk"));
+    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n"
+                                        "OBJECT ShellWiz \"Sized\"\n  X = 60\n  Y = 40\n  PerimDepth = 10\n",
+                                        "bare.nvk"));
     CNvbZonePolygonList none;
     EXPECT_EQ(0, Zone(none));
+    // Without zoning lines the shell's own width, depth and perimeter depth zone it.
+    ASSERT_EQ(1, Nvx_SetActiveObjectIndex(shell, 1, 0, 0));
+    CNvbZonePolygonList sized;
+    ASSERT_EQ(1, Zone(sized));
+    ASSERT_EQ(6u, sized.size());
+    EXPECT_DOUBLE_EQ(40.0 * 20.0, sized[5]->m_dArea);
     CNvbShiftedPolygonList shifted;
     EXPECT_EQ(0, Nvx_ShiftSpacePolygons(spaces, shifted));
     EXPECT_TRUE(shifted.empty());
