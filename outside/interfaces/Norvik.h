@@ -100,12 +100,13 @@ NVX_NORVIK_MEMBER int Nvx_PerformZoning(CNvbZonePolygonList& spaces, long idX, l
 NVX_NORVIK_MEMBER int Nvx_ShiftSpacePolygons(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shifted);
 // The active shell's skylight mode: 0 or 2 standard, 1 on roof surfaces, 3 custom.
 NVX_NORVIK_MEMBER int Nvx_GetCustomSkyltFlags();
-// Fills the placement record of the active shell's skylights. Nonzero on
-// success; a failure appends to messages when appendMessages is nonzero.
+// Fills the placement record of the active shell's skylights (sizes and
+// origins per space). Nonzero on success; the caller reports a failure.
 NVX_NORVIK_MEMBER int Nvx_PositionSkylights(CNvbSkylightGeometry& geometry, CNvbSkylightPlacement& skylights,
                                             long idSkyltZones, long idSkyltCoverage, long idDimensions, int,
                                             long idDebugSkyPosToLog, long idSkyltOption, int appendMessages,
                                             std::string& messages);
+// The same with a size and origin per skylight.
 NVX_NORVIK_MEMBER int Nvx_PositionCustomSkylights(CNvbSkylightPlacement& skylights);
 // Nonzero when the active shell's roof is pitched.
 NVX_NORVIK_MEMBER int Nvx_GetPitchedRoof();

@@ -27,7 +27,13 @@ void ShiftSpaces(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shif
 bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* shifted, bool perSkylight,
                     CNvbSkylightPlacement& placement);
 
-// A gable roof over the RoofZone's rectangle: two roof surfaces and two gables.
+// A gable roof over the RoofZone's rectangle: its south slope, east gable,
+// north slope and west gable.
 void BuildRoof(const RoofSpec& roof, CRoofZone& zone);
+
+// A space's share of a gable roof: the parts of the slopes above it and the
+// gables over its walls at the roof's ends (its roof surfaces), its ceiling
+// at the eaves, the roof's pitch in degrees.
+void AddRoofSurfaces(const RoofSpec& roof, CNvbZonePolygon& space);
 
 }  // namespace norvik
