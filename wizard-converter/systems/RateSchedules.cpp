@@ -140,15 +140,17 @@ RateSecondSeason ReadRateSecondSeason(const RateSeasonProperties& properties, bo
     RateSecondSeason season;
     int have = 0;
     if (!ReadWizardInt(properties.haveSecSeason, have) || have <= 0) return season;
-    int start = 0, end = 0;
-    ReadWizardInt(properties.startMoDa, start);
-    ReadWizardInt(properties.endMoDa, end);
+    ReadWizardInt(properties.startMoDa, season.start);
+    ReadWizardInt(properties.endMoDa, season.end);
     // Only real days: a day 99 or 29 February would be written as such and
     // give month shares above 1.
-    if (!IsCalendarMonthDay(start) || !IsCalendarMonthDay(end)) return season;
-    season.b = start;
+    if (!IsCalendarMonthDay(season.start) || !IsCalendarMonthDay(season.end)) {
+        season.datesRejected = 1;
+        return season;
+    }
+    season.b = season.start;
     DayBeforeMoDa(season.b);
-    season.c = end;
+    season.c = season.end;
     if (season.b != season.c) {
         season.hasSecondSeason = 1;
         for (int m = 1; m <= 12; ++m) season.monthFractions[m - 1] = SeasonFractionOfMonth(m, season.b, season.c);

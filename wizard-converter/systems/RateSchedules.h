@@ -33,6 +33,11 @@ struct RateSecondSeason {
     int c = 0;
     // The share of each month's days in the first season.
     float monthFractions[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // A second season was asked for with a start or end that is no day of
+    // the year; the dates as read.
+    int datesRejected = 0;
+    int start = 0;
+    int end = 0;
 };
 
 // The database ids of a rate component's three season properties.

@@ -164,6 +164,7 @@ void WriteTimeOfUseCharges(RateRecordWriter& rate, std::string& scheduleName, in
         if (!ReadWizardFloat(demandId + p - 1, demand) || !ReadWizardFloat(energyId + p - 1, energy)) continue;
         std::string shortName;
         if (!ReadWizardString(shortNameId + p - 1, shortName) || shortName.empty()) continue;
+        if (demand <= 0 && energy <= 0) continue;
         if (BreaksQuotedName(shortName)) {
             rate.Report(
                 plat::Format("Error:  The short name of time-of-use period %d of season %d of custom electric "
@@ -172,7 +173,6 @@ void WriteTimeOfUseCharges(RateRecordWriter& rate, std::string& scheduleName, in
                              p, season, rate.m_rateName.c_str()));
             continue;
         }
-        if (demand <= 0 && energy <= 0) continue;
         const float flag = static_cast<float>(season) + static_cast<float>(p) / 10.0f;
         rate.UniformCharge(rate.m_stem + "TOU " + shortName, scheduleName, flag, demand, energy);
     }
@@ -214,6 +214,11 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
                           electric ? plat::Format("Cust %d Elec ", number) : std::string("Custom Gas "));
 
     const RateSecondSeason season = ReadRateSecondSeason(props.season, true);
+    if (season.datesRejected)
+        rate.Report(
+            plat::Format("Warning:  The second season of custom %s utility rate '%s' (%d to %d) does not start "
+                         "and end\non days of the year; the rate is written with one season.",
+                         electric ? "electric" : "fuel", rateName.c_str(), season.start, season.end));
     const bool second = season.hasSecondSeason != 0;
     const bool wholeYear = season.wholeYear != 0;
 
@@ -271,12 +276,13 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
     WriteSymbolKeyword(file, "TYPE", electric ? (engineVersion == 1 ? "ELECTRIC" : "ELECTRICITY") : "NATURAL-GAS",
                        nullptr);
 
-    if (electric) {
+    // The older dialect has no meters per rate.
+    if (electric && engineVersion != 1) {
         const std::vector<std::string> meters = ReadElecMeterNames(rate);
         const int count = static_cast<int>(meters.size());
-        if (engineVersion != 1 && count >= 1 && count <= kMaxElecMeters)
+        if (count >= 1 && count <= kMaxElecMeters)
             WriteCStringListKeyword(file, "ELEC-METERS", meters, count, 0, nullptr, nullptr);
-        else if (engineVersion != 1 && count > kMaxElecMeters)
+        else if (count > kMaxElecMeters)
             rate.Report(
                 plat::Format("Warning:  Custom electric utility rate '%s' names %d electric meters;\n"
                              "ELEC-METERS takes at most %d and is not written.",
