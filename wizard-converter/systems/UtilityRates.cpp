@@ -114,6 +114,7 @@ public:
                              "left out.",
                              name.c_str(), m_rateName.c_str(), run.type));
         }
+        if (known == 0) return;  // a charge without blocks prices nothing
         // The engine takes five runs; blocks after them would go unpriced.
         if (known > kMaxBlockRuns)
             Report(

@@ -181,12 +181,10 @@ TEST_F(UtilityRates, NamesThatWouldBreakTheFileAreLeftOut) {
 TEST_F(UtilityRates, BlocksOfUnknownTypeAreLeftOutAndReported) {
     const std::string bytes = Electric(
         "OBJECT ERateWiz \"Blocks\"\n  Name = \"Odd Blocks\"\n  RateType = 2\n  RateBlockType = 1\n"
-        "  EBlockTypeSeas1 = 7\n  EBlockSizeSeas1[0] = 99999\n  EBlockCostSeas1[0] = 0.1\n");
-    EXPECT_NE(bytes.find(Crlf("\"Cust 1 Elec Energy Blk1\" = BLOCK-CHARGE\n   BLOCKS-ARE       = CUMULATIVE\n"
-                              "   BLOCK-SCH        = \"Cust 1 Elec Season Sched\"\n"
-                              "   SCH-FLAG         = 1\n   ..\n")),
-              std::string::npos)
-        << bytes;
+        "  EBlockTypeSeas1 = 7\n  EBlockSizeSeas1[0] = 99999\n  EBlockCostSeas1[0] = 0.1\n"
+        "  DBlockTypeSeas1 = 4\n  DBlockSizeSeas1[0] = 99999\n  DBlockCostSeas1[0] = 3\n");
+    EXPECT_EQ(bytes.find("Energy Blk1"), std::string::npos) << "a charge of no known block is not written";
+    EXPECT_NE(bytes.find("   BLOCK-CHARGES    = ( \"Cust 1 Elec Demand Blk1\" )\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(messages, Collected({"Warning:  Block charge 'Cust 1 Elec Energy Blk1' of utility rate 'Odd Blocks' "
                                    "holds blocks of type 7, which are left out."}));
 }
