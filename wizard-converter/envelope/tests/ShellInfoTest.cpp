@@ -89,3 +89,34 @@ TEST_F(ShellRecord, FloorQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellRecord, ZoneGroupsWithAHotWaterSystem) {
+    // Ground floor: columns 0 and 1 in zone groups with systems 4 and 7; the
+    // top floor's column 1 in the system-4 group.
+    shell.m_iZonesPerFloor = 2;
+    auto& a = shell.m_ActAreaAssignments;
+    a.AllocateAASpaces(2);
+    a.m_pAASpaces[0].m_iHotWaterSystem = 4;
+    a.m_pAASpaces[1].m_iHotWaterSystem = 7;
+    a.CreateIndexTable(2);
+    a.SetIndex(kFloorGround, 0, 0);
+    a.SetIndex(kFloorGround, 1, 1);
+    a.SetIndex(kFloorTop, 1, 0);
+    struct Case {
+        int system, kind, column, result;
+    };
+    const Case cases[] = {
+        {7, -1, -1, 1}, {7, kFloorGround, 1, 1}, {7, kFloorGround, 0, 0}, {7, kFloorTop, -1, 0},
+        {4, kFloorTop, 1, 1}, {4, kFloorTop, 0, 0}, {4, kFloorMiddle, -1, 0}, {9, -1, -1, 0}, {4, -1, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell.HasZoneGroupWithDHWSystem(c.system, c.kind, c.column), c.result)
+            << c.system << " " << c.kind << " " << c.column;
+    // A record without floors is passed over.
+    shell.m_Floors.m_Floors[0]->m_iNumFloors = 0;
+    EXPECT_EQ(shell.HasZoneGroupWithDHWSystem(7, -1, -1), 0);
+}
+
+}  // namespace
