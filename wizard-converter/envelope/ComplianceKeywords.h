@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class CVexlOutputFile;
+
+// Code-compliance keywords ("C-" names) of glass types and constructions. The
+// message arguments are the callers' usual pair; these writers report nothing.
+
+// Of window type 0..2 (ShellWiz GP_ properties); a type above 2 writes nothing.
+void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType, int appendMessages, std::string& messageText);
+// Of door entry 0..2 (ShellWiz DGP_ properties); an entry above 2 writes nothing.
+void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry, int appendMessages,
+                                      std::string& messageText);
+// Of the shell's standard skylights (ShellWiz SGP_ properties).
+void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+// Of one SkyTypWiz object.
+void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject, int appendMessages,
+                                    std::string& messageText);
+
+// Appends, for construction kind 0..13, each compliance keyword whose value
+// reads and lies above -999 with its value and the tolerance two
+// constructions may differ by, then C-USE-TABLE = 1 when any was found.
+void GetConstructionComplianceKeywords(int constructionKind, std::vector<std::string>& keywords,
+                                       std::vector<float>& values, std::vector<float>& tolerances,
+                                       std::string& messageText, int appendMessages);
