@@ -1,0 +1,92 @@
+#include "wizard-converter/envelope/ReportGlassImport.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/InputTextFile.h"
+#include "platform/Clock.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/GlassTypeWriters.h"
+
+namespace {
+
+constexpr int kFirstReportCode = 99;
+constexpr int kNamesPerShell = 7;
+
+std::string LocationText(int kind, int shellIndex, int glassTypeIndex) {
+    switch (kind) {
+    case kReportGlassWindow: return plat::Format(" (Shell #%d, Window glass type #%d)", shellIndex + 1, glassTypeIndex + 1);
+    case kReportGlassDoor: return plat::Format(" (Shell #%d, Door glass type #%d)", shellIndex + 1, glassTypeIndex + 1);
+    case kReportGlassSkylight: return plat::Format(" (Shell #%d, Skylight glass type)", shellIndex + 1);
+    default: return " (?\?\?)";
+    }
+}
+
+// The report's name comes from the database: it must stay a name inside the
+// report folder.
+bool IsSafeReportName(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    for (const std::string& part : plat::Split(name, '/'))
+        if (part == "..") return false;
+    return true;
+}
+
+// The message of steps that fail; empty on success.
+std::string Import(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex, const char* reportFolder,
+                   const char* projectFolder, CVexlOutputFile& file) {
+    const std::string location = LocationText(kind, shellIndex, glassTypeIndex);
+    if (!reportFolder || std::strlen(reportFolder) < 3) return "Window4/5 Report path unknown";
+    if (!projectFolder || std::strlen(projectFolder) < 3)
+        return "Window4/5 Report parsing error:  project path unknown";
+
+    const auto& ids = WizardDatabaseIDs;
+    int id = kind == kReportGlassWindow ? ids.ShellWiz_GTC_WindowFile
+             : kind == kReportGlassDoor ? ids.ShellWiz_DGTC_WindowFile
+                                        : ids.ShellWiz_GlazingType;
+    id += glassTypeIndex;
+    int code = 0;
+    if (!ReadWizardInt(id, code) || code < kFirstReportCode) return "Window4/5 Report file not specified" + location;
+    std::string reportName;
+    if (!ReadWizardString(id, reportName) || reportName.empty() || !IsSafeReportName(reportName))
+        return "Unable to retrieve Window4/5 Report file name" + location;
+
+    const std::string reportPath = std::string(reportFolder) + reportName + ".txt";
+    if (!FileExists(reportPath))
+        return plat::Format("Window4/5 Report file not found%s:\n   %s", location.c_str(), reportPath.c_str());
+
+    const int base = kind == kReportGlassWindow ? 0 : kind == kReportGlassDoor ? 3 : 6;
+    const int firstNameNumber = base + kNamesPerShell * shellIndex + glassTypeIndex + 1;
+    const char letter = kind == kReportGlassWindow ? 'W' : kind == kReportGlassDoor ? 'D' : 'S';
+    const std::string includeName = plat::Format("%cG-%d-%d_%s.inc", letter, shellIndex + 1, glassTypeIndex + 1,
+                                                 plat::FormatLocalNow("%y%m%d-%H%M%S").c_str());
+    const std::string includePath = std::string(projectFolder) + includeName;
+
+    std::vector<std::string> messages;
+    std::string path = reportPath;
+    if (Fmk_ParseWindowReportFile(nullptr, path, messages, firstNameNumber, 0, glassTypeName, 0,
+                                  includePath.c_str())) {
+        file.Write("##include " + includeName, 2);
+        return {};
+    }
+    if (messages.empty())
+        return plat::Format("Unknown error encountered parsing Window4/5 Report file%s:\n   %s", location.c_str(),
+                            reportPath.c_str());
+    std::string message = plat::Format("%d Error(s) Encountered Parsing Window Report File%s:\n   %s",
+                                       static_cast<int>(messages.size()), location.c_str(), reportPath.c_str());
+    for (const std::string& m : messages) message += "\n      " + m;
+    return message;
+}
+
+}  // namespace
+
+int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
+                          const char* reportFolder, const char* projectFolder, CVexlOutputFile& file,
+                          std::string& messageText, int appendMessages) {
+    std::string message = Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, file);
+    if (message.empty()) return 1;
+    ReportConversionMessage(appendMessages, messageText, message);
+    return 0;
+}
