@@ -1,0 +1,206 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TypedArrays.h"
+#include "outside/interfaces/Norvik.h"
+#include "platform/Export.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/envelope/ShellFloors.h"
+
+// Kept by the shell for the writers that fill and read them.
+class CQzWizFacetList;
+class CQzWizActAreaAssignments;
+class CWizSingleEnduseHourlyProfile;
+class CQzVexlHVACInfo;
+
+// The construction kinds of a shell, in index order, and the names generated
+// for each: "<kind> R-val Material", "<kind> Cons Layers", "<kind> Construction".
+constexpr int kConstructionKinds = 14;
+extern const char* const kConstructionKindNames[kConstructionKinds];
+
+// The arguments of one space name the conversion made, kept to name the
+// space's zone again later.
+struct SetSpaceNameArguments {
+    int m_iFloorIndex = 0;
+    const CNvbZonePolygon* m_pPolygon = nullptr;  // in the shell's spaces, not owned
+    std::string m_sFloorCode;
+    int m_iZoneNumber = 0;
+    std::string m_sSpaceKind;  // "Spc", "ML Spc", "ML Plnm", "Plnm" or "Attc"
+    int m_iColumn = -1;        // -1: the floor's single space
+    int m_iPerimeter = 0;
+    float m_fAzimuth = 0.0f;
+    int m_iNamingScheme = 0;
+    int m_iRepresentativeFloor = 0;
+};
+
+// What the zone names read of a space polygon: no custom-name object of its
+// own, and the direction it faces (degrees from north) as the angle the names
+// take 180 degrees off.
+ZoneNameRecord ZoneNameRecordOf(const CNvbZonePolygon* polygon);
+
+// Everything the writers need about one shell (one ShellWiz object), and the
+// working values some of them keep in it while they write.
+class CVexlShellInfo : public CObject {
+public:
+    TRESK_EXPORT CVexlShellInfo();
+    TRESK_EXPORT ~CVexlShellInfo() override;
+
+    // Loads the shell from ShellWiz object objectIndex; 1, or 0 when it
+    // cannot be converted (all shells are then discarded).
+    TRESK_EXPORT int InitShellInfo(int appendMessages, std::string& messageText, int objectIndex);
+    // Property reads address the active object: writers call this first.
+    TRESK_EXPORT void MakeActive();
+    TRESK_EXPORT int IsPerimeterZone(int zoneIndex);
+    // The floor's description with the shell's and the project's affixes; 0
+    // for no floor.
+    TRESK_EXPORT int GetFloorName(std::string& name, CVexlShellFloor* floor);
+    TRESK_EXPORT int IsTopFloor(int floorIndex);
+    TRESK_EXPORT int HasSingleFloor(int flag);
+    TRESK_EXPORT void AddSetSpaceNameArguments(int floorIndex, const CNvbZonePolygon* polygon, const char* floorCode,
+                                               int zoneNumber, const char* spaceKind, int column, int perimeter,
+                                               float azimuth, int namingScheme, int representativeFloor);
+    // The zone name of a recorded space of a floor: plenums before attics,
+    // multi-level spaces, then spaces; a floor's single space before the
+    // column asked for.
+    TRESK_EXPORT int FindSpaceNameOnFloor(std::string& name, int floorIndex, int column);
+
+    // 1 object index
+    int m_iObjectIndex = -1;
+    // 2-3
+    std::string m_sName;
+    CNamePrefixSuffix m_NameAffix;
+    // 4-18
+    int m_iZoneNamingScheme = 0;
+    int m_iUseFloorMults = 0;
+    int m_iAllowFloorMults = 0;
+    float m_fBldgAzimuth = 0.0f;
+    int m_iDaylighting = 0;
+    float m_fFlrsAboveGrade = 0.0f;
+    float m_fFlrsBelowGrade = 0.0f;
+    float m_fFlrToFlr = 0.0f;
+    float m_fPlenumHeight = 0.0f;
+    float m_fSupplyPlenumHt = 0.0f;
+    int m_iZoneHasSupPlenum = 0;
+    int m_iPlnmFlrInsLayer = 0;
+    std::string m_sPlnmFlrInsLayer;
+    float m_fFloorArea = 0.0f;
+    float m_fBldgArea = 0.0f;
+    // 19-21 roof
+    int m_iHasExposedRoof = 0;
+    std::vector<std::unique_ptr<CRoofZone>> m_RoofZones;
+    double m_dRoofTotal = 0.0;
+    // 22-24 zoning: with more than one polygon the first is the footprint
+    CNvbZonePolygonList m_Spaces;
+    CNvbShiftedPolygonList m_ShiftedSpaces;
+    int m_iZonesPerFloor = 0;
+    // 25-26 the FLOOR and SPACE writer's counters and lists, per floor kind
+    int m_iFloorWriterCounters[2] = {0, 0};
+    int m_iFloorKindCounters[3][5] = {};
+    CIntArray m_iaFloorKindLists[3][5];
+    CIntArray m_iaFloorWriterList;
+    // 27 ZnGrpWiz children with area, in child order
+    CIntArray m_iaZoneGroups;
+    // 28-31 glass types; a name is used only while its flag is nonzero
+    std::string m_sWinGlassTypeNames[3];
+    int m_iWinGlassTypeOK[3] = {0, 0, 0};
+    std::string m_sDoorGlassTypeNames[3];
+    int m_iDoorGlassTypeOK[3] = {0, 0, 0};
+    int m_iSkyGlassTypeOK = 0;
+    // 32 per construction kind
+    std::string m_sMaterialNames[kConstructionKinds];
+    std::string m_sLayersNames[kConstructionKinds];
+    std::string m_sConsNames[kConstructionKinds];
+    // 33 filled by the database's skylight positioning
+    CNvbSkylightPlacement m_Skylights;
+    // 34-45 areas, overhangs, fins, infiltration and window shading
+    float m_fTotalFloorArea = 0.0f;
+    float m_fOverhangDepth[5] = {};
+    float m_fFinDepth[5] = {};
+    int m_iOverhangOption = 0;
+    int m_iFinOption = 0;
+    float m_fOverhangDist = 0.0f;
+    float m_fFinDist = 0.0f;
+    int m_iOverhangPresent[3] = {};
+    int m_iFinsPresent[3] = {};
+    float m_fPerimInfil = 0.0f;
+    float m_fCoreInfil = 0.0f;
+    std::string m_sWinShadeSch[3];
+    std::string m_sWinConductSch[3];
+    std::string m_sWinMaxSolarSch[3];
+    std::string m_sWinOpenShdSch[3];
+    float m_fWinSunCtrlProb[3] = {};
+    std::string m_sWinShadeType[3];
+    // 46-47 built by the facet code and the activity-area loading; each
+    // creator hands its object over with the deleter of its own type
+    std::shared_ptr<CQzWizFacetList> m_pFacets;
+    std::shared_ptr<CQzWizActAreaAssignments> m_pActAreaAssignments;
+    // 48 end-use detail mode: profile names of the first building profile set
+    std::string m_sEnduseProfileNames1[6];
+    std::string m_sEnduseProfileNames2[7];
+    // 49-51
+    CIntArray m_iaZoneIsPerim;
+    int m_iSpaceCounts[3] = {0, 0, 0};
+    int m_iSpaceWriterCounters[2] = {0, 0};
+    // 52 end-use detail mode: copied by the conversion
+    std::shared_ptr<CWizSingleEnduseHourlyProfile> m_pShadeProfile;
+    // 53-54
+    std::string m_sWinShadeSchByDir[5];
+    int m_iWinShadeSchWritten = 0;
+    // 55-68
+    int m_iHasAttic = 0;
+    float m_fAtticHeight = 0.0f;
+    float m_fAtticDesCoolTemp = -1.0f;
+    float m_fAtticDesHeatTemp = -1.0f;
+    int m_iPerimInfMethod = 0;
+    int m_iCoreInfMethod = 0;
+    int m_iInfilOption = 0;
+    int m_iInfilSchedOption = 0;
+    int m_iGrndFlrExposure = 0;
+    int m_iModelCrawlSpaces = 0;
+    std::string m_sCrawlSpaceCons[3];
+    std::string m_sAdjShellWallCons;
+    float m_fGrndFlrPTSlabHt = 0.0f;
+    float m_fIntFlrPTSlabHt = 0.0f;
+    float m_fMinResVentArea = 0.0f;
+    float m_fMinResVentFrac = 0.0f;
+    float m_fResVentACH = 0.0f;
+    float m_fShellMult = 0.0f;
+    std::string m_sDiagLink;
+    int m_iPrcBTULoadType = 2;
+    // 69-72
+    CVexlShellFloorArray m_Floors;
+    std::string m_sDHWProcessSchedule;
+    std::vector<std::unique_ptr<SetSpaceNameArguments>> m_SpaceNames;
+    int m_iSepRoofCons = 0;
+
+private:
+    int LoadRequiredProperties();
+    void LoadWindowSettings(int appendMessages, std::string& messageText);
+    int LoadRoofZones(int appendMessages, std::string& messageText);
+    void CountSpaces();
+    void MakeGlassAndConstructionNames();
+};
+
+// The shells of the building, in ShellWiz object order.
+class CVexlShellInfoArray : public CObject {
+public:
+    TRESK_EXPORT CVexlShellInfoArray();
+    TRESK_EXPORT ~CVexlShellInfoArray() override;
+
+    // Builds one record per ShellWiz object; the number of shells, 0 on
+    // failure (no records then). wizardType: MainWiz WizardType, 0 for a
+    // schematic design project.
+    TRESK_EXPORT int InitShellInfoArray(int appendMessages, std::string& messageText, long wizardType);
+    TRESK_EXPORT int NumShells();
+    TRESK_EXPORT CVexlShellInfo* GetShell(int index);
+    TRESK_EXPORT void DeleteContents();
+    TRESK_EXPORT CVexlShellInfo* GetShellByChildZoneGroupIdx(int zoneGroupObjectIndex);
+    // Gives each wall shared with another shell its construction: this
+    // shell's AdjShellWallCons, else the other shell's.
+    TRESK_EXPORT void InitAdjacentShellWallConsNames(int appendMessages, std::string& messageText, long wizardType);
+
+    std::vector<std::unique_ptr<CVexlShellInfo>> m_Shells;
+    CAdjWallArray m_AdjWalls;
+};
