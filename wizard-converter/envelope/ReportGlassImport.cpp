@@ -9,6 +9,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/envelope/GlassTypeWriters.h"
 
 namespace {
@@ -46,11 +47,11 @@ std::string Import(int kind, std::string& glassTypeName, int shellIndex, int gla
     int id = kind == kReportGlassWindow ? ids.ShellWiz_GTC_WindowFile
              : kind == kReportGlassDoor ? ids.ShellWiz_DGTC_WindowFile
                                         : ids.ShellWiz_GlazingType;
-    id += glassTypeIndex;
     int code = 0;
-    if (!ReadWizardInt(id, code) || code < kFirstReportCode) return "Window4/5 Report file not specified" + location;
+    if (!ReadElementInt(id, glassTypeIndex, code) || code < kFirstReportCode)
+        return "Window4/5 Report file not specified" + location;
     std::string reportName;
-    if (!ReadWizardString(id, reportName) || reportName.empty() || !IsSafeReportName(reportName))
+    if (!ReadElementString(id, glassTypeIndex, reportName) || reportName.empty() || !IsSafeReportName(reportName))
         return "Unable to retrieve Window4/5 Report file name" + location;
 
     const std::string reportPath = std::string(reportFolder) + reportName + ".txt";
