@@ -42,6 +42,29 @@ int CVexlShellInfo::IsTopFloor(int floorIndex) {
 
 int CVexlShellInfo::HasSingleFloor(int flag) { return flag == 0 && m_Floors.GetSize() == 1 ? 1 : 0; }
 
+bool CVexlShellInfo::HasZoneGroupWhere(
+    int floorKind, int column,
+    const std::function<bool(const CQzWizActAreaAssignments&, int row, int column)>& test) const {
+    const int first = column >= 0 ? column : 0;
+    const int last = column >= 0 ? column : m_iZonesPerFloor - 1;
+    for (const auto& floor : m_Floors.m_Floors) {
+        if (floor->m_iNumFloors < 1 || (floorKind >= 0 && floor->m_iKind != floorKind)) continue;
+        for (int c = first; c <= last; ++c)
+            if (test(m_ActAreaAssignments, floor->m_iKind, c)) return true;
+    }
+    return false;
+}
+
+int CVexlShellInfo::HasZoneGroupWithDHWSystem(int hotWaterSystem, int floorKind, int column) {
+    return HasZoneGroupWhere(floorKind, column,
+                             [&](const CQzWizActAreaAssignments& assignments, int row, int c) {
+                                 const CQzWizAASpace* zoneGroup = assignments.GetAASpace(row, c);
+                                 return zoneGroup && zoneGroup->m_iHotWaterSystem == hotWaterSystem;
+                             })
+               ? 1
+               : 0;
+}
+
 void CVexlShellInfo::AddSetSpaceNameArguments(int floorIndex, const CNvbZonePolygon* polygon, const char* floorCode,
                                               int zoneNumber, const char* spaceKind, int column, int perimeter,
                                               float azimuth, int namingScheme, int representativeFloor) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +9,11 @@
 #include "platform/Export.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/systems/HourlyProfiles.h"
 
-// Kept by the shell for the writers that fill and read them.
+// Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;
-class CQzWizActAreaAssignments;
-class CWizSingleEnduseHourlyProfile;
-class CQzVexlHVACInfo;
 
 // The construction kinds of a shell, in index order, and the names generated
 // for each: "<kind> R-val Material", "<kind> Cons Layers", "<kind> Construction".
@@ -58,6 +58,14 @@ public:
     TRESK_EXPORT int GetFloorName(std::string& name, CVexlShellFloor* floor);
     TRESK_EXPORT int IsTopFloor(int floorIndex);
     TRESK_EXPORT int HasSingleFloor(int flag);
+    // 1 when a zone group of a floor kind (all kinds when negative) and
+    // column (all when negative) on the shell's floors is served by that
+    // domestic hot water system.
+    TRESK_EXPORT int HasZoneGroupWithDHWSystem(int hotWaterSystem, int floorKind, int column);
+    // The same walk for any test of a zone-group record; the HVAC records ask
+    // it whether a system serves one of the shell's zone groups.
+    bool HasZoneGroupWhere(int floorKind, int column,
+                           const std::function<bool(const CQzWizActAreaAssignments&, int row, int column)>& test) const;
     TRESK_EXPORT void AddSetSpaceNameArguments(int floorIndex, const CNvbZonePolygon* polygon, const char* floorCode,
                                                int zoneNumber, const char* spaceKind, int column, int perimeter,
                                                float azimuth, int namingScheme, int representativeFloor);
@@ -132,10 +140,10 @@ public:
     std::string m_sWinOpenShdSch[3];
     float m_fWinSunCtrlProb[3] = {};
     std::string m_sWinShadeType[3];
-    // 46-47 built by the facet code and the activity-area loading; each
-    // creator hands its object over with the deleter of its own type
+    // 46-47 facets, built from the spaces; zone-group records, filled by
+    // the activity-area loading
     std::shared_ptr<CQzWizFacetList> m_pFacets;
-    std::shared_ptr<CQzWizActAreaAssignments> m_pActAreaAssignments;
+    CQzWizActAreaAssignments m_ActAreaAssignments;
     // 48 end-use detail mode: profile names of the first building profile set
     std::string m_sEnduseProfileNames1[6];
     std::string m_sEnduseProfileNames2[7];
@@ -144,7 +152,7 @@ public:
     int m_iSpaceCounts[3] = {0, 0, 0};
     int m_iSpaceWriterCounters[2] = {0, 0};
     // 52 end-use detail mode: copied by the conversion
-    std::shared_ptr<CWizSingleEnduseHourlyProfile> m_pShadeProfile;
+    CWizSingleEnduseHourlyProfile m_ShadeProfile;
     // 53-54
     std::string m_sWinShadeSchByDir[5];
     int m_iWinShadeSchWritten = 0;
