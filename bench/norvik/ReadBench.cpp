@@ -42,9 +42,9 @@ const Bench& TheBench() {
         std::vector<Key> distinct;
         for (const char* component : {"ShellWiz", "HVACWiz", "ZnGrpWiz"}) {
             const long comp = Nvx_GetDBComponentID(component);
-            for (const char* property : {"X", "Y", "FlrToFlr", "PlenumHeight", "CalcArea", "PerimInfil",
-                                         "CoreInfil", "AtticDesCoolTemp", "DesCoolEff", "DesHeatEff",
-                                         "CoolOccTemp", "HeatOccTemp", "TotalArea"}) {
+            for (const char* property :
+                 {"X", "Y", "FlrToFlr", "PlenumHeight", "CalcArea", "PerimInfil", "CoreInfil", "AtticDesCoolTemp",
+                  "DesCoolEff", "DesHeatEff", "CoolOccTemp", "HeatOccTemp", "TotalArea"}) {
                 const long id = Nvx_GetDatabaseID(property, comp, 0, 0);
                 if (id < 1) continue;
                 for (int o = 0; o < Nvx_GetNumObjects(comp, 0, 0); ++o) {

@@ -37,8 +37,8 @@ NVX_NORVIK_MEMBER int Nvx_SetDataInteger(long id, long& value, long defaultValue
 // mode 1 asks for unit conversion; the stand-in keeps one unit system.
 NVX_NORVIK_MEMBER int Nvx_SetDataFloat(long id, float& value, float defaultValue, int mode, int objectIndex, int, int);
 // (id, out, 1 or 0, 0, -1 or a small code, object index, 0, 0, 0, 0)
-NVX_NORVIK_MEMBER int Nvx_SetDataString(long id, std::string& value, int flag, int, int mode, int objectIndex, int, int, int,
-                                        int);
+NVX_NORVIK_MEMBER int Nvx_SetDataString(long id, std::string& value, int flag, int, int mode, int objectIndex, int, int,
+                                        int, int);
 // (id, out, -1 or 4, object index, 0, 0): the referenced object, which
 // carries its component id.
 NVX_NORVIK_MEMBER int Nvx_SetDataObject(long id, NvbObject*& object, int mode, int objectIndex, int, int);
@@ -88,7 +88,9 @@ NVX_NORVIK_MEMBER int Nvx_DefaultProperty(long id, int& error, int objectIndex, 
 
 // --- Geometry ---
 // Zones the active ShellWiz object's footprint into space polygons appended
-// to spaces (the first one the footprint when there are several): (spaces,
+// to spaces (the first one the footprint when there are several); the
+// stand-in zones a rectangle of X by Y with perimeter zones PerimDepth deep,
+// or the polygons its fixture gives: (spaces,
 // ids of X, Y, Footprint, PerimDepth, MinSpaceArea, ZoningPattern, 1, ids of
 // NumFloorVertices, FloorVertX, FloorVertY, 0, 1). 0 on failure.
 NVX_NORVIK_MEMBER int Nvx_PerformZoning(CNvbZonePolygonList& spaces, long idX, long idY, long idFootprint,
@@ -98,12 +100,13 @@ NVX_NORVIK_MEMBER int Nvx_PerformZoning(CNvbZonePolygonList& spaces, long idX, l
 NVX_NORVIK_MEMBER int Nvx_ShiftSpacePolygons(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shifted);
 // The active shell's skylight mode: 0 or 2 standard, 1 on roof surfaces, 3 custom.
 NVX_NORVIK_MEMBER int Nvx_GetCustomSkyltFlags();
-// Fills the placement record of the active shell's skylights. Nonzero on
-// success; a failure appends to messages when appendMessages is nonzero.
+// Fills the placement record of the active shell's skylights (sizes and
+// origins per space). Nonzero on success; the caller reports a failure.
 NVX_NORVIK_MEMBER int Nvx_PositionSkylights(CNvbSkylightGeometry& geometry, CNvbSkylightPlacement& skylights,
                                             long idSkyltZones, long idSkyltCoverage, long idDimensions, int,
                                             long idDebugSkyPosToLog, long idSkyltOption, int appendMessages,
                                             std::string& messages);
+// The same with a size and origin per skylight.
 NVX_NORVIK_MEMBER int Nvx_PositionCustomSkylights(CNvbSkylightPlacement& skylights);
 // Nonzero when the active shell's roof is pitched.
 NVX_NORVIK_MEMBER int Nvx_GetPitchedRoof();
@@ -123,7 +126,7 @@ NVX_NORVIK_MEMBER int Nvx_NvbSimLibraryItemExists(const char* libraryName, const
 // ("Curve", 0, name, "NAME", out library): the first item of a library of
 // that type whose property named by the keyword holds the name; null when none.
 NVX_NORVIK_MEMBER CBSLib_Item* Nvx_GetNvbSimLibraryItemByTypeAndName(const char* libraryType, int, const char* name,
-                                                                    const char* keyword, CBSLib_Library*& library);
+                                                                     const char* keyword, CBSLib_Library*& library);
 
 // --- Diagnostics ---
 // (text, 0, 0, 0): appends a line to the database's log.

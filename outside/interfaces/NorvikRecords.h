@@ -1,6 +1,6 @@
 #pragma once
 #include "outside/interfaces/NorvikRoof.h"
-#include "outside/interfaces/NvbObject.h"
+#include "outside/interfaces/CObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +16,9 @@ enum NvbDataKind : int { kNvbInteger = 1, kNvbFloat = 2, kNvbText = 3, kNvbObjec
 // The type record of a property: its data kind and its number of elements
 // (1 for a single value), which bounds a loop over an array property.
 struct NvbPropertyType {
-    long m_lID;          // of element 0
+    long m_lID;  // of element 0
     long m_lComponentID;
-    int m_iType;         // NvbDataKind
+    int m_iType;  // NvbDataKind
     int m_iNumValues;
     std::string m_sName;
 };
@@ -35,10 +35,10 @@ struct NvbObject {
 struct CNvbWallSegment {
     double m_dX1 = 0.0, m_dY1 = 0.0, m_dX2 = 0.0, m_dY2 = 0.0;
     double m_dLength = 0.0;
-    double m_dAngle = 0.0;   // radians, counter-clockwise from the x axis
+    double m_dAngle = 0.0;  // radians, counter-clockwise from the x axis
     int m_bValid = 0;
     int m_bExterior = 0;
-    int m_iNeighbour = -1;   // the neighbouring space of an interior segment
+    int m_iNeighbour = -1;  // the neighbouring space of an interior segment
     int m_bShading = 0;
     std::string m_sIntWallCons;  // construction wizard name of the interior wall
 };
@@ -51,8 +51,8 @@ struct CNvbZonePolygon {
     int m_bPerimeter = 0;
     double m_dDirection = 0.0;  // degrees, the outward direction of a perimeter zone
     std::vector<CNvbWallSegment> m_Segments;
-    int m_bMultiLevel = 0;       // the first flag
-    int m_bMultiLevelBase = 0;   // the second flag
+    int m_bMultiLevel = 0;         // the first flag
+    int m_bMultiLevelBase = 0;     // the second flag
     float m_fPlenumHeight = 0.0f;  // the third value
     float m_fSpaceHeight = 0.0f;
     float m_fFloorZ = 0.0f;
@@ -61,19 +61,19 @@ struct CNvbZonePolygon {
     int m_iReturnPlenum = 0;
     // Construction wizard names the user gave this space's surfaces.
     std::string m_sGroundFloorCons;
-    std::string m_sCrawlFloorCons;       // floor over a crawl space
+    std::string m_sCrawlFloorCons;  // floor over a crawl space
     std::string m_sInteriorFloorCons;
     std::string m_sExtWallCons;
     std::string m_sRoofCons;
     std::string m_sCrawlSpaceFloorCons;
     std::string m_sCrawlSpaceWallCons;
-    int m_iInfilMethod = -1;             // -1: none of its own
+    int m_iInfilMethod = -1;  // -1: none of its own
     float m_fInfil = 0.0f;
     // Surfaces above the space.
-    std::vector<std::unique_ptr<CRoofSurface>> m_RoofSurfaces;       // roof walls (roofs, gables, soffits)
-    std::vector<std::unique_ptr<CRoofSurface>> m_RoofPlenumSurfaces; // plenum-level walls under the roof
+    std::vector<std::unique_ptr<CRoofSurface>> m_RoofSurfaces;        // roof walls (roofs, gables, soffits)
+    std::vector<std::unique_ptr<CRoofSurface>> m_RoofPlenumSurfaces;  // plenum-level walls under the roof
     std::vector<std::unique_ptr<CRoofSurface>> m_IntPlenumSurfaces;
-    std::vector<std::unique_ptr<CRoofSurface>> m_IntRoofSurfaces;    // under-roof surfaces
+    std::vector<std::unique_ptr<CRoofSurface>> m_IntRoofSurfaces;  // under-roof surfaces
     std::unique_ptr<CRoofSurface> m_pCeiling;
     double m_dRoofPitch = 0.0;
     float m_fPctCeilingUnderRoof = 0.0f;
@@ -131,12 +131,12 @@ public:
     NVX_FENMARK_MEMBER ~CBSLib_PropertyType() override;
     CBSLib_PropertyType& operator=(const CBSLib_PropertyType&) = default;
 
-    int m_iKind = 0;             // 2: a keyword of the input language
-    std::string m_sCommand;      // command name
+    int m_iKind = 0;         // 2: a keyword of the input language
+    std::string m_sCommand;  // command name
     int m_iUnits = 0;
     int m_iDataType = 0;
-    std::string m_sKeyword;      // keyword name, "NAME[3]" for element 3
-    int m_iCapacity = 0;         // nonzero: copied only with the library capacity flag
+    std::string m_sKeyword;  // keyword name, "NAME[3]" for element 3
+    int m_iCapacity = 0;     // nonzero: copied only with the library capacity flag
     int m_iReserved = 0;
 };
 
@@ -181,7 +181,7 @@ public:
 
     std::string m_sName;
     int m_iVersion = 0;
-    std::string m_sType;   // e.g. "Curve"
+    std::string m_sType;  // e.g. "Curve"
     std::string m_sFile;
     std::vector<CBSLib_DescriptionFormat*> m_Formats;  // owned
     std::vector<CBSLib_PropertyType*> m_Types;         // owned

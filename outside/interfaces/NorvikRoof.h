@@ -1,5 +1,5 @@
 #pragma once
-#include "outside/interfaces/NvbObject.h"
+#include "outside/interfaces/CObject.h"
 
 #include <stdexcept>
 #include <string>
@@ -112,8 +112,8 @@ public:
     NVX_NORVIK_MEMBER ~CRoofZone() override;
     // Fills the zone from RoofZone object objectIndex: its surfaces, vertices,
     // polygon and edge vertices, volume, peak height, areas; adds the zone's
-    // polygon area to roofTotal. Nonzero on success; a failure appends a line
-    // to messages.
+    // polygon area to roofTotal. Nonzero on success; the caller reports a
+    // failure (messages is left as it was).
     NVX_NORVIK_MEMBER int PopulateFromNorvik(int objectIndex, std::string& messages, double& roofTotal);
     NVX_NORVIK_MEMBER int NumEdgeVertices() const;
     NVX_NORVIK_MEMBER Roof3DPoint GetEdgeVertex(int i) const;  // a zero point outside the edge vertices

@@ -240,8 +240,7 @@ private:
             if (auto dot = name.find('.'); dot != std::string::npos) {
                 const long comp = Table().ComponentId(name.substr(0, dot));
                 if (comp < 1) throw FixtureError{"unknown component " + name.substr(0, dot)};
-                if (Table().PropertyId(name.substr(dot + 1), comp) < 1)
-                    throw FixtureError{"unknown property " + name};
+                if (Table().PropertyId(name.substr(dot + 1), comp) < 1) throw FixtureError{"unknown property " + name};
                 m_Store->unknownProperties.insert(name);
             } else {
                 if (Table().ComponentId(name) < 1) throw FixtureError{"unknown component " + name};
@@ -321,8 +320,7 @@ private:
             element = static_cast<int>(std::min<long>(k, 1 << 30));
         }
         const long id = Table().PropertyId(name, f.component);
-        if (id < 1)
-            throw FixtureError{"unknown property " + Table().ComponentName(f.component) + "." + name};
+        if (id < 1) throw FixtureError{"unknown property " + Table().ComponentName(f.component) + "." + name};
         type = Table().TypeOf(id);
         if (element >= type->m_iNumValues)
             throw FixtureError{"element " + std::to_string(element) + " past the " +
@@ -331,7 +329,8 @@ private:
     }
 
     ShellGeometry& Shell(const Frame& f, const std::string& what) {
-        if (Table().ComponentName(f.component) != "ShellWiz") throw FixtureError{what + " belongs to a ShellWiz object"};
+        if (Table().ComponentName(f.component) != "ShellWiz")
+            throw FixtureError{what + " belongs to a ShellWiz object"};
         return m_Store->shells[f.index];
     }
 
@@ -347,7 +346,8 @@ private:
             v->markB = Integer(t[2], "b");
             v->markC = Integer(t[3], "c");
         } else if (head == "ZONING") {
-            if (t.size() != 5 || t[1].text != "RECT") throw FixtureError{"ZONING RECT <width> <depth> <perimeter depth>"};
+            if (t.size() != 5 || t[1].text != "RECT")
+                throw FixtureError{"ZONING RECT <width> <depth> <perimeter depth>"};
             ShellGeometry& g = Shell(f, "ZONING");
             g.rect = true;
             g.width = Number(t[2], "the width");
@@ -388,10 +388,16 @@ private:
             g.skylights.push_back(s);
         } else if (head == "ROOF") {
             Expect(t, 7);
-            if (Table().ComponentName(f.component) != "RoofZone") throw FixtureError{"ROOF belongs to a RoofZone object"};
-            RoofSpec r{Number(t[1], "x"), Number(t[2], "y"), Number(t[3], "the width"), Number(t[4], "the depth"),
-                       Number(t[5], "the eave height"), Number(t[6], "the ridge height")};
-            if (r.width <= 0 || r.depth <= 0 || r.peak <= r.eave) throw FixtureError{"ROOF needs a size and a ridge above its eaves"};
+            if (Table().ComponentName(f.component) != "RoofZone")
+                throw FixtureError{"ROOF belongs to a RoofZone object"};
+            RoofSpec r{Number(t[1], "x"),
+                       Number(t[2], "y"),
+                       Number(t[3], "the width"),
+                       Number(t[4], "the depth"),
+                       Number(t[5], "the eave height"),
+                       Number(t[6], "the ridge height")};
+            if (r.width <= 0 || r.depth <= 0 || r.peak <= r.eave)
+                throw FixtureError{"ROOF needs a size and a ridge above its eaves"};
             m_Store->roofs[f.index] = r;
         } else {
             ValueLine(t, f, where);
@@ -422,35 +428,36 @@ private:
             v.kind = type->m_iType;
             const long elementId = id + static_cast<long>(element + i);
             switch (type->m_iType) {
-            case kNvbText:
-                if (tok.kind != Token::Text) throw WrongType(type, "a \"text\"", tok);
-                v.text = tok.text;
-                break;
-            case kNvbObject:
-                if (tok.kind != Token::Ref) throw WrongType(type, "a reference @Component:\"name\"", tok);
-                m_Refs.push_back({where, elementId, f.index, status, tok.refComponent, tok.text});
-                break;
-            case kNvbInteger: {
-                if (tok.kind != Token::Word || !(ParseLong(tok.text, v.integer) || ParseDate(tok.text, v.integer)))
-                    throw WrongType(type, "a whole number or a date", tok);
-                v.real = static_cast<double>(v.integer);
-                v.text = tok.name;
-                v.named = tok.hasName;
-                break;
-            }
-            default:
-                if (tok.kind != Token::Word || !ParseDouble(tok.text, v.real)) throw WrongType(type, "a number", tok);
-                v.integer = static_cast<long>(v.real);
-                v.text = tok.name;
-                v.named = tok.hasName;
-                break;
+                case kNvbText:
+                    if (tok.kind != Token::Text) throw WrongType(type, "a \"text\"", tok);
+                    v.text = tok.text;
+                    break;
+                case kNvbObject:
+                    if (tok.kind != Token::Ref) throw WrongType(type, "a reference @Component:\"name\"", tok);
+                    m_Refs.push_back({where, elementId, f.index, status, tok.refComponent, tok.text});
+                    break;
+                case kNvbInteger: {
+                    if (tok.kind != Token::Word || !(ParseLong(tok.text, v.integer) || ParseDate(tok.text, v.integer)))
+                        throw WrongType(type, "a whole number or a date", tok);
+                    v.real = static_cast<double>(v.integer);
+                    v.text = tok.name;
+                    v.named = tok.hasName;
+                    break;
+                }
+                default:
+                    if (tok.kind != Token::Word || !ParseDouble(tok.text, v.real))
+                        throw WrongType(type, "a number", tok);
+                    v.integer = static_cast<long>(v.real);
+                    v.text = tok.name;
+                    v.named = tok.hasName;
+                    break;
             }
             if (type->m_iType != kNvbObject) m_Store->Set(elementId, f.index, std::move(v));
         }
     }
 
     static FixtureError WrongType(const NvbPropertyType* type, const char* wanted, const Token& tok) {
-        const std::string got = tok.kind == Token::Text ? "\"" + tok.text + "\""
+        const std::string got = tok.kind == Token::Text  ? "\"" + tok.text + "\""
                                 : tok.kind == Token::Ref ? "@" + tok.refComponent + ":\"" + tok.text + "\""
                                                          : tok.text;
         return FixtureError{type->m_sName + " takes " + wanted + ", not " + got};

@@ -64,12 +64,115 @@ double Direction(const CNvbZonePolygon& poly) {
     return 0.0;
 }
 
+Roof3DPoint Sub(const Roof3DPoint& a, const Roof3DPoint& b) { return Roof3DPoint(a.x - b.x, a.y - b.y, a.z - b.z); }
+double Dot(const Roof3DPoint& a, const Roof3DPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// A surface over the given corners; its polygon lies in its own plane with x
+// along u and y along v, from the corner lowest along v (then along u), which
+// becomes vertex 0; vertex 1 follows it.
+CRoofSurface* NewSurface(const char* name, std::vector<Roof3DPoint> corners, const Roof3DPoint& u, const Roof3DPoint& v,
+                         float azimuth, double tilt, double gableArea) {
+    // A gable's top meets its bottom where the roof comes down to the eaves.
+    auto same = [](const Roof3DPoint& a, const Roof3DPoint& b) {
+        return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+    };
+    corners.erase(std::unique(corners.begin(), corners.end(), same), corners.end());
+    while (corners.size() > 1 && same(corners.front(), corners.back())) corners.pop_back();
+    auto lowest = std::min_element(corners.begin(), corners.end(), [&](const auto& a, const auto& b) {
+        const double av = Dot(a, v), bv = Dot(b, v);
+        return av < bv - kNear || (av < bv + kNear && Dot(a, u) < Dot(b, u));
+    });
+    std::rotate(corners.begin(), lowest, corners.end());
+    auto* s = new CRoofSurface(name);
+    s->m_Vertices[0] = corners[0];
+    s->m_Vertices[1] = corners[1];
+    for (const auto& p : corners)
+        s->m_PolyVertices.emplace_back(Dot(Sub(p, corners[0]), u), Dot(Sub(p, corners[0]), v), 0.0);
+    s->Azimuth(azimuth);
+    s->GableX(static_cast<float>(corners[0].x));
+    s->GableY(static_cast<float>(corners[0].y));
+    s->m_dGableArea = gableArea;
+    s->m_Angles = {tilt};
+    return s;
+}
+
+// The part of a plan polygon where a x + b y + c >= 0.
+std::vector<std::pair<double, double>> ClipHalfPlane(const std::vector<std::pair<double, double>>& pts, double a,
+                                                     double b, double c) {
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const auto& p = pts[i];
+        const auto& q = pts[(i + 1) % pts.size()];
+        const double fp = a * p.first + b * p.second + c, fq = a * q.first + b * q.second + c;
+        if (fp >= -kNear) out.push_back(p);
+        if ((fp < -kNear && fq > kNear) || (fp > kNear && fq < -kNear)) {
+            const double t = fp / (fp - fq);
+            out.push_back({p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)});
+        }
+    }
+    return out;
+}
+
+// The two slopes and two gables of a gable roof, ridge along x.
+struct RoofPlanes {
+    explicit RoofPlanes(const RoofSpec& roof)
+        : r(roof),
+          ym(roof.y + roof.depth / 2.0),
+          rise(roof.peak - roof.eave),
+          slope(std::hypot(roof.depth / 2.0, roof.peak - roof.eave)),
+          tilt(std::atan2(roof.peak - roof.eave, roof.depth / 2.0) * 180.0 / kPi) {}
+
+    double Height(double y) const { return r.eave + rise * (1.0 - std::fabs(y - ym) / (r.depth / 2.0)); }
+
+    // Side 0 the south slope, 1 the north one, over a plan polygon.
+    CRoofSurface* Slope(const char* name, int side, const std::vector<std::pair<double, double>>& plan) const {
+        std::vector<Roof3DPoint> corners;
+        for (const auto& [x, y] : plan) corners.emplace_back(x, y, Height(y));
+        const double run = r.depth / 2.0 / slope, up = rise / slope;
+        return side == 0 ? NewSurface(name, corners, {1, 0, 0}, {0, run, up}, 180.0f, tilt, 0.0)
+                         : NewSurface(name, corners, {-1, 0, 0}, {0, -run, up}, 0.0f, tilt, 0.0);
+    }
+
+    // The gable wall at x over the wall from ya to yb.
+    CRoofSurface* Gable(const char* name, double x, double ya, double yb) const {
+        std::vector<Roof3DPoint> corners = {{x, ya, r.eave}, {x, yb, r.eave}, {x, yb, Height(yb)}};
+        if ((ym - ya) * (ym - yb) < 0) corners.emplace_back(x, ym, r.peak);
+        corners.emplace_back(x, ya, Height(ya));
+        const bool east = yb > ya;
+        return NewSurface(name, corners, {0, east ? 1.0 : -1.0, 0}, {0, 0, 1}, east ? 90.0f : 270.0f, 90.0,
+                          GableArea(ya, yb));
+    }
+
+    // The area of the gable above the eaves between ya and yb.
+    double GableArea(double ya, double yb) const {
+        const double lo = std::min(ya, yb), hi = std::max(ya, yb);
+        auto above = [&](double a, double b) { return (b - a) * (Height(a) + Height(b) - 2 * r.eave) / 2.0; };
+        if (lo < ym && ym < hi) return above(lo, ym) + above(ym, hi);
+        return above(lo, hi);
+    }
+
+    const RoofSpec& r;
+    double ym, rise, slope, tilt;
+};
+
 }  // namespace
 
-bool BuildSpaces(const Store& store, int shellIndex, CNvbZonePolygonList& spaces) {
-    auto it = store.shells.find(shellIndex);
-    if (it == store.shells.end()) return false;
-    const ShellGeometry& g = it->second;
+bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZonePolygonList& spaces) {
+    ShellGeometry g;
+    if (auto it = store.shells.find(shellIndex);
+        it != store.shells.end() && (it->second.rect || !it->second.polygons.empty())) {
+        g = it->second;
+    } else {
+        const Value* w = store.Find(ids.width, shellIndex);
+        const Value* d = store.Find(ids.depth, shellIndex);
+        const Value* p = store.Find(ids.perimDepth, shellIndex);
+        if (!w || !d || w->kind == kNvbText || d->kind == kNvbText || w->real <= 0 || d->real <= 0) return false;
+        g.rect = true;
+        g.width = w->real;
+        g.depth = d->real;
+        g.perimDepth = p && p->kind != kNvbText && 2 * p->real < std::min(g.width, g.depth) ? std::max(0.0, p->real)
+                                                                                            : 0.0;
+    }
     const std::vector<SpaceSpec> specs = g.rect ? RectSpaces(g) : g.polygons;
     if (specs.empty()) return false;
     const double flrToFlr = ShellValue(store, shellIndex, "FlrToFlr", 10.0);
@@ -117,6 +220,12 @@ bool BuildSpaces(const Store& store, int shellIndex, CNvbZonePolygonList& spaces
         }
     for (std::size_t i = first; i < spaces.size(); ++i)
         if (spaces[i]->m_bPerimeter) spaces[i]->m_dDirection = Direction(*spaces[i]);
+    // The spaces under the shell's first roof zone get their share of it.
+    const long shellComp = store.Table().ComponentId("ShellWiz"), roofComp = store.Table().ComponentId("RoofZone");
+    const auto roof = store.roofs.find(store.ChildIndex(shellComp, shellIndex, roofComp, 1));
+    if (roof != store.roofs.end())
+        for (std::size_t i = spaces.size() - first > 1 ? first + 1 : first; i < spaces.size(); ++i)
+            AddRoofSurfaces(roof->second, *spaces[i]);
     return true;
 }
 
@@ -192,37 +301,60 @@ bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* sh
 }
 
 void BuildRoof(const RoofSpec& r, CRoofZone& zone) {
-    const double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.depth, ym = r.y + r.depth / 2.0;
-    const double rise = r.peak - r.eave;
-    const double tilt = std::atan2(rise, r.depth / 2.0) * 180.0 / kPi;
-    const double gable = r.depth * rise / 2.0;
-    auto surface = [&](const char* name, std::vector<Roof3DPoint> poly, float azimuth, double surfaceTilt,
-                       double gableArea) {
-        auto* s = new CRoofSurface(name);
-        s->m_Vertices[0] = poly[0];
-        s->m_Vertices[1] = poly[1];
-        s->m_PolyVertices = poly;
-        s->Azimuth(azimuth);
-        s->GableX(static_cast<float>(poly[0].x));
-        s->GableY(static_cast<float>(poly[0].y));
-        s->m_dGableArea = gableArea;
-        s->m_Angles = {surfaceTilt};
-        zone.AddSurface(s);
-    };
-    surface("South Roof", {{x0, y0, r.eave}, {x1, y0, r.eave}, {x1, ym, r.peak}, {x0, ym, r.peak}}, 180.0f, tilt, 0.0);
-    surface("East Gable", {{x1, y0, r.eave}, {x1, y1, r.eave}, {x1, ym, r.peak}}, 90.0f, 90.0, gable);
-    surface("North Roof", {{x1, y1, r.eave}, {x0, y1, r.eave}, {x0, ym, r.peak}, {x1, ym, r.peak}}, 0.0f, tilt, 0.0);
-    surface("West Gable", {{x0, y1, r.eave}, {x0, y0, r.eave}, {x0, ym, r.peak}}, 270.0f, 90.0, gable);
-    for (const Roof3DPoint& p : {Roof3DPoint(x0, y0, r.eave), Roof3DPoint(x1, y0, r.eave), Roof3DPoint(x1, y1, r.eave),
-                                 Roof3DPoint(x0, y1, r.eave)}) {
+    const RoofPlanes planes(r);
+    for (int side = 0; side < 2; ++side) {
+        const double y = side == 0 ? r.y : r.y + r.depth;
+        std::vector<std::pair<double, double>> plan = {{r.x, y}, {r.x + r.width, y}};
+        plan.push_back({r.x + r.width, planes.ym});
+        plan.push_back({r.x, planes.ym});
+        zone.AddSurface(planes.Slope(side == 0 ? "South Roof" : "North Roof", side, plan));
+    }
+    zone.AddSurface(planes.Gable("East Gable", r.x + r.width, r.y, r.y + r.depth));
+    zone.AddSurface(planes.Gable("West Gable", r.x, r.y + r.depth, r.y));
+    // Order as the perimeter goes round: south, east, north, west.
+    std::swap(zone.m_Surfaces[1], zone.m_Surfaces[2]);
+    for (const Roof3DPoint& p :
+         {Roof3DPoint(r.x, r.y, r.eave), Roof3DPoint(r.x + r.width, r.y, r.eave),
+          Roof3DPoint(r.x + r.width, r.y + r.depth, r.eave), Roof3DPoint(r.x, r.y + r.depth, r.eave)}) {
         zone.AddVertex(p);
         zone.AddPolyVertex(p);
         zone.m_EdgeVertices.push_back(p);
     }
+    const double rise = r.peak - r.eave;
     zone.SetVolumeUnderRoofZone(r.width * r.depth * rise / 2.0);
     zone.SetPeakHeight(r.peak);
     zone.SetPolyArea(r.width * r.depth);
-    zone.SetSumOfGableAreas(2.0 * gable);
+    zone.SetSumOfGableAreas(2.0 * r.depth * rise / 2.0);
+}
+
+void AddRoofSurfaces(const RoofSpec& r, CNvbZonePolygon& space) {
+    const RoofPlanes planes(r);
+    std::vector<std::pair<double, double>> plan;
+    for (const auto& s : space.m_Segments) plan.push_back({s.m_dX1, s.m_dY1});
+    // Each slope over the part of the space below it, then the gables over
+    // the space's walls on the roof's ends.
+    for (int side = 0; side < 2; ++side) {
+        auto part = ClipHalfPlane(plan, 1.0, 0.0, -r.x);
+        part = ClipHalfPlane(part, -1.0, 0.0, r.x + r.width);
+        part = side == 0 ? ClipHalfPlane(ClipHalfPlane(part, 0.0, 1.0, -r.y), 0.0, -1.0, planes.ym)
+                         : ClipHalfPlane(ClipHalfPlane(part, 0.0, -1.0, r.y + r.depth), 0.0, 1.0, -planes.ym);
+        if (part.size() >= 3 && Area(part) > kNear)
+            space.m_RoofSurfaces.emplace_back(planes.Slope(side == 0 ? "South Roof" : "North Roof", side, part));
+    }
+    for (const auto& s : space.m_Segments) {
+        if (!s.m_bExterior) continue;
+        const bool east = Near(s.m_dX1, r.x + r.width) && Near(s.m_dX2, r.x + r.width);
+        const bool west = Near(s.m_dX1, r.x) && Near(s.m_dX2, r.x);
+        if ((east || west) && std::fabs(s.m_dY2 - s.m_dY1) > kNear)
+            space.m_RoofSurfaces.emplace_back(
+                planes.Gable(east ? "East Gable" : "West Gable", s.m_dX1, s.m_dY1, s.m_dY2));
+    }
+    std::vector<Roof3DPoint> ceiling;
+    for (const auto& [x, y] : plan) ceiling.emplace_back(x, y, r.eave);
+    if (ceiling.size() >= 3)
+        space.m_pCeiling.reset(NewSurface("Ceiling", ceiling, {1, 0, 0}, {0, 1, 0}, 0.0f, 0.0, 0.0));
+    space.m_dRoofPitch = planes.tilt;
+    space.m_fPctCeilingUnderRoof = 100.0f;
 }
 
 }  // namespace norvik

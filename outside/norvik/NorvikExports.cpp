@@ -58,8 +58,8 @@ std::string ElementName(long id) {
     const auto& table = TheStore().Table();
     const NvbPropertyType* type = table.TypeOf(id);
     if (!type) return std::to_string(id);
-    return table.ComponentName(type->m_lComponentID) + " " + type->m_sName + "[" +
-           std::to_string(id - type->m_lID) + "]";
+    return table.ComponentName(type->m_lComponentID) + " " + type->m_sName + "[" + std::to_string(id - type->m_lID) +
+           "]";
 }
 
 const char* Hand(const std::string& text) {
@@ -359,7 +359,7 @@ int Nvx_PerformZoning(CNvbZonePolygonList& spaces, long idX, long idY, long idFo
                    idNumFloorVertices, idFloorVertX, idFloorVertY, a11, a12))
             return 0;
         MarkOutputs(Call::PerformZoning, 1u);
-        return norvik::BuildSpaces(TheStore(), ActiveShell(), spaces) ? 1 : 0;
+        return norvik::BuildSpaces(TheStore(), ActiveShell(), {idX, idY, idPerimDepth}, spaces) ? 1 : 0;
     });
 }
 

@@ -6,9 +6,7 @@ Roof3DPoint::Roof3DPoint(double px, double py, double pz) : x(px), y(py), z(pz) 
 Roof3DPoint::Roof3DPoint(const Roof3DPoint& other) = default;
 Roof3DPoint& Roof3DPoint::operator=(const Roof3DPoint& other) = default;
 
-Roof3DPoint CRoofSurface::GetVertex(int i) const {
-    return i >= 0 && i < NumVertices() ? m_Vertices[i] : Roof3DPoint();
-}
+Roof3DPoint CRoofSurface::GetVertex(int i) const { return i >= 0 && i < NumVertices() ? m_Vertices[i] : Roof3DPoint(); }
 
 void CRoofSurface::Clear() {
     m_Lines.clear();

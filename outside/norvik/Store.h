@@ -33,7 +33,7 @@ struct SpaceSpec {
 };
 
 struct SkylightSpec {
-    int space = 1;  // space number from 1
+    int space = 1;                                       // space number from 1
     double x = 0.0, y = 0.0, width = 0.0, length = 0.0;  // centre and size
     int skyltWiz = 0;
     int skyTypWiz = 0;
@@ -78,7 +78,9 @@ public:
         if (index == -1) index = c.active;
         return index >= 0 && index < static_cast<int>(c.objects.size()) ? index : -1;
     }
-    int Active(long componentId) const { return ValidComponent(componentId) ? m_Components[componentId - 1].active : -1; }
+    int Active(long componentId) const {
+        return ValidComponent(componentId) ? m_Components[componentId - 1].active : -1;
+    }
     bool SetActive(long componentId, int index);
     int IndexOf(long componentId, const NvbObject* object) const;
     int FindByName(long componentId, const std::string& name) const;

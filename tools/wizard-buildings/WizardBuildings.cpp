@@ -15,8 +15,7 @@ std::string SystemName(int system) { return "System " + std::to_string(system + 
 // Five zone columns (four perimeter zones and the core) share the groups in turn.
 std::string GroupRefs(int shell, int groups) {
     std::string out;
-    for (int column = 0; column < 5; ++column)
-        out += " @ZnGrpWiz:\"" + GroupName(shell, column % groups) + "\"";
+    for (int column = 0; column < 5; ++column) out += " @ZnGrpWiz:\"" + GroupName(shell, column % groups) + "\"";
     return out;
 }
 
@@ -40,8 +39,8 @@ std::string WizardBuilding(const BuildingSpec& in) {
         const double area = static_cast<double>(width) * depth;
         out << "OBJECT ShellWiz \"Shell " << s + 1 << "\"\n";
         out << "  Name = \"Shell " << s + 1 << "\" !\n";
-        out << "  BldgAzimuth = " << (s % 4) * 90 << "\n  BldgX = " << (s % 10) * 200 << "\n  BldgY = "
-            << (s / 10) * 200 << "\n";
+        out << "  BldgAzimuth = " << (s % 4) * 90 << "\n  BldgX = " << (s % 10) * 200
+            << "\n  BldgY = " << (s / 10) * 200 << "\n";
         out << "  ZoneGroupsOK = 1\n  Daylighting = 0\n  X = " << width << "\n  Y = " << depth
             << "\n  PerimDepth = 15\n  FlrsAboveGrade = 2\n  FlrsBelowGrade = 0\n  FlrToFlr = 13\n"
                "  FlrToCeiling = 9\n  PlenumHeight = 4\n  SupplyPlenumHt = 0\n  ZoneHasSupPlenum[201] = 0\n"
@@ -63,8 +62,8 @@ std::string WizardBuilding(const BuildingSpec& in) {
             out << "  CHILD ZnGrpWiz \"" << GroupName(s, g) << "\"\n";
             out << "    TotalArea = " << 2 * area / spec.zoneGroupsPerShell << "\n";
             out << "    ActAreaPct[0] = 100\n";
-            out << "    AssignedSystem = @HVACWiz:\""
-                << SystemName((s * spec.zoneGroupsPerShell + g) % spec.systems) << "\"\n";
+            out << "    AssignedSystem = @HVACWiz:\"" << SystemName((s * spec.zoneGroupsPerShell + g) % spec.systems)
+                << "\"\n";
         }
     }
     for (int y = 0; y < spec.systems; ++y) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "outside/interfaces/NvbObject.h"
+#include "outside/interfaces/CObject.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 // Layered constructions the user defined as ConsWiz objects: loaded when they

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/TypedArrays.h"
-#include "outside/interfaces/NvbObject.h"
+#include "outside/interfaces/CObject.h"
 
 class CVexlShellInfo;
 

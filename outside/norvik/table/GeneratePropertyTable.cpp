@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
             components.back().second.push_back(line.substr(0, line.find('[')));
         }
     }
-    std::map<std::string, Kind> given;      // "Component Property"
-    std::map<std::string, int> defaults;    // "Component"
+    std::map<std::string, Kind> given;    // "Component Property"
+    std::map<std::string, int> defaults;  // "Component"
     lineNo = 0;
     while (std::getline(kinds, line)) {
         ++lineNo;

@@ -67,9 +67,17 @@ TEST_F(NorvikGeometry, PolygonLinesZoneAsGivenAndAShellWithoutGeometryFails) {
     EXPECT_EQ(2, spaces[1]->m_Segments[1].m_iNeighbour);
     EXPECT_EQ(1, spaces[2]->m_Segments[3].m_iNeighbour);
 
-    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n", "bare.nvk"));
+    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n"
+                                        "OBJECT ShellWiz \"Sized\"\n  X = 60\n  Y = 40\n  PerimDepth = 10\n",
+                                        "bare.nvk"));
     CNvbZonePolygonList none;
     EXPECT_EQ(0, Zone(none));
+    // Without zoning lines the shell's own width, depth and perimeter depth zone it.
+    ASSERT_EQ(1, Nvx_SetActiveObjectIndex(shell, 1, 0, 0));
+    CNvbZonePolygonList sized;
+    ASSERT_EQ(1, Zone(sized));
+    ASSERT_EQ(6u, sized.size());
+    EXPECT_DOUBLE_EQ(40.0 * 20.0, sized[5]->m_dArea);
     CNvbShiftedPolygonList shifted;
     EXPECT_EQ(0, Nvx_ShiftSpacePolygons(spaces, shifted));
     EXPECT_TRUE(shifted.empty());
@@ -98,6 +106,15 @@ TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     const CRoofSurface* south = zone.GetSurface(0);
     EXPECT_DOUBLE_EQ(100.0, south->GetVertex(1).x);
     EXPECT_DOUBLE_EQ(0.0, south->GetVertex(2).x);
+    // Its polygon lies in its own plane: 100 along the eave, the slope's length up.
+    ASSERT_EQ(4, south->NumPolyVertices());
+    EXPECT_NEAR(100.0, south->GetPolyVertex(2).x, 1e-9);
+    EXPECT_NEAR(std::hypot(40.0, 10.0), south->GetPolyVertex(2).y, 1e-9);
+    const CRoofSurface* east = zone.GetSurface(1);
+    ASSERT_EQ(3, east->NumPolyVertices());
+    EXPECT_NEAR(40.0, east->GetPolyVertex(2).x, 1e-9);  // the gable's apex
+    EXPECT_NEAR(10.0, east->GetPolyVertex(2).y, 1e-9);
+    EXPECT_DOUBLE_EQ(400.0, east->GableArea());
     EXPECT_NEAR(std::atan2(10.0, 40.0) * 180 / M_PI, south->m_Angles.at(0), 1e-9);
     EXPECT_DOUBLE_EQ(90.0, zone.GetSurface(1)->m_Angles.at(0));
     EXPECT_DOUBLE_EQ(0.0, Nvx_CalcVexlAngle(south->GetVertex(0), south->GetVertex(1)));
@@ -105,6 +122,30 @@ TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     CRoofZone bare("Roof Space 2");
     EXPECT_EQ(0, bare.PopulateFromNorvik(roof + 1, messages, total));
     EXPECT_EQ(0, bare.NumSurfaces());
+}
+
+TEST_F(NorvikGeometry, SpacesUnderTheRoofZoneGetTheirShareOfIt) {
+    CNvbZonePolygonList spaces;
+    ASSERT_EQ(1, Zone(spaces));
+    EXPECT_TRUE(spaces[0]->m_RoofSurfaces.empty());  // the footprint
+    // The south zone (100 x 15 below a 40 ft run) is under the south slope only;
+    // the east zone has both slopes and the whole east gable above it.
+    const auto& south = spaces[1]->m_RoofSurfaces;
+    ASSERT_EQ(1u, south.size());
+    EXPECT_FLOAT_EQ(180.0f, south[0]->Azimuth());
+    EXPECT_DOUBLE_EQ(24.0, south[0]->GetVertex(0).z);
+    EXPECT_DOUBLE_EQ(0.0, south[0]->GetVertex(0).x);
+    EXPECT_DOUBLE_EQ(100.0, south[0]->GetVertex(1).x);  // vertex 1 along the eave
+    EXPECT_DOUBLE_EQ(24.0, south[0]->GetVertex(1).z);
+    ASSERT_EQ(4, south[0]->NumPolyVertices());
+    EXPECT_NEAR(15.0 * std::hypot(40.0, 10.0) / 40.0, south[0]->GetPolyVertex(2).y, 1e-9);
+    const auto& east = spaces[2]->m_RoofSurfaces;
+    ASSERT_EQ(3u, east.size());
+    EXPECT_DOUBLE_EQ(90.0, east[2]->m_Angles.at(0));
+    EXPECT_DOUBLE_EQ(400.0, east[2]->GableArea());
+    EXPECT_TRUE(spaces[5]->m_pCeiling);
+    EXPECT_NEAR(std::atan2(10.0, 40.0) * 180 / M_PI, spaces[5]->m_dRoofPitch, 1e-9);
+    EXPECT_EQ(2u, spaces[5]->m_RoofSurfaces.size());
 }
 
 TEST_F(NorvikGeometry, SkylightsAreGroupedBySpaceWithSizesAndCentres) {

@@ -27,14 +27,18 @@ static_assert(Same<decltype(CNvbSkylightPlacement::m_RoofSurface)::value_type, s
 static_assert(sizeof(CNvbSkylightPlacement) == 14 * sizeof(std::vector<int>));
 
 // Library records: int; string; int; int; string; int; int and string; int; int; float.
-static_assert(Same<decltype(CBSLib_PropertyType::m_iKind), int> && Same<decltype(CBSLib_PropertyType::m_sCommand), std::string> &&
-              Same<decltype(CBSLib_PropertyType::m_sKeyword), std::string> && Same<decltype(CBSLib_PropertyType::m_iCapacity), int>);
-static_assert(Same<decltype(CBSLib_Property::m_sValue), std::string> && Same<decltype(CBSLib_Property::m_fValue), float>);
+static_assert(Same<decltype(CBSLib_PropertyType::m_iKind), int> &&
+              Same<decltype(CBSLib_PropertyType::m_sCommand), std::string> &&
+              Same<decltype(CBSLib_PropertyType::m_sKeyword), std::string> &&
+              Same<decltype(CBSLib_PropertyType::m_iCapacity), int>);
+static_assert(Same<decltype(CBSLib_Property::m_sValue), std::string> &&
+              Same<decltype(CBSLib_Property::m_fValue), float>);
 
 static_assert(Same<decltype(Roof3DPoint::x), double> && sizeof(Roof3DPoint) == 3 * sizeof(double));
 static_assert(Same<decltype(CRoofSurface::m_lRoofZoneVert), long> && Same<decltype(CRoofSurface::m_fAzimuth), float> &&
               Same<decltype(CRoofSurface::m_dGableArea), double>);
-static_assert(Same<decltype(CRoofZone::m_lRoofFloorVertIdx), long> && Same<decltype(CRoofZone::m_dSumGableAreas), double>);
+static_assert(Same<decltype(CRoofZone::m_lRoofFloorVertIdx), long> &&
+              Same<decltype(CRoofZone::m_dSumGableAreas), double>);
 static_assert(std::is_polymorphic_v<CRoofZone> && std::is_base_of_v<CObject, CRoofSurface>);
 
 template <typename... P>
@@ -56,15 +60,15 @@ TEST(NorvikLayout, RoofRecordsKeepTheirMemberOrder) {
     // The virtual table's pointer first, then the members.
     EXPECT_EQ(reinterpret_cast<const char*>(&zone) + sizeof(void*),
               reinterpret_cast<const char*>(&zone.m_lRoofFloorVertIdx));
-    EXPECT_TRUE(Ascending(reinterpret_cast<const char*>(&zone), &zone.m_lRoofFloorVertIdx,
-                          &zone.m_sName, &zone.m_sPolyName, &zone.m_Surfaces, &zone.m_Vertices, &zone.m_PolyVertices,
+    EXPECT_TRUE(Ascending(reinterpret_cast<const char*>(&zone), &zone.m_lRoofFloorVertIdx, &zone.m_sName,
+                          &zone.m_sPolyName, &zone.m_Surfaces, &zone.m_Vertices, &zone.m_PolyVertices,
                           &zone.m_EdgeVertices, &zone.m_dVolume, &zone.m_dPeakHeight, &zone.m_dPolyArea,
                           &zone.m_dSumGableAreas, &zone.m_iReserved));
     const CRoofSurface& s = *zone.GetSurface(0);
-    EXPECT_TRUE(Ascending(reinterpret_cast<const char*>(&s), &s.m_iReserved[0], &s.m_iReserved[3], &s.m_iFlag, &s.m_sName, &s.m_sPolyName, &s.m_SegIdxs, &s.m_Vertices,
-                          &s.m_PolyVertices, &s.m_ReservedPoints[3], &s.m_MinProjection, &s.m_MaxProjection,
-                          &s.m_Angles, &s.m_lRoofZoneVert, &s.m_fAzimuth, &s.m_fGableX, &s.m_fGableY,
-                          &s.m_dGableArea, &s.m_Lines));
+    EXPECT_TRUE(Ascending(reinterpret_cast<const char*>(&s), &s.m_iReserved[0], &s.m_iReserved[3], &s.m_iFlag,
+                          &s.m_sName, &s.m_sPolyName, &s.m_SegIdxs, &s.m_Vertices, &s.m_PolyVertices,
+                          &s.m_ReservedPoints[3], &s.m_MinProjection, &s.m_MaxProjection, &s.m_Angles,
+                          &s.m_lRoofZoneVert, &s.m_fAzimuth, &s.m_fGableX, &s.m_fGableY, &s.m_dGableArea, &s.m_Lines));
     // A fresh surface's two edge points; Norvik's vertex read outside them.
     EXPECT_EQ(4, s.NumVertices() + 2);
     EXPECT_DOUBLE_EQ(0.0, s.GetVertex(2).x);

@@ -63,7 +63,7 @@ TEST_F(NorvikReads, AnUnsetOrMistypedReadKeepsTheCallersPreset) {
     EXPECT_EQ(0, Nvx_SetDataFloat(Id("ShellWiz", "FlrToFlr"), f, 0, -1, -1, 0, 0));
     EXPECT_EQ(0, Nvx_SetDataString(Id("ShellWiz", "GroundZnGrp"), s, 1, 0, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ(0, Nvx_SetDataObject(Id("ShellWiz", "Name"), o, -1, -1, 0, 0));
-    EXPECT_EQ(0, Nvx_SetDataFloat(0, f, 0, -1, -1, 0, 0));                      // no id
+    EXPECT_EQ(0, Nvx_SetDataFloat(0, f, 0, -1, -1, 0, 0));                             // no id
     EXPECT_EQ(0, Nvx_SetDataFloat(Id("ShellWiz", "BldgAzimuth"), f, 0, -1, 7, 0, 0));  // no object 7
     EXPECT_EQ(-5, i);
     EXPECT_EQ(-5.0f, f);
@@ -134,9 +134,10 @@ TEST_F(NorvikReads, AWriteBackIsReadAgainWithStatusSevenAndADefaultForgetsIt) {
     int error = -1;
     EXPECT_EQ(1, Nvx_DefaultProperty(id + 1, error, -1, 0));
     EXPECT_EQ(0, Nvx_SetDataString(id + 1, s, 1, 0, -1, -1, 0, 0, 0, 0));
-    EXPECT_STREQ("HVACWiz VexlDHWPumpSchName[1] 0 7 \"Res Pump Sched\"\n"
-                 "DEFAULT HVACWiz VexlDHWPumpSchName[1] 0\n",
-                 NorvikStandIn_WriteBacks());
+    EXPECT_STREQ(
+        "HVACWiz VexlDHWPumpSchName[1] 0 7 \"Res Pump Sched\"\n"
+        "DEFAULT HVACWiz VexlDHWPumpSchName[1] 0\n",
+        NorvikStandIn_WriteBacks());
     // Only texts are written: a number or a reference property, or a missing
     // object, is refused.
     EXPECT_EQ(0, Nvx_SetBDData(Id("ShellWiz", "FlrToFlr"), 3, "12", 0, -1, 7, 0, 1, 0));
@@ -173,8 +174,8 @@ TEST(NorvikOrientation, SixteenSectorsCountedCounterClockwiseFromNorth) {
     const struct {
         double degrees;
         int sector;
-    } cases[] = {{0, 0}, {11.24, 0}, {11.26, 1}, {90, 4}, {180, 8}, {270, 12}, {-90, 12}, {359, 0}, {-11.26, 15},
-                 {720 + 45, 2}};
+    } cases[] = {{0, 0},    {11.24, 0}, {11.26, 1}, {90, 4},      {180, 8},
+                 {270, 12}, {-90, 12},  {359, 0},   {-11.26, 15}, {720 + 45, 2}};
     for (const auto& c : cases) EXPECT_EQ(c.sector, Nvx_AzimuthToOrientation(c.degrees)) << c.degrees;
 }
 

@@ -80,8 +80,10 @@ TEST(NorvikTable, RecurringNamesAreDistinctPerComponentAndElementsFollowTheirPro
     EXPECT_EQ(base, type->m_lID);
     EXPECT_GE(type->m_iNumValues, 202);
     // Array sizes the converter bounds its loops with.
-    for (const auto& [component, property] : {std::pair{"ERateWiz", "ElecMeterNames"}, {"MainWiz", "HolidayChecked"},
-                                             {"ShellWiz", "DayltZones"}, {"TreskProto", "ElecMeterNames"}}) {
+    for (const auto& [component, property] : {std::pair{"ERateWiz", "ElecMeterNames"},
+                                              {"MainWiz", "HolidayChecked"},
+                                              {"ShellWiz", "DayltZones"},
+                                              {"TreskProto", "ElecMeterNames"}}) {
         type = Nvx_GetPropertyTypeFromDBID(Id(component, property), error);
         ASSERT_NE(nullptr, type) << property;
         EXPECT_GT(type->m_iNumValues, 1) << property;

@@ -313,3 +313,25 @@ TEST_F(ShellLoading, AdjacentShellWallsGetTheirConstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// The database's reference building loads as one shell of two floors.
+TEST_F(ShellLoading, TheReferenceBuilding) {
+    ASSERT_EQ(NorvikStandIn_Load(TEST_SOURCE_DIR "/../../../outside/norvik/fixtures/reference.nvk"), 1)
+        << NorvikStandIn_LastError();
+    std::string message;
+    ASSERT_EQ(EnsureNorvikDatabaseIDs(message), 1) << message;
+    ASSERT_EQ(shells.InitShellInfoArray(1, messages, 1), 1) << messages;
+    EXPECT_EQ(messages, "");
+    CVexlShellInfo& s = *shells.GetShell(0);
+    EXPECT_EQ(s.m_sName, "Office Shell");
+    ASSERT_EQ(s.m_Floors.GetSize(), 2);
+    EXPECT_EQ(s.m_Floors.GetAt(0)->m_sCode, "G");
+    EXPECT_EQ(s.m_Floors.GetAt(1)->m_sDescription, "Top Flr");
+    EXPECT_EQ(s.m_iZonesPerFloor, 5);
+    EXPECT_EQ(s.m_Spaces.size(), 6u);
+    EXPECT_EQ(s.m_iaZoneGroups.m_nSize, 1);
+}
+
+}  // namespace
