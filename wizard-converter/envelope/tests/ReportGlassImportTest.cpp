@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ReportGlassImport, UnknownFoldersAndUnnamedReports) {
     Load(R"(OBJECT ShellWiz "S"
-  GTC_WindowFile = "sample"
+  GTC_WindowFile = 99:"sample"
 )");
     std::string name, written;
     const std::string heading = "Messages from conversion of Wizard Inputs to Vexl:";
