@@ -17,15 +17,51 @@ fuzz::Target MakeFuzzTarget() {
                 std::uint8_t op = 0;
                 ar >> op;
                 switch (op % 9) {
-                    case 0: { std::uint8_t v; ar >> v; break; }
-                    case 1: { std::int16_t v; ar >> v; break; }
-                    case 2: { std::uint16_t v; ar >> v; break; }
-                    case 3: { std::int32_t v; ar >> v; break; }
-                    case 4: { std::uint32_t v; ar >> v; break; }
-                    case 5: { std::int64_t v; ar >> v; break; }
-                    case 6: { double v; ar >> v; break; }
-                    case 7: { float v; ar >> v; break; }
-                    default: { std::string v; ar >> v; break; }
+                    case 0: {
+                        std::uint8_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 1: {
+                        std::int16_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 2: {
+                        std::uint16_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 3: {
+                        std::int32_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 4: {
+                        std::uint32_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 5: {
+                        std::int64_t v;
+                        ar >> v;
+                        break;
+                    }
+                    case 6: {
+                        double v;
+                        ar >> v;
+                        break;
+                    }
+                    case 7: {
+                        float v;
+                        ar >> v;
+                        break;
+                    }
+                    default: {
+                        std::string v;
+                        ar >> v;
+                        break;
+                    }
                 }
             }
         } catch (CArchiveException* e) {

@@ -68,8 +68,9 @@ void OnSignal(int sig) {
     ::raise(sig);
 }
 
-const std::int32_t kInterestingWords[] = {0, 1, -1, 2, 255, 256, 65535, 65536, 0x7fff, 0x8000, 1 << 20, 1 << 30,
-                                           INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1, 8760, 8761, -99999};
+const std::int32_t kInterestingWords[] = {
+    0,       1,       -1,        2,         255,           256,           65535, 65536, 0x7fff, 0x8000,
+    1 << 20, 1 << 30, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1, 8760,  8761,  -99999};
 
 class Mutator {
 public:
@@ -170,7 +171,8 @@ const std::string& WorkFolder() {
 
 std::string WriteInput(const std::string& name, const std::string& bytes) {
     std::string path = WorkFolder() + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

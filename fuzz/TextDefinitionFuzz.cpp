@@ -8,7 +8,8 @@ fuzz::Target MakeFuzzTarget() {
     fuzz::Target t;
     t.name = "text_definition";
     t.seeds = {"; a comment\r\n1001001, 1001, 0, 10\r\nKEYOBJ 2001 \"Zone 1\" 2 \"LIGHTS\" 3 \"Fans\" 4\r\nEND\r\n",
-               "1, \"Peak week\", 3 4 1 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1\n\"unterminated\n" + std::string(10300, 'x') + "\n"};
+               "1, \"Peak week\", 3 4 1 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1\n\"unterminated\n" + std::string(10300, 'x') +
+                   "\n"};
     t.dictionary = {"\"", ",", ";", "\r\n", "\n", " ", "-", "2147483648", "-2147483649", "KEYOBJ"};
     t.run = [](const std::string& input) {
         const std::string path = fuzz::WriteInput("definition.txt", input);

@@ -16,8 +16,7 @@ fuzz::Target MakeFuzzTarget() {
         return "w" + resultfiles::WeatherFileBytes(
                          2011, [](int hour) { return resultfiles::PackWeather(hour % 1000, 70, 51, 71); }, records);
     };
-    t.seeds = {weather(24), weather(2),
-               "f" + resultfiles::FilterDataText(1, "Peak week", words)};
+    t.seeds = {weather(24), weather(2), "f" + resultfiles::FilterDataText(1, "Peak week", words)};
     t.dictionary = {"\"", "2147483647", "-2147483648", "1", ";", ",", "\n"};
     fuzz::WriteInput("NHRList.txt", resultfiles::ReportListText({}));
     fuzz::WriteInput("proj.lin", fuzz::HourlyBytes());

@@ -274,7 +274,8 @@ void SetupHourlyPeriod(AggregationContext& ctx, const ResultsSeries& series, con
         switch (rangeKind) {
             case 2:
                 start = HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, 0);
-                hours = w[kPeriodMonth] >= 0 && w[kPeriodMonth] <= 11 ? DaysInMonth(w[kPeriodMonth] + 1, false) * 24 : 0;
+                hours = w[kPeriodMonth] >= 0 && w[kPeriodMonth] <= 11 ? DaysInMonth(w[kPeriodMonth] + 1, false) * 24
+                                                                      : 0;
                 break;
             case 3:
                 start = dayStart, hours = 168;

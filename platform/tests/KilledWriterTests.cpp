@@ -58,7 +58,10 @@ std::vector<Writer> Writers() {
     return {
         // The input-file writer and the browser's CSV exports.
         {"text writer",
-         [](const std::string& target) { return textWriter.Open(target, plat::TextWriter::Mode::Replace) && textWriter.Write("new ") && textWriter.Flush(); },
+         [](const std::string& target) {
+             return textWriter.Open(target, plat::TextWriter::Mode::Replace) && textWriter.Write("new ") &&
+                    textWriter.Flush();
+         },
          [] { return textWriter.Write("text\n") && textWriter.Close(); }},
         // Thermostat weighting and composite CSV files (through CTextioFile).
         {"stdio file",

@@ -95,8 +95,8 @@ TEST_F(HostileSummaryTest, CountsBeyondTheFileGiveTheBadFileResultWithBoundedMem
     struct Case {
         const char* what;
         ListEntry entry;
-        int single;    // Osr_GetSingleResult with a 16-value buffer
-        float first;   // its first value when it reads
+        int single;   // Osr_GetSingleResult with a 16-value buffer
+        float first;  // its first value when it reads
     } cases[] = {
         {"300 million items", Entry(1001001, 1, 300000000, 1), kFileUnreadable, 0},
         {"the largest item count", Entry(1001002, 1, INT32_MAX, 1), kFileUnreadable, 0},
@@ -177,8 +177,8 @@ protected:
     HostileHourlyTest() { Write("NHRList.txt", resultfiles::ReportListText({})); }
     std::vector<float> Read(int count, const ResultsFilter* filter = nullptr, HourlySeriesKey* reference = nullptr) {
         std::vector<float> values(static_cast<size_t>(count), 1.0f);
-        int got = app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 4, 5001, 7, values.data(), count,
-                                             "ZONE 1", nullptr, filter, reference);
+        int got = app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 4, 5001, 7, values.data(), count, "ZONE 1",
+                                             nullptr, filter, reference);
         EXPECT_EQ(got, count);
         return values;
     }
@@ -229,8 +229,8 @@ TEST_F(HostileHourlyTest, FilterWordsAtTheEndsOfTheirRangeReadQuicklyInBoundedMe
             // With the series as its own reference, the tracked hours are read again.
             HourlySeriesKey reference{5001, 7, 0, "ZONE 1"};
             std::vector<float> values(48, 1.0f);
-            int got = app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 4, 5001, 7, values.data(), 48,
-                                                 "ZONE 1", nullptr, &f, &reference);
+            int got = app.ReadSingleHourlyResult(folder.c_str(), base.c_str(), 4, 5001, 7, values.data(), 48, "ZONE 1",
+                                                 nullptr, &f, &reference);
             return std::to_string(got);
         });
         EXPECT_EQ(answer, "48");
