@@ -157,16 +157,18 @@ void Usage() {
 }  // namespace
 
 const std::string& WorkFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the removal at exit still needs the name.
+    static const std::string* folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tresk-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        auto* made = new std::string(pattern);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(WorkFolder(), ec);
         });
-        return pattern;
+        return made;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string WriteInput(const std::string& name, const std::string& bytes) {

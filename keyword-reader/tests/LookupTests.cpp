@@ -341,6 +341,17 @@ TEST(LookupsOfHostileTables, CountsThatLeaveAnIntGiveTheBadCommandAnswers) {
             EXPECT_TRUE(found == 999999 || (found >= 1 && found <= 3)) << set;
         }
         EXPECT_GE(pallit::ParameterID(t, "C[2147483647]", 2, nullptr, nullptr, -1), -3);
+        // 0-based positions at the ends of an int are bad positions.
+        char name[17] = "untouched";
+        for (int p : {INT32_MAX, INT32_MIN}) {
+            EXPECT_EQ(pallit::NumKeywords0(t, p, 1), 0);
+            EXPECT_EQ(pallit::FirstKeywordIdx0(t, p, 1), 0);
+            EXPECT_EQ(pallit::CommandName0(t, p, name, 1), 0);
+            EXPECT_EQ(pallit::KeywordName0(t, p, name, 1), 0);
+        }
+        int element = 0;
+        pallit::KeywordAndArrayIndices(t, "C[-2147483648]", &element, 2, 1);
+        EXPECT_EQ(element, INT32_MAX);  // the element number less one, wrapped
     }
 }
 
