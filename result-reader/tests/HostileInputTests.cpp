@@ -2,25 +2,14 @@
 // would size memory, words that would overflow, records out of order. Each
 // case runs in a child whose address space is limited, so a regression that
 // reserves what a count asks for fails instead of swapping.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "ReaderFixture.h"
+#include "platform/testing/ChildProcess.h"
 #include "result-reader/Calendar.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTREL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTREL_TEST_ASAN 1
-#endif
-#endif
 
 namespace ostrel::testing {
 namespace {
@@ -30,48 +19,7 @@ using resultfiles::Int32;
 using resultfiles::ListEntry;
 using resultfiles::Record;
 using resultfiles::SummaryFile;
-
-// The process's address space now, from /proc/self/statm (pages).
-rlim_t AddressSpaceInUse() {
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    statm >> pages;
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Runs body in a child allowed 256 MB more address space than the test has
-// (the sanitizer's own reservations are not limited: it refuses huge
-// allocations itself). The child's answer comes back as text; a crash or a
-// failed allocation gives a text saying so.
-std::string InBoundedChild(const std::function<std::string()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return "no pipe";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-#ifndef OSTREL_TEST_ASAN
-        rlimit limit{AddressSpaceInUse() + (rlim_t(256) << 20), RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &limit);
-#endif
-        std::string answer;
-        try {
-            answer = body();
-        } catch (const std::bad_alloc&) {
-            answer = "out of memory";
-        }
-        (void)!write(fds[1], answer.data(), answer.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
-    return answer;
-}
+using testing_support::InBoundedChild;
 
 // id: report, spare, record type, position, value type, items, length, layout,
 // unused, second key, item name length, item name position, spare, first key
