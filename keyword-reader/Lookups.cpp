@@ -1,6 +1,7 @@
 #include "keyword-reader/Lookups.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,11 @@ const CVexlCom* Command1(const VexlTables& t, int command) {
     return command >= 1 && command <= t.commands.GetSize() ? &t.commands[command - 1] : nullptr;
 }
 
+// 0-based positions, any int.
+const CVexlCom* Command0(const VexlTables& t, int command0) {
+    return command0 >= 0 && command0 < t.commands.GetSize() ? &t.commands[command0] : nullptr;
+}
+
 const CVexlKey* Keyword1(const VexlTables& t, int keyword) {
     return keyword >= 1 && keyword <= t.keywords.GetSize() ? &t.keywords[keyword - 1] : nullptr;
 }
@@ -26,7 +32,12 @@ bool Matches(const char* name, const Entry& e) {
            std::strncmp(name, e.m_strShortName.c_str(), kNameWidth) == 0;
 }
 
-int SetsOf(const CVexlCom& c) { return c.m_lKeywordSets <= -2 ? -static_cast<std::int64_t>(c.m_lKeywordSets) : 1; }
+std::int64_t SetsOf(const CVexlCom& c) {
+    return c.m_lKeywordSets <= -2 ? -static_cast<std::int64_t>(c.m_lKeywordSets) : 1;
+}
+
+// A count from the key file that an int answer cannot carry counts as a bad command.
+int IntOrZero(std::int64_t v) { return v < INT32_MIN || v > INT32_MAX ? 0 : static_cast<int>(v); }
 
 int SpecialKeyword(const char* name) {
     static const struct {
@@ -128,9 +139,9 @@ int FindKeyword(const VexlTables& t, const char* name, int command, int keywordS
     if (!c) return VEXL_NOT_FOUND;
     std::int64_t start = static_cast<std::int64_t>(c->m_lFirstKeyword) - t.firstKeyword;
     std::int64_t count = c->m_lNumKeywords;
-    const int sets = SetsOf(*c);
+    const std::int64_t sets = SetsOf(*c);
     if (keywordSet > 1 && keywordSet <= sets)
-        start += (keywordSet - 1) * count;
+        start += (std::int64_t(keywordSet) - 1) * count;
     else if (keywordSet == -1 && sets > 1)
         count *= sets;
     // The range comes from the file: clip it to the table.
@@ -144,7 +155,11 @@ int KeywordAndArrayIndices(const VexlTables& t, const char* text, int* arrayInde
     if (!text) return VEXL_NOT_FOUND;
     std::string name = text;
     size_t bracket = name.find('[');
-    if (arrayIndex) *arrayIndex = bracket == std::string::npos ? 0 : plat::Atoi(name.substr(bracket + 1)) - 1;
+    // The element number less one, wrapped as the int it answers in.
+    if (arrayIndex)
+        *arrayIndex = bracket == std::string::npos
+                          ? 0
+                          : static_cast<int>(static_cast<std::uint32_t>(plat::Atoi(name.substr(bracket + 1))) - 1u);
     if (bracket != std::string::npos) name.resize(bracket);
     return FindKeyword(t, name.c_str(), command, keywordSet);
 }
@@ -225,33 +240,34 @@ int GetInfoFromKeyIdx(const VexlTables& t, VexlInfo* info) {
 }
 
 int NumKeywords0(const VexlTables& t, int command0, int allSets) {
-    const CVexlCom* c = Command1(t, command0 + 1);
-    if (!c || command0 < 0) return 0;
-    return c->m_lNumKeywords * (allSets ? SetsOf(*c) : 1);
+    const CVexlCom* c = Command0(t, command0);
+    if (!c) return 0;
+    return IntOrZero(c->m_lNumKeywords * (allSets ? SetsOf(*c) : 1));
 }
 
 int FirstKeywordIdx0(const VexlTables& t, int command0, int keywordSet) {
-    const CVexlCom* c = Command1(t, command0 + 1);
-    if (!c || command0 < 0) return 0;
+    const CVexlCom* c = Command0(t, command0);
+    if (!c) return 0;
     std::int64_t idx = static_cast<std::int64_t>(c->m_lFirstKeyword) - t.commands[0].m_lFirstKeyword + 1;
     if (keywordSet > 1 && SetsOf(*c) >= keywordSet)
         idx += static_cast<std::int64_t>(keywordSet - 1) * c->m_lNumKeywords;
-    return static_cast<int>(idx);
+    return IntOrZero(idx);
 }
 
 int CommandName0(const VexlTables& t, int command0, char* buffer, int fullName) {
-    const CVexlCom* c = command0 >= 0 ? Command1(t, command0 + 1) : nullptr;
+    const CVexlCom* c = Command0(t, command0);
     return c ? CopyName(fullName ? c->m_strName : c->m_strShortName, buffer) : 0;
 }
 
 int KeywordName0(const VexlTables& t, int keyword0, char* buffer, int fullName) {
-    const CVexlKey* k = keyword0 >= 0 ? Keyword1(t, keyword0 + 1) : nullptr;
+    const CVexlKey* k = keyword0 >= 0 && keyword0 < t.keywords.GetSize() ? &t.keywords[keyword0] : nullptr;
     return k ? CopyName(fullName ? k->m_strName : k->m_strShortName, buffer) : 0;
 }
 
 int NumKeywordSets(const VexlTables& t, int command) {
     const CVexlCom* c = Command1(t, command);
-    return c ? SetsOf(*c) : 1;
+    const std::int64_t sets = c ? SetsOf(*c) : 1;
+    return sets > INT32_MAX ? 1 : static_cast<int>(sets);
 }
 
 int MaxCommandOccurrences(const VexlTables& t, int command) {

@@ -228,13 +228,14 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     m_strFileName = path ? path : "";
     m_bText = !(flags & typeBinary);
     m_strWritePath.clear();
+    int fd;
     if ((flags & modeReplace) && (flags & 3) == modeWrite && path && *path) {
-        m_strWritePath = plat::TempSibling(path);
-        path = m_strWritePath.c_str();
-        flags |= modeCreate;
-        flags &= ~modeNoTruncate;
+        // The replacement is written beside the file and keeps its permissions.
+        fd = plat::CreateTempSibling(path, m_strWritePath);
+        if (fd < 0) Describe(error, errno, path);
+    } else {
+        fd = OpenDescriptor(path, flags, error);
     }
-    int fd = OpenDescriptor(path, flags, error);
     if (fd < 0) {
         if (error) error->m_strFileName = m_strFileName;
         m_strWritePath.clear();

@@ -1,22 +1,79 @@
 #include "platform/FileCopy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/Paths.h"
 
 namespace plat {
 
+namespace {
+
+constexpr const char* kTempMark = ".tmp";
+
+// The writer's process id of a temporary sibling's name, 0 when the name is
+// not ".<name>.tmp<pid>_<n>" for this target.
+pid_t WriterOf(const std::string& entry, const std::string& prefix) {
+    if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
+    std::string rest = entry.substr(prefix.size());
+    size_t bar = rest.find('_');
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (bar == std::string::npos || !digits(rest.substr(0, bar)) || !digits(rest.substr(bar + 1))) return 0;
+    long long pid = std::stoll(rest.substr(0, bar));
+    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+void RemoveStaleTempSiblings(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = "." + FileNameOf(path) + kTempMark;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (dirent* entry = ::readdir(dir)) {
+        pid_t writer = WriterOf(entry->d_name, prefix);
+        // This process's own may be in use by another of its writers.
+        if (writer == 0 || writer == self || ProcessRuns(writer)) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 std::string TempSibling(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return FolderOf(path) + "/." + FileNameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
+    RemoveStaleTempSiblings(path);
+    return FolderOf(path) + "/." + FileNameOf(path) + kTempMark + std::to_string(::getpid()) + "_" +
            std::to_string(counter++);
+}
+
+int CreateTempSibling(const std::string& path, std::string& temp) {
+    struct stat target {};
+    bool keep = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    temp = TempSibling(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
+    if (fd < 0) return -1;
+    if (keep && ::fchmod(fd, target.st_mode & 07777) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = err;
+        return -1;
+    }
+    return fd;
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

@@ -5,8 +5,20 @@
 namespace plat {
 
 // A hidden name beside path, unique in this process, for writing a file that
-// is then renamed over path.
+// is then renamed over path: ".<name>.tmp<pid>_<n>". Siblings of that form
+// left by a writer whose process has gone (killed between creating and
+// renaming) are removed first, so the next writer of a target cleans up after
+// a killed one.
 std::string TempSibling(const std::string& path);
+
+// Removes path's temporary siblings whose writer process no longer runs.
+void RemoveStaleTempSiblings(const std::string& path);
+
+// Creates a fresh temporary sibling of path for writing (its name in temp).
+// It gets path's permission bits when path exists, so a replacement keeps
+// them (a 0600 file is never readable by others, not even while written);
+// a new file gets 0666 less the umask. Answers the descriptor, or -1 with errno set.
+int CreateTempSibling(const std::string& path, std::string& temp);
 
 // rename() that fails with EEXIST instead of replacing an existing entry.
 // Answers 0 or an errno value.

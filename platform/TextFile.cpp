@@ -27,8 +27,18 @@ bool TextWriter::Open(const std::string& path, Mode mode) {
     writePath_ = path;
     const char* how = "wb";
     if (mode == Mode::Append) how = "ab";
-    if (mode == Mode::Replace) writePath_ = TempSibling(path);
-    file_ = std::fopen(writePath_.c_str(), how);
+    if (mode == Mode::Replace) {
+        int fd = CreateTempSibling(path, writePath_);
+        file_ = fd < 0 ? nullptr : ::fdopen(fd, how);
+        if (fd >= 0 && !file_) {
+            int err = errno;
+            ::close(fd);
+            std::remove(writePath_.c_str());
+            errno = err;
+        }
+    } else {
+        file_ = std::fopen(writePath_.c_str(), how);
+    }
     if (!file_) {
         error_ = errno;
         failed_ = true;

@@ -1,6 +1,7 @@
 #include "result-reader/Aggregation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "result-reader/Calendar.h"
@@ -77,6 +78,18 @@ bool PeakLevel(int code, int level2Code, Level& level) {
             level.length = kRange;
     }
     return true;
+}
+
+// A length or hour from filter words, held within what a loop over at most a
+// year of hours tells apart from the 64-bit value, so sums of them never overflow.
+int LengthWord(std::int64_t value) {
+    constexpr std::int64_t kBeyond = std::int64_t(1) << 20;
+    return static_cast<int>(std::clamp(value, -kBeyond, kBeyond));
+}
+
+// Days from a weekday back to the filter's first day of the week (0 to 6).
+std::int64_t DaysBack(int weekday, std::int32_t firstWeekday) {
+    return ((std::int64_t(weekday) - firstWeekday) % 7 + 7) % 7;
 }
 
 int MonthHours(const AggregationContext& ctx, int hour) {
@@ -246,35 +259,42 @@ void SetupHourlyPeriod(AggregationContext& ctx, const ResultsSeries& series, con
     if (series.filterIndex == -1) return;
     const auto& w = f.word;
     int rangeKind = w[kRangeKind], stepKind = w[kStepKind];
+    // The words come from a file: the range is worked out in 64 bits and
+    // limited at the end, lengths derived from it are held to what a loop
+    // over at most a year of hours can tell apart.
+    std::int64_t start = 0, hours = 24;
     if (rangeKind == 0) {
-        ctx.rangeStart = 0;
-        ctx.rangeHours = kHoursPerYear;
+        start = 0;
+        hours = kHoursPerYear;
     } else if (w[kRangeSelection] == 0) {
-        ctx.rangeStart = HourOfYear(ctx.year, w[kStartMonth] + 1, w[kStartDay]);
-        ctx.rangeHours = HourOfYear(ctx.year, w[kEndMonth] + 1, w[kEndDay] + 1) - ctx.rangeStart;
+        start = HourOfYear(ctx.year, std::int64_t(w[kStartMonth]) + 1, w[kStartDay]);
+        hours = HourOfYear(ctx.year, std::int64_t(w[kEndMonth]) + 1, std::int64_t(w[kEndDay]) + 1) - start;
     } else {
-        int dayStart = HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
+        std::int64_t dayStart = HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, w[kPeriodDay]);
         switch (rangeKind) {
             case 2:
-                ctx.rangeStart = HourOfYear(ctx.year, w[kPeriodMonth] + 1, 0);
-                ctx.rangeHours = DaysInMonth(w[kPeriodMonth] + 1, false) * 24;
+                start = HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, 0);
+                hours = w[kPeriodMonth] >= 0 && w[kPeriodMonth] <= 11 ? DaysInMonth(w[kPeriodMonth] + 1, false) * 24
+                                                                      : 0;
                 break;
             case 3:
-                ctx.rangeStart = dayStart, ctx.rangeHours = 168;
+                start = dayStart, hours = 168;
                 break;
             case 4:
-                ctx.rangeStart = dayStart, ctx.rangeHours = 24;
+                start = dayStart, hours = 24;
                 break;
             case 5:
-                ctx.rangeStart = dayStart, ctx.rangeHours = 1;
+                start = dayStart, hours = 1;
                 break;
             case 1:
-                ctx.rangeStart = 0, ctx.rangeHours = 24;
+                start = 0, hours = 24;
                 break;
             default:
                 break;
         }
     }
+    ctx.rangeStart = LengthWord(start);
+    ctx.rangeHours = LengthWord(hours);
     switch (rangeKind) {
         case 0:
             ctx.periodLength = DaysInYear(DayNumberOfHour(ctx.year, ctx.rangeStart)) * 24;
@@ -334,22 +354,26 @@ void SetupHourlyPeriod(AggregationContext& ctx, const ResultsSeries& series, con
                 ctx.peakLength = Resolve(ctx, level.length), ctx.peakOp = level.op;
         }
     }
-    if (ctx.rangeHours < 0 || ctx.rangeHours > kHoursPerYear) ctx.rangeHours = 24;
-    if (ctx.rangeStart < 0 || ctx.rangeStart > kHoursPerYear) ctx.rangeStart = 0;
+    if (hours < 0 || hours > kHoursPerYear) ctx.rangeHours = 24;
+    if (start < 0 || start > kHoursPerYear) ctx.rangeStart = 0;
 }
 
 int PeriodReadStart(const AggregationContext& ctx, const ResultsFilter& f) {
     if (ctx.AnyLevel()) return ctx.rangeStart;
     const auto& w = f.word;
+    // Any hour outside the year reads nothing: held just beyond it.
+    auto hourWord = [](std::int64_t hour) {
+        return static_cast<int>(std::clamp<std::int64_t>(hour, -kHoursPerYear, kHoursPerYear));
+    };
     switch (w[kRangeKind]) {
         case 2:
-            return HourOfYear(ctx.year, w[kPeriodMonth] + 1, 0);
+            return hourWord(HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, 0));
         case 4:
-            return HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
+            return hourWord(HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, w[kPeriodDay]));
         case 3: {
-            int hour = HourOfYear(ctx.year, w[kPeriodMonth] + 1, w[kPeriodDay]);
-            int back = ((WeekdayIndex(ctx, hour) - w[kFirstWeekday]) % 7 + 7) % 7;
-            return std::max(0, hour - back * 24);
+            std::int64_t hour = HourOfYear(ctx.year, std::int64_t(w[kPeriodMonth]) + 1, w[kPeriodDay]);
+            std::int64_t back = DaysBack(WeekdayIndex(ctx, hourWord(hour)), w[kFirstWeekday]);
+            return hourWord(std::max<std::int64_t>(0, hour - back * 24));
         }
         default:
             return ctx.rangeStart;
@@ -357,8 +381,8 @@ int PeriodReadStart(const AggregationContext& ctx, const ResultsFilter& f) {
 }
 
 int WeekOffset(const AggregationContext& ctx, const ResultsFilter& f, int hour) {
-    int hours = (f.word[kFirstWeekday] - WeekdayIndex(ctx, hour)) * 24;
-    return hours < 0 ? hours + 168 : hours;
+    std::int64_t hours = (std::int64_t(f.word[kFirstWeekday]) - WeekdayIndex(ctx, hour)) * 24;
+    return LengthWord(hours < 0 ? hours + 168 : hours);
 }
 
 void AggregateHourlyValues(AggregationContext& ctx, const ResultsSeries& series, const ResultsFilter& f,
@@ -375,7 +399,7 @@ void AggregateHourlyValues(AggregationContext& ctx, const ResultsSeries& series,
     if (!ctx.AnyLevel()) {
         int shift = 0;
         if (rangeKind == 3)
-            shift = 24 * (((WeekdayIndex(ctx, PeriodReadStart(ctx, f)) - w[kFirstWeekday]) % 7 + 7) % 7);
+            shift = 24 * static_cast<int>(DaysBack(WeekdayIndex(ctx, PeriodReadStart(ctx, f)), w[kFirstWeekday]));
         for (int i = 0; i < ctx.rangeHours; ++i)
             if (static_cast<size_t>(shift + i) < out.size())
                 out[static_cast<size_t>(shift + i)] = hours[static_cast<size_t>(i)];

@@ -1,5 +1,6 @@
 #include "result-reader/Calendar.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrel {
@@ -50,7 +51,9 @@ int DaysInMonth(int month, bool leap) {
 }
 
 int MakeJulian(int year, int month, int day, int leapFlag) {
-    return MonthStart(month, UseLeapTable(year, leapFlag)) + day;
+    // Whatever the tables give, wrapped to 32 bits as the callers' integers are.
+    std::int64_t julian = std::int64_t(MonthStart(month, UseLeapTable(year, leapFlag))) + day;
+    return static_cast<int>(static_cast<std::uint32_t>(julian));
 }
 
 int GetDayOfWeek(int year, int month, int day, int leapFlag) {
@@ -61,7 +64,12 @@ int GetDayOfWeek(int year, int month, int day, int leapFlag) {
     return w == 0 ? 7 : w;
 }
 
-int HourOfYear(int /*year*/, int month, int day) { return (MonthStart(month, false) + day) * 24; }
+std::int64_t HourOfYear(int /*year*/, std::int64_t month, std::int64_t day) {
+    int start = month < 1 || month > 12 ? 0 : MonthStart(static_cast<int>(month), false);
+    // A day word beyond any calendar still gives a product that fits.
+    day = std::clamp<std::int64_t>(day, -(std::int64_t(1) << 40), std::int64_t(1) << 40);
+    return (start + day) * 24;
+}
 
 int DayNumberOfHour(int year, int hour) {
     int start = InYears(year) ? YearStart(year) : 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Table-driven calendar of the result reader: days of 1 January 1900 to
 // 31 December 2050 are numbered 1 to 55153, every year divisible by 4 (1900
@@ -21,7 +22,8 @@ int DaysInMonth(int month, bool leap);
 int MakeJulian(int year, int month, int day, int leapFlag);
 int GetDayOfWeek(int year, int month, int day, int leapFlag);
 
-int HourOfYear(int year, int month, int day);
+// In 64 bits: month and day may come from a file and lie anywhere.
+std::int64_t HourOfYear(int year, std::int64_t month, std::int64_t day);
 int DayNumberOfHour(int year, int hour);
 int WeekdayOfDayNumber(int n);
 int DaysInYear(int n);

@@ -54,6 +54,31 @@ int YearAt(std::string_view bytes, size_t at, size_t end) {
     return year;
 }
 
+// The data records are read forward only: an hour whose record lies before
+// the last one read gets that last one again.
+class ForwardReader {
+public:
+    explicit ForwardReader(const ResultsFile& file) : file_(file) {}
+    // The record for the hour, 0 when the file has none.
+    int RecordFor(int hour) {
+        int r = file_.hourMap[static_cast<size_t>(hour)];
+        if (r <= 0 || r > file_.recordCount) return 0;
+        if (r > last_) last_ = r;
+        return last_;
+    }
+    float Value(int record, int series) const {
+        size_t at = file_.dataStart + static_cast<size_t>(record - 1) * file_.recordBytes + 4 + kDataWords * 4 +
+                    4 * static_cast<size_t>(series);
+        float v;
+        std::memcpy(&v, file_.data.get() + at, 4);
+        return v;
+    }
+
+private:
+    const ResultsFile& file_;
+    int last_ = 0;
+};
+
 void Store(ResultsRequest& request, int slot, const std::vector<float>& values) {
     if (slot < 0) return;
     for (int j = 0; j < request.itemCount && static_cast<size_t>(j) < values.size(); ++j)
@@ -71,22 +96,16 @@ void ReadYearOfSeries(const ResultsFile& file, const std::vector<std::pair<int, 
         if (slot < 0 || static_cast<size_t>(slot + h) >= request.block.size()) return nullptr;
         return &request.block[static_cast<size_t>(slot + h)];
     };
+    ForwardReader reader(file);
     for (int h = 0; h < hours; ++h) {
-        int r = file.hourMap[static_cast<size_t>(h)];
-        bool held = r > 0 && r <= file.recordCount;
-        const char* record = held ? file.data.get() + file.dataStart + static_cast<size_t>(r - 1) * file.recordBytes +
-                                        4 + kDataWords * 4
-                                  : nullptr;
+        int record = reader.RecordFor(h);
         for (const auto& [number, slot] : series) {
             double* out = blockAt(slot, h);
             if (!out) continue;
-            if (number < 0 || number >= file.seriesCount) {
+            if (number < 0 || number >= file.seriesCount)
                 *out = 0.0;
-            } else if (held) {
-                float v;
-                std::memcpy(&v, record + 4 * static_cast<size_t>(number), 4);
-                *out = v;
-            }
+            else if (record > 0)
+                *out = reader.Value(record, number);
         }
     }
 }
@@ -196,9 +215,12 @@ int PrepareHourlyFile(const ReaderSettings& settings, ResultsFile& file) {
             }
         }
     }
+    if (file.seriesItem.empty()) return 0;
+    // A data record's length word must hold it.
+    const std::int64_t recordPayload = (kDataWords + std::int64_t(file.seriesItem.size())) * 4;
+    if (recordPayload > INT32_MAX) return 0;
     file.seriesCount = static_cast<int>(file.seriesItem.size());
-    if (file.seriesCount == 0) return 0;
-    const std::int32_t payloadBytes = (kDataWords + file.seriesCount) * 4;
+    const std::int32_t payloadBytes = static_cast<std::int32_t>(recordPayload);
     file.recordBytes = static_cast<size_t>(payloadBytes) + 8;
     size_t dataStart = cursor.Position();
     int number = 0;
@@ -237,15 +259,13 @@ void ReadHourlyValues(const ResultsFile& file, int startHour, int hours, int ser
         return;
     }
     out.assign(static_cast<size_t>(hours), kMissing);
+    ForwardReader reader(file);
     for (int k = 0; k < hours; ++k) {
-        int hour = startHour + k;
+        std::int64_t hour = std::int64_t(startHour) + k;
         if (hour < 0) continue;
         if (hour >= kHoursPerYear) break;
-        int r = file.hourMap[static_cast<size_t>(hour)];
-        if (r <= 0 || r > file.recordCount) continue;
-        size_t at = file.dataStart + static_cast<size_t>(r - 1) * file.recordBytes + 4 + kDataWords * 4 +
-                    4 * static_cast<size_t>(series);
-        std::memcpy(&out[static_cast<size_t>(k)], file.data.get() + at, 4);
+        if (int record = reader.RecordFor(static_cast<int>(hour)))
+            out[static_cast<size_t>(k)] = reader.Value(record, series);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "result-reader/OstrelApp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/InputTextFile.h"
@@ -32,7 +33,8 @@ int COstrelApp::GetNumItemsLengthTypeAndKeyIDs(int resultId, int* items, int* to
     const CNHRListEntry* e = reportList.list.Find(resultId);
     if (!e) return 0;
     if (items) *items = e->m_nItemCount;
-    if (totalLength) *totalLength = e->m_nLength * e->m_nItemCount;
+    // The list refuses entries whose total length leaves 32 bits.
+    if (totalLength) *totalLength = static_cast<int>(std::int64_t(e->m_nLength) * e->m_nItemCount);
     if (valueType) *valueType = e->m_nValueType;
     if (firstKey) *firstKey = e->m_nFirstKeyID;
     if (secondKey) *secondKey = e->m_nSecondKeyID;
@@ -92,6 +94,8 @@ int COstrelApp::GetSingleResult(const char* folder, const char* baseName, int re
     ResultsRequest request(1);
     ResultsSeries& s = request.series[0];
     if (int code = s.SetFromListEntry(reportList.list, resultId, keyName, itemName)) return code;
+    // Values the file cannot hold are never reserved: the list does not fit the file.
+    if (s.BlockValues() > FileWords(path)) return kFileUnreadable;
     request.SetRequestSize(s.itemCount, s.valueType == 2 ? s.length : 1);
     if (!ReadResultValues(path, request)) return kFileUnreadable;
     int n = std::max(0, std::min(count, s.itemCount));
@@ -99,7 +103,7 @@ int COstrelApp::GetSingleResult(const char* folder, const char* baseName, int re
         // The text, never more than the caller's buffer holds.
         size_t bytes = std::min({static_cast<size_t>(std::max(s.length, 0)) * 4, static_cast<size_t>(count) * 4,
                                  request.block.size() * sizeof(double)});
-        std::memcpy(values, request.block.data(), bytes);
+        if (bytes > 0) std::memcpy(values, request.block.data(), bytes);
         return 1;
     }
     CopyBlockValues(request, n, values, count);
@@ -115,7 +119,8 @@ int COstrelApp::GetMultipleResult(const char* folder, const char* baseName, int 
     if (!entries || n < 0) n = 0;
     ResultsRequest request(n);
     int accepted = 0, items = 0;
-    bool differ = false;
+    bool differ = false, beyondFile = false;
+    const std::int64_t words = FileWords(path);
     for (int i = 0; i < n; ++i) {
         ResultRequestEntry& entry = entries[i];
         std::string key = FixedText(entry.keyName, sizeof entry.keyName);
@@ -123,12 +128,15 @@ int COstrelApp::GetMultipleResult(const char* folder, const char* baseName, int 
         ResultsSeries& s = request.series[static_cast<size_t>(i)];
         entry.status = s.SetFromListEntry(reportList.list, entry.resultId, key.c_str(), item.c_str());
         if (entry.status != 0) continue;
+        if (s.BlockValues() > words) beyondFile = true;
         if (accepted++ == 0)
             items = s.itemCount;
         else if (s.itemCount != items)
             differ = true;
     }
     if (differ) return kItemCountsDiffer;
+    // The values returned are counted in 32 bits.
+    if (beyondFile || std::int64_t(items) * n > INT32_MAX) return kFileUnreadable;
     request.SetRequestSize(items, n);
     if (!ReadResultValues(path, request)) return kFileUnreadable;
     CopyBlockValues(request, accepted * items, values, count);

@@ -78,6 +78,10 @@ int ReadNHRListFile(const ReaderSettings& settings, const std::string& path, CNH
             auto entry = std::make_unique<CNHRListEntry>();
             entry->m_nResultID = id;
             for (int f = 0; f < CNHRListEntry::kFieldCount; ++f) entry->Fields()[f] = file.ReadLong();
+            // A total length (length x items) beyond 32 bits is no list the engine wrote.
+            std::int64_t total = std::int64_t(entry->m_nLength) * entry->m_nItemCount;
+            if (total > INT32_MAX || total < INT32_MIN)
+                throw new CFileException(CFileException::genericException, -1, path);
             auto& group = list.m_Groups[id / 1000000 - 1];
             if (!any || id / 1000 != previousReport) {
                 group.reportNumbers.SetAtGrow(group.reportNumbers.m_nSize, id / 1000);

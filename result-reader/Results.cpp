@@ -1,5 +1,8 @@
 #include "result-reader/Results.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "platform/StringUtil.h"
@@ -32,6 +35,16 @@ int ResultsSeries::SetFromListEntry(const CNHRListFileArray& list, int resultId,
     return 0;
 }
 
+std::int64_t ResultsSeries::BlockValues() const {
+    std::int64_t items = std::max(itemCount, 0);
+    return valueType == 2 ? items * std::max(length, 1) : items;
+}
+
+std::int64_t FileWords(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size / 4 : 0;
+}
+
 ResultsFilter DefaultFilter() {
     ResultsFilter f{};
     f.word[15] = 5;
@@ -52,8 +65,10 @@ void ResultsRequest::SetRequestSize(int items, int seriesSlots) {
 
 std::string& ResultsRequest::TextArea(int i) {
     const ResultsSeries& s = series[static_cast<size_t>(i)];
-    size_t wanted = 4 * (static_cast<size_t>(s.length > 0 ? s.length : 0) +
-                         static_cast<size_t>(s.itemCount > 0 ? s.itemCount : 0));
+    // Only text values use it; a number's length word sizes nothing.
+    size_t wanted = s.valueType != 2 ? 0
+                                     : 4 * (static_cast<size_t>(s.length > 0 ? s.length : 0) +
+                                            static_cast<size_t>(s.itemCount > 0 ? s.itemCount : 0));
     std::string& area = textAreas[static_cast<size_t>(i)];
     if (area.size() < wanted) area.resize(wanted, '\0');
     return area;

@@ -48,7 +48,13 @@ struct ResultsSeries {
 
     // 0, or -5, -7, -8 (an item name missing wins over a key name missing).
     int SetFromListEntry(const CNHRListFileArray& list, int resultId, const char* key, const char* item);
+    // Value block slots of the series: its items, times its words for text.
+    std::int64_t BlockValues() const;
 };
+
+// Words (4 bytes) of a result file: no entry of it holds more values than
+// that, so an item count or text length beyond it comes from a bad list.
+std::int64_t FileWords(const std::string& path);
 
 // Range kind 0 (the year), step kind 5 (hours).
 ResultsFilter DefaultFilter();

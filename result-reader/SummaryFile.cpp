@@ -73,7 +73,9 @@ struct SeriesTarget {
 void ReadRecordValues(const SummaryRecord& record, const ResultsSeries& s, SeriesTarget target, int& position) {
     int n = record.DataCount();
     if (s.secondKeyId > 0) {
-        if (s.itemNamePosition < 1 || s.itemNameLength < 0 || n < s.itemNamePosition + s.itemNameLength - 1) return;
+        if (s.itemNamePosition < 1 || s.itemNameLength < 0 ||
+            n < std::int64_t(s.itemNamePosition) + s.itemNameLength - 1)
+            return;
         std::string name;
         for (int k = 0; k < s.itemNameLength; ++k) {
             std::int32_t w = record.DataWord(s.itemNamePosition + k);
@@ -94,17 +96,18 @@ void ReadRecordValues(const SummaryRecord& record, const ResultsSeries& s, Serie
         target.values[at] = s.multiplier * (s.valueType == 0 ? static_cast<float>(word) : real);
     };
     if (s.layout != 0) {
-        int count = s.valueType == 2 && s.itemCount == 1 ? s.length : s.itemCount;
-        for (int i = 0; i < count; ++i) {
-            int k = s.valuePosition + i;
-            if (k >= 1 && k <= n) put(static_cast<size_t>(i), record.DataWord(k));
-        }
+        std::int64_t count = s.valueType == 2 && s.itemCount == 1 ? s.length : s.itemCount;
+        // Only the items whose words the record holds: 1 <= position + i <= n.
+        std::int64_t first = std::max<std::int64_t>(0, 1 - std::int64_t(s.valuePosition));
+        std::int64_t end = std::min<std::int64_t>(count, std::int64_t(n) - s.valuePosition + 1);
+        for (std::int64_t i = first; i < end; ++i)
+            put(static_cast<size_t>(i), record.DataWord(static_cast<int>(s.valuePosition + i)));
         return;
     }
     if (position >= s.itemCount || s.valuePosition < 1 || s.valuePosition > n) return;
     if (s.valueType == 2) {
         for (int w = 0; w < s.length && s.valuePosition + w <= n; ++w)
-            put(static_cast<size_t>(position + w), record.DataWord(s.valuePosition + w));
+            put(static_cast<size_t>(position) + static_cast<size_t>(w), record.DataWord(s.valuePosition + w));
     } else {
         put(static_cast<size_t>(position), record.DataWord(s.valuePosition));
     }
@@ -144,7 +147,7 @@ void ReadSingleSeries(const CNhrFile& file, ResultsRequest& request, int i, int 
     if (s.valueType == 2) {
         size_t room = (request.block.size() - static_cast<size_t>(slot)) * sizeof(double);
         size_t bytes = std::min({static_cast<size_t>(count) * 4, text.size(), room});
-        std::memcpy(&request.block[static_cast<size_t>(slot)], text.data(), bytes);
+        if (bytes > 0) std::memcpy(&request.block[static_cast<size_t>(slot)], text.data(), bytes);
         return;
     }
     for (int j = 0; j < request.itemCount && j < count && static_cast<size_t>(slot + j) < request.block.size(); ++j)

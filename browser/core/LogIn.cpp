@@ -8,6 +8,8 @@ const char* const kOtherLogInError = "Unable to connect to the database.";
 const char* const kNotConnected = "PROBLEM: Not able to establish a connection to the Tresk-Mirvane database.";
 const char* const kSecureConnection = "Secure and encrypted connection to the Tresk-Mirvane database established.";
 const char* const kStandardConnection = "Standard remote connection to the Tresk-Mirvane database established.";
+const char* const kDirectConnectionNotice =
+    "Without SSH the connection to the database is direct and unencrypted unless the server's TLS is used.";
 const char* const kUpdateNotice = "Notice: Program update is available and required!";
 const char* const kLogInInfo =
     "The default user name and password can be used to view and download the Mirvanedb "

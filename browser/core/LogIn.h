@@ -18,6 +18,7 @@ extern const char* const kOtherLogInError;
 extern const char* const kNotConnected;
 extern const char* const kSecureConnection;
 extern const char* const kStandardConnection;
+extern const char* const kDirectConnectionNotice;
 extern const char* const kUpdateNotice;
 extern const char* const kLogInInfo;
 

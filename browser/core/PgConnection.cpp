@@ -42,6 +42,7 @@ void PgConnection::Open() {
                           "options",
                           "client_encoding",
                           "application_name",
+                          SslMode.empty() ? nullptr : "sslmode",
                           nullptr};
     const char* values[] = {Server.c_str(),
                             port.c_str(),
@@ -52,6 +53,7 @@ void PgConnection::Open() {
                             "-c default_transaction_read_only=on",
                             "UTF8",
                             "MirvaneViewer",
+                            SslMode.c_str(),
                             nullptr};
     conn_ = PQconnectdbParams(keys, values, 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -72,6 +74,8 @@ void PgConnection::Close() {
 }
 
 bool PgConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+bool PgConnection::TlsInUse() const { return Connected() && PQsslInUse(conn_) == 1; }
 
 PgResult PgConnection::Exec(const std::string& sql, const PgParams& params) {
     if (!conn_) throw PgError("not connected", "08003", "");

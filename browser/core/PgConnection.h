@@ -66,6 +66,8 @@ public:
 
     std::string Server;
     int Port = 5432;
+    // libpq's sslmode for the connection; empty leaves libpq's default.
+    std::string SslMode;
     std::string Database = "tresk_mirvane";
     std::string Username;
     std::string Password;
@@ -78,6 +80,8 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // The session is encrypted by the server's TLS.
+    bool TlsInUse() const;
     // Runs one statement with bound text parameters; throws PgError.
     PgResult Exec(const std::string& sql, const PgParams& params = {});
     PGconn* Handle() const { return conn_; }

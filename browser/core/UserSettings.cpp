@@ -96,6 +96,7 @@ QDate LastVisit(const std::string& ini) {
 }
 std::string User(const std::string& ini) { return Raw(ini, "LogIn", "User", "mirvaneviewer"); }
 bool Ssh(const std::string& ini) { return ParseIntOr(Raw(ini, "LogIn", "SSH", "1"), 1) != 0; }
+std::string SslMode(const std::string& ini) { return Raw(ini, "LogIn", "SSLMode", ""); }
 std::string EncryptPass(const std::string& ini) { return Raw(ini, "LogIn", "EncryptPass", "none"); }
 int DesiredUserStatus(const std::string& ini) { return ParseIntOr(Raw(ini, "User", "DesiredUserStatus", "99"), 99); }
 std::string DefaultIOU(const std::string& ini) { return Raw(ini, "User", "DefaultIOU", "All"); }

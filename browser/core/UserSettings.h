@@ -49,6 +49,8 @@ namespace pelinor_ini {
 QDate LastVisit(const std::string& ini);
 std::string User(const std::string& ini);
 bool Ssh(const std::string& ini);
+// libpq's sslmode of a direct connection ("LogIn", "SSLMode"); empty: libpq's default.
+std::string SslMode(const std::string& ini);
 std::string EncryptPass(const std::string& ini);
 int DesiredUserStatus(const std::string& ini);
 std::string DefaultIOU(const std::string& ini);

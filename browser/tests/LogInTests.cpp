@@ -42,13 +42,14 @@ TEST(BrowserStart, DirectStartLogsInAsTheViewOnlyAccount) {
                                          "Loading HTML help text and intializing screen setup.",
                                          "mirvaneviewer last visited on " + today,
                                          "SSH keys not found, will not attempt an SSH connection to the database.",
+                                         mirvane::kDirectConnectionNotice,
                                          "Attempting to establish database connection ...",
                                          mirvane::kStandardConnection,
                                          "Updating help screens ...",
                                          "Reading Support Table information ..."};
     EXPECT_EQ(h.log.lines, expected);
     EXPECT_TRUE(form->AWS_treskmirvane.Connected());
-    EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1");
+    EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1 (direct, unencrypted)");
     EXPECT_EQ(form->StatusBar1->Panel(1), "database: tresk_mirvane");
     EXPECT_EQ(form->StatusBar1->Panel(2), "user name: mirvaneviewer");
     EXPECT_EQ(form->UserLevel, 1);
@@ -96,6 +97,21 @@ TEST(BrowserStart, DatabaseDownShowsTheMessageAndGoesOn) {
     EXPECT_EQ(form->StatusBar1->Panel(2), "logged in as: <not logged in>");
     EXPECT_TRUE(form->PageControl1->isEnabled());
     EXPECT_TRUE(form->HTMLIntro->toPlainText().contains("not able to connect to the internet"));
+}
+
+TEST(BrowserStart, TheTlsModeOfADirectConnectionIsASetting) {
+    // The test server speaks no TLS: a connection that requires it fails, the default one is plainly unencrypted.
+    for (auto [mode, connected] : {std::pair{"require", false}, std::pair{"disable", true}}) {
+        Harness h;
+        plat::WriteProfileString(mirvane::PelinorIniPath(), "LogIn", "SSLMode", mode);
+        auto form = h.Start();
+        EXPECT_EQ(form->AWS_treskmirvane.SslMode, mode);
+        EXPECT_EQ(form->AWS_treskmirvane.Connected(), connected) << mode;
+        EXPECT_FALSE(form->AWS_treskmirvane.TlsInUse());
+        EXPECT_EQ(form->StatusBar1->Panel(0),
+                  connected ? "server: 127.0.0.1 (direct, unencrypted)" : "server: <not connected>");
+    }
+    plat::WriteProfileString(mirvane::PelinorIniPath(), "LogIn", "SSLMode", "");
 }
 
 TEST(BrowserStart, FailedStartThenDialogLogInSucceeds) {

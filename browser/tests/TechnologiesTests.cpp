@@ -62,7 +62,7 @@ TEST(Technologies, TypePivotsItsParameters) {
     EXPECT_EQ(cols[1].Width, 200);
     EXPECT_EQ(cols[2].Width, 120);
     EXPECT_TRUE(
-        form->memSQL->toPlainText().contains(", CAST(max(CASE WHEN (r.\"param\" = 'Mfr''s code') THEN r.\"val\" ELSE "
+        form->memSQL->toPlainText().contains(", CAST(max(CASE WHEN (r.\"param\" = $2::text) THEN r.\"val\" ELSE "
                                              "NULL END) as char(255)) AS \"Mfr's_code\" "));
     // A parameter with a value list shows it.
     ASSERT_TRUE(form->PgQ_TechParams.Locate({"Code"}, {"Mfr's code"}));

@@ -115,8 +115,9 @@ TEST(BrowserTunnel, MissingKeyFileTurnsSshOff) {
     auto form = t.harness.Start();
     EXPECT_FALSE(form->UseSSH);
     EXPECT_EQ(t.harness.log.lines[4], "SSH keys not found, will not attempt an SSH connection to the database.");
+    EXPECT_EQ(t.harness.log.lines[5], mirvane::kDirectConnectionNotice);
     EXPECT_TRUE(form->AWS_treskmirvane.Connected());
-    EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1");
+    EXPECT_EQ(form->StatusBar1->Panel(0), "server: 127.0.0.1 (direct, unencrypted)");
 }
 
 TEST(BrowserTunnel, SavedTablesNameTheSshHost) {

@@ -265,6 +265,7 @@ void TForm1::FormCreate() {
     WaitMs(env_.program.KeyCheckWaitMs);
     StartupLine(UseSSH ? "SSH keys found, will attempt to establish an SSH connection to the database."
                        : "SSH keys not found, will not attempt an SSH connection to the database.");
+    if (!UseSSH) StartupLine(kDirectConnectionNotice);
 
     for (int i = 0; i < 4; ++i) measPanHeight[i] = measPan[i]->sizeHint().height();
     LoadScreenTips();
@@ -319,6 +320,7 @@ void TForm1::ReadSettings() {
     QDate lastVisit = pelinor_ini::LastVisit(ini);
     StartupLine(pelinor_ini::User(ini) + " last visited on " + FormatShortDate(lastVisit));
     UseSSH = pelinor_ini::Ssh(ini);
+    AWS_treskmirvane.SslMode = pelinor_ini::SslMode(ini);
     SavedUser = pelinor_ini::User(ini);
     SavedPassword = ReadSavedPassword(ini, *env_.secrets);
     DesiredUserStatus = pelinor_ini::DesiredUserStatus(ini);
@@ -437,8 +439,11 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         Msg += std::string("|") + kUpdateNotice;
         PageControl1->setEnabled(false);
     }
-    StatusBar1->Panels[0]->setText(
-        QString::fromStdString(UseSSH ? "SSH server: " + TreskSSH.Host() : "server: " + AWS_treskmirvane.Server));
+    // A direct connection says whether anything encrypts it.
+    StatusBar1->Panels[0]->setText(QString::fromStdString(
+        UseSSH ? "SSH server: " + TreskSSH.Host()
+               : "server: " + AWS_treskmirvane.Server +
+                     (AWS_treskmirvane.TlsInUse() ? " (direct, TLS)" : " (direct, unencrypted)")));
     StatusBar1->Panels[1]->setText(QString::fromStdString("database: " + AWS_treskmirvane.Database));
     StatusBar1->Panels[2]->setText(QString::fromStdString("user name: " + AWS_treskmirvane.Username));
     UserLevel = UserLevelFor(AWS_treskmirvane.Username, DesiredUserStatus);

@@ -167,10 +167,13 @@ void TForm1::btnLoadTechsClick() {
 
     std::vector<std::string> tech = {" SELECT ", " r.\"techid\" AS \"Index\", ", " r.\"name\" AS \"Tech Name\""};
     std::vector<bool> required;
+    // Each parameter code is a bound value, whatever the server's string settings.
+    PgParams codes;
     for (int i = 0; i < PgQ_TechParams.RecordCount(); ++i) {
         const std::string code = PgQ_TechParams.Value(i, "Code");
-        tech.push_back(", CAST(max(CASE WHEN (r.\"param\" = '" + plat::ReplaceAll(code, "'", "''") +
-                       "') THEN r.\"val\" ELSE NULL END) as char(255)) AS \"" +
+        codes.push_back(code);
+        tech.push_back(", CAST(max(CASE WHEN (r.\"param\" = $" + std::to_string(codes.size()) +
+                       "::text) THEN r.\"val\" ELSE NULL END) as char(255)) AS \"" +
                        plat::ReplaceAll(MakeColumnAlias(code), "\"", "\"\"") + "\" ");
         const std::string req = PgQ_TechParams.Value(i, "Required");
         required.push_back(req == "t" || req == "true");
@@ -193,6 +196,7 @@ void TForm1::btnLoadTechsClick() {
     PgQ_Technologies.SetFilter({});
     PgQ_Technologies.SetFiltered(false);
     PgQ_Technologies.Sql = join(tech);
+    PgQ_Technologies.Params = codes;
     try {
         PgQ_Technologies.Open(AWS_treskmirvane);
     } catch (...) {

@@ -9,7 +9,8 @@
 class CFile;
 class CTextioFile;
 
-enum enumMeasureListType {
+// A fixed underlying type: a list of another type number is refused, not undefined.
+enum enumMeasureListType : int {
     eResidentialList = 0,
     eNonResidentialList = 1,
 };

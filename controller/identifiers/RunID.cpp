@@ -103,6 +103,8 @@ int CRunID::FindIndexContaining(const std::string& value, const std::vector<std:
 bool CRunID::ParseRunIDFields(const std::string& id, bool failUnlistedMeasure, bool containsMeasure) {
     bool ok = true;
     m_nNumFields = 0;
+    // An empty text names no run.
+    if (id.empty()) return false;
     std::string rest = id;
 
     size_t dash = rest.find('-');

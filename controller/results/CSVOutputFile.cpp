@@ -226,7 +226,11 @@ bool CCSVOutputFile::ReadCSVFile(CString path) {
 }
 
 int CCSVOutputFile::WriteHeaderFields(CTextioFile& out) {
-    for (const auto& line : m_saHeaderLines) out.WriteQuotedField(line.c_str(), static_cast<unsigned>(line.size()));
+    for (const auto& line : m_saHeaderLines) {
+        // The whole line without its line end: the field's width is the text's plus its quotes.
+        std::string text = line.substr(0, line.find_last_not_of("\r\n") + 1);
+        if (!text.empty()) out.WriteQuotedField(text.c_str(), static_cast<unsigned>(text.size() + 2));
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "keyword-reader/KeyFile.h"
 #include "platform/Paths.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/keyword-file/KeywordFile.h"
 
@@ -226,13 +227,18 @@ TEST(KeyFile, BrokenKeyFilesGiveEmptyTablesAndNoCache) {
         {"counts far beyond the file", withHeader(0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, 0x7FFFFFFF)},
     };
     for (const Case& c : cases) {
-        Files f;
-        WriteFile(f.key, c.bytes);
-        pallit::VexlTables t;
-        t.commands.Add();
-        EXPECT_EQ(Load(t, f), 0) << c.what;
-        EXPECT_EQ(t.commands.GetSize() + t.keywords.GetSize() + t.symbols.GetSize(), 0) << c.what;
-        EXPECT_FALSE(plat::PathExists(f.cache)) << c.what;
+        // In a child of bounded memory: a count that sized memory fails instead of swapping.
+        std::string answer = testing_support::InBoundedChild([&] {
+            Files f;
+            WriteFile(f.key, c.bytes);
+            pallit::VexlTables t;
+            t.commands.Add();
+            int loaded = Load(t, f);
+            return std::to_string(loaded) + " " +
+                   std::to_string(t.commands.GetSize() + t.keywords.GetSize() + t.symbols.GetSize()) +
+                   (plat::PathExists(f.cache) ? " cache" : " no cache");
+        });
+        EXPECT_EQ(answer, "0 0 no cache") << c.what;
     }
     Files f;
     pallit::VexlTables t;

@@ -308,6 +308,53 @@ TEST(LookupsBeforeALoad, FindNothing) {
     EXPECT_EQ(pallit::ParameterID(empty, "Name", 1, nullptr, nullptr, 1), -1);
 }
 
+TEST(LookupsOfHostileTables, CountsThatLeaveAnIntGiveTheBadCommandAnswers) {
+    // Words a damaged key file or cache may hold; none may overflow or run long.
+    struct Case {
+        std::int32_t first, count, sets;
+        int numAllSets, firstIdxSet2, setsAnswer;
+    } cases[] = {
+        {1, 67108865, -33554432, 0, 67108866, 33554432},  // count x sets beyond 32 bits
+        {1, INT32_MAX, INT32_MIN, 0, 0, 1},               // sets beyond an int; set 2 beyond too
+        {INT32_MIN, 4, -3, 12, INT32_MIN + 4, 3},         // first keyword far below the table's
+        {INT32_MAX, INT32_MAX, -2, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        pallit::VexlTables t;
+        t.firstKeyword = 1;
+        t.lastKeyword = 3;
+        pallit::CVexlCom& base = t.commands.Add();
+        base.m_lFirstKeyword = 1;
+        pallit::CVexlCom& hostile = t.commands.Add();
+        hostile.m_strName = "HOSTILE";
+        hostile.m_lFirstKeyword = c.first;
+        hostile.m_lNumKeywords = c.count;
+        hostile.m_lKeywordSets = c.sets;
+        for (const char* name : {"A", "B", "C"}) t.keywords.Add().m_strName = name;
+        SCOPED_TRACE(::testing::Message() << c.first << " " << c.count << " " << c.sets);
+        EXPECT_EQ(pallit::NumKeywords0(t, 1, 1), c.numAllSets);
+        EXPECT_EQ(pallit::FirstKeywordIdx0(t, 1, 2), c.firstIdxSet2);
+        EXPECT_EQ(pallit::NumKeywordSets(t, 2), c.setsAnswer);
+        // Searches are clipped to the table whatever the words say.
+        for (int set : {1, 2, -1, INT32_MAX, INT32_MIN}) {
+            int found = pallit::FindKeyword(t, "C", 2, set);
+            EXPECT_TRUE(found == 999999 || (found >= 1 && found <= 3)) << set;
+        }
+        EXPECT_GE(pallit::ParameterID(t, "C[2147483647]", 2, nullptr, nullptr, -1), -3);
+        // 0-based positions at the ends of an int are bad positions.
+        char name[17] = "untouched";
+        for (int p : {INT32_MAX, INT32_MIN}) {
+            EXPECT_EQ(pallit::NumKeywords0(t, p, 1), 0);
+            EXPECT_EQ(pallit::FirstKeywordIdx0(t, p, 1), 0);
+            EXPECT_EQ(pallit::CommandName0(t, p, name, 1), 0);
+            EXPECT_EQ(pallit::KeywordName0(t, p, name, 1), 0);
+        }
+        int element = 0;
+        pallit::KeywordAndArrayIndices(t, "C[-2147483648]", &element, 2, 1);
+        EXPECT_EQ(element, INT32_MAX);  // the element number less one, wrapped
+    }
+}
+
 TEST(LookupsOfCachedTables, NamesLongerThanTheCallersBufferAreNotCopied) {
     pallit::VexlTables t;  // a cache may hold longer names than a key file
     t.commands.Add().m_strName = std::string(17, 'A');

@@ -8,9 +8,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRESK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRESK_TEST_ASAN 1
+#endif
+#endif
 
 namespace testing_support {
 
@@ -106,6 +115,42 @@ ChildEnd Child::Wait(std::chrono::milliseconds limit) {
     result.exitCode = result.exited ? WEXITSTATUS(status_) : -1;
     result.killed = killed_ && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
     return result;
+}
+
+std::string InBoundedChild(const std::function<std::string()>& body, std::size_t extraBytes) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid < 0) return "no child";
+    if (pid == 0) {
+        close(fds[0]);
+#ifndef TRESK_TEST_ASAN
+        unsigned long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes,
+                     RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)extraBytes;
+#endif
+        std::string answer;
+        try {
+            answer = body();
+        } catch (const std::bad_alloc&) {
+            answer = "out of memory";
+        }
+        (void)!write(fds[1], answer.data(), answer.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
+    return answer;
 }
 
 }  // namespace testing_support

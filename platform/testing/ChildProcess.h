@@ -2,6 +2,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,5 +48,13 @@ private:
     int status_ = 0;
     bool killed_ = false;
 };
+
+// Runs body in a forked child whose address space may grow by extraBytes
+// beyond the test's (under the address sanitizer, which reserves far more,
+// nothing is limited: it refuses huge allocations itself). The child's answer
+// comes back as text; a crash or a failed allocation gives a text saying so,
+// so a regression that reserves what a hostile count asks for fails at once
+// instead of swapping.
+std::string InBoundedChild(const std::function<std::string()>& body, std::size_t extraBytes = std::size_t(256) << 20);
 
 }  // namespace testing_support

@@ -96,8 +96,8 @@ TEST_F(HourlyTest, TheHourMapUsesTheNormalYear) {
         return Record(Int32(2012) + Int32(month) + Int32(day) + Int32(hour) + Int32(0) + Float32(v));
     };
     std::vector<HourlyReport> one = {{{"Z", 5001, {1}}}};
-    Write("proj.lin", HourlyFileBytes(2012, one, Value, 0, false) + data(12, 31, 24, 5) + data(2, 29, 1, 6) +
-                          data(3, 1, 1, 7) + data(13, 1, 1, 8) + Record(std::string(24, '\0')) + data(1, 1, 1, 9));
+    Write("proj.lin", HourlyFileBytes(2012, one, Value, 0, false) + data(2, 29, 1, 6) + data(3, 1, 1, 7) +
+                          data(12, 31, 24, 5) + data(13, 1, 1, 8) + Record(std::string(24, '\0')) + data(1, 1, 1, 9));
     ASSERT_EQ(Hourly(5001, 1, "Z", 8760), 8760);
     EXPECT_EQ(values[8759], 5);
     EXPECT_EQ(values[1416], 7);    // 29 February and 1 March share a slot: the later record wins

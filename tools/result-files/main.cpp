@@ -1,14 +1,21 @@
 // Writes a sample project's result files into a folder: NHRList.txt,
 // sample.NHK, sample.lrp, sample.lin, sample.bin and sample.filter.
 #include <cstdio>
+#include <cstring>
 
 #include "tools/result-files/ResultFiles.h"
 
 using namespace resultfiles;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: result-files <folder>\n");
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs("usage: result-files <folder>\n", stdout);
+        return 0;
+    }
+    // An option where the path belongs is never taken for a path.
+    if (argc != 2 || argv[1][0] == '-') {
+        if (argc >= 2 && argv[1][0] == '-') std::fprintf(stderr, "result-files: unknown option %s\n", argv[1]);
+        std::fputs("usage: result-files <folder>\n", stderr);
         return 2;
     }
     std::string folder = std::string(argv[1]) + "/";

@@ -4,13 +4,28 @@
 
 #include "tools/sample-workspace/SampleWorkspace.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: sample-workspace <folder> [--curvato <program>] [--store <folder>]\n"
+    "  --curvato copies the load-shape processor into the workspace\n"
+    "  --store copies the store's installation folder and turns the database on\n";
+
+bool IsHelp(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
+
+}  // namespace
+
 // Writes the main run's sample workspace and prints where its parts are.
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: sample-workspace <folder> [--curvato <program>] [--store <folder>]\n"
-                     "  --curvato copies the load-shape processor into the workspace\n"
-                     "  --store copies the store's installation folder and turns the database on\n");
+    for (int i = 1; i < argc; ++i)
+        if (IsHelp(argv[i])) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    // An option where the folder belongs is never taken for a folder.
+    if (argc < 2 || argv[1][0] == '-') {
+        if (argc >= 2) std::fprintf(stderr, "sample-workspace: unknown option %s\n", argv[1]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     sample_workspace::WorkspaceOptions options;

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RunIDCase{"Full", "SFM-w12-v75-hAC-t1-s1-cCAv-" + kMeasure, true, false, true, 22, "12", 11, "75",
                               0, "CAv", 0, 0, 8},
                     RunIDCase{"NoDash", "SFM", false, false, false, -1, "", -1, "", -1, "", -1, -1, 2},
+                    RunIDCase{"EmptyIsNoRunID", "", false, false, false, -1, "", -1, "", -1, "", -1, -1, 0},
                     RunIDCase{"UnlistedBuildingIsFine", "Xyz-w01-v07-hAC-t1-s1-cC05-" + kMeasure, false, false, true,
                               -1, "01", 0, "07", 4, "C05", 1, 0, 8},
                     RunIDCase{"DmoVintageGetsM", "DMO-w03-v72-hAC-t1-s1-cCAv-" + kMeasure, false, false, true, 24, "03",

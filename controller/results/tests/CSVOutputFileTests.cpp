@@ -216,7 +216,7 @@ TEST(ResultCSVWriters, CopyTheHeadIntoAWeightedFile) {
     combined.m_saInfoValues = {"SFM", "", "CZ12"};
     combined.m_saHourlyHeaderLines = {"\"Month\",\"DayType\",\"COOL\""};
     CCSVOutputFile perRun;
-    perRun.m_saHeaderLines = {"Run x\n", ""};
+    perRun.m_saHeaderLines = {"Hourly Results\n", "", "\n", "Run x"};
     CStringArray quoted = {"abcd", ""};
     {
         CTextioFile out((dir / "weighted.csv").c_str(), CTextioFile::modeWrite);
@@ -231,5 +231,5 @@ TEST(ResultCSVWriters, CopyTheHeadIntoAWeightedFile) {
     }
     EXPECT_EQ(testing_support::ReadFile(dir / "weighted.csv"),
               "head 1\r\nhead 2\r\n\"SFM\",\"\",\"CZ12\",\r\n\"Month\",\"DayType\",\"COOL\"\r\n"
-              "\"ab\" ,\r\n\"Run \" ,");
+              "\"ab\" ,\r\n\"Hourly Results\" ,\"Run x\" ,");
 }
