@@ -12,6 +12,8 @@
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/HVACKeywordTables.h"
 #include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/WizardSchedules.h"
 
 namespace {
 
@@ -83,6 +85,9 @@ void CQzVexlHVACInfo::Init() {
     m_fEconoLowLimit = -1.0f;
     m_strNightCycleCtrl.clear();
     m_strMinAirSchName.clear();
+    m_pFanSchedule = std::make_unique<CQzVexlSchedule>();
+    m_pNightCycleSchedule = std::make_unique<CQzVexlSchedule>();
+    m_pInfilSchedule = std::make_unique<CQzVexlSchedule>();
     m_strFanSchName.clear();
     m_strCoolTempSchName.clear();
     m_strHeatTempSchName.clear();
@@ -231,9 +236,8 @@ int CQzVexlHVACInfo::LoadFromWizard(int engineVersion, int appendMessages, std::
     if (!LoadServedZoneGroups(shells, wizardType, appendMessages, messageText)) return 0;
     MakeActive();
 
-    // 7. The fan, infiltration and night-cycle schedules come with the
-    // system schedules of the wizard schedule (not built here yet).
-    (void)enduseDetails;
+    // 7. Without end-use detail, the system schedules of the wizard schedule.
+    if (enduseDetails == 0) LoadSystemSchedules();
 
     // 8. Detailed DX equipment.
     LoadDetailedDX(engineVersion);
@@ -338,6 +342,45 @@ int CQzVexlHVACInfo::LoadServedZoneGroups(CVexlShellInfoArray* shells, int wizar
     return 1;
 }
 
+void CQzVexlHVACInfo::LoadSystemSchedules() {
+    const WizardDatabaseIDRecord& ids = Ids();
+    MakeActive();
+    float preventDuplicates = 0.0f;
+    ReadWizardFloat(ids.HVACWiz_PreventDupComps, preventDuplicates);
+    const int duplicateCheck = preventDuplicates > 0.5f ? 1 : 0;
+    CQzWizSchedule schedule;
+    schedule.LoadFromWizard(1);
+    MakeActive();
+    int systemType = 0;
+    ReadWizardInt(ids.HVACWiz_SystemType + m_iSystemIndex, systemType);
+    const char* typeName = GetSystemTypeAbbrev(systemType);
+    if (!typeName) return;
+    const float indicator = m_iResVentIndicator ? 1.0f : 0.0f;
+    if (m_iHVACSysType < 1) {
+        m_pInfilSchedule->BuildSystemSchedule(&m_NameAffix, &schedule, m_iSystemIndex, typeName, kInfiltrationSchedule,
+                                              1.0f, 1.0f, indicator);
+    } else {
+        m_pFanSchedule->BuildSystemSchedule(&m_NameAffix, &schedule, m_iSystemIndex, typeName, kFanSchedule, 1.0f,
+                                            0.0f, 0.0f);
+        m_pFanSchedule->m_iDuplicateCheck = duplicateCheck;
+        m_pFanSchedule->m_iType = 3;
+        m_pFanSchedule->m_iIndex = 0;
+        m_pInfilSchedule->BuildSystemSchedule(&m_NameAffix, &schedule, m_iSystemIndex, typeName, kInfiltrationSchedule,
+                                              0.5f, 1.0f, indicator);
+        if (m_fNightCycleFlowRatio > -0.001f) {
+            m_pNightCycleSchedule->BuildSystemSchedule(&m_NameAffix, &schedule, m_iSystemIndex, typeName,
+                                                       kFanSchedule, 1.0f, 0.0f, 0.0f);
+            m_pNightCycleSchedule->ConvertFanToMinOA(m_fNightCycleFlowRatio);
+            m_pNightCycleSchedule->m_iDuplicateCheck = duplicateCheck;
+            m_pNightCycleSchedule->m_iType = 3;
+            m_pNightCycleSchedule->m_iIndex = 3;
+        }
+    }
+    m_pInfilSchedule->m_iDuplicateCheck = duplicateCheck;
+    m_pInfilSchedule->m_iType = 4;
+    m_pInfilSchedule->m_iIndex = 0;
+}
+
 void CQzVexlHVACInfo::LoadDetailedDX(int engineVersion) {
     const WizardDatabaseIDRecord& ids = Ids();
     const int sys = m_iSystemIndex;
@@ -434,9 +477,6 @@ int CQzVexlHVACInfo::GetZoneGroupInfilSchName(std::string& name, int zoneGroupOb
 int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
                                             CVexlShellInfoArray* shells, std::string& messageText,
                                             int appendMessages) {
-    (void)file;
-    (void)messageText;
-    (void)appendMessages;
     const WizardDatabaseIDRecord& ids = Ids();
     for (const int zoneGroup : m_ZoneGroups) {
         CVexlShellInfo* shell = shells ? shells->GetShellByChildZoneGroupIdx(zoneGroup) : nullptr;
@@ -456,8 +496,7 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
             return 0;
         m_PerimInfilSchNames.push_back(profiles.m_Profiles[0].m_strScheduleName);
         m_CoreInfilSchNames.push_back(profiles.m_Profiles[1].m_strScheduleName);
-        // The set's schedules are written by the profile schedule writers
-        // (to come with them).
+        WriteSchedules(profiles, file, &affixes, appendMessages, messageText);
     }
     return 1;
 }

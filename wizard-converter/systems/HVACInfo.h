@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/CObject.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/systems/SystemSchedules.h"
 
 class CVexlShellInfo;
 class CVexlShellInfoArray;
@@ -73,12 +74,16 @@ public:
     std::vector<float> m_faDHWSpcHtUsagePerOccupant;
     std::vector<float> m_faDHWSpcHtFlow;
     std::vector<int> m_iaLargestZoneIds[kFloorKinds];
-    // 19-22 (the fan and night-cycle schedules, 17-18, come with the system
-    // schedules)
+    // 17-22: the fan schedule, the night-cycle (minimum air) schedule built
+    // when the flow ratio is above -0.001, and the night-cycle values
+    std::unique_ptr<CQzVexlSchedule> m_pFanSchedule;
+    std::unique_ptr<CQzVexlSchedule> m_pNightCycleSchedule;
     float m_fNightCycleFlowRatio;
     float m_fEconoLowLimit;
     std::string m_strNightCycleCtrl;
     std::string m_strMinAirSchName;
+    // 23
+    std::unique_ptr<CQzVexlSchedule> m_pInfilSchedule;
     // 24-28, set by the conversion
     std::string m_strFanSchName;
     std::string m_strCoolTempSchName;
@@ -141,6 +146,7 @@ private:
     // Step 6 of loading: the zone groups and shells served. 0 when a shell
     // record is missing.
     int LoadServedZoneGroups(CVexlShellInfoArray* shells, int wizardType, int appendMessages, std::string& messageText);
+    void LoadSystemSchedules();
     void LoadDetailedDX(int engineVersion);
     void LoadLibraryHeatPump();
 };

@@ -245,6 +245,8 @@ TEST_F(HVACInfoLoading, DetailedDXCurves) {
 TEST_F(HVACInfoLoading, NightCyclingAndLibraryHeatPump) {
     auto shells = Shells({});
     ASSERT_EQ(Load(std::string("OBJECT HVACWiz \"U\"\n") + kRequired +
+                       "  SystemType[0] = 19\n"
+                       "  PreventDupComps = 1\n"
                        "  CollectFanNtCycl[0] = 1\n"
                        "  FanNightCycleOpt[0] = 3 !\n"
                        "  FanNightCycleCtrl[0] = 2\n"
@@ -267,6 +269,15 @@ TEST_F(HVACInfoLoading, NightCyclingAndLibraryHeatPump) {
     EXPECT_EQ(r.m_iLibraryHeatPump, 1);
     EXPECT_EQ(r.m_iLibraryCapacity, 0);
     EXPECT_EQ(r.m_strLibraryItemName, "HP-3");
+    // The system schedules of the wizard schedule: fan, infiltration and,
+    // with a night-cycle flow ratio, the minimum-air form of the fan's.
+    EXPECT_EQ(r.m_pFanSchedule->m_strName, "Sys1 (PSZ) Fan Sch");
+    EXPECT_EQ(r.m_pFanSchedule->m_iType, 3);
+    EXPECT_EQ(r.m_pFanSchedule->m_iDuplicateCheck, 1);
+    EXPECT_EQ(r.m_pInfilSchedule->m_strName, "Sys1 (PSZ) Inf Sch");
+    EXPECT_EQ(r.m_pInfilSchedule->m_iType, 4);
+    EXPECT_EQ(r.m_pNightCycleSchedule->m_strName, "Sys1 (PSZ) Fan Sch");
+    EXPECT_EQ(r.m_pNightCycleSchedule->m_iIndex, 3);
 }
 
 TEST_F(HVACInfoLoading, LongAffixesWarnAndLoad) {
