@@ -88,3 +88,60 @@ TEST_F(SystemCommands, PackagedSingleZoneByEngineVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kHeatPumpValues =
+    "  HVACSysType[0] = 1\n  SystemPerWhat[0] = 1\n  VentMethod[0] = 0\n  ZoneFanPwrInput[0] = 0\n"
+    "  ZoneVentAdjFrac[0] = 1\n  OSAMultiplier[0] = 1\n  CoolSource[0] = 2\n  HeatSource[0] = 4\n"
+    "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n  VexlReturnAirPath[0] = 0\n"
+    "  CreateCoolTempSch[0] = 0\n  CreateHeatTempSch[0] = 0\n"
+    "  SystemType[0] = 15\n  SysHeatSource[0] = 4\n  SysCoolingEIR[0] = 0.5\n  SysHeatingEIR[0] = 0.4\n"
+    "  SysCoolCap_fT[0] = 0:\"Wizard Cap\"\n  SysCWLoop[0] = 0:\"WLHP Loop\"\n"
+    "  AllowDXCondType = 1\n  DXCondenserType = 4\n"
+    "  Lib_HP_SelValid[0] = 1\n  Lib_HP_WhichLib[0] = \"Heat Pumps\"\n  Lib_HP_SelItem[0] = \"HP-3\"\n";
+
+std::string HeatPumps(const std::string& item) {
+    std::string text = HVACFile("heat-pumps.nvk");
+    for (std::size_t at; (at = text.find("  INCLUDE_REQUIRED\n")) != std::string::npos;)
+        text.replace(at, 19, kHeatPumpValues);
+    if (!item.empty()) text.replace(text.find("  ITEM \"HP-3\""), text.find('\n', text.find("  ITEM \"HP-3\"")) -
+                                                                       text.find("  ITEM \"HP-3\""),
+                                    item);
+    return text;
+}
+
+TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
+    LoadRecords(HeatPumps(""));
+    ASSERT_EQ(records.GetSize(), 2);
+    auto both = [&] {
+        return Write([&](CVexlOutputFile& f) {
+            for (int i = 0; i < 2; ++i)
+                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", 1,
+                            messages, "", "", nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+        });
+    };
+    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    // The next conversion writes the curves again.
+    ResetWrittenCurveNames();
+    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
+    LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
+    const std::string written = Write([&](CVexlOutputFile& f) {
+        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", 1, messages, "", "", nullptr,
+                    nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+    });
+    // The plain header and TYPE, and the wizard's own keywords.
+    EXPECT_EQ(written,
+              "\"HP North\" = SYSTEM\r\n   TYPE             = HP\r\n   HEAT-SOURCE      = HEAT-PUMP\r\n"
+              "   CW-LOOP          = \"WLHP Loop\"\r\n   CONDENSER-TYPE   = EVAP-COOLED\r\n"
+              "   COOLING-EIR      = 0.5\r\n   HEATING-EIR      = 0.4\r\n   COOL-CAP-FT      = \"Wizard Cap\"\r\n"
+              "   ..\r\n\r\n");
+    EXPECT_EQ(messages, Collected({"Warning:  Library item 'HP-3' of 'Heat Pumps' holds fewer values than its library "
+                                   "has properties;\nSYSTEM 'HP North' is written without the library's values."}));
+}
+
+}  // namespace
