@@ -145,3 +145,154 @@ TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kPlainSystem =
+    "OBJECT HVACWiz \"Unit\"\n"
+    "  HVACSysType[0] = 1\n  SystemPerWhat[0] = 1\n  VentMethod[0] = 0\n  ZoneFanPwrInput[0] = 0\n"
+    "  ZoneVentAdjFrac[0] = 1\n  OSAMultiplier[0] = 1\n  CoolSource[0] = 1\n  HeatSource[0] = 2\n"
+    "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n  VexlReturnAirPath[0] = 0\n"
+    "  CreateCoolTempSch[0] = 0\n  CreateHeatTempSch[0] = 0\n";
+
+TEST_F(SystemCommands, KeywordRules) {
+    const struct {
+        const char* what;
+        const char* values;
+        int type;
+        int version;
+        float size;
+        std::vector<std::string> written;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"heating capacity of a furnace, half size", "  DesHeatCapacity[0] = 50\n", 19, 2, 0.5f,
+         {"HEATING-CAPACITY = -85300\r\n"}, {}},
+        {"heating capacity 0", "  DesHeatCapacity[0] = 0\n", 19, 2, 1.0f, {"HEATING-CAPACITY = 0\r\n"}, {}},
+        {"no capacities for terminal units", "  DesHeatCapacity[0] = 5\n  DesCoolCapacity[0] = 5\n  SysFanFlow[0] = 900\n"
+                                             "  SysFanControl[0] = 0\n  SysSupplyStatic[0] = 1\n",
+         22, 2, 1.0f, {"FAN-CONTROL      = CONSTANT-VOLUME\r\n", "SUPPLY-STATIC    = 1\r\n"},
+         {"CAPACITY", "SUPPLY-FLOW"}},
+        {"capacity the database marks", "  DesCoolCapacity[0] = 5\n  MARK DesCoolCapacity[0] 1 0\n", 19, 2, 1.0f, {},
+         {"COOLING-CAPACITY"}},
+        {"sizing ratios of 1", "  VexlSysSizingRats[0] = 1 1 1.5\n", 19, 2, 1.0f, {"HEAT-SIZING-RATI = 1.5\r\n"},
+         {"   SIZING-RATIO", "COOL-SIZING-RATI"}},
+        {"warmest cold deck", "  ColdDeckReset[0] = 3\n  ColdDeckTemps[0] = 55 0 60 0\n", 19, 2, 1.0f,
+         {"COOL-CONTROL     = WARMEST\r\n   COOL-SET-T       = 60\r\n   COOL-MAX-RESET-T = 55\r\n"}, {}},
+        {"coldest hot deck", "  HotDeckReset[0] = 2\n  HotDeckTemps[0] = 70 0 95 0\n", 19, 2, 1.0f,
+         {"HEAT-CONTROL     = COLDEST\r\n   HEAT-SET-T       = 95\r\n   HEAT-MIN-RESET-T = 70\r\n"}, {}},
+        {"hot deck code 3", "  HotDeckReset[0] = 3\n  HotDeckTemps[0] = 70 0 95 0\n", 19, 2, 1.0f, {},
+         {"HEAT-CONTROL", "HEAT-SET-T"}},
+        {"maximum outside air 100.5", "  EconMaxOSAPercent[0] = 100.5\n", 19, 2, 1.0f, {}, {"MAX-OA-FRACTION"}},
+        {"no heat recovery type", "  HeatRecType[0] = 0\n  HeatRecOper[0] = 1\n  HeatRecSensEff[0] = 0.7\n", 19, 2,
+         1.0f, {}, {"RECOVER-EXHAUST", "ERV-"}},
+        {"heat recovery", "  HeatRecType[0] = 4\n  HeatRecOper[0] = 1\n  HeatRecSensEff[0] = 0.7\n", 19, 2, 1.0f,
+         {"RECOVER-EXHAUST  = YES\r\n   ERV-RECOVER-TYPE = ENTHALPY-WHEEL\r\n   ERV-RUN-CTRL     = WHEN-FANS-ON\r\n"
+          "   ERV-SENSIBLE-EFF = 0.7\r\n"},
+         {}},
+        {"minimum flow ratio 1", "  SysMinFlowRat[0] = 1.0\n", 13, 2, 1.0f, {"MIN-FLOW-RATIO   = 1\r\n"}, {}},
+        {"minimum flow ratio 1.01", "  SysMinFlowRat[0] = 1.01\n", 13, 2, 1.0f, {}, {"MIN-FLOW-RATIO"}},
+        {"dual-temperature economizer, version 2", "  EconomizerType[0] = 3\n  EconHighLimit[0] = 75\n", 19, 2, 1.0f,
+         {"OA-CONTROL       = DUAL-TEMP\r\n"}, {"DRYBULB-LIMIT"}},
+        {"dual-temperature economizer, version 1", "  EconomizerType[0] = 3\n  EconHighLimit[0] = 75\n", 19, 1, 1.0f,
+         {"DRYBULB-LIMIT    = 75\r\n"}, {"OA-CONTROL"}},
+        {"kW per flow 0", "  SysSupKWPerFlow[0] = 0\n  SysSupplyStatic[0] = 1\n  SFanMotorEff[0] = 2\n  SysFanFlow[0] = 900\n",
+         19, 2, 1.0f, {"SUPPLY-KW/FLOW   = 0\r\n", "SUPPLY-FLOW      = 900\r\n"}, {"SUPPLY-STATIC", "SUPPLY-MTR-CLASS"}},
+        {"evaporative cooling none", "  SysEvapClType[0] = 0\n  SysEvapIndEff[0] = 0.1\n  SysEvapDirEff[0] = 1.01\n",
+         19, 2, 1.0f, {"EVAP-CL-TYPE     = NONE\r\n   INDIR-EFF        = 0.1\r\n"}, {"DIRECT-EFF"}},
+        {"humidity through its minimum", "  VexlHumidityMin[0] = 30\n  VexlHumidifierLoc[0] = 1\n", 19, 2, 1.0f,
+         {"MIN-HUMIDITY     = 30\r\n   HUMIDIFIER-LOC   = IN-SPACE\r\n"}, {"MAX-HUMIDITY"}},
+        {"heat source 3", "  SysHeatSource[0] = 3\n", 19, 2, 1.0f, {}, {"HEAT-SOURCE"}},
+        {"compliance ends with the SEER", "  DXSystemType[0] = 1\n  DesCoolEffUnits[0] = 0\n  DesCoolEff[0] = 14\n", 19,
+         2, 1.0f, {"   C-SEER           = 14\r\n   C-NUM-OF-UNITS   = 3\r\n   ..\r\n"}, {"C-AFUE", "C-HSPF"}},
+    };
+    for (const auto& c : cases) {
+        records.DeleteContents();
+        LoadRecords(std::string(kPlainSystem) + c.values, c.version);
+        Arguments a;
+        a.type = c.type;
+        a.version = c.version;
+        a.size = c.size;
+        a.controlZone = nullptr;
+        const std::string written = System(*records.GetAt(0), "Unit", a);
+        for (const std::string& text : c.written) EXPECT_NE(written.find(text), std::string::npos) << c.what << "\n" << written;
+        for (const std::string& text : c.absent) EXPECT_EQ(written.find(text), std::string::npos) << c.what << "\n" << written;
+    }
+    EXPECT_EQ(minFlow, 0);
+}
+
+TEST_F(SystemCommands, DatabaseTextsThatWouldBreakTheCommand) {
+    LoadRecords(std::string(kPlainSystem) +
+                "  SysFanPlacement[0] = 0:\"DRAW THROUGH\"\n  SysAirTempCtrl[0] = 0:\"X ..\"\n"
+                "  SysFanEirFplr[0] = 0:\"Fan \\\"A\\\"\"\n");
+    Arguments a;
+    const std::string written = System(*records.GetAt(0), "Unit", a);
+    EXPECT_EQ(written.find("FAN-PLACEMENT"), std::string::npos);
+    EXPECT_EQ(written.find("AIR/TEMP-CONTROL"), std::string::npos);
+    EXPECT_EQ(written.find("FAN-EIR-FPLR"), std::string::npos);
+    EXPECT_EQ(messages, Collected({"Warning:  Keyword FAN-EIR-FPLR left out: its value holds a double quote.",
+                                   "Warning:  Keyword AIR/TEMP-CONTROL left out: its value is not a single word.",
+                                   "Warning:  Keyword FAN-PLACEMENT left out: its value is not a single word."}));
+}
+
+TEST_F(SystemCommands, ResetSchedulesBeforeTheSystem) {
+    LoadRecords(std::string(kPlainSystem) +
+                "  NameSuffix = \"-N\"\n  ColdDeckReset[0] = 4\n  ColdDeckTemps[0] = 65 80 55 60\n");
+    Arguments a;
+    const std::string written = System(*records.GetAt(0), "Unit-N", a);
+    // The name less its suffix, then the suffix again.
+    EXPECT_NE(written.find("\"Unit CRS-N\" = SCHEDULE-QZ\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("   SUPPLY-LO        = 55\r\n   SUPPLY-HI        = 60\r\n   OUTSIDE-LO       = 80\r\n"
+                           "   OUTSIDE-HI       = 65\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("   COOL-CONTROL     = RESET\r\n   COOL-RESET-SCH   = \"Unit CRS-N\"\r\n"), std::string::npos);
+    // Without cooling no reset schedule is named.
+    records.GetAt(0)->m_iCoolingAllowed = 0;
+    EXPECT_EQ(System(*records.GetAt(0), "Unit-N", a).find("COOL-RESET-SCH"), std::string::npos);
+}
+
+// The caller's tables as bytes worked out by hand.
+TEST_F(SystemCommands, CallerTables) {
+    LoadRecords(std::string(kPlainSystem) +
+                "  MsrApplicable[0] = 1\n  DetDXEquipType[0] = 10001\n  DetDXEquipAbrev[0] = \"DX\"\n"
+                "  DetDXClSensTotRat[0] = 0.75\n  DetDXCFMPerBTUH[0] = 0.0333\n");
+    const std::string name40 = "Forty Character System Name ABCDEFGHIJKL";
+    ASSERT_EQ(name40.size(), 40u);
+    std::vector<unsigned char> applicability(kApplicabilityTableBytes, 0xAB), detailed(kDetailedDXTableBytes, 0xAB);
+    auto putCount = [](std::vector<unsigned char>& table, std::int32_t count) { std::memcpy(table.data(), &count, 4); };
+    putCount(applicability, 5);
+    putCount(detailed, 2047);
+    Arguments a;
+    a.applicability = applicability.data();
+    a.detailedDX = detailed.data();
+    System(*records.GetAt(0), name40.c_str(), a);
+
+    std::vector<unsigned char> expected(kApplicabilityTableBytes, 0xAB);
+    putCount(expected, 6);
+    const std::int32_t code = 48;
+    std::memcpy(expected.data() + 4 + 4 * 5, &code, 4);
+    std::memset(expected.data() + 4100 + 33 * 5, 0, 33);
+    std::memcpy(expected.data() + 4100 + 33 * 5, name40.data(), 32);
+    EXPECT_TRUE(applicability == expected);
+
+    std::vector<unsigned char> expectedDX(kDetailedDXTableBytes, 0xAB);
+    putCount(expectedDX, 2048);
+    const float ratio = 0.75f, flow = 0.0333f;
+    std::memcpy(expectedDX.data() + 4 + 4 * 2047, &ratio, 4);
+    std::memcpy(expectedDX.data() + 8196 + 4 * 2047, &flow, 4);
+    EXPECT_TRUE(detailed == expectedDX);
+
+    // Full tables, and counts no caller may give, leave the blocks as they are.
+    for (std::int32_t count : {1024, -1, 1 << 30}) {
+        std::vector<unsigned char> table(kApplicabilityTableBytes, 0xAB), dx(kDetailedDXTableBytes, 0xAB);
+        putCount(table, count);
+        putCount(dx, count == 1024 ? 2048 : count);
+        const std::vector<unsigned char> before = table, beforeDX = dx;
+        a.applicability = table.data();
+        a.detailedDX = dx.data();
+        System(*records.GetAt(0), name40.c_str(), a);
+        EXPECT_TRUE(table == before) << count;
+        EXPECT_TRUE(dx == beforeDX) << count;
+    }
+}
+
+}  // namespace
