@@ -97,7 +97,7 @@ const char* const kHeatPumpValues =
     "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n  VexlReturnAirPath[0] = 0\n"
     "  CreateCoolTempSch[0] = 0\n  CreateHeatTempSch[0] = 0\n"
     "  SystemType[0] = 15\n  SysHeatSource[0] = 4\n  SysCoolingEIR[0] = 0.5\n  SysHeatingEIR[0] = 0.4\n"
-    "  SysCoolCap_fT[0] = 0:\"Wizard Cap\"\n  SysCWLoop[0] = 0:\"WLHP Loop\"\n"
+    "  SysCoolCap_fT[0] = \"Wizard Cap\"\n  SysCWLoop[0] = \"WLHP Loop\"\n"
     "  AllowDXCondType = 1\n  DXCondenserType = 4\n"
     "  Lib_HP_SelValid[0] = 1\n  Lib_HP_WhichLib[0] = \"Heat Pumps\"\n  Lib_HP_SelItem[0] = \"HP-3\"\n";
 
@@ -222,8 +222,8 @@ TEST_F(SystemCommands, KeywordRules) {
 
 TEST_F(SystemCommands, DatabaseTextsThatWouldBreakTheCommand) {
     LoadRecords(std::string(kPlainSystem) +
-                "  SysFanPlacement[0] = 0:\"DRAW THROUGH\"\n  SysAirTempCtrl[0] = 0:\"X ..\"\n"
-                "  SysFanEirFplr[0] = 0:\"Fan \\\"A\\\"\"\n");
+                "  SysFanPlacement[0] = \"DRAW THROUGH\"\n  SysAirTempCtrl[0] = \"X ..\"\n"
+                "  SysFanEirFplr[0] = \"Fan \\\"A\\\"\"\n");
     Arguments a;
     const std::string written = System(*records.GetAt(0), "Unit", a);
     EXPECT_EQ(written.find("FAN-PLACEMENT"), std::string::npos);
