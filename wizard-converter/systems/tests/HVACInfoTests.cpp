@@ -1,6 +1,7 @@
 #include "wizard-converter/systems/HVACInfo.h"
 
 #include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/systems/HourlyProfiles.h"
 #include "wizard-converter/systems/tests/HVACTest.h"
 
 namespace {
@@ -290,6 +291,67 @@ TEST_F(HVACInfoLoading, LongAffixesWarnAndLoad) {
               Collected({"Warning:  The sum of the lengths of the HVACWiz component name prefix and\n"
                          "suffix strings exceeds 4 characters.  This may cause some component names\n"
                          "to exceed their maximum length of 32 characters."}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HVACInfoLoading, ZoneGroupIndexesPast16Bits) {
+    // The second system of a schematic design project serves the zone groups
+    // that name no system; 70000 must not come back as 4464.
+    auto shells = Shells({{0, 70000}});
+    ASSERT_EQ(Load(SchematicDesign("1"), *shells, 0), 2);
+    EXPECT_EQ(records.FindByZoneGroup(70000), records.GetAt(1));
+    EXPECT_EQ(records.FindByZoneGroup(70000 - 65536), nullptr);
+}
+
+TEST_F(HVACInfoLoading, MissingShellRecordDropsTheSystem) {
+    auto shells = Shells({{0, 1}});
+    shells->m_Shells.push_back(nullptr);
+    EXPECT_EQ(Load(SchematicDesign("0"), *shells, 0), 0);
+    EXPECT_EQ(messages, Collected({"Error retrieving CVexlShellInfo pointer."}));
+}
+
+TEST_F(HVACInfoLoading, InfiltrationScheduleNamesByZoneGroup) {
+    auto shells = Shells({{0, 1}});
+    ASSERT_EQ(Load(SchematicDesign("1"), *shells, 0), 2);
+    CQzVexlHVACInfo& record = *records.GetAt(0);
+    record.m_PerimInfilSchNames = {"ZG0-S1 (PSZ) P-Inf"};
+    record.m_CoreInfilSchNames = {"ZG0-S1 (PSZ) C-Inf"};
+    std::string name = "stale";
+    EXPECT_EQ(record.GetZoneGroupInfilSchName(name, 0, 1), 1);
+    EXPECT_EQ(name, "ZG0-S1 (PSZ) P-Inf");
+    EXPECT_EQ(record.GetZoneGroupInfilSchName(name, 0, 0), 1);
+    EXPECT_EQ(name, "ZG0-S1 (PSZ) C-Inf");
+    EXPECT_EQ(record.GetZoneGroupInfilSchName(name, 1, 1), 0);  // served by the other system
+    EXPECT_EQ(name, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
+    auto shells = Shells({{0, 1}});
+    ASSERT_EQ(Load(SchematicDesign("1") + "  SystemType[0] = 19 19\nOBJECT MainWiz \"M\"\n  NumSeasons = 1\n", *shells,
+                   0),
+              2);
+    shells->GetShell(0)->m_pShadeProfile = std::make_shared<CWizSingleEnduseHourlyProfile>();
+    CQzVexlHVACInfo& record = *records.GetAt(1);
+    int result = -1;
+    const std::string written =
+        Write([&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get(), messages, 1); });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(record.m_PerimInfilSchNames.size(), 1u);
+    std::string name;
+    ASSERT_EQ(record.GetZoneGroupInfilSchName(name, 1, 1), 1);
+    EXPECT_EQ(name.rfind("ZG1-S2 (PSZ) P-Inf", 0), 0u) << name;
+    EXPECT_NE(written.find("\"" + name + "\" = SCHEDULE-QZ"), std::string::npos) << written.substr(0, 400);
+    // A zone group no shell holds ends the writing.
+    record.m_ZoneGroups.push_back(9);
+    Write([&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get(), messages, 1); });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace
