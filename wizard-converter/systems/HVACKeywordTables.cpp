@@ -1,7 +1,9 @@
 #include "wizard-converter/systems/HVACKeywordTables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "keyword-reader/Pallit.h"
 #include "outside/interfaces/Cantrel.h"
@@ -105,10 +107,15 @@ bool IsReservedDefault(const char* command, const char* keyword, int typeCode) {
     info.pszCommand = command;
     info.pszKeyword = keyword;
     if (!GetVexlInfo(&info, 1) || info.iCommand <= 0 || info.iKeyword <= 0) return false;
-    // Room for a default of any kind: a number, a symbol or a text of many words.
-    std::int32_t value[256] = {};
-    VexlExpRetrieveDefault(0, info.iCommand, info.iKeyword, value, 0, typeCode);
-    return IsVexlReservedValue(value) == 2;
+    // Room for a default of any kind: one word for a number or a symbol, the
+    // words per text of a literal, which the keyword definitions give (and
+    // which are bounded before they size the buffer).
+    constexpr int kMaxDefaultWords = 1 << 16;
+    const int words = info.iKeywordType == 4 ? std::max(info.iSymbolType, 1) : 1;
+    if (words > kMaxDefaultWords) return false;
+    std::vector<std::int32_t> value(static_cast<std::size_t>(std::max(words, 64)), 0);
+    VexlExpRetrieveDefault(0, info.iCommand, info.iKeyword, value.data(), 0, typeCode);
+    return IsVexlReservedValue(value.data()) == 2;
 }
 
 bool TestBDDataCondition(int propertyId) {
