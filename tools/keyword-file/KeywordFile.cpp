@@ -181,6 +181,59 @@ Vocabulary FixtureVocabulary() {
     return v;
 }
 
+Vocabulary ConverterVocabulary() {
+    Vocabulary v = FixtureVocabulary();
+    auto rename = [&](int index, const char* name, const char* shortName) -> Command& {
+        Command& c = v.commands[index - 1];
+        c.name = name;
+        c.shortName = shortName;
+        return c;
+    };
+    // SYSTEM keeps TYPE and its loop keywords first.
+    Command& system = rename(cmd::kSystem, "SYSTEM", "SYS");
+    std::vector<Keyword> k = system.sets.front();
+    for (const char* name : {"SIZING-OPTION", "COOL-SOURCE", "HEAT-SOURCE", "ZONE-HEAT-SOURCE", "BASEBOARD-SOURCE",
+                             "RETURN-AIR-PATH", "CONDENSER-TYPE", "SYSTEM-REPORTS", "FAN-CONTROL", "SUPPLY-MTR-CLASS",
+                             "RETURN-MTR-CLASS", "HSUPPLY-MTR-CLAS", "OA-CONTROL", "ECONO-LOCKOUT",
+                             "HUMIDIFIER-TYPE", "HUMIDIFIER-LOC", "WS-ECONO", "WSE-VALVE-TYPE"})
+        k.push_back(Code(name, sym::kSystemCode));
+    k.push_back(Ref("SUPPLY-PLENUM", cmd::kSpace));
+    k.push_back(Ref("CONTROL-ZONE", cmd::kZone));
+    for (const char* name : {"COOL-CAP-FT", "COOL-SH-FT", "COOL-EIR-FT", "COOL-CLOSS-FPLR", "COIL-BF-FT",
+                             "COIL-BF-FFLOW", "COIL-BF-FPLR", "COOL-EIR-FPLR", "FURNACE-HIR-FPLR", "HEAT-CAP-FT",
+                             "HEAT-EIR-FT", "HEAT-EIR-FPLR", "OUTSIDE-FAN-CFLT"})
+        k.push_back(Ref(name, cmd::kCurveFit));
+    Keyword stageCurves = Ref("COOL-STAGE-FT", cmd::kCurveFit);
+    stageCurves.arraySize = 3;
+    k.push_back(stageCurves);
+    for (const char* name : {"COOLING-CAPACITY", "COOL-SH-CAP", "HEATING-CAPACITY", "COOLING-EIR", "HEATING-EIR",
+                             "FURNACE-HIR", "SUPPLY-FLOW", "SUPPLY-STATIC", "SUPPLY-EFF", "RETURN-EFF", "HSUPPLY-EFF",
+                             "DRYBULB-LIMIT", "ECONO-MIN-DEWPT", "ENTHALPY-LIMIT", "MAX-HUMIDITY", "MIN-HUMIDITY",
+                             "OUTSIDE-FAN-ELEC"})
+        k.push_back(Num(name));
+    k.push_back(Num("COOL-STAGES", 0, 3));
+    k.push_back(Num("HEAT-STAGES", 0, 3));
+    system.sets.assign(cmd::kSystemKeywordSets, k);
+
+    rename(cmd::kZone, "ZONE", "ZONE");
+    rename(cmd::kHeatRejection, "HEAT-REJECTION", "HREJ").sets.front().push_back(Num("FAN-OFF-AIR-FLOW"));
+    v.commands[cmd::kCurveFit - 1].sets = {{Code("TYPE", sym::kCurveType), Keyword{"COEFFICIENTS", "", 0, 11, 10, 0},
+                                            Num("INPUT-MIN", 0, 4), Num("INPUT-MAX", 0, 4), Num("OUTPUT-MIN"),
+                                            Num("OUTPUT-MAX")}};
+
+    static const char* const systemTypes[] = {
+        "SUM",    "SZRH",    "MZS",   "DDS",    "SZCI",    "UVT",       "UHT",    "FPH",  "FC",     "*SYS-10", "IU",
+        "*SYS-12", "VAVS",   "RHFS",  "HP",     "HVSYS",   "RESYS",     "CBVAV",  "PSZ",  "PMZS",   "PVAVS",   "PTAC",
+        "PIU",    "FNSYS1",  "PTGSD", "EVAP-COOL", "RESVVT", "PVVT",    "RESYS2", "*SYS-30", "*SYS-31", "*SYS-32"};
+    for (int i = 0; i < 32; ++i) v.symbols.push_back({systemTypes[i], sym::kSystemType, i + 1});
+    static const char* const curveTypes[] = {
+        "LINEAR",      "BI-LINEAR",           "QUADRATIC",   "BI-QUADRATIC",         "CUBIC",
+        "BI-LINEAR-T", "QUADRATIC-T",         "BI-QUADRATIC-T", "BI-QUADRATIC-DT&T", "BI-QUADRATIC-RATIO&T",
+        "CUBIC-T",     "BI-QUADRATIC-T&RATIO", "QUADRATIC-DT", "BI-QUADRATIC-RATIO&DT"};
+    for (int i = 0; i < 14; ++i) v.symbols.push_back({curveTypes[i], sym::kCurveType, i + 1});
+    return v;
+}
+
 std::string HeaderPayload(std::int32_t symbols, std::int32_t lastKeyword, std::int32_t firstKeyword,
                           std::int32_t commands) {
     std::string out;

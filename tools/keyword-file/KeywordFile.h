@@ -52,9 +52,24 @@ constexpr int kBuildingShade = 5, kSpace = 8, kExteriorWall = 10, kWindow = 12, 
 // command's own index as their symbol type).
 namespace sym {
 constexpr int kLoopType = 2064, kLoopSubtype = 3064, kSurfaceType = 2010, kExchangerType = 2082;
+// Code words of the converter vocabulary: SYSTEM TYPE, CURVE-FIT TYPE and
+// the other SYSTEM code keywords.
+constexpr int kSystemType = 2048, kCurveType = 2061, kSystemCode = 3048;
 }
 
 Vocabulary FixtureVocabulary();
+
+// The fixture vocabulary with the commands the wizard converter looks up by
+// name: SYSTEM at 48 (the loop keywords first, then the SYSTEM keywords its
+// tests use, in one keyword set per system type, TYPE symbols 1-32 of
+// sym::kSystemType), ZONE at 55, HEAT-REJECTION at 68 and CURVE-FIT at 61
+// with ten coefficients and its input and output limits (TYPE symbols 1-14
+// of sym::kCurveType). Keyword numbers from 48 on differ from the fixture
+// vocabulary's, which the earlier libraries' tests count on.
+Vocabulary ConverterVocabulary();
+namespace cmd {
+constexpr int kSystem = 48, kZone = 55, kHeatRejection = 68, kSystemKeywordSets = 32;
+}
 
 // The three payloads, before their length words.
 struct Records {

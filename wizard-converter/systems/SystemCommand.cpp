@@ -1,0 +1,662 @@
+#include "wizard-converter/systems/SystemCommand.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "outside/interfaces/Norvik.h"
+
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/systems/SystemLibrary.h"
+#include "wizard-converter/systems/TemperatureSchedules.h"
+
+namespace {
+
+const CodeSymbol kSizingOptions[] = {{0, "NON-COINCIDENT"}, {1, "COINCIDENT"}};
+const CodeSymbol kCoolSources[] = {{1, "CHILLED-WATER"}, {2, "ELEC-DX"}};
+const CodeSymbol kBaseboardSources[] = {{0, "NONE"},      {1, "ELECTRIC"}, {2, "FURNACE"},  {5, "GAS-HYDRONIC"},
+                                        {-3, "DHW-LOOP"}, {-2, "STEAM"},   {-1, "HOT-WATER"}};
+const CodeSymbol kReturnAirPaths[] = {{0, "DIRECT"}, {1, "DUCT"}, {2, "PLENUM-ZONES"}};
+const CodeSymbol kEvapCoolTypes[] = {{0, "NONE"}, {1, "INDIRECT"}, {2, "INDIRECT-DIRECT"}, {3, "DIRECT"}};
+const CodeSymbol kEvapCoilOrder[] = {{0, "SEPARATE"}, {1, "TOGETHER"}};
+const CodeSymbol kNoYes[] = {{0, "NO"}, {1, "YES"}};
+const CodeSymbol kMotorClasses[] = {{1, "STANDARD"}, {2, "HI-EFF"}, {3, "PREMIUM"}};
+const CodeSymbol kFanModes[] = {{0, "CONTINUOUS"}, {1, "INTERMITTENT"}};
+const CodeSymbol kDualDuctTypes[] = {{0, "DEFAULT-FAN"}, {1, "SINGLE-FAN"}, {2, "DUAL-FAN"}};
+const CodeSymbol kCoolControls[] = {{1, "CONSTANT"}, {3, "WARMEST"}, {4, "RESET"}, {6, "SCHEDULED"}};
+// Hot-deck code 2 is the reset with a minimum reset temperature (the heating
+// side of cold-deck code 3): COLDEST; code 3 has no heating counterpart.
+const CodeSymbol kHeatControls[] = {{1, "CONSTANT"}, {2, "COLDEST"}, {4, "RESET"}, {6, "SCHEDULED"}};
+const CodeSymbol kMinOAMethods[] = {
+    {0, "FRAC-OF-DESIGN-FLOW"}, {1, "FRAC-OF-HOURLY-FLOW"}, {-1, "DCV-RETURN-SENSOR"}, {-2, "DCV-ZONE-SENSORS"}};
+const CodeSymbol kOASizingMethods[] = {{0, "SUM-OF-ZONE-OA"}, {1, "SET-BY-CRITICAL-ZONE"}};
+const CodeSymbol kRecoveryTypes[] = {
+    {1, "SENSIBLE-HX"}, {2, "ENTHALPY-HX"}, {3, "SENSIBLE-WHEEL"}, {4, "ENTHALPY-WHEEL"}, {5, "HEAT-PIPE"}};
+const CodeSymbol kRecoveryRunControls[] = {
+    {1, "WHEN-FANS-ON"}, {2, "WHEN-MIN-OA"}, {3, "ERV-SCHEDULE"}, {4, "OA-EXHAUST-DT"}, {5, "OA-EXHAUST-DH"}};
+const CodeSymbol kRecoveryModes[] = {{0, "OA-HEAT/COOL"}, {1, "OA-HEATING"}, {2, "OA-COOLING"}};
+const CodeSymbol kRecoveryTempControls[] = {{0, "FLOAT"}, {1, "FIXED-SETPT"}, {2, "MIXED-AIR-RESET"}};
+const CodeSymbol kRecoveryCapControls[] = {
+    {1, "TRIM-ECONOMIZER"}, {2, "BYPASS-OA"}, {3, "BYPASS-EXHAUST"}, {4, "MODULATE-HX"}};
+const CodeSymbol kRecoveryFrostControls[] = {
+    {0, "NONE"}, {1, "PREHEAT-OA"}, {2, "PREHEAT-EXHAUST"}, {3, "USE-CAP-CTRL"}};
+const CodeSymbol kRecoveryFans[] = {{1, "HVAC-SUPPLY/RETURN"}, {2, "SELF-CONTAINED"}};
+const CodeSymbol kHumidifierLocations[] = {{0, "IN-AIR-HANDLER"}, {1, "IN-SPACE"}};
+const CodeSymbol kValveTypes[] = {{2, "TWO-WAY"}, {3, "THREE-WAY"}};
+const CodeSymbol kSizingMethods[] = {{0, "DEFAULT"}, {1, "FLOW/CAPACITY"}, {2, "CAPACITY/FLOW"}};
+const CodeSymbol kCoilConfigs[] = {
+    {0, "SINGLE"}, {1, "SPLIT-FACE"}, {2, "SPLIT-ROW"}, {3, "INTERLACED"}, {4, "COIL-BF-FPLR"}};
+
+// The economizer loop of each WSE_LoopType: condenser water, packaged HVAC
+// condenser water, water-loop heat pump and water-side economizer loops.
+const int kEconomizerLoopKinds[] = {2, 3, 5, 4};
+
+bool IsTerminalUnitType(int type) {
+    return type == 6 || type == 7 || type == 9 || type == 11 || type == 15 || type == 22;
+}
+
+// One SYSTEM command's writer: the record's HVACWiz object is the active
+// object, [sys] reads take the record's element.
+class SystemWriter {
+public:
+    SystemWriter(CVexlOutputFile& file, CQzVexlHVACInfo& record, int version, int systemType, float sizeFactor)
+        : file_(file), record_(record), ids_(WizardDatabaseIDs), sys_(record.m_iSystemIndex), version_(version),
+          type_(systemType), size_(sizeFactor) {}
+
+    void Sources(const std::string& supplyPlenum, const std::string& dhwLoop, const char* chwLoop, const char* hwLoop,
+                 int returnAirPath, const char* controlZone);
+    void Fans(const std::string& ductZone);
+    void AirSideControls(int& minFlowFlag, const std::string& coolResetName, const std::string& heatResetName);
+    void RecoveryAndVentilation();
+    void VersionKeywords();
+    void Compliance(int compliance, const std::string& ductLocation, int numUnits);
+
+    ExcludedKeywords excluded;
+
+private:
+    bool Int(int id, int& value) const { return id > 0 && ReadWizardInt(id + sys_, value); }
+    bool Float(int id, float& value) const { return id > 0 && ReadWizardFloat(id + sys_, value); }
+    std::string Text(int id) const {
+        std::string text;
+        if (id > 0) ReadWizardString(id + sys_, text);
+        return text;
+    }
+    bool Element(int id, int element, float& value) const { return id > 0 && ReadWizardFloat(id + element, value); }
+    bool R(const char* keyword) const { return IsReservedDefault("SYSTEM", keyword, type_); }
+    bool PackagedDX() const {
+        return type_ == 15 || type_ == 19 || type_ == 20 || type_ == 21 || type_ == 22 || type_ == 28 ||
+               (type_ == 23 && record_.m_iCoolSource == 1);
+    }
+
+    // Each answers true when the keyword was written.
+    bool Num(const char* keyword, float value) { return WriteNumericKeyword(file_, keyword, value, &excluded) == 0; }
+    bool Sym(const char* keyword, const char* symbol) {
+        return symbol && WriteSymbolKeyword(file_, keyword, symbol, &excluded) == 0;
+    }
+    bool Quoted(const char* keyword, const std::string& text) {
+        return WriteCheckedQuotedKeyword(file_, keyword, text, &excluded) == 0;
+    }
+    template <std::size_t N>
+    const char* Mapped(int id, const CodeSymbol (&table)[N]) const {
+        int code = 0;
+        return Int(id, code) ? LookUpCodeSymbol(table, code) : nullptr;
+    }
+    // A number read at [sys] and written when the test passes.
+    template <typename Test>
+    void NumIf(const char* keyword, int id, Test test, float scale = 1.0f) {
+        float value = 0.0f;
+        if (Float(id, value) && test(value)) Num(keyword, value * scale);
+    }
+    // A schedule name through the annual schedules' aliases.
+    void ScheduleName(const char* keyword, std::string name) {
+        DuplicateAnnSchedules.LookUpAlias(name);
+        if (!name.empty()) Quoted(keyword, name);
+    }
+    // A loop name the wizard gives, under the project-wide affixes.
+    static std::string LoopName(std::string name) {
+        ApplyComponentNamePrefixSuffix(name, nullptr, 1, 1);
+        return name;
+    }
+
+    CVexlOutputFile& file_;
+    CQzVexlHVACInfo& record_;
+    const WizardDatabaseIDRecord& ids_;
+    int sys_;
+    int version_;
+    int type_;
+    float size_;
+};
+
+void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& dhwLoop, const char* chwLoop,
+                           const char* hwLoop, int returnAirPath, const char* controlZone) {
+    Sym("SIZING-OPTION", Mapped(ids_.HVACWiz_SysSizingOption, kSizingOptions));
+    if (!supplyPlenum.empty() && version_ == 2 && !R("SUPPLY-PLENUM")) Quoted("SUPPLY-PLENUM", supplyPlenum);
+    const char* ratios[] = {"SIZING-RATIO", "COOL-SIZING-RATI", "HEAT-SIZING-RATI"};
+    for (int i = 0; i < 3; ++i) {
+        float ratio = 0.0f;
+        if (Element(ids_.HVACWiz_VexlSysSizingRats, 3 * sys_ + i, ratio) && ratio != 1.0f) Num(ratios[i], ratio);
+    }
+    if (const char* s = Mapped(ids_.HVACWiz_SysCoolSource, kCoolSources); s && !R("COOL-SOURCE")) Sym("COOL-SOURCE", s);
+    if (const char* s = GetHeatSourceSymbol(sys_, ids_.HVACWiz_SysHeatSource); s && !R("HEAT-SOURCE"))
+        Sym("HEAT-SOURCE", s);
+    int heatSource = 0, zoneHeatSource = 0;
+    const bool hasHeatSource = Int(ids_.HVACWiz_SysHeatSource, heatSource);
+    const bool hasZoneHeatSource = Int(ids_.HVACWiz_SysZoneHtSource, zoneHeatSource);
+    if (hasHeatSource && heatSource == 2) NumIf("FURNACE-AUX", ids_.HVACWiz_SysFurnaceAux, [](float) { return true; });
+    if (const char* s = GetHeatSourceSymbol(sys_, ids_.HVACWiz_SysZoneHtSource); s && !R("ZONE-HEAT-SOURCE"))
+        Sym("ZONE-HEAT-SOURCE", s);
+
+    bool domesticLoop = false;
+    int baseboard = 0;
+    if (Int(ids_.HVACWiz_SysBBDSource, baseboard) &&
+        Sym("BASEBOARD-SOURCE", LookUpCodeSymbol(kBaseboardSources, baseboard))) {
+        const std::string loop = Text(ids_.HVACWiz_SysBBDLoop);
+        if (baseboard == -1 && !loop.empty()) Quoted("BBRD-LOOP", LoopName(loop));
+        if (baseboard == -3 && !dhwLoop.empty()) {
+            Quoted("DHW-LOOP", dhwLoop);
+            domesticLoop = true;
+        }
+    }
+    Sym("RETURN-AIR-PATH", LookUpCodeSymbol(kReturnAirPaths, returnAirPath));
+    int evaporative = 0;
+    if (Int(ids_.HVACWiz_SysEvapClType, evaporative) && LookUpCodeSymbol(kEvapCoolTypes, evaporative)) {
+        Sym("EVAP-CL-TYPE", LookUpCodeSymbol(kEvapCoolTypes, evaporative));
+        NumIf("INDIR-EFF", ids_.HVACWiz_SysEvapIndEff, [](float v) { return v >= 0.1f && v <= 1.0f; });
+        NumIf("DIRECT-EFF", ids_.HVACWiz_SysEvapDirEff, [](float v) { return v >= 0.1f && v <= 1.0f; });
+        NumIf("EVAP-CL-AIR", ids_.HVACWiz_SysEvapClFracFlow, [](float v) { return v > -0.001f && v < 1.001f; });
+        NumIf("EVAP-CL-LIMIT-T", ids_.HVACWiz_SysEvapClLimitT, [](float v) { return v > 44.999f && v < 200.01f; });
+        Sym("EVAP-CL+M-SUP", Mapped(ids_.HVACWiz_SysEvapClCoolCoil, kEvapCoilOrder));
+        Sym("EVAP-CL+REC-RA", Mapped(ids_.HVACWiz_SysEvapClRecRA, kNoYes));
+    }
+
+    // A domestic loop heating the system, else its hot-water loop.
+    const std::string hwLoopName = hwLoop ? hwLoop : "";
+    bool hotWaterLoop = false;
+    if (!domesticLoop && !dhwLoop.empty() && ((hasHeatSource && heatSource == -3) ||
+                                              (hasZoneHeatSource && zoneHeatSource == -3))) {
+        Quoted("DHW-LOOP", dhwLoop);
+    } else if (const std::string loop = Text(ids_.HVACWiz_SysHWLoop); !loop.empty()) {
+        hotWaterLoop = Quoted("HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+    }
+    if (const std::string loop = Text(ids_.HVACWiz_SysZoneHWLoop); !loop.empty())
+        hotWaterLoop |= Quoted("ZONE-HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+    int loopFlow = 0;
+    if (hotWaterLoop && ReadWizardInt(ids_.PrimWiz_HWSysLoopFlow, loopFlow) && loopFlow == 1)
+        Quoted("HW-VALVE-TYPE", "TWO-WAY");
+    if (const std::string loop = Text(ids_.HVACWiz_SysCHWLoop); !loop.empty()) {
+        const std::string given = chwLoop ? chwLoop : "";
+        loopFlow = 0;
+        if (Quoted("CHW-LOOP", !given.empty() ? given : LoopName(loop)) &&
+            ReadWizardInt(ids_.PrimWiz_CHWSysLoopFlow, loopFlow) && loopFlow == 1)
+            Quoted("CHW-VALVE-TYPE", "TWO-WAY");
+    }
+    bool condenserType = false;
+    if (const std::string loop = Text(ids_.HVACWiz_SysCWLoop); !loop.empty()) {
+        if (type_ != 15) condenserType = Sym("CONDENSER-TYPE", "WATER-COOLED");
+        Quoted("CW-LOOP", LoopName(loop));
+    }
+    float allowCondenserType = 0.0f;
+    int condenser = 0;
+    if (!condenserType && ReadWizardFloat(ids_.HVACWiz_AllowDXCondType, allowCondenserType) &&
+        allowCondenserType > 0.5f && ReadWizardInt(ids_.HVACWiz_DXCondenserType, condenser)) {
+        if (condenser == 3) Sym("CONDENSER-TYPE", "EVAP-PRECOOLED");
+        if (condenser == 4) Sym("CONDENSER-TYPE", "EVAP-COOLED");
+    }
+    float valve = 0.0f;
+    if (Float(ids_.HVACWiz_Vexl_HasCWValve, valve) && valve > 0.0f) Sym("CW-VALVE", "YES");
+    NumIf("CW-COIL-HEAD", ids_.HVACWiz_CWCoilHead, [](float v) { return v >= 0.1f; });
+    float controlled = 0.0f;
+    if (controlZone && Float(ids_.HVACWiz_SysControlZone, controlled) && controlled > 0.0f)
+        Quoted("CONTROL-ZONE", controlZone);
+
+    const bool terminal = IsTerminalUnitType(type_);
+    float capacity = 0.0f;
+    if (!terminal && Float(ids_.HVACWiz_DesCoolCapacity, capacity) && capacity * 12000.0f * size_ >= 0.0f &&
+        !TestBDDataCondition(ids_.HVACWiz_DesCoolCapacity + sys_))
+        Num("COOLING-CAPACITY", capacity * 12000.0f * size_);
+    if (!terminal)
+        NumIf("COOL-SH-CAP", ids_.HVACWiz_DesCoolSHCapacity,
+              [this](float v) { return v * 12000.0f * size_ > 0.0f; }, 12000.0f * size_);
+    if (PackagedDX()) NumIf("COOLING-EIR", ids_.HVACWiz_SysCoolingEIR, [](float v) { return v > -998.0f; });
+    int wizardHeatSource = 0;
+    if (!terminal && Float(ids_.HVACWiz_DesHeatCapacity, capacity) && Int(ids_.HVACWiz_HeatSource, wizardHeatSource) &&
+        !TestBDDataCondition(ids_.HVACWiz_DesHeatCapacity + sys_)) {
+        float heating = capacity * (wizardHeatSource == 2 ? 3412.0f : 1000.0f);
+        if (heating > 0.0f) heating = -heating;
+        Num("HEATING-CAPACITY", heating * size_);
+    }
+    NumIf("HEATING-EIR", ids_.HVACWiz_SysHeatingEIR, [](float v) { return v > -998.0f; });
+    float hir = 0.0f;
+    if (Float(ids_.HVACWiz_SysHeatingHIR, hir) && hir > -998.0f && !R("FURNACE-HIR")) Num("FURNACE-HIR", hir);
+}
+
+void SystemWriter::Fans(const std::string& ductZone) {
+    ScheduleName("FAN-SCHEDULE", !record_.m_strFanSchName.empty() ? record_.m_strFanSchName
+                                                                   : record_.m_pFanSchedule->m_strName);
+    float kwPerFlow = 0.0f;
+    const bool kwFlow = Float(ids_.HVACWiz_SysSupKWPerFlow, kwPerFlow) && kwPerFlow >= 0.0f &&
+                        Num("SUPPLY-KW/FLOW", kwPerFlow);
+    NumIf("SUPPLY-DELTA-T", ids_.HVACWiz_SysSupplyDeltaT, [](float v) { return v >= 0.0f; });
+    if (!kwFlow) {
+        NumIf("SUPPLY-STATIC", ids_.HVACWiz_SysSupplyStatic, [](float v) { return v > -998.0f; });
+        if (version_ == 2) {
+            if (const char* s = Mapped(ids_.HVACWiz_SFanMotorEff, kMotorClasses); s && !R("SUPPLY-MTR-CLASS"))
+                Sym("SUPPLY-MTR-CLASS", s);
+        } else {
+            NumIf("SUPPLY-EFF", ids_.HVACWiz_SysSFanMotorEff, [](float v) { return v > 0.0f; });
+        }
+    }
+    const bool terminal = IsTerminalUnitType(type_);
+    if (!terminal) NumIf("SUPPLY-FLOW", ids_.HVACWiz_SysFanFlow, [](float v) { return v > 10.0f; }, size_);
+    Sym("FAN-CONTROL", Mapped(ids_.HVACWiz_SysFanControl, kFanControlSymbols));
+    if (const std::string curve = Text(ids_.HVACWiz_SysFanEirFplr); !curve.empty()) Quoted("FAN-EIR-FPLR", curve);
+    float collect = 0.0f;
+    if (Float(ids_.HVACWiz_CollectFanOnOper, collect) && collect > 0.0f &&
+        (Nvx_GetBDDataStatus(ids_.HVACWiz_FanOnOperation + sys_, -1, 0, 0) == 7 || type_ == 28))
+        Sym("INDOOR-FAN-MODE", Mapped(ids_.HVACWiz_FanOnOperation, kFanModes));
+    if (!record_.m_strNightCycleCtrl.empty()) Sym("NIGHT-CYCLE-CTRL", record_.m_strNightCycleCtrl.c_str());
+    if (record_.m_fEconoLowLimit > -0.001f) Num("ECONO-LOW-LIMIT", record_.m_fEconoLowLimit);
+    ScheduleName("MIN-AIR-SCH", !record_.m_strMinAirSchName.empty() ? record_.m_strMinAirSchName
+                                                                     : record_.m_pNightCycleSchedule->m_strName);
+
+    NumIf("RETURN-STATIC", ids_.HVACWiz_SysRFanStatic, [](float v) { return v > -998.0f; });
+    if (!terminal) NumIf("RETURN-FLOW", ids_.HVACWiz_SysRFanFlow, [](float v) { return v > 10.0f; }, size_);
+    if (version_ == 2) {
+        float present = 0.0f, canHave = 0.0f;
+        if (Float(ids_.HVACWiz_RFanPresent, present) && present > 0.0f && Float(ids_.HVACWiz_CanHaveRFan, canHave) &&
+            canHave > 0.0f)
+            if (const char* s = Mapped(ids_.HVACWiz_RFanMotorEff, kMotorClasses); s && !R("RETURN-MTR-CLASS"))
+                Sym("RETURN-MTR-CLASS", s);
+    } else {
+        float efficiency = 0.0f;
+        if (Float(ids_.HVACWiz_SysRFanMotorEff, efficiency) && efficiency > 0.0f && !R("RETURN-EFF"))
+            Num("RETURN-EFF", efficiency);
+    }
+    Sym("RETURN-FAN-CONTR", Mapped(ids_.HVACWiz_SysRFanControl, kFanControlSymbols));
+    if (const std::string curve = Text(ids_.HVACWiz_SysReturnEirFplr); !curve.empty()) Quoted("RETURN-EIR-FPLR", curve);
+
+    NumIf("HSUPPLY-STATIC", ids_.HVACWiz_SysHFanStatic, [](float v) { return v > -998.0f; });
+    if (!terminal) NumIf("HSUPPLY-FLOW", ids_.HVACWiz_SysHFanFlow, [](float v) { return v > 10.0f; }, size_);
+    if (version_ == 2) {
+        if (const char* s = Mapped(ids_.HVACWiz_HFanMotorEff, kMotorClasses); s && !R("HSUPPLY-MTR-CLAS"))
+            Sym("HSUPPLY-MTR-CLAS", s);
+    } else {
+        float efficiency = 0.0f;
+        if (Float(ids_.HVACWiz_SysHFanMotorEff, efficiency) && efficiency > 0.0f && !R("HSUPPLY-EFF"))
+            Num("HSUPPLY-EFF", efficiency);
+    }
+    Sym("HFAN-CONTROL", Mapped(ids_.HVACWiz_SysHFanControl, kFanControlSymbols));
+    if (const std::string curve = Text(ids_.HVACWiz_SysHSupplyEirFplr); !curve.empty())
+        Quoted("HFAN-EIR-FPLR", curve);
+    Sym("DDS-TYPE", Mapped(ids_.HVACWiz_SysDDSType, kDualDuctTypes));
+    float reheat = 0.0f;
+    if (Float(ids_.HVACWiz_ReheatSource, reheat) && reheat > 0.0f)
+        NumIf("REHEAT-DELTA-T", ids_.HVACWiz_ReheatDeltaT, [](float) { return true; });
+
+    const CQzVexlHVACInfo& r = record_;
+    if (!ductZone.empty() && (r.m_fDuctAirLoss >= 0.0f || r.m_fDuctAirLossOA >= 0.0f || r.m_fDuctDeltaT >= 0.0f ||
+                              r.m_fSupplyDuctUA >= 0.0f || r.m_fReturnDuctUA >= 0.0f)) {
+        if (r.m_fDuctAirLoss >= 0.0f) Num("DUCT-AIR-LOSS", r.m_fDuctAirLoss / 100.0f);
+        if (r.m_fDuctAirLossOA >= 0.0f) Num("DUCT-AIR-LOSS-OA", r.m_fDuctAirLossOA);
+        if (r.m_fDuctDeltaT >= 0.0f) Num("DUCT-DT", r.m_fDuctDeltaT);
+        if (r.m_fSupplyDuctUA >= 0.0f) Num("DUCT-UA", r.m_fSupplyDuctUA);
+        if (r.m_fReturnDuctUA >= 0.0f) Num("RETURN-UA", r.m_fReturnDuctUA);
+        Quoted("DUCT-ZONE", ductZone);
+    }
+}
+
+void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolResetName,
+                                   const std::string& heatResetName) {
+    int economizer = -1;
+    bool economizerWritten = false;
+    if (const char* s = GetEconomizerSymbol(sys_, ids_.HVACWiz_EconomizerType, version_); s && !R("OA-CONTROL")) {
+        economizerWritten = Sym("OA-CONTROL", s);
+        Int(ids_.HVACWiz_EconomizerType, economizer);
+    }
+    float limit = 0.0f;
+    if (Float(ids_.HVACWiz_EconHighLimit, limit) && limit > 44.99f && !R("DRYBULB-LIMIT") &&
+        !(version_ != 1 && economizerWritten && economizer >= 2 && economizer <= 4))
+        Num("DRYBULB-LIMIT", limit);
+    if (version_ == 2 && Float(ids_.HVACWiz_VexlEconMinDewPtT, limit) && limit > -20.0f && !R("ECONO-MIN-DEWPT"))
+        Num("ECONO-MIN-DEWPT", limit);
+    if (Float(ids_.HVACWiz_EconEnthalpyLimit, limit) && limit > -0.001f && !R("ENTHALPY-LIMIT"))
+        Num("ENTHALPY-LIMIT", limit);
+    if (PackagedDX()) Sym("ECONO-LOCKOUT", Mapped(ids_.HVACWiz_EconCompressor, kNoYes));
+
+    int coldDeck = 0, hotDeck = 0;
+    const bool hasColdDeck = Int(ids_.HVACWiz_ColdDeckReset, coldDeck);
+    const bool hasHotDeck = Int(ids_.HVACWiz_HotDeckReset, hotDeck);
+    if (hasColdDeck) Sym("COOL-CONTROL", LookUpCodeSymbol(kCoolControls, coldDeck));
+    NumIf("MIN-SUPPLY-T", ids_.HVACWiz_MinSupplyTemp, [](float v) { return v >= 35.0f; });
+    float deck = 0.0f;
+    if (hasColdDeck && (coldDeck == 1 || coldDeck == 3) &&
+        Element(ids_.HVACWiz_ColdDeckTemps, 4 * sys_ + (coldDeck == 3 ? 2 : 0), deck) && deck >= 35.0f)
+        Num("COOL-SET-T", deck);
+    if (hasColdDeck && coldDeck == 3 && Element(ids_.HVACWiz_ColdDeckTemps, 4 * sys_, deck) && deck >= 35.0f)
+        Num("COOL-MAX-RESET-T", deck);
+    if (hasColdDeck && coldDeck == 4 && record_.m_iCoolingAllowed) ScheduleName("COOL-RESET-SCH", coolResetName);
+    if (hasHotDeck) Sym("HEAT-CONTROL", LookUpCodeSymbol(kHeatControls, hotDeck));
+    NumIf("MAX-SUPPLY-T", ids_.HVACWiz_MaxSupplyTemp, [](float v) { return v >= 50.0f; });
+    if (hasHotDeck && (hotDeck == 1 || hotDeck == 2) &&
+        Element(ids_.HVACWiz_HotDeckTemps, 4 * sys_ + (hotDeck == 2 ? 2 : 0), deck) && deck >= 50.0f)
+        Num("HEAT-SET-T", deck);
+    if (hasHotDeck && hotDeck == 2 && Element(ids_.HVACWiz_HotDeckTemps, 4 * sys_, deck) && deck >= 69.0f)
+        Num("HEAT-MIN-RESET-T", deck);
+    if (hasHotDeck && hotDeck == 4) ScheduleName("HEAT-RESET-SCH", heatResetName);
+    float uses = 0.0f, allow = 0.0f;
+    if (Float(ids_.HVACWiz_UsesCrankcaseHt, uses) && uses > 0.0f && Float(ids_.HVACWiz_AllowCrankcaseHt, allow) &&
+        allow == 0.0f)
+        Num("CRANKCASE-HEAT", 0.0f);
+
+    if (type_ != 19 && version_ != 1) {
+        const std::pair<const char*, int> stages[] = {{"COOL-STAGES", ids_.HVACWiz_SysCoolStages},
+                                                      {"HEAT-STAGES", ids_.HVACWiz_SysHeatStages}};
+        for (const auto& [keyword, id] : stages) {
+            float values[2] = {};
+            if (Element(id, 2 * sys_, values[0]) && Element(id, 2 * sys_ + 1, values[1]) && values[0] > -0.01f &&
+                values[0] < 1.01f && values[1] > -0.01f && values[1] < 1.01f)
+                WriteNumericListKeyword(file_, keyword, values, 2, 0, 4, kNoListDefault, &excluded);
+        }
+    }
+    if (type_ != 19) {
+        float ratio = 0.0f;
+        if (Float(ids_.HVACWiz_SysMinFlowRat, ratio) && ratio > 0.0f && ratio < 1.01f) {
+            Num("MIN-FLOW-RATIO", ratio);
+            minFlowFlag = 1;
+        }
+        NumIf("HMIN-FLOW-RATIO", ids_.HVACWiz_SysHMinFlowRat, [](float v) { return v > 0.0f && v < 1.01f; });
+    }
+    NumIf("MIN-UNLOAD-RATIO", ids_.HVACWiz_SysMinUnloadRat, [](float v) { return v > -0.01f; });
+    NumIf("MIN-HGB-RATIO", ids_.HVACWiz_SysMinHGBRatio, [](float v) { return v > -0.01f; });
+    NumIf("MIN-OUTSIDE-AIR", ids_.HVACWiz_SysMinOutsideAir, [](float v) { return v > -0.01f && v < 1.01f; });
+    NumIf("COIL-BF", ids_.HVACWiz_SysCoilBF, [](float v) { return v > -0.01f; });
+    NumIf("COOL-CTRL-RANGE", ids_.HVACWiz_SysCoolCtrlRange, [](float v) { return v > -0.01f; });
+    NumIf("COOL-CLOSS-MIN", ids_.HVACWiz_SysCoolCycLoss, [](float v) { return v > -0.01f; });
+    for (const auto& [keyword, id] : {std::pair{"AIR/TEMP-CONTROL", ids_.HVACWiz_SysAirTempCtrl},
+                                      std::pair{"FAN-PLACEMENT", ids_.HVACWiz_SysFanPlacement}}) {
+        const std::string text = Text(id);
+        if (!text.empty() && !plat::EqualsNoCase(text, "(default)"))
+            WriteCheckedSymbolKeyword(file_, keyword, text, &excluded);
+    }
+    float enabled = 0.0f;
+    if (Nvx_GetBDDataStatus(ids_.HVACWiz_SysMinOAMethod + sys_, -1, 0, 0) > 4 &&
+        Float(ids_.HVACWiz_EnableMinOAMeth, enabled) && enabled > 0.0f)
+        Sym("MIN-OA-METHOD", Mapped(ids_.HVACWiz_SysMinOAMethod, kMinOAMethods));
+    enabled = 0.0f;
+    if (Nvx_GetBDDataStatus(ids_.HVACWiz_SysOASizingMethod + sys_, -1, 0, 0) > 4 &&
+        Float(ids_.HVACWiz_EnableOASizingMeth, enabled) && enabled > 0.0f)
+        Sym("OA-SIZING-METHOD", Mapped(ids_.HVACWiz_SysOASizingMethod, kOASizingMethods));
+}
+
+void SystemWriter::RecoveryAndVentilation() {
+    const auto nonNegative = [](float v) { return v > -0.01f; };
+    NumIf("HEAT-CLOSS-MIN", ids_.HVACWiz_SysHeatCycLoss, nonNegative);
+    int recovery = 0;
+    if (Int(ids_.HVACWiz_HeatRecType, recovery) && recovery >= 1 && recovery <= 5 && Sym("RECOVER-EXHAUST", "YES")) {
+        Sym("ERV-RECOVER-TYPE", LookUpCodeSymbol(kRecoveryTypes, recovery));
+        Sym("ERV-RUN-CTRL", Mapped(ids_.HVACWiz_HeatRecOper, kRecoveryRunControls));
+        NumIf("ERV-SENSIBLE-EFF", ids_.HVACWiz_HeatRecSensEff, nonNegative);
+        NumIf("ERV-LATENT-EFF", ids_.HVACWiz_HeatRecLatEff, nonNegative);
+        NumIf("ERV-OA-STATIC", ids_.HVACWiz_SupplyDeltaP, nonNegative);
+        NumIf("ERV-EXH-STATIC", ids_.HVACWiz_ExhaustDeltaP, nonNegative);
+        NumIf("ERV-PURGE", ids_.HVACWiz_HeatRecPurge, nonNegative);
+        Sym("ERV-RECOVER-MODE", Mapped(ids_.HVACWiz_HeatRecMode, kRecoveryModes));
+        Sym("ERV-TEMP-CTRL", Mapped(ids_.HVACWiz_HeatRecTempCtrl, kRecoveryTempControls));
+        Sym("ERV-CAP-CTRL", Mapped(ids_.HVACWiz_HeatRecCapCtrl, kRecoveryCapControls));
+        Sym("ERV-FROST-CTRL", Mapped(ids_.HVACWiz_HeatRecFrostCtrl, kRecoveryFrostControls));
+        Sym("ERV-FANS", Mapped(ids_.HVACWiz_HeatRecFans, kRecoveryFans));
+    }
+    float percent = 0.0f;
+    if (Float(ids_.HVACWiz_EconMaxOSAPercent, percent) && percent >= 0.0f && percent <= 100.0f) {
+        record_.m_fMaxOSAPercent = percent;
+        Num("MAX-OA-FRACTION", percent / 100.0f);
+    }
+    NumIf("OA-EXHAUST-DT", ids_.HVACWiz_HeatRecOAExhstDT, [](float v) { return v > -0.01f && v < 30.01f; });
+
+    int model = 0, option = 0;
+    if (Int(ids_.HVACWiz_ModelNaturalVent, model) && model != 0 && Int(ids_.HVACWiz_NatVentOption, option) &&
+        option == 0) {
+        ScheduleName("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
+        ScheduleName("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
+        ScheduleName("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
+        Sym("VENT-METHOD", GetVentMethodSymbol(sys_, ids_.HVACWiz_NatVentMethod));
+        NumIf("NATURAL-VENT-AC", ids_.HVACWiz_NatVentRate, [](float v) { return v >= 0.0f && v < 100.0f; });
+        NumIf("NATURAL-VENT-KW", ids_.HVACWiz_NatVentKW, [](float v) { return v >= 0.0f; });
+    }
+
+    float maximum = 0.0f, minimum = 0.0f;
+    const bool hasMaximum = Float(ids_.HVACWiz_VexlHumidityMax, maximum) && maximum > 29.99f && maximum < 100.01f;
+    const bool hasMinimum = Float(ids_.HVACWiz_VexlHumidityMin, minimum) && minimum > -0.01f && minimum < 100.01f;
+    if (hasMaximum || hasMinimum) {
+        if (hasMaximum && !R("MAX-HUMIDITY")) Num("MAX-HUMIDITY", maximum);
+        if (hasMinimum && !R("MIN-HUMIDITY")) Num("MIN-HUMIDITY", minimum);
+        if (const char* s = GetHumidifierTypeSymbol(sys_, ids_.HVACWiz_VexlHumidifierType); s && !R("HUMIDIFIER-TYPE"))
+            Sym("HUMIDIFIER-TYPE", s);
+        if (const char* s = Mapped(ids_.HVACWiz_VexlHumidifierLoc, kHumidifierLocations); s && !R("HUMIDIFIER-LOC"))
+            Sym("HUMIDIFIER-LOC", s);
+        NumIf("COOL-MIN-RESET-T", ids_.HVACWiz_VexlCoolMinResetT, [](float v) { return v > 35.0f; });
+    }
+
+    int economizer = 0, loopType = -1;
+    std::string loop;
+    if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
+        loop = LoopNames[kEconomizerLoopKinds[loopType]];
+    if (Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0 && !loop.empty() && !R("WS-ECONO") &&
+        Sym("WS-ECONO", "YES")) {
+        Quoted("WSE-LOOP", loop);
+        NumIf("WS-ECONO-XEFF", ids_.HVACWiz_WSE_HXEffect, [](float v) { return v > 0.0f; });
+        NumIf("WS-ECONO-MIN-DT", ids_.HVACWiz_WSE_CWCoilMinDT, [](float v) { return v > 0.0f; });
+        NumIf("WSE-COIL-HEAD", ids_.HVACWiz_WSE_CoilHead, [](float v) { return v >= 0.0f; });
+        NumIf("WSE-COIL-DT", ids_.HVACWiz_WSE_CoilDT, [](float v) { return v > 0.0f; });
+        NumIf("WS-ECONO-FAN-DT", ids_.HVACWiz_WSE_FanDT, [](float v) { return v >= 0.0f; });
+        NumIf("WS-ECONO-KW/FLOW", ids_.HVACWiz_WSE_PowerFlowRat, [](float v) { return v >= 0.0f; });
+        if (const char* s = Mapped(ids_.HVACWiz_WSE_ValveType, kValveTypes); s && !R("WSE-VALVE-TYPE"))
+            Sym("WSE-VALVE-TYPE", s);
+    }
+
+    int nightVent = 0;
+    if (Int(ids_.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 && !record_.m_strNightVentSchName.empty() &&
+        !record_.m_strNightVentTempSchName.empty()) {
+        ScheduleName("VENT-TEMP-SCH", record_.m_strNightVentTempSchName);
+        ScheduleName("NIGHT-VENT-SCH", record_.m_strNightVentSchName);
+        Sym("NIGHT-VENT-CTRL", "SCHEDULED+DEMAND");
+        float ratio = 0.0f;
+        if (Float(ids_.HVACWiz_NgtV_Ratio, ratio) && ratio >= 0.0f)
+            WriteNumericListKeyword(file_, "NIGHT-VENT-RATIO", &ratio, 1, 0, -1, kNoListDefault, &excluded);
+    }
+}
+
+void SystemWriter::VersionKeywords() {
+    if (version_ == 1) {
+        int recovery = 0;
+        if (Int(ids_.HVACWiz_RefrigHeatRec, recovery) && recovery != 0) {
+            Sym("REFG-HTREC", "YES");
+            if (const std::string circuit = Text(ids_.HVACWiz_RefrigHeatRecCkt); !circuit.empty())
+                Quoted("REFG-HTREC-CKT", circuit);
+            float capacity = 0.0f;
+            if (Float(ids_.HVACWiz_RefrigHeatRecCap, capacity) && capacity > -0.001f && size_ > 0.0f)
+                Num("REFG-HTREC-CAP", capacity * size_);
+            NumIf("REFG-HTREC-TD", ids_.HVACWiz_RefrigHeatRecTD, [](float v) { return v > 4.99f && v < 100.01f; });
+        }
+    } else if (version_ == 2) {
+        const auto defined = [](float v) { return v > -0.001f; };
+        Sym("SIZING-METHOD", Mapped(ids_.HVACWiz_SysSizingMethod, kSizingMethods));
+        NumIf("FLOW/CAPACITY", ids_.HVACWiz_SysFlowPerCapacity, defined);
+        NumIf("COOL-SUP/RET-DT", ids_.HVACWiz_SysCoolSupRetDT, defined);
+        NumIf("SUPPLY-MECH-EFF", ids_.HVACWiz_SysSFanMechEff, defined);
+        Sym("COIL-CONFIG", Mapped(ids_.HVACWiz_SysCoilConfig, kCoilConfigs));
+    }
+}
+
+void SystemWriter::Compliance(int compliance, const std::string& ductLocation, int numUnits) {
+    if (compliance != 0 && version_ != 1) {
+        int fanType = 0;
+        if (Int(ids_.HVACWiz_SupFanType, fanType) && fanType >= 0) Num("C-SUPP-FAN-TYPE", static_cast<float>(fanType));
+        if (Int(ids_.HVACWiz_RetFanType, fanType) && fanType >= 0) Num("C-RET-FAN-TYPE", static_cast<float>(fanType));
+        Num("C-OSA-DMPR-CTRL", 1.0f);
+        Num("C-HTG-DUCT-RVAL", 7.0f);
+        Num("C-CLG-DUCT-RVAL", 7.0f);
+        if (!ductLocation.empty()) {
+            Quoted("C-HTG-DUCT-LOCN", ductLocation);
+            Quoted("C-CLG-DUCT-LOCN", ductLocation);
+        }
+        for (const auto& [keyword, id] : {std::pair{"C-SF-MTR-TYPE", ids_.HVACWiz_SFanMotorEff},
+                                          std::pair{"C-RF-MTR-TYPE", ids_.HVACWiz_RFanMotorEff}}) {
+            float motor = 0.0f;
+            if (Float(id, motor) && motor > 0.0f) Num(keyword, motor == 3.0f ? 2.0f : 1.0f);
+        }
+        NumIf("C-CLG-CAP-CATEG", ids_.HVACWiz_DXCapCategory, [](float v) { return v > 0.0f; });
+        float cooling = 0.0f, heating = 0.0f;
+        Float(ids_.HVACWiz_DesCoolEff, cooling);
+        Float(ids_.HVACWiz_DesHeatEff, heating);
+        int dxType = 0, coolUnits = 0, heatUnits = 0;
+        const bool hasHeatUnits = Int(ids_.HVACWiz_DesHeatEffUnits, heatUnits);
+        bool heatingByUnits = true;
+        if (Int(ids_.HVACWiz_DXSystemType, dxType)) {
+            if (dxType == 1 || dxType == 2) {
+                if (Int(ids_.HVACWiz_DesCoolEffUnits, coolUnits)) {
+                    if (coolUnits == 0) Num("C-SEER", cooling);
+                    if (coolUnits == 1) Num("C-EER95", cooling);
+                }
+                if (!hasHeatUnits) {
+                    heatingByUnits = false;
+                } else {
+                    if (heatUnits == 2) Num("C-HSPF", heating);
+                    if (heatUnits == 1) Num("C-COP47", heating);
+                }
+            } else if (dxType == 3 || dxType == 5) {
+                Num("C-EER95", cooling);
+                Num("C-COP47", heating);
+            } else if (dxType == 4) {
+                Num("C-EER85EWT", cooling);
+                Num("C-COP70EWT", heating);
+            } else if (dxType == 6 || dxType == 7) {
+                Num("C-EER85EWT", cooling);
+            }
+        }
+        if (heatingByUnits && hasHeatUnits) {
+            if (heatUnits == 4) Num("C-AFUE", heating);
+            if (heatUnits == 3) Num("C-THERM-EFF-MAX", heating);
+        }
+    }
+    float jurisdiction = 0.0f;
+    if (version_ != 1 && numUnits > 1 &&
+        (compliance != 0 || (ReadWizardFloat(ids_.Project_Jurisdiction, jurisdiction) && jurisdiction > 0.0f)))
+        Num("C-NUM-OF-UNITS", static_cast<float>(numUnits));
+}
+
+void PutInt(unsigned char* table, int at, std::int32_t value) { std::memcpy(table + at, &value, 4); }
+void PutFloat(unsigned char* table, int at, float value) { std::memcpy(table + at, &value, 4); }
+std::int32_t GetInt(const unsigned char* table, int at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, table + at, 4);
+    return value;
+}
+
+// Step 11: the caller tables, the meters and the end of the command.
+void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
+               void* applicabilityTable, void* detailedDXTable, const ExcludedKeywords* excluded) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    // Entries go only where the caller's count leaves room in its block.
+    if (auto* table = static_cast<unsigned char*>(applicabilityTable)) {
+        int applicable = 0;
+        const std::int32_t count = GetInt(table, 0);
+        if (ReadWizardInt(ids.HVACWiz_MsrApplicable + record.m_iSystemIndex, applicable) && applicable != 0 &&
+            count >= 0 && count < kApplicabilityEntries) {
+            PutInt(table, kApplicabilityCodesAt + 4 * count, kSystemCommandNumber);
+            unsigned char* name = table + kApplicabilityNamesAt + kApplicabilityNameBytes * count;
+            std::memset(name, 0, kApplicabilityNameBytes);
+            if (systemName)
+                std::memcpy(name, systemName, std::min<std::size_t>(std::strlen(systemName), kMaxComponentNameLength));
+            PutInt(table, 0, count + 1);
+        }
+    }
+    if (auto* table = static_cast<unsigned char*>(detailedDXTable)) {
+        const std::int32_t count = GetInt(table, 0);
+        if (count >= 0 && count < kDetailedDXEntries) {
+            const bool detailed = !record.m_strDetDXEquipAbrev.empty();
+            PutFloat(table, kDetailedDXRatiosAt + 4 * count, detailed ? record.m_fDetDXClSensTotRat : -1.0f);
+            PutFloat(table, kDetailedDXFlowsAt + 4 * count, detailed ? record.m_fDetDXCFMPerBTUH : -1.0f);
+            PutInt(table, 0, count + 1);
+        }
+    }
+    if (!record.m_strMasterElecMeter.empty())
+        WriteCheckedQuotedKeyword(file, "MSTR-ELEC-METER", record.m_strMasterElecMeter, excluded);
+    if (!record.m_strMasterFuelMeter.empty())
+        WriteCheckedQuotedKeyword(file, "MSTR-FUEL-METER", record.m_strMasterFuelMeter, excluded);
+    WriteCommandTerminator(file);
+}
+
+}  // namespace
+
+void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
+                 const char* controlZoneName, int systemType, float sizeFactor, int compliance,
+                 const std::string& ductLocation, int appendMessages, std::string& messageText,
+                 const std::string& dhwLoopName, const std::string& ductZoneName, const char* chwLoopName,
+                 const char* hwLoopName, int numUnits, void* applicabilityTable, void* detailedDXTable,
+                 int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
+    // 0.
+    record.m_fMaxOSAPercent = -999.0f;
+    minFlowFlag = 0;
+    SystemWriter writer(file, record, engineVersion, systemType, sizeFactor);
+    record.MakeActive();
+
+    // 1. A SUM system names its type only.
+    if (systemType == 1) {
+        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+        WriteSymbolKeyword(file, "TYPE", "SUM", nullptr);
+        WriteSymbolKeyword(file, "HEAT-SOURCE", "NONE", nullptr);
+        WriteSymbolKeyword(file, "SYSTEM-REPORTS", "NO", nullptr);
+        EndSystem(file, record, systemName, applicabilityTable, detailedDXTable, &writer.excluded);
+        return;
+    }
+
+    // 2. Deck reset schedules, named from the system name less its suffixes.
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    const int sys = record.m_iSystemIndex;
+    std::string baseName = systemName ? systemName : "";
+    const int suffixLength = GetNameSuffixLength(&record.m_NameAffix);
+    if (suffixLength >= 1) baseName.resize(baseName.size() > static_cast<std::size_t>(suffixLength)
+                                               ? baseName.size() - static_cast<std::size_t>(suffixLength)
+                                               : 0);
+    std::string resetNames[2];
+    const std::pair<int, int> decks[2] = {{ids.HVACWiz_ColdDeckReset, ids.HVACWiz_ColdDeckTemps},
+                                          {ids.HVACWiz_HotDeckReset, ids.HVACWiz_HotDeckTemps}};
+    for (int d = 0; d < 2; ++d) {
+        int reset = 0;
+        if (!ReadWizardInt(decks[d].first + sys, reset) || reset != 4) continue;
+        float temps[4] = {};
+        for (int i = 0; i < 4; ++i) ReadWizardFloat(decks[d].second + 4 * sys + i, temps[i]);
+        resetNames[d] = baseName + (d == 0 ? " CRS" : " HRS");
+        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0],
+                               appendMessages, messageText);
+    }
+    record.MakeActive();
+
+    // 3. The library heat pump, else the plain header.
+    if (!WriteLibrarySystem(file, record, systemName, writer.excluded, appendMessages, messageText)) {
+        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+        WriteSymbolKeyword(file, "TYPE", GetSystemTypeAbbrev(systemType) ? GetSystemTypeAbbrev(systemType) : "",
+                           nullptr);
+    }
+    record.MakeActive();
+
+    // 4-10.
+    writer.Sources(supplyPlenumName, dhwLoopName, chwLoopName, hwLoopName, returnAirPath, controlZoneName);
+    writer.Fans(ductZoneName);
+    writer.AirSideControls(minFlowFlag, resetNames[0], resetNames[1]);
+    WriteSystemCurveKeywords(file, record, systemType, writer.excluded);
+    writer.RecoveryAndVentilation();
+    writer.VersionKeywords();
+    writer.Compliance(compliance, ductLocation, numUnits);
+    // 11.
+    EndSystem(file, record, systemName, applicabilityTable, detailedDXTable, &writer.excluded);
+}
