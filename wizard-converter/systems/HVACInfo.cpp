@@ -321,8 +321,7 @@ int CQzVexlHVACInfo::LoadServedZoneGroups(CVexlShellInfoArray* shells, int wizar
             }
             if (!m_iResVentIndicator) {
                 const CQzWizAASpace* record =
-                    shell->m_pActAreaAssignments ? shell->m_pActAreaAssignments->FindAASpaceByObjectIndex(zoneGroup)
-                                                 : nullptr;
+                    shell->m_ActAreaAssignments.FindAASpaceByObjectIndex(zoneGroup);
                 float fraction = 0.0f;
                 if (record)
                     fraction = record->m_fResidentialVentAreaFraction;
@@ -485,14 +484,14 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
         affixes.m_strPrefix = plat::Format("ZG%d-", zoneGroup);
         float fraction = m_iHVACSysType > 0 ? 0.5f : 1.0f;
         const CQzWizAASpace* record =
-            shell->m_pActAreaAssignments ? shell->m_pActAreaAssignments->FindAASpaceByObjectIndex(zoneGroup) : nullptr;
+            shell->m_ActAreaAssignments.FindAASpaceByObjectIndex(zoneGroup);
         if ((record ? record->m_fResidentialVentAreaFraction : 0.0f) >= shell->m_fMinResVentFrac) fraction = 1.0f;
         MakeActive();
         int systemType = 0;
         ReadWizardInt(ids.HVACWiz_SystemType + m_iSystemIndex, systemType);
         CWizHourlyProfiles profiles;
         if (!profiles.LoadInfiltrationProfiles(&affixes, systemType, m_iSystemIndex, fanProfiles,
-                                               shell->m_pShadeProfile.get(), fraction, m_iObjectIndex))
+                                               &shell->m_ShadeProfile, fraction, m_iObjectIndex))
             return 0;
         m_PerimInfilSchNames.push_back(profiles.m_Profiles[0].m_strScheduleName);
         m_CoreInfilSchNames.push_back(profiles.m_Profiles[1].m_strScheduleName);

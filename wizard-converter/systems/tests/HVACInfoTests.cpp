@@ -337,7 +337,6 @@ TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
     ASSERT_EQ(Load(SchematicDesign("1") + "  SystemType[0] = 19 19\nOBJECT MainWiz \"M\"\n  NumSeasons = 1\n", *shells,
                    0),
               2);
-    shells->GetShell(0)->m_pShadeProfile = std::make_shared<CWizSingleEnduseHourlyProfile>();
     CQzVexlHVACInfo& record = *records.GetAt(1);
     int result = -1;
     const std::string written =
