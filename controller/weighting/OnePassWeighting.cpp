@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -11,6 +12,8 @@
 // The one-pass weighting: each group's inputs are gathered over every
 // selected climate zone, then weighted for all five modes and every zone
 // into annual_sim, with their weighted load shapes in hourly_sim.
+
+namespace db = DatabaseNames;
 
 namespace {
 
@@ -46,7 +49,7 @@ public:
     // False when the columns of annual_sim cannot be read.
     bool ReadLayout() {
         if (!w_.m_pGlobal) return true;
-        if (!w_.m_pGlobal->GetFieldNamesTypes("annual_sim", w_.m_AnnualSimFieldNames, w_.m_AnnualSimFieldTypes, log_,
+        if (!w_.m_pGlobal->GetFieldNamesTypes(db::AnnualSim, w_.m_AnnualSimFieldNames, w_.m_AnnualSimFieldTypes, log_,
                                               level_) ||
             w_.m_AnnualSimFieldNames.empty()) {
             ::LogAbove(level_, 1, log_,
@@ -207,7 +210,7 @@ private:
                 if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
                 inputID = bldg + "-w" + zones_[z] + "-v" + vintages_[k] + part;
                 try {
-                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, "annual_sim", level_) && annualOK;
+                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, db::AnnualSim, level_) && annualOK;
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
                                plat::Format("CreateAllCZ_IOUWtd GetAnnualRecord Failed to read ImpactID %s with "
@@ -235,9 +238,9 @@ private:
                 if (!readShapes && shapeID == inputID) readShapes = true;
                 if (!readShapes) continue;
                 try {
-                    shapesOK = w_.m_pGlobal->GetLoadShape(shapeID, &shape_, log_, "hourly_sim", level_);
+                    shapesOK = w_.m_pGlobal->GetLoadShape(shapeID, &shape_, log_, db::HourlySim, level_);
                     if (endUse_)
-                        shapesOK = w_.m_pGlobal->GetLoadShape(endUseID, &endUseShape_, log_, "hourly_sim", level_) &&
+                        shapesOK = w_.m_pGlobal->GetLoadShape(endUseID, &endUseShape_, log_, db::HourlySim, level_) &&
                                    shapesOK;
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
@@ -403,12 +406,12 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
             const weighting_run::ShapeOwnership ownership =
                 weighting_run::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
             if (ownership == weighting_run::ShapeOwnership::Some) {
-                weighting_run::DropWeighted(*m_pGlobal, "annual_sim", "hourly_sim", id, "CrtnLdCZWtd", log,
+                weighting_run::DropWeighted(*m_pGlobal, db::AnnualSim, db::HourlySim, id, "CrtnLdCZWtd", log,
                                             m_iLogLevel);
                 continue;
             }
             weighting_run::WeightedUnit unit(*m_pGlobal, id, log, m_iLogLevel);
-            unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel));
+            unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, db::AnnualSim, m_iLogLevel));
             if (ownership == weighting_run::ShapeOwnership::All) {
                 unit.Take(StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log));
                 if (!zone.endUseIDs[m].empty())
@@ -417,7 +420,7 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
             } else if (shapeID != id) {
                 // The record names the weighted form of shared shapes: an own
                 // weighted shape of an earlier run goes.
-                unit.RemoveShapes("hourly_sim", id);
+                unit.RemoveShapes(db::HourlySim, id);
             }
             if (!unit.End()) {
                 result = false;
@@ -453,6 +456,6 @@ bool CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& h
     shape.CopyHourlyDataToStruct(log, m_iLogLevel);
     shape.SetInputDataImpactID(shapeID, log, m_iLogLevel);
     shape.sImpactID = shapeID;
-    return m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, "hourly_sim",
+    return m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, db::HourlySim,
                                                                   m_iLogLevel, true);
 }
