@@ -9,6 +9,7 @@
 #include "controller/identifiers/TechID.h"
 #include "controller/results/Global.h"
 #include "controller/weighting/WeightingApplicability.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 
 class CStatusText;
@@ -214,14 +215,13 @@ public:
     int m_iLogLevel = 3;
     CString m_strMsg;
 
-    // Settings of this build: the controller's tests (borrowed), the pause of
-    // each cancel poll with the parent enabled so that it repaints (0 in
-    // tests), and the clock of elapsed times (null means the system's).
+    // Settings of this build: the controller's tests (borrowed) and the pause
+    // of each cancel poll with the parent enabled so that it repaints (0 in
+    // tests).
     IWeightingApplicability* m_pApplicability = nullptr;
     int m_iCancelPollPauseMs = 20;
-    std::time_t (*m_pfnNow)() = nullptr;
-    // The clock's time now.
-    std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
+    // The process clock's time now, for elapsed times (fixed in tests).
+    static std::time_t Now() { return plat::GetClock().Now(); }
 
     // --- Composite measures and normalizing units (controller/composites/)
     //
