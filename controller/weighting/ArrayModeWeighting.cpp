@@ -21,8 +21,8 @@ using ::kResidentialSector;
 using weighting_run::SetField;
 
 constexpr int kModes = kVintageModeCount;
-// A weights-table answer of -1.0 means no row.
-constexpr float kNoWeight = -1.0f;
+using weighting_core::kMinWeightSum;
+using weighting_core::kZeroWeight;
 
 // One weighted mode of a combination.
 struct ModeState {
@@ -91,7 +91,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             continue;
         bool weighted = false;
         for (int m = 0; m < kModes; ++m)
-            if (!run.modes[m].missingWeight && std::fabs((*c.weights)[m][v]) > 1e-07) weighted = true;
+            if (!run.modes[m].missingWeight && std::fabs((*c.weights)[m][v]) > kZeroWeight) weighted = true;
         if (!weighted) continue;
 
         const std::string inputID = c.prefix + "v" + vintage + c.suffix;
@@ -168,8 +168,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
         for (int m = 0; m < kModes; ++m) {
             ModeState& mode = run.modes[m];
             if (mode.missingWeight) continue;
-            double weight = (*c.weights)[m][v];
-            if (std::fabs(mode.sum) > 1e-07) weight /= mode.sum;
+            const double weight = weighting_core::NormalizedWeight((*c.weights)[m][v], mode.sum, kZeroWeight);
             mode.record.AddWeightedFloatField(run.input, weight, log, level);
             if (c.ownLoadShapes) {
                 mode.wholeBuilding.AddWeightedHourlyData(run.inputWholeBuilding, weight, log, level);
@@ -187,15 +186,15 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
 void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c, CFile* log) {
     const int level = w.m_iLogLevel;
     CFile* errLog = &w.m_errorLogFile;
-    const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(c.ownInputs, c.inputs);
-    if (ownership == weighting_run::ShapeOwnership::Some) {
+    const weighting_core::ShapeOwnership ownership = weighting_core::Ownership(c.ownInputs, c.inputs);
+    if (ownership == weighting_core::ShapeOwnership::Some) {
         for (const ModeState& mode : run.modes)
-            if (w.m_pGlobal && !mode.missingWeight && mode.sum > 0.0001)
+            if (w.m_pGlobal && !mode.missingWeight && mode.sum > kMinWeightSum)
                 weighting_run::DropWeighted(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
                                             mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", log, level);
         return;
     }
-    const bool own = ownership == weighting_run::ShapeOwnership::All;
+    const bool own = ownership == weighting_core::ShapeOwnership::All;
     for (int m = 0; m < kModes; ++m) {
         ModeState& mode = run.modes[m];
         if (mode.missingWeight) continue;
@@ -248,7 +247,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
         prepare(mode.wholeBuilding, run.inputWholeBuilding, mode.wtdImpactID);
         if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
         // A record comes with the shape it names, or neither is stored.
-        if (!w.m_pGlobal || mode.sum <= 0.0001) continue;
+        if (!w.m_pGlobal || mode.sum <= kMinWeightSum) continue;
         weighting_run::WeightedUnit unit(*w.m_pGlobal, mode.wtdImpactID, errLog, level);
         try {
             if (!unit.Take(w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog,
@@ -425,13 +424,10 @@ private:
                 return Stop::Cancelled;
             }
             for (const std::string& hvac : lists_.hvacs) {
-                const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
-                for (int m = 0; m < kModes; ++m) {
-                    weights_[m].clear();
-                    for (const auto& v : vintages_)
-                        weights_[m].push_back(
-                            w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zone, v, weightsBldg, log_, level_));
-                }
+                weighting_core::WeightTable table =
+                    weighting_run::ReadWeightTable(w_, w_.m_saWtsModeName, {zone}, vintages_,
+                                                   weighting_run::WeightsBuildingType(bldg, hvac), log_, level_);
+                for (int m = 0; m < kModes; ++m) weights_[m] = std::move(table[m][0]);
                 for (const std::string& tstat : lists_.tstats)
                     for (const std::string& schedule : lists_.schedules) {
                         Stop stop = Cases(bldg, zone, hvac, tstat, schedule);
@@ -499,18 +495,24 @@ private:
                                  w_.m_pApplicability->IsCaseVintageCombinationValid(vintages_[v], caseCode);
             for (int m = 0; m < kModes; ++m) {
                 const double wv = weights_[m][v];
-                if (applies && wv == kNoWeight) {
-                    run_.modes[m].missingWeight = true;
-                    ::LogAbove(level_, 1, log_,
-                               plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zone.c_str(),
-                                            vintages_[v].c_str()));
-                } else if (applies) {
-                    run_.modes[m].sum += wv;
-                } else if (wv > 1e-07) {
-                    ::LogAbove(level_, 4, log_,
-                               plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
-                                            "vint = %s \r\n",
-                                            zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                switch (weighting_core::ClassifyWeight(applies, wv, kZeroWeight)) {
+                    case weighting_core::WeightUse::Missing:
+                        run_.modes[m].missingWeight = true;
+                        ::LogAbove(level_, 1, log_,
+                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zone.c_str(),
+                                                vintages_[v].c_str()));
+                        break;
+                    case weighting_core::WeightUse::Summed:
+                        run_.modes[m].sum += wv;
+                        break;
+                    case weighting_core::WeightUse::Stray:
+                        ::LogAbove(level_, 4, log_,
+                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                "vint = %s \r\n",
+                                                zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                        break;
+                    case weighting_core::WeightUse::Unused:
+                        break;
                 }
             }
         }
@@ -520,7 +522,7 @@ private:
     bool OneCombination(Combination& c) {
         bool anyWeight = false;
         for (const auto& mode : run_.modes)
-            if (!mode.missingWeight && std::fabs(mode.sum) > 0.0001) anyWeight = true;
+            if (!mode.missingWeight && std::fabs(mode.sum) > kMinWeightSum) anyWeight = true;
         if (!anyWeight) {
             w_.m_nNotApplicable += static_cast<int>(vintages_.size());
             return true;

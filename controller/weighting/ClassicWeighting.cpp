@@ -20,7 +20,7 @@ namespace {
 
 using weighting_run::SetField;
 
-constexpr float kNoWeight = -1.0f;
+using weighting_core::kMinWeightSum;
 
 enum class Kind { ClimateZone, ClimateZoneMode, Territory };
 
@@ -190,12 +190,9 @@ private:
     bool Zone(const std::string& bldg, const std::string& zone) {
         const std::vector<std::string> inputZones = InputZones(zone);
         for (const std::string& hvac : lists_.hvacs) {
-            const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
-            weights_.assign(inputZones.size(), {});
-            for (size_t z = 0; z < inputZones.size(); ++z)
-                for (const auto& v : vintages_)
-                    weights_[z].push_back(
-                        w_.ReadWeightsByCZVintage(ModeName(), inputZones[z], v, weightsBldg, log_, level_));
+            weights_ = std::move(weighting_run::ReadWeightTable(w_, {ModeName()}, inputZones, vintages_,
+                                                                weighting_run::WeightsBuildingType(bldg, hvac), log_,
+                                                                level_)[0]);
             for (const std::string& tstat : lists_.tstats)
                 for (const std::string& schedule : lists_.schedules)
                     if (!Cases(bldg, zone, inputZones, hvac, tstat, schedule)) return false;
@@ -243,13 +240,16 @@ private:
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
                 const double wv = weights_[z][v];
-                if (w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) {
-                    if (wv == kNoWeight && missingWeight_.empty())
+                const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_);
+                const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies, wv, kMinWeightSum);
+                if (use == weighting_core::WeightUse::Missing) {
+                    // The first missing weight is the one reported.
+                    if (missingWeight_.empty())
                         missingWeight_ = plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
                                                       inputZones[z].c_str(), vintages_[v].c_str());
-                    else if (wv != kNoWeight)
-                        normSum_ += wv;
-                } else if (wv > 0.0001) {
+                } else if (use == weighting_core::WeightUse::Summed) {
+                    normSum_ += wv;
+                } else if (use == weighting_core::WeightUse::Stray) {
                     ::LogAbove(level_, 4, log_,
                                plat::Format(kind_ == Kind::ClimateZoneMode
                                                 ? "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s \n"
@@ -286,7 +286,7 @@ private:
                   const std::string& hvac, const std::string& tstat, const std::string& base,
                   const std::string& caseCode) {
         const std::string wtdID = WeightedID(bldg, zone, hvac, tstat, base, caseCode);
-        if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < 0.0001) {
+        if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < kMinWeightSum) {
             ++w_.m_nNotApplicable;
             return true;
         }
@@ -305,8 +305,7 @@ private:
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
                 if (!w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) continue;
-                double weight = weights_[z][v];
-                if (normSum_ > 0.0001) weight /= normSum_;
+                const double weight = weighting_core::NormalizedWeight(weights_[z][v], normSum_, kMinWeightSum);
                 lastInputID_ = bldg + "-w" + inputZones[z] + "-v" + vintages_[v] +
                                weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
                                measureCode_;
@@ -328,7 +327,7 @@ private:
             }
         // The inputs' shapes are read by their ImpactIDs: only inputs that
         // name those very shapes give a weighted shape the record can name.
-        if (w_.m_pGlobal && weighting_run::Ownership(ownInputs, inputs) != weighting_run::ShapeOwnership::All) {
+        if (w_.m_pGlobal && weighting_core::Ownership(ownInputs, inputs) != weighting_core::ShapeOwnership::All) {
             weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, WeightedShapeTable(), wtdID,
                                         OperationName(), log_, level_,
                                         ownInputs == 0 ? "its inputs use the load shapes of other impacts"

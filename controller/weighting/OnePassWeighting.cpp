@@ -18,7 +18,7 @@ namespace db = DatabaseNames;
 namespace {
 
 constexpr int kModes = kVintageModeCount;
-constexpr double kNoWeight = -1.0;
+using weighting_core::kZeroWeight;
 
 // The exact name of a column, looked up without regard to case.
 std::string ColumnName(const std::vector<std::string>& names, const std::string& name) {
@@ -135,10 +135,8 @@ private:
 
     // A missing weight keeps its place: the mode and zone that need it write nothing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.clear();
-        for (int m = 0; m < kModes; ++m)
-            weights_.push_back(weighting_run::ReadZoneWeights(w_, w_.m_saWtsModeName[m], zones_, vintages_, weightsBldg,
-                                                              log_, level_, result_));
+        weights_ = weighting_run::ReadWeightTableLogged(w_, w_.m_saWtsModeName, zones_, vintages_, weightsBldg, log_,
+                                                        level_, result_);
     }
 
     void Sums() {
@@ -147,14 +145,22 @@ private:
             for (size_t z = 0; z < zones_.size(); ++z)
                 for (size_t k = 0; k < vintages_.size(); ++k) {
                     const double wv = weights_[m][z][k];
-                    if (w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) {
-                        if (wv != kNoWeight) sums_[m][z] += wv;
-                    } else if (wv > 1e-07) {
-                        ::LogAbove(
-                            level_, 4, log_,
-                            plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s vint = "
-                                         "%s \r\n",
-                                         zones_[z].c_str(), measure_->sTechID.c_str(), vintages_[k].c_str()));
+                    const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_);
+                    // A missing weight was logged as it was read.
+                    switch (weighting_core::ClassifyWeight(applies, wv, kZeroWeight)) {
+                        case weighting_core::WeightUse::Summed:
+                            sums_[m][z] += wv;
+                            break;
+                        case weighting_core::WeightUse::Stray:
+                            ::LogAbove(level_, 4, log_,
+                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                    "vint = %s \r\n",
+                                                    zones_[z].c_str(), measure_->sTechID.c_str(),
+                                                    vintages_[k].c_str()));
+                            break;
+                        case weighting_core::WeightUse::Missing:
+                        case weighting_core::WeightUse::Unused:
+                            break;
                     }
                 }
     }
@@ -195,7 +201,7 @@ private:
         const bool descVariable = it != descIsVariable_.end() && it->second;
         std::string previous, current;
         bool differs = false;
-        CWeightImpacts::OnePassGroup g;
+        weighting_core::OnePassGroup g;
         bool annualOK = true, shapesOK = true, readShapes = false;
         const std::string part = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
                                  measureCode_;
@@ -204,7 +210,7 @@ private:
             for (int m = 0; m < kModes; ++m)
                 ids.push_back(bldg + "-w" + zones_[z] + "-v" + w_.m_saCZWtdImpactVintageField[m] + part);
             g.wtdImpactIDs.push_back(ids);
-            CWeightImpacts::OnePassZone zone;
+            weighting_core::OnePassZone zone;
             std::string inputID, shapeID, endUseID;
             for (size_t k = 0; k < vintages_.size() && annualOK && shapesOK; ++k) {
                 if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
@@ -310,7 +316,7 @@ private:
     const MeasureStruct* measure_ = nullptr;
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
-    std::vector<std::vector<std::vector<double>>> weights_;  // [mode][zone][vintage]
+    weighting_core::WeightTable weights_;  // [mode][zone][vintage]
     std::vector<std::vector<double>> sums_;                  // [mode][zone]
     CAnnualRecord record_;
     int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
@@ -350,7 +356,7 @@ bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusTe
     return selected && walk.Result();
 }
 
-bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log,
+bool CWeightImpacts::CrtnLdCZWtd(const weighting_core::OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log,
                                  bool* storeFailed) {
     bool result = true;
     CAnnualRecord weighted(m_AnnualSimFieldTypes, m_AnnualSimFieldNames);
@@ -363,29 +369,20 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
         for (int z = 0; z < zoneCount; ++z) {
             if (z >= static_cast<int>(g.zones.size())) return overran("vvvdInputAnnualRecFldsbyClimZone");
             if (z >= static_cast<int>(g.weights[m].size())) return overran("vvdWeightsThisVintMode");
-            const OnePassZone& zone = g.zones[z];
+            const weighting_core::OnePassZone& zone = g.zones[z];
             if (zone.floats.empty() || static_cast<int>(zone.floats.size()) > vintageCount)
                 return overran("vvdInputAnnualRecsThisCZ");
             // Each record takes the weight of its own vintage.
-            std::vector<double> weights;
-            bool missingWeight = false;
-            for (int position : zone.vintagePositions) {
-                if (position >= static_cast<int>(g.weights[m][z].size())) return overran("vvdWeightsThisCZ");
-                double wv = g.weights[m][z][position];
-                if (wv == kNoWeight) missingWeight = true;
-                if (g.sums[m][z] > 1e-07) wv /= g.sums[m][z];
-                weights.push_back(wv);
-            }
-            if (missingWeight) {
+            weighting_core::ZoneWeights zoneWeights;
+            if (!weighting_core::ZoneRecordWeights(g, static_cast<size_t>(m), static_cast<size_t>(z), zoneWeights))
+                return overran("vvdWeightsThisCZ");
+            if (zoneWeights.missing) {
                 result = false;  // logged when the weights were read
                 continue;
             }
-            std::vector<double> sums(zone.floats[0].size(), 0.0);
-            for (size_t k = 0; k < zone.floats.size(); ++k)
-                for (size_t c = 0; c < sums.size() && c < zone.floats[k].size(); ++c)
-                    sums[c] += zone.floats[k][c] * weights[k];
+            const std::vector<double>& weights = zoneWeights.weights;
             weighted.SetStringValues(zone.strings[0]);
-            weighted.SetFloatValues(sums);
+            weighted.SetFloatValues(weighting_core::WeightedSum(zone.floats, weights, zone.floats[0].size()));
             auto fields = weighted.ConvertToMap(log, logLevel);
             const std::string& id = g.wtdImpactIDs[z][m];
             const std::string& shapeID = zone.shapeIDs[m];
@@ -403,16 +400,16 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
                                "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id + "\r\n");
             }
             if (!m_pGlobal) continue;
-            const weighting_run::ShapeOwnership ownership =
-                weighting_run::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
-            if (ownership == weighting_run::ShapeOwnership::Some) {
+            const weighting_core::ShapeOwnership ownership =
+                weighting_core::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
+            if (ownership == weighting_core::ShapeOwnership::Some) {
                 weighting_run::DropWeighted(*m_pGlobal, db::AnnualSim, db::HourlySim, id, "CrtnLdCZWtd", log,
                                             m_iLogLevel);
                 continue;
             }
             weighting_run::WeightedUnit unit(*m_pGlobal, id, log, m_iLogLevel);
             unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, db::AnnualSim, m_iLogLevel));
-            if (ownership == weighting_run::ShapeOwnership::All) {
+            if (ownership == weighting_core::ShapeOwnership::All) {
                 unit.Take(StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log));
                 if (!zone.endUseIDs[m].empty())
                     unit.Take(StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m],
@@ -447,9 +444,7 @@ bool CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& h
                    "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " + wtdImpactID + "\r\n");
         return false;
     }
-    std::vector<double> values(kHoursPerYear, 0.0);
-    for (size_t k = 0; k < hourly.size(); ++k)
-        for (size_t h = 0; h < values.size() && h < hourly[k].size(); ++h) values[h] += hourly[k][h] * weights[k];
+    const std::vector<double> values = weighting_core::WeightedSum(hourly, weights, kHoursPerYear);
     CLdShape shape;
     shape.SetStringData(headers.front(), log, m_iLogLevel);
     shape.SetHourlyData(values, log, m_iLogLevel);

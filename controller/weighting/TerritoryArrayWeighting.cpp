@@ -19,8 +19,7 @@ namespace {
 
 using weighting_run::SetField;
 
-constexpr double kNoWeight = -1.0;
-constexpr double kTolerance = 1e-07;
+constexpr double kTolerance = weighting_core::kZeroWeight;
 const char* const kNewVintages[] = {"N5", "N8"};
 const char* const kNewVintageLabels[] = {"New 2005 Code", "New 2008 Code"};
 
@@ -161,10 +160,8 @@ private:
     // Weights by territory, climate zone and existing vintage; a weight
     // without a row keeps its place, marked missing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.clear();
-        for (const std::string& territory : territories_)
-            weights_.push_back(
-                weighting_run::ReadZoneWeights(w_, territory, zones_, existing_, weightsBldg, log_, level_, result_));
+        weights_ = weighting_run::ReadWeightTableLogged(w_, territories_, zones_, existing_, weightsBldg, log_, level_,
+                                                        result_);
     }
 
     bool VintageApplies(const std::string& vintage, const std::string& caseCode) {
@@ -191,19 +188,14 @@ private:
                     const bool applies = VintageApplies(existing_[v], caseCode);
                     const bool newest = newApplies && v + 1 == existing_.size();
                     const double wv = weights_[t][c][v];
-                    if (!applies && !newest) {
-                        if (wv > kTolerance)
-                            ::LogAbove(level_, 4, log_,
-                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
-                                                    "vint = %s \r\n",
-                                                    zones_[c].c_str(), measure_->sTechID.c_str(),
-                                                    existing_[v].c_str()));
-                        continue;
-                    }
-                    if (wv == kNoWeight) {
-                        a.missingWeight = true;
-                        continue;
-                    }
+                    const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies || newest, wv, kTolerance);
+                    if (use == weighting_core::WeightUse::Stray)
+                        ::LogAbove(level_, 4, log_,
+                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                "vint = %s \r\n",
+                                                zones_[c].c_str(), measure_->sTechID.c_str(), existing_[v].c_str()));
+                    if (use == weighting_core::WeightUse::Missing) a.missingWeight = true;
+                    if (use != weighting_core::WeightUse::Summed) continue;
                     if (applies) {
                         a.E += wv;
                         if (wv > kTolerance) existingPresent_ = true;
@@ -375,8 +367,8 @@ private:
                                         a.ids[0].c_str()));
             return Stop::None;
         }
-        const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(ownInputs, readInputs);
-        ownShapes_ = ownership == weighting_run::ShapeOwnership::All;
+        const weighting_core::ShapeOwnership ownership = weighting_core::Ownership(ownInputs, readInputs);
+        ownShapes_ = ownership == weighting_core::ShapeOwnership::All;
         auto newApplies = [&](int n) {
             return n < newCount_ && n < static_cast<int>(newApplicable.size()) && newApplicable[n] &&
                    (mobileHome_ ||
@@ -398,7 +390,7 @@ private:
                 wv = list[p];
             else
                 wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
-            if (std::fabs(a.E) > kTolerance) wv /= a.E;
+            wv = weighting_core::NormalizedWeight(wv, a.E, kTolerance);
             ++w_.m_nComplete;
             if (p < existingCount) {
                 a.existing.AddWeightedFloatField(input_, wv, log_, level_);
@@ -471,7 +463,7 @@ private:
     // goes).
     template <class NewApplies>
     void WriteTerritory(size_t t, bool noteDescription, const std::string& lastShapeID, NewApplies newApplies,
-                        weighting_run::ShapeOwnership ownership) {
+                        weighting_core::ShapeOwnership ownership) {
         TerritoryAccumulator& a = acc_[t];
         CFile* errLog = &w_.m_errorLogFile;
         if (a.missingWeight) return;  // logged when the weights were read
@@ -479,7 +471,7 @@ private:
         bool writeNew[2];
         for (int n = 0; n < 2; ++n)
             writeNew[n] = newPresent_ && a.N > kTolerance && newApplies(n) && !a.ids[1 + n].empty();
-        if (ownership == weighting_run::ShapeOwnership::Some) {
+        if (ownership == weighting_core::ShapeOwnership::Some) {
             for (int i = 0; i < 3; ++i)
                 if (i == 0 ? writeExisting : writeNew[i - 1])
                     weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
@@ -630,7 +622,7 @@ private:
     const MeasureStruct* measure_ = nullptr;
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
-    std::vector<std::vector<std::vector<double>>> weights_;  // [territory][zone][existing vintage]
+    weighting_core::WeightTable weights_;  // [territory][zone][existing vintage]
     bool existingPresent_ = false, newPresent_ = false;
     std::vector<TerritoryAccumulator> acc_;
     CImpactsTableRecord input_;

@@ -196,24 +196,46 @@ int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::
            static_cast<int>(techIDs.size());
 }
 
-std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
-                                                 const std::vector<std::string>& zones,
-                                                 const std::vector<std::string>& vintages,
-                                                 const std::string& weightsBldg, CFile* log, int level,
-                                                 bool& allFound) {
-    std::vector<std::vector<double>> weights(zones.size());
-    for (size_t z = 0; z < zones.size(); ++z)
-        for (const std::string& v : vintages) {
-            const double wv = w.ReadWeightsByCZVintage(mode, zones[z], v, weightsBldg, log, level);
-            if (wv < 0) {
-                ::LogAbove(level, 1, log,
-                           plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zones[z].c_str(),
-                                        v.c_str()));
-                allFound = false;
-            }
-            weights[z].push_back(wv < 0 ? -1.0 : wv);
-        }
-    return weights;
+namespace {
+
+weighting_core::WeightTable ReadWeights(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                        const std::vector<std::string>& zones,
+                                        const std::vector<std::string>& vintages, const std::string& weightsBldg,
+                                        CFile* log, int level, const weighting_core::MissingWeight& missing) {
+    return weighting_core::BuildWeightTable(
+        modes, zones, vintages,
+        [&](const std::string& mode, const std::string& zone, const std::string& vintage) {
+            return static_cast<double>(w.ReadWeightsByCZVintage(mode, zone, vintage, weightsBldg, log, level));
+        },
+        missing);
+}
+
+}  // namespace
+
+weighting_core::WeightTable ReadWeightTable(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                            const std::vector<std::string>& zones,
+                                            const std::vector<std::string>& vintages, const std::string& weightsBldg,
+                                            CFile* log, int level) {
+    return ReadWeights(w, modes, zones, vintages, weightsBldg, log, level, {});
+}
+
+weighting_core::WeightTable ReadWeightTableLogged(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                                  const std::vector<std::string>& zones,
+                                                  const std::vector<std::string>& vintages,
+                                                  const std::string& weightsBldg, CFile* log, int level,
+                                                  bool& allFound) {
+    weighting_core::WeightTable table =
+        ReadWeights(w, modes, zones, vintages, weightsBldg, log, level, [&](size_t, size_t z, size_t v) {
+            ::LogAbove(level, 1, log,
+                       plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zones[z].c_str(),
+                                    vintages[v].c_str()));
+            allFound = false;
+        });
+    for (auto& byZone : table)
+        for (auto& byVintage : byZone)
+            for (double& weight : byVintage)
+                if (weight < 0) weight = weighting_core::kNoWeight;
+    return table;
 }
 
 bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
@@ -250,11 +272,6 @@ TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, i
     layout.namesOK = db.GetFieldNames(table, layout.names, log, level) && !layout.names.empty();
     if (!layout.namesOK) layout.namesError = StoreErrorText(db, [&](DataStore& store) { store.getFieldNames(table); });
     return layout;
-}
-
-ShapeOwnership Ownership(int ownInputs, int inputs) {
-    if (ownInputs == 0) return ShapeOwnership::None;
-    return ownInputs == inputs ? ShapeOwnership::All : ShapeOwnership::Some;
 }
 
 WeightedUnit::WeightedUnit(CGlobal& db, const std::string& wtdImpactID, CFile* log, int level)

@@ -10,6 +10,7 @@
 #include "controller/identifiers/TextioFile.h"
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/results/Global.h"
+#include "controller/weighting/WeightingCore.h"
 #include "platform/File.h"
 
 // What the weightings of impacts share: their window, their missing-inputs
@@ -114,13 +115,20 @@ bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vec
 int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::string>& zones,
                   const std::vector<std::string>& cases, const std::vector<std::string>& techIDs);
 
-// The weights of one mode for each zone and vintage ([zone][vintage]); a
-// weight without a row keeps its place as -1.0, is logged above level 1
-// ("GetWeight Failed returned -1 ...") and clears allFound.
-std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
-                                                 const std::vector<std::string>& zones,
-                                                 const std::vector<std::string>& vintages,
-                                                 const std::string& weightsBldg, CFile* log, int level, bool& allFound);
+// The weights table's weights of the modes (mode names, or utilities) for
+// each zone and vintage of the building type, as it answers them.
+weighting_core::WeightTable ReadWeightTable(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                            const std::vector<std::string>& zones,
+                                            const std::vector<std::string>& vintages, const std::string& weightsBldg,
+                                            CFile* log, int level);
+// The same with each weight the table lacks logged above level 1 ("GetWeight
+// Failed returned -1 ...") as it is read, kept in its place as kNoWeight, and
+// allFound cleared.
+weighting_core::WeightTable ReadWeightTableLogged(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                                  const std::vector<std::string>& zones,
+                                                  const std::vector<std::string>& vintages,
+                                                  const std::string& weightsBldg, CFile* log, int level,
+                                                  bool& allFound);
 
 // Whether a sector rules a building type out: residential measures only on
 // "SFM", "MFM", "DMO", non-residential ones never there.
@@ -159,13 +167,6 @@ struct TableLayout {
     std::string typesError, namesError;
 };
 TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, int level);
-
-// How the inputs of one weighted record carry their load shapes: each its
-// own (its LoadshapeID is its ImpactID), none (each names another impact's
-// shape), or only some. Only with all or none does the record name a shape
-// that is what it weighted; with some it is not written at all.
-enum class ShapeOwnership { All, None, Some };
-ShapeOwnership Ownership(int ownInputs, int inputs);
 
 // A weighted record and its load shapes stored in one unit of the store, so
 // that a record never stands without the shape it names (a kill in between

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "controller/identifiers/WindowInterfaces.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "platform/Paths.h"
 #include "platform/testing/TestSupport.h"
@@ -297,4 +300,91 @@ TEST(WeightedIdentifiers, FormatPlaceholdersNeedACharacterOtherThanPercentOrBlan
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CWeightImpacts::HasFormatPlaceholder(text), expected) << "'" << text << "'";
+}
+
+// --- Counters of a weighting without a store
+
+namespace {
+
+sample_workspace::Measure OfficeMeasure(const std::string& techID) {
+    sample_workspace::Measure m = MeasureOfPhase(techID, "1");
+    m.buildingTypes = {"OfS"};
+    m.vintages = {"75", "85"};
+    m.caseFlags = {1, 0, 0, 0, 1};  // CAv and Msr
+    return m;
+}
+
+void Select(CRunID& ids, CNameField& field, const std::vector<std::string>& values) {
+    for (size_t i = 0; i < field.m_saValues.size(); ++i) ids.DeselectValue(field, static_cast<int>(i));
+    for (const std::string& v : values) {
+        const auto& all = field.m_saValues;
+        const auto it = std::find(all.begin(), all.end(), v);
+        ASSERT_NE(it, all.end()) << v;
+        ids.SelectValue(field, static_cast<int>(it - all.begin()));
+    }
+}
+
+}  // namespace
+
+// Without a store no weight is found: the classic weightings count what
+// does not apply, show their progress and end with what they counted.
+TEST_F(WeighterSetup, WithoutWeightsTheClassicWeightingsCountWhatDoesNotApply) {
+    WriteLists({}, {OfficeMeasure("T08-NE-InLt-B"), OfficeMeasure("T08-NE-InLt-C")});
+    CWeightImpacts w(programPath);
+    w.m_iCancelPollPauseMs = 0;
+    Select(w.m_RunID, w.m_RunID.m_cBldgType, {"OfS"});
+    Select(w.m_RunID, w.m_RunID.m_cClimateZone, {"03", "12"});
+    Select(w.m_RunID, w.m_RunID.m_cCase, {"CAv", "C05", "Msr"});
+    Select(w.m_RunID, w.m_RunID.m_cUtility, {"PGE", "SCE"});
+    const auto climateZone = [](CWeightImpacts& x, CStatusText* s, CStatusText* t, CProgressBar* p) {
+        return x.AddCZWeightsToDbase(&x.m_errorLogFile, s, t, p, nullptr, false, false);
+    };
+    const auto territory = [](CWeightImpacts& x, CStatusText* s, CStatusText* t, CProgressBar* p) {
+        return x.AddIOUTerrWeightsToDbase(&x.m_errorLogFile, s, t, p, nullptr, false, false);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(CWeightImpacts&, CStatusText*, CStatusText*, CProgressBar*)> run;
+        bool result;  // false: a weighted ImpactID went unwritten for want of a weight
+        int notApplicable;
+        std::string lastStatus;
+        std::vector<int> progress;
+        int missingWeightLines;
+    } cases[] = {
+        // C05 does not apply (2 TechIDs x 2 zones); each Msr record lacks its
+        // weights and is left out, its first missing weight logged.
+        {"climate zone", climateZone, false, 4,
+         "Completed,Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
+         "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 4 \n",
+         {10}, 4},
+        // Per utility and TechID: C05 does not apply, and Msr weights to nothing.
+        {"territory", territory, true, 8,
+         "Completed, Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
+         "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 8 \n",
+         {12, 20}, 0},
+    };
+    const std::string logPath = appData + "/WeightImpactsErrorLog.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.m_nLoadedOK = 7;  // every classic weighting starts its counters from 0
+        w.m_errorLogFile.Flush();
+        const size_t logStart = ReadFile(logPath).size();
+        CRecordingStatusText status, time;
+        CRecordingProgressBar progress;
+        EXPECT_EQ(c.run(w, &status, &time, &progress), c.result);
+        EXPECT_EQ(w.m_nMissing, 0);
+        EXPECT_EQ(w.m_nComplete, 0);
+        EXPECT_EQ(w.m_nNotApplicable, c.notApplicable);
+        EXPECT_EQ(w.m_nTotal, c.notApplicable);
+        EXPECT_EQ(w.m_nLoadedOK, 0);
+        EXPECT_EQ(status.m_strText, c.lastStatus);
+        EXPECT_EQ(progress.m_naHistory, c.progress);
+        w.m_errorLogFile.Flush();
+        const std::string log = ReadFile(logPath).substr(logStart);
+        int lines = 0;
+        for (size_t at = log.find("GetWeight Failed returned -1 for CZ "); at != std::string::npos;
+             at = log.find("GetWeight Failed returned -1 for CZ ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.missingWeightLines) << log;
+    }
 }

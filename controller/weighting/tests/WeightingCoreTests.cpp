@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "controller/weighting/WeightingCore.h"
+
+// The weighting arithmetic on plain values: no store, no window.
+
+using namespace weighting_core;
+
+namespace {
+
+// A weights table as rows (mode, zone, vintage) -> weight; absent rows answer
+// -1.0 as the store does, and every question is recorded.
+struct FakeWeights {
+    std::map<std::tuple<std::string, std::string, std::string>, double> rows;
+    std::vector<std::string> asked;
+    WeightLookup Lookup() {
+        return [this](const std::string& mode, const std::string& zone, const std::string& vintage) {
+            asked.push_back(mode + "/" + zone + "/" + vintage);
+            auto it = rows.find({mode, zone, vintage});
+            return it == rows.end() ? kNoWeight : it->second;
+        };
+    }
+};
+
+}  // namespace
+
+TEST(WeightTable, WeightsByModeZoneAndVintageKeepTheirPlacesWhenMissing) {
+    FakeWeights table;
+    table.rows = {{{"vintage", "03", "75"}, 0.5}, {{"vintage", "03", "85"}, 0.5}, {{"vintage", "12", "75"}, 1.0},
+                  {{"PGE", "03", "75"}, 0.25},    {{"PGE", "03", "85"}, 0.75},    {{"PGE", "12", "85"}, 0.0}};
+    std::vector<std::tuple<size_t, size_t, size_t>> missing;
+    const WeightTable weights =
+        BuildWeightTable({"vintage", "PGE"}, {"03", "12"}, {"75", "85"}, table.Lookup(),
+                         [&](size_t m, size_t z, size_t v) { missing.emplace_back(m, z, v); });
+
+    const WeightTable expected = {{{0.5, 0.5}, {1.0, kNoWeight}}, {{0.25, 0.75}, {kNoWeight, 0.0}}};
+    EXPECT_EQ(weights, expected);
+    // Read mode by mode, zone by zone, vintage by vintage; each gap told as it is met.
+    EXPECT_EQ(table.asked, (std::vector<std::string>{"vintage/03/75", "vintage/03/85", "vintage/12/75",
+                                                     "vintage/12/85", "PGE/03/75", "PGE/03/85", "PGE/12/75",
+                                                     "PGE/12/85"}));
+    EXPECT_EQ(missing, (std::vector<std::tuple<size_t, size_t, size_t>>{{0, 1, 1}, {1, 1, 0}}));
+}
+
+TEST(WeightTable, NoModesZonesOrVintagesAskNothing) {
+    FakeWeights table;
+    EXPECT_EQ(BuildWeightTable({}, {"03"}, {"75"}, table.Lookup()).size(), 0u);
+    const WeightTable noZones = BuildWeightTable({"vintage"}, {}, {"75"}, table.Lookup());
+    ASSERT_EQ(noZones.size(), 1u);
+    EXPECT_TRUE(noZones[0].empty());
+    const WeightTable noVintages = BuildWeightTable({"vintage"}, {"03"}, {}, table.Lookup());
+    ASSERT_EQ(noVintages.size(), 1u);
+    EXPECT_TRUE(noVintages[0][0].empty());
+    EXPECT_TRUE(table.asked.empty());
+}
+
+TEST(WeightSums, EachVintageWeightIsSummedMissingStrayOrUnused) {
+    struct Case {
+        bool applies;
+        double weight, floor;
+        WeightUse use;
+    } cases[] = {
+        {true, 0.25, kZeroWeight, WeightUse::Summed},
+        {true, 0.0, kZeroWeight, WeightUse::Summed},
+        {true, kNoWeight, kZeroWeight, WeightUse::Missing},
+        {false, kNoWeight, kZeroWeight, WeightUse::Unused},
+        {false, 0.25, kZeroWeight, WeightUse::Stray},
+        {false, 1e-07, kZeroWeight, WeightUse::Unused},  // at the floor is no weight
+        {false, 2e-07, kZeroWeight, WeightUse::Stray},
+        {false, 0.00005, kMinWeightSum, WeightUse::Unused},
+        {false, 0.0002, kMinWeightSum, WeightUse::Stray},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.applies << " " << c.weight << " " << c.floor);
+        EXPECT_EQ(ClassifyWeight(c.applies, c.weight, c.floor), c.use);
+    }
+}
+
+TEST(WeightSums, WeightsAreDividedOnlyByASumAboveTheFloor) {
+    struct Case {
+        double weight, sum, floor, normalized;
+    } cases[] = {
+        {0.25, 0.5, kZeroWeight, 0.5},      {0.25, 1e-07, kZeroWeight, 0.25}, {0.25, 0.0, kZeroWeight, 0.25},
+        {0.25, 0.00005, kZeroWeight, 5000}, {0.25, 0.00005, kMinWeightSum, 0.25},
+        {kNoWeight, 2.0, kZeroWeight, -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weight << " / " << c.sum << " floor " << c.floor);
+        EXPECT_DOUBLE_EQ(NormalizedWeight(c.weight, c.sum, c.floor), c.normalized);
+    }
+}
+
+TEST(WeightedSums, RowsAddByTheirWeightsUpToTheWidth) {
+    // Two records of three values; the second a short (partial) shape.
+    const std::vector<std::vector<double>> rows = {{1, 2, 3}, {10, 20}};
+    EXPECT_EQ(WeightedSum(rows, {0.5, 0.25}, 3), (std::vector<double>{3, 6, 1.5}));
+    // Wider than any row: the rest stays 0.
+    EXPECT_EQ(WeightedSum(rows, {1, 1}, 4), (std::vector<double>{11, 22, 3, 0}));
+    EXPECT_EQ(WeightedSum(rows, {1, 1}, 1), (std::vector<double>{11}));
+    EXPECT_EQ(WeightedSum({}, {}, 2), (std::vector<double>{0, 0}));
+}
+
+TEST(WeightedSums, ShapeOwnershipDecidesWhatTheRecordNames) {
+    struct Case {
+        int own, inputs;
+        ShapeOwnership ownership;
+    } cases[] = {
+        {3, 3, ShapeOwnership::All},  {0, 3, ShapeOwnership::None}, {1, 3, ShapeOwnership::Some},
+        {2, 3, ShapeOwnership::Some}, {0, 0, ShapeOwnership::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << " of " << c.inputs);
+        EXPECT_EQ(Ownership(c.own, c.inputs), c.ownership);
+    }
+}
+
+namespace {
+
+// One zone of two records, of the first and third of three vintages, in two
+// modes: the first with every weight, the second without the third's.
+OnePassGroup TwoRecordGroup() {
+    OnePassGroup g;
+    OnePassZone zone;
+    zone.floats = {{100, 8}, {200, 4}};
+    zone.vintagePositions = {0, 2};
+    g.zones.push_back(zone);
+    g.weights = {{{0.2, 0.5, 0.6}}, {{1.0, 0.0, kNoWeight}}};
+    g.sums = {{0.8}, {1.0}};
+    return g;
+}
+
+}  // namespace
+
+TEST(OnePassWeights, EachRecordTakesItsOwnVintagesWeightOverTheSum) {
+    const OnePassGroup g = TwoRecordGroup();
+    ZoneWeights out;
+    ASSERT_TRUE(ZoneRecordWeights(g, 0, 0, out));
+    EXPECT_FALSE(out.missing);
+    ASSERT_EQ(out.weights.size(), 2u);
+    EXPECT_DOUBLE_EQ(out.weights[0], 0.25);
+    EXPECT_DOUBLE_EQ(out.weights[1], 0.75);
+    const std::vector<double> record = WeightedSum(g.zones[0].floats, out.weights, 2);
+    EXPECT_DOUBLE_EQ(record[0], 175);
+    EXPECT_DOUBLE_EQ(record[1], 5);
+
+    ASSERT_TRUE(ZoneRecordWeights(g, 1, 0, out));
+    EXPECT_TRUE(out.missing);
+}
+
+TEST(OnePassWeights, AZeroSumLeavesWeightsAsReadAndAVintagePastTheWeightsFails) {
+    OnePassGroup g = TwoRecordGroup();
+    g.sums[0][0] = 0.0;
+    ZoneWeights out;
+    ASSERT_TRUE(ZoneRecordWeights(g, 0, 0, out));
+    EXPECT_EQ(out.weights, (std::vector<double>{0.2, 0.6}));
+
+    g.zones[0].vintagePositions = {0, 3};
+    EXPECT_FALSE(ZoneRecordWeights(g, 0, 0, out));
+}
