@@ -117,8 +117,8 @@ std::string UnionSelect(mysqlpp::Connection& conn, const std::string& id) {
            SingleSelect(conn, halvern::kHourlyWtdTable, id) + ")";
 }
 
-const std::string kBothLoadShapeTables =
-    "(SELECT * FROM " + halvern::kHourlySimTable + " UNION SELECT * FROM " + halvern::kHourlyWtdTable + ")";
+const std::string kBothLoadShapeTables = "(SELECT * FROM " + halvern::kHourlySimTable + " UNION SELECT * FROM " +
+                                         halvern::kHourlyWtdTable + ")";
 
 }  // namespace
 

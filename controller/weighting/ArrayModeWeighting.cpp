@@ -68,8 +68,8 @@ namespace weighting_detail {
 
 // Reads every weighted input of a combination once and adds it into the five
 // modes; false (with the first missing input listed) when one is missing.
-bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c, CFile* log,
-                                weighting_run::MissingInputsFile& missing, bool& fileFailed) {
+bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, ArrayRun& run, Combination& c,
+                                CFile* log, weighting_run::MissingInputsFile& missing, bool& fileFailed) {
     const int level = w.m_iLogLevel;
     auto it = run.baseCaseDescIsVariable.find(c.baseCase);
     c.descriptionVariable = it != run.baseCaseDescIsVariable.end() && it->second;
@@ -151,7 +151,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             }
         }
         if (!annualOK || !shapesOK) {
-            ++w.m_nMissing;
+            ++n.missing;
             if (!missing.Write(inputID, log, level)) fileFailed = true;
             if (level > 2)
                 for (const auto& mode : run.modes)
@@ -161,7 +161,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             return false;
         }
 
-        ++w.m_nComplete;
+        ++n.complete;
         ++c.inputs;
         if (c.inputLoadShapeID == inputID) ++c.ownInputs;
         run.lastInputImpactID = inputID;
@@ -183,7 +183,8 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
 // its load shapes in one unit of the store. Inputs that only partly have
 // their own load shapes give no record at all; inputs that all use the shapes
 // of other impacts give records that name the weighted form of those shapes.
-void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c, CFile* log) {
+void WriteArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, ArrayRun& run, const Combination& c,
+                           CFile* log) {
     const int level = w.m_iLogLevel;
     CFile* errLog = &w.m_errorLogFile;
     const weighting_core::ShapeOwnership ownership = weighting_core::Ownership(c.ownInputs, c.inputs);
@@ -291,7 +292,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                                     "with exception %s \r\n",
                                     mode.wtdImpactID.c_str(), e.what()));
         }
-        if (unit.End()) ++w.m_nLoadedOK;
+        if (unit.End()) ++n.loadedOK;
     }
 }
 
@@ -305,8 +306,14 @@ enum class Stop { None, Cancelled, FileFailed, InvalidSector };
 // HVAC types, thermostats, schedules, cases and base cases.
 class ArrayModeWalk : weighting_run::WalkOutputs {
 public:
-    ArrayModeWalk(CWeightImpacts& w, CRunID& selection, CFile& log, bool onlyUpdateOutdated)
-        : w_(w), sel_(selection), log_(&log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+    ArrayModeWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile& log,
+                  bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          sel_(selection),
+          log_(&log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         std::vector<std::string> utilities;
@@ -359,15 +366,14 @@ public:
     }
 
     void ShowEnd(CStatusText* status1, CStatusText* status2, CProgressBar* progress, std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        n_.total = n_.Done();
         if (status1)
-            status1->SetWindowText(
-                plat::Format("Completed,Total Number Of ImpactIDs = %d \n", w_.m_nTotal) +
-                plat::Format("Number Of input ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
-                plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", w_.m_nLoadedOK));
-        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nLoadedOK * 100.0 / total_) : 0);
+            status1->SetWindowText(plat::Format("Completed,Total Number Of ImpactIDs = %d \n", n_.total) +
+                                   plat::Format("Number Of input ImpactIDs Complete = %d \n", n_.complete) +
+                                   plat::Format("Number Of input ImpactIDs Missing = %d \n", n_.missing) +
+                                   plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", n_.loadedOK));
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(n_.loadedOK * 100.0 / total_) : 0);
         if (status2)
             status2->SetWindowText(kHeader +
                                    plat::Format("Elapsed Time = %8.2f mins \nFinished CZModeArrayWeights \r\n",
@@ -407,8 +413,8 @@ private:
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
                                     "not be weighted !! \r\n",
                                     techID.c_str()));
-            w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
-                                   static_cast<int>(zones_.size() * vintages_.size());
+            n_.notApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                static_cast<int>(zones_.size() * vintages_.size());
             return Stop::None;
         }
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
@@ -452,7 +458,7 @@ private:
                                     w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
                                     w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -524,7 +530,7 @@ private:
         for (const auto& mode : run_.modes)
             if (!mode.missingWeight && std::fabs(mode.sum) > kMinWeightSum) anyWeight = true;
         if (!anyWeight) {
-            w_.m_nNotApplicable += static_cast<int>(vintages_.size());
+            n_.notApplicable += static_cast<int>(vintages_.size());
             return true;
         }
         for (int m = 0; m < kModes; ++m) {
@@ -536,22 +542,22 @@ private:
                 if (!w_.CheckVintExistenceAndTimeStampForCZwMode(run_.modes[m].wtdImpactID, vintages_, log_, level_, m))
                     return true;
         bool fileFailed = false;
-        if (weighting_detail::AccumulateArrayCombination(w_, run_, c, log_, *missing_, fileFailed))
-            weighting_detail::WriteArrayCombination(w_, run_, c, log_);
+        if (weighting_detail::AccumulateArrayCombination(w_, n_, run_, c, log_, *missing_, fileFailed))
+            weighting_detail::WriteArrayCombination(w_, n_, run_, c, log_);
         return !fileFailed;
     }
 
     void ShowProgress() {
-        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        const int done = n_.Done();
         if (done % 5 != 0) return;
         if (status_)
             status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
-                                   plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                                   plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                                   plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
-                                   plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", w_.m_nLoadedOK) +
+                                   plat::Format("Number Of ImpactIDs Complete = %d \n", n_.complete) +
+                                   plat::Format("Number Of ImpactIDs Missing = %d \n", n_.missing) +
+                                   plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", n_.loadedOK) +
                                    plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
-        w_.m_nTotal = done;
+        n_.total = done;
         if (progress_ && done != 0 && total_ > 0) progress_->SetPos(static_cast<int>(done * 100.0 / total_));
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         if (timeText_)
@@ -559,6 +565,7 @@ private:
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     bool onlyUpdateOutdated_;
@@ -583,13 +590,13 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
                                                   CStatusText* status1, CStatusText* status2, CProgressBar* progress,
                                                   CParentWnd* parent, bool interactive, bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
+    weighting_run::PublishedCounters counters(*this, true);
     if (!m_pApplicability) {
         ::LogAbove(level, 0, &log,
                    "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
         return false;
     }
-    ArrayModeWalk walk(*this, selection, log, onlyUpdateOutdated);
+    ArrayModeWalk walk(*this, counters.counts, selection, log, onlyUpdateOutdated);
     bool result = walk.ReadSelections();
     const std::time_t start = Now();
 

@@ -26,8 +26,15 @@ enum class Kind { ClimateZone, ClimateZoneMode, Territory };
 
 class ClassicWalk : weighting_run::WalkOutputs {
 public:
-    ClassicWalk(CWeightImpacts& w, Kind kind, int mode, CFile* log, bool onlyUpdateOutdated)
-        : w_(w), kind_(kind), mode_(mode), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {
+    ClassicWalk(CWeightImpacts& w, weighting_core::Counters& counters, Kind kind, int mode, CFile* log,
+                bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          kind_(kind),
+          mode_(mode),
+          log_(log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {
         weighting_run::ReadSelections(w_.m_RunID, bldgs_, zones_, cases_, techIDs_, utilities_, lists_);
         total_ = weighting_run::ImpactIDTotal(bldgs_, zones_, cases_, techIDs_);
         totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
@@ -86,7 +93,7 @@ public:
     }
 
     void ShowEnd(CStatusText* status, CStatusText* timeText, CProgressBar* progress, std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        n_.total = n_.Done();
         const double elapsed = weighting_run::ElapsedMinutes(now, start_);
         std::string head = plat::Format("Completed,Total Number Of ImpactIDs = %d \n", total_);
         std::string time;
@@ -113,16 +120,16 @@ public:
 
 private:
     std::string Counts() const {
-        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
+        return plat::Format("Number Of ImpactIDs Complete = %d \n", n_.complete) +
+               plat::Format("Number Of ImpactIDs Missing = %d \n", n_.missing) +
+               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n_.notApplicable);
     }
 
     void ShowPercent(CProgressBar* progress) const {
-        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(n_.total * 100.0 / total_) : 0);
     }
 
-    double Remaining(double elapsed) const { return weighting_run::RemainingMinutes(elapsed, w_.m_nTotal, total_); }
+    double Remaining(double elapsed) const { return weighting_run::RemainingMinutes(elapsed, n_.total, total_); }
 
     // False when the walk must end (cancel).
     bool Measure(const std::string& bldg, const std::string& techID) {
@@ -156,8 +163,8 @@ private:
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
             // Only the one-mode weighting counts such a measure's inputs.
             if (kind_ == Kind::ClimateZoneMode)
-                w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
-                                       static_cast<int>(zones_.size() * vintages_.size());
+                n_.notApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                    static_cast<int>(zones_.size() * vintages_.size());
             return true;
         }
         if (kind_ == Kind::Territory) {
@@ -213,14 +220,14 @@ private:
                 ::LogAbove(level_, 3, log_,
                            plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s  Case %s \r\n",
                                         measure_->sTechID.c_str(), bldg.c_str(), hvac.c_str(), caseCode.c_str()));
-                if (kind_ == Kind::ClimateZone) w_.m_nNotApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
+                if (kind_ == Kind::ClimateZone) n_.notApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
             }
             Sum(inputZones);
             const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
                                     w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
                                     w_.CheckBldgTypeApplicability(measure_, bldg) && implemented;
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -287,7 +294,7 @@ private:
                   const std::string& caseCode) {
         const std::string wtdID = WeightedID(bldg, zone, hvac, tstat, base, caseCode);
         if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < kMinWeightSum) {
-            ++w_.m_nNotApplicable;
+            ++n_.notApplicable;
             return true;
         }
         // A weight that is missing for an applicable input leaves the record unwritten.
@@ -310,14 +317,14 @@ private:
                                weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
                                measureCode_;
                 if (ReadInput(lastInputID_)) {
-                    ++w_.m_nComplete;
+                    ++n_.complete;
                     ++inputs;
                     if (OwnsItsShape(lastInputID_)) ++ownInputs;
                     sum_.AddWeightedFloatField(input_, weight, log_, level_);
                     sumShape_.AddWeightedHourlyData(inputShape_, weight, log_, level_);
                     continue;
                 }
-                ++w_.m_nMissing;
+                ++n_.missing;
                 if (kind_ == Kind::ClimateZoneMode)
                     ::LogAbove(level_, 2, log_,
                                plat::Format("AddCZModeWeights Failed to get all input ImpactIDs to create %s create "
@@ -468,7 +475,7 @@ private:
                                     "exception %s \r\n",
                                     wtdID.c_str(), results_log::ExceptionText(e).c_str()));
         }
-        if (unit.End()) ++w_.m_nLoadedOK;
+        if (unit.End()) ++n_.loadedOK;
     }
 
     // The weighted shape compressed in memory into hourly_wtd, or, with the
@@ -489,16 +496,16 @@ private:
     }
 
     void ShowProgress() {
-        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        const int done = n_.Done();
         if (done % 5 != 0) return;
-        w_.m_nTotal = done;
+        n_.total = done;
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         std::string status, time;
         if (kind_ == Kind::ClimateZoneMode) {
             status = plat::Format("Total Number Of  input ImpactIDs = %d \n", total_) +
-                     plat::Format("Number Of ImpactIDs input Complete = %d \n", w_.m_nComplete) +
-                     plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                     plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                     plat::Format("Number Of ImpactIDs input Complete = %d \n", n_.complete) +
+                     plat::Format("Number Of input ImpactIDs Missing = %d \n", n_.missing) +
+                     plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
                      plat::Format("Last input ImpactID = %s\n", lastInputID_.c_str());
             time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode = " + ModeName() + "\n" +
                    weighting_run::ElapsedAndEstimateText(elapsed, donePairs_, totalPairs_);
@@ -515,6 +522,7 @@ private:
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     Kind kind_;
     int mode_;
     CFile* log_;
@@ -545,8 +553,8 @@ bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatus
                                          CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                                          bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
-    ClassicWalk walk(*this, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
+    weighting_run::PublishedCounters counters(*this, true);
+    ClassicWalk walk(*this, counters.counts, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
     if (!missing.CreateLogged(m_strMissingInputIDsFile, log, level)) return false;
@@ -582,7 +590,7 @@ bool CWeightImpacts::AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText
                                              CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                                              bool onlyUpdateOutdated, int vintageMode) {
     if (vintageMode < 0 || vintageMode >= kVintageModeCount) {
-        m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+        const weighting_run::PublishedCounters none(*this, false);
         ::LogAbove(m_iLogLevel, 1, log,
                    plat::Format("AddCZModeWeightsToDbase called with invalid  enumVintageMode = %d \n", vintageMode));
         return false;

@@ -35,8 +35,8 @@ std::vector<std::string> HeaderTexts(const LoadShapeInputData& data) {
 
 class OnePassWalk : weighting_run::WalkOutputs {
 public:
-    OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log)
-        : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
+    OnePassWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile* log)
+        : w_(w), n_(counters), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         std::vector<std::string> utilities;
@@ -87,7 +87,7 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+        weighting_run::ShowTerritoryEnd(n_, total_, status_, timeText_, progress_,
                                         weighting_run::ElapsedMinutes(now, start_));
     }
 
@@ -179,7 +179,7 @@ private:
                                     w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
                                     w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -216,7 +216,8 @@ private:
                 if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
                 inputID = bldg + "-w" + zones_[z] + "-v" + vintages_[k] + part;
                 try {
-                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, db::AnnualSim, level_) && annualOK;
+                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, db::AnnualSim, level_) &&
+                               annualOK;
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
                                plat::Format("CreateAllCZ_IOUWtd GetAnnualRecord Failed to read ImpactID %s with "
@@ -274,10 +275,10 @@ private:
                                 : std::string());
                 }
                 g.zones.push_back(std::move(zone));
-                ++w_.m_nComplete;
+                ++n_.complete;
                 lastInputID_ = inputID;
             } else {
-                ++w_.m_nMissing;
+                ++n_.missing;
                 lastInputID_ = inputID;
                 if (!missing_->Write(inputID, log_, level_, 4)) return false;
             }
@@ -297,11 +298,12 @@ private:
 
     void ShowProgress() {
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
-        weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+        weighting_run::ShowTerritoryProgress(n_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
                                              weighting_run::RemainingMinutes(elapsed, done_, pairs_));
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     int level_;
@@ -316,7 +318,7 @@ private:
     const MeasureStruct* measure_ = nullptr;
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
-    weighting_core::WeightTable weights_;  // [mode][zone][vintage]
+    weighting_core::WeightTable weights_;                    // [mode][zone][vintage]
     std::vector<std::vector<double>> sums_;                  // [mode][zone]
     CAnnualRecord record_;
     int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
@@ -329,12 +331,12 @@ private:
 bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusText* statusText, CStatusText* timeText,
                                         CProgressBar* progressBar, CParentWnd* page, bool showCancel) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    weighting_run::PublishedCounters counters(*this, false);
     if (!m_pApplicability || !selection) {
         ::LogAbove(level, 0, log, "CreateAllCZ_IOUWtd has no run controller for its applicability tests \r\n");
         return false;
     }
-    OnePassWalk walk(*this, *selection, log);
+    OnePassWalk walk(*this, counters.counts, *selection, log);
     const bool selected = walk.ReadSelections();
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
@@ -356,8 +358,8 @@ bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusTe
     return selected && walk.Result();
 }
 
-bool CWeightImpacts::CrtnLdCZWtd(const weighting_core::OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log,
-                                 bool* storeFailed) {
+bool CWeightImpacts::CrtnLdCZWtd(const weighting_core::OnePassGroup& g, int zoneCount, int vintageCount, int logLevel,
+                                 CFile* log, bool* storeFailed) {
     bool result = true;
     CAnnualRecord weighted(m_AnnualSimFieldTypes, m_AnnualSimFieldNames);
     auto overran = [&](const char* what) {

@@ -38,8 +38,14 @@ struct TerritoryAccumulator {
 
 class TerritoryArrayWalk : weighting_run::WalkOutputs {
 public:
-    TerritoryArrayWalk(CWeightImpacts& w, CRunID& selection, CFile* log, bool onlyUpdateOutdated)
-        : w_(w), sel_(selection), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+    TerritoryArrayWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile* log,
+                       bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          sel_(selection),
+          log_(log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         const bool ok = weighting_run::ReadSelections(sel_, bldgs_, zones_, cases_, techIDs_, territories_, lists_);
@@ -82,7 +88,7 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+        weighting_run::ShowTerritoryEnd(n_, total_, status_, timeText_, progress_,
                                         weighting_run::ElapsedMinutes(now, start_));
     }
 
@@ -138,10 +144,10 @@ private:
             w_.m_bCancelled = true;
             return Stop::Cancelled;
         }
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        n_.total = n_.Done();
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
-            w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+            n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             return Stop::None;
         }
         descIsVariable_.clear();
@@ -188,7 +194,8 @@ private:
                     const bool applies = VintageApplies(existing_[v], caseCode);
                     const bool newest = newApplies && v + 1 == existing_.size();
                     const double wv = weights_[t][c][v];
-                    const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies || newest, wv, kTolerance);
+                    const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies || newest, wv,
+                                                                                         kTolerance);
                     if (use == weighting_core::WeightUse::Stray)
                         ::LogAbove(level_, 4, log_,
                                    plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
@@ -222,7 +229,7 @@ private:
                                     w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
                                     w_.CheckBldgTypeApplicability(measure_, bldg);
             if (!applicable) {
-                if (caseCode != "Msr") w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+                if (caseCode != "Msr") n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -353,7 +360,7 @@ private:
                     Accumulate(c, p, ownShapes);
                     continue;
                 }
-                ++w_.m_nMissing;
+                ++n_.missing;
                 if (!missing_->Write((inputsComplete ? "Missing LoadshapeID=" : "Missing ImpactID=") + inputID, log_,
                                      level_, 4))
                     return Stop::FileFailed;
@@ -391,7 +398,7 @@ private:
             else
                 wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
             wv = weighting_core::NormalizedWeight(wv, a.E, kTolerance);
-            ++w_.m_nComplete;
+            ++n_.complete;
             if (p < existingCount) {
                 a.existing.AddWeightedFloatField(input_, wv, log_, level_);
                 if (ownShapes) {
@@ -601,11 +608,12 @@ private:
     void ShowProgress() {
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         weighting_run::ShowTerritoryProgress(
-            w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+            n_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
             weighting_run::RemainingMinutes(elapsed, done_, static_cast<int>(techIDs_.size() * bldgs_.size())));
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     bool onlyUpdateOutdated_;
@@ -638,13 +646,13 @@ bool CWeightImpacts::AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile*
                                                        CStatusText* timeText, CProgressBar* progressBar,
                                                        CParentWnd* page, bool showCancel, bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    weighting_run::PublishedCounters counters(*this, false);
     if (!m_pApplicability || !selection) {
         ::LogAbove(level, 0, log,
                    "AddIOUTerrWeightsToDbaseArrayMode has no run controller for its applicability tests \r\n");
         return false;
     }
-    TerritoryArrayWalk walk(*this, *selection, log, onlyUpdateOutdated);
+    TerritoryArrayWalk walk(*this, counters.counts, *selection, log, onlyUpdateOutdated);
     const bool selected = walk.ReadSelections();
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;

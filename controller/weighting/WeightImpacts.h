@@ -140,8 +140,8 @@ public:
     // own shapes gets no record (an earlier one goes); one whose inputs all
     // use other impacts' shapes gets records naming their weighted form.
     // storeFailed, when given, is set when a record or shape was not stored.
-    bool CrtnLdCZWtd(const weighting_core::OnePassGroup& group, int zoneCount, int vintageCount, int logLevel, CFile* log,
-                     bool* storeFailed = nullptr);
+    bool CrtnLdCZWtd(const weighting_core::OnePassGroup& group, int zoneCount, int vintageCount, int logLevel,
+                     CFile* log, bool* storeFailed = nullptr);
 
     // The classic weightings, one weighted ImpactID at a time: by climate zone
     // in the "vintage" mode, by utility territory over every selected climate

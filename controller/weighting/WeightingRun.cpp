@@ -199,9 +199,9 @@ int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::
 namespace {
 
 weighting_core::WeightTable ReadWeights(CWeightImpacts& w, const std::vector<std::string>& modes,
-                                        const std::vector<std::string>& zones,
-                                        const std::vector<std::string>& vintages, const std::string& weightsBldg,
-                                        CFile* log, int level, const weighting_core::MissingWeight& missing) {
+                                        const std::vector<std::string>& zones, const std::vector<std::string>& vintages,
+                                        const std::string& weightsBldg, CFile* log, int level,
+                                        const weighting_core::MissingWeight& missing) {
     return weighting_core::BuildWeightTable(
         modes, zones, vintages,
         [&](const std::string& mode, const std::string& zone, const std::string& vintage) {
@@ -335,25 +335,37 @@ namespace {
 
 const char* const kTerritoryHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
 
-std::string CountLines(const CWeightImpacts& w) {
-    return plat::Format("Number Of ImpactIDs Complete = %d \n", w.m_nComplete) +
-           plat::Format("Number Of ImpactIDs Missing = %d \n", w.m_nMissing) +
-           plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w.m_nNotApplicable);
+std::string CountLines(const weighting_core::Counters& n) {
+    return plat::Format("Number Of ImpactIDs Complete = %d \n", n.complete) +
+           plat::Format("Number Of ImpactIDs Missing = %d \n", n.missing) +
+           plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n.notApplicable);
 }
 
-int Percent(const CWeightImpacts& w, int total) {
-    return total != 0 ? static_cast<int>(w.m_nTotal * 100.0 / total) : 0;
+int Percent(const weighting_core::Counters& n, int total) {
+    return total != 0 ? static_cast<int>(n.total * 100.0 / total) : 0;
 }
 
 }  // namespace
 
-void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+PublishedCounters::PublishedCounters(CWeightImpacts& w, bool countsLoaded) : m_w(w) {
+    if (!countsLoaded) counts.loadedOK = w.m_nLoadedOK;
+}
+
+PublishedCounters::~PublishedCounters() {
+    m_w.m_nMissing = counts.missing;
+    m_w.m_nComplete = counts.complete;
+    m_w.m_nNotApplicable = counts.notApplicable;
+    m_w.m_nTotal = counts.total;
+    m_w.m_nLoadedOK = counts.loadedOK;
+}
+
+void ShowTerritoryProgress(weighting_core::Counters& n, int total, const std::string& lastInputID, CStatusText* status,
                            CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate) {
     if (status)
-        status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total) + CountLines(w) +
+        status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total) + CountLines(n) +
                               plat::Format("Last Input ImpactID = %s \n", lastInputID.c_str()));
-    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
-    if (progress && total != 0) progress->SetPos(Percent(w, total));
+    n.total = n.Done();
+    if (progress && total != 0) progress->SetPos(Percent(n, total));
     if (timeText)
         timeText->SetWindowText(kTerritoryHeader +
                                 plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = "
@@ -361,12 +373,12 @@ void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& last
                                              elapsed, estimate));
 }
 
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
-                      double elapsed) {
-    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
+void ShowTerritoryEnd(weighting_core::Counters& n, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed) {
+    n.total = n.Done();
     if (status)
-        status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(w));
-    if (progress) progress->SetPos(Percent(w, total));
+        status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(n));
+    if (progress) progress->SetPos(Percent(n, total));
     if (timeText)
         timeText->SetWindowText(kTerritoryHeader +
                                 plat::Format("Elapsed Time = %8.2f mins\n, Finished AddIOUTerrWeightsToDBaseArrayMode "

@@ -142,13 +142,29 @@ void RemoveField(std::map<std::string, std::string>& fields, const std::string& 
 // The value of that field, or nullptr.
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
 
+// A weighting's counters, counted from 0 while it runs and given to the
+// weighter's m_n* members when it ends, whichever way it ends. A weighting
+// that does not count loaded records leaves m_nLoadedOK as it was.
+class PublishedCounters {
+public:
+    PublishedCounters(CWeightImpacts& w, bool countsLoaded);
+    ~PublishedCounters();
+    PublishedCounters(const PublishedCounters&) = delete;
+    PublishedCounters& operator=(const PublishedCounters&) = delete;
+
+    weighting_core::Counters counts;
+
+private:
+    CWeightImpacts& m_w;
+};
+
 // The texts of the territory and one-pass weightings: while they run, the
 // counts with the last input and the time estimate; at the end, the counts
-// and the elapsed time. m_nTotal becomes the sum of the counters.
-void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+// and the elapsed time. The total becomes the sum of the counters.
+void ShowTerritoryProgress(weighting_core::Counters& n, int total, const std::string& lastInputID, CStatusText* status,
                            CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate);
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
-                      double elapsed);
+void ShowTerritoryEnd(weighting_core::Counters& n, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed);
 
 // Elapsed minutes since start.
 double ElapsedMinutes(std::time_t now, std::time_t start);

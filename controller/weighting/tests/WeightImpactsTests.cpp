@@ -353,15 +353,23 @@ TEST_F(WeighterSetup, WithoutWeightsTheClassicWeightingsCountWhatDoesNotApply) {
     } cases[] = {
         // C05 does not apply (2 TechIDs x 2 zones); each Msr record lacks its
         // weights and is left out, its first missing weight logged.
-        {"climate zone", climateZone, false, 4,
+        {"climate zone",
+         climateZone,
+         false,
+         4,
          "Completed,Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
          "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 4 \n",
-         {10}, 4},
+         {10},
+         4},
         // Per utility and TechID: C05 does not apply, and Msr weights to nothing.
-        {"territory", territory, true, 8,
+        {"territory",
+         territory,
+         true,
+         8,
          "Completed, Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
          "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 8 \n",
-         {12, 20}, 0},
+         {12, 20},
+         0},
     };
     const std::string logPath = appData + "/WeightImpactsErrorLog.txt";
     for (const Case& c : cases) {

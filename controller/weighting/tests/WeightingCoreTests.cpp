@@ -32,16 +32,14 @@ TEST(WeightTable, WeightsByModeZoneAndVintageKeepTheirPlacesWhenMissing) {
     table.rows = {{{"vintage", "03", "75"}, 0.5}, {{"vintage", "03", "85"}, 0.5}, {{"vintage", "12", "75"}, 1.0},
                   {{"PGE", "03", "75"}, 0.25},    {{"PGE", "03", "85"}, 0.75},    {{"PGE", "12", "85"}, 0.0}};
     std::vector<std::tuple<size_t, size_t, size_t>> missing;
-    const WeightTable weights =
-        BuildWeightTable({"vintage", "PGE"}, {"03", "12"}, {"75", "85"}, table.Lookup(),
-                         [&](size_t m, size_t z, size_t v) { missing.emplace_back(m, z, v); });
+    const WeightTable weights = BuildWeightTable({"vintage", "PGE"}, {"03", "12"}, {"75", "85"}, table.Lookup(),
+                                                 [&](size_t m, size_t z, size_t v) { missing.emplace_back(m, z, v); });
 
     const WeightTable expected = {{{0.5, 0.5}, {1.0, kNoWeight}}, {{0.25, 0.75}, {kNoWeight, 0.0}}};
     EXPECT_EQ(weights, expected);
     // Read mode by mode, zone by zone, vintage by vintage; each gap told as it is met.
-    EXPECT_EQ(table.asked, (std::vector<std::string>{"vintage/03/75", "vintage/03/85", "vintage/12/75",
-                                                     "vintage/12/85", "PGE/03/75", "PGE/03/85", "PGE/12/75",
-                                                     "PGE/12/85"}));
+    EXPECT_EQ(table.asked, (std::vector<std::string>{"vintage/03/75", "vintage/03/85", "vintage/12/75", "vintage/12/85",
+                                                     "PGE/03/75", "PGE/03/85", "PGE/12/75", "PGE/12/85"}));
     EXPECT_EQ(missing, (std::vector<std::tuple<size_t, size_t, size_t>>{{0, 1, 1}, {1, 1, 0}}));
 }
 
@@ -83,9 +81,8 @@ TEST(WeightSums, WeightsAreDividedOnlyByASumAboveTheFloor) {
     struct Case {
         double weight, sum, floor, normalized;
     } cases[] = {
-        {0.25, 0.5, kZeroWeight, 0.5},      {0.25, 1e-07, kZeroWeight, 0.25}, {0.25, 0.0, kZeroWeight, 0.25},
-        {0.25, 0.00005, kZeroWeight, 5000}, {0.25, 0.00005, kMinWeightSum, 0.25},
-        {kNoWeight, 2.0, kZeroWeight, -0.5},
+        {0.25, 0.5, kZeroWeight, 0.5},      {0.25, 1e-07, kZeroWeight, 0.25},     {0.25, 0.0, kZeroWeight, 0.25},
+        {0.25, 0.00005, kZeroWeight, 5000}, {0.25, 0.00005, kMinWeightSum, 0.25}, {kNoWeight, 2.0, kZeroWeight, -0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.weight << " / " << c.sum << " floor " << c.floor);
