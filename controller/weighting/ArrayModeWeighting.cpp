@@ -389,26 +389,22 @@ private:
 
     Stop Measure(const std::string& bldg, const std::string& techID) {
         if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_)) return Stop::None;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
                                     "For TechID = %s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (sector_ >= 4) {
+        if (cursor_.Sector() >= 4) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n", techID.c_str()));
             return Stop::InvalidSector;
         }
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return Stop::None;
+        cursor_.Find(techID, lists_);
         // Sectors without a measure list ("A", "I") are not weighted.
-        if (!measure_) {
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
                                     "not be weighted !! \r\n",
@@ -417,12 +413,12 @@ private:
                                 static_cast<int>(zones_.size() * vintages_.size());
             return Stop::None;
         }
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
             return Stop::None;
         }
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, run_.baseCaseDescIsVariable, log_);
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, run_.baseCaseDescIsVariable, log_);
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
 
         for (const std::string& zone : zones_) {
             if (window_->Cancelled()) {
@@ -448,15 +444,9 @@ private:
                const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool hvacOK = sector_ == kResidentialSector
-                                    ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                    : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = sector_ == kResidentialSector || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             ModeSums(zone, caseCode);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
                 if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
@@ -465,18 +455,19 @@ private:
                 bool cb8Done = false;
                 for (const std::string& base : baseCases) {
                     bool toCB8 = false;
-                    const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, "75", toCB8);
+                    const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, "75",
+                                                                                  toCB8);
                     if (plat::EqualsNoCase(code, "CB8")) {
                         if (cb8Done) continue;
                         cb8Done = true;
                     }
                     Combination c;
-                    c.measure = measure_;
+                    c.measure = cursor_.Measure();
                     c.zone = zone;
                     c.baseCase = base;
                     c.prefix = bldg + "-w" + zone + "-";
                     c.suffix = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + code + "-e" + caseCode + "-m" +
-                               measureCode_;
+                               cursor_.MeasureCode();
                     c.vintages = &vintages_;
                     c.standardVintages = standard_;
                     c.endUse = endUse_;
@@ -497,7 +488,7 @@ private:
             mode.missingWeight = false;
         }
         for (size_t v = 0; v < vintages_.size(); ++v) {
-            const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_) &&
+            const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_) &&
                                  w_.m_pApplicability->IsCaseVintageCombinationValid(vintages_[v], caseCode);
             for (int m = 0; m < kModes; ++m) {
                 const double wv = weights_[m][v];
@@ -515,7 +506,8 @@ private:
                         ::LogAbove(level_, 4, log_,
                                    plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                 "vint = %s \r\n",
-                                                zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                                                zone.c_str(), cursor_.Measure()->sTechID.c_str(),
+                                                vintages_[v].c_str()));
                         break;
                     case weighting_core::WeightUse::Unused:
                         break;
@@ -575,9 +567,7 @@ private:
     int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::array<std::vector<double>, kModes> weights_;
     ArrayRun run_;

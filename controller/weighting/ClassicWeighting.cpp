@@ -136,10 +136,7 @@ private:
         if (kind_ == Kind::ClimateZoneMode &&
             !weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_))
             return true;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        const bool parsed = w_.m_TechID.ParseTechIDFields(techID, true);
-        const int sector = parsed ? w_.m_TechID.m_cSector.m_nIndex : -1;
-        if (!parsed) {
+        if (!cursor_.Parse(techID)) {
             if (kind_ == Kind::Territory) {
                 parsesOK_ = false;  // the run goes on, its result is false
             } else {
@@ -152,13 +149,10 @@ private:
                 return true;
             }
         }
-        if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(sector, bldg)) return true;
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = sector;
-        measure_ = weighting_run::SectorMeasure(sector, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, w_.m_RunID,
-                                                lists_);
+        if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg))
+            return true;
         // TechIDs of other sectors (and unparsed ones) have no measure list: not weighted.
-        if (!measure_) {
+        if (!cursor_.Find(techID, lists_)) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
             // Only the one-mode weighting counts such a measure's inputs.
@@ -211,21 +205,18 @@ private:
                const std::string& hvac, const std::string& tstat, const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, residential);
-            const bool tstatOK = residential || tstat.empty();
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, false);
             bool implemented = true;
-            if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+            if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
                 implemented = false;
                 ::LogAbove(level_, 3, log_,
                            plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s  Case %s \r\n",
-                                        measure_->sTechID.c_str(), bldg.c_str(), hvac.c_str(), caseCode.c_str()));
+                                        cursor_.Measure()->sTechID.c_str(), bldg.c_str(), hvac.c_str(),
+                                        caseCode.c_str()));
                 if (kind_ == Kind::ClimateZone) n_.notApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
             }
             Sum(inputZones);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg) && implemented;
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK) && implemented;
             if (!applicable) {
                 if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
@@ -247,7 +238,7 @@ private:
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
                 const double wv = weights_[z][v];
-                const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_);
+                const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_);
                 const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies, wv, kMinWeightSum);
                 if (use == weighting_core::WeightUse::Missing) {
                     // The first missing weight is the one reported.
@@ -262,7 +253,7 @@ private:
                                                 ? "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s \n"
                                                 : "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                   "\r\n",
-                                            inputZones[z].c_str(), measure_->sTechID.c_str()));
+                                            inputZones[z].c_str(), cursor_.Measure()->sTechID.c_str()));
                 }
             }
     }
@@ -272,7 +263,7 @@ private:
         const std::string vintage = kind_ == Kind::ClimateZoneMode ? w_.m_saCZWtdImpactVintageField[mode_] : "Ex";
         const std::string field = kind_ == Kind::Territory ? utility_ : zone;
         return bldg + "-w" + field + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" +
-               caseCode + "-m" + measureCode_;
+               caseCode + "-m" + cursor_.MeasureCode();
     }
 
     bool IsCurrent(const std::string& wtdID, const std::vector<std::string>& inputZones) {
@@ -311,11 +302,11 @@ private:
         int inputs = 0, ownInputs = 0;
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
-                if (!w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) continue;
+                if (!w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_)) continue;
                 const double weight = weighting_core::NormalizedWeight(weights_[z][v], normSum_, kMinWeightSum);
                 lastInputID_ = bldg + "-w" + inputZones[z] + "-v" + vintages_[v] +
                                weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
-                               measureCode_;
+                               cursor_.MeasureCode();
                 if (ReadInput(lastInputID_)) {
                     ++n_.complete;
                     ++inputs;
@@ -535,9 +526,7 @@ private:
     std::string utility_;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, w_.m_RunID};
     std::vector<std::vector<double>> weights_;  // [input zone][vintage]
     double normSum_ = 0.0;
     std::string missingWeight_;

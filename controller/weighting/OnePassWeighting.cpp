@@ -93,37 +93,33 @@ public:
 
 private:
     bool Measure(const std::string& bldg, const std::string& techID, bool& fileFailed) {
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
                                     "%s \r\n",
                                     techID.c_str()));
             return true;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return true;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
-        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
-        if (!measure_) {
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return true;
+        cursor_.Find(techID, lists_);
+        if (cursor_.Residential()) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
                                     techID.c_str()));
             return true;
         }
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
         if (window_->Cancelled()) {
             w_.m_bCancelled = true;
             return false;
         }
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
             return true;
         }
         descIsVariable_.clear();
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, descIsVariable_, log_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, descIsVariable_, log_);
         for (const std::string& hvac : lists_.hvacs) {
             ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
             for (const std::string& tstat : lists_.tstats)
@@ -145,7 +141,7 @@ private:
             for (size_t z = 0; z < zones_.size(); ++z)
                 for (size_t k = 0; k < vintages_.size(); ++k) {
                     const double wv = weights_[m][z][k];
-                    const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_);
+                    const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[k], standard_);
                     // A missing weight was logged as it was read.
                     switch (weighting_core::ClassifyWeight(applies, wv, kZeroWeight)) {
                         case weighting_core::WeightUse::Summed:
@@ -155,7 +151,7 @@ private:
                             ::LogAbove(level_, 4, log_,
                                        plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                     "vint = %s \r\n",
-                                                    zones_[z].c_str(), measure_->sTechID.c_str(),
+                                                    zones_[z].c_str(), cursor_.Measure()->sTechID.c_str(),
                                                     vintages_[k].c_str()));
                             break;
                         case weighting_core::WeightUse::Missing:
@@ -169,15 +165,9 @@ private:
                bool& fileFailed) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = residential || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             Sums();
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
                 if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
@@ -204,7 +194,7 @@ private:
         weighting_core::OnePassGroup g;
         bool annualOK = true, shapesOK = true, readShapes = false;
         const std::string part = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
-                                 measureCode_;
+                                 cursor_.MeasureCode();
         for (size_t z = 0; z < zones_.size() && annualOK && shapesOK; ++z) {
             std::vector<std::string> ids;
             for (int m = 0; m < kModes; ++m)
@@ -213,7 +203,7 @@ private:
             weighting_core::OnePassZone zone;
             std::string inputID, shapeID, endUseID;
             for (size_t k = 0; k < vintages_.size() && annualOK && shapesOK; ++k) {
-                if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
+                if (!w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[k], standard_)) continue;
                 inputID = bldg + "-w" + zones_[z] + "-v" + vintages_[k] + part;
                 try {
                     annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, db::AnnualSim, level_) &&
@@ -313,9 +303,7 @@ private:
     int total_ = 0, pairs_ = 0, done_ = 0;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
     weighting_core::WeightTable weights_;                    // [mode][zone][vintage]

@@ -118,40 +118,36 @@ private:
 
     Stop Measure(const std::string& bldg, const std::string& techID) {
         if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_)) return Stop::None;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
                                     "%s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
-        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return Stop::None;
+        cursor_.Find(techID, lists_);
+        if (cursor_.Residential()) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
         // Sectors without a measure list ("A", "I") are not weighted.
-        if (!measure_) {
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
         if (window_->Cancelled()) {
             w_.m_bCancelled = true;
             return Stop::Cancelled;
         }
         n_.total = n_.Done();
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
             n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             return Stop::None;
         }
         descIsVariable_.clear();
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, descIsVariable_, log_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, descIsVariable_, log_);
         for (const std::string& hvac : lists_.hvacs) {
             ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
             for (const std::string& tstat : lists_.tstats)
@@ -171,7 +167,7 @@ private:
     }
 
     bool VintageApplies(const std::string& vintage, const std::string& caseCode) {
-        return w_.CheckVintageCatApplicability(measure_, vintage, !mobileHome_) &&
+        return w_.CheckVintageCatApplicability(cursor_.Measure(), vintage, !mobileHome_) &&
                w_.m_pApplicability->IsCaseVintageCombinationValid(vintage, caseCode);
     }
 
@@ -180,8 +176,8 @@ private:
         existingPresent_ = newPresent_ = false;
         bool newApplies = true;
         if (!residential_) {
-            newApplies = (w_.CheckVintageCatApplicability(measure_, "N5", !mobileHome_) ||
-                          w_.CheckVintageCatApplicability(measure_, "N8", !mobileHome_)) &&
+            newApplies = (w_.CheckVintageCatApplicability(cursor_.Measure(), "N5", !mobileHome_) ||
+                          w_.CheckVintageCatApplicability(cursor_.Measure(), "N8", !mobileHome_)) &&
                          (w_.m_pApplicability->IsCaseVintageCombinationValid("N5", caseCode) ||
                           w_.m_pApplicability->IsCaseVintageCombinationValid("N8", caseCode));
         }
@@ -200,7 +196,8 @@ private:
                         ::LogAbove(level_, 4, log_,
                                    plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                 "vint = %s \r\n",
-                                                zones_[c].c_str(), measure_->sTechID.c_str(), existing_[v].c_str()));
+                                                zones_[c].c_str(), cursor_.Measure()->sTechID.c_str(),
+                                                existing_[v].c_str()));
                     if (use == weighting_core::WeightUse::Missing) a.missingWeight = true;
                     if (use != weighting_core::WeightUse::Summed) continue;
                     if (applies) {
@@ -219,15 +216,9 @@ private:
                const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = residential || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             SumWeights(caseCode);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
                 if (caseCode != "Msr") n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             } else if (caseCode != "Msr") {
@@ -246,12 +237,13 @@ private:
     std::string ID(const std::string& bldg, const std::string& zoneField, const std::string& vintage,
                    const std::string& hvac, const std::string& tstat, const std::string& caseCode) const {
         return bldg + "-w" + zoneField + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + caseCode +
-               "-eMsr-m" + measureCode_;
+               "-eMsr-m" + cursor_.MeasureCode();
     }
 
     Stop Group(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& base) {
         bool flag = false;
-        const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, existing_.front(), flag);
+        const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, existing_.front(),
+                                                                      flag);
         for (size_t t = 0; t < territories_.size(); ++t) {
             acc_[t].ids[0] = ID(bldg, territories_[t], "Ex", hvac, tstat, code);
             for (int n = 0; n < 2; ++n) {
@@ -300,7 +292,7 @@ private:
         for (size_t c = 0; c < zones_.size() && inputsComplete && shapesComplete; ++c) {
             for (size_t p = 0; p < inputs_.size() && inputsComplete && shapesComplete; ++p) {
                 const std::string& vintage = inputs_[p];
-                bool applicable = w_.m_pApplicability->CheckVintageApplicability(measure_,
+                bool applicable = w_.m_pApplicability->CheckVintageApplicability(cursor_.Measure(),
                                                                                  mobileHome_ ? "M" + vintage : vintage,
                                                                                  !mobileHome_);
                 if (!mobileHome_)
@@ -308,7 +300,8 @@ private:
                 if (c == 0 && p >= existingCount) newApplicable.push_back(applicable);
                 if (!applicable) continue;
                 bool flag = false;
-                const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, vintage, flag);
+                const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, vintage,
+                                                                              flag);
                 const std::string inputID = ID(bldg, zones_[c], vintage, hvac, tstat, code);
                 try {
                     inputsComplete = w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_,
@@ -625,9 +618,7 @@ private:
     std::vector<std::string> existing_, inputs_;
     int newCount_ = 0;
     bool mobileHome_ = false, residential_ = false;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
     weighting_core::WeightTable weights_;  // [territory][zone][existing vintage]

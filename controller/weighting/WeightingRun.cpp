@@ -174,6 +174,36 @@ const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasu
     return nullptr;
 }
 
+bool MeasureCursor::Parse(const std::string& techID) {
+    m_measureCode = techID.size() > 4 ? techID.substr(4) : std::string();
+    m_measure = nullptr;
+    m_parser.m_cSector.m_nIndex = -1;
+    const bool parsed = m_parser.ParseTechIDFields(techID, true);
+    m_sector = parsed ? m_parser.m_cSector.m_nIndex : -1;
+    return parsed;
+}
+
+const MeasureStruct* MeasureCursor::Find(const std::string& techID, SectorLists& lists) {
+    m_measure = SectorMeasure(m_sector, techID, m_w.m_ResMeasureList, m_w.m_NonResMeasureList, m_selection, lists);
+    return m_measure;
+}
+
+bool MeasureCursor::SystemApplies(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+                                  bool buildingHvac) const {
+    // An empty HVAC type applies to any measure.
+    const bool hvacOK = hvac.empty() || m_w.CheckHVACApplicability(m_measure, hvac, Residential());
+    const bool tstatOK = Residential() || tstat.empty();
+    const bool bldgHvacOK = !buildingHvac || hvac.empty() ||
+                            m_w.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+    return hvacOK && tstatOK && bldgHvacOK;
+}
+
+bool MeasureCursor::CaseApplies(const std::string& bldg, const std::string& caseCode, const std::string& schedule,
+                                bool systemApplies) const {
+    return m_w.CheckAlwaysApplicable(m_measure, schedule) && m_w.CheckCaseApplicability(m_measure, caseCode) &&
+           systemApplies && m_w.CheckBldgTypeApplicability(m_measure, bldg);
+}
+
 bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,
                     std::vector<std::string>& cases, std::vector<std::string>& techIDs,
                     std::vector<std::string>& utilities, SectorLists& lists) {

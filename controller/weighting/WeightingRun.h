@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/identifiers/MeasureApplicability.h"
 #include "controller/identifiers/MeasureList.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/TextioFile.h"
@@ -106,6 +107,46 @@ struct SectorLists {
 // value each. Other sectors have no measure list: null and lists unchanged.
 const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasureList& resList,
                                    CMeasureList& nonResList, const CRunID& selection, SectorLists& lists);
+// Where a walk stands in the selection: the TechID, parsed by a parser of
+// its own, its measure record from the lists, and the tests that decide
+// whether a case of that measure applies to a building, HVAC type,
+// thermostat and schedule.
+class MeasureCursor {
+public:
+    MeasureCursor(CWeightImpacts& w, const CRunID& selection) : m_w(w), m_selection(selection) {}
+
+    // False, with no sector, when the TechID cannot be parsed; the measure
+    // code (the TechID after its prefix) is taken either way.
+    bool Parse(const std::string& techID);
+    // The measure record of the parsed TechID with its sector's lists put in
+    // force (SectorMeasure); null for sectors without a measure list.
+    const MeasureStruct* Find(const std::string& techID, SectorLists& lists);
+
+    int Sector() const { return m_sector; }
+    bool Residential() const { return m_sector == kResidentialSector; }
+    const std::string& MeasureCode() const { return m_measureCode; }
+    const MeasureStruct* Measure() const { return m_measure; }
+
+    // The HVAC type and thermostat of a case: residential measures any of
+    // their HVAC types, with the thermostat "Wt"; others no HVAC type or one
+    // of theirs, and no thermostat. With buildingHvac the run controller
+    // must also allow the HVAC type in the building type.
+    bool SystemApplies(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+                       bool buildingHvac) const;
+    // The schedule, the case and, when systemApplies, the building type; in
+    // this order, so that only the tests reached write their lines.
+    bool CaseApplies(const std::string& bldg, const std::string& caseCode, const std::string& schedule,
+                     bool systemApplies) const;
+
+private:
+    CWeightImpacts& m_w;
+    const CRunID& m_selection;
+    CTechID m_parser;
+    int m_sector = -1;
+    std::string m_measureCode;
+    const MeasureStruct* m_measure = nullptr;
+};
+
 // Copies the selected values a weighting walks (the vintage selection is read
 // and not used); false when a copy failed.
 bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,

@@ -9,6 +9,7 @@
 
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
 #include "platform/Paths.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
@@ -394,5 +395,83 @@ TEST_F(WeighterSetup, WithoutWeightsTheClassicWeightingsCountWhatDoesNotApply) {
              at = log.find("GetWeight Failed returned -1 for CZ ", at + 1))
             ++lines;
         EXPECT_EQ(lines, c.missingWeightLines) << log;
+    }
+}
+
+// --- The walks' cursor over TechIDs and their measures
+
+namespace {
+
+// The run controller's building and HVAC test: no HVAC type in any building.
+struct FakeBuildingHvac : IWeightingApplicability {
+    bool CheckBldgHVACApplicability(const std::string&, const std::string&) override {
+        ++asked;
+        return false;
+    }
+    bool CheckVintageApplicability(const MeasureStruct*, const std::string&, bool) override { return true; }
+    bool IsCaseVintageCombinationValid(const std::string&, const std::string&) override { return true; }
+    std::string ResolveCaseCode(const MeasureStruct*, const std::string& caseCode, const std::string&,
+                                const std::string&, bool&) override {
+        return caseCode;
+    }
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(WeighterSetup, CursorFindsEachSectorsMeasureAndTestsItsSystems) {
+    sample_workspace::Measure res = MeasureOfPhase("T08-RE-Appl-A", "1");
+    res.hvacs = {"AC"};
+    sample_workspace::Measure nonRes = MeasureOfPhase("T08-NE-InLt-B", "1");
+    nonRes.hvacs = {"PVAV"};
+    WriteLists({res}, {nonRes});
+    CWeightImpacts w(programPath);
+    FakeBuildingHvac controller;
+    w.SetApplicability(&controller);
+    weighting_run::MeasureCursor cursor(w, w.m_RunID);
+    weighting_run::SectorLists lists;
+
+    struct Case {
+        const char* techID;
+        bool parsed;
+        int sector;
+        bool found;
+        std::string measureCode;
+    } cases[] = {
+        {"T08-RE-Appl-A", true, kResidentialSector, true, "RE-Appl-A"},
+        {"T08-NE-InLt-B", true, kNonResidentialSector, true, "NE-InLt-B"},
+        {"T08-NE-InLt-Z", true, kNonResidentialSector, false, "NE-InLt-Z"},  // not in the list
+        {"T08-AE-Appl-A", true, 2, false, "AE-Appl-A"},                      // no list for the sector
+        {"Appl", false, -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.techID);
+        EXPECT_EQ(cursor.Parse(c.techID), c.parsed);
+        EXPECT_EQ(cursor.Sector(), c.sector);
+        EXPECT_EQ(cursor.MeasureCode(), c.measureCode);
+        EXPECT_EQ(cursor.Find(c.techID, lists) != nullptr, c.found);
+        EXPECT_EQ(cursor.Measure() != nullptr, c.found);
+    }
+
+    struct System {
+        const char* techID;
+        const char* hvac;
+        const char* tstat;
+        bool buildingHvac, applies;
+    } systems[] = {
+        {"T08-RE-Appl-A", "AC", "Wt", false, true},    {"T08-RE-Appl-A", "HP", "Wt", false, false},
+        {"T08-RE-Appl-A", "", "Wt", false, true},      {"T08-RE-Appl-A", "PVAV", "Wt", false, false},
+        {"T08-NE-InLt-B", "", "", false, true},        {"T08-NE-InLt-B", "PVAV", "", false, true},
+        {"T08-NE-InLt-B", "PVAV", "Wt", false, false},  // a thermostat only for residential measures
+        {"T08-NE-InLt-B", "AC", "", false, false},     {"T08-NE-InLt-B", "PVAV", "", true, false},
+        {"T08-NE-InLt-B", "", "", true, true},  // no HVAC type asks the controller nothing
+    };
+    for (const System& s : systems) {
+        SCOPED_TRACE(testing::Message() << s.techID << " " << s.hvac << " " << s.tstat << " " << s.buildingHvac);
+        ASSERT_TRUE(cursor.Parse(s.techID));
+        ASSERT_NE(cursor.Find(s.techID, lists), nullptr);
+        controller.asked = 0;
+        EXPECT_EQ(cursor.SystemApplies("OfS", s.hvac, s.tstat, s.buildingHvac), s.applies);
+        EXPECT_EQ(controller.asked, s.buildingHvac && *s.hvac ? 1 : 0);
     }
 }
