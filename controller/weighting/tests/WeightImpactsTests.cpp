@@ -475,3 +475,34 @@ TEST_F(WeighterSetup, CursorFindsEachSectorsMeasureAndTestsItsSystems) {
         EXPECT_EQ(controller.asked, s.buildingHvac && *s.hvac ? 1 : 0);
     }
 }
+
+TEST_F(WeighterSetup, WithoutAStoreEveryWeightIsMissingLoggedInReadingOrder) {
+    CWeightImpacts w(programPath);
+    const std::string logPath = appData + "/WeightImpactsErrorLog.txt";
+    w.m_errorLogFile.Flush();
+    const size_t start = ReadFile(logPath).size();
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        bool allFound = true;
+        const weighting_core::WeightTable table = weighting_run::ReadWeightTableLogged(w, {"vintage", "PGE"},
+                                                                                       {"03", "12"}, {"75", "85"},
+                                                                                       "OfS", &w.m_errorLogFile, level,
+                                                                                       allFound);
+        EXPECT_FALSE(allFound);
+        const std::vector<double> none(2, weighting_core::kNoWeight);
+        EXPECT_EQ(table, (weighting_core::WeightTable{{none, none}, {none, none}}));
+    }
+    w.m_errorLogFile.Flush();
+    // Only above level 1, each mode's zones and vintages in turn.
+    std::string expected;
+    for (int mode = 0; mode < 2; ++mode)
+        for (const char* zone : {"03", "12"})
+            for (const char* vintage : {"75", "85"})
+                expected += std::string("GetWeight Failed returned -1 for CZ ") + zone + " Vintage " + vintage +
+                            " \r\n";
+    std::string lines;
+    const std::string log = ReadFile(logPath).substr(start);
+    for (size_t at = 0; (at = log.find(" - ", at)) != std::string::npos; at += 3)
+        lines += log.substr(at + 3, log.find('\n', at) - at - 2);
+    EXPECT_EQ(lines, expected);
+}
