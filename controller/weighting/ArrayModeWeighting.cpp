@@ -24,14 +24,11 @@ constexpr int kModes = kVintageModeCount;
 using weighting_core::kMinWeightSum;
 using weighting_core::kZeroWeight;
 
-// One weighted mode of a combination.
-struct ModeState {
+// One weighted mode of a combination: its record and shapes.
+struct ModeState : weighting_run::WeightedInputs {
     std::string wtdImpactID;
     double sum = 0.0;
     bool missingWeight = false;  // an applicable vintage has no weight row: nothing is written
-    CImpactsTableRecord record;
-    CLoadshapeData wholeBuilding;
-    CLoadshapeData endUse;
 };
 
 // Everything one run keeps between combinations.
@@ -79,9 +76,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, 
     std::string previous, current;
     run.input.ClearValues();
     for (auto& mode : run.modes) {
-        mode.record.ClearValues();
-        mode.wholeBuilding.ZeroHourlyData(log, level);
-        if (c.endUse) mode.endUse.ZeroHourlyData(log, level);
+        mode.Clear(c.endUse, log, level);
     }
 
     for (size_t v = 0; v < c.vintages->size(); ++v) {
@@ -169,11 +164,8 @@ bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, 
             ModeState& mode = run.modes[m];
             if (mode.missingWeight) continue;
             const double weight = weighting_core::NormalizedWeight((*c.weights)[m][v], mode.sum, kZeroWeight);
-            mode.record.AddWeightedFloatField(run.input, weight, log, level);
-            if (c.ownLoadShapes) {
-                mode.wholeBuilding.AddWeightedHourlyData(run.inputWholeBuilding, weight, log, level);
-                if (c.endUse) mode.endUse.AddWeightedHourlyData(run.inputEndUse, weight, log, level);
-            }
+            mode.Add(run.input, c.ownLoadShapes ? &run.inputWholeBuilding : nullptr,
+                     c.ownLoadShapes && c.endUse ? &run.inputEndUse : nullptr, weight, log, level);
         }
     }
     return true;
@@ -245,7 +237,7 @@ void WriteArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, Array
             shape.SetInputDataImpactID(id, errLog, level);
             shape.sImpactID = id;
         };
-        prepare(mode.wholeBuilding, run.inputWholeBuilding, mode.wtdImpactID);
+        prepare(mode.shape, run.inputWholeBuilding, mode.wtdImpactID);
         if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
         // A record comes with the shape it names, or neither is stored.
         if (!w.m_pGlobal || mode.sum <= kMinWeightSum) continue;
@@ -271,9 +263,8 @@ void WriteArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, Array
             continue;
         }
         try {
-            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt",
-                                                                               &mode.wholeBuilding, errLog,
-                                                                               DatabaseNames::HourlyWtd, level,
+            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.shape,
+                                                                               errLog, DatabaseNames::HourlyWtd, level,
                                                                                w.m_bOverwriteMysqlDBaseRecords);
             if (c.endUse)
                 ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.endUse,

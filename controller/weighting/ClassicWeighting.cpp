@@ -61,7 +61,7 @@ public:
                                         name, "", layout.namesError.c_str()));
         }
         input_ = CImpactsTableRecord(layout.types, layout.names);
-        sum_ = CImpactsTableRecord(layout.types, layout.names);
+        sum_.record = CImpactsTableRecord(layout.types, layout.names);
     }
 
     // Whether a weighted ImpactID was left out for a missing weight.
@@ -297,8 +297,7 @@ private:
         if (onlyUpdateOutdated_ && IsCurrent(wtdID, inputZones)) return true;
 
         input_.ClearValues();
-        sum_.ClearValues();
-        sumShape_.ZeroHourlyData(log_, level_);
+        sum_.Clear(false, log_, level_);
         int inputs = 0, ownInputs = 0;
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
@@ -311,8 +310,7 @@ private:
                     ++n_.complete;
                     ++inputs;
                     if (OwnsItsShape(lastInputID_)) ++ownInputs;
-                    sum_.AddWeightedFloatField(input_, weight, log_, level_);
-                    sumShape_.AddWeightedHourlyData(inputShape_, weight, log_, level_);
+                    sum_.Add(input_, &inputShape_, nullptr, weight, log_, level_);
                     continue;
                 }
                 ++n_.missing;
@@ -385,7 +383,7 @@ private:
     // The weighted record and its load shape, stored in one unit of the store.
     void Write(const std::string& wtdID) {
         CFile* errLog = &w_.m_errorLogFile;
-        if (!sum_.CopyStringFields(input_, errLog, level_)) {
+        if (!sum_.record.CopyStringFields(input_, errLog, level_)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format(kind_ == Kind::Territory ? "CopyStringFields Failed copy for input ImpactID %s \r\n"
                                                              : "CopyStringFields Failed copy for input ImpactID %s \n",
@@ -408,14 +406,14 @@ private:
                                         "cSummingImpactsTableRecord ImpactID %s with exception %s \n",
                                         lastInputID_.c_str(), layout.namesError.c_str()));
         }
-        if (!sum_.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
+        if (!sum_.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
                                     "Writing  for  ImpactID %s   \n",
                                     lastInputID_.c_str()));
             return;
         }
-        auto& fields = sum_.m_RecordFieldsMap;
+        auto& fields = sum_.record.m_RecordFieldsMap;
         SetField(fields, "ImpactID", wtdID);
         SetField(fields, "comment", "Created by Varnholt Weighting");
         SetField(fields, "time_stamp", GetTimeStampText());
@@ -433,15 +431,15 @@ private:
         // input's; no end-use shape is weighted here.
         SetField(fields, "LoadshapeID", wtdID);
         SetField(fields, "LoadShapeID_EU", wtdID);
-        sumShape_.CopyInputDataFrom(inputShape_, errLog, level_, false);
-        sumShape_.CopyHourlyDataToStruct(errLog, level_);
-        sumShape_.SetInputDataImpactID(wtdID, errLog, level_);
-        sumShape_.sImpactID = wtdID;
+        sum_.shape.CopyInputDataFrom(inputShape_, errLog, level_, false);
+        sum_.shape.CopyHourlyDataToStruct(errLog, level_);
+        sum_.shape.SetInputDataImpactID(wtdID, errLog, level_);
+        sum_.shape.sImpactID = wtdID;
         if (!w_.m_pGlobal) return;
         weighting_run::WeightedUnit unit(*w_.m_pGlobal, wtdID, errLog, level_);
         try {
-            if (!unit.Take(
-                    w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_)))
+            if (!unit.Take(w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_.record, errLog, DatabaseNames::AnnualWtd,
+                                                                level_)))
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
                                         "exception \n",
@@ -475,10 +473,10 @@ private:
     bool StoreShape(const std::string& wtdID) {
         CFile* errLog = &w_.m_errorLogFile;
         if (w_.m_bLoadByCompressingStruct)
-            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
+            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sum_.shape, errLog,
                                                                              DatabaseNames::HourlyWtd, level_,
                                                                              w_.m_bOverwriteMysqlDBaseRecords);
-        sumShape_.WriteStructBlobToCharPtr(sumShape_.structInputData, errLog, level_);
+        sum_.shape.WriteStructBlobToCharPtr(sum_.shape.structInputData, errLog, level_);
         const bool ok = w_.m_pGlobal->LoadLoadshapesTableRecord(wtdID, wtdID, "Created by Varnholt", errLog,
                                                                 w_.m_bOverwriteMysqlDBaseRecords, true, level_);
         std::error_code ignored;
@@ -532,8 +530,9 @@ private:
     std::string missingWeight_;
     bool missedWeights_ = false;
     std::string lastInputID_;
-    CImpactsTableRecord input_, sum_;
-    CLoadshapeData inputShape_, sumShape_;
+    CImpactsTableRecord input_;
+    CLoadshapeData inputShape_;
+    weighting_run::WeightedInputs sum_;  // no end-use shape is weighted here
 };
 
 }  // namespace

@@ -27,10 +27,8 @@ enum class Stop { None, Cancelled, FileFailed };
 
 // The weighted records and load shapes of one territory.
 struct TerritoryAccumulator {
-    CImpactsTableRecord existing;
-    CImpactsTableRecord newVintage[2];
-    CLoadshapeData existingShape, existingEndUse;
-    CLoadshapeData newShape[2], newEndUse[2];
+    weighting_run::WeightedInputs existing;
+    weighting_run::WeightedInputs newVintage[2];
     std::string ids[3];  // "Ex", "N5", "N8" weighted ImpactIDs
     double E = 0.0, N = 0.0;
     bool missingWeight = false;  // an applicable weight has no row: nothing is written
@@ -61,8 +59,8 @@ public:
         w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_);
         input_ = CImpactsTableRecord(types, names);
         for (auto& a : acc_) {
-            a.existing = CImpactsTableRecord(types, names);
-            a.newVintage[0] = a.newVintage[1] = CImpactsTableRecord(types, names);
+            a.existing.record = CImpactsTableRecord(types, names);
+            a.newVintage[0].record = a.newVintage[1].record = CImpactsTableRecord(types, names);
         }
         baseTechDescIndex_ = input_.GetFieldIndex("basetechdesc");
     }
@@ -265,14 +263,8 @@ private:
     void ClearAccumulators() {
         input_.ClearValues();
         for (auto& a : acc_) {
-            a.existing.ClearValues();
-            a.existingShape.ZeroHourlyData(log_, level_);
-            if (endUse_) a.existingEndUse.ZeroHourlyData(log_, level_);
-            for (int n = 0; n < 2; ++n) {
-                a.newVintage[n].ClearValues();
-                a.newShape[n].ZeroHourlyData(log_, level_);
-                if (endUse_) a.newEndUse[n].ZeroHourlyData(log_, level_);
-            }
+            a.existing.Clear(endUse_, log_, level_);
+            for (auto& vintage : a.newVintage) vintage.Clear(endUse_, log_, level_);
         }
     }
 
@@ -392,20 +384,14 @@ private:
                 wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
             wv = weighting_core::NormalizedWeight(wv, a.E, kTolerance);
             ++n_.complete;
+            const CLoadshapeData* shape = ownShapes ? &inputShape_ : nullptr;
+            const CLoadshapeData* endUse = ownShapes && endUse_ ? &inputEndUse_ : nullptr;
             if (p < existingCount) {
-                a.existing.AddWeightedFloatField(input_, wv, log_, level_);
-                if (ownShapes) {
-                    a.existingShape.AddWeightedHourlyData(inputShape_, wv, log_, level_);
-                    if (endUse_) a.existingEndUse.AddWeightedHourlyData(inputEndUse_, wv, log_, level_);
-                }
+                a.existing.Add(input_, shape, endUse, wv, log_, level_);
             } else if (std::fabs(wNew) > kTolerance) {
                 const size_t n = p - existingCount;
                 if (n >= 2) continue;
-                a.newVintage[n].AddWeightedFloatField(input_, wNew, log_, level_);
-                if (ownShapes) {
-                    a.newShape[n].AddWeightedHourlyData(inputShape_, wNew, log_, level_);
-                    if (endUse_) a.newEndUse[n].AddWeightedHourlyData(inputEndUse_, wNew, log_, level_);
-                }
+                a.newVintage[n].Add(input_, shape, endUse, wNew, log_, level_);
             }
         }
     }
@@ -481,8 +467,8 @@ private:
         bool copyOK = true;
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
-                if (newApplies(n)) copyOK = a.newVintage[n].CopyStringFields(input_, errLog, level_);
-        if (existingPresent_ && (!a.existing.CopyStringFields(input_, errLog, level_) || !copyOK)) {
+                if (newApplies(n)) copyOK = a.newVintage[n].record.CopyStringFields(input_, errLog, level_);
+        if (existingPresent_ && (!a.existing.record.CopyStringFields(input_, errLog, level_) || !copyOK)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n", lastInputID_.c_str()));
             return;
@@ -490,27 +476,27 @@ private:
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
                 if (newApplies(n))
-                    copyOK = a.newVintage[n].WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) && copyOK;
+                    copyOK = a.newVintage[n].record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) && copyOK;
         if (existingPresent_) {
-            if (!a.existing.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
+            if (!a.existing.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
                 ::LogAbove(level_, 1, log_,
                            plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
                                         "Writing  for  ImpactID %s   \r\n",
                                         lastInputID_.c_str()));
                 return;
             }
-            EditFields(a.existing, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
-            PrepareShapes(a.existingShape, a.existingEndUse, a.ids[0]);
+            EditFields(a.existing.record, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
+            PrepareShapes(a.existing.shape, a.existing.endUse, a.ids[0]);
         }
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
                 if (newApplies(n)) {
-                    EditFields(a.newVintage[n], a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
+                    EditFields(a.newVintage[n].record, a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
                                lastShapeID);
-                    PrepareShapes(a.newShape[n], a.newEndUse[n], a.ids[1 + n]);
+                    PrepareShapes(a.newVintage[n].shape, a.newVintage[n].endUse, a.ids[1 + n]);
                 }
         if (writeExisting) {
-            const Stored stored = Store(a.ids[0], a.existing, a.existingShape, a.existingEndUse);
+            const Stored stored = Store(a.ids[0], a.existing.record, a.existing.shape, a.existing.endUse);
             if (!stored.record)
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
@@ -526,7 +512,8 @@ private:
         bool recordsN = true, shapesN = true;
         for (int n = 0; n < 2; ++n)
             if (writeNew[n]) {
-                const Stored stored = Store(a.ids[1 + n], a.newVintage[n], a.newShape[n], a.newEndUse[n]);
+                const Stored stored = Store(a.ids[1 + n], a.newVintage[n].record, a.newVintage[n].shape,
+                                            a.newVintage[n].endUse);
                 recordsN = recordsN && stored.record;
                 shapesN = shapesN && stored.shapes;
             }

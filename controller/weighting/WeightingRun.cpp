@@ -304,6 +304,19 @@ TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, i
     return layout;
 }
 
+void WeightedInputs::Clear(bool withEndUse, CFile* log, int level) {
+    record.ClearValues();
+    shape.ZeroHourlyData(log, level);
+    if (withEndUse) endUse.ZeroHourlyData(log, level);
+}
+
+void WeightedInputs::Add(const CImpactsTableRecord& input, const CLoadshapeData* inputShape,
+                         const CLoadshapeData* inputEndUse, double weight, CFile* log, int level) {
+    record.AddWeightedFloatField(input, weight, log, level);
+    if (inputShape) shape.AddWeightedHourlyData(*inputShape, weight, log, level);
+    if (inputEndUse) endUse.AddWeightedHourlyData(*inputEndUse, weight, log, level);
+}
+
 WeightedUnit::WeightedUnit(CGlobal& db, const std::string& wtdImpactID, CFile* log, int level)
     : m_db(db), m_id(wtdImpactID), m_log(log), m_level(level) {
     m_inUnit = m_db.BeginImpactUnit(m_id, m_log, m_level);

@@ -260,6 +260,20 @@ private:
     bool m_ok = true;
 };
 
+// A weighted record with its whole-building and end-use load shapes, summed
+// input by input: each input adds its values times its weight and, when its
+// shapes are weighted too, their hourly values.
+struct WeightedInputs {
+    CImpactsTableRecord record;
+    CLoadshapeData shape, endUse;
+    // Empties the sums for the next weighted record; the end-use shape only
+    // when it is weighted.
+    void Clear(bool withEndUse, CFile* log, int level);
+    // A null shape is not weighted.
+    void Add(const CImpactsTableRecord& input, const CLoadshapeData* inputShape, const CLoadshapeData* inputEndUse,
+             double weight, CFile* log, int level);
+};
+
 // No weighted record or shape is written for wtdImpactID (by default
 // because only some of its inputs have their own load shape): the reason is
 // logged above level 1, and what an earlier run stored under the ID (record

@@ -4,8 +4,9 @@
 #include <tuple>
 
 #include "controller/weighting/WeightingCore.h"
+#include "controller/weighting/WeightingRun.h"
 
-// The weighting arithmetic on plain values: no store, no window.
+// The weighting arithmetic on plain values and records: no store, no window.
 
 using namespace weighting_core;
 
@@ -156,4 +157,51 @@ TEST(OnePassWeights, AZeroSumLeavesWeightsAsReadAndAVintagePastTheWeightsFails) 
 
     g.zones[0].vintagePositions = {0, 3};
     EXPECT_FALSE(ZoneRecordWeights(g, 0, 0, out));
+}
+
+// --- Weighted records and load shapes, input by input
+
+namespace {
+
+CImpactsTableRecord Record(std::vector<double> values) {
+    CImpactsTableRecord r;
+    r.m_aFloatValues = std::move(values);
+    return r;
+}
+
+CLoadshapeData Shape(std::vector<double> hours) {
+    CLoadshapeData s;
+    s.m_dHourlyData = std::move(hours);
+    return s;
+}
+
+}  // namespace
+
+TEST(WeightedInputs, RecordsAndTheShapesThatAreWeightedAddByWeight) {
+    weighting_run::WeightedInputs sum;
+    sum.shape = Shape({0, 0, 0});
+    sum.endUse = Shape({0, 0, 0});
+    const CImpactsTableRecord first = Record({100, 8}), second = Record({200, 4});
+    const CLoadshapeData firstShape = Shape({1, 0, 0}), secondShape = Shape({0, 1});  // a partial shape
+    const CLoadshapeData firstEndUse = Shape({0, 0, 2});
+
+    // The first input starts the empty record.
+    sum.Add(first, &firstShape, &firstEndUse, 0.25, nullptr, 0);
+    sum.Add(second, &secondShape, nullptr, 0.75, nullptr, 0);
+    EXPECT_EQ(sum.record.m_aFloatValues, (std::vector<double>{175, 5}));
+    EXPECT_EQ(sum.shape.m_dHourlyData, (std::vector<double>{0.25, 0.75, 0}));
+    EXPECT_EQ(sum.endUse.m_dHourlyData, (std::vector<double>{0, 0, 0.5}));
+
+    // Shapes that are not weighted stay as they were.
+    sum.Add(first, nullptr, nullptr, 1, nullptr, 0);
+    EXPECT_EQ(sum.record.m_aFloatValues, (std::vector<double>{275, 13}));
+    EXPECT_EQ(sum.shape.m_dHourlyData, (std::vector<double>{0.25, 0.75, 0}));
+
+    // Cleared for the next record; the end-use shape only when it is weighted.
+    sum.Clear(false, nullptr, 0);
+    EXPECT_TRUE(sum.record.m_aFloatValues.empty());
+    EXPECT_EQ(sum.shape.m_dHourlyData, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(sum.endUse.m_dHourlyData, (std::vector<double>{0, 0, 0.5}));
+    sum.Clear(true, nullptr, 0);
+    EXPECT_EQ(sum.endUse.m_dHourlyData, (std::vector<double>{0, 0, 0}));
 }
