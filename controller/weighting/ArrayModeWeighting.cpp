@@ -73,7 +73,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, 
     c.descriptionsDiffer = false;
     c.ownLoadShapes = false;
     c.inputs = c.ownInputs = 0;
-    std::string previous, current;
+    weighting_core::DescriptionWatch descriptions;
     run.input.ClearValues();
     for (auto& mode : run.modes) {
         mode.Clear(c.endUse, log, level);
@@ -101,12 +101,11 @@ bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, 
                                     inputID.c_str(), results_log::ExceptionText(e).c_str()));
         }
         if (annualOK) {
-            if (c.descriptionVariable && !c.descriptionsDiffer) {
-                if (!current.empty()) previous = current;
-                if (run.baseTechDescIndex >= 0 &&
-                    run.baseTechDescIndex < static_cast<int>(run.input.m_saStringValues.size()))
-                    current = run.input.m_saStringValues[run.baseTechDescIndex];
-                if (current != previous && !previous.empty()) c.descriptionsDiffer = true;
+            if (c.descriptionVariable) {
+                const bool read = run.baseTechDescIndex >= 0 &&
+                                  run.baseTechDescIndex < static_cast<int>(run.input.m_saStringValues.size());
+                descriptions.See(read ? &run.input.m_saStringValues[run.baseTechDescIndex] : nullptr);
+                c.descriptionsDiffer = descriptions.Differs();
             }
             c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
                                                                                          DatabaseNames::AnnualSim,
@@ -412,10 +411,7 @@ private:
         endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
 
         for (const std::string& zone : zones_) {
-            if (window_->Cancelled()) {
-                w_.m_bCancelled = true;
-                return Stop::Cancelled;
-            }
+            if (Cancelled(w_)) return Stop::Cancelled;
             for (const std::string& hvac : lists_.hvacs) {
                 weighting_core::WeightTable table =
                     weighting_run::ReadWeightTable(w_, w_.m_saWtsModeName, {zone}, vintages_,

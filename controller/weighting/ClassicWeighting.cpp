@@ -162,19 +162,14 @@ private:
             return true;
         }
         if (kind_ == Kind::Territory) {
-            if (window_->Cancelled()) return Cancel();
+            if (Cancelled(w_)) return false;
             return Zone(bldg, "");
         }
         for (const std::string& zone : zones_) {
-            if (window_->Cancelled()) return Cancel();
+            if (Cancelled(w_)) return false;
             Zone(bldg, zone);
         }
         return true;
-    }
-
-    bool Cancel() {
-        w_.m_bCancelled = true;
-        return false;
     }
 
     // The input zones of one weighted ImpactID: the zone itself, or every

@@ -110,10 +110,7 @@ private:
             return true;
         }
         endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
-        if (window_->Cancelled()) {
-            w_.m_bCancelled = true;
-            return false;
-        }
+        if (Cancelled(w_)) return false;
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
             return true;
@@ -189,8 +186,7 @@ private:
                const std::string& caseCode) {
         auto it = descIsVariable_.find(base);
         const bool descVariable = it != descIsVariable_.end() && it->second;
-        std::string previous, current;
-        bool differs = false;
+        weighting_core::DescriptionWatch descriptions;
         weighting_core::OnePassGroup g;
         bool annualOK = true, shapesOK = true, readShapes = false;
         const std::string part = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
@@ -224,10 +220,9 @@ private:
                                ? record_.m_vecStringValues[index]
                                : std::string();
                 };
-                if (descVariable && !differs) {
-                    if (!current.empty()) previous = current;
-                    current = text(descIndex_);
-                    differs = current != previous && !previous.empty();
+                if (descVariable) {
+                    const std::string description = text(descIndex_);
+                    descriptions.See(&description);
                 }
                 shapeID = text(shapeIndex_);
                 endUseID = endUse_ ? text(endUseIndex_) : std::string();
@@ -255,8 +250,8 @@ private:
                 }
             }
             if (annualOK && shapesOK) {
-                zone.descriptionsDiffer = differs;
-                differs = false;
+                zone.descriptionsDiffer = descriptions.Differs();
+                descriptions.NextRecord();
                 for (int m = 0; m < kModes; ++m) {
                     zone.shapeIDs.push_back(
                         CWeightImpacts::ConvertLShapeToWtdForm(shapeID, w_.m_saCZWtdImpactVintageField[m]));

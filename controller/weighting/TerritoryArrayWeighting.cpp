@@ -134,10 +134,7 @@ private:
             return Stop::None;
         }
         endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
-        if (window_->Cancelled()) {
-            w_.m_bCancelled = true;
-            return Stop::Cancelled;
-        }
+        if (Cancelled(w_)) return Stop::Cancelled;
         n_.total = n_.Done();
         if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
@@ -272,8 +269,7 @@ private:
                      const std::string& base) {
         auto it = descIsVariable_.find(base);
         const bool descVariable = it != descIsVariable_.end() && it->second;
-        bool descVaries = false;
-        std::string previous, current;
+        weighting_core::DescriptionWatch descriptions;
         ClearAccumulators();
         bool inputsComplete = true, shapesComplete = true, ownShapes = false;
         int readInputs = 0, ownInputs = 0;
@@ -305,12 +301,10 @@ private:
                     inputsComplete = false;
                 }
                 if (inputsComplete) {
-                    if (descVariable && !descVaries) {
-                        if (!current.empty()) previous = current;
-                        if (baseTechDescIndex_ >= 0 &&
-                            baseTechDescIndex_ < static_cast<int>(input_.m_saStringValues.size()))
-                            current = input_.m_saStringValues[baseTechDescIndex_];
-                        descVaries = current != previous && !previous.empty();
+                    if (descVariable) {
+                        const bool read = baseTechDescIndex_ >= 0 &&
+                                          baseTechDescIndex_ < static_cast<int>(input_.m_saStringValues.size());
+                        descriptions.See(read ? &input_.m_saStringValues[baseTechDescIndex_] : nullptr);
                     }
                     lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
                                                                                            DatabaseNames::AnnualSim,
@@ -367,7 +361,7 @@ private:
                     w_.m_pApplicability->IsCaseVintageCombinationValid(inputs_[existingCount + n], base));
         };
         for (size_t t = 0; t < territories_.size(); ++t)
-            WriteTerritory(t, descVariable && descVaries, lastShapeID, newApplies, ownership);
+            WriteTerritory(t, descVariable && descriptions.Differs(), lastShapeID, newApplies, ownership);
         return Stop::None;
     }
 

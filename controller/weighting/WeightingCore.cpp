@@ -37,6 +37,13 @@ std::vector<double> WeightedSum(const std::vector<std::vector<double>>& rows, co
     return sums;
 }
 
+void DescriptionWatch::See(const std::string* description) {
+    if (differs_) return;
+    if (!current_.empty()) previous_ = current_;
+    if (description) current_ = *description;
+    differs_ = current_ != previous_ && !previous_.empty();
+}
+
 ShapeOwnership Ownership(int ownInputs, int inputs) {
     if (ownInputs == 0) return ShapeOwnership::None;
     return ownInputs == inputs ? ShapeOwnership::All : ShapeOwnership::Some;

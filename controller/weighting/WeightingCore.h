@@ -56,6 +56,22 @@ std::vector<double> WeightedSum(const std::vector<std::vector<double>>& rows, co
 enum class ShapeOwnership { All, None, Some };
 ShapeOwnership Ownership(int ownInputs, int inputs);
 
+// Whether the base-case descriptions of a weighted record's inputs differ:
+// each description read is compared with the one before it (passing over an
+// empty one there), until two differ.
+class DescriptionWatch {
+public:
+    // Null: the input had no description to read (the last one stands).
+    void See(const std::string* description);
+    bool Differs() const { return differs_; }
+    // For the next record; its first description is compared with the last.
+    void NextRecord() { differs_ = false; }
+
+private:
+    std::string previous_, current_;
+    bool differs_ = false;
+};
+
 // What a weighting counts while it runs; the weighter's m_n* members get
 // them when it ends.
 struct Counters {

@@ -304,6 +304,12 @@ TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, i
     return layout;
 }
 
+bool WalkOutputs::Cancelled(CWeightImpacts& w) {
+    if (!window_->Cancelled()) return false;
+    w.m_bCancelled = true;
+    return true;
+}
+
 void WeightedInputs::Clear(bool withEndUse, CFile* log, int level) {
     record.ClearValues();
     shape.ZeroHourlyData(log, level);

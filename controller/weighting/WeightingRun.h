@@ -297,6 +297,9 @@ protected:
         start_ = start;
     }
 
+    // Polls the cancel dialog; a cancel sets the weighter's flag.
+    bool Cancelled(CWeightImpacts& w);
+
     RunWindow* window_ = nullptr;
     MissingInputsFile* missing_ = nullptr;
     CStatusText* status_ = nullptr;

@@ -159,6 +159,48 @@ TEST(OnePassWeights, AZeroSumLeavesWeightsAsReadAndAVintagePastTheWeightsFails) 
     EXPECT_FALSE(ZoneRecordWeights(g, 0, 0, out));
 }
 
+TEST(Descriptions, InputsDifferOnceADescriptionDiffersFromTheLastOneRead) {
+    struct Case {
+        std::vector<const char*> descriptions;  // null: none read
+        bool differs;
+    } cases[] = {
+        {{"a", "a", "a"}, false},
+        {{"a", "b"}, true},
+        {{"a", "b", "a"}, true},  // stays once seen
+        {{"", "a"}, false},       // nothing before to differ from
+        {{"a", ""}, true},        // an empty one differs from the one before
+        {{"a", "", "a"}, true},
+        {{"", "", "a"}, false},
+        {{"a", nullptr, "a"}, false},
+        {{"a", nullptr, "b"}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        DescriptionWatch watch;
+        std::string trace;
+        for (const char* d : c.descriptions) {
+            trace += d ? std::string("'") + d + "' " : "none ";
+            const std::string text = d ? d : "";
+            watch.See(d ? &text : nullptr);
+        }
+        EXPECT_EQ(watch.Differs(), c.differs) << trace;
+    }
+}
+
+TEST(Descriptions, TheNextRecordComparesItsFirstWithTheLastRead) {
+    DescriptionWatch watch;
+    const std::string a = "a", b = "b";
+    watch.See(&a);
+    watch.See(&b);
+    EXPECT_TRUE(watch.Differs());
+    watch.NextRecord();
+    EXPECT_FALSE(watch.Differs());
+    watch.See(&b);
+    EXPECT_FALSE(watch.Differs());
+    watch.See(&a);
+    EXPECT_TRUE(watch.Differs());
+}
+
 // --- Weighted records and load shapes, input by input
 
 namespace {
