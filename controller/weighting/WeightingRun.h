@@ -127,10 +127,10 @@ public:
     const std::string& MeasureCode() const { return m_measureCode; }
     const MeasureStruct* Measure() const { return m_measure; }
 
-    // The HVAC type and thermostat of a case: residential measures any of
-    // their HVAC types, with the thermostat "Wt"; others no HVAC type or one
-    // of theirs, and no thermostat. With buildingHvac the run controller
-    // must also allow the HVAC type in the building type.
+    // The HVAC type and thermostat of a case: no HVAC type or one the
+    // measure applies to in its sector, and a thermostat only for
+    // residential measures. With buildingHvac the run controller must also allow the
+    // HVAC type in the building type.
     bool SystemApplies(const std::string& bldg, const std::string& hvac, const std::string& tstat,
                        bool buildingHvac) const;
     // The schedule, the case and, when systemApplies, the building type; in
