@@ -1,4 +1,3 @@
-#include <cmath>
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
