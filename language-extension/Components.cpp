@@ -5,6 +5,7 @@
 #include <set>
 
 #include "language-extension/CompilerLayout.h"
+#include "language-extension/KeywordTypes.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -152,28 +153,8 @@ int VexlExt_GetSymbolIndexOfComponentByData(int command, int n, const int* keywo
     if (!c || command == kParameterCommand || n < 0 ||
         (n > 0 && (!keywords || !elements || !kinds || !integers || !floats)))
         return 0;
-    auto kindOf = [](int type) {
-        switch (type) {
-            case 1:
-            case 5:
-            case 6:
-            case 7:
-            case 11:
-            case 15:
-            case 16:
-                return 1;
-            case 2:
-            case 3:
-            case 8:
-            case 10:
-            case 12:
-            case 13:
-            case 18:
-                return 0;
-            default:
-                return -1;
-        }
-    };
+    // 1 numeric, 0 symbolic, -1 a type the match does not compare.
+    auto kindOf = [](int type) { return tolvane::IsNumeric(type) ? 1 : tolvane::IsSymbolic(type) ? 0 : -1; };
     for (int r = c->firstReference; c->firstReference > 0 && r < c->firstReference + c->componentCount; ++r) {
         bool match = true;
         for (int i = 0; i < n && match; ++i) {

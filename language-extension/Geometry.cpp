@@ -7,6 +7,7 @@
 
 #include "common/TypedArrays.h"
 #include "keyword-reader/Pallit.h"
+#include "language-extension/KeywordTypes.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -180,21 +181,6 @@ void Filter(const GeometryIds& g, int type, FilterEntries& f) {
     }
 }
 
-bool IsNumericType(int type) {
-    switch (type) {
-        case 1:
-        case 5:
-        case 6:
-        case 7:
-        case 11:
-        case 15:
-        case 16:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool Passes(const FilterEntry& e, int reference) {
     if (e.compare == Compare::None || e.keyword == 0) return true;
     const int type = VexlExpGetKeywordType(e.keyword);
@@ -202,7 +188,7 @@ bool Passes(const FilterEntry& e, int reference) {
     std::int32_t words[tolvane::kValueWords] = {};
     if (CantrelRetrieveData(e.command, e.keyword, words, reference, -1, 0, -1, -1, -1, 0, 2) <= 0) return false;
     float v;
-    if (IsNumericType(type))
+    if (tolvane::IsNumeric(type))
         std::memcpy(&v, words, 4);
     else
         v = static_cast<float>(VexlExpSymbolIndexToValue(words[0]));

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "language-extension/CompilerLayout.h"
+#include "language-extension/KeywordTypes.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/TolvaneApp.h"
 #include "language-extension/ValueBuffer.h"
@@ -100,18 +101,7 @@ int VexlExt_NumCurrentSymbolAssignments(int command, int keyword, int value, int
     const VexlCommandRecord* c = CommandOf(command);
     const VexlKeywordRecord* k = KeywordOf(keyword);
     if (!c || !k) return 0;
-    switch (k->type) {
-        case 2:
-        case 3:
-        case 8:
-        case 10:
-        case 12:
-        case 13:
-        case 18:
-            break;
-        default:
-            return 0;
-    }
+    if (!tolvane::IsSymbolic(k->type)) return 0;
     int count = 0;
     for (int r = c->firstReference; c->firstReference > 0 && r < c->firstReference + c->componentCount; ++r) {
         if (r == skip) continue;

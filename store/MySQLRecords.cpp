@@ -113,10 +113,12 @@ std::string SingleSelect(mysqlpp::Connection& conn, const std::string& table, co
 }
 
 std::string UnionSelect(mysqlpp::Connection& conn, const std::string& id) {
-    return "(" + SingleSelect(conn, "hourly_sim", id) + ") UNION (" + SingleSelect(conn, "hourly_wtd", id) + ")";
+    return "(" + SingleSelect(conn, halvern::kHourlySimTable, id) + ") UNION (" +
+           SingleSelect(conn, halvern::kHourlyWtdTable, id) + ")";
 }
 
-const char* const kBothLoadShapeTables = "(SELECT * FROM hourly_sim UNION SELECT * FROM hourly_wtd)";
+const std::string kBothLoadShapeTables = "(SELECT * FROM " + halvern::kHourlySimTable + " UNION SELECT * FROM " +
+                                         halvern::kHourlyWtdTable + ")";
 
 }  // namespace
 

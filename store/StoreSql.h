@@ -46,4 +46,8 @@ void NoteClientConnection();
 // library state is released when the thread ends.
 void EnsureThreadReady();
 
+// The two load-shape tables a load-shape read looks in, simulated first.
+inline const std::string kHourlySimTable = "hourly_sim";
+inline const std::string kHourlyWtdTable = "hourly_wtd";
+
 }  // namespace halvern

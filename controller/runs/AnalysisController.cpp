@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "shared/IniReader.h"
+#include "platform/Clock.h"
 #include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
@@ -63,7 +64,8 @@ CAnalysisController::~CAnalysisController() {
     }
 }
 
-std::time_t CAnalysisController::Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
+// Log stamps and time estimates read the process clock (fixed in tests).
+std::time_t CAnalysisController::Now() const { return plat::GetClock().Now(); }
 
 void CAnalysisController::Construct() {
     m_strExeDir = FolderWithSlash(m_strProgramPath);

@@ -203,9 +203,6 @@ public:
     // Pause of each cancel poll with the page enabled, so that it repaints.
     int m_iCancelPollPauseMs = 20;
 
-    // The clock of log stamps and time estimates; null means the system's.
-    std::time_t (*m_pfnNow)() = nullptr;
-
 private:
     friend class CMainRun;
     void Construct();

@@ -21,17 +21,14 @@ using ::kResidentialSector;
 using weighting_run::SetField;
 
 constexpr int kModes = kVintageModeCount;
-// A weights-table answer of -1.0 means no row.
-constexpr float kNoWeight = -1.0f;
+using weighting_core::kMinWeightSum;
+using weighting_core::kZeroWeight;
 
-// One weighted mode of a combination.
-struct ModeState {
+// One weighted mode of a combination: its record and shapes.
+struct ModeState : weighting_run::WeightedInputs {
     std::string wtdImpactID;
     double sum = 0.0;
     bool missingWeight = false;  // an applicable vintage has no weight row: nothing is written
-    CImpactsTableRecord record;
-    CLoadshapeData wholeBuilding;
-    CLoadshapeData endUse;
 };
 
 // Everything one run keeps between combinations.
@@ -68,20 +65,18 @@ namespace weighting_detail {
 
 // Reads every weighted input of a combination once and adds it into the five
 // modes; false (with the first missing input listed) when one is missing.
-bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c, CFile* log,
-                                weighting_run::MissingInputsFile& missing, bool& fileFailed) {
+bool AccumulateArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, ArrayRun& run, Combination& c,
+                                CFile* log, weighting_run::MissingInputsFile& missing, bool& fileFailed) {
     const int level = w.m_iLogLevel;
     auto it = run.baseCaseDescIsVariable.find(c.baseCase);
     c.descriptionVariable = it != run.baseCaseDescIsVariable.end() && it->second;
     c.descriptionsDiffer = false;
     c.ownLoadShapes = false;
     c.inputs = c.ownInputs = 0;
-    std::string previous, current;
+    weighting_core::DescriptionWatch descriptions;
     run.input.ClearValues();
     for (auto& mode : run.modes) {
-        mode.record.ClearValues();
-        mode.wholeBuilding.ZeroHourlyData(log, level);
-        if (c.endUse) mode.endUse.ZeroHourlyData(log, level);
+        mode.Clear(c.endUse, log, level);
     }
 
     for (size_t v = 0; v < c.vintages->size(); ++v) {
@@ -91,7 +86,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             continue;
         bool weighted = false;
         for (int m = 0; m < kModes; ++m)
-            if (!run.modes[m].missingWeight && std::fabs((*c.weights)[m][v]) > 1e-07) weighted = true;
+            if (!run.modes[m].missingWeight && std::fabs((*c.weights)[m][v]) > kZeroWeight) weighted = true;
         if (!weighted) continue;
 
         const std::string inputID = c.prefix + "v" + vintage + c.suffix;
@@ -106,12 +101,11 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
                                     inputID.c_str(), results_log::ExceptionText(e).c_str()));
         }
         if (annualOK) {
-            if (c.descriptionVariable && !c.descriptionsDiffer) {
-                if (!current.empty()) previous = current;
-                if (run.baseTechDescIndex >= 0 &&
-                    run.baseTechDescIndex < static_cast<int>(run.input.m_saStringValues.size()))
-                    current = run.input.m_saStringValues[run.baseTechDescIndex];
-                if (current != previous && !previous.empty()) c.descriptionsDiffer = true;
+            if (c.descriptionVariable) {
+                const bool read = run.baseTechDescIndex >= 0 &&
+                                  run.baseTechDescIndex < static_cast<int>(run.input.m_saStringValues.size());
+                descriptions.See(read ? &run.input.m_saStringValues[run.baseTechDescIndex] : nullptr);
+                c.descriptionsDiffer = descriptions.Differs();
             }
             c.inputLoadShapeID = w.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
                                                                                          DatabaseNames::AnnualSim,
@@ -151,7 +145,7 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             }
         }
         if (!annualOK || !shapesOK) {
-            ++w.m_nMissing;
+            ++n.missing;
             if (!missing.Write(inputID, log, level)) fileFailed = true;
             if (level > 2)
                 for (const auto& mode : run.modes)
@@ -161,20 +155,16 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
             return false;
         }
 
-        ++w.m_nComplete;
+        ++n.complete;
         ++c.inputs;
         if (c.inputLoadShapeID == inputID) ++c.ownInputs;
         run.lastInputImpactID = inputID;
         for (int m = 0; m < kModes; ++m) {
             ModeState& mode = run.modes[m];
             if (mode.missingWeight) continue;
-            double weight = (*c.weights)[m][v];
-            if (std::fabs(mode.sum) > 1e-07) weight /= mode.sum;
-            mode.record.AddWeightedFloatField(run.input, weight, log, level);
-            if (c.ownLoadShapes) {
-                mode.wholeBuilding.AddWeightedHourlyData(run.inputWholeBuilding, weight, log, level);
-                if (c.endUse) mode.endUse.AddWeightedHourlyData(run.inputEndUse, weight, log, level);
-            }
+            const double weight = weighting_core::NormalizedWeight((*c.weights)[m][v], mode.sum, kZeroWeight);
+            mode.Add(run.input, c.ownLoadShapes ? &run.inputWholeBuilding : nullptr,
+                     c.ownLoadShapes && c.endUse ? &run.inputEndUse : nullptr, weight, log, level);
         }
     }
     return true;
@@ -184,18 +174,19 @@ bool AccumulateArrayCombination(CWeightImpacts& w, ArrayRun& run, Combination& c
 // its load shapes in one unit of the store. Inputs that only partly have
 // their own load shapes give no record at all; inputs that all use the shapes
 // of other impacts give records that name the weighted form of those shapes.
-void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& c, CFile* log) {
+void WriteArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, ArrayRun& run, const Combination& c,
+                           CFile* log) {
     const int level = w.m_iLogLevel;
     CFile* errLog = &w.m_errorLogFile;
-    const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(c.ownInputs, c.inputs);
-    if (ownership == weighting_run::ShapeOwnership::Some) {
+    const weighting_core::ShapeOwnership ownership = weighting_core::Ownership(c.ownInputs, c.inputs);
+    if (ownership == weighting_core::ShapeOwnership::Some) {
         for (const ModeState& mode : run.modes)
-            if (w.m_pGlobal && !mode.missingWeight && mode.sum > 0.0001)
+            if (w.m_pGlobal && !mode.missingWeight && mode.sum > kMinWeightSum)
                 weighting_run::DropWeighted(*w.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
                                             mode.wtdImpactID, "AddCZModeArrayWeightsToDbase", log, level);
         return;
     }
-    const bool own = ownership == weighting_run::ShapeOwnership::All;
+    const bool own = ownership == weighting_core::ShapeOwnership::All;
     for (int m = 0; m < kModes; ++m) {
         ModeState& mode = run.modes[m];
         if (mode.missingWeight) continue;
@@ -245,10 +236,10 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
             shape.SetInputDataImpactID(id, errLog, level);
             shape.sImpactID = id;
         };
-        prepare(mode.wholeBuilding, run.inputWholeBuilding, mode.wtdImpactID);
+        prepare(mode.shape, run.inputWholeBuilding, mode.wtdImpactID);
         if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
         // A record comes with the shape it names, or neither is stored.
-        if (!w.m_pGlobal || mode.sum <= 0.0001) continue;
+        if (!w.m_pGlobal || mode.sum <= kMinWeightSum) continue;
         weighting_run::WeightedUnit unit(*w.m_pGlobal, mode.wtdImpactID, errLog, level);
         try {
             if (!unit.Take(w.m_pGlobal->LoadImpactsTableRecord(mode.wtdImpactID, &mode.record, errLog,
@@ -271,9 +262,8 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
             continue;
         }
         try {
-            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt",
-                                                                               &mode.wholeBuilding, errLog,
-                                                                               DatabaseNames::HourlyWtd, level,
+            bool ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.shape,
+                                                                               errLog, DatabaseNames::HourlyWtd, level,
                                                                                w.m_bOverwriteMysqlDBaseRecords);
             if (c.endUse)
                 ok = w.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &mode.endUse,
@@ -292,7 +282,7 @@ void WriteArrayCombination(CWeightImpacts& w, ArrayRun& run, const Combination& 
                                     "with exception %s \r\n",
                                     mode.wtdImpactID.c_str(), e.what()));
         }
-        if (unit.End()) ++w.m_nLoadedOK;
+        if (unit.End()) ++n.loadedOK;
     }
 }
 
@@ -306,8 +296,14 @@ enum class Stop { None, Cancelled, FileFailed, InvalidSector };
 // HVAC types, thermostats, schedules, cases and base cases.
 class ArrayModeWalk : weighting_run::WalkOutputs {
 public:
-    ArrayModeWalk(CWeightImpacts& w, CRunID& selection, CFile& log, bool onlyUpdateOutdated)
-        : w_(w), sel_(selection), log_(&log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+    ArrayModeWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile& log,
+                  bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          sel_(selection),
+          log_(&log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         std::vector<std::string> utilities;
@@ -360,15 +356,14 @@ public:
     }
 
     void ShowEnd(CStatusText* status1, CStatusText* status2, CProgressBar* progress, std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        n_.total = n_.Done();
         if (status1)
-            status1->SetWindowText(
-                plat::Format("Completed,Total Number Of ImpactIDs = %d \n", w_.m_nTotal) +
-                plat::Format("Number Of input ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
-                plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", w_.m_nLoadedOK));
-        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nLoadedOK * 100.0 / total_) : 0);
+            status1->SetWindowText(plat::Format("Completed,Total Number Of ImpactIDs = %d \n", n_.total) +
+                                   plat::Format("Number Of input ImpactIDs Complete = %d \n", n_.complete) +
+                                   plat::Format("Number Of input ImpactIDs Missing = %d \n", n_.missing) +
+                                   plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded to Dbase OK = %d \n", n_.loadedOK));
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(n_.loadedOK * 100.0 / total_) : 0);
         if (status2)
             status2->SetWindowText(kHeader +
                                    plat::Format("Elapsed Time = %8.2f mins \nFinished CZModeArrayWeights \r\n",
@@ -384,54 +379,44 @@ private:
 
     Stop Measure(const std::string& bldg, const std::string& techID) {
         if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_)) return Stop::None;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddCZModeArrayWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields "
                                     "For TechID = %s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (sector_ >= 4) {
+        if (cursor_.Sector() >= 4) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed to find valid MeasureList type For TechID = %s \r\n", techID.c_str()));
             return Stop::InvalidSector;
         }
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return Stop::None;
+        cursor_.Find(techID, lists_);
         // Sectors without a measure list ("A", "I") are not weighted.
-        if (!measure_) {
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s, TechID will "
                                     "not be weighted !! \r\n",
                                     techID.c_str()));
-            w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
-                                   static_cast<int>(zones_.size() * vintages_.size());
+            n_.notApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                static_cast<int>(zones_.size() * vintages_.size());
             return Stop::None;
         }
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s  \r\n", techID.c_str()));
             return Stop::None;
         }
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, run_.baseCaseDescIsVariable, log_);
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, run_.baseCaseDescIsVariable, log_);
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
 
         for (const std::string& zone : zones_) {
-            if (window_->Cancelled()) {
-                w_.m_bCancelled = true;
-                return Stop::Cancelled;
-            }
+            if (Cancelled(w_)) return Stop::Cancelled;
             for (const std::string& hvac : lists_.hvacs) {
-                const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
-                for (int m = 0; m < kModes; ++m) {
-                    weights_[m].clear();
-                    for (const auto& v : vintages_)
-                        weights_[m].push_back(
-                            w_.ReadWeightsByCZVintage(w_.m_saWtsModeName[m], zone, v, weightsBldg, log_, level_));
-                }
+                weighting_core::WeightTable table =
+                    weighting_run::ReadWeightTable(w_, w_.m_saWtsModeName, {zone}, vintages_,
+                                                   weighting_run::WeightsBuildingType(bldg, hvac), log_, level_);
+                for (int m = 0; m < kModes; ++m) weights_[m] = std::move(table[m][0]);
                 for (const std::string& tstat : lists_.tstats)
                     for (const std::string& schedule : lists_.schedules) {
                         Stop stop = Cases(bldg, zone, hvac, tstat, schedule);
@@ -446,35 +431,30 @@ private:
                const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool hvacOK = sector_ == kResidentialSector
-                                    ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                    : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = sector_ == kResidentialSector || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             ModeSums(zone, caseCode);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
                 bool cb8Done = false;
                 for (const std::string& base : baseCases) {
                     bool toCB8 = false;
-                    const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, "75", toCB8);
+                    const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, "75",
+                                                                                  toCB8);
                     if (plat::EqualsNoCase(code, "CB8")) {
                         if (cb8Done) continue;
                         cb8Done = true;
                     }
                     Combination c;
-                    c.measure = measure_;
+                    c.measure = cursor_.Measure();
                     c.zone = zone;
                     c.baseCase = base;
                     c.prefix = bldg + "-w" + zone + "-";
                     c.suffix = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + code + "-e" + caseCode + "-m" +
-                               measureCode_;
+                               cursor_.MeasureCode();
                     c.vintages = &vintages_;
                     c.standardVintages = standard_;
                     c.endUse = endUse_;
@@ -495,22 +475,29 @@ private:
             mode.missingWeight = false;
         }
         for (size_t v = 0; v < vintages_.size(); ++v) {
-            const bool applies = w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_) &&
+            const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_) &&
                                  w_.m_pApplicability->IsCaseVintageCombinationValid(vintages_[v], caseCode);
             for (int m = 0; m < kModes; ++m) {
                 const double wv = weights_[m][v];
-                if (applies && wv == kNoWeight) {
-                    run_.modes[m].missingWeight = true;
-                    ::LogAbove(level_, 1, log_,
-                               plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zone.c_str(),
-                                            vintages_[v].c_str()));
-                } else if (applies) {
-                    run_.modes[m].sum += wv;
-                } else if (wv > 1e-07) {
-                    ::LogAbove(level_, 4, log_,
-                               plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
-                                            "vint = %s \r\n",
-                                            zone.c_str(), measure_->sTechID.c_str(), vintages_[v].c_str()));
+                switch (weighting_core::ClassifyWeight(applies, wv, kZeroWeight)) {
+                    case weighting_core::WeightUse::Missing:
+                        run_.modes[m].missingWeight = true;
+                        ::LogAbove(level_, 1, log_,
+                                   plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zone.c_str(),
+                                                vintages_[v].c_str()));
+                        break;
+                    case weighting_core::WeightUse::Summed:
+                        run_.modes[m].sum += wv;
+                        break;
+                    case weighting_core::WeightUse::Stray:
+                        ::LogAbove(level_, 4, log_,
+                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                "vint = %s \r\n",
+                                                zone.c_str(), cursor_.Measure()->sTechID.c_str(),
+                                                vintages_[v].c_str()));
+                        break;
+                    case weighting_core::WeightUse::Unused:
+                        break;
                 }
             }
         }
@@ -520,9 +507,9 @@ private:
     bool OneCombination(Combination& c) {
         bool anyWeight = false;
         for (const auto& mode : run_.modes)
-            if (!mode.missingWeight && std::fabs(mode.sum) > 0.0001) anyWeight = true;
+            if (!mode.missingWeight && std::fabs(mode.sum) > kMinWeightSum) anyWeight = true;
         if (!anyWeight) {
-            w_.m_nNotApplicable += static_cast<int>(vintages_.size());
+            n_.notApplicable += static_cast<int>(vintages_.size());
             return true;
         }
         for (int m = 0; m < kModes; ++m) {
@@ -534,22 +521,22 @@ private:
                 if (!w_.CheckVintExistenceAndTimeStampForCZwMode(run_.modes[m].wtdImpactID, vintages_, log_, level_, m))
                     return true;
         bool fileFailed = false;
-        if (weighting_detail::AccumulateArrayCombination(w_, run_, c, log_, *missing_, fileFailed))
-            weighting_detail::WriteArrayCombination(w_, run_, c, log_);
+        if (weighting_detail::AccumulateArrayCombination(w_, n_, run_, c, log_, *missing_, fileFailed))
+            weighting_detail::WriteArrayCombination(w_, n_, run_, c, log_);
         return !fileFailed;
     }
 
     void ShowProgress() {
-        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        const int done = n_.Done();
         if (done % 5 != 0) return;
         if (status_)
             status_->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total_) +
-                                   plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-                                   plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                                   plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
-                                   plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", w_.m_nLoadedOK) +
+                                   plat::Format("Number Of ImpactIDs Complete = %d \n", n_.complete) +
+                                   plat::Format("Number Of ImpactIDs Missing = %d \n", n_.missing) +
+                                   plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
+                                   plat::Format("Number Of Wtd ImpactIDs Loaded OK = %d \n", n_.loadedOK) +
                                    plat::Format("Last Input ImpactID = %s \n", run_.lastInputImpactID.c_str()));
-        w_.m_nTotal = done;
+        n_.total = done;
         if (progress_ && done != 0 && total_ > 0) progress_->SetPos(static_cast<int>(done * 100.0 / total_));
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         if (timeText_)
@@ -557,6 +544,7 @@ private:
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     bool onlyUpdateOutdated_;
@@ -566,9 +554,7 @@ private:
     int total_ = 0, totalPairs_ = 0, donePairs_ = 0;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::array<std::vector<double>, kModes> weights_;
     ArrayRun run_;
@@ -581,13 +567,13 @@ bool CWeightImpacts::AddCZModeArrayWeightsToDbase(CRunID& selection, CFile& log,
                                                   CStatusText* status1, CStatusText* status2, CProgressBar* progress,
                                                   CParentWnd* parent, bool interactive, bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
+    weighting_run::PublishedCounters counters(*this, true);
     if (!m_pApplicability) {
         ::LogAbove(level, 0, &log,
                    "AddCZModeArrayWeightsToDbase has no run controller for its applicability tests \r\n");
         return false;
     }
-    ArrayModeWalk walk(*this, selection, log, onlyUpdateOutdated);
+    ArrayModeWalk walk(*this, counters.counts, selection, log, onlyUpdateOutdated);
     bool result = walk.ReadSelections();
     const std::time_t start = Now();
 

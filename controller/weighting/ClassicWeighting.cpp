@@ -20,14 +20,21 @@ namespace {
 
 using weighting_run::SetField;
 
-constexpr float kNoWeight = -1.0f;
+using weighting_core::kMinWeightSum;
 
 enum class Kind { ClimateZone, ClimateZoneMode, Territory };
 
 class ClassicWalk : weighting_run::WalkOutputs {
 public:
-    ClassicWalk(CWeightImpacts& w, Kind kind, int mode, CFile* log, bool onlyUpdateOutdated)
-        : w_(w), kind_(kind), mode_(mode), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {
+    ClassicWalk(CWeightImpacts& w, weighting_core::Counters& counters, Kind kind, int mode, CFile* log,
+                bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          kind_(kind),
+          mode_(mode),
+          log_(log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {
         weighting_run::ReadSelections(w_.m_RunID, bldgs_, zones_, cases_, techIDs_, utilities_, lists_);
         total_ = weighting_run::ImpactIDTotal(bldgs_, zones_, cases_, techIDs_);
         totalPairs_ = static_cast<int>(techIDs_.size() * bldgs_.size());
@@ -54,7 +61,7 @@ public:
                                         name, "", layout.namesError.c_str()));
         }
         input_ = CImpactsTableRecord(layout.types, layout.names);
-        sum_ = CImpactsTableRecord(layout.types, layout.names);
+        sum_.record = CImpactsTableRecord(layout.types, layout.names);
     }
 
     // Whether a weighted ImpactID was left out for a missing weight.
@@ -86,7 +93,7 @@ public:
     }
 
     void ShowEnd(CStatusText* status, CStatusText* timeText, CProgressBar* progress, std::time_t now) {
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        n_.total = n_.Done();
         const double elapsed = weighting_run::ElapsedMinutes(now, start_);
         std::string head = plat::Format("Completed,Total Number Of ImpactIDs = %d \n", total_);
         std::string time;
@@ -113,26 +120,23 @@ public:
 
 private:
     std::string Counts() const {
-        return plat::Format("Number Of ImpactIDs Complete = %d \n", w_.m_nComplete) +
-               plat::Format("Number Of ImpactIDs Missing = %d \n", w_.m_nMissing) +
-               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable);
+        return plat::Format("Number Of ImpactIDs Complete = %d \n", n_.complete) +
+               plat::Format("Number Of ImpactIDs Missing = %d \n", n_.missing) +
+               plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n_.notApplicable);
     }
 
     void ShowPercent(CProgressBar* progress) const {
-        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(w_.m_nTotal * 100.0 / total_) : 0);
+        if (progress) progress->SetPos(total_ > 0 ? static_cast<int>(n_.total * 100.0 / total_) : 0);
     }
 
-    double Remaining(double elapsed) const { return weighting_run::RemainingMinutes(elapsed, w_.m_nTotal, total_); }
+    double Remaining(double elapsed) const { return weighting_run::RemainingMinutes(elapsed, n_.total, total_); }
 
     // False when the walk must end (cancel).
     bool Measure(const std::string& bldg, const std::string& techID) {
         if (kind_ == Kind::ClimateZoneMode &&
             !weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_))
             return true;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        const bool parsed = w_.m_TechID.ParseTechIDFields(techID, true);
-        const int sector = parsed ? w_.m_TechID.m_cSector.m_nIndex : -1;
-        if (!parsed) {
+        if (!cursor_.Parse(techID)) {
             if (kind_ == Kind::Territory) {
                 parsesOK_ = false;  // the run goes on, its result is false
             } else {
@@ -145,35 +149,27 @@ private:
                 return true;
             }
         }
-        if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(sector, bldg)) return true;
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = sector;
-        measure_ = weighting_run::SectorMeasure(sector, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, w_.m_RunID,
-                                                lists_);
+        if (kind_ == Kind::ClimateZoneMode && weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg))
+            return true;
         // TechIDs of other sectors (and unparsed ones) have no measure list: not weighted.
-        if (!measure_) {
+        if (!cursor_.Find(techID, lists_)) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \n", techID.c_str()));
             // Only the one-mode weighting counts such a measure's inputs.
             if (kind_ == Kind::ClimateZoneMode)
-                w_.m_nNotApplicable += (static_cast<int>(cases_.size()) - 1) *
-                                       static_cast<int>(zones_.size() * vintages_.size());
+                n_.notApplicable += (static_cast<int>(cases_.size()) - 1) *
+                                    static_cast<int>(zones_.size() * vintages_.size());
             return true;
         }
         if (kind_ == Kind::Territory) {
-            if (window_->Cancelled()) return Cancel();
+            if (Cancelled(w_)) return false;
             return Zone(bldg, "");
         }
         for (const std::string& zone : zones_) {
-            if (window_->Cancelled()) return Cancel();
+            if (Cancelled(w_)) return false;
             Zone(bldg, zone);
         }
         return true;
-    }
-
-    bool Cancel() {
-        w_.m_bCancelled = true;
-        return false;
     }
 
     // The input zones of one weighted ImpactID: the zone itself, or every
@@ -190,12 +186,9 @@ private:
     bool Zone(const std::string& bldg, const std::string& zone) {
         const std::vector<std::string> inputZones = InputZones(zone);
         for (const std::string& hvac : lists_.hvacs) {
-            const std::string weightsBldg = weighting_run::WeightsBuildingType(bldg, hvac);
-            weights_.assign(inputZones.size(), {});
-            for (size_t z = 0; z < inputZones.size(); ++z)
-                for (const auto& v : vintages_)
-                    weights_[z].push_back(
-                        w_.ReadWeightsByCZVintage(ModeName(), inputZones[z], v, weightsBldg, log_, level_));
+            weights_ = std::move(weighting_run::ReadWeightTable(w_, {ModeName()}, inputZones, vintages_,
+                                                                weighting_run::WeightsBuildingType(bldg, hvac), log_,
+                                                                level_)[0]);
             for (const std::string& tstat : lists_.tstats)
                 for (const std::string& schedule : lists_.schedules)
                     if (!Cases(bldg, zone, inputZones, hvac, tstat, schedule)) return false;
@@ -207,23 +200,20 @@ private:
                const std::string& hvac, const std::string& tstat, const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, residential);
-            const bool tstatOK = residential || tstat.empty();
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, false);
             bool implemented = true;
-            if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+            if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
                 implemented = false;
                 ::LogAbove(level_, 3, log_,
                            plat::Format("Measure Not Implemented For TechID %s BldgType %s HVACCat %s  Case %s \r\n",
-                                        measure_->sTechID.c_str(), bldg.c_str(), hvac.c_str(), caseCode.c_str()));
-                if (kind_ == Kind::ClimateZone) w_.m_nNotApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
+                                        cursor_.Measure()->sTechID.c_str(), bldg.c_str(), hvac.c_str(),
+                                        caseCode.c_str()));
+                if (kind_ == Kind::ClimateZone) n_.notApplicable += 5 * (static_cast<int>(cases_.size()) - 1);
             }
             Sum(inputZones);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg) && implemented;
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK) && implemented;
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -243,19 +233,22 @@ private:
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
                 const double wv = weights_[z][v];
-                if (w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) {
-                    if (wv == kNoWeight && missingWeight_.empty())
+                const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_);
+                const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies, wv, kMinWeightSum);
+                if (use == weighting_core::WeightUse::Missing) {
+                    // The first missing weight is the one reported.
+                    if (missingWeight_.empty())
                         missingWeight_ = plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n",
                                                       inputZones[z].c_str(), vintages_[v].c_str());
-                    else if (wv != kNoWeight)
-                        normSum_ += wv;
-                } else if (wv > 0.0001) {
+                } else if (use == weighting_core::WeightUse::Summed) {
+                    normSum_ += wv;
+                } else if (use == weighting_core::WeightUse::Stray) {
                     ::LogAbove(level_, 4, log_,
                                plat::Format(kind_ == Kind::ClimateZoneMode
                                                 ? "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s \n"
                                                 : "NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
                                                   "\r\n",
-                                            inputZones[z].c_str(), measure_->sTechID.c_str()));
+                                            inputZones[z].c_str(), cursor_.Measure()->sTechID.c_str()));
                 }
             }
     }
@@ -265,7 +258,7 @@ private:
         const std::string vintage = kind_ == Kind::ClimateZoneMode ? w_.m_saCZWtdImpactVintageField[mode_] : "Ex";
         const std::string field = kind_ == Kind::Territory ? utility_ : zone;
         return bldg + "-w" + field + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" +
-               caseCode + "-m" + measureCode_;
+               caseCode + "-m" + cursor_.MeasureCode();
     }
 
     bool IsCurrent(const std::string& wtdID, const std::vector<std::string>& inputZones) {
@@ -286,8 +279,8 @@ private:
                   const std::string& hvac, const std::string& tstat, const std::string& base,
                   const std::string& caseCode) {
         const std::string wtdID = WeightedID(bldg, zone, hvac, tstat, base, caseCode);
-        if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < 0.0001) {
-            ++w_.m_nNotApplicable;
+        if (kind_ != Kind::ClimateZone && std::fabs(normSum_) < kMinWeightSum) {
+            ++n_.notApplicable;
             return true;
         }
         // A weight that is missing for an applicable input leaves the record unwritten.
@@ -299,26 +292,23 @@ private:
         if (onlyUpdateOutdated_ && IsCurrent(wtdID, inputZones)) return true;
 
         input_.ClearValues();
-        sum_.ClearValues();
-        sumShape_.ZeroHourlyData(log_, level_);
+        sum_.Clear(false, log_, level_);
         int inputs = 0, ownInputs = 0;
         for (size_t z = 0; z < inputZones.size(); ++z)
             for (size_t v = 0; v < vintages_.size(); ++v) {
-                if (!w_.CheckVintageCatApplicability(measure_, vintages_[v], standard_)) continue;
-                double weight = weights_[z][v];
-                if (normSum_ > 0.0001) weight /= normSum_;
+                if (!w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[v], standard_)) continue;
+                const double weight = weighting_core::NormalizedWeight(weights_[z][v], normSum_, kMinWeightSum);
                 lastInputID_ = bldg + "-w" + inputZones[z] + "-v" + vintages_[v] +
                                weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
-                               measureCode_;
+                               cursor_.MeasureCode();
                 if (ReadInput(lastInputID_)) {
-                    ++w_.m_nComplete;
+                    ++n_.complete;
                     ++inputs;
                     if (OwnsItsShape(lastInputID_)) ++ownInputs;
-                    sum_.AddWeightedFloatField(input_, weight, log_, level_);
-                    sumShape_.AddWeightedHourlyData(inputShape_, weight, log_, level_);
+                    sum_.Add(input_, &inputShape_, nullptr, weight, log_, level_);
                     continue;
                 }
-                ++w_.m_nMissing;
+                ++n_.missing;
                 if (kind_ == Kind::ClimateZoneMode)
                     ::LogAbove(level_, 2, log_,
                                plat::Format("AddCZModeWeights Failed to get all input ImpactIDs to create %s create "
@@ -328,7 +318,7 @@ private:
             }
         // The inputs' shapes are read by their ImpactIDs: only inputs that
         // name those very shapes give a weighted shape the record can name.
-        if (w_.m_pGlobal && weighting_run::Ownership(ownInputs, inputs) != weighting_run::ShapeOwnership::All) {
+        if (w_.m_pGlobal && weighting_core::Ownership(ownInputs, inputs) != weighting_core::ShapeOwnership::All) {
             weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, WeightedShapeTable(), wtdID,
                                         OperationName(), log_, level_,
                                         ownInputs == 0 ? "its inputs use the load shapes of other impacts"
@@ -388,7 +378,7 @@ private:
     // The weighted record and its load shape, stored in one unit of the store.
     void Write(const std::string& wtdID) {
         CFile* errLog = &w_.m_errorLogFile;
-        if (!sum_.CopyStringFields(input_, errLog, level_)) {
+        if (!sum_.record.CopyStringFields(input_, errLog, level_)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format(kind_ == Kind::Territory ? "CopyStringFields Failed copy for input ImpactID %s \r\n"
                                                              : "CopyStringFields Failed copy for input ImpactID %s \n",
@@ -411,14 +401,14 @@ private:
                                         "cSummingImpactsTableRecord ImpactID %s with exception %s \n",
                                         lastInputID_.c_str(), layout.namesError.c_str()));
         }
-        if (!sum_.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
+        if (!sum_.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
                                     "Writing  for  ImpactID %s   \n",
                                     lastInputID_.c_str()));
             return;
         }
-        auto& fields = sum_.m_RecordFieldsMap;
+        auto& fields = sum_.record.m_RecordFieldsMap;
         SetField(fields, "ImpactID", wtdID);
         SetField(fields, "comment", "Created by Varnholt Weighting");
         SetField(fields, "time_stamp", GetTimeStampText());
@@ -436,15 +426,15 @@ private:
         // input's; no end-use shape is weighted here.
         SetField(fields, "LoadshapeID", wtdID);
         SetField(fields, "LoadShapeID_EU", wtdID);
-        sumShape_.CopyInputDataFrom(inputShape_, errLog, level_, false);
-        sumShape_.CopyHourlyDataToStruct(errLog, level_);
-        sumShape_.SetInputDataImpactID(wtdID, errLog, level_);
-        sumShape_.sImpactID = wtdID;
+        sum_.shape.CopyInputDataFrom(inputShape_, errLog, level_, false);
+        sum_.shape.CopyHourlyDataToStruct(errLog, level_);
+        sum_.shape.SetInputDataImpactID(wtdID, errLog, level_);
+        sum_.shape.sImpactID = wtdID;
         if (!w_.m_pGlobal) return;
         weighting_run::WeightedUnit unit(*w_.m_pGlobal, wtdID, errLog, level_);
         try {
-            if (!unit.Take(
-                    w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_, errLog, DatabaseNames::AnnualWtd, level_)))
+            if (!unit.Take(w_.m_pGlobal->LoadImpactsTableRecord(wtdID, &sum_.record, errLog, DatabaseNames::AnnualWtd,
+                                                                level_)))
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load Weighted ImpactID %s with no "
                                         "exception \n",
@@ -469,7 +459,7 @@ private:
                                     "exception %s \r\n",
                                     wtdID.c_str(), results_log::ExceptionText(e).c_str()));
         }
-        if (unit.End()) ++w_.m_nLoadedOK;
+        if (unit.End()) ++n_.loadedOK;
     }
 
     // The weighted shape compressed in memory into hourly_wtd, or, with the
@@ -478,10 +468,10 @@ private:
     bool StoreShape(const std::string& wtdID) {
         CFile* errLog = &w_.m_errorLogFile;
         if (w_.m_bLoadByCompressingStruct)
-            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sumShape_, errLog,
+            return w_.m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &sum_.shape, errLog,
                                                                              DatabaseNames::HourlyWtd, level_,
                                                                              w_.m_bOverwriteMysqlDBaseRecords);
-        sumShape_.WriteStructBlobToCharPtr(sumShape_.structInputData, errLog, level_);
+        sum_.shape.WriteStructBlobToCharPtr(sum_.shape.structInputData, errLog, level_);
         const bool ok = w_.m_pGlobal->LoadLoadshapesTableRecord(wtdID, wtdID, "Created by Varnholt", errLog,
                                                                 w_.m_bOverwriteMysqlDBaseRecords, true, level_);
         std::error_code ignored;
@@ -490,16 +480,16 @@ private:
     }
 
     void ShowProgress() {
-        const int done = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
+        const int done = n_.Done();
         if (done % 5 != 0) return;
-        w_.m_nTotal = done;
+        n_.total = done;
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         std::string status, time;
         if (kind_ == Kind::ClimateZoneMode) {
             status = plat::Format("Total Number Of  input ImpactIDs = %d \n", total_) +
-                     plat::Format("Number Of ImpactIDs input Complete = %d \n", w_.m_nComplete) +
-                     plat::Format("Number Of input ImpactIDs Missing = %d \n", w_.m_nMissing) +
-                     plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", w_.m_nNotApplicable) +
+                     plat::Format("Number Of ImpactIDs input Complete = %d \n", n_.complete) +
+                     plat::Format("Number Of input ImpactIDs Missing = %d \n", n_.missing) +
+                     plat::Format("Number Of input ImpactIDs Not Applicable = %d \n", n_.notApplicable) +
                      plat::Format("Last input ImpactID = %s\n", lastInputID_.c_str());
             time = "Adding ClimateZone/Vintage Weights To mysql database \nWtgMode = " + ModeName() + "\n" +
                    weighting_run::ElapsedAndEstimateText(elapsed, donePairs_, totalPairs_);
@@ -516,6 +506,7 @@ private:
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     Kind kind_;
     int mode_;
     CFile* log_;
@@ -528,16 +519,15 @@ private:
     std::string utility_;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, w_.m_RunID};
     std::vector<std::vector<double>> weights_;  // [input zone][vintage]
     double normSum_ = 0.0;
     std::string missingWeight_;
     bool missedWeights_ = false;
     std::string lastInputID_;
-    CImpactsTableRecord input_, sum_;
-    CLoadshapeData inputShape_, sumShape_;
+    CImpactsTableRecord input_;
+    CLoadshapeData inputShape_;
+    weighting_run::WeightedInputs sum_;  // no end-use shape is weighted here
 };
 
 }  // namespace
@@ -546,8 +536,8 @@ bool CWeightImpacts::RunClassicWeighting(int kind, int mode, CFile* log, CStatus
                                          CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                                          bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = m_nLoadedOK = 0;
-    ClassicWalk walk(*this, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
+    weighting_run::PublishedCounters counters(*this, true);
+    ClassicWalk walk(*this, counters.counts, static_cast<Kind>(kind), mode, log, onlyUpdateOutdated);
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
     if (!missing.CreateLogged(m_strMissingInputIDsFile, log, level)) return false;
@@ -583,7 +573,7 @@ bool CWeightImpacts::AddCZModeWeightsToDbase(CFile* log, CStatusText* statusText
                                              CProgressBar* progressBar, CParentWnd* parentWnd, bool interactive,
                                              bool onlyUpdateOutdated, int vintageMode) {
     if (vintageMode < 0 || vintageMode >= kVintageModeCount) {
-        m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+        const weighting_run::PublishedCounters none(*this, false);
         ::LogAbove(m_iLogLevel, 1, log,
                    plat::Format("AddCZModeWeightsToDbase called with invalid  enumVintageMode = %d \n", vintageMode));
         return false;

@@ -1,7 +1,7 @@
-#include <cmath>
 #include <exception>
 
 #include "controller/identifiers/MeasureApplicability.h"
+#include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -12,10 +12,12 @@
 // selected climate zone, then weighted for all five modes and every zone
 // into annual_sim, with their weighted load shapes in hourly_sim.
 
+namespace db = DatabaseNames;
+
 namespace {
 
 constexpr int kModes = kVintageModeCount;
-constexpr double kNoWeight = -1.0;
+using weighting_core::kZeroWeight;
 
 // The exact name of a column, looked up without regard to case.
 std::string ColumnName(const std::vector<std::string>& names, const std::string& name) {
@@ -32,8 +34,8 @@ std::vector<std::string> HeaderTexts(const LoadShapeInputData& data) {
 
 class OnePassWalk : weighting_run::WalkOutputs {
 public:
-    OnePassWalk(CWeightImpacts& w, CRunID& selection, CFile* log)
-        : w_(w), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
+    OnePassWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile* log)
+        : w_(w), n_(counters), sel_(selection), log_(log), level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         std::vector<std::string> utilities;
@@ -46,7 +48,7 @@ public:
     // False when the columns of annual_sim cannot be read.
     bool ReadLayout() {
         if (!w_.m_pGlobal) return true;
-        if (!w_.m_pGlobal->GetFieldNamesTypes("annual_sim", w_.m_AnnualSimFieldNames, w_.m_AnnualSimFieldTypes, log_,
+        if (!w_.m_pGlobal->GetFieldNamesTypes(db::AnnualSim, w_.m_AnnualSimFieldNames, w_.m_AnnualSimFieldTypes, log_,
                                               level_) ||
             w_.m_AnnualSimFieldNames.empty()) {
             ::LogAbove(level_, 1, log_,
@@ -84,43 +86,36 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+        weighting_run::ShowTerritoryEnd(n_, total_, status_, timeText_, progress_,
                                         weighting_run::ElapsedMinutes(now, start_));
     }
 
 private:
     bool Measure(const std::string& bldg, const std::string& techID, bool& fileFailed) {
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
                                     "%s \r\n",
                                     techID.c_str()));
             return true;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return true;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
-        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
-        if (!measure_) {
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return true;
+        cursor_.Find(techID, lists_);
+        if (cursor_.Residential()) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
                                     techID.c_str()));
             return true;
         }
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
-        if (window_->Cancelled()) {
-            w_.m_bCancelled = true;
-            return false;
-        }
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
+        if (Cancelled(w_)) return false;
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
             return true;
         }
         descIsVariable_.clear();
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, descIsVariable_, log_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, descIsVariable_, log_);
         for (const std::string& hvac : lists_.hvacs) {
             ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
             for (const std::string& tstat : lists_.tstats)
@@ -132,10 +127,8 @@ private:
 
     // A missing weight keeps its place: the mode and zone that need it write nothing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.clear();
-        for (int m = 0; m < kModes; ++m)
-            weights_.push_back(weighting_run::ReadZoneWeights(w_, w_.m_saWtsModeName[m], zones_, vintages_, weightsBldg,
-                                                              log_, level_, result_));
+        weights_ = weighting_run::ReadWeightTableLogged(w_, w_.m_saWtsModeName, zones_, vintages_, weightsBldg, log_,
+                                                        level_, result_);
     }
 
     void Sums() {
@@ -144,14 +137,22 @@ private:
             for (size_t z = 0; z < zones_.size(); ++z)
                 for (size_t k = 0; k < vintages_.size(); ++k) {
                     const double wv = weights_[m][z][k];
-                    if (w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) {
-                        if (wv != kNoWeight) sums_[m][z] += wv;
-                    } else if (wv > 1e-07) {
-                        ::LogAbove(
-                            level_, 4, log_,
-                            plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s vint = "
-                                         "%s \r\n",
-                                         zones_[z].c_str(), measure_->sTechID.c_str(), vintages_[k].c_str()));
+                    const bool applies = w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[k], standard_);
+                    // A missing weight was logged as it was read.
+                    switch (weighting_core::ClassifyWeight(applies, wv, kZeroWeight)) {
+                        case weighting_core::WeightUse::Summed:
+                            sums_[m][z] += wv;
+                            break;
+                        case weighting_core::WeightUse::Stray:
+                            ::LogAbove(level_, 4, log_,
+                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                    "vint = %s \r\n",
+                                                    zones_[z].c_str(), cursor_.Measure()->sTechID.c_str(),
+                                                    vintages_[k].c_str()));
+                            break;
+                        case weighting_core::WeightUse::Missing:
+                        case weighting_core::WeightUse::Unused:
+                            break;
                     }
                 }
     }
@@ -160,17 +161,11 @@ private:
                bool& fileFailed) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = residential || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             Sums();
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
-                if (caseCode != "Msr") ++w_.m_nNotApplicable;
+                if (caseCode != "Msr") ++n_.notApplicable;
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -190,24 +185,24 @@ private:
                const std::string& caseCode) {
         auto it = descIsVariable_.find(base);
         const bool descVariable = it != descIsVariable_.end() && it->second;
-        std::string previous, current;
-        bool differs = false;
-        CWeightImpacts::OnePassGroup g;
+        weighting_core::DescriptionWatch descriptions;
+        weighting_core::OnePassGroup g;
         bool annualOK = true, shapesOK = true, readShapes = false;
         const std::string part = weighting_run::HvacTstatPart(hvac, tstat) + "-b" + base + "-e" + caseCode + "-m" +
-                                 measureCode_;
+                                 cursor_.MeasureCode();
         for (size_t z = 0; z < zones_.size() && annualOK && shapesOK; ++z) {
             std::vector<std::string> ids;
             for (int m = 0; m < kModes; ++m)
                 ids.push_back(bldg + "-w" + zones_[z] + "-v" + w_.m_saCZWtdImpactVintageField[m] + part);
             g.wtdImpactIDs.push_back(ids);
-            CWeightImpacts::OnePassZone zone;
+            weighting_core::OnePassZone zone;
             std::string inputID, shapeID, endUseID;
             for (size_t k = 0; k < vintages_.size() && annualOK && shapesOK; ++k) {
-                if (!w_.CheckVintageCatApplicability(measure_, vintages_[k], standard_)) continue;
+                if (!w_.CheckVintageCatApplicability(cursor_.Measure(), vintages_[k], standard_)) continue;
                 inputID = bldg + "-w" + zones_[z] + "-v" + vintages_[k] + part;
                 try {
-                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, "annual_sim", level_) && annualOK;
+                    annualOK = w_.m_pGlobal->GetAnnualRecord(inputID, &record_, log_, db::AnnualSim, level_) &&
+                               annualOK;
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
                                plat::Format("CreateAllCZ_IOUWtd GetAnnualRecord Failed to read ImpactID %s with "
@@ -224,10 +219,9 @@ private:
                                ? record_.m_vecStringValues[index]
                                : std::string();
                 };
-                if (descVariable && !differs) {
-                    if (!current.empty()) previous = current;
-                    current = text(descIndex_);
-                    differs = current != previous && !previous.empty();
+                if (descVariable) {
+                    const std::string description = text(descIndex_);
+                    descriptions.See(&description);
                 }
                 shapeID = text(shapeIndex_);
                 endUseID = endUse_ ? text(endUseIndex_) : std::string();
@@ -235,9 +229,9 @@ private:
                 if (!readShapes && shapeID == inputID) readShapes = true;
                 if (!readShapes) continue;
                 try {
-                    shapesOK = w_.m_pGlobal->GetLoadShape(shapeID, &shape_, log_, "hourly_sim", level_);
+                    shapesOK = w_.m_pGlobal->GetLoadShape(shapeID, &shape_, log_, db::HourlySim, level_);
                     if (endUse_)
-                        shapesOK = w_.m_pGlobal->GetLoadShape(endUseID, &endUseShape_, log_, "hourly_sim", level_) &&
+                        shapesOK = w_.m_pGlobal->GetLoadShape(endUseID, &endUseShape_, log_, db::HourlySim, level_) &&
                                    shapesOK;
                 } catch (const std::exception& e) {
                     ::LogAbove(level_, 1, log_,
@@ -255,8 +249,8 @@ private:
                 }
             }
             if (annualOK && shapesOK) {
-                zone.descriptionsDiffer = differs;
-                differs = false;
+                zone.descriptionsDiffer = descriptions.Differs();
+                descriptions.NextRecord();
                 for (int m = 0; m < kModes; ++m) {
                     zone.shapeIDs.push_back(
                         CWeightImpacts::ConvertLShapeToWtdForm(shapeID, w_.m_saCZWtdImpactVintageField[m]));
@@ -265,10 +259,10 @@ private:
                                 : std::string());
                 }
                 g.zones.push_back(std::move(zone));
-                ++w_.m_nComplete;
+                ++n_.complete;
                 lastInputID_ = inputID;
             } else {
-                ++w_.m_nMissing;
+                ++n_.missing;
                 lastInputID_ = inputID;
                 if (!missing_->Write(inputID, log_, level_, 4)) return false;
             }
@@ -288,11 +282,12 @@ private:
 
     void ShowProgress() {
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
-        weighting_run::ShowTerritoryProgress(w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+        weighting_run::ShowTerritoryProgress(n_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
                                              weighting_run::RemainingMinutes(elapsed, done_, pairs_));
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     int level_;
@@ -302,12 +297,10 @@ private:
     int total_ = 0, pairs_ = 0, done_ = 0;
     std::vector<std::string> vintages_;
     bool standard_ = true;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
-    std::vector<std::vector<std::vector<double>>> weights_;  // [mode][zone][vintage]
+    weighting_core::WeightTable weights_;                    // [mode][zone][vintage]
     std::vector<std::vector<double>> sums_;                  // [mode][zone]
     CAnnualRecord record_;
     int descIndex_ = -1, shapeIndex_ = -1, endUseIndex_ = -1;
@@ -320,12 +313,12 @@ private:
 bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusText* statusText, CStatusText* timeText,
                                         CProgressBar* progressBar, CParentWnd* page, bool showCancel) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    weighting_run::PublishedCounters counters(*this, false);
     if (!m_pApplicability || !selection) {
         ::LogAbove(level, 0, log, "CreateAllCZ_IOUWtd has no run controller for its applicability tests \r\n");
         return false;
     }
-    OnePassWalk walk(*this, *selection, log);
+    OnePassWalk walk(*this, counters.counts, *selection, log);
     const bool selected = walk.ReadSelections();
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;
@@ -347,8 +340,8 @@ bool CWeightImpacts::CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusTe
     return selected && walk.Result();
 }
 
-bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vintageCount, int logLevel, CFile* log,
-                                 bool* storeFailed) {
+bool CWeightImpacts::CrtnLdCZWtd(const weighting_core::OnePassGroup& g, int zoneCount, int vintageCount, int logLevel,
+                                 CFile* log, bool* storeFailed) {
     bool result = true;
     CAnnualRecord weighted(m_AnnualSimFieldTypes, m_AnnualSimFieldNames);
     auto overran = [&](const char* what) {
@@ -360,29 +353,20 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
         for (int z = 0; z < zoneCount; ++z) {
             if (z >= static_cast<int>(g.zones.size())) return overran("vvvdInputAnnualRecFldsbyClimZone");
             if (z >= static_cast<int>(g.weights[m].size())) return overran("vvdWeightsThisVintMode");
-            const OnePassZone& zone = g.zones[z];
+            const weighting_core::OnePassZone& zone = g.zones[z];
             if (zone.floats.empty() || static_cast<int>(zone.floats.size()) > vintageCount)
                 return overran("vvdInputAnnualRecsThisCZ");
             // Each record takes the weight of its own vintage.
-            std::vector<double> weights;
-            bool missingWeight = false;
-            for (int position : zone.vintagePositions) {
-                if (position >= static_cast<int>(g.weights[m][z].size())) return overran("vvdWeightsThisCZ");
-                double wv = g.weights[m][z][position];
-                if (wv == kNoWeight) missingWeight = true;
-                if (g.sums[m][z] > 1e-07) wv /= g.sums[m][z];
-                weights.push_back(wv);
-            }
-            if (missingWeight) {
+            weighting_core::ZoneWeights zoneWeights;
+            if (!weighting_core::ZoneRecordWeights(g, static_cast<size_t>(m), static_cast<size_t>(z), zoneWeights))
+                return overran("vvdWeightsThisCZ");
+            if (zoneWeights.missing) {
                 result = false;  // logged when the weights were read
                 continue;
             }
-            std::vector<double> sums(zone.floats[0].size(), 0.0);
-            for (size_t k = 0; k < zone.floats.size(); ++k)
-                for (size_t c = 0; c < sums.size() && c < zone.floats[k].size(); ++c)
-                    sums[c] += zone.floats[k][c] * weights[k];
+            const std::vector<double>& weights = zoneWeights.weights;
             weighted.SetStringValues(zone.strings[0]);
-            weighted.SetFloatValues(sums);
+            weighted.SetFloatValues(weighting_core::WeightedSum(zone.floats, weights, zone.floats[0].size()));
             auto fields = weighted.ConvertToMap(log, logLevel);
             const std::string& id = g.wtdImpactIDs[z][m];
             const std::string& shapeID = zone.shapeIDs[m];
@@ -400,16 +384,16 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
                                "CrtnLdCZWtd failed to find basetechdesc in map for WtdImpactID = " + id + "\r\n");
             }
             if (!m_pGlobal) continue;
-            const weighting_run::ShapeOwnership ownership =
-                weighting_run::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
-            if (ownership == weighting_run::ShapeOwnership::Some) {
-                weighting_run::DropWeighted(*m_pGlobal, "annual_sim", "hourly_sim", id, "CrtnLdCZWtd", log,
+            const weighting_core::ShapeOwnership ownership =
+                weighting_core::Ownership(zone.ownInputs, static_cast<int>(zone.floats.size()));
+            if (ownership == weighting_core::ShapeOwnership::Some) {
+                weighting_run::DropWeighted(*m_pGlobal, db::AnnualSim, db::HourlySim, id, "CrtnLdCZWtd", log,
                                             m_iLogLevel);
                 continue;
             }
             weighting_run::WeightedUnit unit(*m_pGlobal, id, log, m_iLogLevel);
-            unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, "annual_sim", m_iLogLevel));
-            if (ownership == weighting_run::ShapeOwnership::All) {
+            unit.Take(m_pGlobal->LoadAnnualRecordMap(fields, log, db::AnnualSim, m_iLogLevel));
+            if (ownership == weighting_core::ShapeOwnership::All) {
                 unit.Take(StoreOnePassShape(zone.hourly, zone.headers, weights, shapeID, zone.floats.size(), id, log));
                 if (!zone.endUseIDs[m].empty())
                     unit.Take(StoreOnePassShape(zone.endUseHourly, zone.endUseHeaders, weights, zone.endUseIDs[m],
@@ -417,7 +401,7 @@ bool CWeightImpacts::CrtnLdCZWtd(const OnePassGroup& g, int zoneCount, int vinta
             } else if (shapeID != id) {
                 // The record names the weighted form of shared shapes: an own
                 // weighted shape of an earlier run goes.
-                unit.RemoveShapes("hourly_sim", id);
+                unit.RemoveShapes(db::HourlySim, id);
             }
             if (!unit.End()) {
                 result = false;
@@ -444,15 +428,13 @@ bool CWeightImpacts::StoreOnePassShape(const std::vector<std::vector<double>>& h
                    "ConvertLShapeToWtdForm failed to create WtdLoadShape for WtdImpactID = " + wtdImpactID + "\r\n");
         return false;
     }
-    std::vector<double> values(kHoursPerYear, 0.0);
-    for (size_t k = 0; k < hourly.size(); ++k)
-        for (size_t h = 0; h < values.size() && h < hourly[k].size(); ++h) values[h] += hourly[k][h] * weights[k];
+    const std::vector<double> values = weighting_core::WeightedSum(hourly, weights, kHoursPerYear);
     CLdShape shape;
     shape.SetStringData(headers.front(), log, m_iLogLevel);
     shape.SetHourlyData(values, log, m_iLogLevel);
     shape.CopyHourlyDataToStruct(log, m_iLogLevel);
     shape.SetInputDataImpactID(shapeID, log, m_iLogLevel);
     shape.sImpactID = shapeID;
-    return m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, "hourly_sim",
+    return m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct("Created by Varnholt", &shape, log, db::HourlySim,
                                                                   m_iLogLevel, true);
 }

@@ -19,8 +19,7 @@ namespace {
 
 using weighting_run::SetField;
 
-constexpr double kNoWeight = -1.0;
-constexpr double kTolerance = 1e-07;
+constexpr double kTolerance = weighting_core::kZeroWeight;
 const char* const kNewVintages[] = {"N5", "N8"};
 const char* const kNewVintageLabels[] = {"New 2005 Code", "New 2008 Code"};
 
@@ -28,10 +27,8 @@ enum class Stop { None, Cancelled, FileFailed };
 
 // The weighted records and load shapes of one territory.
 struct TerritoryAccumulator {
-    CImpactsTableRecord existing;
-    CImpactsTableRecord newVintage[2];
-    CLoadshapeData existingShape, existingEndUse;
-    CLoadshapeData newShape[2], newEndUse[2];
+    weighting_run::WeightedInputs existing;
+    weighting_run::WeightedInputs newVintage[2];
     std::string ids[3];  // "Ex", "N5", "N8" weighted ImpactIDs
     double E = 0.0, N = 0.0;
     bool missingWeight = false;  // an applicable weight has no row: nothing is written
@@ -39,8 +36,14 @@ struct TerritoryAccumulator {
 
 class TerritoryArrayWalk : weighting_run::WalkOutputs {
 public:
-    TerritoryArrayWalk(CWeightImpacts& w, CRunID& selection, CFile* log, bool onlyUpdateOutdated)
-        : w_(w), sel_(selection), log_(log), onlyUpdateOutdated_(onlyUpdateOutdated), level_(w.m_iLogLevel) {}
+    TerritoryArrayWalk(CWeightImpacts& w, weighting_core::Counters& counters, CRunID& selection, CFile* log,
+                       bool onlyUpdateOutdated)
+        : w_(w),
+          n_(counters),
+          sel_(selection),
+          log_(log),
+          onlyUpdateOutdated_(onlyUpdateOutdated),
+          level_(w.m_iLogLevel) {}
 
     bool ReadSelections() {
         const bool ok = weighting_run::ReadSelections(sel_, bldgs_, zones_, cases_, techIDs_, territories_, lists_);
@@ -56,8 +59,8 @@ public:
         w_.m_pGlobal->GetFieldNames(DatabaseNames::AnnualSim, names, log_, level_);
         input_ = CImpactsTableRecord(types, names);
         for (auto& a : acc_) {
-            a.existing = CImpactsTableRecord(types, names);
-            a.newVintage[0] = a.newVintage[1] = CImpactsTableRecord(types, names);
+            a.existing.record = CImpactsTableRecord(types, names);
+            a.newVintage[0].record = a.newVintage[1].record = CImpactsTableRecord(types, names);
         }
         baseTechDescIndex_ = input_.GetFieldIndex("basetechdesc");
     }
@@ -83,7 +86,7 @@ public:
     }
 
     void ShowEnd(std::time_t now) {
-        weighting_run::ShowTerritoryEnd(w_, total_, status_, timeText_, progress_,
+        weighting_run::ShowTerritoryEnd(n_, total_, status_, timeText_, progress_,
                                         weighting_run::ElapsedMinutes(now, start_));
     }
 
@@ -113,40 +116,33 @@ private:
 
     Stop Measure(const std::string& bldg, const std::string& techID) {
         if (!weighting_run::TechIDHasInputs(*w_.m_pGlobal, techID, &w_.m_errorLogFile, level_)) return Stop::None;
-        w_.m_TechID.m_cSector.m_nIndex = -1;
-        if (!w_.m_TechID.ParseTechIDFields(techID, true)) {
+        if (!cursor_.Parse(techID)) {
             ::LogAbove(level_, 2, log_,
                        plat::Format("AddIOUTerrWeightsToDbaseArrayMode Failed cTechID.ParseTechIDFields For TechID = "
                                     "%s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        measureCode_ = techID.size() > 4 ? techID.substr(4) : std::string();
-        sector_ = w_.m_TechID.m_cSector.m_nIndex;
-        if (weighting_run::SectorExcludesBuilding(sector_, bldg)) return Stop::None;
-        measure_ = weighting_run::SectorMeasure(sector_, techID, w_.m_ResMeasureList, w_.m_NonResMeasureList, sel_,
-                                                lists_);
-        if (sector_ == kResidentialSector) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
+        if (weighting_run::SectorExcludesBuilding(cursor_.Sector(), bldg)) return Stop::None;
+        cursor_.Find(techID, lists_);
+        if (cursor_.Residential()) sel_.GetSelectedValues(lists_.schedules, sel_.m_cSchedule);
         // Sectors without a measure list ("A", "I") are not weighted.
-        if (!measure_) {
+        if (!cursor_.Measure()) {
             ::LogAbove(level_, 0, log_,
                        plat::Format("Failed Find TechID pointer from MeasureList For TechID = %s \r\n",
                                     techID.c_str()));
             return Stop::None;
         }
-        endUse_ = weighting_run::HasEndUseShape(*measure_);
-        if (window_->Cancelled()) {
-            w_.m_bCancelled = true;
-            return Stop::Cancelled;
-        }
-        w_.m_nTotal = w_.m_nMissing + w_.m_nComplete + w_.m_nNotApplicable;
-        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*measure_)) {
+        endUse_ = weighting_run::HasEndUseShape(*cursor_.Measure());
+        if (Cancelled(w_)) return Stop::Cancelled;
+        n_.total = n_.Done();
+        if (w_.m_bIncludeImplementedMeasuresOnly && !weighting_run::IsImplemented(*cursor_.Measure())) {
             ::LogAbove(level_, 3, log_, plat::Format("Measure Not Implemented For TechID %s \r\n", techID.c_str()));
-            w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+            n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             return Stop::None;
         }
         descIsVariable_.clear();
-        weighting_run::NoteVariableDescriptions(*measure_, cases_, descIsVariable_, log_);
+        weighting_run::NoteVariableDescriptions(*cursor_.Measure(), cases_, descIsVariable_, log_);
         for (const std::string& hvac : lists_.hvacs) {
             ReadWeights(weighting_run::WeightsBuildingType(bldg, hvac));
             for (const std::string& tstat : lists_.tstats)
@@ -161,14 +157,12 @@ private:
     // Weights by territory, climate zone and existing vintage; a weight
     // without a row keeps its place, marked missing.
     void ReadWeights(const std::string& weightsBldg) {
-        weights_.clear();
-        for (const std::string& territory : territories_)
-            weights_.push_back(
-                weighting_run::ReadZoneWeights(w_, territory, zones_, existing_, weightsBldg, log_, level_, result_));
+        weights_ = weighting_run::ReadWeightTableLogged(w_, territories_, zones_, existing_, weightsBldg, log_, level_,
+                                                        result_);
     }
 
     bool VintageApplies(const std::string& vintage, const std::string& caseCode) {
-        return w_.CheckVintageCatApplicability(measure_, vintage, !mobileHome_) &&
+        return w_.CheckVintageCatApplicability(cursor_.Measure(), vintage, !mobileHome_) &&
                w_.m_pApplicability->IsCaseVintageCombinationValid(vintage, caseCode);
     }
 
@@ -177,8 +171,8 @@ private:
         existingPresent_ = newPresent_ = false;
         bool newApplies = true;
         if (!residential_) {
-            newApplies = (w_.CheckVintageCatApplicability(measure_, "N5", !mobileHome_) ||
-                          w_.CheckVintageCatApplicability(measure_, "N8", !mobileHome_)) &&
+            newApplies = (w_.CheckVintageCatApplicability(cursor_.Measure(), "N5", !mobileHome_) ||
+                          w_.CheckVintageCatApplicability(cursor_.Measure(), "N8", !mobileHome_)) &&
                          (w_.m_pApplicability->IsCaseVintageCombinationValid("N5", caseCode) ||
                           w_.m_pApplicability->IsCaseVintageCombinationValid("N8", caseCode));
         }
@@ -191,19 +185,16 @@ private:
                     const bool applies = VintageApplies(existing_[v], caseCode);
                     const bool newest = newApplies && v + 1 == existing_.size();
                     const double wv = weights_[t][c][v];
-                    if (!applies && !newest) {
-                        if (wv > kTolerance)
-                            ::LogAbove(level_, 4, log_,
-                                       plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
-                                                    "vint = %s \r\n",
-                                                    zones_[c].c_str(), measure_->sTechID.c_str(),
-                                                    existing_[v].c_str()));
-                        continue;
-                    }
-                    if (wv == kNoWeight) {
-                        a.missingWeight = true;
-                        continue;
-                    }
+                    const weighting_core::WeightUse use = weighting_core::ClassifyWeight(applies || newest, wv,
+                                                                                         kTolerance);
+                    if (use == weighting_core::WeightUse::Stray)
+                        ::LogAbove(level_, 4, log_,
+                                   plat::Format("NonZero Weight For Inapplicable Vintage for CZ= %s Measure = %s "
+                                                "vint = %s \r\n",
+                                                zones_[c].c_str(), cursor_.Measure()->sTechID.c_str(),
+                                                existing_[v].c_str()));
+                    if (use == weighting_core::WeightUse::Missing) a.missingWeight = true;
+                    if (use != weighting_core::WeightUse::Summed) continue;
                     if (applies) {
                         a.E += wv;
                         if (wv > kTolerance) existingPresent_ = true;
@@ -220,17 +211,11 @@ private:
                const std::string& schedule) {
         std::vector<std::string> baseCases;
         for (const std::string& caseCode : cases_) {
-            const bool residential = sector_ == kResidentialSector;
-            const bool hvacOK = residential ? w_.CheckHVACApplicability(measure_, hvac, true)
-                                            : hvac.empty() || w_.CheckHVACApplicability(measure_, hvac, false);
-            const bool tstatOK = residential || tstat.empty();
-            const bool bldgHvacOK = hvac.empty() || w_.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+            const bool systemOK = cursor_.SystemApplies(bldg, hvac, tstat, true);
             SumWeights(caseCode);
-            const bool applicable = w_.CheckAlwaysApplicable(measure_, schedule) &&
-                                    w_.CheckCaseApplicability(measure_, caseCode) && hvacOK && tstatOK && bldgHvacOK &&
-                                    w_.CheckBldgTypeApplicability(measure_, bldg);
+            const bool applicable = cursor_.CaseApplies(bldg, caseCode, schedule, systemOK);
             if (!applicable) {
-                if (caseCode != "Msr") w_.m_nNotApplicable += static_cast<int>(zones_.size() * inputs_.size());
+                if (caseCode != "Msr") n_.notApplicable += static_cast<int>(zones_.size() * inputs_.size());
             } else if (caseCode != "Msr") {
                 baseCases.push_back(caseCode);
             } else {
@@ -247,12 +232,13 @@ private:
     std::string ID(const std::string& bldg, const std::string& zoneField, const std::string& vintage,
                    const std::string& hvac, const std::string& tstat, const std::string& caseCode) const {
         return bldg + "-w" + zoneField + "-v" + vintage + weighting_run::HvacTstatPart(hvac, tstat) + "-b" + caseCode +
-               "-eMsr-m" + measureCode_;
+               "-eMsr-m" + cursor_.MeasureCode();
     }
 
     Stop Group(const std::string& bldg, const std::string& hvac, const std::string& tstat, const std::string& base) {
         bool flag = false;
-        const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, existing_.front(), flag);
+        const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, existing_.front(),
+                                                                      flag);
         for (size_t t = 0; t < territories_.size(); ++t) {
             acc_[t].ids[0] = ID(bldg, territories_[t], "Ex", hvac, tstat, code);
             for (int n = 0; n < 2; ++n) {
@@ -274,14 +260,8 @@ private:
     void ClearAccumulators() {
         input_.ClearValues();
         for (auto& a : acc_) {
-            a.existing.ClearValues();
-            a.existingShape.ZeroHourlyData(log_, level_);
-            if (endUse_) a.existingEndUse.ZeroHourlyData(log_, level_);
-            for (int n = 0; n < 2; ++n) {
-                a.newVintage[n].ClearValues();
-                a.newShape[n].ZeroHourlyData(log_, level_);
-                if (endUse_) a.newEndUse[n].ZeroHourlyData(log_, level_);
-            }
+            a.existing.Clear(endUse_, log_, level_);
+            for (auto& vintage : a.newVintage) vintage.Clear(endUse_, log_, level_);
         }
     }
 
@@ -289,8 +269,7 @@ private:
                      const std::string& base) {
         auto it = descIsVariable_.find(base);
         const bool descVariable = it != descIsVariable_.end() && it->second;
-        bool descVaries = false;
-        std::string previous, current;
+        weighting_core::DescriptionWatch descriptions;
         ClearAccumulators();
         bool inputsComplete = true, shapesComplete = true, ownShapes = false;
         int readInputs = 0, ownInputs = 0;
@@ -301,7 +280,7 @@ private:
         for (size_t c = 0; c < zones_.size() && inputsComplete && shapesComplete; ++c) {
             for (size_t p = 0; p < inputs_.size() && inputsComplete && shapesComplete; ++p) {
                 const std::string& vintage = inputs_[p];
-                bool applicable = w_.m_pApplicability->CheckVintageApplicability(measure_,
+                bool applicable = w_.m_pApplicability->CheckVintageApplicability(cursor_.Measure(),
                                                                                  mobileHome_ ? "M" + vintage : vintage,
                                                                                  !mobileHome_);
                 if (!mobileHome_)
@@ -309,7 +288,8 @@ private:
                 if (c == 0 && p >= existingCount) newApplicable.push_back(applicable);
                 if (!applicable) continue;
                 bool flag = false;
-                const std::string code = w_.m_pApplicability->ResolveCaseCode(measure_, base, bldg, vintage, flag);
+                const std::string code = w_.m_pApplicability->ResolveCaseCode(cursor_.Measure(), base, bldg, vintage,
+                                                                              flag);
                 const std::string inputID = ID(bldg, zones_[c], vintage, hvac, tstat, code);
                 try {
                     inputsComplete = w_.m_pGlobal->GetImpactsTableRecord(inputID, &input_, log_,
@@ -321,12 +301,10 @@ private:
                     inputsComplete = false;
                 }
                 if (inputsComplete) {
-                    if (descVariable && !descVaries) {
-                        if (!current.empty()) previous = current;
-                        if (baseTechDescIndex_ >= 0 &&
-                            baseTechDescIndex_ < static_cast<int>(input_.m_saStringValues.size()))
-                            current = input_.m_saStringValues[baseTechDescIndex_];
-                        descVaries = current != previous && !previous.empty();
+                    if (descVariable) {
+                        const bool read = baseTechDescIndex_ >= 0 &&
+                                          baseTechDescIndex_ < static_cast<int>(input_.m_saStringValues.size());
+                        descriptions.See(read ? &input_.m_saStringValues[baseTechDescIndex_] : nullptr);
                     }
                     lastShapeID = w_.m_pGlobal->GetFieldValFromTableByFieldNameAndKeyValue("LoadshapeID",
                                                                                            DatabaseNames::AnnualSim,
@@ -361,7 +339,7 @@ private:
                     Accumulate(c, p, ownShapes);
                     continue;
                 }
-                ++w_.m_nMissing;
+                ++n_.missing;
                 if (!missing_->Write((inputsComplete ? "Missing LoadshapeID=" : "Missing ImpactID=") + inputID, log_,
                                      level_, 4))
                     return Stop::FileFailed;
@@ -375,15 +353,15 @@ private:
                                         a.ids[0].c_str()));
             return Stop::None;
         }
-        const weighting_run::ShapeOwnership ownership = weighting_run::Ownership(ownInputs, readInputs);
-        ownShapes_ = ownership == weighting_run::ShapeOwnership::All;
+        const weighting_core::ShapeOwnership ownership = weighting_core::Ownership(ownInputs, readInputs);
+        ownShapes_ = ownership == weighting_core::ShapeOwnership::All;
         auto newApplies = [&](int n) {
             return n < newCount_ && n < static_cast<int>(newApplicable.size()) && newApplicable[n] &&
                    (mobileHome_ ||
                     w_.m_pApplicability->IsCaseVintageCombinationValid(inputs_[existingCount + n], base));
         };
         for (size_t t = 0; t < territories_.size(); ++t)
-            WriteTerritory(t, descVariable && descVaries, lastShapeID, newApplies, ownership);
+            WriteTerritory(t, descVariable && descriptions.Differs(), lastShapeID, newApplies, ownership);
         return Stop::None;
     }
 
@@ -398,22 +376,16 @@ private:
                 wv = list[p];
             else
                 wNew = std::fabs(a.N) > kTolerance ? list.back() / a.N : 0.0;
-            if (std::fabs(a.E) > kTolerance) wv /= a.E;
-            ++w_.m_nComplete;
+            wv = weighting_core::NormalizedWeight(wv, a.E, kTolerance);
+            ++n_.complete;
+            const CLoadshapeData* shape = ownShapes ? &inputShape_ : nullptr;
+            const CLoadshapeData* endUse = ownShapes && endUse_ ? &inputEndUse_ : nullptr;
             if (p < existingCount) {
-                a.existing.AddWeightedFloatField(input_, wv, log_, level_);
-                if (ownShapes) {
-                    a.existingShape.AddWeightedHourlyData(inputShape_, wv, log_, level_);
-                    if (endUse_) a.existingEndUse.AddWeightedHourlyData(inputEndUse_, wv, log_, level_);
-                }
+                a.existing.Add(input_, shape, endUse, wv, log_, level_);
             } else if (std::fabs(wNew) > kTolerance) {
                 const size_t n = p - existingCount;
                 if (n >= 2) continue;
-                a.newVintage[n].AddWeightedFloatField(input_, wNew, log_, level_);
-                if (ownShapes) {
-                    a.newShape[n].AddWeightedHourlyData(inputShape_, wNew, log_, level_);
-                    if (endUse_) a.newEndUse[n].AddWeightedHourlyData(inputEndUse_, wNew, log_, level_);
-                }
+                a.newVintage[n].Add(input_, shape, endUse, wNew, log_, level_);
             }
         }
     }
@@ -471,7 +443,7 @@ private:
     // goes).
     template <class NewApplies>
     void WriteTerritory(size_t t, bool noteDescription, const std::string& lastShapeID, NewApplies newApplies,
-                        weighting_run::ShapeOwnership ownership) {
+                        weighting_core::ShapeOwnership ownership) {
         TerritoryAccumulator& a = acc_[t];
         CFile* errLog = &w_.m_errorLogFile;
         if (a.missingWeight) return;  // logged when the weights were read
@@ -479,7 +451,7 @@ private:
         bool writeNew[2];
         for (int n = 0; n < 2; ++n)
             writeNew[n] = newPresent_ && a.N > kTolerance && newApplies(n) && !a.ids[1 + n].empty();
-        if (ownership == weighting_run::ShapeOwnership::Some) {
+        if (ownership == weighting_core::ShapeOwnership::Some) {
             for (int i = 0; i < 3; ++i)
                 if (i == 0 ? writeExisting : writeNew[i - 1])
                     weighting_run::DropWeighted(*w_.m_pGlobal, DatabaseNames::AnnualWtd, DatabaseNames::HourlyWtd,
@@ -489,8 +461,8 @@ private:
         bool copyOK = true;
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
-                if (newApplies(n)) copyOK = a.newVintage[n].CopyStringFields(input_, errLog, level_);
-        if (existingPresent_ && (!a.existing.CopyStringFields(input_, errLog, level_) || !copyOK)) {
+                if (newApplies(n)) copyOK = a.newVintage[n].record.CopyStringFields(input_, errLog, level_);
+        if (existingPresent_ && (!a.existing.record.CopyStringFields(input_, errLog, level_) || !copyOK)) {
             ::LogAbove(level_, 1, log_,
                        plat::Format("CopyStringFields Failed copy for input ImpactID %s \r\n", lastInputID_.c_str()));
             return;
@@ -498,27 +470,27 @@ private:
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
                 if (newApplies(n))
-                    copyOK = a.newVintage[n].WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) && copyOK;
+                    copyOK = a.newVintage[n].record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) && copyOK;
         if (existingPresent_) {
-            if (!a.existing.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
+            if (!a.existing.record.WriteFloatsAndStringsIntoRecordFieldsMap(errLog, level_) || !copyOK) {
                 ::LogAbove(level_, 1, log_,
                            plat::Format("Failed WriteFloatsAndStringsIntoRecordFieldsMap to cSummingImpactsTableRecord "
                                         "Writing  for  ImpactID %s   \r\n",
                                         lastInputID_.c_str()));
                 return;
             }
-            EditFields(a.existing, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
-            PrepareShapes(a.existingShape, a.existingEndUse, a.ids[0]);
+            EditFields(a.existing.record, a.ids[0], ExistingLabel(t), "Ex", t, noteDescription, lastShapeID);
+            PrepareShapes(a.existing.shape, a.existing.endUse, a.ids[0]);
         }
         if (newPresent_)
             for (int n = 0; n < 2; ++n)
                 if (newApplies(n)) {
-                    EditFields(a.newVintage[n], a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
+                    EditFields(a.newVintage[n].record, a.ids[1 + n], kNewVintageLabels[n], kNewVintages[n], t, false,
                                lastShapeID);
-                    PrepareShapes(a.newShape[n], a.newEndUse[n], a.ids[1 + n]);
+                    PrepareShapes(a.newVintage[n].shape, a.newVintage[n].endUse, a.ids[1 + n]);
                 }
         if (writeExisting) {
-            const Stored stored = Store(a.ids[0], a.existing, a.existingShape, a.existingEndUse);
+            const Stored stored = Store(a.ids[0], a.existing.record, a.existing.shape, a.existing.endUse);
             if (!stored.record)
                 ::LogAbove(level_, 1, log_,
                            plat::Format("LoadImpactsTableRecord Failed to load IOU Terr Weighted ImpactID %s with no "
@@ -534,7 +506,8 @@ private:
         bool recordsN = true, shapesN = true;
         for (int n = 0; n < 2; ++n)
             if (writeNew[n]) {
-                const Stored stored = Store(a.ids[1 + n], a.newVintage[n], a.newShape[n], a.newEndUse[n]);
+                const Stored stored = Store(a.ids[1 + n], a.newVintage[n].record, a.newVintage[n].shape,
+                                            a.newVintage[n].endUse);
                 recordsN = recordsN && stored.record;
                 shapesN = shapesN && stored.shapes;
             }
@@ -609,11 +582,12 @@ private:
     void ShowProgress() {
         const double elapsed = weighting_run::ElapsedMinutes(w_.Now(), start_);
         weighting_run::ShowTerritoryProgress(
-            w_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
+            n_, total_, lastInputID_, status_, timeText_, progress_, elapsed,
             weighting_run::RemainingMinutes(elapsed, done_, static_cast<int>(techIDs_.size() * bldgs_.size())));
     }
 
     CWeightImpacts& w_;
+    weighting_core::Counters& n_;
     CRunID& sel_;
     CFile* log_;
     bool onlyUpdateOutdated_;
@@ -625,12 +599,10 @@ private:
     std::vector<std::string> existing_, inputs_;
     int newCount_ = 0;
     bool mobileHome_ = false, residential_ = false;
-    std::string measureCode_;
-    int sector_ = -1;
-    const MeasureStruct* measure_ = nullptr;
+    weighting_run::MeasureCursor cursor_{w_, sel_};
     bool endUse_ = false;
     std::map<std::string, bool> descIsVariable_;
-    std::vector<std::vector<std::vector<double>>> weights_;  // [territory][zone][existing vintage]
+    weighting_core::WeightTable weights_;  // [territory][zone][existing vintage]
     bool existingPresent_ = false, newPresent_ = false;
     std::vector<TerritoryAccumulator> acc_;
     CImpactsTableRecord input_;
@@ -646,13 +618,13 @@ bool CWeightImpacts::AddIOUTerrWeightsToDbaseArrayMode(CRunID* selection, CFile*
                                                        CStatusText* timeText, CProgressBar* progressBar,
                                                        CParentWnd* page, bool showCancel, bool onlyUpdateOutdated) {
     const int level = m_iLogLevel;
-    m_nMissing = m_nComplete = m_nNotApplicable = m_nTotal = 0;
+    weighting_run::PublishedCounters counters(*this, false);
     if (!m_pApplicability || !selection) {
         ::LogAbove(level, 0, log,
                    "AddIOUTerrWeightsToDbaseArrayMode has no run controller for its applicability tests \r\n");
         return false;
     }
-    TerritoryArrayWalk walk(*this, *selection, log, onlyUpdateOutdated);
+    TerritoryArrayWalk walk(*this, counters.counts, *selection, log, onlyUpdateOutdated);
     const bool selected = walk.ReadSelections();
     const std::time_t start = Now();
     weighting_run::MissingInputsFile missing;

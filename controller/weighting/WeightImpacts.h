@@ -9,12 +9,16 @@
 #include "controller/identifiers/TechID.h"
 #include "controller/results/Global.h"
 #include "controller/weighting/WeightingApplicability.h"
+#include "platform/Clock.h"
 #include "platform/File.h"
 
 class CStatusText;
 class CProgressBar;
 class CParentWnd;
 class CCompositeMeasure;
+namespace weighting_core {
+struct OnePassGroup;
+}
 
 // The five weighting modes: which weights of weightsbyczvintage a weighted
 // record takes, and which vintage code and label it gets.
@@ -129,26 +133,6 @@ public:
     bool CreateAllCZ_IOUWtd(CRunID* selection, CFile* log, CStatusText* statusText, CStatusText* timeText,
                             CProgressBar* progressBar, CParentWnd* page, bool showCancel);
 
-    // What the one-pass weighting gathered for one climate zone of a group:
-    // per input record read (in vintage order) its values, its vintage's
-    // position in the building type's vintages and, when the inputs carry
-    // their own load shapes, the shapes' values and header texts.
-    struct OnePassZone {
-        std::vector<std::vector<double>> floats;
-        std::vector<std::vector<std::string>> strings;
-        std::vector<int> vintagePositions;
-        std::vector<std::vector<double>> hourly, endUseHourly;
-        std::vector<std::vector<std::string>> headers, endUseHeaders;
-        bool descriptionsDiffer = false;
-        std::vector<std::string> shapeIDs, endUseIDs;  // weighted, per mode
-        int ownInputs = 0;                             // records whose LoadshapeID is their own ImpactID
-    };
-    struct OnePassGroup {
-        std::vector<OnePassZone> zones;
-        std::vector<std::vector<std::vector<double>>> weights;  // [mode][zone][vintage], -1.0 when missing
-        std::vector<std::vector<double>> sums;                  // [mode][zone] of the applicable vintages
-        std::vector<std::vector<std::string>> wtdImpactIDs;     // [zone][mode]
-    };
     // Weights each zone of a group for every mode into annual_sim (and its
     // shape into hourly_sim, in one unit of the store with the record); false
     // when a zone or record is missing (the weighting stops there) or a record
@@ -156,8 +140,8 @@ public:
     // own shapes gets no record (an earlier one goes); one whose inputs all
     // use other impacts' shapes gets records naming their weighted form.
     // storeFailed, when given, is set when a record or shape was not stored.
-    bool CrtnLdCZWtd(const OnePassGroup& group, int zoneCount, int vintageCount, int logLevel, CFile* log,
-                     bool* storeFailed = nullptr);
+    bool CrtnLdCZWtd(const weighting_core::OnePassGroup& group, int zoneCount, int vintageCount, int logLevel,
+                     CFile* log, bool* storeFailed = nullptr);
 
     // The classic weightings, one weighted ImpactID at a time: by climate zone
     // in the "vintage" mode, by utility territory over every selected climate
@@ -214,14 +198,13 @@ public:
     int m_iLogLevel = 3;
     CString m_strMsg;
 
-    // Settings of this build: the controller's tests (borrowed), the pause of
-    // each cancel poll with the parent enabled so that it repaints (0 in
-    // tests), and the clock of elapsed times (null means the system's).
+    // Settings of this build: the controller's tests (borrowed) and the pause
+    // of each cancel poll with the parent enabled so that it repaints (0 in
+    // tests).
     IWeightingApplicability* m_pApplicability = nullptr;
     int m_iCancelPollPauseMs = 20;
-    std::time_t (*m_pfnNow)() = nullptr;
-    // The clock's time now.
-    std::time_t Now() const { return m_pfnNow ? m_pfnNow() : std::time(nullptr); }
+    // The process clock's time now, for elapsed times (fixed in tests).
+    static std::time_t Now() { return plat::GetClock().Now(); }
 
     // --- Composite measures and normalizing units (controller/composites/)
     //

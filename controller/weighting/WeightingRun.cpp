@@ -174,6 +174,36 @@ const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasu
     return nullptr;
 }
 
+bool MeasureCursor::Parse(const std::string& techID) {
+    m_measureCode = techID.size() > 4 ? techID.substr(4) : std::string();
+    m_measure = nullptr;
+    m_parser.m_cSector.m_nIndex = -1;
+    const bool parsed = m_parser.ParseTechIDFields(techID, true);
+    m_sector = parsed ? m_parser.m_cSector.m_nIndex : -1;
+    return parsed;
+}
+
+const MeasureStruct* MeasureCursor::Find(const std::string& techID, SectorLists& lists) {
+    m_measure = SectorMeasure(m_sector, techID, m_w.m_ResMeasureList, m_w.m_NonResMeasureList, m_selection, lists);
+    return m_measure;
+}
+
+bool MeasureCursor::SystemApplies(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+                                  bool buildingHvac) const {
+    // An empty HVAC type applies to any measure.
+    const bool hvacOK = hvac.empty() || m_w.CheckHVACApplicability(m_measure, hvac, Residential());
+    const bool tstatOK = Residential() || tstat.empty();
+    const bool bldgHvacOK = !buildingHvac || hvac.empty() ||
+                            m_w.m_pApplicability->CheckBldgHVACApplicability(bldg, hvac);
+    return hvacOK && tstatOK && bldgHvacOK;
+}
+
+bool MeasureCursor::CaseApplies(const std::string& bldg, const std::string& caseCode, const std::string& schedule,
+                                bool systemApplies) const {
+    return m_w.CheckAlwaysApplicable(m_measure, schedule) && m_w.CheckCaseApplicability(m_measure, caseCode) &&
+           systemApplies && m_w.CheckBldgTypeApplicability(m_measure, bldg);
+}
+
 bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,
                     std::vector<std::string>& cases, std::vector<std::string>& techIDs,
                     std::vector<std::string>& utilities, SectorLists& lists) {
@@ -196,24 +226,46 @@ int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::
            static_cast<int>(techIDs.size());
 }
 
-std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
-                                                 const std::vector<std::string>& zones,
-                                                 const std::vector<std::string>& vintages,
-                                                 const std::string& weightsBldg, CFile* log, int level,
-                                                 bool& allFound) {
-    std::vector<std::vector<double>> weights(zones.size());
-    for (size_t z = 0; z < zones.size(); ++z)
-        for (const std::string& v : vintages) {
-            const double wv = w.ReadWeightsByCZVintage(mode, zones[z], v, weightsBldg, log, level);
-            if (wv < 0) {
-                ::LogAbove(level, 1, log,
-                           plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zones[z].c_str(),
-                                        v.c_str()));
-                allFound = false;
-            }
-            weights[z].push_back(wv < 0 ? -1.0 : wv);
-        }
-    return weights;
+namespace {
+
+weighting_core::WeightTable ReadWeights(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                        const std::vector<std::string>& zones, const std::vector<std::string>& vintages,
+                                        const std::string& weightsBldg, CFile* log, int level,
+                                        const weighting_core::MissingWeight& missing) {
+    return weighting_core::BuildWeightTable(
+        modes, zones, vintages,
+        [&](const std::string& mode, const std::string& zone, const std::string& vintage) {
+            return static_cast<double>(w.ReadWeightsByCZVintage(mode, zone, vintage, weightsBldg, log, level));
+        },
+        missing);
+}
+
+}  // namespace
+
+weighting_core::WeightTable ReadWeightTable(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                            const std::vector<std::string>& zones,
+                                            const std::vector<std::string>& vintages, const std::string& weightsBldg,
+                                            CFile* log, int level) {
+    return ReadWeights(w, modes, zones, vintages, weightsBldg, log, level, {});
+}
+
+weighting_core::WeightTable ReadWeightTableLogged(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                                  const std::vector<std::string>& zones,
+                                                  const std::vector<std::string>& vintages,
+                                                  const std::string& weightsBldg, CFile* log, int level,
+                                                  bool& allFound) {
+    weighting_core::WeightTable table =
+        ReadWeights(w, modes, zones, vintages, weightsBldg, log, level, [&](size_t, size_t z, size_t v) {
+            ::LogAbove(level, 1, log,
+                       plat::Format("GetWeight Failed returned -1 for CZ %s Vintage %s \r\n", zones[z].c_str(),
+                                    vintages[v].c_str()));
+            allFound = false;
+        });
+    for (auto& byZone : table)
+        for (auto& byVintage : byZone)
+            for (double& weight : byVintage)
+                if (weight < 0) weight = weighting_core::kNoWeight;
+    return table;
 }
 
 bool SectorExcludesBuilding(int sector, const std::string& bldgType) {
@@ -252,9 +304,23 @@ TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, i
     return layout;
 }
 
-ShapeOwnership Ownership(int ownInputs, int inputs) {
-    if (ownInputs == 0) return ShapeOwnership::None;
-    return ownInputs == inputs ? ShapeOwnership::All : ShapeOwnership::Some;
+bool WalkOutputs::Cancelled(CWeightImpacts& w) {
+    if (!window_->Cancelled()) return false;
+    w.m_bCancelled = true;
+    return true;
+}
+
+void WeightedInputs::Clear(bool withEndUse, CFile* log, int level) {
+    record.ClearValues();
+    shape.ZeroHourlyData(log, level);
+    if (withEndUse) endUse.ZeroHourlyData(log, level);
+}
+
+void WeightedInputs::Add(const CImpactsTableRecord& input, const CLoadshapeData* inputShape,
+                         const CLoadshapeData* inputEndUse, double weight, CFile* log, int level) {
+    record.AddWeightedFloatField(input, weight, log, level);
+    if (inputShape) shape.AddWeightedHourlyData(*inputShape, weight, log, level);
+    if (inputEndUse) endUse.AddWeightedHourlyData(*inputEndUse, weight, log, level);
 }
 
 WeightedUnit::WeightedUnit(CGlobal& db, const std::string& wtdImpactID, CFile* log, int level)
@@ -318,25 +384,37 @@ namespace {
 
 const char* const kTerritoryHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";
 
-std::string CountLines(const CWeightImpacts& w) {
-    return plat::Format("Number Of ImpactIDs Complete = %d \n", w.m_nComplete) +
-           plat::Format("Number Of ImpactIDs Missing = %d \n", w.m_nMissing) +
-           plat::Format("Number Of ImpactIDs Not Applicable = %d \n", w.m_nNotApplicable);
+std::string CountLines(const weighting_core::Counters& n) {
+    return plat::Format("Number Of ImpactIDs Complete = %d \n", n.complete) +
+           plat::Format("Number Of ImpactIDs Missing = %d \n", n.missing) +
+           plat::Format("Number Of ImpactIDs Not Applicable = %d \n", n.notApplicable);
 }
 
-int Percent(const CWeightImpacts& w, int total) {
-    return total != 0 ? static_cast<int>(w.m_nTotal * 100.0 / total) : 0;
+int Percent(const weighting_core::Counters& n, int total) {
+    return total != 0 ? static_cast<int>(n.total * 100.0 / total) : 0;
 }
 
 }  // namespace
 
-void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+PublishedCounters::PublishedCounters(CWeightImpacts& w, bool countsLoaded) : m_w(w) {
+    if (!countsLoaded) counts.loadedOK = w.m_nLoadedOK;
+}
+
+PublishedCounters::~PublishedCounters() {
+    m_w.m_nMissing = counts.missing;
+    m_w.m_nComplete = counts.complete;
+    m_w.m_nNotApplicable = counts.notApplicable;
+    m_w.m_nTotal = counts.total;
+    m_w.m_nLoadedOK = counts.loadedOK;
+}
+
+void ShowTerritoryProgress(weighting_core::Counters& n, int total, const std::string& lastInputID, CStatusText* status,
                            CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate) {
     if (status)
-        status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total) + CountLines(w) +
+        status->SetWindowText(plat::Format("Total Number Of ImpactIDs = %d \n", total) + CountLines(n) +
                               plat::Format("Last Input ImpactID = %s \n", lastInputID.c_str()));
-    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
-    if (progress && total != 0) progress->SetPos(Percent(w, total));
+    n.total = n.Done();
+    if (progress && total != 0) progress->SetPos(Percent(n, total));
     if (timeText)
         timeText->SetWindowText(kTerritoryHeader +
                                 plat::Format("Elapsed Time = %8.2f mins\nEstimated Additional Time To Finish = "
@@ -344,12 +422,12 @@ void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& last
                                              elapsed, estimate));
 }
 
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
-                      double elapsed) {
-    w.m_nTotal = w.m_nMissing + w.m_nComplete + w.m_nNotApplicable;
+void ShowTerritoryEnd(weighting_core::Counters& n, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed) {
+    n.total = n.Done();
     if (status)
-        status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(w));
-    if (progress) progress->SetPos(Percent(w, total));
+        status->SetWindowText(plat::Format("Completed, Total Number Of ImpactIDs = %d \n", total) + CountLines(n));
+    if (progress) progress->SetPos(Percent(n, total));
     if (timeText)
         timeText->SetWindowText(kTerritoryHeader +
                                 plat::Format("Elapsed Time = %8.2f mins\n, Finished AddIOUTerrWeightsToDBaseArrayMode "

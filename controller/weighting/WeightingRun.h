@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "controller/identifiers/MeasureApplicability.h"
 #include "controller/identifiers/MeasureList.h"
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/results/Global.h"
+#include "controller/weighting/WeightingCore.h"
 #include "platform/File.h"
 
 // What the weightings of impacts share: their window, their missing-inputs
@@ -105,6 +107,46 @@ struct SectorLists {
 // value each. Other sectors have no measure list: null and lists unchanged.
 const MeasureStruct* SectorMeasure(int sector, const std::string& techID, CMeasureList& resList,
                                    CMeasureList& nonResList, const CRunID& selection, SectorLists& lists);
+// Where a walk stands in the selection: the TechID, parsed by a parser of
+// its own, its measure record from the lists, and the tests that decide
+// whether a case of that measure applies to a building, HVAC type,
+// thermostat and schedule.
+class MeasureCursor {
+public:
+    MeasureCursor(CWeightImpacts& w, const CRunID& selection) : m_w(w), m_selection(selection) {}
+
+    // False, with no sector, when the TechID cannot be parsed; the measure
+    // code (the TechID after its prefix) is taken either way.
+    bool Parse(const std::string& techID);
+    // The measure record of the parsed TechID with its sector's lists put in
+    // force (SectorMeasure); null for sectors without a measure list.
+    const MeasureStruct* Find(const std::string& techID, SectorLists& lists);
+
+    int Sector() const { return m_sector; }
+    bool Residential() const { return m_sector == kResidentialSector; }
+    const std::string& MeasureCode() const { return m_measureCode; }
+    const MeasureStruct* Measure() const { return m_measure; }
+
+    // The HVAC type and thermostat of a case: no HVAC type or one the
+    // measure applies to in its sector, and a thermostat only for
+    // residential measures. With buildingHvac the run controller must also allow the
+    // HVAC type in the building type.
+    bool SystemApplies(const std::string& bldg, const std::string& hvac, const std::string& tstat,
+                       bool buildingHvac) const;
+    // The schedule, the case and, when systemApplies, the building type; in
+    // this order, so that only the tests reached write their lines.
+    bool CaseApplies(const std::string& bldg, const std::string& caseCode, const std::string& schedule,
+                     bool systemApplies) const;
+
+private:
+    CWeightImpacts& m_w;
+    const CRunID& m_selection;
+    CTechID m_parser;
+    int m_sector = -1;
+    std::string m_measureCode;
+    const MeasureStruct* m_measure = nullptr;
+};
+
 // Copies the selected values a weighting walks (the vintage selection is read
 // and not used); false when a copy failed.
 bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vector<std::string>& zones,
@@ -114,13 +156,20 @@ bool ReadSelections(const CRunID& ids, std::vector<std::string>& bldgs, std::vec
 int ImpactIDTotal(const std::vector<std::string>& bldgs, const std::vector<std::string>& zones,
                   const std::vector<std::string>& cases, const std::vector<std::string>& techIDs);
 
-// The weights of one mode for each zone and vintage ([zone][vintage]); a
-// weight without a row keeps its place as -1.0, is logged above level 1
-// ("GetWeight Failed returned -1 ...") and clears allFound.
-std::vector<std::vector<double>> ReadZoneWeights(CWeightImpacts& w, const std::string& mode,
-                                                 const std::vector<std::string>& zones,
-                                                 const std::vector<std::string>& vintages,
-                                                 const std::string& weightsBldg, CFile* log, int level, bool& allFound);
+// The weights table's weights of the modes (mode names, or utilities) for
+// each zone and vintage of the building type, as it answers them.
+weighting_core::WeightTable ReadWeightTable(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                            const std::vector<std::string>& zones,
+                                            const std::vector<std::string>& vintages, const std::string& weightsBldg,
+                                            CFile* log, int level);
+// The same with each weight the table lacks logged above level 1 ("GetWeight
+// Failed returned -1 ...") as it is read, kept in its place as kNoWeight, and
+// allFound cleared.
+weighting_core::WeightTable ReadWeightTableLogged(CWeightImpacts& w, const std::vector<std::string>& modes,
+                                                  const std::vector<std::string>& zones,
+                                                  const std::vector<std::string>& vintages,
+                                                  const std::string& weightsBldg, CFile* log, int level,
+                                                  bool& allFound);
 
 // Whether a sector rules a building type out: residential measures only on
 // "SFM", "MFM", "DMO", non-residential ones never there.
@@ -134,13 +183,29 @@ void RemoveField(std::map<std::string, std::string>& fields, const std::string& 
 // The value of that field, or nullptr.
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
 
+// A weighting's counters, counted from 0 while it runs and given to the
+// weighter's m_n* members when it ends, whichever way it ends. A weighting
+// that does not count loaded records leaves m_nLoadedOK as it was.
+class PublishedCounters {
+public:
+    PublishedCounters(CWeightImpacts& w, bool countsLoaded);
+    ~PublishedCounters();
+    PublishedCounters(const PublishedCounters&) = delete;
+    PublishedCounters& operator=(const PublishedCounters&) = delete;
+
+    weighting_core::Counters counts;
+
+private:
+    CWeightImpacts& m_w;
+};
+
 // The texts of the territory and one-pass weightings: while they run, the
 // counts with the last input and the time estimate; at the end, the counts
-// and the elapsed time. m_nTotal becomes the sum of the counters.
-void ShowTerritoryProgress(CWeightImpacts& w, int total, const std::string& lastInputID, CStatusText* status,
+// and the elapsed time. The total becomes the sum of the counters.
+void ShowTerritoryProgress(weighting_core::Counters& n, int total, const std::string& lastInputID, CStatusText* status,
                            CStatusText* timeText, CProgressBar* progress, double elapsed, double estimate);
-void ShowTerritoryEnd(CWeightImpacts& w, int total, CStatusText* status, CStatusText* timeText, CProgressBar* progress,
-                      double elapsed);
+void ShowTerritoryEnd(weighting_core::Counters& n, int total, CStatusText* status, CStatusText* timeText,
+                      CProgressBar* progress, double elapsed);
 
 // Elapsed minutes since start.
 double ElapsedMinutes(std::time_t now, std::time_t start);
@@ -159,13 +224,6 @@ struct TableLayout {
     std::string typesError, namesError;
 };
 TableLayout ReadTableLayout(CGlobal& db, const std::string& table, CFile* log, int level);
-
-// How the inputs of one weighted record carry their load shapes: each its
-// own (its LoadshapeID is its ImpactID), none (each names another impact's
-// shape), or only some. Only with all or none does the record name a shape
-// that is what it weighted; with some it is not written at all.
-enum class ShapeOwnership { All, None, Some };
-ShapeOwnership Ownership(int ownInputs, int inputs);
 
 // A weighted record and its load shapes stored in one unit of the store, so
 // that a record never stands without the shape it names (a kill in between
@@ -202,6 +260,20 @@ private:
     bool m_ok = true;
 };
 
+// A weighted record with its whole-building and end-use load shapes, summed
+// input by input: each input adds its values times its weight and, when its
+// shapes are weighted too, their hourly values.
+struct WeightedInputs {
+    CImpactsTableRecord record;
+    CLoadshapeData shape, endUse;
+    // Empties the sums for the next weighted record; the end-use shape only
+    // when it is weighted.
+    void Clear(bool withEndUse, CFile* log, int level);
+    // A null shape is not weighted.
+    void Add(const CImpactsTableRecord& input, const CLoadshapeData* inputShape, const CLoadshapeData* inputEndUse,
+             double weight, CFile* log, int level);
+};
+
 // No weighted record or shape is written for wtdImpactID (by default
 // because only some of its inputs have their own load shape): the reason is
 // logged above level 1, and what an earlier run stored under the ID (record
@@ -224,6 +296,9 @@ protected:
         progress_ = progress;
         start_ = start;
     }
+
+    // Polls the cancel dialog; a cancel sets the weighter's flag.
+    bool Cancelled(CWeightImpacts& w);
 
     RunWindow* window_ = nullptr;
     MissingInputsFile* missing_ = nullptr;

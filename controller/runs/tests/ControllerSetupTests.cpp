@@ -7,6 +7,7 @@
 #include "controller/identifiers/TextioFile.h"
 #include "controller/runs/AnalysisController.h"
 #include "controller/runs/tests/ControllerTestSupport.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 using testing_support::ReadFile;
@@ -25,6 +26,12 @@ std::time_t FixedNow() {
     parts.tm_isdst = -1;
     return std::mktime(&parts);
 }
+
+// The process clock stopped at FixedNow for a test's scope.
+struct FixedTime {
+    plat::FixedClock clock{FixedNow()};
+    plat::ScopedClock scope{&clock};
+};
 
 void MakeSparseFile(const std::string& path, off_t size) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -171,11 +178,11 @@ TEST_F(ControllerSetup, GeneratedSelectionFilesUseTheVocabulary) {
 }
 
 TEST_F(ControllerSetup, LogLinesCarryTheTimeAndTheirOwnLineEnds) {
+    const FixedTime fixed;
     size_t start = 0;
     {
         CAnalysisController c(programPath);
         start = LogText().size();  // past what the list readers wrote
-        c.m_pfnNow = FixedNow;
         c.WriteLogLine("Opening CompleteRuns Output file: x \r\n");
         c.WriteLogLine("first ");
         c.WriteLogLine("second\r\n");
@@ -186,6 +193,7 @@ TEST_F(ControllerSetup, LogLinesCarryTheTimeAndTheirOwnLineEnds) {
 }
 
 TEST_F(ControllerSetup, LogIsEmptiedOnlyAboveItsSizeLimit) {
+    const FixedTime fixed;
     const std::string log = appData + "/QuilletErrorLog.txt";
     for (off_t size : {off_t(100000000), off_t(100000001)}) {
         SCOPED_TRACE(size);
@@ -194,7 +202,6 @@ TEST_F(ControllerSetup, LogIsEmptiedOnlyAboveItsSizeLimit) {
         {
             CAnalysisController c(programPath);
             ASSERT_TRUE(plat::GetFileSize(log, afterOpen));
-            c.m_pfnNow = FixedNow;
             c.WriteLogLine("x\r\n");
         }
         // The readers' lines follow the kept (or emptied) contents.
@@ -211,9 +218,9 @@ TEST_F(ControllerSetup, LogIsEmptiedOnlyAboveItsSizeLimit) {
 }
 
 TEST_F(ControllerSetup, ASecondControllerRunsWithoutTheLog) {
+    const FixedTime fixed;
     CAnalysisController first(programPath);
     const size_t start = LogText().size();
-    first.m_pfnNow = FixedNow;
     {
         CAnalysisController second(programPath);
         EXPECT_FALSE(second.m_LogFile.IsOpen());
@@ -255,9 +262,9 @@ TEST_F(ControllerSetup, IDListWriteFailuresFollowTheErrorLevel) {
 }
 
 TEST_F(ControllerSetup, WeightingOutputFileAndBatchFileDelete) {
+    const FixedTime fixed;
     CAnalysisController c(programPath);
     const size_t start = LogText().size();
-    c.m_pfnNow = FixedNow;
     c.m_iErrorAction = 4;
     const std::vector<std::string> lines = {"a-1", "b-2"};
     const std::string out = program.Path() + "/wtd.txt";

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "controller/identifiers/WindowInterfaces.h"
 #include "controller/weighting/WeightImpacts.h"
+#include "controller/weighting/WeightingRun.h"
 #include "platform/Paths.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
@@ -297,4 +301,208 @@ TEST(WeightedIdentifiers, FormatPlaceholdersNeedACharacterOtherThanPercentOrBlan
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CWeightImpacts::HasFormatPlaceholder(text), expected) << "'" << text << "'";
+}
+
+// --- Counters of a weighting without a store
+
+namespace {
+
+sample_workspace::Measure OfficeMeasure(const std::string& techID) {
+    sample_workspace::Measure m = MeasureOfPhase(techID, "1");
+    m.buildingTypes = {"OfS"};
+    m.vintages = {"75", "85"};
+    m.caseFlags = {1, 0, 0, 0, 1};  // CAv and Msr
+    return m;
+}
+
+void Select(CRunID& ids, CNameField& field, const std::vector<std::string>& values) {
+    for (size_t i = 0; i < field.m_saValues.size(); ++i) ids.DeselectValue(field, static_cast<int>(i));
+    for (const std::string& v : values) {
+        const auto& all = field.m_saValues;
+        const auto it = std::find(all.begin(), all.end(), v);
+        ASSERT_NE(it, all.end()) << v;
+        ids.SelectValue(field, static_cast<int>(it - all.begin()));
+    }
+}
+
+}  // namespace
+
+// Without a store no weight is found: the classic weightings count what
+// does not apply, show their progress and end with what they counted.
+TEST_F(WeighterSetup, WithoutWeightsTheClassicWeightingsCountWhatDoesNotApply) {
+    WriteLists({}, {OfficeMeasure("T08-NE-InLt-B"), OfficeMeasure("T08-NE-InLt-C")});
+    CWeightImpacts w(programPath);
+    w.m_iCancelPollPauseMs = 0;
+    Select(w.m_RunID, w.m_RunID.m_cBldgType, {"OfS"});
+    Select(w.m_RunID, w.m_RunID.m_cClimateZone, {"03", "12"});
+    Select(w.m_RunID, w.m_RunID.m_cCase, {"CAv", "C05", "Msr"});
+    Select(w.m_RunID, w.m_RunID.m_cUtility, {"PGE", "SCE"});
+    const auto climateZone = [](CWeightImpacts& x, CStatusText* s, CStatusText* t, CProgressBar* p) {
+        return x.AddCZWeightsToDbase(&x.m_errorLogFile, s, t, p, nullptr, false, false);
+    };
+    const auto territory = [](CWeightImpacts& x, CStatusText* s, CStatusText* t, CProgressBar* p) {
+        return x.AddIOUTerrWeightsToDbase(&x.m_errorLogFile, s, t, p, nullptr, false, false);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(CWeightImpacts&, CStatusText*, CStatusText*, CProgressBar*)> run;
+        bool result;  // false: a weighted ImpactID went unwritten for want of a weight
+        int notApplicable;
+        std::string lastStatus;
+        std::vector<int> progress;
+        int missingWeightLines;
+    } cases[] = {
+        // C05 does not apply (2 TechIDs x 2 zones); each Msr record lacks its
+        // weights and is left out, its first missing weight logged.
+        {"climate zone",
+         climateZone,
+         false,
+         4,
+         "Completed,Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
+         "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 4 \n",
+         {10},
+         4},
+        // Per utility and TechID: C05 does not apply, and Msr weights to nothing.
+        {"territory",
+         territory,
+         true,
+         8,
+         "Completed, Total Number Of ImpactIDs = 40 \nNumber Of ImpactIDs Complete = 0 \n"
+         "Number Of ImpactIDs Missing = 0 \nNumber Of ImpactIDs Not Applicable = 8 \n",
+         {12, 20},
+         0},
+    };
+    const std::string logPath = appData + "/WeightImpactsErrorLog.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.m_nLoadedOK = 7;  // every classic weighting starts its counters from 0
+        w.m_errorLogFile.Flush();
+        const size_t logStart = ReadFile(logPath).size();
+        CRecordingStatusText status, time;
+        CRecordingProgressBar progress;
+        EXPECT_EQ(c.run(w, &status, &time, &progress), c.result);
+        EXPECT_EQ(w.m_nMissing, 0);
+        EXPECT_EQ(w.m_nComplete, 0);
+        EXPECT_EQ(w.m_nNotApplicable, c.notApplicable);
+        EXPECT_EQ(w.m_nTotal, c.notApplicable);
+        EXPECT_EQ(w.m_nLoadedOK, 0);
+        EXPECT_EQ(status.m_strText, c.lastStatus);
+        EXPECT_EQ(progress.m_naHistory, c.progress);
+        w.m_errorLogFile.Flush();
+        const std::string log = ReadFile(logPath).substr(logStart);
+        int lines = 0;
+        for (size_t at = log.find("GetWeight Failed returned -1 for CZ "); at != std::string::npos;
+             at = log.find("GetWeight Failed returned -1 for CZ ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.missingWeightLines) << log;
+    }
+}
+
+// --- The walks' cursor over TechIDs and their measures
+
+namespace {
+
+// The run controller's building and HVAC test: no HVAC type in any building.
+struct FakeBuildingHvac : IWeightingApplicability {
+    bool CheckBldgHVACApplicability(const std::string&, const std::string&) override {
+        ++asked;
+        return false;
+    }
+    bool CheckVintageApplicability(const MeasureStruct*, const std::string&, bool) override { return true; }
+    bool IsCaseVintageCombinationValid(const std::string&, const std::string&) override { return true; }
+    std::string ResolveCaseCode(const MeasureStruct*, const std::string& caseCode, const std::string&,
+                                const std::string&, bool&) override {
+        return caseCode;
+    }
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(WeighterSetup, CursorFindsEachSectorsMeasureAndTestsItsSystems) {
+    sample_workspace::Measure res = MeasureOfPhase("T08-RE-Appl-A", "1");
+    res.hvacs = {"AC"};
+    sample_workspace::Measure nonRes = MeasureOfPhase("T08-NE-InLt-B", "1");
+    nonRes.hvacs = {"PVAV"};
+    WriteLists({res}, {nonRes});
+    CWeightImpacts w(programPath);
+    FakeBuildingHvac controller;
+    w.SetApplicability(&controller);
+    weighting_run::MeasureCursor cursor(w, w.m_RunID);
+    weighting_run::SectorLists lists;
+
+    struct Case {
+        const char* techID;
+        bool parsed;
+        int sector;
+        bool found;
+        std::string measureCode;
+    } cases[] = {
+        {"T08-RE-Appl-A", true, kResidentialSector, true, "RE-Appl-A"},
+        {"T08-NE-InLt-B", true, kNonResidentialSector, true, "NE-InLt-B"},
+        {"T08-NE-InLt-Z", true, kNonResidentialSector, false, "NE-InLt-Z"},  // not in the list
+        {"T08-AE-Appl-A", true, 2, false, "AE-Appl-A"},                      // no list for the sector
+        {"Appl", false, -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.techID);
+        EXPECT_EQ(cursor.Parse(c.techID), c.parsed);
+        EXPECT_EQ(cursor.Sector(), c.sector);
+        EXPECT_EQ(cursor.MeasureCode(), c.measureCode);
+        EXPECT_EQ(cursor.Find(c.techID, lists) != nullptr, c.found);
+        EXPECT_EQ(cursor.Measure() != nullptr, c.found);
+    }
+
+    struct System {
+        const char* techID;
+        const char* hvac;
+        const char* tstat;
+        bool buildingHvac, applies;
+    } systems[] = {
+        {"T08-RE-Appl-A", "AC", "Wt", false, true},    {"T08-RE-Appl-A", "HP", "Wt", false, false},
+        {"T08-RE-Appl-A", "", "Wt", false, true},      {"T08-RE-Appl-A", "PVAV", "Wt", false, false},
+        {"T08-NE-InLt-B", "", "", false, true},        {"T08-NE-InLt-B", "PVAV", "", false, true},
+        {"T08-NE-InLt-B", "PVAV", "Wt", false, false},  // a thermostat only for residential measures
+        {"T08-NE-InLt-B", "AC", "", false, false},     {"T08-NE-InLt-B", "PVAV", "", true, false},
+        {"T08-NE-InLt-B", "", "", true, true},  // no HVAC type asks the controller nothing
+    };
+    for (const System& s : systems) {
+        SCOPED_TRACE(testing::Message() << s.techID << " " << s.hvac << " " << s.tstat << " " << s.buildingHvac);
+        ASSERT_TRUE(cursor.Parse(s.techID));
+        ASSERT_NE(cursor.Find(s.techID, lists), nullptr);
+        controller.asked = 0;
+        EXPECT_EQ(cursor.SystemApplies("OfS", s.hvac, s.tstat, s.buildingHvac), s.applies);
+        EXPECT_EQ(controller.asked, s.buildingHvac && *s.hvac ? 1 : 0);
+    }
+}
+
+TEST_F(WeighterSetup, WithoutAStoreEveryWeightIsMissingLoggedInReadingOrder) {
+    CWeightImpacts w(programPath);
+    const std::string logPath = appData + "/WeightImpactsErrorLog.txt";
+    w.m_errorLogFile.Flush();
+    const size_t start = ReadFile(logPath).size();
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        bool allFound = true;
+        const weighting_core::WeightTable table = weighting_run::ReadWeightTableLogged(w, {"vintage", "PGE"},
+                                                                                       {"03", "12"}, {"75", "85"},
+                                                                                       "OfS", &w.m_errorLogFile, level,
+                                                                                       allFound);
+        EXPECT_FALSE(allFound);
+        const std::vector<double> none(2, weighting_core::kNoWeight);
+        EXPECT_EQ(table, (weighting_core::WeightTable{{none, none}, {none, none}}));
+    }
+    w.m_errorLogFile.Flush();
+    // Only above level 1, each mode's zones and vintages in turn.
+    std::string expected;
+    for (int mode = 0; mode < 2; ++mode)
+        for (const char* zone : {"03", "12"})
+            for (const char* vintage : {"75", "85"})
+                expected += std::string("GetWeight Failed returned -1 for CZ ") + zone + " Vintage " + vintage +
+                            " \r\n";
+    std::string lines;
+    const std::string log = ReadFile(logPath).substr(start);
+    for (size_t at = 0; (at = log.find(" - ", at)) != std::string::npos; at += 3)
+        lines += log.substr(at + 3, log.find('\n', at) - at - 2);
+    EXPECT_EQ(lines, expected);
 }

@@ -12,6 +12,7 @@
 #include "controller/weighting/WeightImpacts.h"
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/results/SqlText.h"
+#include "platform/Clock.h"
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
@@ -65,7 +66,6 @@ protected:
         weighter->SetGlobalPtr(&results_store_test::Global());
         weighter->SetApplicability(&applicability);
         weighter->m_iCancelPollPauseMs = 0;
-        weighter->m_pfnNow = [] { return std::time_t(1267797839); };  // elapsed times stay 0
     }
     static void ClearTables() {
         for (const char* table :
@@ -76,6 +76,9 @@ protected:
         log.Flush();
         return testing_support::ReadFile(logPath);
     }
+    // Elapsed times stay 0.
+    plat::FixedClock clock{1267797839};
+    plat::ScopedClock fixedClock{&clock};
     testing_support::TempDir program;
     std::string programPath;
     FakeApplicability applicability;
