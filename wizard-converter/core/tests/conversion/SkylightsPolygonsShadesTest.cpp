@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/testing/TestSupport.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/SkylightsPolygonsShades.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/tests/conversion/ConversionFixture.h"
+
+namespace {
+
+// The names of the POLYGON commands in the text, in order.
+std::vector<std::string> PolygonNames(const std::string& text) {
+    std::vector<std::string> names;
+    const std::string tail = "\" = POLYGON\r\n";
+    for (std::size_t at = text.find(tail); at != std::string::npos; at = text.find(tail, at + 1)) {
+        const std::size_t start = text.rfind("\n\"", at);
+        names.push_back(text.substr(start + 2, at - start - 2));
+    }
+    return names;
+}
+
+const std::string kFailed = "Wizard Skylight Positioning Failed!";
+
+class ThreeShellBuilding : public ConversionBuilding {
+protected:
+    void LoadThreeShells() {
+        ASSERT_EQ(NorvikStandIn_Load((std::string(FIXTURE_DIR) + "/three-shells.nvk").c_str()), 1)
+            << NorvikStandIn_LastError();
+        std::string message;
+        ASSERT_EQ(EnsureNorvikDatabaseIDs(message), 1) << message;
+        ASSERT_EQ(shells.InitShellInfoArray(1, messages, 1), 3) << messages;
+        messages.clear();
+    }
+    std::string Input(const char* name) const { return dir / name; }
+};
+
+TEST_F(ThreeShellBuilding, PlacedSkylightsGoIntoTheShellRecords) {
+    LoadThreeShells();
+    PositionSkylights(shells, Input("x.inp"), 1, messages);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_PositionSkylights"), 3);
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_PositionCustomSkylights"), 0);
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_WriteProjectFile"), 0);
+
+    // Space 6 (the top floor's south zone) has one 3 ft skylight, space 10
+    // (its core) two of 4 ft; hundredths, centres offset by 1,000,000.
+    const CNvbSkylightPlacement& office = Shell(0).m_Skylights;
+    ASSERT_EQ(office.m_SpaceCount.size(), 10u);
+    EXPECT_EQ(office.m_SpaceCount[5], 1);
+    EXPECT_EQ(office.m_SpaceCount[9], 2);
+    EXPECT_EQ(office.m_SpaceFirst[9], 1);
+    EXPECT_EQ(office.m_Width[5], 300);
+    EXPECT_EQ(office.m_Length[9], 400);
+    EXPECT_EQ(office.m_CentreX, (std::vector<std::uint32_t>{1005000, 1004000, 1006000}));
+    EXPECT_EQ(office.m_CentreY, (std::vector<std::uint32_t>{1000800, 1004000, 1004000}));
+    EXPECT_EQ(office.m_Space, (std::vector<std::int16_t>{5, 9, 9}));
+    EXPECT_TRUE(Shell(1).m_Skylights.m_CentreX.empty());
+    EXPECT_TRUE(Shell(2).m_Skylights.m_CentreX.empty());
+
+    // The ids of the properties are handed over, not their values.
+    const auto& ids = WizardDatabaseIDs;
+    const std::string expected = "(&, &, " + std::to_string(ids.ShellWiz_SkyltZones) + ", " +
+                                 std::to_string(ids.ShellWiz_SkyltCoverage) + ", " +
+                                 std::to_string(ids.ShellWiz_Dimensions) + ", 1, " +
+                                 std::to_string(ids.ShellWiz_DebugSkyPosToLog) + ", " +
+                                 std::to_string(ids.ShellWiz_SkyltOption) + ", 1, &)";
+    EXPECT_EQ(NorvikStandIn_LastArguments("Nvx_PositionSkylights"), expected);
+}
+
+TEST_F(ThreeShellBuilding, AFailedPositioningIsReportedAndLeavesNoSkylights) {
+    LoadThreeShells();
+    // What a failing call might leave behind.
+    Shell(0).m_Skylights.m_SpaceCount = {7};
+    Shell(0).m_Skylights.m_CentreX = {1};
+    NorvikStandIn_SetFail("Nvx_PositionSkylights", 1);
+    PositionSkylights(shells, Input("x.inp"), 1, messages);
+    const std::string line = "\r\n" + std::string(23, ' ') + kFailed;
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:" + line + line + line);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(Shell(s).m_Skylights.m_SpaceCount.empty()) << s;
+        EXPECT_TRUE(Shell(s).m_Skylights.m_CentreX.empty()) << s;
+    }
+}
+
+TEST(SkylightDumps, AreNamedFromTheInputFileWithoutItsExtension) {
+    struct Case {
+        const char* path;
+        const char* base;
+    };
+    for (const Case c : {Case{"x.inp", "x."}, Case{"a.b/x.inp", "a.b/x."}, Case{"x", "x."}, Case{"a.b/x", "a.b/x."},
+                         Case{"/p/x.vexl", "/p/x."}, Case{"a.b/.inp", "a.b/."}})
+        EXPECT_EQ(SkylightDumpBase(c.path), c.base) << c.path;
+}
+
+class SkylightBuilding : public ConversionBuilding {};
+
+TEST_F(SkylightBuilding, DebugDumpsAreWrittenBeforeAndAfterPositioning) {
+    ASSERT_EQ(LoadShells("OBJECT MainWiz \"B\"\n" + ShellObject("Hall", "  DebugSkyPosToLog = 0\n") +
+                         ShellObject("Shop", "  DebugSkyPosToLog = 1\n  SKYLIGHTS 0 0\n"
+                                             "  SKYLIGHT 5 20 15 4 4 0 0 0\n")),
+              2)
+        << messages;
+    std::filesystem::create_directories(dir / "a.b");
+    PositionSkylights(shells, dir / "a.b/x.inp", 1, messages);
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_WriteProjectFile"), 1);
+    EXPECT_EQ(NorvikStandIn_CallCount("DumpNvb_SkylightData"), 1);
+    const std::string base = dir / "a.b/x.";
+    EXPECT_TRUE(std::filesystem::exists(base + "Qz2D2-1"));
+    EXPECT_NE(testing_support::ReadFile(base + "Qz2D3-1").find("SKYLIGHT 5 20 15 4 4 0 0 0"), std::string::npos);
+
+    // A name without an extension keeps all of it.
+    PositionSkylights(shells, dir / "x", 1, messages);
+    EXPECT_EQ(NorvikStandIn_LastArguments("DumpNvb_SkylightData"), "(\"" + (dir / "x.Qz2D3-1") + "\")");
+    EXPECT_TRUE(std::filesystem::exists(dir / "x.Qz2D2-1"));
+}
+
+TEST_F(SkylightBuilding, CustomSkylightsArePlacedOneByOne) {
+    ASSERT_EQ(LoadShells("OBJECT MainWiz \"B\"\n" + ShellObject("Hall", "  SKYLIGHTS 3 0\n"
+                                                                        "  SKYLIGHT 5 20 15 4 2 0 0 0\n"
+                                                                        "  SKYLIGHT 5 10 15 3 3 0 0 0\n")),
+              1)
+        << messages;
+    PositionSkylights(shells, "x.inp", 1, messages);
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_PositionSkylights"), 0);
+    EXPECT_EQ(NorvikStandIn_CallCount("Nvx_PositionCustomSkylights"), 1);
+    EXPECT_EQ(Shell(0).m_Skylights.m_Width, (std::vector<std::int16_t>{400, 300}));
+    EXPECT_EQ(Shell(0).m_Skylights.m_Length, (std::vector<std::int16_t>{200, 300}));
+
+    NorvikStandIn_SetFail("Nvx_PositionCustomSkylights", 1);
+    messages.clear();
+    PositionSkylights(shells, "x.inp", 1, messages);
+    EXPECT_NE(messages.find(kFailed), std::string::npos);
+    EXPECT_TRUE(Shell(0).m_Skylights.m_Width.empty());
+}
+
+TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem) {
+    LoadThreeShells();
+    const std::string file = Write([&](CVexlOutputFile& f) { WritePolygons(f, shells, 1, messages); });
+    EXPECT_EQ(messages, "");
+    // The office has two floors: its ceilings are numbered as its spaces.
+    // Roof walls are counted from 0 over the slopes and gables above each
+    // space; the warehouse has no roof zone, the annex none either.
+    const std::vector<std::string> expected = {
+        "Floor Polygon", "Space Polygon 1", "Space Roof Poly 1 Wall 0", "Space Ceiling Poly 1", "Space Polygon 2",
+        "Space Roof Poly 2 Wall 0", "Space Roof Poly 2 Wall 1", "Space Roof Poly 2 Wall 2", "Space Ceiling Poly 2",
+        "Space Polygon 3", "Space Roof Poly 3 Wall 0", "Space Ceiling Poly 3", "Space Polygon 4",
+        "Space Roof Poly 4 Wall 0", "Space Roof Poly 4 Wall 1", "Space Roof Poly 4 Wall 2", "Space Ceiling Poly 4",
+        "Space Polygon 5", "Space Roof Poly 5 Wall 0", "Space Roof Poly 5 Wall 1", "Space Ceiling Poly 5",
+        "Roof Polygon 1", "Roof Polygon 1 Wall 1", "Roof Polygon 1 Wall 2", "Roof Polygon 1 Wall 3",
+        "Roof Polygon 1 Wall 4",
+        // Warehouse
+        "Floor Polygon", "Space Polygon 1", "Space Polygon 2", "Space Polygon 3", "Space Polygon 4",
+        "Space Polygon 5",
+        // Annex: its footprint and two rooms
+        "Floor Polygon", "Space Polygon 1", "Space Polygon 2"};
+    EXPECT_EQ(PolygonNames(file), expected);
+    EXPECT_NE(file.find("$ POLYGON commands for ShellWiz component 'Annex'\r\n"), std::string::npos);
+    // The annex's second room, shifted to its own origin, and the empty line
+    // after the last shell.
+    EXPECT_NE(file.find("\"Space Polygon 2\" = POLYGON\r\n   V1 = (     0.00,     0.00 )\r\n"
+                        "   V2 = (    20.00,     0.00 )\r\n   V3 = (    20.00,    30.00 )\r\n"
+                        "   V4 = (     0.00,    30.00 )\r\n   ..\r\n\r\n\r\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.substr(file.size() - 11), "   ..\r\n\r\n\r\n");
+}
+
+TEST_F(SkylightBuilding, OneFloorShellCeilingsAreNumberedFromOneAndOnlyUnderAPitch) {
+    const std::string roofed = "  NamePrefix = \"A-\"\n  NameSuffix = \"-z\"\n  NumZones = 2\n  ZoneIsPerim[0] = 0 0\n"
+                               "  POLYGON -1 0  0 0 40 0 40 30 0 30\n  POLYGON 0 0  0 0 20 0 20 30 0 30\n"
+                               "  POLYGON 1 0  20 0 40 0 40 30 20 30\n"
+                               "  CHILD RoofZone \"Roof\"\n    ROOF 0 0 40 30 12 20\n";
+    ASSERT_EQ(LoadShells("OBJECT MainWiz \"B\"\n" + ShellObject("Hall", roofed)), 1) << messages;
+    struct Case {
+        double pitch;
+        bool ceiling;
+    };
+    for (const Case c : {Case{30.0, true}, Case{99.9, true}, Case{0.0, false}, Case{100.0, false},
+                         Case{-5.0, false}}) {
+        for (std::size_t i = 1; i < Shell(0).m_Spaces.size(); ++i) Shell(0).m_Spaces[i]->m_dRoofPitch = c.pitch;
+        const std::vector<std::string> names =
+            PolygonNames(Write([&](CVexlOutputFile& f) { WriteShellPolygons(f, Shell(0), 1, messages); }));
+        std::vector<std::string> expected = {"A-Floor Polygon-z", "A-Space Polygon 1-z", "Space Roof Poly 1 Wall 0",
+                                             "Space Roof Poly 1 Wall 1", "Space Roof Poly 1 Wall 2"};
+        if (c.ceiling) expected.push_back("Space Ceiling Poly 2");
+        for (const char* name : {"A-Space Polygon 2-z", "Space Roof Poly 2 Wall 0", "Space Roof Poly 2 Wall 1",
+                                 "Space Roof Poly 2 Wall 2"})
+            expected.push_back(name);
+        if (c.ceiling) expected.push_back("Space Ceiling Poly 3");
+        for (const char* name : {"A-Roof Polygon 1-z", "A-Roof Polygon 1-z Wall 1", "A-Roof Polygon 1-z Wall 2",
+                                 "A-Roof Polygon 1-z Wall 3", "A-Roof Polygon 1-z Wall 4"})
+            expected.push_back(name);
+        EXPECT_EQ(names, expected) << c.pitch;
+    }
+}
+
+TEST_F(ThreeShellBuilding, BuildingShadesOfTheFixture) {
+    LoadThreeShells();
+    // "Canopy Trans" was found equal to "Canopy Sched" when it was written.
+    const std::vector<std::string> weeks = {"Canopy Week"};
+    const std::vector<int> months = {12}, days = {31};
+    std::string first = "Canopy Sched", second = "Canopy Trans";
+    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(first, 1, 0, "MULTIPLIER", weeks, months, days, 1), 0);
+    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(second, 1, 0, "MULTIPLIER", weeks, months, days, 1), 1);
+    const std::string file = Write([&](CVexlOutputFile& f) { WriteBuildingShades(f, 1, messages); });
+    EXPECT_EQ(file, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/shades/three-shells.vexl"));
+    EXPECT_EQ(messages, "");
+}
+
+}  // namespace
