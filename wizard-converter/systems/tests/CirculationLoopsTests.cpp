@@ -212,6 +212,32 @@ TEST_F(CirculationLoops, NameEndingsGiveWayToTheLimit) {
     }
 }
 
+TEST_F(CirculationLoops, ProjectAffixesCountAgainstTheEndings) {
+    ProjectNamePrefix = "AB";
+    ProjectNameSuffix = "CD";
+    struct Case {
+        const char* component;
+        const char* loop;
+    };
+    const Case cases[] = {
+        {"Suites", "ABSuites Res Loop (1)CD"},
+        // 20 + 4 leaves room for " R-Lp" only.
+        {"Residential Tower A1", "ABResidential Tower A1 R-LpCD"},
+        // 29 + 4 takes no ending, and the affixes would pass 32: none go on.
+        {"Residential Tower Annex B1234", "Residential Tower Annex B1234"},
+    };
+    for (const Case& c : cases) {
+        LoadBuildingText(std::string("OBJECT DHWWiz \"H\"\n  Name = \"") + c.component +
+                         "\"\n  ResDHWProcessFlow[0] = 1.0\n");
+        Loop loop;
+        loop.kind = kResidentialHotWaterLoop;
+        loop.processSchedule = "Occ";
+        loop.dhwIndex = 0;
+        const std::string bytes = WriteLoop(loop);
+        EXPECT_NE(bytes.find("\"" + std::string(c.loop) + "\" = CIRCULATION-LOOP"), std::string::npos) << bytes;
+    }
+}
+
 TEST_F(CirculationLoops, OlderDialectWritesProcessLoadsWhateverMessagesCameBefore) {
     LoadBuilding("plant/hot-water-loop.nvk");
     messages = "Messages from conversion of Wizard Inputs to Vexl:\r\n                       an earlier warning";
