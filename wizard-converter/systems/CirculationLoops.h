@@ -36,7 +36,8 @@ struct CirculationLoopKindInfo {
 const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind);
 
 // The searches over the zone groups of all shells that the hot water loops
-// make. The HVAC section answers them from the shell array.
+// make. The HVAC section answers them from the shell array (its searches of
+// the same names, and the "Occ" schedule its shells keep per zone group).
 class CLoopZoneGroupSearch {
 public:
     virtual ~CLoopZoneGroupSearch() = default;

@@ -11,13 +11,12 @@ class CVexlOutputFile;
 
 namespace plant {
 
-
 // A text from the database that would break a quoted name: reported as
 // "Error:  <what> holds a double quote or a control character and is left
 // out." and answered false; true for a text that may be written.
 bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
 
-// A wizard code and its symbol; tables end where the caller's count says.
+// A wizard code and its symbol.
 struct PlantCodeSymbol {
     int code;
     const char* symbol;
