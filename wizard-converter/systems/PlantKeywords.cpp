@@ -1,0 +1,134 @@
+#include "wizard-converter/systems/PlantKeywords.h"
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/systems/RateSchedules.h"
+
+namespace plant {
+
+namespace {
+
+// Letters name the units of a group.
+constexpr int kMaxNamedUnits = 26;
+
+int ElementCount(int id) {
+    int error = 0;
+    const NvbPropertyType* type = id > 0 ? Nvx_GetPropertyTypeFromDBID(id, error) : nullptr;
+    return type && type->m_lID == id ? type->m_iNumValues : 0;
+}
+
+bool Held(int id, int element) { return element >= 0 && element < ElementCount(id); }
+
+}  // namespace
+
+bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText) {
+    if (!BreaksQuotedName(text)) return true;
+    ReportConversionMessage(
+        appendMessages, messageText,
+        plat::Format("Error:  %s holds a double quote or a control character and is left out.", what));
+    return false;
+}
+
+bool ReadPlantElementInt(int id, int element, int& value, int objectIndex) {
+    return Held(id, element) && ReadWizardInt(id + element, value, objectIndex);
+}
+
+bool ReadPlantElementFloat(int id, int element, float& value, int objectIndex) {
+    return Held(id, element) && ReadWizardFloat(id + element, value, objectIndex);
+}
+
+bool ReadPlantElementString(int id, int element, std::string& value, int objectIndex) {
+    return Held(id, element) && ReadWizardString(id + element, value, objectIndex);
+}
+
+std::string ProjectAffixedName(const std::string& name) {
+    std::string out = name;
+    ApplyComponentNamePrefixSuffix(out, nullptr, 1, 1);
+    return out;
+}
+
+std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings) {
+    const size_t affixes = ProjectNamePrefix.size() + ProjectNameSuffix.size();
+    const size_t length = name.size() + affixes;
+    std::string out = name;
+    for (const std::string& ending : endings) {
+        if (length + ending.size() <= static_cast<size_t>(kMaxComponentNameLength)) {
+            out += ending;
+            break;
+        }
+    }
+    if (out.size() + affixes <= static_cast<size_t>(kMaxComponentNameLength)) out = ProjectAffixedName(out);
+    return out;
+}
+
+std::optional<int> Int(int id, int objectIndex) {
+    int value = 0;
+    if (id <= 0 || !ReadWizardInt(id, value, objectIndex)) return std::nullopt;
+    return value;
+}
+
+std::optional<float> Float(int id, int objectIndex) {
+    float value = 0.0f;
+    if (id <= 0 || !ReadWizardFloat(id, value, objectIndex)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ElementInt(int id, int element, int objectIndex) {
+    int value = 0;
+    if (!ReadPlantElementInt(id, element, value, objectIndex)) return std::nullopt;
+    return value;
+}
+
+std::optional<float> ElementFloat(int id, int element, int objectIndex) {
+    float value = 0.0f;
+    if (!ReadPlantElementFloat(id, element, value, objectIndex)) return std::nullopt;
+    return value;
+}
+
+int ElementId(int id, int element) { return Held(id, element) ? id + element : 0; }
+
+void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol) {
+    if (symbol) WriteSymbolKeyword(file, keyword, symbol, nullptr);
+}
+
+void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value) {
+    if (value) WriteNumericKeyword(file, keyword, *value, nullptr);
+}
+
+void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
+    if (value && *value > bound) WriteNumericKeyword(file, keyword, *value, nullptr);
+}
+
+void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
+    if (value && *value >= bound) WriteNumericKeyword(file, keyword, *value, nullptr);
+}
+
+void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text) {
+    WriteStringKeyword(file, keyword, text.c_str(), 2, nullptr);
+}
+
+void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
+    if (name.empty()) return;
+    DuplicateAnnSchedules.LookUpAlias(name);
+    Quoted(file, keyword, name);
+}
+
+std::string UnitText(int unit, int count) {
+    if (count <= 1 || unit < 0 || unit >= kMaxNamedUnits) return " ";
+    return std::string(1, static_cast<char>('a' + unit)) + " ";
+}
+
+bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText) {
+    if (count <= kMaxNamedUnits) return true;
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Error:  %s group %d has %d units, more than the %d that can be named; "
+                                         "none of them is written.",
+                                         equipment, group, count, kMaxNamedUnits));
+    return false;
+}
+
+}  // namespace plant

@@ -1,0 +1,74 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the loop, plant and water heater writers share: reads that answer
+// "absent", keywords written only when their value is there, the fixed code
+// tables and the names they make. Not for other writers.
+
+class CVexlOutputFile;
+
+namespace plant {
+
+// A text from the database that would break a quoted name: reported as
+// "Error:  <what> holds a double quote or a control character and is left
+// out." and answered false; true for a text that may be written.
+bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
+
+// A wizard code and its symbol.
+struct PlantCodeSymbol {
+    int code;
+    const char* symbol;
+};
+template <int N>
+const char* FindPlantSymbol(const PlantCodeSymbol (&table)[N], int code) {
+    for (const PlantCodeSymbol& entry : table)
+        if (entry.code == code) return entry.symbol;
+    return nullptr;
+}
+
+// The element of an array property, read only when the property has it: an
+// element past its end would be another property's value.
+bool ReadPlantElementInt(int id, int element, int& value, int objectIndex = -1);
+bool ReadPlantElementFloat(int id, int element, float& value, int objectIndex = -1);
+bool ReadPlantElementString(int id, int element, std::string& value, int objectIndex = -1);
+
+// The project-wide prefix and suffix put on a generated name.
+std::string ProjectAffixedName(const std::string& name);
+// The name with the first ending that keeps it, with the project-wide
+// affixes, within 32 characters (none when none does); the affixes go on when
+// they fit.
+std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings);
+
+// A value of the object (-1: the active one); none when absent or id < 1.
+std::optional<int> Int(int id, int objectIndex = -1);
+std::optional<float> Float(int id, int objectIndex = -1);
+// Element of an array property, none when the property has no such element.
+std::optional<int> ElementInt(int id, int element, int objectIndex = -1);
+std::optional<float> ElementFloat(int id, int element, int objectIndex = -1);
+// The id of element k, 0 (none) when the property has no such element.
+int ElementId(int id, int element);
+
+// Each writes nothing for a null symbol or an absent value.
+void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol);
+template <int N>
+void MappedKeyword(CVexlOutputFile& file, const char* keyword, const PlantCodeSymbol (&table)[N],
+                   std::optional<int> code) {
+    if (code) Symbol(file, keyword, FindPlantSymbol(table, *code));
+}
+void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value);
+void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
+void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
+void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text);
+// A schedule name in quotes after the annual schedule registry's alias.
+void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name);
+
+// A unit's letter in its name: "a " for unit 0 of several, one blank for a
+// single unit. Groups of more units than letters are refused by UnitCountFits.
+std::string UnitText(int unit, int count);
+// False, reported, for a group of more than 26 units: their names would run
+// past "z".
+bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText);
+
+}  // namespace plant
