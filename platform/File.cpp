@@ -255,10 +255,12 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     return true;
 }
 
+// A stream belongs to one object and one thread at a time: reads take the
+// stream's buffer without its lock, a byte at a time costing no call.
 int CStdioFile::GetTextChar() {
-    int c = std::getc(m_pStream);
+    int c = getc_unlocked(m_pStream);
     if (c == '\r' && m_bText) {
-        int next = std::getc(m_pStream);
+        int next = getc_unlocked(m_pStream);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, m_pStream);
     }
@@ -270,7 +272,7 @@ unsigned CStdioFile::Read(void* buffer, unsigned count) {
     char* out = static_cast<char*>(buffer);
     unsigned done = 0;
     if (!m_bText) {
-        done = static_cast<unsigned>(std::fread(out, 1, count, m_pStream));
+        done = static_cast<unsigned>(fread_unlocked(out, 1, count, m_pStream));
     } else {
         while (done < count) {
             int c = GetTextChar();

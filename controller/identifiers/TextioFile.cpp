@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +34,28 @@ bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 bool IsNameChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
 bool IsRealChar(char c) { return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; }
+
+// printf's "%*g" in the C locale into out; false when the form is not one
+// std::to_chars gives (not finite, or a wide field). For finite numbers
+// to_chars' general form at precision 6 is "%.6g", which "%g" is.
+bool FormatGeneral(double value, int width, char (&out)[64], size_t& length) {
+    if (!std::isfinite(value) || width > 32 || width < -32) return false;
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+    if (ec != std::errc()) return false;
+    const size_t count = static_cast<size_t>(end - digits);
+    const size_t field = std::max(count, static_cast<size_t>(width < 0 ? -width : width));
+    const size_t pad = field - count;
+    if (width < 0) {
+        std::memcpy(out, digits, count);
+        std::memset(out + count, ' ', pad);
+    } else {
+        std::memset(out, ' ', pad);
+        std::memcpy(out + pad, digits, count);
+    }
+    length = field;
+    return true;
+}
 
 }  // namespace
 
@@ -204,8 +228,13 @@ std::string CTextioFile::ReadQuotedString(bool multiLine) {
 
 std::string CTextioFile::ReadToEndOfLine() {
     SkipSpaceAndComments(false);
+    // Everything before the line's last character, at once.
     std::string text;
-    while (!AtLastChar()) text += GetChar();
+    if (m_nPosition + 1 < m_nLineLength) {
+        text.assign(m_szLine + m_nPosition, m_nLineLength - 1 - m_nPosition);
+        m_nPosition = m_nLineLength - 1;
+    }
+    AtLastChar();  // a line longer than one may be is a format error
     return text;
 }
 
@@ -502,23 +531,28 @@ void CTextioFile::WriteInteger(long value, int width) {
     WriteDelimiter();
 }
 
-void CTextioFile::WriteFloatValue(float value, int width) {
-    std::string field = plat::Format("%*g", width, static_cast<double>(value));
-    CheckRoom(field.size());
-    WriteText(field);
+void CTextioFile::WriteNumber(double value, int width, bool delimited) {
+    char field[64];
+    size_t length = 0;
+    if (!FormatGeneral(value, width, field, length)) {
+        const std::string text = plat::Format("%*g", width, value);
+        CheckRoom(text.size());
+        WriteText(text);
+        if (delimited) WriteDelimiter();
+        return;
+    }
+    CheckRoom(length);
+    // The number and its delimiter in one write.
+    if (delimited) field[length++] = Delimiter();
+    m_stdioFile.Write(field, static_cast<unsigned>(length));
+    m_nPosition += static_cast<unsigned>(length);
 }
 
-void CTextioFile::WriteFloat(float value, int width) {
-    WriteFloatValue(value, width);
-    WriteDelimiter();
-}
+void CTextioFile::WriteFloatValue(float value, int width) { WriteNumber(value, width, false); }
 
-void CTextioFile::WriteDouble(double value, int width) {
-    std::string field = plat::Format("%*g", width, value);
-    CheckRoom(field.size());
-    WriteText(field);
-    WriteDelimiter();
-}
+void CTextioFile::WriteFloat(float value, int width) { WriteNumber(value, width, true); }
+
+void CTextioFile::WriteDouble(double value, int width) { WriteNumber(value, width, true); }
 
 bool FileExists(const char* path) {
     if (!path || !*path) return false;

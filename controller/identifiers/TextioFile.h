@@ -122,6 +122,8 @@ private:
     bool StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first);
     void CheckRoom(size_t fieldLength);
     void WriteText(const std::string& text);
+    // "%*g" of the value, then the delimiter when delimited.
+    void WriteNumber(double value, int width, bool delimited);
     void WriteQuoted(const char* text, int cut, int padTo);
 
     bool m_bLongLine = false;  // m_szLine holds only the first piece of a longer line

@@ -1,5 +1,8 @@
 #include "controller/results/CSVOutputFile.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "shared/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
@@ -28,15 +31,30 @@ float ParseNextCSVValue(const CString& line, int& position) {
     const size_t searchFrom = static_cast<size_t>(old) + 1;
     const size_t comma = searchFrom <= line.size() ? line.find(',', searchFrom) : std::string::npos;
     const size_t start = old == 0 ? 0 : static_cast<size_t>(old) + 1;
-    std::string field;
+    size_t end = start;
     if (comma != std::string::npos) {
-        field = line.substr(start, comma - start);
+        end = comma;
         position = static_cast<int>(comma);
     } else {
-        if (start < line.size()) field = line.substr(start);
+        end = std::max(start, line.size());
         position = -1;
     }
-    return static_cast<float>(plat::Atof(field));
+    return static_cast<float>(start < end ? ParseCSVNumber(line.data() + start, line.data() + end) : 0.0);
+}
+
+double ParseCSVNumber(const char* first, const char* last) {
+    // std::from_chars reads what atof reads wherever a field starts with a
+    // digit or a point after an optional minus: the number of its longest
+    // prefix, correctly rounded. Blanks, a plus sign, hex, words and numbers
+    // out of range go to atof itself.
+    const char* digits = first != last && *first == '-' ? first + 1 : first;
+    const bool plain = digits != last && ((*digits >= '0' && *digits <= '9') || *digits == '.') &&
+                       !(*digits == '0' && digits + 1 != last && (digits[1] == 'x' || digits[1] == 'X'));
+    if (plain) {
+        double value = 0.0;
+        if (std::from_chars(first, last, value).ec == std::errc()) return value;
+    }
+    return plat::Atof(std::string(first, last));
 }
 
 // ------------------------------------------------------- CCSVCombinedOutputFile
