@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,7 @@ bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
     m_nPosition = 0;
     m_nLineLength = 0;
     m_bLongLine = false;
+    m_nBlockPosition = m_nBlockEnd = 0;
     m_bCSV = plat::EndsWithNoCase(m_strFileName, ".csv");
     return opened;
 }
@@ -95,24 +97,58 @@ void CTextioFile::ThrowError(int code) {
 
 void CTextioFile::ThrowFormatError() { ThrowError(4); }
 
-void CTextioFile::ReadPiece() {
-    unsigned count = 0;
-    char* read = m_stdioFile.ReadString(m_szLine, kMaxLineLength + 1, &count);
-    m_nLineLength = read ? count : 0;
-    m_bLongLine = false;
-    if (m_nLineLength == 0) {
-        m_szLine[0] = '\0';
-        ThrowError(3);
+bool CTextioFile::FillBlock() {
+    if (m_nBlockPosition < m_nBlockEnd) return true;
+    if (m_block.empty()) m_block.resize(kBlockSize);
+    FILE* stream = m_stdioFile.m_pStream;
+    if (!stream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    m_nBlockPosition = 0;
+    m_nBlockEnd = fread_unlocked(m_block.data(), 1, m_block.size(), stream);
+    if (std::ferror(stream)) {
+        const int err = errno ? errno : EIO;
+        std::clearerr(stream);
+        CFileException::ThrowOsError(err, m_strFileName);
     }
-    if (m_szLine[m_nLineLength - 1] != '\n') {
-        int next = std::getc(m_stdioFile.m_pStream);
-        if (next == EOF) {
+    return m_nBlockEnd > 0;
+}
+
+void CTextioFile::ReadPiece() {
+    // Up to kMaxLineLength characters as a text-mode stream reads them
+    // ("\r\n" as "\n"), through the line feed when it fits, copied from
+    // the block a run of bytes at a time.
+    unsigned count = 0;
+    bool lineFeed = false;
+    while (count < kMaxLineLength && FillBlock()) {
+        const char* from = m_block.data() + m_nBlockPosition;
+        const size_t take = std::min<size_t>(m_nBlockEnd - m_nBlockPosition, kMaxLineLength - count);
+        const char* feed = static_cast<const char*>(std::memchr(from, '\n', take));
+        const size_t length = feed ? static_cast<size_t>(feed - from) + 1 : take;
+        std::memcpy(m_szLine + count, from, length);
+        count += static_cast<unsigned>(length);
+        m_nBlockPosition += length;
+        if (feed) {
+            lineFeed = true;
+            if (count >= 2 && m_szLine[count - 2] == '\r') m_szLine[--count - 1] = '\n';
+            break;
+        }
+    }
+    // A carriage return in the last place still takes the line feed after it.
+    if (!lineFeed && count > 0 && m_szLine[count - 1] == '\r' && FillBlock() && m_block[m_nBlockPosition] == '\n') {
+        ++m_nBlockPosition;
+        m_szLine[count - 1] = '\n';
+        lineFeed = true;
+    }
+    m_szLine[count] = '\0';
+    m_nLineLength = count;
+    m_bLongLine = false;
+    if (count == 0) ThrowError(3);
+    if (!lineFeed) {
+        if (!FillBlock()) {
             // The file's last line without its line end: give it one, so that
             // its last field is read like any other.
             m_szLine[m_nLineLength++] = '\n';
             m_szLine[m_nLineLength] = '\0';
         } else {
-            std::ungetc(next, m_stdioFile.m_pStream);
             m_bLongLine = true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -127,6 +128,14 @@ private:
     void WriteQuoted(const char* text, int cut, int padTo);
 
     bool m_bLongLine = false;  // m_szLine holds only the first piece of a longer line
+
+    // Reading takes the file in blocks of its own; the stream is read
+    // nowhere else.
+    static constexpr size_t kBlockSize = 1 << 16;
+    bool FillBlock();  // false at the end of the file
+    std::vector<char> m_block;
+    size_t m_nBlockPosition = 0;
+    size_t m_nBlockEnd = 0;
 };
 
 // True when the path opens for reading as a file.

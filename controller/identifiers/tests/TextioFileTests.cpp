@@ -354,3 +354,20 @@ TEST(TextioFile, NumbersAreWrittenAsPrintfWritesThem) {
         EXPECT_EQ(plat::ReplaceAll(got, "\r\n", ""), expected) << "width " << width;
     }
 }
+
+// Lines read the same wherever they fall in the reader's blocks: a CR LF
+// split between two blocks, a lone CR, a CR at the end of the file.
+TEST(TextioFile, LineEndsAcrossReadBlocks) {
+    std::vector<std::string> lines(642, std::string(100, 'a'));
+    lines.push_back(std::string(51, 'b'));  // its CR is the block's last byte, its LF the next block's first
+    lines.push_back("x\ry");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    ASSERT_EQ(bytes[65535], '\r');
+    bytes += "end\r";
+    lines.push_back("end\r");
+    Reader file("blocks.txt", bytes);
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(file->ReadToEndOfLine(), lines[i]) << "line " << i + 1;
+    EXPECT_EQ(file->GetLineNumber(), static_cast<int>(lines.size()));
+    EXPECT_EQ(Catch([&] { file->ReadToEndOfLine(); }).m_nErrorCode, 3);
+}
