@@ -295,12 +295,14 @@ void CStdioFile::Write(const void* buffer, unsigned count) {
     if (!m_bText) {
         ok = std::fwrite(in, 1, count, m_pStream) == count;
     } else {
-        unsigned start = 0;
-        for (unsigned i = 0; i <= count && ok; ++i) {
-            if (i < count && in[i] != '\n') continue;
-            if (i > start) ok = std::fwrite(in + start, 1, i - start, m_pStream) == i - start;
-            if (ok && i < count) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
-            start = i + 1;
+        // Runs of bytes up to each line feed, the line feed as CR LF.
+        const char* end = in + count;
+        while (ok && in < end) {
+            const char* feed = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
+            const size_t run = static_cast<size_t>((feed ? feed : end) - in);
+            if (run > 0) ok = std::fwrite(in, 1, run, m_pStream) == run;
+            if (ok && feed) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
+            in += run + (feed ? 1 : 0);
         }
     }
     if (!ok) {

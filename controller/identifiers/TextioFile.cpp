@@ -68,6 +68,7 @@ CTextioFile::CTextioFile(const char* path, unsigned mode) {
 }
 
 bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
+    FlushPendingQuietly();  // into the file open before, as its stream's own buffer goes
     m_bReadMode = mode == modeRead;
     unsigned flags = m_bReadMode ? (CFile::modeRead | CFile::typeText)
                                  : (CFile::modeCreate | CFile::modeWrite | CFile::typeText);
@@ -84,9 +85,17 @@ bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
     return opened;
 }
 
-void CTextioFile::Close() { m_stdioFile.Close(); }
+CTextioFile::~CTextioFile() { FlushPendingQuietly(); }
 
-void CTextioFile::Abort() { m_stdioFile.Abort(); }
+void CTextioFile::Close() {
+    FlushPending();
+    m_stdioFile.Close();
+}
+
+void CTextioFile::Abort() {
+    FlushPendingQuietly();
+    m_stdioFile.Abort();
+}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -263,15 +272,20 @@ std::string CTextioFile::ReadQuotedString(bool multiLine) {
 }
 
 std::string CTextioFile::ReadToEndOfLine() {
+    std::string text;
+    ReadToEndOfLine(text);
+    return text;
+}
+
+void CTextioFile::ReadToEndOfLine(std::string& text) {
     SkipSpaceAndComments(false);
     // Everything before the line's last character, at once.
-    std::string text;
+    text.clear();
     if (m_nPosition + 1 < m_nLineLength) {
         text.assign(m_szLine + m_nPosition, m_nLineLength - 1 - m_nPosition);
         m_nPosition = m_nLineLength - 1;
     }
     AtLastChar();  // a line longer than one may be is a format error
-    return text;
 }
 
 bool CTextioFile::StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first) {
@@ -469,21 +483,54 @@ void CTextioFile::ExchangeBool(bool& value) {
 // ---------------------------------------------------------------------------
 // Writing
 
+void CTextioFile::Put(const char* text, size_t length) {
+    if (m_bReadMode) {
+        // Not a file to write: the stream says so.
+        m_stdioFile.Write(text, static_cast<unsigned>(length));
+        return;
+    }
+    m_pending.append(text, length);
+    if (m_pending.size() >= kBlockSize) FlushPending();
+}
+
+void CTextioFile::Put(const char* text) {
+    if (text) Put(text, std::strlen(text));
+}
+
+void CTextioFile::FlushPending() {
+    if (m_pending.empty()) return;
+    std::string lines;
+    lines.swap(m_pending);
+    m_stdioFile.Write(lines.data(), static_cast<unsigned>(lines.size()));
+    lines.clear();
+    if (m_pending.empty()) m_pending.swap(lines);  // keeps the room
+}
+
+void CTextioFile::FlushPendingQuietly() {
+    try {
+        FlushPending();
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+}
+
 void CTextioFile::WriteText(const std::string& text) {
     if (text.empty()) return;
-    m_stdioFile.Write(text.data(), static_cast<unsigned>(text.size()));
+    Put(text.data(), text.size());
     m_nPosition += static_cast<unsigned>(text.size());
 }
 
 void CTextioFile::WriteChar(char c) {
-    m_stdioFile.Write(&c, 1);
+    Put(&c, 1);
     ++m_nPosition;
 }
 
 void CTextioFile::WriteDelimiter() { WriteChar(Delimiter()); }
 
 void CTextioFile::WriteNewLine() {
-    m_stdioFile.WriteString("\n");
+    // A line goes to the stream whole.
+    Put("\n", 1);
+    FlushPending();
     m_nPosition = 0;
     ++m_nLineNumber;
 }
@@ -493,24 +540,24 @@ void CTextioFile::EndLine() {
 }
 
 void CTextioFile::WriteLine(const char* text) {
-    m_stdioFile.WriteString(text);
+    Put(text);
     WriteNewLine();
 }
 
 void CTextioFile::WriteComment(const char* text) {
     if (m_bReadMode) return;
-    m_stdioFile.WriteString(";");
-    m_stdioFile.WriteString(text);
+    Put(";", 1);
+    Put(text);
     EndLine();
 }
 
 void CTextioFile::WriteCommentBanner(const char* text) {
     if (m_bReadMode) return;
     if (m_nPosition != 0) EndLine();
-    m_stdioFile.WriteString(std::string(79, ';').c_str());
+    Put(std::string(79, ';').c_str());
     EndLine();
-    m_stdioFile.WriteString(";; ");
-    m_stdioFile.WriteString(text);
+    Put(";; ");
+    Put(text);
     EndLine();
     EndLine();
 }
@@ -580,7 +627,7 @@ void CTextioFile::WriteNumber(double value, int width, bool delimited) {
     CheckRoom(length);
     // The number and its delimiter in one write.
     if (delimited) field[length++] = Delimiter();
-    m_stdioFile.Write(field, static_cast<unsigned>(length));
+    Put(field, length);
     m_nPosition += static_cast<unsigned>(length);
 }
 

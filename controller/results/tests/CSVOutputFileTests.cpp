@@ -214,6 +214,33 @@ TEST(CSVValues, EveryFieldReadsAsAtofReadsIt) {
         const double atof = plat::Atof(field);
         EXPECT_EQ(std::memcmp(&exact, &atof, sizeof exact), 0) << field;
     }
+
+    // The same fields eight to a row of a per-run file: each row reads as
+    // the field-by-field split of its line does.
+    std::string text = "Month,Day,\r\n";
+    std::vector<std::string> lines;
+    for (size_t i = 0; i + 8 <= fields.size(); i += 8) {
+        std::string line;
+        for (size_t k = i; k < i + 8; ++k) line += (k > i ? "," : "") + plat::ReplaceAll(fields[k], "\n", "");
+        lines.push_back(line + "\n");
+        text += line + "\r\n";
+    }
+    TempDir dir("csv-values");
+    const std::string path = dir / "values.csv";
+    WriteFile(path, text);
+    CCSVOutputFile file(path, "values");
+    ASSERT_TRUE(file.ReadCSVFile(path));
+    ASSERT_EQ(file.m_vecHourlyRows.size(), lines.size());
+    for (size_t r = 0; r < lines.size(); ++r) {
+        std::vector<float> expected;
+        int position = 0;
+        do {
+            expected.push_back(ParseNextCSVValue(lines[r], position));
+        } while (position >= 0 && position < static_cast<int>(lines[r].size()));
+        ASSERT_EQ(file.m_vecHourlyRows[r].size(), expected.size()) << lines[r];
+        EXPECT_EQ(std::memcmp(file.m_vecHourlyRows[r].data(), expected.data(), expected.size() * sizeof(float)), 0)
+            << lines[r];
+    }
 }
 
 TEST(PerRunOutputFile, ReadsHeaderLinesAndRowsOfAnyLength) {
