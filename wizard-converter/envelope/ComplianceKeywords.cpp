@@ -3,6 +3,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct GlassIds {
 // of object `object`.
 void WriteGlassKeywords(CVexlOutputFile& file, const GlassIds& ids, int element, int object) {
     auto read = [&](int id, float& value) {
-        return element >= 0 ? ReadWizardFloat(id + element, value) : ReadWizardFloat(id, value, object);
+        return element >= 0 ? ReadElementFloat(id, element, value) : ReadWizardFloat(id, value, object);
     };
     struct Row {
         const char* keyword;

@@ -9,6 +9,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/envelope/GlassTypeWriters.h"
 
 namespace {
@@ -34,26 +35,30 @@ bool IsSafeReportName(const std::string& name) {
     return true;
 }
 
-// The message of steps that fail; empty on success.
+// The message of the step that failed; empty on success.
 std::string Import(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex, const char* reportFolder,
-                   const char* projectFolder, CVexlOutputFile& file) {
+                   const char* projectFolder, const std::string* reportName, CVexlOutputFile& file) {
     const std::string location = LocationText(kind, shellIndex, glassTypeIndex);
     if (!reportFolder || std::strlen(reportFolder) < 3) return "Window4/5 Report path unknown";
     if (!projectFolder || std::strlen(projectFolder) < 3)
         return "Window4/5 Report parsing error:  project path unknown";
 
-    const auto& ids = WizardDatabaseIDs;
-    int id = kind == kReportGlassWindow ? ids.ShellWiz_GTC_WindowFile
-             : kind == kReportGlassDoor ? ids.ShellWiz_DGTC_WindowFile
-                                        : ids.ShellWiz_GlazingType;
-    id += glassTypeIndex;
-    int code = 0;
-    if (!ReadWizardInt(id, code) || code < kFirstReportCode) return "Window4/5 Report file not specified" + location;
-    std::string reportName;
-    if (!ReadWizardString(id, reportName) || reportName.empty() || !IsSafeReportName(reportName))
-        return "Unable to retrieve Window4/5 Report file name" + location;
+    std::string name;
+    if (reportName) {
+        name = *reportName;
+    } else {
+        const auto& ids = WizardDatabaseIDs;
+        const int id = kind == kReportGlassWindow ? ids.ShellWiz_GTC_WindowFile
+                       : kind == kReportGlassDoor ? ids.ShellWiz_DGTC_WindowFile
+                                                  : ids.ShellWiz_GlazingType;
+        int code = 0;
+        if (!ReadElementInt(id, glassTypeIndex, code) || code < kFirstReportCode)
+            return "Window4/5 Report file not specified" + location;
+        if (!ReadElementString(id, glassTypeIndex, name)) name.clear();
+    }
+    if (name.empty() || !IsSafeReportName(name)) return "Unable to retrieve Window4/5 Report file name" + location;
 
-    const std::string reportPath = std::string(reportFolder) + reportName + ".txt";
+    const std::string reportPath = std::string(reportFolder) + name + ".txt";
     if (!FileExists(reportPath))
         return plat::Format("Window4/5 Report file not found%s:\n   %s", location.c_str(), reportPath.c_str());
 
@@ -80,13 +85,25 @@ std::string Import(int kind, std::string& glassTypeName, int shellIndex, int gla
     return message;
 }
 
+int Report(const std::string& message, std::string& messageText, int appendMessages) {
+    if (message.empty()) return 1;
+    ReportConversionMessage(appendMessages, messageText, message);
+    return 0;
+}
+
 }  // namespace
 
 int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, CVexlOutputFile& file,
                           std::string& messageText, int appendMessages) {
-    std::string message = Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, file);
-    if (message.empty()) return 1;
-    ReportConversionMessage(appendMessages, messageText, message);
-    return 0;
+    return Report(Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, nullptr, file),
+                  messageText, appendMessages);
+}
+
+int ImportReportGlassFile(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
+                          const char* reportFolder, const char* projectFolder, const std::string& reportName,
+                          CVexlOutputFile& file, std::string& messageText, int appendMessages) {
+    return Report(
+        Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, &reportName, file),
+        messageText, appendMessages);
 }

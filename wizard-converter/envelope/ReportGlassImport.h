@@ -13,3 +13,9 @@ enum ReportGlassKind : int { kReportGlassWindow = 1, kReportGlassDoor = 2, kRepo
 int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, CVexlOutputFile& file,
                           std::string& messageText, int appendMessages);
+
+// The same for a report whose name (in the report folder, without ".txt") is
+// already known.
+int ImportReportGlassFile(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
+                          const char* reportFolder, const char* projectFolder, const std::string& reportName,
+                          CVexlOutputFile& file, std::string& messageText, int appendMessages);

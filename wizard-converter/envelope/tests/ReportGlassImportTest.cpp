@@ -25,12 +25,13 @@ protected:
         WriteFile(projectFolder + "keep", "");
     }
 
-    int Import(int kind, int shell, int index, std::string& included) {
+    // Imports the named report; the input file's bytes come back in included.
+    int Import(int kind, int shell, int index, const std::string& report, std::string& included) {
         std::string name;
         int result = 0;
         included = Write([&](CVexlOutputFile& f) {
-            result = ImportReportGlassType(kind, name, shell, index, reportFolder.c_str(), projectFolder.c_str(), f,
-                                           messages, 1);
+            result = ImportReportGlassFile(kind, name, shell, index, reportFolder.c_str(), projectFolder.c_str(),
+                                           report, f, messages, 1);
         });
         lastName = name;
         return result;
@@ -58,6 +59,55 @@ TEST_F(ReportGlassImport, UnknownFoldersAndUnnamedReports) {
     EXPECT_EQ(messages, heading + nl + "Window4/5 Report path unknown" + nl +
                             "Window4/5 Report parsing error:  project path unknown" + nl +
                             "Window4/5 Report file not specified (Shell #2, Door glass type #3)");
+}
+
+TEST_F(ReportGlassImport, WindowReportBecomesAStampedIncludeFile) {
+    std::string written;
+    ASSERT_EQ(Import(1, 0, 1, "sample", written), 1) << messages;
+    EXPECT_EQ(written, "##include WG-1-2_110303-140509.inc\r\n\r\n");
+    EXPECT_EQ(lastName, "Sample Low-E Double-2");
+    // Only the report's first entry is imported.
+    std::string include = ReadFile(projectFolder + "WG-1-2_110303-140509.inc");
+    EXPECT_NE(include.find("DESCRIPTION=\"Sample Low-E Double\""), std::string::npos);
+    EXPECT_EQ(include.find("Second Glazing\""), std::string::npos);
+
+    // Door entry 1 of shell 3: name number 3 + 14 + 0 + 1.
+    ASSERT_EQ(Import(2, 2, 0, "sample", written), 1) << messages;
+    EXPECT_EQ(written, "##include DG-3-1_110303-140509.inc\r\n\r\n");
+    EXPECT_EQ(lastName, "Sample Low-E Double-18");
+    ASSERT_EQ(Import(3, 1, 0, "sample", written), 1) << messages;
+    EXPECT_EQ(lastName, "Sample Low-E Double-14");
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(ReportGlassImport, ReportNamesStayInTheReportFolder) {
+    WriteFile(dir / "secret.txt", ReadFile(kReports + "double.txt"));
+    std::string written;
+    const std::string nl = "\r\n" + std::string(23, ' ');
+    EXPECT_EQ(Import(2, 1, 0, "../secret", written), 0);
+    EXPECT_EQ(Import(2, 1, 0, dir / "secret", written), 0);
+    EXPECT_EQ(Import(3, 0, 0, "missing", written), 0);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:" + nl +
+                            "Unable to retrieve Window4/5 Report file name (Shell #2, Door glass type #1)" + nl +
+                            "Unable to retrieve Window4/5 Report file name (Shell #2, Door glass type #1)" + nl +
+                            "Window4/5 Report file not found (Shell #1, Skylight glass type):" + nl + "   " +
+                            reportFolder + "missing.txt");
+}
+
+TEST_F(ReportGlassImport, ParserMessagesAreListedUnderOneHeading) {
+    WriteFile(dir / "reports/bad.txt", "WINDOW 5.2  v5.2.17  Glazing System Report\r\nSC:   N/A\r\n");
+    std::string written;
+    EXPECT_EQ(Import(1, 0, 0, "bad", written), 0);
+    EXPECT_EQ(written, "");
+    const std::string nl = "\r\n" + std::string(23, ' ');
+    EXPECT_EQ(messages.substr(0, messages.find("Missing or invalid Glazing Description") + 38),
+              "Messages from conversion of Wizard Inputs to Vexl:" + nl +
+                  "29 Error(s) Encountered Parsing Window Report File (Shell #1, Window glass type #1):" + nl + "   " +
+                  reportFolder + "bad.txt" + nl +
+                  "      Invalid Shading Coefficient - likely due to NFRC Winter or non-NFRC conditions specified in "
+                  "the Window program." +
+                  nl + "      Missing or invalid Glazing Description");
 }
 
 }  // namespace
