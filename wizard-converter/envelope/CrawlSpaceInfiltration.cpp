@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/envelope/Constructions.h"
+#include "wizard-converter/envelope/GeometryHelpers.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/systems/ActivityAreas.h"
 
@@ -73,7 +74,7 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
     for (std::size_t i = 0; i < space->m_Segments.size(); ++i) {
         const CNvbWallSegment& s = space->m_Segments[i];
         if (!s.m_bValid || !s.m_bExterior) continue;
-        const double azimuth = 180.0 - s.m_dAngle * 180.0 / M_PI;
+        const double azimuth = 180.0 - s.m_dAngle * 180.0 / kEnvelopePi;
         const char* word = OrientationWord(Nvx_AzimuthToOrientation(-azimuth - shell.m_fBldgAzimuth));
         if (exterior) {
             header("EXTERIOR-WALL", plat::Format("%s Wall%s.E%d)", word, namePiece.c_str(), (*exteriorCounter)++));
