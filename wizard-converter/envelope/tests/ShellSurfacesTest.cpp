@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+
+#include "outside/interfaces/NorvikRecords.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A polygon of the corners given, counter-clockwise; every segment valid and
+// exterior.
+std::unique_ptr<CNvbZonePolygon> Polygon(std::vector<std::pair<double, double>> corners, int column = 0) {
+    auto p = std::make_unique<CNvbZonePolygon>();
+    p->m_iColumn = column;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto [x1, y1] = corners[i];
+        const auto [x2, y2] = corners[(i + 1) % corners.size()];
+        CNvbWallSegment s;
+        s.m_dX1 = x1, s.m_dY1 = y1, s.m_dX2 = x2, s.m_dY2 = y2;
+        s.m_dLength = std::hypot(x2 - x1, y2 - y1);
+        s.m_dAngle = std::atan2(y2 - y1, x2 - x1);
+        s.m_bValid = 1;
+        s.m_bExterior = 1;
+        p->m_Segments.push_back(s);
+    }
+    p->m_fSpaceHeight = 10.0f;
+    return p;
+}
+
+CNvbShiftedPolygon Shifted(const CNvbZonePolygon& p) {
+    CNvbShiftedPolygon s;
+    s.m_iNumVertices = std::min(static_cast<int>(p.m_Segments.size()), kNvbMaxPolygonVertices);
+    for (int i = 0; i < s.m_iNumVertices; ++i) {
+        s.m_dX[i] = p.m_Segments[static_cast<std::size_t>(i)].m_dX1;
+        s.m_dY[i] = p.m_Segments[static_cast<std::size_t>(i)].m_dY1;
+    }
+    return s;
+}
+
+class ShellSurfaces : public EnvelopeBuilding {
+protected:
+    void SetUp() override {
+        for (int k = 0; k < kConstructionKinds; ++k)
+            shell.m_sConsNames[k] = std::string("S ") + kConstructionKindNames[k] + " Construction";
+        shell.m_fFlrToFlr = 12.0f;
+        shell.m_iGrndFlrExposure = 6;  // no floor unless a test asks
+        floor.m_iKind = kFloorGround;
+        floor.m_sCode = "G";
+    }
+
+    // One space: the shell's only polygon unless the test built a list.
+    CNvbZonePolygon& Single(std::unique_ptr<CNvbZonePolygon> p) {
+        shell.m_Spaces.clear();
+        shell.m_Spaces.push_back(std::move(p));
+        shifted = Shifted(*shell.m_Spaces.front());
+        return *shell.m_Spaces.front();
+    }
+
+    // One call with the arguments of this fixture.
+    std::string Surfaces(const CNvbZonePolygon& space, const std::function<void(CVexlOutputFile&)>& also = {}) {
+        return Write([&](CVexlOutputFile& f) {
+            WriteShellSurfaces(f, complianceMode, &ext, &inner, &under, &other, &other, &sky, piece, &space, &floor,
+                               spaceKind, spaceName, below, above, firstSpace, topFloor, spaceNumber, facetRecord,
+                               skylights, 14.0f, 0.0f, height, compliance, 1, messages, shell, 0.0f, 0, &shifted,
+                               multiLevelPart, partOffset, 0.0f, nullptr, 0, adjacent, 0);
+            if (also) also(f);
+        });
+    }
+
+    CVexlShellInfo shell;
+    CVexlShellFloor floor;
+    CNvbShiftedPolygon shifted;
+    int ext = 1, inner = 1, under = 1, other = 0, sky = 1;
+    std::string piece = " (G.C1";
+    int spaceKind = 0;
+    std::string spaceName = "Core Spc (G.C1)";
+    std::string below, above;
+    int firstSpace = 1, topFloor = 0, spaceNumber = 1;
+    const CVexlFacetRecord* facetRecord = nullptr;
+    const CNvbSkylightPlacement* skylights = nullptr;
+    float height = 10.0f;
+    int complianceMode = 0, compliance = 0;
+    int multiLevelPart = 2;
+    float partOffset = 0.0f;
+    CAdjWallArray* adjacent = nullptr;
+};
+
+const std::vector<std::pair<double, double>> kRectangle = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+
+// Only the first (south) segment counts.
+std::unique_ptr<CNvbZonePolygon> SouthWallOnly() {
+    auto p = Polygon(kRectangle);
+    for (std::size_t i = 1; i < p->m_Segments.size(); ++i) p->m_Segments[i].m_bValid = 0;
+    return p;
+}
+
+TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
+    Load(R"(OBJECT ShellWiz "S"
+  GFlrConsNumLayers = 2
+)");
+    auto p = std::make_unique<CNvbZonePolygon>();
+    CNvbZonePolygon& space = Single(std::move(p));
+    const std::pair<int, const char*> cases[] = {
+        {0, "\"Flr (G.C1.U1)\" = UNDERGROUND-WALL\n"
+            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+            "   LOCATION         = BOTTOM\n"
+            "   ..\n\n"},
+        {1, "\"Flr (G.C1.I1)\" = INTERIOR-WALL\n"
+            "   INT-WALL-TYPE    = ADIABATIC\n"
+            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+            "   LOCATION         = BOTTOM\n"
+            "   ..\n\n"},
+        {2, "\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
+            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+            "   LOCATION         = BOTTOM\n"
+            "   ..\n\n"},
+        {6, ""},
+    };
+    for (const auto& [exposure, expected] : cases) {
+        shell.m_iGrndFlrExposure = exposure;
+        ext = inner = under = 1;
+        EXPECT_EQ(Surfaces(space), Crlf(expected)) << exposure;
+    }
+    // A plenum has no floor; a space over another is NEXT-TO it.
+    shell.m_iGrndFlrExposure = 2;
+    spaceKind = 1;
+    EXPECT_EQ(Surfaces(space), "");
+    spaceKind = 0;
+    below = "Core Spc (B1.C1)";
+    inner = 4;
+    EXPECT_EQ(Surfaces(space), Crlf("\"Flr (G.C1.I4)\" = INTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S IFlr Construction\"\n"
+                                    "   LOCATION         = BOTTOM\n"
+                                    "   NEXT-TO          = \"Core Spc (B1.C1)\"\n"
+                                    "   ..\n\n"));
+}
+
+TEST_F(ShellSurfaces, WallSplitAroundAnAdjacentPortionInFivePieces) {
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    floor.m_iaAdjacencyKind.SetAtGrow(0, kAdjacencyWall);
+    floor.m_faLeft.SetAtGrow(0, 20.0f);
+    floor.m_faRight.SetAtGrow(0, 60.0f);
+    floor.m_faBottom.SetAtGrow(0, 2.0f);
+    floor.m_faTop.SetAtGrow(0, 6.0f);
+    EXPECT_EQ(Surfaces(space), Crlf("\"South Wall (G.C1.E1)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                    "   LOCATION         = SPACE-V1\n"
+                                    "   WIDTH            = 20\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.E2)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                    "   X                = 20\n"
+                                    "   Y                = 0\n"
+                                    "   AZIMUTH          = 180\n"
+                                    "   HEIGHT           = 2\n"
+                                    "   WIDTH            = 40\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.I1)\" = INTERIOR-WALL\n"
+                                    "   INT-WALL-TYPE    = ADIABATIC\n"
+                                    "   CONSTRUCTION     = \"S IWall Construction\"\n"
+                                    "   X                = 20\n"
+                                    "   Y                = 0\n"
+                                    "   Z                = 2\n"
+                                    "   AZIMUTH          = 180\n"
+                                    "   HEIGHT           = 4\n"
+                                    "   WIDTH            = 40\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.E3)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                    "   X                = 20\n"
+                                    "   Y                = 0\n"
+                                    "   AZIMUTH          = 180\n"
+                                    "   Z                = 6\n"
+                                    "   HEIGHT           = 4\n"
+                                    "   WIDTH            = 40\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.E4)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                    "   X                = 60\n"
+                                    "   Y                = 0\n"
+                                    "   AZIMUTH          = 180\n"
+                                    "   WIDTH            = 40\n"
+                                    "   ..\n\n"));
+    // A portion over the whole height leaves no piece above or below it.
+    floor.m_faBottom.m_pData[0] = 0.0f;
+    floor.m_faTop.m_pData[0] = 12.0f;
+    ext = inner = 1;
+    const std::string bytes = Surfaces(space);
+    const std::regex header("\"([^\"]*)\" = ");
+    std::string names;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), header); it != std::sregex_iterator(); ++it)
+        names += (*it)[1].str() + ";";
+    EXPECT_EQ(names, "South Wall (G.C1.E1);South Wall (G.C1.I1);South Wall (G.C1.E2);");
+}
+
+TEST_F(ShellSurfaces, WallSharedByTwoShellsWrittenOnceByTheSecond) {
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    CAdjWallArray registry;
+    adjacent = &registry;
+    auto share = [&](int own, int adj) {
+        floor.m_iaAdjacencyKind.SetAtGrow(0, kAdjacencyWall);
+        floor.m_faLeft.SetAtGrow(0, 0.0f);
+        floor.m_faRight.SetAtGrow(0, 100.0f);
+        floor.m_faBottom.SetAtGrow(0, 0.0f);
+        floor.m_faTop.SetAtGrow(0, 12.0f);
+        floor.m_iaShellIndex.SetAtGrow(0, own);
+        floor.m_iaWallIndex.SetAtGrow(0, 0);
+        floor.m_iaAdjShellIndex.SetAtGrow(0, adj);
+        floor.m_iaAdjWallIndex.SetAtGrow(0, 0);
+        floor.m_saAdjWallCons.assign(1, "Party Wall");
+    };
+    share(0, 1);
+    spaceName = "Core Spc (A.C1)";
+    EXPECT_EQ(Surfaces(space), "");
+    share(1, 0);
+    spaceName = "Core Spc (B.C1)";
+    EXPECT_EQ(Surfaces(space), Crlf("\"South Wall (G.C1.I1)\" = INTERIOR-WALL\n"
+                                    "   NEXT-TO          = \"Core Spc (A.C1)\"\n"
+                                    "   CONSTRUCTION     = \"Party Wall\"\n"
+                                    "   X                = 0\n"
+                                    "   Y                = 0\n"
+                                    "   Z                = 0\n"
+                                    "   AZIMUTH          = 180\n"
+                                    "   HEIGHT           = 10\n"
+                                    "   WIDTH            = 100\n"
+                                    "   ..\n\n"));
+    // Paired once: a third side finds nothing to pair with.
+    EXPECT_EQ(Surfaces(space), "");
+}
+
+TEST_F(ShellSurfaces, SlabEdgeNumberedLikeTheWallAfterItAndEmissivity) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.9", ""},
+        {"0.95", "   OUTSIDE-EMISS    = 0.95\n"},
+    };
+    for (const auto& [emissivity, line] : cases) {
+        Load(plat::Format("OBJECT ShellWiz \"S\"\n  VertExtEmiss = %s\n", emissivity));
+        CNvbZonePolygon& space = Single(SouthWallOnly());
+        shell.m_fGrndFlrPTSlabHt = 0.5f;
+        ext = 3;
+        EXPECT_EQ(Surfaces(space), Crlf(std::string("\"South Slab (G.C1.S3)\" = EXTERIOR-WALL\n"
+                                                    "   CONSTRUCTION     = \"S GFSHL Construction\"\n"
+                                                    "   HEIGHT           = 0.5\n"
+                                                    "   LOCATION         = SPACE-V1\n"
+                                                    "   ..\n\n"
+                                                    "\"South Wall (G.C1.E3)\" = EXTERIOR-WALL\n"
+                                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                                    "   LOCATION         = SPACE-V1\n") +
+                                        line + "   ..\n\n"));
+        EXPECT_EQ(ext, 4);
+    }
+}
+
+TEST_F(ShellSurfaces, EachExteriorSegmentWrittenOnceUpTo120Vertices) {
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    for (int corners : {4, 121}) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < corners; ++i) {
+            const double a = 2.0 * kPi * i / corners;
+            points.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+        }
+        CNvbZonePolygon& space = Single(Polygon(points));
+        messages.clear();
+        const std::string bytes = Surfaces(space);
+        std::map<std::string, int> locations;
+        const std::regex location("SPACE-V[0-9]+");
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), location); it != std::sregex_iterator(); ++it)
+            ++locations[it->str()];
+        EXPECT_EQ(static_cast<int>(locations.size()), std::min(corners, 120));
+        for (const auto& [name, count] : locations) EXPECT_EQ(count, 1) << name;
+        EXPECT_EQ(locations.count("SPACE-V121"), 0u);
+        const bool reported =
+            messages.find("Space 'Core Spc (G.C1)' has more than 120 vertices; walls beyond SPACE-V120 left out.") !=
+            std::string::npos;
+        EXPECT_EQ(reported, corners > 120);
+    }
+}
+
+TEST_F(ShellSurfaces, BelowGradeWallsGetSoilConstructions) {
+    Load(R"(OBJECT ShellWiz "S"
+  UndWConsNumLayers = 0
+  UndWConsF2 = 0.1
+  UndWConsRComb = 5
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    floor.m_iKind = kFloorBottomBelowGrade;
+    shell.m_fFlrsBelowGrade = 1.0f;
+    height = 8.0f;
+    EXPECT_EQ(Surfaces(space), Crlf("\"UWMat (G.C1.U1.M1)\" = MATERIAL\n"
+                                    "   TYPE             = RESISTANCE\n"
+                                    "   RESISTANCE       = 75\n"
+                                    "   ..\n\n"
+                                    "\"UWLyrs (G.C1.U1)\" = LAYERS\n"
+                                    "   MATERIAL         = ( \"UWMat (G.C1.U1.M1)\" )\n"
+                                    "   ..\n\n"
+                                    "\"UWCons (G.C1.U1)\" = CONSTRUCTION\n"
+                                    "   TYPE             = LAYERS\n"
+                                    "   LAYERS           = \"UWLyrs (G.C1.U1)\"\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.U1)\" = UNDERGROUND-WALL\n"
+                                    "   CONSTRUCTION     = \"UWCons (G.C1.U1)\"\n"
+                                    "   LOCATION         = SPACE-V1\n"
+                                    "   ..\n\n"));
+}
+
+}  // namespace
