@@ -53,8 +53,10 @@ bool UserEntered(int id, int object) { return Nvx_GetBDDataStatus(id, object, 0,
 
 // Into 0..360, with values just short of 360 taken below 0.
 double IntoCircle(double angle) {
-    if (angle > 359.99) angle -= 360.0;
-    if (angle < 0.0) angle += 360.0;
+    if (angle > 359.99)
+        angle -= 360.0;
+    else if (angle < 0.0)
+        angle += 360.0;
     return angle;
 }
 

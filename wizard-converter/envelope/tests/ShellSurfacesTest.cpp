@@ -316,4 +316,286 @@ TEST_F(ShellSurfaces, BelowGradeWallsGetSoilConstructions) {
                                     "   ..\n\n"));
 }
 
+// Two spaces beside each other on a floor of a shell with a footprint: the
+// east segment of the first is interior, next to the second.
+class InteriorWalls : public ShellSurfaces {
+protected:
+    void SetUp() override {
+        ShellSurfaces::SetUp();
+        Load(R"(OBJECT ShellWiz "S"
+)");
+        shell.m_Spaces.push_back(Polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, -1));
+        shell.m_Spaces.push_back(Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 0));
+        shell.m_Spaces.push_back(Polygon({{50, 0}, {100, 0}, {100, 50}, {50, 50}}, 1));
+        shell.m_iZonesPerFloor = 2;
+        shell.m_iaZoneIsPerim.SetSize(2);
+        shell.m_iSpaceWriterCounters[1] = 2;
+        for (auto& segment : First().m_Segments) segment.m_bValid = 0;
+        CNvbWallSegment& east = First().m_Segments[1];
+        east.m_bValid = 1;
+        east.m_bExterior = 0;
+        east.m_iNeighbour = 1;
+        shifted = Shifted(First());
+    }
+    CNvbZonePolygon& First() { return *shell.m_Spaces[1]; }
+    CNvbZonePolygon& Second() { return *shell.m_Spaces[2]; }
+
+    // The name the SPACE writer gives the second space.
+    std::string NameOfSecond(const char* floorCode, int number, const char* kind) {
+        std::string name, tag;
+        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&Second()), floorCode, number, kind, 0, 0, 0.0f,
+                     0, floor.m_iRepresentativeFloor);
+        return name;
+    }
+
+    std::vector<std::string> NextTo(const std::string& bytes) {
+        std::vector<std::string> out;
+        const std::regex next("NEXT-TO += \"([^\"]*)\"");
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), next); it != std::sregex_iterator(); ++it)
+            out.push_back((*it)[1].str());
+        return out;
+    }
+};
+
+TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
+    EXPECT_EQ(Surfaces(First()), Crlf("\"East Wall (G.C1.I1)\" = INTERIOR-WALL\n"
+                                      "   LOCATION         = SPACE-V2\n"
+                                      "   CONSTRUCTION     = \"S IWall Construction\"\n"
+                                      "   NEXT-TO          = \"Core Spc (G.C2)\"\n"
+                                      "   ..\n\n"));
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
+
+    // A plenum beside a space without a return plenum faces that space.
+    spaceKind = 1;
+    firstSpace = 3;
+    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(1, 2);
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
+    Second().m_iReturnPlenum = 1;
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Plnm")});
+
+    // No neighbour, or one past the zones of a floor: nothing.
+    for (int neighbour : {-1, 2}) {
+        First().m_Segments[1].m_iNeighbour = neighbour;
+        EXPECT_EQ(Surfaces(First()), "") << neighbour;
+    }
+}
+
+TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
+    const char* codes[] = {"G", "M", "T"};
+    for (int f = 0; f < 3; ++f) {
+        auto record = std::make_unique<CVexlShellFloor>();
+        record->m_iKind = 2 + f;
+        record->m_iNumFloors = 1;
+        record->m_fBaseElevation = 12.0f * f;
+        record->m_sCode = codes[f];
+        shell.m_Floors.m_Floors.push_back(std::move(record));
+    }
+    First().m_bMultiLevel = 1;
+    First().m_fSpaceHeight = 36.0f;
+    multiLevelPart = 0;
+    height = 36.0f;
+    std::string bytes = Surfaces(First());
+    EXPECT_EQ(bytes, Crlf("\"East Wall (G.C1.I1)\" = INTERIOR-WALL\n"
+                          "   LOCATION         = SPACE-V2\n"
+                          "   CONSTRUCTION     = \"S IWall Construction\"\n"
+                          "   HEIGHT           = 12\n"
+                          "   NEXT-TO          = \"Core Spc (G.C0)\"\n"
+                          "   ..\n\n"
+                          "\"East Wall (G.C1.I2)\" = INTERIOR-WALL\n"
+                          "   LOCATION         = SPACE-V2\n"
+                          "   CONSTRUCTION     = \"S IWall Construction\"\n"
+                          "   Z                = 12\n"
+                          "   HEIGHT           = 12\n"
+                          "   NEXT-TO          = \"Core Spc (M.C2)\"\n"
+                          "   ..\n\n"
+                          "\"East Wall (G.C1.I3)\" = INTERIOR-WALL\n"
+                          "   LOCATION         = SPACE-V2\n"
+                          "   CONSTRUCTION     = \"S IWall Construction\"\n"
+                          "   Z                = 24\n"
+                          "   HEIGHT           = 12\n"
+                          "   NEXT-TO          = \"Core Spc (T.C4)\"\n"
+                          "   ..\n\n"));
+    // With plenums each floor's plenum band gets a wall of its own.
+    shell.m_fPlenumHeight = 2.0f;
+    inner = 1;
+    bytes = Surfaces(First());
+    EXPECT_EQ(NextTo(bytes).size(), 6u);
+    EXPECT_NE(bytes.find("Core Plnm (M."), std::string::npos);
+}
+
+TEST_F(ShellSurfaces, SkylightsUnderAPlenumNumberedAfterTheLastInteriorSurface) {
+    Load(R"(OBJECT ShellWiz "S"
+  SkyltGlassType = "Clear Dome"
+  SKYLIGHTS 0 0
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    space.m_Segments[0].m_bValid = 0;
+    shell.m_iHasExposedRoof = 1;
+    shell.m_iSkyGlassTypeOK = 1;
+    topFloor = 1;
+    above = "Plnm (T.1)";
+    inner = 5;
+    CNvbSkylightPlacement placement;
+    placement.m_SpaceCount = {3};
+    placement.m_SpaceFirst = {0};
+    placement.m_Width = {400};
+    placement.m_Length = {300};
+    placement.m_OriginX = {500};
+    placement.m_OriginY = {0};
+    placement.m_CentreX = {1001000, 1003000, 1005000};
+    placement.m_CentreY = {1002000, 1002000, 1002000};
+    skylights = &placement;
+    const std::string bytes = Surfaces(space);
+    EXPECT_EQ(bytes, Crlf("\"Skylt Roof (G.C1.E1)\" = EXTERIOR-WALL\n"
+                          "   CONSTRUCTION     = \"Skylt Roof Construction\"\n"
+                          "   LOCATION         = TOP\n"
+                          "   ..\n\n"
+                          "\"Skylt (G.C1.E4.S1)\" = WINDOW\n"
+                          "   GLASS-TYPE       = \"Clear Dome\"\n"
+                          "   X                = 3\n"
+                          "   Y                = 18.5\n"
+                          "   HEIGHT           = 3\n"
+                          "   WIDTH            = 4\n"
+                          "   WINDOW-TYPE      = SKYLIGHT-FLAT\n"
+                          "   DIFFUSING-GLASS  = NO\n"
+                          "   C-IS-SKYLIGHT    = 11\n"
+                          "   ..\n\n"
+                          "\"Skylt (G.C1.E4.S2)\" = WINDOW\n"
+                          "   GLASS-TYPE       = \"Clear Dome\"\n"
+                          "   X                = 23\n"
+                          "   Y                = 18.5\n"
+                          "   HEIGHT           = 3\n"
+                          "   WIDTH            = 4\n"
+                          "   WINDOW-TYPE      = SKYLIGHT-FLAT\n"
+                          "   DIFFUSING-GLASS  = NO\n"
+                          "   C-IS-SKYLIGHT    = 11\n"
+                          "   ..\n\n"
+                          "\"Skylt (G.C1.E4.S3)\" = WINDOW\n"
+                          "   GLASS-TYPE       = \"Clear Dome\"\n"
+                          "   X                = 43\n"
+                          "   Y                = 18.5\n"
+                          "   HEIGHT           = 3\n"
+                          "   WIDTH            = 4\n"
+                          "   WINDOW-TYPE      = SKYLIGHT-FLAT\n"
+                          "   DIFFUSING-GLASS  = NO\n"
+                          "   C-IS-SKYLIGHT    = 11\n"
+                          "   ..\n\n"));
+    // A space the placement record holds nothing for gets no skylights.
+    spaceNumber = 4;
+    EXPECT_EQ(Surfaces(space).find("WINDOW"), std::string::npos);
+}
+
+TEST_F(ShellSurfaces, PerSkylightPlacementTubesAndTinySkylights) {
+    Load(R"(OBJECT ShellWiz "S"
+  SKYLIGHTS 3 0
+OBJECT SkyTypWiz "Tube"
+  GlazingCategory = 97
+  Diffusing = 1
+OBJECT SkyltWiz "T1"
+  TubeDiameter = 1.5
+  CurbHeight = 0.5 !
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    space.m_Segments[0].m_bValid = 0;
+    shell.m_iHasExposedRoof = 1;
+    shell.m_iSkyGlassTypeOK = 1;
+    topFloor = 1;
+    complianceMode = 1;
+    CNvbSkylightPlacement placement;
+    placement.m_SpaceCount = {2};
+    placement.m_SpaceFirst = {0};
+    placement.m_Width = {1, 200};  // 0.01 is too narrow
+    placement.m_Length = {200, 200};
+    placement.m_OriginX = {0, 0};
+    placement.m_OriginY = {0, 0};
+    placement.m_CentreX = {1001000, 1002000};
+    placement.m_CentreY = {1001000, 1002000};
+    placement.m_SkyltWiz = {0, 0};
+    placement.m_SkyTypWiz = {0, 0};
+    skylights = &placement;
+    // No space above: the flat roof carries them.
+    EXPECT_EQ(Surfaces(space), Crlf("\"Roof (G.C1.E1)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S Roof Construction\"\n"
+                                    "   LOCATION         = TOP\n"
+                                    "   ..\n\n"
+                                    "\"Skylt (G.C1.E1.S1)\" = WINDOW\n"
+                                    "   X                = 19\n"
+                                    "   Y                = 19\n"
+                                    "   WINDOW-TYPE      = SKYLIGHT-TUBULAR\n"
+                                    "   TUBE-DIAMETER    = 1.5\n"
+                                    "   DIFFUSING-GLASS  = YES\n"
+                                    "   CURB-HEIGHT      = 0.5\n"
+                                    "   ..\n\n"));
+}
+
+TEST_F(ShellSurfaces, PitchedRoofSurfacesAndSkylightsOnThem) {
+    Load(R"(OBJECT ShellWiz "S"
+  SKYLIGHTS 1 1
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    space.m_Segments[0].m_bValid = 0;
+    shell.m_iHasExposedRoof = 1;
+    shell.m_iSkyGlassTypeOK = 1;
+    topFloor = 1;
+    complianceMode = 1;
+    // One slope whose eave runs at 179.995 degrees, and a gable a hair off 90.
+    const double edge = 179.995 * kPi / 180.0;
+    auto slope = new CRoofSurface("Slope");
+    slope->m_Vertices = {Roof3DPoint(0, 0, 12), Roof3DPoint(10 * std::cos(edge), 10 * std::sin(edge), 12)};
+    slope->m_Angles = {30.0};
+    slope->PolyName("Roof Wall 1");
+    slope->Azimuth(180.0f);
+    auto gable = std::make_unique<CRoofSurface>("Gable");
+    gable->m_Angles = {90.0000005};
+    gable->PolyName("Roof Wall 2");
+    gable->GableX(3.0f);
+    gable->GableY(4.0f);
+    auto zone = std::make_unique<CRoofZone>();
+    zone->Name("Attic Zone");
+    zone->AddSurface(slope);
+    shell.m_RoofZones.push_back(std::move(zone));
+    space.m_RoofSurfaces.push_back(std::move(gable));
+    above = "";
+    CNvbSkylightPlacement placement;
+    placement.m_SpaceCount = {1};
+    placement.m_SpaceFirst = {0};
+    placement.m_Width = {200};
+    placement.m_Length = {200};
+    placement.m_CentreX = {1001000};
+    placement.m_CentreY = {1000000};
+    placement.m_SkyltWiz = {-1};
+    placement.m_SkyTypWiz = {-1};
+    placement.m_Space = {0};
+    placement.m_RoofSurface = {0};
+    skylights = &placement;
+    std::string bytes = Surfaces(space);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\"Roof (G.C1")),
+              Crlf("\"Gable (G.C1.E1)\" = EXTERIOR-WALL\n"
+                   "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                   "   POLYGON          = \"Roof Wall 2\"\n"
+                   "   AZIMUTH          = 0\n"
+                   "   TILT             = 90\n"
+                   "   SHADING-SURFACE  = YES\n"
+                   "   X                = 3\n"
+                   "   Y                = 4\n"
+                   "   Z                = 12\n"
+                   "   ..\n\n"));
+    // Under a named space the skylights' roof surface runs along the eave.
+    above = "Attc (T.1)";
+    ext = 1;
+    bytes = Surfaces(space);
+    EXPECT_NE(bytes.find(Crlf("\"Skylt Roof (G.C1.E2)\" = EXTERIOR-WALL\n"
+                              "   CONSTRUCTION     = \"Skylt Roof Construction\"\n"
+                              "   LOCATION         = TOP\n"
+                              "   POLYGON          = \"Roof Wall 1\"\n"
+                              "   AZIMUTH          = -0.005\n"
+                              "   TILT             = 30\n"
+                              "   X                = 0\n"
+                              "   Y                = 0\n"
+                              "   Z                = 14\n"
+                              "   ..\n\n")),
+              std::string::npos)
+        << bytes;
+}
+
 }  // namespace
