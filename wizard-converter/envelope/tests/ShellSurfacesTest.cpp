@@ -598,4 +598,85 @@ TEST_F(ShellSurfaces, PitchedRoofSurfacesAndSkylightsOnThem) {
         << bytes;
 }
 
+// The south wall of a middle floor with one facet on it.
+class WallWindows : public ShellSurfaces {
+protected:
+    void SetUp() override {
+        ShellSurfaces::SetUp();
+        floor.m_iKind = kFloorMiddle;
+        shell.m_iWinGlassTypeOK[0] = 1;
+        shell.m_sWinGlassTypeNames[0] = "Clear";
+        facet = facets.AddFacet(0, 0, 0, 100.0f, 10.0f, 0, 0, 100, 0, 0);
+        record.m_pFacets = &facets;
+        facetRecord = &record;
+    }
+    std::string Windows() {
+        ext = 1;
+        std::string bytes = Surfaces(Single(SouthWallOnly()));
+        const std::size_t wall = bytes.find("..\r\n\r\n");
+        return wall == std::string::npos ? bytes : bytes.substr(wall + 6);
+    }
+    CQzWizFacetList facets;
+    CQzWizFacet* facet = nullptr;
+    CVexlFacetRecord record;
+};
+
+TEST_F(WallWindows, PlacedWindowKeepsGlassInsideItsFrame) {
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    // 0.4 wide: a 2-inch frame leaves 0.0667 of glass, a 3-inch one none.
+    facet->AddWindows(0, 3.0f, 5.0f, 2.0f, 0.4f, 10.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f);
+    EXPECT_EQ(Windows(), Crlf("\"South Win (G.C1.E1.W1)\" = WINDOW\n"
+                              "   GLASS-TYPE       = \"Clear\"\n"
+                              "   X                = 10.1667\n"
+                              "   Y                = 3.16667\n"
+                              "   HEIGHT           = 4.66667\n"
+                              "   WIDTH            = 0.0666667\n"
+                              "   FRAME-WIDTH      = 0.166667\n"
+                              "   ..\n\n"));
+    facet->m_Windows.front()->m_fFrameWidth = 3.0f;
+    EXPECT_EQ(Windows(), "");
+}
+
+TEST_F(WallWindows, FacetObjectWithoutChildrenReplacesPlacedWindows) {
+    Load(R"(OBJECT FacetWiz "F1"
+  ParentZoneIdx = 0
+  SegmentNumber = 0
+OBJECT ShellWiz "S"
+  MidAboveExtFacets[0] = @FacetWiz:"F1"
+)");
+    facet->AddWindows(0, 3.0f, 5.0f, 0.0f, 4.0f, 10.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f);
+    EXPECT_EQ(Windows(), "");
+}
+
+TEST_F(WallWindows, DrawnGlassDoorOnTheGroundFloorOnly) {
+    Load(R"(OBJECT FacetWiz "F1"
+  ParentZoneIdx = 0
+  SegmentNumber = 0
+  CHILD WinWiz "W1"
+    X = 10.0
+    Y = 0.0
+    Width = 3.0
+    Height = 7.0
+    FramePercent = 0.0
+    FrameWidth = 0.0
+    GlassTypeIdx = 0
+    IsDoor = 1
+    GroundFlrOnly = 1
+OBJECT ShellWiz "S"
+  GroundExtFacets[0] = @FacetWiz:"F1"
+  MidAboveExtFacets[0] = @FacetWiz:"F1"
+)");
+    EXPECT_EQ(Windows(), "");
+    floor.m_iKind = kFloorGround;
+    EXPECT_EQ(Windows(), Crlf("\"South Door (G.C1.E1.D1)\" = WINDOW\n"
+                              "   GLASS-TYPE       = \"Clear\"\n"
+                              "   X                = 10\n"
+                              "   Y                = 0\n"
+                              "   HEIGHT           = 7\n"
+                              "   WIDTH            = 3\n"
+                              "   FRAME-WIDTH      = 0\n"
+                              "   ..\n\n"));
+}
+
 }  // namespace
