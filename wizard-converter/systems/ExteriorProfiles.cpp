@@ -323,16 +323,13 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     if (periods == 0 || m_strScheduleName.empty()) return;
     std::string annualName = m_strScheduleName;
     ApplyComponentNamePrefixSuffix(annualName, affixes, 1, 1);
-    if (m_bPeriodsCut)
-        ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its last period "
-                         "was extended to 12/31.",
-                         annualName.c_str()));
-
     bool used[kMaxExteriorPeriods] = {};
     int weeks = 0;
     for (int p = 0; p < periods; ++p) {
+        if (m_iWeek[p] < 0 || m_iWeek[p] >= kMaxExteriorPeriods) {
+            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            return;
+        }
         used[m_iWeek[p]] = true;
         weeks = std::max(weeks, m_iWeek[p] + 1);
     }
@@ -343,6 +340,8 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
             return;
         }
     }
+
+    if (m_bPeriodsCut) ReportCutSchedulePeriods(annualName, appendMessages, messageText);
 
     std::string weekNames[kMaxExteriorPeriods];
     for (int w = 0; w < weeks; ++w) {

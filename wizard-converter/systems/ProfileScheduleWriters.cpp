@@ -40,6 +40,13 @@ void ReportInvalidScheduleValues(const std::string& name, int appendMessages, st
         plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
 }
 
+void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
+                                         "last period was extended to 12/31.",
+                                         name.c_str()));
+}
+
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
                      CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
@@ -179,6 +186,7 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
         ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
         return;
     }
+    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);
 
     std::string weekNames[kProfileSeasons];
     for (int s = 0; s < numSeasons; ++s) {

@@ -133,11 +133,14 @@ TEST_F(ProfileWriters, ASeasonNoPeriodUsesWritesNothing) {
     auto profile = Profile("Ext");
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 3, {{6, 30, 0}, {12, 31, 2}});
+    seasons.m_bPeriodsCut = true;
     const std::string bytes =
         Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
     EXPECT_EQ(Headers(bytes),
               "\"Ext S1 All\" = DAY-SCHEDULE-QZ\n\"Ext S1 Wk\" = WEEK-SCHEDULE-QZ\n"
               "\"Ext S3 All\" = DAY-SCHEDULE-QZ\n\"Ext S3 Wk\" = WEEK-SCHEDULE-QZ\n\"Ext Sch\" = SCHEDULE-QZ\n");
+    // A season list cut short at 19 periods is reported with the schedule.
+    EXPECT_NE(messages.find("Schedule 'Ext Sch' needs more date periods"), std::string::npos);
 }
 
 TEST_F(ProfileWriters, ValuesThatAreNoNumberWriteNothingAndAreReported) {
