@@ -277,7 +277,9 @@ int CQzVexlSchedule::BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes,
                                                float floor) {
     Reset();
     if (systemIndex < 0 || occupancy.m_iNumPeriods < 1) return 0;
-    const bool haveFan = fan && !fan->m_strName.empty() && !fan->m_strType.empty() && fan->m_iNumPeriods > 0;
+    // A fan schedule without name or TYPE stands for no fan.
+    const bool haveFan = fan && !fan->m_strName.empty() && !fan->m_strType.empty();
+    if (haveFan && fan->m_iNumPeriods < 1) return 0;
     int systemType = 0;
     const bool fanHalves = ReadWizardInt(WizardDatabaseIDs.HVACWiz_SystemType + systemIndex, systemType) &&
                            systemType != kSystemTypeWithoutFan;

@@ -174,6 +174,10 @@ OBJECT HVACWiz "Exhaust Only"
     EXPECT_EQ(floored.m_Weeks[0]->m_Days[0]->m_fValues[0], 1.1f);
     EXPECT_EQ(floored.m_Weeks[0]->m_Days[0]->m_strName, "ZG Sys1 Inf 1/0/0 D1");
     EXPECT_EQ(none.BuildInfiltrationSchedule(nullptr, zoneGroup(), shell, 0, &fan, empty, 0.0f), 0);
+    empty.m_strName = "Fan Sch", empty.m_strType = "ON/OFF/FLAG";
+    EXPECT_EQ(none.BuildInfiltrationSchedule(nullptr, zoneGroup(), shell, 0, &empty,
+                                             schedules.m_ZoneGroupSchedules[0], 0.0f),
+              0);
 }
 
 }  // namespace
