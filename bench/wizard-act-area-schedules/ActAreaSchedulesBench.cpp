@@ -49,7 +49,8 @@ struct Building {
             // equal slots the other way round.
             const unsigned seed = static_cast<unsigned>(g - (g % 2)) * 2654435761u;
             float shares[kActAreaSlots], sum = 0.0f;
-            for (int s = 0; s < kActAreaSlots; ++s) sum += shares[s] = 1.0f + static_cast<float>((seed >> (s * 3)) % 29);
+            for (int s = 0; s < kActAreaSlots; ++s)
+                sum += shares[s] = 1.0f + static_cast<float>((seed >> (s * 3)) % 29);
             if (g % 10 == 9) std::swap(shares[6], shares[7]);
             for (int s = 0; s < kActAreaSlots; ++s) {
                 group.m_ActAreas.push_back(shell.m_ActAreas[s].get());
@@ -79,8 +80,9 @@ std::unique_ptr<CWizSeasonalActAreaHourlyProfile> Profiles() {
             for (int season = 0; season < 2; ++season)
                 for (int d = 0; d < kDayTypes; ++d)
                     for (int h = 0; h < kHoursPerDay; ++h)
-                        p.m_fValues[season][d][h] =
-                            (h >= 7 + shape % 3 && h < 17 + season) ? (d < 5 ? 0.9f : 0.3f) - 0.05f * c / 13 : 0.05f;
+                        p.m_fValues[season][d][h] = (h >= 7 + shape % 3 && h < 17 + season)
+                                                        ? (d < 5 ? 0.9f : 0.3f) - 0.05f * c / 13
+                                                        : 0.05f;
         }
     }
     return profiles;

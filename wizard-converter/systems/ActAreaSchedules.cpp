@@ -62,7 +62,9 @@ constexpr int kProfileValues = kProfileSeasons * kDayTypes * kHoursPerDay;
 // Coarse keys: two cells, each at least twice the tolerance wide, so that two
 // mixes within the tolerance lie in cells at most one apart.
 using Cells = std::pair<long long, long long>;
-long long Cell(double v, double width) { return std::isfinite(v) ? static_cast<long long>(std::floor(v / width)) : 0LL; }
+long long Cell(double v, double width) {
+    return std::isfinite(v) ? static_cast<long long>(std::floor(v / width)) : 0LL;
+}
 long long Key(const Cells& cells, int d0, int d1) { return (cells.first + d0) * 1000003LL + (cells.second + d1); }
 // Weights: two sums of w[s] x a factor from 1 to 8; each moves by less than
 // 0.036.
@@ -91,7 +93,7 @@ CWizSeasonalActAreaHourlyProfile::CWizSeasonalActAreaHourlyProfile()
 }
 
 std::pair<long long, long long> CWizSeasonalActAreaHourlyProfile::ValueCells(int category,
-                                                                            const CSeasonalHourlyProfiles& profile) {
+                                                                             const CSeasonalHourlyProfiles& profile) {
     int* positions = m_iValueKeyPositions[category];
     if (positions[0] < 0) {
         // The two values where the slot shapes differ most spread the mixes
@@ -247,7 +249,8 @@ void CWizSeasonalActAreaHourlyProfile::WriteActivityAreaSchedules(
         }
 
         if (scheduleName.empty()) {
-            if (const CQzWizAASpace* equal = FindEqualEarlierZoneGroup(c, zoneGroup, shells, shellIndex, zoneGroupIndex))
+            if (const CQzWizAASpace* equal = FindEqualEarlierZoneGroup(c, zoneGroup, shells, shellIndex,
+                                                                       zoneGroupIndex))
                 scheduleName = equal->m_strCategoryScheduleNames[c];
         }
         if (scheduleName.empty()) {

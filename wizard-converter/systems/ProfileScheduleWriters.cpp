@@ -85,8 +85,8 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 }
 
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText,
-                              int duplicateCheck, int keyType, int keyIndex) {
+                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
+                              int keyType, int keyIndex) {
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         DuplicateWeekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
@@ -192,8 +192,16 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
     for (int s = 0; s < numSeasons; ++s) {
         if (std::find(seasons.m_iSeason, seasons.m_iSeason + periods, s) == seasons.m_iSeason + periods) continue;
         const bool added = s == seasons.m_iNumSeasons;
-        const ProfileWeekNaming naming{affixes, &profile.m_strName, type, "S", added ? "-" : "", numSeasons > 1,
-                                       s + 1, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex};
+        const ProfileWeekNaming naming{affixes,
+                                       &profile.m_strName,
+                                       type,
+                                       "S",
+                                       added ? "-" : "",
+                                       numSeasons > 1,
+                                       s + 1,
+                                       profile.m_iDuplicateCheck,
+                                       profile.m_iSetType,
+                                       profile.m_iIndex};
         std::string& week = weekNames[s];
         if (numSeasons < 2)
             week = profile.m_strName + " Wk";
@@ -215,15 +223,9 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
                     int appendMessages, std::string& messageText) {
     const int setType = profiles.m_iSetType;
     if (setType < kBuildingEnduseProfiles || setType > kHotWaterOrPrimaryLoopProfiles) return;
-    int count = 4;
-    switch (setType) {
-        case kBuildingEnduseProfiles: count = 6; break;
-        case kBuildingProcessProfiles: count = 5; break;
-        case kSystemInfiltrationProfiles: count = 2; break;
-        case kThermostatProfiles:
-        case kHotWaterOrPrimaryLoopProfiles: count = 3; break;
-        default: break;
-    }
+    // The profiles each set type can hold.
+    static const int kProfileCounts[] = {6, 5, 4, 4, 2, 3, 3};
+    const int count = kProfileCounts[setType];
     for (int p = 0; p < count; ++p) {
         const CSeasonalHourlyProfiles& profile = profiles.m_Profiles[p];
         if (profile.m_strScheduleName.empty() || profiles.m_iWritten[p]) continue;

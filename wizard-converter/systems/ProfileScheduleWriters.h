@@ -33,8 +33,8 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 // The WEEK-SCHEDULE-QZ command naming ten day schedules, unless the week
 // registry finds an equal one (its name then replaces name).
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText,
-                              int duplicateCheck, int keyType, int keyIndex);
+                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
+                              int keyType, int keyIndex);
 
 // How one week of a profile is named and registered.
 struct ProfileWeekNaming {

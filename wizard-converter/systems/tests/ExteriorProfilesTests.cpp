@@ -20,8 +20,10 @@ int CountDayType(const AnalysisYearCalendar& calendar, int dayType) {
 
 const char* TwoSeasons(int start, int end) {
     static std::string text;
-    text = "OBJECT MainWiz \"Two\"\n  NumSeasons = 2\n  AnalysisYear = 2026\n  NumDatePeriods[0] = 1\n"
-           "  SecSeasStartMoDa = " + std::to_string(start) + "\n  SecSeasEndMoDa = " + std::to_string(end) + "\n";
+    text =
+        "OBJECT MainWiz \"Two\"\n  NumSeasons = 2\n  AnalysisYear = 2026\n  NumDatePeriods[0] = 1\n"
+        "  SecSeasStartMoDa = " +
+        std::to_string(start) + "\n  SecSeasEndMoDa = " + std::to_string(end) + "\n";
     return text.c_str();
 }
 
@@ -170,8 +172,9 @@ TEST_F(ExteriorProfiles, OneSeasonWithoutMonthlyDataIsOnePeriodAndOneWeek) {
 TEST_F(ExteriorProfiles, SeasonalShapesArePercentages) {
     if (!DatabaseHoldsElements("ShapeWiz", "FinalMon", 24) || !DatabaseHoldsElements("ShapeWiz", "FinalHDD", 24))
         GTEST_SKIP() << "the database holds one element of the day shapes";
-    std::string text = "OBJECT MainWiz \"M\"\n  NumSeasons = 1\nOBJECT ShellWiz \"S\"\n  ELShape = 1\n"
-                       "OBJECT ShapeWiz \"Lights\"\n";
+    std::string text =
+        "OBJECT MainWiz \"M\"\n  NumSeasons = 1\nOBJECT ShellWiz \"S\"\n  ELShape = 1\n"
+        "OBJECT ShapeWiz \"Lights\"\n";
     for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Hol", "HDD", "CDD"}) {
         text += std::string("  Final") + day + "[0] =";
         for (int h = 0; h < 24; ++h) text += h < 6 ? " 100" : " 50";
