@@ -54,7 +54,8 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
     std::string written;
     float u = -1.0f;
     int surfaceType = 0;
-    const std::string& floorName = shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[1] : space->m_sCrawlSpaceFloorCons;
+    const std::string& floorName = shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[1]
+                                                             : space->m_sCrawlSpaceFloorCons;
     if (FindWrittenConstruction(constructions, floorName, written, u, surfaceType) &&
         surfaceType == kCrawlFloorSurfaceType) {
         header("UNDERGROUND-WALL", plat::Format("Flr%s.U%d)", namePiece.c_str(), (*undergroundCounter)++));
@@ -90,8 +91,8 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
     }
 }
 
-void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea,
-                            float volume, float exteriorWallArea, const std::string& scheduleName, int perimeter,
+void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,
+                            float exteriorWallArea, const std::string& scheduleName, int perimeter,
                             float* ventilationPower, const CNvbZonePolygon* space, const CQzWizAASpace* zoneGroup,
                             CVexlShellInfo& shell) {
     if (ventilationPower) *ventilationPower = 0.0f;
@@ -118,27 +119,35 @@ void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem*
     }
     float flow = 0.0f;
     switch (method) {
-        case 0: flow = rate * volume / 60.0f / floorArea; break;
-        case 1: flow = rate; break;
-        case 2: flow = rate * exteriorWallArea / floorArea; break;
-        default: return;
+        case 0:
+            flow = rate * volume / 60.0f / floorArea;
+            break;
+        case 1:
+            flow = rate;
+            break;
+        case 2:
+            flow = rate * exteriorWallArea / floorArea;
+            break;
+        default:
+            return;
     }
     if (!(flow > 0.0f) || !std::isfinite(flow)) return;
 
     if (zoneGroup && zoneGroup->m_fResidentialVentAreaFraction >= shell.m_fMinResVentFrac &&
         zoneGroup->m_fResidentialVentAreaFraction * floorArea >= shell.m_fMinResVentArea) {
         const float fraction = zoneGroup->m_fResidentialVentAreaFraction;
-        const float ventilation =
-            std::max(shell.m_fResVentACH * volume * fraction / 60.0f, kMinimumResidentialVentilation);
+        const float ventilation = std::max(shell.m_fResVentACH * volume * fraction / 60.0f,
+                                           kMinimumResidentialVentilation);
         if (ventilationPower)
             *ventilationPower = system && system->m_iVentMethod != 0 && system->m_iVentMethod != 3
                                     ? system->m_fZoneFanPwrInput * ventilation
                                     : 0.0f;
         const float airChanges = ventilation * 60.0f / volume * (system ? system->m_fZoneVentAdjFrac : 1.0f);
         const float addition = volume * airChanges / 60.0f / floorArea;
-        file.WriteLine(plat::Format("$ Adjusting INF-FLOW/AREA by %.3f (%.3f ACH) to account for residential zone "
-                                    "ventilation",
-                                    static_cast<double>(addition), static_cast<double>(airChanges)));
+        file.WriteLine(
+            plat::Format("$ Adjusting INF-FLOW/AREA by %.3f (%.3f ACH) to account for residential zone "
+                         "ventilation",
+                         static_cast<double>(addition), static_cast<double>(airChanges)));
         flow += addition;
     }
 

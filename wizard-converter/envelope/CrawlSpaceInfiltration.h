@@ -25,8 +25,8 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
 // The infiltration keywords of a SPACE command, with the ventilation residential
 // zones must receive added; ventilationPower (when given) receives the zone fan
 // power of that ventilation.
-void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea,
-                            float volume, float exteriorWallArea, const std::string& scheduleName, int perimeter,
+void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,
+                            float exteriorWallArea, const std::string& scheduleName, int perimeter,
                             float* ventilationPower, const CNvbZonePolygon* space, const CQzWizAASpace* zoneGroup,
                             CVexlShellInfo& shell);
 

@@ -117,17 +117,15 @@ void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int t
         return;
     }
     float fraction[2] = {}, x[2] = {}, y[2] = {};
-    if (controls > 0.0f &&
-        !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac1, zone, fraction[0]) &&
-          ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1X, zone, x[0]) &&
-          ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1Y, zone, y[0]))) {
+    if (controls > 0.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac1, zone, fraction[0]) &&
+                             ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1X, zone, x[0]) &&
+                             ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1Y, zone, y[0]))) {
         ReportConversionMessage(appendMessages, messageText, "Error retrieving daylighting control #1 wizard data.");
         return;
     }
-    if (controls > 1.0f &&
-        !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac2, zone, fraction[1]) &&
-          ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2X, zone, x[1]) &&
-          ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2Y, zone, y[1]))) {
+    if (controls > 1.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac2, zone, fraction[1]) &&
+                             ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2X, zone, x[1]) &&
+                             ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2Y, zone, y[1]))) {
         ReportConversionMessage(appendMessages, messageText, "Error retrieving daylighting control #2 wizard data.");
         return;
     }

@@ -119,8 +119,9 @@ private:
         const CVexlShellInfo& s = shell_;
         if (!space.m_bMultiLevel) {
             bottom_ = a_.floor.m_fBaseElevation + (k == 1 ? s.m_fFlrToFlr - s.m_fPlenumHeight : 0.0f);
-            top_ = bottom_ + (k == 0 ? s.m_fFlrToFlr - s.m_fPlenumHeight : k == 1 ? s.m_fPlenumHeight
-                                                                                   : s.m_fSupplyPlenumHt);
+            top_ = bottom_ + (k == 0   ? s.m_fFlrToFlr - s.m_fPlenumHeight
+                              : k == 1 ? s.m_fPlenumHeight
+                                       : s.m_fSupplyPlenumHt);
         } else {
             bottom_ = Depth() + (k == 1 ? space.m_fSpaceHeight : 0.0f);
             top_ = bottom_ + (k == 1 ? space.m_fPlenumHeight : space.m_fSpaceHeight);
@@ -173,13 +174,12 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
 
     const std::vector<Neighbour> entries = NeighbourFinder(a, i, neighbour).Find();
     const char* word = OrientationWord(SegmentOrientation(a, segment));
-    const std::string construction =
-        ConstructionOrDefault(a, segment.m_sIntWallCons, shell.m_sConsNames[kConsIWall]);
+    const std::string construction = ConstructionOrDefault(a, segment.m_sIntWallCons, shell.m_sConsNames[kConsIWall]);
     for (const Neighbour& e : entries) {
         std::string name, tag;
         MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,
-                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i),
-                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, a.floor.m_iRepresentativeFloor);
+                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i), shell.m_fBldgAzimuth,
+                     shell.m_iZoneNamingScheme, a.floor.m_iRepresentativeFloor);
         SurfaceHeader(a, "INTERIOR-WALL",
                       SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
                                                   NextNumber(a.interiorCounter))));

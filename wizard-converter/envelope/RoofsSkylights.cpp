@@ -174,8 +174,8 @@ private:
                 Symbol(a_, "LIGHT-WELL", "YES");
                 if (UserEntered(ids.ShellWiz_LtWellDepth, -1)) Numeric(a_, "WELL-DEPTH", depth);
                 float reflect = -1.0f;
-                if (ReadWizardFloat(ids.ShellWiz_LtWellInsRefl, reflect) && UserEntered(ids.ShellWiz_LtWellInsRefl, -1) &&
-                    reflect >= 0.0f && reflect <= 100.0f)
+                if (ReadWizardFloat(ids.ShellWiz_LtWellInsRefl, reflect) &&
+                    UserEntered(ids.ShellWiz_LtWellInsRefl, -1) && reflect >= 0.0f && reflect <= 100.0f)
                     Numeric(a_, "WELL-VIS-REFLECT", reflect / 100.0);
             }
             Compliance(category, -1, ids.ShellWiz_T24SkyltProduct, ids.ShellWiz_T24SkyltFrame, -1);
@@ -289,8 +289,7 @@ private:
         if (!tubular && a_.shell.m_iDaylighting && ReadWizardFloat(ids.SkyltWiz_HasLightWell, well, sky) &&
             well > 0.5f && ReadWizardFloat(ids.SkyltWiz_WellDepth, depth, sky) && depth > 0.0f) {
             Symbol(a_, "LIGHT-WELL", "YES");
-            if (UserEntered(ids.SkyltWiz_WellDepth, sky) ||
-                (onRoofSurface && depth >= a_.shell.m_fPlenumHeight + 1.5f))
+            if (UserEntered(ids.SkyltWiz_WellDepth, sky) || (onRoofSurface && depth >= a_.shell.m_fPlenumHeight + 1.5f))
                 Numeric(a_, "WELL-DEPTH", depth);
             float reflect = -1.0f;
             if (ReadWizardFloat(ids.SkyltWiz_WellInsRefl, reflect, sky) && reflect >= 0.0f && reflect <= 100.0f &&
@@ -352,9 +351,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         const char* pattern = gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)";
         SurfaceHeader(a, "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
-        WriteConstructionKeyword(a, gable || soffit
-                                        ? ConstructionOrDefault(a, a.space.m_sExtWallCons, cons[kConsEWall])
-                                        : ConstructionOrDefault(a, a.space.m_sRoofCons, cons[a.roofKind]));
+        WriteConstructionKeyword(a, gable || soffit ? ConstructionOrDefault(a, a.space.m_sExtWallCons, cons[kConsEWall])
+                                                    : ConstructionOrDefault(a, a.space.m_sRoofCons, cons[a.roofKind]));
         Quoted(a, "POLYGON", s->PolyName());
         Numeric(a, "AZIMUTH", s->Azimuth());
         Numeric(a, "TILT", Tilt(*s));
@@ -368,8 +366,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         for (const auto& s : a.space.m_RoofPlenumSurfaces) {
             if (!s) continue;
             SurfaceHeader(a, "EXTERIOR-WALL",
-                          SurfaceName(a, plat::Format("Wall%s.E%d)", a.namePiece.c_str(),
-                                                      NextNumber(a.exteriorCounter))));
+                          SurfaceName(a,
+                                      plat::Format("Wall%s.E%d)", a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
             WriteConstructionKeyword(a, ConstructionOrDefault(a, a.space.m_sExtWallCons, cons[kConsEWall]));
             Quoted(a, "POLYGON", s->PolyName());
             Numeric(a, "AZIMUTH", s->Azimuth());
@@ -385,8 +383,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     for (const auto& s : a.space.m_IntRoofSurfaces) {
         if (!s) continue;
         SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a, plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(),
-                                                  NextNumber(a.interiorCounter))));
+                      SurfaceName(a,
+                                  plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(), NextNumber(a.interiorCounter))));
         Quoted(a, "CONSTRUCTION", described ? cons[kConsAFlr] : std::string(kAirWallConstruction));
         Quoted(a, "POLYGON", s->PolyName());
         Numeric(a, "AZIMUTH", s->Azimuth());
@@ -423,8 +421,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         return true;
     }
     if ((a.topFloor || a.multiLevelPart == 1 || (a.multiLevelPart == 0 && plenum <= 0.1f)) && shell.m_iHasExposedRoof &&
-        above && !shell.m_RoofZones.empty() &&
-        (kind == 1 || (!shell.m_iHasAttic && shell.m_fPlenumHeight < 0.01f))) {
+        above && !shell.m_RoofZones.empty() && (kind == 1 || (!shell.m_iHasAttic && shell.m_fPlenumHeight < 0.01f))) {
         const bool attic = a.multiLevelPart == 2 && (kind == 0 || (kind == 1 && !shell.m_iHasAttic)) &&
                            ConstructionKindDefined(kConsAFlr) && !cons[kConsAFlr].empty();
         airSurface("UnderRf%s.I%d)", attic ? cons[kConsAFlr] : std::string(kAirWallConstruction));

@@ -19,12 +19,18 @@ namespace {
 int ZoneGroupRowProperty(int floorKind) {
     const auto& ids = WizardDatabaseIDs;
     switch (floorKind) {
-        case kFloorBottomBelowGrade: return ids.ShellWiz_BotBelowZnGrp;
-        case kFloorBelowGrade: return ids.ShellWiz_MidBelowZnGrp;
-        case kFloorGround: return ids.ShellWiz_GroundZnGrp;
-        case kFloorMiddle: return ids.ShellWiz_MidAboveZnGrp;
-        case kFloorTop: return ids.ShellWiz_TopAboveZnGrp;
-        default: return 0;
+        case kFloorBottomBelowGrade:
+            return ids.ShellWiz_BotBelowZnGrp;
+        case kFloorBelowGrade:
+            return ids.ShellWiz_MidBelowZnGrp;
+        case kFloorGround:
+            return ids.ShellWiz_GroundZnGrp;
+        case kFloorMiddle:
+            return ids.ShellWiz_MidAboveZnGrp;
+        case kFloorTop:
+            return ids.ShellWiz_TopAboveZnGrp;
+        default:
+            return 0;
     }
 }
 
@@ -121,8 +127,7 @@ int CVexlShellInfo::LoadActivityAreas(const ZoneGroupSystemLookup& systems, int 
         const float residential = m_fMinResVentFrac <= record.m_fResidentialVentAreaFraction ? 1.0f : 0.0f;
         CQzVexlSchedule& infiltration = schedules.m_InfiltrationSchedule;
         infiltration.BuildInfiltrationSchedule(&m_NameAffix, record, wizardSchedule, system.m_iSystemNumber,
-                                               system.m_pFanSchedule, schedules.m_ZoneGroupSchedules[0],
-                                               residential);
+                                               system.m_pFanSchedule, schedules.m_ZoneGroupSchedules[0], residential);
         infiltration.m_iDuplicateCheck = duplicateCheck;
         infiltration.m_iType = kInfiltrationScheduleType;
         infiltration.m_iIndex = 0;
@@ -169,14 +174,13 @@ int CVexlShellInfoArray::FindLargestDHWZnGrpZoneName(int hotWaterSystem, int zon
     int found = 0;
     for (const auto& shell : m_Shells)
         if (shell && shell->m_ActAreaAssignments.FindLargestDHWZnGrpZoneName(hotWaterSystem, zoneKind,
-                                                                            nonResidential != 0, name, bestArea))
+                                                                             nonResidential != 0, name, bestArea))
             found = 1;
     return found;
 }
 
 float CVexlShellInfoArray::LoadDHWZnGrpFloatArrays(int hotWaterSystem, CIntArray& objectIndexes, CFloatArray& values,
-                                                   std::vector<CQzWizAASpace*>& records, int propertyId,
-                                                   long element) {
+                                                   std::vector<CQzWizAASpace*>& records, int propertyId, long element) {
     objectIndexes.SetSize(0);
     values.SetSize(0);
     records.clear();

@@ -147,7 +147,9 @@ public:
     }
 
 private:
-    bool BelowGrade() const { return a_.floor.m_iKind == kFloorBottomBelowGrade || a_.floor.m_iKind == kFloorBelowGrade; }
+    bool BelowGrade() const {
+        return a_.floor.m_iKind == kFloorBottomBelowGrade || a_.floor.m_iKind == kFloorBelowGrade;
+    }
 
     // LOCATION for piece 0; X, Y and AZIMUTH along the segment for the others.
     void WritePlacement(const Piece& p) {
@@ -195,8 +197,7 @@ private:
     void WriteAboveGradePiece(const Piece& p) {
         const bool ground = a_.floor.m_iKind == kFloorGround;
         const float slab = ground ? a_.shell.m_fGrndFlrPTSlabHt : a_.shell.m_fIntFlrPTSlabHt;
-        if (a_.spaceKind == 0 && slab > 0.01f &&
-            (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
+        if (a_.spaceKind == 0 && slab > 0.01f && (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
             SurfaceHeader(a_, "EXTERIOR-WALL",
                           SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
                                                        *a_.exteriorCounter)));
@@ -294,8 +295,8 @@ private:
             WriteConstructionKeyword(a_, e.construction);
         } else {
             WriteSymbolKeyword(a_.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
-            WriteConstructionKeyword(
-                a_, a_.shell.m_sConsNames[e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall]);
+            WriteConstructionKeyword(a_,
+                                     a_.shell.m_sConsNames[e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall]);
         }
         WritePlacement(p);
         WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
@@ -329,9 +330,9 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
         if (!found) found = find(a.space.m_sInteriorFloorCons);
         if (!found)
-            construction = supplyPlenumFloor                                     ? cons[kConsSPlFl]
+            construction = supplyPlenumFloor                               ? cons[kConsSPlFl]
                            : a.spaceKind == 2 && !cons[kConsIFlSP].empty() ? cons[kConsIFlSP]
-                                                                                 : cons[kConsIFlr];
+                                                                           : cons[kConsIFlr];
         SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         WriteConstructionKeyword(a, construction);
         WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
@@ -348,12 +349,11 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
         if (!found) {
             float factor = 0.0f;
             WriteUndergroundConstruction(a.file, construction, factor, a.namePiece, number, kConsGFlr, a.floor.m_iKind,
-                                         a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages,
-                                         a.messageText, a.shell);
+                                         a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages, a.messageText,
+                                         a.shell);
             if (construction.empty()) construction = cons[kConsGFlr];
         }
-        SurfaceHeader(a, "UNDERGROUND-WALL",
-                      SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
+        SurfaceHeader(a, "UNDERGROUND-WALL", SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
         if (u > 0.0f) WriteNumericKeyword(a.file, "U-EFFECTIVE", u, nullptr);
     } else {
         const int number = NextNumber(a.interiorCounter);
@@ -446,13 +446,13 @@ void WriteShellSurfaces(CVexlOutputFile& file, int complianceMode, int* exterior
     float emissivity = -1.0f;
     ReadWizardFloat(WizardDatabaseIDs.ShellWiz_VertExtEmiss, emissivity);
     const int roofKind = shell.m_iSepRoofCons && (occupancyCode == 2 || occupancyCode == 3) ? kConsResRf : kConsRoof;
-    const SpaceSurfaceArgs a{file,           complianceMode,  exteriorCounter,  interiorCounter, undergroundCounter,
-                             skylightCounter, namePiece,      *space,           *floor,          spaceKind,
-                             spaceName,      spaceBelow,      spaceAbove,       firstSpaceNumber, topFloor,
-                             spaceNumber,    facetRecord,     skylights,        skylightRoofZ,   floorsBelowGrade,
-                             spaceHeight,    writeCompliance, appendMessages,   messageText,     shell,
-                             polygonAzimuth, shadingSurfaces, shifted,          multiLevelPart,  partOffset,
-                             constructions,  crawlSpaceBelow, adjacentWalls,    roofKind,        emissivity};
+    const SpaceSurfaceArgs a{
+        file,          complianceMode,   exteriorCounter, interiorCounter, undergroundCounter, skylightCounter,
+        namePiece,     *space,           *floor,          spaceKind,       spaceName,          spaceBelow,
+        spaceAbove,    firstSpaceNumber, topFloor,        spaceNumber,     facetRecord,        skylights,
+        skylightRoofZ, floorsBelowGrade, spaceHeight,     writeCompliance, appendMessages,     messageText,
+        shell,         polygonAzimuth,   shadingSurfaces, shifted,         multiLevelPart,     partOffset,
+        constructions, crawlSpaceBelow,  adjacentWalls,   roofKind,        emissivity};
 
     const bool supplyPlenumFloor = !spaceBelow.empty() && shell.m_fSupplyPlenumHt > 0.01f &&
                                    space->m_iSupplyPlenum > 0.5f && spaceKind == 0;

@@ -39,8 +39,8 @@ struct SpaceSurfaceArgs {
     CVexlConstructionArray* constructions;
     int crawlSpaceBelow;
     CAdjWallArray* adjacentWalls;
-    int roofKind;            // Roof or ResRf
-    float wallEmissivity;    // ShellWiz VertExtEmiss, -1 when missing
+    int roofKind;          // Roof or ResRf
+    float wallEmissivity;  // ShellWiz VertExtEmiss, -1 when missing
 };
 
 // Construction kinds by index.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kGroundFloorKind = 6;   // GFlr
+constexpr int kGroundFloorKind = 6;      // GFlr
 constexpr int kUndergroundWallKind = 7;  // UWall
 // The soil of a surface whose factor says nothing usable.
 constexpr float kDeepSoilResistance = 100.0f;
@@ -29,20 +29,31 @@ struct LayerIds {
 LayerIds LayerIdsOf(int kind) {
     const auto& ids = WizardDatabaseIDs;
     switch (kind) {
-        case 0: return {ids.ShellWiz_ExtConsNumLayers, ids.ShellWiz_ExtConsLayer};
+        case 0:
+            return {ids.ShellWiz_ExtConsNumLayers, ids.ShellWiz_ExtConsLayer};
         case 1:
-        case 2: return {ids.ShellWiz_RoofConsNumLayers, ids.ShellWiz_RoofConsLayer};
-        case 3: return {ids.ShellWiz_CeilConsNumLayers, ids.ShellWiz_CeilConsLayer};
-        case 4: return {ids.ShellWiz_IntWConsNumLayers, ids.ShellWiz_IntWConsLayer};
+        case 2:
+            return {ids.ShellWiz_RoofConsNumLayers, ids.ShellWiz_RoofConsLayer};
+        case 3:
+            return {ids.ShellWiz_CeilConsNumLayers, ids.ShellWiz_CeilConsLayer};
+        case 4:
+            return {ids.ShellWiz_IntWConsNumLayers, ids.ShellWiz_IntWConsLayer};
         case 5:
-        case 11: return {ids.ShellWiz_IFlrConsNumLayers, ids.ShellWiz_IFlrConsLayer};
+        case 11:
+            return {ids.ShellWiz_IFlrConsNumLayers, ids.ShellWiz_IFlrConsLayer};
         case 6:
-        case 12: return {ids.ShellWiz_GFlrConsNumLayers, ids.ShellWiz_GFlrConsLayer};
-        case 7: return {ids.ShellWiz_UndWConsNumLayers, ids.ShellWiz_UndWConsLayer};
-        case 8: return {ids.ShellWiz_AFlrConsNumLayers, ids.ShellWiz_AFlrConsLayer};
-        case 9: return {ids.ShellWiz_GFSHLConsNumLayers, ids.ShellWiz_GFSHLConsLayer};
-        case 10: return {ids.ShellWiz_IFSHLConsNumLayers, ids.ShellWiz_IFSHLConsLayer};
-        default: return {};
+        case 12:
+            return {ids.ShellWiz_GFlrConsNumLayers, ids.ShellWiz_GFlrConsLayer};
+        case 7:
+            return {ids.ShellWiz_UndWConsNumLayers, ids.ShellWiz_UndWConsLayer};
+        case 8:
+            return {ids.ShellWiz_AFlrConsNumLayers, ids.ShellWiz_AFlrConsLayer};
+        case 9:
+            return {ids.ShellWiz_GFSHLConsNumLayers, ids.ShellWiz_GFSHLConsLayer};
+        case 10:
+            return {ids.ShellWiz_IFSHLConsNumLayers, ids.ShellWiz_IFSHLConsLayer};
+        default:
+            return {};
     }
 }
 
@@ -113,8 +124,7 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
     ReadWizardFloat(ids.ShellWiz_PreventDupComps, prevent);
     const bool reuse = prevent > 0.5f;
 
-    std::string material =
-        makeName(plat::Format("%sMat%s.U%d.M%d)", tag, namePiece.c_str(), counter, 1));
+    std::string material = makeName(plat::Format("%sMat%s.U%d.M%d)", tag, namePiece.c_str(), counter, 1));
     if (!(reuse && DuplicateResistMaterials.FindOrAdd(material, resistance))) {
         WriteComponentHeader(file, "MATERIAL", material.c_str(), appendMessages, messageText);
         WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);

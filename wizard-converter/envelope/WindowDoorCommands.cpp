@@ -51,8 +51,7 @@ struct Fitted {
 
 bool Fit(const Wall& wall, float x, float y, float w, float h, float margin, Fitted& out) {
     out = {x, y, w, h};
-    return FitRectangleInBounds(out.x, out.y, out.w, out.h, margin, wall.left, wall.right, wall.bottom, wall.top) ==
-           1;
+    return FitRectangleInBounds(out.x, out.y, out.w, out.h, margin, wall.left, wall.right, wall.bottom, wall.top) == 1;
 }
 
 void Header(Wall& wall, const char* command, bool door) {
@@ -154,7 +153,9 @@ void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn*
 
 bool ComplianceOn(const Wall& wall) { return wall.writeCompliance > 0 && wall.complianceMode != 1; }
 
-bool TypeEnabled(const CVexlShellInfo& shell, int t) { return t >= 0 && t < kWindowTypes && shell.m_iWinGlassTypeOK[t]; }
+bool TypeEnabled(const CVexlShellInfo& shell, int t) {
+    return t >= 0 && t < kWindowTypes && shell.m_iWinGlassTypeOK[t];
+}
 
 // The windows and doors placed on the facet.
 void WritePlacedWindows(Wall& wall) {
@@ -262,14 +263,12 @@ bool WriteDrawnWindows(Wall& wall, int facetObject) {
         if (!(ReadChild(ids.WinWiz_X, x, window) && ReadChild(ids.WinWiz_Y, y, window) &&
               ReadChild(ids.WinWiz_Width, w, window) && ReadChild(ids.WinWiz_Height, h, window) &&
               ReadChild(ids.WinWiz_FramePercent, percent, window) &&
-              ReadChild(ids.WinWiz_FrameWidth, frameWidth, window) &&
-              ReadChild(ids.WinWiz_GlassTypeIdx, t, window) && ReadChild(ids.WinWiz_IsDoor, isDoor, window) &&
-              ReadChild(ids.WinWiz_GroundFlrOnly, groundOnly, window)))
+              ReadChild(ids.WinWiz_FrameWidth, frameWidth, window) && ReadChild(ids.WinWiz_GlassTypeIdx, t, window) &&
+              ReadChild(ids.WinWiz_IsDoor, isDoor, window) && ReadChild(ids.WinWiz_GroundFlrOnly, groundOnly, window)))
             return false;
         const float conductance = FrameValue(isDoor ? ids.ShellWiz_DoorFrameConduct : ids.ShellWiz_WinFrameConduct, t);
         const float spacer = FrameValue(isDoor ? ids.ShellWiz_DoorSpacerType : ids.ShellWiz_WinSpacerType, t);
-        if (!(isDoor == 0 || wall.floorKind == kFloorGround || groundOnly == 0) || !(h > 0.0f && w > 0.0f))
-            return true;
+        if (!(isDoor == 0 || wall.floorKind == kFloorGround || groundOnly == 0) || !(h > 0.0f && w > 0.0f)) return true;
         Fitted f{};
         if (!Fit(wall, x, y, w, h, 2.0f * frameWidth / 12.0f + 0.5f, f)) return true;
         const float frame = FrameOf(frameWidth, percent, f);
@@ -330,8 +329,9 @@ int WriteWindowsAndDoors(CVexlOutputFile& file, int complianceMode, CVexlShellIn
     if (!Nvx_GetObject(WizardDatabaseIDs.ShellWiz, error, -1, 0, 0)) return 0;
     const int object = FindFacetObject(floorKind, *facet, segmentKey);
     if (object < 0) return 0;
-    Wall wall{file,    complianceMode, shell, facet,          floorKind, wallNumber,     OrientationWord(orientation),
-              facetRecord, writeCompliance, namePiece, left, right, bottom, top, appendMessages, messageText};
+    Wall wall{file,           complianceMode,  shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
+              facetRecord,    writeCompliance, namePiece, left,  right,     bottom,     top,
+              appendMessages, messageText};
     if (!WriteDrawnDoors(wall, object)) return 0;
     if (!WriteDrawnWindows(wall, object)) return 0;
     return 1;
@@ -346,11 +346,12 @@ void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orie
     const int wallNumber = *a.exteriorCounter - 1;
     const int key = FacetSegmentKey(a.shifted, facet->m_nSegment);
     if (WriteWindowsAndDoors(a.file, a.complianceMode, a.shell, facet, key, floorKind, wallNumber, orientation,
-                             *a.facetRecord, a.writeCompliance, a.namePiece, left, right, bottom, top,
-                             a.appendMessages, a.messageText))
+                             *a.facetRecord, a.writeCompliance, a.namePiece, left, right, bottom, top, a.appendMessages,
+                             a.messageText))
         return;
-    Wall wall{a.file,         a.complianceMode, a.shell, facet,  floorKind, wallNumber, OrientationWord(orientation),
-              *a.facetRecord, a.writeCompliance, a.namePiece, left, right,     bottom,     top,
-              a.appendMessages, a.messageText};
+    Wall wall{
+        a.file,           a.complianceMode,  a.shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
+        *a.facetRecord,   a.writeCompliance, a.namePiece, left,  right,     bottom,     top,
+        a.appendMessages, a.messageText};
     WritePlacedWindows(wall);
 }

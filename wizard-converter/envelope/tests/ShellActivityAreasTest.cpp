@@ -121,10 +121,10 @@ TEST_F(ShellActivityAreas, SchedulesByModeAreaAndServingSystem) {
 }
 
 TEST_F(ShellActivityAreas, TotalsAndZoneGroupSchedulesOfAZoneGroupWithArea) {
-    ASSERT_EQ(NorvikStandIn_LoadText(
-                  (std::string(kBuilding) + "OBJECT ZnGrpWiz \"Sized\"\n  ActAreaPct[5] = 100.0\n  TotalArea = 5000.0\n")
-                      .c_str(),
-                  (dir / "sized.nvk").c_str()),
+    ASSERT_EQ(NorvikStandIn_LoadText((std::string(kBuilding) +
+                                      "OBJECT ZnGrpWiz \"Sized\"\n  ActAreaPct[5] = 100.0\n  TotalArea = 5000.0\n")
+                                         .c_str(),
+                                     (dir / "sized.nvk").c_str()),
               1)
         << NorvikStandIn_LastError();
     shell.MakeActive();

@@ -109,19 +109,22 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     auto p = std::make_unique<CNvbZonePolygon>();
     CNvbZonePolygon& space = Single(std::move(p));
     const std::pair<int, const char*> cases[] = {
-        {0, "\"Flr (G.C1.U1)\" = UNDERGROUND-WALL\n"
-            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
-            "   LOCATION         = BOTTOM\n"
-            "   ..\n\n"},
-        {1, "\"Flr (G.C1.I1)\" = INTERIOR-WALL\n"
-            "   INT-WALL-TYPE    = ADIABATIC\n"
-            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
-            "   LOCATION         = BOTTOM\n"
-            "   ..\n\n"},
-        {2, "\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
-            "   CONSTRUCTION     = \"S GFlr Construction\"\n"
-            "   LOCATION         = BOTTOM\n"
-            "   ..\n\n"},
+        {0,
+         "\"Flr (G.C1.U1)\" = UNDERGROUND-WALL\n"
+         "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+         "   LOCATION         = BOTTOM\n"
+         "   ..\n\n"},
+        {1,
+         "\"Flr (G.C1.I1)\" = INTERIOR-WALL\n"
+         "   INT-WALL-TYPE    = ADIABATIC\n"
+         "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+         "   LOCATION         = BOTTOM\n"
+         "   ..\n\n"},
+        {2,
+         "\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
+         "   CONSTRUCTION     = \"S GFlr Construction\"\n"
+         "   LOCATION         = BOTTOM\n"
+         "   ..\n\n"},
         {6, ""},
     };
     for (const auto& [exposure, expected] : cases) {
@@ -343,8 +346,8 @@ protected:
     // The name the SPACE writer gives the second space.
     std::string NameOfSecond(const char* floorCode, int number, const char* kind) {
         std::string name, tag;
-        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&Second()), floorCode, number, kind, 0, 0, 0.0f,
-                     0, floor.m_iRepresentativeFloor);
+        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&Second()), floorCode, number, kind, 0, 0, 0.0f, 0,
+                     floor.m_iRepresentativeFloor);
         return name;
     }
 
@@ -569,17 +572,16 @@ TEST_F(ShellSurfaces, PitchedRoofSurfacesAndSkylightsOnThem) {
     placement.m_RoofSurface = {0};
     skylights = &placement;
     std::string bytes = Surfaces(space);
-    EXPECT_EQ(bytes.substr(0, bytes.find("\"Roof (G.C1")),
-              Crlf("\"Gable (G.C1.E1)\" = EXTERIOR-WALL\n"
-                   "   CONSTRUCTION     = \"S EWall Construction\"\n"
-                   "   POLYGON          = \"Roof Wall 2\"\n"
-                   "   AZIMUTH          = 0\n"
-                   "   TILT             = 90\n"
-                   "   SHADING-SURFACE  = YES\n"
-                   "   X                = 3\n"
-                   "   Y                = 4\n"
-                   "   Z                = 12\n"
-                   "   ..\n\n"));
+    EXPECT_EQ(bytes.substr(0, bytes.find("\"Roof (G.C1")), Crlf("\"Gable (G.C1.E1)\" = EXTERIOR-WALL\n"
+                                                                "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                                                "   POLYGON          = \"Roof Wall 2\"\n"
+                                                                "   AZIMUTH          = 0\n"
+                                                                "   TILT             = 90\n"
+                                                                "   SHADING-SURFACE  = YES\n"
+                                                                "   X                = 3\n"
+                                                                "   Y                = 4\n"
+                                                                "   Z                = 12\n"
+                                                                "   ..\n\n"));
     // Under a named space the skylights' roof surface runs along the eave.
     above = "Attc (T.1)";
     ext = 1;

@@ -5,6 +5,7 @@
 #include "outside/interfaces/NorvikRecords.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
 #include "wizard-converter/envelope/Daylighting.h"
 #include "wizard-converter/envelope/Facets.h"
@@ -62,8 +63,7 @@ TEST_F(SpaceKeywords, InfiltrationFlowPerArea) {
          "   INF-FLOW/AREA    = 0.04\n   INF-METHOD       = AIR-CHANGE\n   INF-SCHEDULE     = \"Inf Sch\"\n", ""},
         {"rate 0", 0, 0.0f, 1000.0f, -1.0f, "", ""},
         {"method 3", 3, 0.5f, 1000.0f, -1.0f, "", ""},
-        {"no floor area", 0, 0.5f, 0.0f, -1.0f, "",
-         "A space without floor area or volume gets no infiltration."},
+        {"no floor area", 0, 0.5f, 0.0f, -1.0f, "", "A space without floor area or volume gets no infiltration."},
     };
     for (const InfiltrationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,8 +226,8 @@ TEST_F(SpaceKeywords, SoilResistanceOfUndergroundConstructions) {
         std::string name;
         float factor = -1.0f;
         std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteUndergroundConstruction(f, name, factor, " (G.C1", 1, c.kind, c.floorKind, c.floorsBelowGrade,
-                                         &space, nullptr, 8.0f, 1, messages, shell);
+            WriteUndergroundConstruction(f, name, factor, " (G.C1", 1, c.kind, c.floorKind, c.floorsBelowGrade, &space,
+                                         nullptr, 8.0f, 1, messages, shell);
         });
         EXPECT_NE(bytes.find(Crlf(std::string("   RESISTANCE       = ") + c.resistance + "\n")), std::string::npos)
             << bytes;
@@ -254,8 +254,8 @@ TEST_F(SpaceKeywords, EqualUndergroundWallsWrittenOnceWhenDuplicatesArePrevented
     std::string bytes = Write([&](CVexlOutputFile& f) {
         WriteUndergroundConstruction(f, first, factor, " (B1.C1", 1, 7, 1, 1.0f, nullptr, nullptr, 8.0f, 1, messages,
                                      shell);
-        WriteUndergroundConstruction(f, second, factor, " (B1.C1", 2, 7, 1, 1.0f, nullptr, nullptr, 8.0f, 1,
-                                     messages, shell);
+        WriteUndergroundConstruction(f, second, factor, " (B1.C1", 2, 7, 1, 1.0f, nullptr, nullptr, 8.0f, 1, messages,
+                                     shell);
         WriteUndergroundConstruction(f, floorName, factor, " (B1.C1", 3, 6, 1, 1.0f, nullptr, nullptr, 0.0f, 1,
                                      messages, shell);
     });
@@ -276,6 +276,67 @@ TEST_F(SpaceKeywords, EqualUndergroundWallsWrittenOnceWhenDuplicatesArePrevented
     EXPECT_EQ(floorName, "S GFlr Construction");
     // The second layer reads no material code.
     EXPECT_NE(messages.find("Error Loading Undergound Construction Layer!"), std::string::npos);
+}
+
+TEST_F(SpaceKeywords, CrawlSpaceSurfacesByTheirConstructionsSurfaceTypes) {
+    CVexlConstructionArray constructions;
+    auto add = [&](const char* name, const char* written, int surfaceType, float u) {
+        auto c = std::make_unique<CVexlConstruction>();
+        c->m_iWritten = 1;
+        c->m_sName = name;
+        c->m_sWrittenName = written;
+        c->m_iSurfaceType = surfaceType;
+        c->m_fUEffective = u;
+        constructions.m_Constructions.push_back(std::move(c));
+        return constructions.m_Constructions.back().get();
+    };
+    CVexlConstruction* floor = add("Crawl Floor", "CF Cons", 10, 0.5f);
+    CVexlConstruction* wall = add("Crawl Wall", "CW Cons", 15, -1.0f);
+    CNvbZonePolygon space = SquareSpace();
+    space.m_Segments[0].m_dAngle = 0.0;         // south
+    space.m_Segments[1].m_dAngle = M_PI / 2.0;  // east
+    space.m_Segments[2].m_bExterior = 1;
+    space.m_Segments[2].m_bValid = 0;  // passed over, still counted
+    space.m_Segments[3].m_bExterior = 0;
+    space.m_sCrawlSpaceFloorCons = "Crawl Floor";
+    space.m_sCrawlSpaceWallCons = "Crawl Wall";
+    int exterior = 1, underground = 1;
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 0, &constructions);
+    });
+    EXPECT_EQ(bytes, Crlf("\"Flr (G.C1.U1)\" = UNDERGROUND-WALL\n"
+                          "   U-EFFECTIVE      = 0.5\n"
+                          "   CONSTRUCTION     = \"CF Cons\"\n"
+                          "   LOCATION         = BOTTOM\n"
+                          "   ..\n\n"
+                          "\"South Wall (G.C1.U2)\" = UNDERGROUND-WALL\n"
+                          "   CONSTRUCTION     = \"CW Cons\"\n"
+                          "   LOCATION         = SPACE-V1\n"
+                          "   ..\n\n"
+                          "\"East Wall (G.C1.U3)\" = UNDERGROUND-WALL\n"
+                          "   CONSTRUCTION     = \"CW Cons\"\n"
+                          "   LOCATION         = SPACE-V2\n"
+                          "   ..\n\n"));
+    // A floor construction of another surface type writes no floor; walls of
+    // surface type 1 are exterior walls.
+    floor->m_iSurfaceType = 1;
+    wall->m_iSurfaceType = 1;
+    space.m_Segments[1].m_bExterior = 0;
+    bytes = Write([&](CVexlOutputFile& f) {
+        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 1, &constructions);
+    });
+    EXPECT_EQ(bytes, Crlf("\"South Wall (G.C1.E1)\" = EXTERIOR-WALL\n"
+                          "   SHADING-SURFACE  = YES\n"
+                          "   CONSTRUCTION     = \"CW Cons\"\n"
+                          "   LOCATION         = SPACE-V1\n"
+                          "   ..\n\n"));
+    // Any other surface type writes no walls.
+    wall->m_iSurfaceType = 4;
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) {
+                  WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 0,
+                                          &constructions);
+              }),
+              "");
 }
 
 }  // namespace
