@@ -166,6 +166,21 @@ TEST(WindowPlacement, SingleStoreyRowsSplitAroundTheDoors) {
     EXPECT_TRUE(tight.m_Facets[0]->m_Windows.empty());
 }
 
+TEST(WindowPlacement, SingleStoreySharedRowPassesTheDoors) {
+    WindowWizard w = OneType(100.0f * 8 * 5 / 300, 4, 1);  // two windows each
+    w.floorsAboveGrade = 1;
+    w.sideBySide12 = 1;
+    w.types[1] = w.types[0];
+    CQzWizFacetList facets;
+    AddFacets(facets, {30});
+    facets.m_Facets[0]->AddDoors(0, 1, 7, 3, 0, 0, 1, 0, 0);
+    facets.PositionAllDoors();
+    EXPECT_EQ(PlaceWindows(facets, w, "S"), 1);
+    // The row is 25 feet: column 0 takes 0..12.5, column 1 is split at the
+    // middle with nothing left of it, so its windows go right of the doors.
+    ExpectWindows(*facets.m_Facets[0], {{1.125f, 4}, {7.375f, 4}, {18.625f, 4}, {24.875f, 4}}, "shared row");
+}
+
 TEST(WindowPlacement, SideBySideColumnsShareTheRow) {
     WindowWizard w = OneType(15, 4, 1);  // 12 feet: 3 windows
     w.sideBySide12 = 1;
@@ -180,6 +195,28 @@ TEST(WindowPlacement, SideBySideColumnsShareTheRow) {
     ExpectWindows(*facets.m_Facets[0], {{2, 4}, {10, 4}, {18, 4}, {26, 4}, {34, 4}}, "columns");
     EXPECT_EQ(facets.m_Facets[0]->m_Windows[3]->m_nType, 1);
     EXPECT_FLOAT_EQ(facets.m_Facets[0]->m_Windows[3]->m_fSill, 2.0f);
+}
+
+TEST(WindowPlacement, TheWidestColumnLosesOneWindowPerIteration) {
+    // 36, 16 and 8 feet of 4-foot windows side by side on 40 feet: type 0
+    // gives up one window at a time until the row fits exactly.
+    WindowWizard w = OneType(45, 4, 1);
+    w.sideBySide12 = w.sideBySide13 = w.sideBySide23 = 1;
+    w.types[1] = w.types[0];
+    w.types[1].percentGlass[0] = 20;
+    w.types[2] = w.types[0];
+    w.types[2].percentGlass[0] = 10;
+    CQzWizFacetList facets;
+    AddFacets(facets, {40});
+    EXPECT_EQ(PlaceWindows(facets, w, "S"), 1);
+    std::vector<std::pair<float, float>> expected;
+    for (int k = 0; k < 10; ++k) expected.emplace_back(4.0f * k, 4.0f);
+    ExpectWindows(*facets.m_Facets[0], expected, "three columns");
+    std::vector<int> types;
+    for (const auto& window : facets.m_Facets[0]->m_Windows) types.push_back(window->m_nType);
+    EXPECT_EQ(types, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2}));
+    // Every type still asks for its full share of glass.
+    EXPECT_FLOAT_EQ(facets.m_Facets[0]->m_fTargetGlassArea, 300.0f);
 }
 
 TEST_F(EnvelopeBuilding, SizingThatDoesNotSettleIsLogged) {
