@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "browser/core/ClassificationQueries.h"
 #include "browser/ui/Form1.h"
 #include "platform/Messages.h"
 
@@ -110,48 +111,12 @@ void TForm1::BuildClassPage() {
     SectorTree->setToolTip("Click on an item to go to the table entry.");
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { PageControl3Change(); });
 
-    PgTab_Groups.Sql = "SELECT * FROM tech.\"TechGroup\" ORDER BY \"Name\"";
-    PgQ_TechType.Sql =
-        "SELECT \"TechType\".\"Index\" as \"Index\", \n"
-        "       \"TechGroup\".\"Name\" AS \"Group\",\n"
-        "       \"TechType\".\"GroupCode\" as \"Group Code\",\n"
-        "       \"TechType\".\"Description\" as \"Tech Type\", \n"
-        "       \"TechType\".\"Code\" as \"TechType Code\", \n"
-        "       \"TechType\".\"NormUnits\" as \"Norm Units\", \n"
-        "       \"TechType\".\"defEULCode\" as \"EUL Code\",\n"
-        "       \"TechType\".\"State\" as \"State\",\n"
-        "       \"TechType\".\"Comment\" as \"Comment\",\n"
-        "       \"TechType\".\"NumMeas\",\n"
-        "       \"TechType\".\"NumTechs\"\n"
-        "FROM   tech.\"TechType\", tech.\"TechGroup\"\n"
-        "WHERE  (\"TechType\".\"GroupCode\" = \"TechGroup\".\"Code\")\n"
-        "ORDER BY \"Group Code\", \"Tech Type\";";
-    PgT_UseCat.Sql = "SELECT * FROM tech.\"UseCategory\"";
-    PgQ_UseSub.Sql =
-        "SELECT \"UseSubCat\".\"Index\" as \"Index\", \n"
-        "       \"UseCategory\".\"Name\" AS \"Category\",\n"
-        "       \"UseSubCat\".\"CategoryCode\" as \"CategoryCode\",\n"
-        "       \"UseSubCat\".\"Description\" as \"Sub-Category\", \n"
-        "       \"UseSubCat\".\"Code\" as \"Code\", \n"
-        "       \"UseSubCat\".\"State\" as \"State\",\n"
-        "       \"UseSubCat\".\"comment\" as \"Comment\",\n"
-        "       \"UseSubCat\".\"NumMeas\"\n"
-        "FROM   tech.\"UseSubCat\", tech.\"UseCategory\"\n"
-        "WHERE  (\"UseSubCat\".\"CategoryCode\" = \"UseCategory\".\"Code\")\n"
-        "ORDER BY \"Category\", \"Sub-Category\";";
-    PgTab_Sector.Sql = "SELECT * FROM applic.\"Sector\" ORDER BY \"Index\"";
-    PgQ_SubSector.Sql =
-        "SELECT \"SubSector\".\"Index\" AS \"Index\", \n"
-        "       \"SubSector\".\"Name\" AS \"Name\", \n"
-        "       \"SubSector\".\"Code\" AS \"Code\", \n"
-        "       \"SubSector\".\"Treskbldg\" AS \"Treskbldg\", \n"
-        "       \"SubSector\".\"State\" AS \"State\", \n"
-        "       \"SubSector\".\"Comment\" AS \"Comment\",\n"
-        "       \"Sector\".\"Code\" AS \"SectorCode\", \n"
-        "       \"Sector\".\"Name\" AS \"SectorName\"\n"
-        "FROM applic.\"Sector\", applic.\"SubSector\" \n"
-        "WHERE (\"SubSector\".\"SectorCode\" = \"Sector\".\"Code\") \n"
-        "ORDER BY \"SectorName\", \"Name\";";
+    PgTab_Groups.Sql = classification::kTechGroups;
+    PgQ_TechType.Sql = classification::kTechTypes;
+    PgT_UseCat.Sql = classification::kUseCategories;
+    PgQ_UseSub.Sql = classification::kUseSubCategories;
+    PgTab_Sector.Sql = classification::kSectors;
+    PgQ_SubSector.Sql = classification::kSubSectors;
 
     // Lower rows move the upper grid and the tree; upper rows move the lower grid.
     auto lowerMoved = [this](Dataset& lower, TDBGrid* grid, Dataset& upper, const char* linkField, const char* upperKey,

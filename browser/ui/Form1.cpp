@@ -477,8 +477,7 @@ void TForm1::CloseQueries() {
     }
     for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree, TechTree2}) tree->clear();
     // The measure list: no search, no column filter, no measure shown.
-    MeasSearchCondition.clear();
-    MeasSearchParams.clear();
+    MeasSearch = {};
     edDescText->setText("<any text>");
     for (int c = 0; c < dbG_MeasList->ColumnCount(); ++c) {
         dbG_MeasList->Columns[static_cast<size_t>(c)].PickList.clear();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "browser/core/CsvExport.h"
+#include "browser/core/MeasureQueries.h"
 #include "browser/core/PgConnection.h"
 #include "browser/core/SupportTables.h"
 #include "browser/core/SshTunnel.h"
@@ -354,8 +355,7 @@ public:
     int nMeasPanels = 4;
     QCheckBox* cbTechBased;
     bool TreeByTechnology = false;
-    std::string MeasSearchCondition;  // the server-side condition of the search
-    mirvane::PgParams MeasSearchParams;
+    mirvane::MeasureSearch MeasSearch;  // the server-side search
 
     // State the Parts name.
     mirvane::PgConnection AWS_treskmirvane;

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "browser/core/ImpactQuery.h"
 #include "browser/core/ProgramSettings.h"
 #include "browser/core/SupportTables.h"
 #include "browser/ui/Form1.h"
@@ -15,44 +16,16 @@
 
 using namespace mirvane;
 
-namespace {
-
-const char* const kEnImpactColumns[] = {"\"EnImpact\".\"Index\",",    "\"EnImpact\".\"EnergyImpactID\",",
-                                        "\"EnImpact\".\"Version\",",  "\"EnImpact\".\"VersionSrc\",",
-                                        "\"EnImpact\".\"LastMod\",",  "\"EnImpact\".\"IOU\",",
-                                        "\"EnImpact\".\"BldgType\",", "\"EnImpact\".\"BldgVint\",",
-                                        "\"EnImpact\".\"BldgHVAC\",", "\"EnImpact\".\"BldgLoc\",",
-                                        "\"EnImpact\".\"NormUnit\",", "\"EnImpact\".\"NumUnits\",",
-                                        "\"EnImpact\".\"MeasArea\",", "\"EnImpact\".\"ScalBasis\","};
-const char* const kExtended[] = {
-    "\"Measures\".\"Description\",\"Measures\".\"VersionSrc\",\"Measures\".\"MeasImpactType\",\"Measures\".\"EUL_ID\","
-    " ",
-    "\"Measures\".\"MeasDesc\",\"Measures\".\"StdDesc\",\"Measures\".\"BaseDesc\", "};
-const char* const kDescriptions[] = {
-    "\"SubSector\".\"Name\" AS \"BldgType_desc\", \"BldgVint\".\"Description\" AS \"BldgVint_desc\",",
-    "\"Location\".\"Description\" AS \"BldgLoc_desc\", \"IOU\".\"Name\" AS \"IOUname\""};
-const char* const kOrderBy = "ORDER BY \"IOU\", \"BldgType\", \"BldgVint\", \"BldgHVAC\", \"BldgLoc\"; ";
-
-}  // namespace
-
-bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& L,
+bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,
                             PgParams& params) {
-    const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
-    const std::string index = plat::TrimLeft(Defn("edMeasIndex")->text().toStdString());
-    const bool local = Defn("edVersion")->text() == "Local";
-    const bool extended = cbExtendedInfo->isChecked();
-    params.clear();
-    auto param = [&](const std::string& value) {
-        params.push_back(value);
-        return "$" + std::to_string(params.size());
-    };
-    const std::string id = param(impactId);
-    const std::string iou = IOU.empty() ? "" : param(IOU);
-    const std::string measure = local ? "" : "CAST(" + param(index) + " AS integer)";
-    // The shown scale values, read as numbers.
-    std::string C, S;
-    const bool scaledIE = T == "ScaledDirectIE";
-    if ((T == "Scaled" && local) || scaledIE) {
+    ImpactRequest request;
+    request.calcType = T;
+    request.impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
+    request.measureIndex = plat::TrimLeft(Defn("edMeasIndex")->text().toStdString());
+    request.local = Defn("edVersion")->text() == "Local";
+    request.extended = cbExtendedInfo->isChecked();
+    request.iou = IOU;
+    if (request.ShownScalesApply()) {
         for (const char* edit : {"edCustScale", "edCodeScale"}) {
             const std::string text = Defn(edit)->text().toStdString();
             auto v = ParseNumber(text);
@@ -60,131 +33,21 @@ bool TForm1::BuildImpactSql(const std::string& T, const std::string& IOU, std::v
                 AfxMessageBox("The scale value \"" + plat::Trim(text) + "\" is not a number.");
                 return false;
             }
-            (std::string(edit) == "edCustScale" ? C : S) = "CAST(" + param(plat::Format("%.17g", *v)) + " AS float)";
+            (std::string(edit) == "edCustScale" ? request.custScale : request.codeScale) = *v;
         }
     }
-    auto measureColumns = [&] {
-        if (local) return;
-        L.push_back("\"Measures\".\"MeasureID\", ");
-        if (extended) L.insert(L.end(), std::begin(kExtended), std::end(kExtended));
-    };
-    if (T == "Standard" || T == "Scaled") {
-        L.push_back("SELECT ");
-        measureColumns();
-        L.insert(L.end(), std::begin(kEnImpactColumns), std::end(kEnImpactColumns));
-        if (T == "Standard") {
-            L.push_back("\"EnImpact\".\"ACustWBkWh\", \"EnImpact\".\"ACustWBkW\",  \"EnImpact\".\"ACustWBtherm\",");
-            L.push_back("\"EnImpact\".\"AStdWBkWh\",  \"EnImpact\".\"AStdWBkW\",   \"EnImpact\".\"AStdWBtherm\",");
-            L.push_back("\"EnImpact\".\"ACustEUkWh\", \"EnImpact\".\"ACustEUkW\",  \"EnImpact\".\"ACustEUtherm\",");
-            L.push_back("\"EnImpact\".\"AStdEUkWh\",  \"EnImpact\".\"AStdEUkW\",   \"EnImpact\".\"AStdEUtherm\",");
-        } else {
-            // A local measure has no server row: its shown scale values apply.
-            const std::string cust = local ? C : "\"CustScaleVal\"";
-            const std::string code = local ? S : "\"CodeScaleVal\"";
-            for (const char* kind : {"EU", "WB"})
-                for (const char* unit : {"kWh", "kW", "therm"}) {
-                    const std::string name = std::string("ACust") + kind + unit;
-                    L.push_back("(\"EnImpact\".\"" + name + "\" * " + cust + ") AS \"" + name + "\", ");
-                }
-            for (const char* kind : {"EU", "WB"})
-                for (const char* unit : {"kWh", "kW", "therm"}) {
-                    const std::string name = std::string("AStd") + kind + unit;
-                    L.push_back("(\"EnImpact\".\"" + name + "\" * " + code + ") AS \"" + name + "\", ");
-                }
+    if (request.ReadsIeTable()) {
+        request.ieTable = plat::TrimLeft(Defn("edIETable")->text().toStdString());
+        const Statement exists = IeTableExistsStatement(request.ieTable);
+        if (AWS_treskmirvane.Exec(exists.Text(), exists.params).Rows() == 0) {
+            AfxMessageBox("The interactive-effects table ie." + QuotedIdentifier(request.ieTable) +
+                          " does not exist.");
+            return false;
         }
-        L.push_back("\"EnImpact\".\"ElecImpProfileID\", \"EnImpact\".\"GasImpProfileID\",");
-        L.insert(L.end(), std::begin(kDescriptions), std::end(kDescriptions));
-        L.push_back("FROM meas.\"EnImpact\" ");
-        if (!local) L.push_back("INNER JOIN meas.\"Measures\" on TRUE");
-        L.push_back("INNER JOIN mirvane.\"IOU\" on \"EnImpact\".\"IOU\" = \"IOU\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"Location\" on \"EnImpact\".\"BldgLoc\" = \"Location\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"SubSector\" on \"EnImpact\".\"BldgType\" = \"SubSector\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"BldgVint\" on \"EnImpact\".\"BldgVint\" = \"BldgVint\".\"Code\" ");
-        L.push_back("WHERE \"EnImpact\".\"EnergyImpactID\" = " + id + " ");
-        L.push_back("  AND \"EnImpact\".\"Flag\" > 0 ");
-        if (!IOU.empty()) L.push_back("  AND \"EnImpact\".\"IOU\" = " + iou + " ");
-        if (!local) L.push_back("  AND \"Measures\".\"Index\" = " + measure + " ");
-        L.push_back(kOrderBy);
-        return true;
     }
-
-    // Interactive effects: the table must exist in schema ie.
-    const std::string table = plat::TrimLeft(Defn("edIETable")->text().toStdString());
-    PgResult exists =
-        AWS_treskmirvane.Exec("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = 'ie' AND tablename = $1", {table});
-    if (exists.Rows() == 0) {
-        AfxMessageBox("The interactive-effects table ie." + QuotedIdentifier(table) + " does not exist.");
-        return false;
-    }
-    const std::string X = "ie." + QuotedIdentifier(table);
-    auto m = [&](const char* unit) {
-        return std::string("CAST(\"") +
-               (std::string(unit) == "kWh"  ? "kWh/kWh"
-                : std::string(unit) == "kW" ? "kW/kW"
-                                            : "therm/kWh") +
-               "\" AS float)";
-    };
-    auto stored = [](const char* name) { return std::string("\"EnImpact\".\"") + name + "\""; };
-    std::vector<std::string> impacts;
-    auto line = [&](const std::string& expr, const std::string& name) {
-        impacts.push_back("(" + expr + ") AS \"" + name + "\", ");
-    };
-    const std::string c = scaledIE ? " * " + C : "", s = scaledIE ? " * " + S : "";
-    line(stored("ACustEUkWh") + c, "ACustEUkWh");
-    line(stored("ACustEUkW") + c, "ACustEUkW");
-    line(stored("ACustEUtherm") + c, "ACustEUtherm");
-    line(stored("ACustEUkWh") + c + " * " + m("kWh"), "ACustWBkWh");
-    line(stored("ACustEUkW") + c + " * " + m("kW"), "ACustWBkW");
-    line(stored("ACustEUkWh") + c + " * " + m("therm"), "ACustWBtherm");
-    line(stored("ACustEUkWh") + s, "AStdEUkWh");
-    line(stored("ACustEUkW") + s, "AStdEUkW");
-    line(stored("ACustEUtherm") + s, "AStdEUtherm");
-    line(stored("ACustEUkWh") + s + " * " + m("kWh"), "AStdWBkWh");
-    line(stored("ACustEUkW") + s + " * " + m("kW"), "AStdWBkW");
-    line(stored("ACustEUkWh") + s + " * " + m("therm"), "AStdWBtherm");
-    const std::string xIou = IOU.empty() ? "" : " AND " + X + ".\"IOU\" = " + iou;
-    struct Member {
-        std::string join;
-        std::string where;
-    } members[4] = {{"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
-                         ".\"BldgLoc\" AND \"EnImpact\".\"IOU\" = " + X + ".\"IOU\"",
-                     IOU.empty() ? "" : "\n  AND \"EnImpact\".\"IOU\" = " + iou},
-                    {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\" AND \"EnImpact\".\"BldgLoc\" = " + X +
-                         ".\"BldgLoc\"" + xIou,
-                     " AND \"EnImpact\".\"IOU\" = 'Any'"},
-                    {"\"EnImpact\".\"BldgType\" = " + X + ".\"BldgType\"" + xIou,
-                     " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"IOU\" = 'Any'"},
-                    {IOU.empty() ? std::string("TRUE") : X + ".\"IOU\" = " + iou,
-                     " AND \"EnImpact\".\"BldgLoc\" = 'Any' AND \"EnImpact\".\"BldgType\" = 'Any' AND "
-                     "\"EnImpact\".\"IOU\" = 'Any'"}};
-    for (int k = 0; k < 4; ++k) {
-        if (k > 0) L.push_back("Union");
-        L.push_back("(SELECT ");
-        measureColumns();
-        for (const char* col : {"\"EnImpact\".\"Index\", ", "\"EnImpact\".\"EnergyImpactID\", ",
-                                "\"EnImpact\".\"Version\" As \"Version\", ",
-                                "\"EnImpact\".\"VersionSrc\" As \"VersionSrc\", ", "\"EnImpact\".\"LastMod\", "})
-            L.push_back(col);
-        for (const char* col : {"IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc"})
-            L.push_back(X + ".\"" + col + "\" AS \"" + col + "\", ");
-        for (const char* col : {"\"EnImpact\".\"NormUnit\", ", "\"EnImpact\".\"NumUnits\", ",
-                                "\"EnImpact\".\"MeasArea\", ", "\"EnImpact\".\"ScalBasis\", "})
-            L.push_back(col);
-        L.insert(L.end(), impacts.begin(), impacts.end());
-        L.push_back("\"EnImpact\".\"ElecImpProfileID\", \"EnImpact\".\"GasImpProfileID\", ");
-        L.insert(L.end(), std::begin(kDescriptions), std::end(kDescriptions));
-        L.push_back("FROM meas.\"EnImpact\" ");
-        L.push_back("INNER JOIN " + X + " ON (" + members[k].join + ") ");
-        if (!local) L.push_back("INNER JOIN meas.\"Measures\" on TRUE ");
-        L.push_back("INNER JOIN mirvane.\"IOU\" on " + X + ".\"IOU\" = \"IOU\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"Location\" on " + X + ".\"BldgLoc\" = \"Location\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"SubSector\" on " + X + ".\"BldgType\" = \"SubSector\".\"Code\" ");
-        L.push_back("INNER JOIN applic.\"BldgVint\" on " + X + ".\"BldgVint\" = \"BldgVint\".\"Code\" ");
-        L.push_back("WHERE \"EnImpact\".\"EnergyImpactID\" = " + id + members[k].where + " ");
-        if (!local) L.push_back("  AND \"Measures\".\"Index\" = " + measure + " ");
-        L.push_back(" ) ");
-    }
-    L.push_back(kOrderBy);
+    Statement statement = ImpactStatement(request);
+    lines.insert(lines.end(), statement.lines.begin(), statement.lines.end());
+    params = std::move(statement.params);
     return true;
 }
 
@@ -300,21 +163,15 @@ TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& I
     SetEnText("edResultType", QString::fromStdString(resultType));
     ImpactLoad result = ImpactLoad::NotLoaded;
     try {
-        std::vector<std::string> lines;
-        PgParams params;
-        if (BuildImpactSql(T, IOU, lines, params)) {
-            std::string sql;
-            for (const auto& line : lines) sql += line + "\n";
+        Statement statement;
+        if (BuildImpactSql(T, IOU, statement.lines, statement.params)) {
             // The SQL panel shows the statement, then its parameter values.
-            std::vector<std::string> shown = lines;
-            for (size_t i = 0; i < params.size(); ++i)
-                shown.push_back("-- $" + std::to_string(i + 1) + " = " + params[i].value_or("NULL"));
             if (impactGroup_)
-                impactGroup_->sql = std::move(shown);
+                impactGroup_->sql = statement.WithBoundValues();
             else
-                ShowSql(shown);
-            PgQ_EnImp.Sql = sql;
-            PgQ_EnImp.Params = params;
+                ShowSql(statement.WithBoundValues());
+            PgQ_EnImp.Sql = statement.Text();
+            PgQ_EnImp.Params = statement.params;
             PgQ_EnImp.Open(AWS_treskmirvane);
             result = ImpactLoad::Loaded;
             dbG_EnImp->DefaultColumns();

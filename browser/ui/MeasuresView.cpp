@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "browser/core/MeasureQueries.h"
 #include "browser/core/ProgramSettings.h"
 #include "browser/core/SupportTables.h"
 #include "browser/ui/Form1.h"
@@ -24,47 +25,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-std::vector<std::string> TForm1::MeasureListSql(int userLevel) {
-    std::string status;
-    if (userLevel == 3)
-        status = "(meas.\"Measures\".\"Status\" <> 'Exclude') AND ";
-    else if (userLevel == 2)
-        status = "(meas.\"Measures\".\"Status\" <> 'Exclude' AND meas.\"Measures\".\"Status\" <> 'Review') AND ";
-    else if (userLevel != 4)
-        status = "(meas.\"Measures\".\"Status\" = 'Standard') AND ";
-    std::vector<std::string> lines = {
-        "SELECT ",
-        "meas.\"Measures\".\"Index\", meas.\"Measures\".\"MeasureID\", meas.\"Measures\".\"Description\",",
-        "meas.\"Measures\".\"Version\",meas.\"Measures\".\"VersionSrc\",meas.\"Measures\".\"LastMod\",",
-        "meas.\"Measures\".\"SourceDesc\",meas.\"Measures\".\"MeasAppType\",meas.\"Measures\".\"RUL_ID\",",
-        "meas.\"Measures\".\"PrimImpactID\",meas.\"Measures\".\"SecImpactID\",meas.\"Measures\".\"MeasImpactType\",",
-        "meas.\"Measures\".\"EnImpCalcType\",meas.\"Measures\".\"ImpScaleBasis\",meas.\"Measures\".\"CodeScaleVal\",",
-        "meas.\"Measures\".\"CustScaleVal\",meas.\"Measures\".\"InterpFrac\",meas.\"Measures\".\"ImpWeighting\",",
-        "meas.\"Measures\".\"WeightGroupID\",meas.\"Measures\".\"ApplyIE\",meas.\"Measures\".\"IETableName\",",
-        "meas.\"Measures\".\"TechBased\",meas.\"Measures\".\"Sector\",meas.\"Measures\".\"IOU\",",
-        "meas.\"Measures\".\"UseCategory\",meas.\"Measures\".\"UseSubCat\",meas.\"Measures\".\"TechGroup\",",
-        "meas.\"Measures\".\"TechType\",meas.\"Measures\".\"MeasCostID\",meas.\"Measures\".\"CodeCostID\",meas."
-        "\"Measures\".\"EUL_ID\",",
-        "meas.\"Measures\".\"BaseDesc\",meas.\"Measures\".\"StdDesc\",meas.\"Measures\".\"MeasDesc\",",
-        "meas.\"Measures\".\"BaseTechID\",meas.\"Measures\".\"StdTechID\",meas.\"Measures\".\"MeasTechID\",",
-        "meas.\"Measures\".\"Status\",meas.\"Measures\".\"Comment\",",
-        "tech.\"UseCategory\".\"Name\" AS \"UseCatName\",tech.\"UseSubCat\".\"Description\" AS \"UseSubCatName\",",
-        "tech.\"TechGroup\".\"Name\" AS \"TechGroupName\",tech.\"TechType\".\"Description\" AS \"TechTypeName\"",
-        "FROM meas.\"Measures\", ",
-        "tech.\"UseCategory\" ,tech.\"UseSubCat\" ,tech.\"TechGroup\" ,tech.\"TechType\"",
-        "WHERE ",
-        status,
-        "meas.\"Measures\".\"UseCategory\" = tech.\"UseCategory\".\"Code\" AND ",
-        "meas.\"Measures\".\"UseSubCat\" = tech.\"UseSubCat\".\"Code\" AND ",
-        "meas.\"Measures\".\"TechGroup\" = tech.\"TechGroup\".\"Code\" AND ",
-        "(meas.\"Measures\".\"TechGroup\"||meas.\"Measures\".\"TechType\") = "
-        "(tech.\"TechType\".\"GroupCode\"||tech.\"TechType\".\"Code\") ",
-        "ORDER BY ",
-        "meas.\"Measures\".\"Index\" ASC"};
-    // Level 4 has no status line.
-    if (status.empty()) lines.erase(lines.begin() + 19);
-    return lines;
-}
+std::vector<std::string> TForm1::MeasureListSql(int userLevel) { return MeasureListQuery{userLevel, {}}.PanelLines(); }
 
 QLineEdit* TForm1::AddDefnEdit(QWidget* panel, const char* name, const char* caption) {
     auto* edit = new QLineEdit(panel);
@@ -238,14 +199,9 @@ void TForm1::BuildMeasurePage() {
 }
 
 void TForm1::ReopenMeasureList() {
-    std::string sql;
-    for (const auto& line : MeasureListSql(UserLevel)) {
-        // The search goes into the WHERE clause, before the ordering.
-        if (!MeasSearchCondition.empty() && line == "ORDER BY ") sql += "AND (" + MeasSearchCondition + ") \n";
-        sql += line + "\n";
-    }
-    PgQ_MeasDefn.Sql = sql;
-    PgQ_MeasDefn.Params = MeasSearchParams;
+    const Statement list = MeasureListQuery{UserLevel, MeasSearch}.Build();
+    PgQ_MeasDefn.Sql = list.Text();
+    PgQ_MeasDefn.Params = list.params;
     PgQ_MeasDefn.Open(AWS_treskmirvane);
 }
 
@@ -274,19 +230,9 @@ void TForm1::UpdateMeasureCount() {
 }
 
 void TForm1::GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue) {
-    const char* sql =
-        "SELECT MAX(CASE WHEN (\"Code\" = 'Scale_Basis_Value') THEN tech.\"TechID2Param\".\"ParamVal\" "
-        "ELSE NULL END) AS \"ScaleVal\", "
-        "MAX(CASE WHEN (\"Code\" = 'Scale_Basis_Type') THEN tech.\"TechID2Param\".\"ParamVal\" "
-        "ELSE NULL END) AS \"ScaleBas\" "
-        "FROM tech.\"Technology\" "
-        "JOIN tech.\"ParamDefn\" ON (tech.\"ParamDefn\".\"Code\" = 'Scale_Basis_Value' OR "
-        "tech.\"ParamDefn\".\"Code\" = 'Scale_Basis_Type') "
-        "JOIN tech.\"TechID2Param\" ON tech.\"TechID2Param\".\"TechID\" = tech.\"Technology\".\"Index\" "
-        "WHERE tech.\"TechID2Param\".\"ParamID\" = tech.\"ParamDefn\".\"ID\" "
-        "AND tech.\"Technology\".\"Name\" = $1";
+    const Statement scale = TechScaleBasisStatement(name);
     try {
-        PgResult r = AWS_treskmirvane.Exec(sql, {name});
+        PgResult r = AWS_treskmirvane.Exec(scale.Text(), scale.params);
         basisType = r.Rows() > 0 ? r.Value(0, "ScaleBas") : "";
         basisValue = r.Rows() > 0 ? r.Value(0, "ScaleVal") : "";
     } catch (const PgError&) {
@@ -391,25 +337,12 @@ void TForm1::PgQ_MeasDefnAfterScroll() {
 }
 
 void TForm1::ApplyMeasureFilters() {
-    const std::string text = edDescText->text().toStdString();
-    const std::string oldCondition = MeasSearchCondition;
-    const PgParams oldParams = MeasSearchParams;
-    MeasSearchCondition.clear();
-    MeasSearchParams.clear();
-    if (!text.empty() && text != "<any text>") {
-        const std::string upper = edDescText->text().toUpper().toStdString();
-        const std::vector<std::string> terms = SearchTerms(upper);
-        const std::string column = lblMeasSearch->text() == "in the Measure Description"
-                                       ? "UPPER(meas.\"Measures\".\"Description\")"
-                                       : "UPPER(meas.\"Measures\".\"MeasureID\")";
-        for (size_t i = 0; i < terms.size(); ++i) {
-            if (i > 0) MeasSearchCondition += " AND ";
-            MeasSearchCondition += column + " LIKE $" + std::to_string(i + 1);
-            MeasSearchParams.push_back("%" + terms[i] + "%");
-        }
-    }
+    const MeasureSearch old = MeasSearch;
+    MeasSearch = MeasureSearchFor(edDescText->text().toStdString(),
+                                  lblMeasSearch->text() == "in the Measure Description");
     // The search narrows on the server: a changed search fetches the list again.
-    if (PgQ_MeasDefn.Active() && (MeasSearchCondition != oldCondition || MeasSearchParams != oldParams)) {
+    if (PgQ_MeasDefn.Active() &&
+        MeasureListQuery{UserLevel, MeasSearch}.Build() != MeasureListQuery{UserLevel, old}.Build()) {
         try {
             ReopenMeasureList();
         } catch (const PgError& e) {
@@ -440,9 +373,8 @@ void TForm1::lblMeasSearchDblClick() {
 
 void TForm1::ClearMeasureSearch() {
     edDescText->clear();
-    if (MeasSearchCondition.empty()) return;
-    MeasSearchCondition.clear();
-    MeasSearchParams.clear();
+    if (MeasSearch.terms.empty()) return;
+    MeasSearch = {};
     if (!PgQ_MeasDefn.Active()) return;
     try {
         ReopenMeasureList();

@@ -6,19 +6,14 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "browser/core/TechQueries.h"
 #include "browser/ui/Form1.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 
 using namespace mirvane;
 
-std::string TForm1::MakeColumnAlias(const std::string& code) {
-    std::string alias = plat::Trim(code);
-    alias = plat::ReplaceAll(alias, " ", "_");
-    alias = plat::ReplaceAll(alias, "/", "_");
-    alias = plat::ReplaceAll(alias, "(", "");
-    return plat::ReplaceAll(alias, ")", "");
-}
+std::string TForm1::MakeColumnAlias(const std::string& code) { return mirvane::MakeColumnAlias(code); }
 
 void TForm1::BuildTechPage() {
     auto* top = new QHBoxLayout;
@@ -128,34 +123,9 @@ void TForm1::BuildTechPage() {
 void TForm1::btnLoadTechsClick() {
     if (!CheckConnection()) return;
     const int t = ParseIntOr(edTechTypeIndex->text().toStdString(), 0);
-    const std::string T = std::to_string(t);
-    std::vector<std::string> lines = {"SELECT ",
-                                      " tech.\"TypeID2ParamID\".\"TechTypeID\", ",
-                                      " tech.\"TypeID2ParamID\".\"ParamID\", ",
-                                      " tech.\"TypeID2ParamID\".\"ParamOrd\", ",
-                                      " tech.\"ParamDefn\".\"Code\", ",
-                                      " tech.\"ParamDefn\".\"Units\", ",
-                                      " tech.\"ParamDefn\".\"ValueType\", ",
-                                      " tech.\"ParamDefn\".\"ValMin\", ",
-                                      " tech.\"ParamDefn\".\"ValMax\", ",
-                                      " tech.\"ParamDefn\".\"List\", ",
-                                      " tech.\"ParamDefn\".\"Required\" ",
-                                      " FROM ",
-                                      " tech.\"TypeID2ParamID\", ",
-                                      " tech.\"ParamDefn\" ",
-                                      " WHERE ",
-                                      " tech.\"TypeID2ParamID\".\"ParamID\" = tech.\"ParamDefn\".\"ID\" AND ",
-                                      " tech.\"TypeID2ParamID\".\"TechTypeID\" = " + T + " ",
-                                      " ORDER BY ",
-                                      " tech.\"TypeID2ParamID\".\"ParamOrd\" ",
-                                      ";"};
-    auto join = [](const std::vector<std::string>& l) {
-        std::string sql;
-        for (const auto& line : l) sql += line + "\n";
-        return sql;
-    };
-    ShowSql(lines);
-    PgQ_TechParams.Sql = join(lines);
+    const Statement params = TechParamsStatement(t);
+    ShowSql(params.lines);
+    PgQ_TechParams.Sql = params.Text();
     PgQ_TechParams.DisableControls();
     try {
         PgQ_TechParams.Open(AWS_treskmirvane);
@@ -165,38 +135,19 @@ void TForm1::btnLoadTechsClick() {
     }
     lblNumParams->setText(QString("number of parameters: %1").arg(PgQ_TechParams.RecordCount()));
 
-    std::vector<std::string> tech = {" SELECT ", " r.\"techid\" AS \"Index\", ", " r.\"name\" AS \"Tech Name\""};
+    std::vector<std::string> codes;
     std::vector<bool> required;
-    // Each parameter code is a bound value, whatever the server's string settings.
-    PgParams codes;
     for (int i = 0; i < PgQ_TechParams.RecordCount(); ++i) {
-        const std::string code = PgQ_TechParams.Value(i, "Code");
-        codes.push_back(code);
-        tech.push_back(", CAST(max(CASE WHEN (r.\"param\" = $" + std::to_string(codes.size()) +
-                       "::text) THEN r.\"val\" ELSE NULL END) as char(255)) AS \"" +
-                       plat::ReplaceAll(MakeColumnAlias(code), "\"", "\"\"") + "\" ");
+        codes.push_back(PgQ_TechParams.Value(i, "Code"));
         const std::string req = PgQ_TechParams.Value(i, "Required");
         required.push_back(req == "t" || req == "true");
     }
-    for (const char* line :
-         {" FROM ( ", " SELECT ", " \"Technology\".\"Index\" AS \"techid\", ", " \"Technology\".\"Name\" AS \"name\", ",
-          " \"ParamDefn\".\"Code\" AS \"param\", ", " \"TechID2Param\".\"ParamVal\" AS \"val\" ",
-          " FROM (((tech.\"TechID2Param\" ",
-          "                LEFT JOIN tech.\"Technology\" ON (\"TechID2Param\".\"TechID\" = \"Technology\".\"Index\")) ",
-          "                LEFT JOIN tech.\"ParamDefn\" ON (\"TechID2Param\".\"ParamID\" = \"ParamDefn\".\"ID\")) ",
-          "                LEFT JOIN tech.\"TypeID2ParamID\" ON ((\"Technology\".\"TypeID\" = "
-          "\"TypeID2ParamID\".\"TechTypeID\") ",
-          "                                                AND (\"TechID2Param\".\"ParamID\" = "
-          "\"TypeID2ParamID\".\"ParamID\"))) "})
-        tech.push_back(line);
-    tech.push_back(" WHERE (tech.\"Technology\".\"TypeID\" = " + T + ") ");
-    for (const char* line : {" ) r ", " GROUP BY r.\"techid\", r.\"name\" ", " ORDER BY r.\"techid\"; "})
-        tech.push_back(line);
-    ShowSql(tech);
+    const Statement tech = TechnologiesStatement(t, codes);
+    ShowSql(tech.lines);
     PgQ_Technologies.SetFilter({});
     PgQ_Technologies.SetFiltered(false);
-    PgQ_Technologies.Sql = join(tech);
-    PgQ_Technologies.Params = codes;
+    PgQ_Technologies.Sql = tech.Text();
+    PgQ_Technologies.Params = tech.params;
     try {
         PgQ_Technologies.Open(AWS_treskmirvane);
     } catch (...) {
@@ -228,13 +179,8 @@ void TForm1::btnLoadTechsClick() {
     PgQ_TechParams.EnableControls();
     PgQ_TechParams.First();
 
-    PgResult r = AWS_treskmirvane.Exec(
-        "SELECT \n tech.\"TechType\".\"Description\", \n tech.\"TechType\".\"GroupCode\", \n"
-        " tech.\"TechType\".\"Code\", \n tech.\"TechGroup\".\"Name\" \n FROM \n"
-        " tech.\"TechGroup\", tech.\"TechType\" \n WHERE \n tech.\"TechType\".\"Index\" = " +
-        T +
-        " AND\n"
-        " tech.\"TechGroup\".\"Code\" = tech.\"TechType\".\"GroupCode\";");
+    const Statement names = TechTypeNamesStatement(t);
+    PgResult r = AWS_treskmirvane.Exec(names.Text(), names.params);
     cbTechType->setText(QString::fromStdString(r.Rows() ? r.Value(0, "Description") : ""));
     cbTechGroup->setText(QString::fromStdString(r.Rows() ? r.Value(0, "Name") : ""));
     FillColumnPickLists(dbg_Technologies, 2, dbg_Technologies->ColumnCount() - 1);
@@ -246,8 +192,9 @@ void TForm1::PgQ_TechParamsAfterScroll() {
     PgQ_ParamValues.Sql.clear();
     const std::string list = PgQ_TechParams.AsString("List");
     if (list.empty()) return;
-    PgQ_ParamValues.Sql = "Select \"Code\", \"Description\" from tech.\"ParamList\" Where \"List\" = $1;";
-    PgQ_ParamValues.Params = {list};
+    const Statement values = ParamValuesStatement(list);
+    PgQ_ParamValues.Sql = values.Text();
+    PgQ_ParamValues.Params = values.params;
     try {
         PgQ_ParamValues.Open(AWS_treskmirvane);
         StretchGridColumn(dbgParamValues, "Description", 80);
