@@ -55,7 +55,11 @@ void TStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-TForm1::TForm1(BrowserEnvironment env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+TForm1::TForm1(BrowserEnvironment env, QWidget* parent)
+    : QMainWindow(parent),
+      env_(std::move(env)),
+      filters_(std::make_unique<TGridFilters>(this, *env_.popups,
+                                              [this](const std::vector<std::string>& lines) { ShowSql(lines); })) {
     BuildWindow();
     AWS_treskmirvane.OnConnectionLost = [this] { AWS_treskmirvaneConnectionLost(); };
     FormCreate();

@@ -22,7 +22,9 @@
 #include "browser/core/SshTunnel.h"
 #include "browser/ui/Environment.h"
 #include "browser/ui/DataGrid.h"
+#include "browser/ui/GridFilters.h"
 #include "browser/ui/HelpViewer.h"
+#include "browser/ui/PageHost.h"
 #include "browser/ui/PelinorChart.h"
 #include <QPointer>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <QAction>
 
@@ -53,7 +56,7 @@ protected:
 };
 
 // The main window of MirvaneViewer.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate.
@@ -64,7 +67,9 @@ public:
     void FormCreate();
     // False when a "Port" that is not a number stopped it before any connection.
     bool LogInToDB(bool Startup, std::string& Msg);
-    bool CheckConnection();
+    bool CheckConnection() override;
+    mirvane::PgConnection& Connection() override { return AWS_treskmirvane; }
+    TGridFilters& Filters() override { return *filters_; }
     void StatusBar1DblClick();
     // Closes every query of the views and empties what they showed.
     void CloseQueries();
@@ -90,7 +95,7 @@ public:
     // The page-change handling of the main page control.
     void PageControl1Change();
     // Replaces the "Latest SQL statement used:" memo with these lines.
-    void ShowSql(const std::vector<std::string>& lines);
+    void ShowSql(const std::vector<std::string>& lines) override;
 
     // Page switching, screen tips and the shared view helpers.
     void LoadScreenTips();
@@ -100,17 +105,22 @@ public:
     // runEvents false: the caller runs the event loop itself between steps.
     void UpdateWaitMessage(const std::string& text, bool runEvents = true);
     bool HideWaitMessage();
-    static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName);
-    void FillColumnPickLists(TDBGrid* grid, int first, int last);
-    static void SortStrings(QStringList& list);
-    void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth);
-    void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail);
+    // The column filters of TGridFilters, under the window's names.
+    static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName) {
+        return TGridFilters::FindGridColumn(grid, fieldName);
+    }
+    void FillColumnPickLists(TDBGrid* grid, int first, int last) { filters_->FillColumnPickLists(grid, first, last); }
+    static void SortStrings(QStringList& list) { TGridFilters::SortStrings(list); }
+    void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth) {
+        TGridFilters::StretchGridColumn(grid, caption, minWidth);
+    }
+    void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) override;
 
-    // Column filters and popups.
-    bool PickColumnValues(TDBGrid* grid, int column);
-    // The single-choice popup; the chosen value, or nothing.
-    std::optional<QString> PickColumnValue(TDBGrid* grid, int column);
-    std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last);
+    bool PickColumnValues(TDBGrid* grid, int column) { return filters_->PickColumnValues(grid, column); }
+    std::optional<QString> PickColumnValue(TDBGrid* grid, int column) { return filters_->PickColumnValue(grid, column); }
+    std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last) {
+        return filters_->ApplyColumnFilters(grid, first, firstValueOnly, last);
+    }
 
     // Measures view.
     static std::vector<std::string> MeasureListSql(int userLevel);
@@ -424,6 +434,7 @@ private:
     void ChooseColor(std::uint32_t& color, const char* role);
 
     mirvane::BrowserEnvironment env_;
+    std::unique_ptr<TGridFilters> filters_;
     int sqlStoredSize_ = 200;
     std::map<std::string, QLineEdit*> defn_;
 };

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "browser/core/PgConnection.h"
+
+class TGridFilters;
+
+// What a page of the main window asks of the window: the database session,
+// the SQL panel, the table-load message and the shared column filters.
+class TPageHost {
+public:
+    virtual ~TPageHost() = default;
+    virtual mirvane::PgConnection& Connection() = 0;
+    // False when the server cannot be reached (the log-in has been offered).
+    virtual bool CheckConnection() = 0;
+    // Replaces the "Latest SQL statement used:" memo with these lines.
+    virtual void ShowSql(const std::vector<std::string>& lines) = 0;
+    virtual void ShowTableLoadError(const std::string& message, const std::string& code,
+                                    const std::string& detail) = 0;
+    virtual TGridFilters& Filters() = 0;
+};
