@@ -154,17 +154,17 @@ TEST(ClassificationTrees, TechnologiesPageFirstLoadsTheClassification) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabTech);
     EXPECT_TRUE(form->chkShowAllClass->isChecked());
     EXPECT_TRUE(form->PgQ_TechType.Active());
-    EXPECT_EQ(Shape(form->TechTree2),
+    EXPECT_EQ(Shape(form->TechPage->TechTree2),
               "HVAC Equipment{Air Conditioner} Indoor Lighting{CFL Lamp,LED Lamp,Linear Fluorescent}");
-    EXPECT_EQ(form->edTechTypeIndex->text(), "19");
+    EXPECT_EQ(form->TechPage->edTechTypeIndex->text(), "19");
     EXPECT_EQ(form->StatusBar1->Panel(4), "3 Screen Tips");
     // "View Technologies for this branch" hands the current type over.
     form->PageControl1->setCurrentWidget(form->TabClass);
     form->PgQ_TechType.Locate({"Tech Type"}, {"LED Lamp"});
     form->miViewTechsClick();
-    EXPECT_EQ(form->cbTechType->text(), "LED Lamp");
-    EXPECT_EQ(form->cbTechGroup->text(), "Indoor Lighting");
-    EXPECT_EQ(form->edTechTypeIndex->text(), "1");
+    EXPECT_EQ(form->TechPage->cbTechType->text(), "LED Lamp");
+    EXPECT_EQ(form->TechPage->cbTechGroup->text(), "Indoor Lighting");
+    EXPECT_EQ(form->TechPage->edTechTypeIndex->text(), "1");
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabTech);
 }
 

@@ -209,7 +209,7 @@ void TForm1::BuildClassPage() {
 }
 
 QTreeWidget* TForm1::CurrentClassTree() {
-    if (PageControl1->currentWidget() == TabTech) return TechTree2;
+    if (PageControl1->currentWidget() == TabTech) return TechPage->TechTree2;
     QWidget* page = PageControl3->currentWidget();
     if (page == TabTechType) return TechTree;
     if (page == TabUseCat) return UseTree;
@@ -324,7 +324,7 @@ void TForm1::PageControl3Change() {
 
 void TForm1::ReGrowTree() {
     if (PageControl1->currentWidget() == TabTech && TabTech->isEnabled())
-        GrowTree(TechTree2, PgQ_TechType, "Group", "Tech Type", false, true);
+        GrowTree(TechPage->TechTree2, PgQ_TechType, "Group", "Tech Type", false, true);
     else if (PageControl3->currentWidget() == TabTechType)
         GrowTree(TechTree, PgQ_TechType, "Group", "Tech Type", miMeasBranchesOnly->isChecked(),
                  miTechBranchesOnly->isChecked());
@@ -343,7 +343,7 @@ void TForm1::GrowTree(QTreeWidget* tree, Dataset& data, const std::string& paren
     const int pf = data.FieldIndex(parentName), cf = data.FieldIndex(childName);
     const int mf = data.FieldIndex("NumMeas"), tf = data.FieldIndex("NumTechs"), xf = data.FieldIndex("Index");
     // Grey marks: counts of the class behind each node.
-    const bool tech = tree == TechTree || tree == TechTree2;
+    const bool tech = tree == TechTree || tree == TechPage->TechTree2;
     const bool use = tree == UseTree;
     auto& leafCounts = tech ? TechTypeMeasures : UseSubCatMeasures;
     auto& branchCounts = tech ? TechGroupMeasures : UseCatMeasures;
@@ -491,13 +491,13 @@ void TForm1::miViewTechsClick() {
     const QString index = QString::fromStdString(PgQ_TechType.AsString("Index"));
     // The page's first showing loads its default type; the chosen type is set after it.
     PageControl1->setCurrentWidget(TabTech);
-    cbTechGroup->setText(group);
-    cbTechType->setText(type);
-    edTechTypeIndex->setText(index);
+    TechPage->cbTechGroup->setText(group);
+    TechPage->cbTechType->setText(type);
+    TechPage->edTechTypeIndex->setText(index);
     try {
         btnLoadTechsClick();
     } catch (const PgError& e) {
         ShowTableLoadError(e.Message(), e.Code(), e.Detail());
     }
-    dbg_Technologies->setFocus();
+    TechPage->dbg_Technologies->setFocus();
 }

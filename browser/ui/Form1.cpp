@@ -133,7 +133,9 @@ void TForm1::BuildWindow() {
     TabWeights = AddPage("TabWeights", "Impact Weights");
     TabMeasures = AddPage("TabMeasures", "   Measures   ");
     TabImpacts = AddPage("TabImpacts", " Energy Impacts ");
-    TabTech = AddPage("TabTech", " Technologies ");
+    TechPage = new TTechPage(*this, PageControl1);
+    PageControl1->addTab(TechPage, " Technologies ");
+    TabTech = TechPage;
     TabClass = AddPage("TabClass", " Classification Trees");
     TabSupport = AddPage("TabSupport", " Support Tables ");
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -474,12 +476,13 @@ void TForm1::StatusBar1DblClick() {
 
 void TForm1::CloseQueries() {
     for (Dataset* d : {&PgQ_MeasDefn, &PgTab_Groups, &PgQ_TechType, &PgT_UseCat, &PgQ_UseSub, &PgTab_Sector,
-                       &PgQ_SubSector, &PgQ_TechParams, &PgQ_ParamValues, &PgQ_Technologies, &PgQ_Support}) {
+                       &PgQ_SubSector, &PgQ_Support}) {
         d->SetFilter({});
         d->SetFiltered(false);
         d->Close();
     }
-    for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree, TechTree2}) tree->clear();
+    for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree}) tree->clear();
+    TechPage->CloseQueries();
     // The measure list: no search, no column filter, no measure shown.
     MeasSearch = {};
     edDescText->setText("<any text>");

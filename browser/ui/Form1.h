@@ -26,6 +26,7 @@
 #include "browser/ui/HelpViewer.h"
 #include "browser/ui/PageHost.h"
 #include "browser/ui/PelinorChart.h"
+#include "browser/ui/TechPage.h"
 #include <QPointer>
 #include <QCheckBox>
 #include <QScrollArea>
@@ -182,37 +183,31 @@ public:
     QCheckBox* chkShowAllClass;
     mirvane::Dataset PgTab_Groups, PgQ_TechType, PgT_UseCat, PgQ_UseSub, PgTab_Sector, PgQ_SubSector;
     TDBGrid *dbgGroups, *dbgTechType, *dbgUseCat, *dbgUseSub, *dbgSector, *dbgSubSector;
-    QTreeWidget *TechTree, *UseTree, *SectorTree, *TechTree2;
+    QTreeWidget *TechTree, *UseTree, *SectorTree;
     QLabel *lblTechCount, *lblUseCount, *lblSectorCount;
-    QLineEdit *edTechSearch, *edUseSearch, *edTech2Search;
+    QLineEdit *edTechSearch, *edUseSearch;
     QAction *miMeasBranchesOnly, *miTechBranchesOnly, *miFindMeasures, *miViewTechs;
     QAction *miUseOnlyInMeasure, *miUseFindMeasures, *miProposeNewItem;
     // Measure counts by "Index".
     std::unordered_map<int, int> TechTypeMeasures, TechGroupMeasures, UseSubCatMeasures, UseCatMeasures;
     bool SyncGrids = false, SyncTree = false;
-    // Technologies page boxes the classification hands a tech type to.
-    QLineEdit *cbTechGroup, *cbTechType, *edTechTypeIndex;
-    // Technologies view.
+    // Technologies view: the page, and its handlers under the window's names.
+    TTechPage* TechPage = nullptr;
     void BuildTechPage();
-    // Loads the technologies of the tech type in edTechTypeIndex; throws PgError.
-    void btnLoadTechsClick();
-    bool TechsLoaded() const { return PgQ_Technologies.Active(); }
+    // Throws PgError.
+    void btnLoadTechsClick() { TechPage->btnLoadTechsClick(); }
+    bool TechsLoaded() const { return TechPage->TechsLoaded(); }
     static std::string MakeColumnAlias(const std::string& code);
-    void PgQ_TechParamsAfterScroll();
-    void dbg_TechnologiesTitleClick(int column);
-    void ApplyTechnologyFilters();
-    void ResetTechnologyFilters();
-    void dbg_TechnologiesDblClick();
-    void panTechsListDblClick();
+    void PgQ_TechParamsAfterScroll() { TechPage->PgQ_TechParamsAfterScroll(); }
+    void dbg_TechnologiesTitleClick(int column) { TechPage->dbg_TechnologiesTitleClick(column); }
+    void ApplyTechnologyFilters() { TechPage->ApplyTechnologyFilters(); }
+    void ResetTechnologyFilters() { TechPage->ResetTechnologyFilters(); }
+    void dbg_TechnologiesDblClick() { TechPage->dbg_TechnologiesDblClick(); }
+    void panTechsListDblClick() { TechPage->panTechsListDblClick(); }
     void TechTree2DblClick();
-    void btnFindMeasClick();
+    void btnFindMeasClick() { TechPage->btnFindMeasClick(); }
     // Lists the measures whose technologies are among the names.
     void ShowMeasuresUsing(const std::vector<std::string>& techNames);
-    mirvane::Dataset PgQ_TechParams, PgQ_ParamValues, PgQ_Technologies;
-    TDBGrid *dbgTechParams, *dbgParamValues, *dbg_Technologies;
-    QWidget* panTechParams;
-    QLabel *lblNumParams, *lblNumTechs;
-    QPushButton *btnResetTechFilter, *btnFindMeas, *btnLoadTechs;
 
     // Energy impacts.
     void BuildImpactsPage();

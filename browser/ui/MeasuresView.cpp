@@ -574,3 +574,30 @@ void TForm1::TreeMeasListDblClick() {
         BuildMeasureTree(true);
     }
 }
+
+void TForm1::ShowMeasuresUsing(const std::vector<std::string>& names) {
+    PageControl1->setCurrentWidget(TabMeasures);
+    if (PgQ_MeasDefn.Active())
+        ResetMeasureFilters();
+    else
+        PageControl1Change();
+    // The filter text as the measure list would show it; the rows are chosen by value.
+    std::string text;
+    for (const auto& n : names) {
+        if (!text.empty()) text += " OR ";
+        text += "MeasTechID = \"" + n + "\" OR StdTechID = \"" + n + "\" OR BaseTechID = \"" + n + "\"";
+    }
+    ShowSql({text});
+    const int m = PgQ_MeasDefn.FieldIndex("MeasTechID"), s = PgQ_MeasDefn.FieldIndex("StdTechID"),
+              b = PgQ_MeasDefn.FieldIndex("BaseTechID");
+    PgQ_MeasDefn.SetFilter({}, [names, m, s, b](const Dataset::Row& row) {
+        for (int f : {m, s, b}) {
+            if (f < 0 || !row[static_cast<size_t>(f)]) continue;
+            for (const auto& n : names)
+                if (*row[static_cast<size_t>(f)] == n) return true;
+        }
+        return false;
+    });
+    PgQ_MeasDefn.SetFiltered(true);
+    UpdateMeasureCount();
+}

@@ -117,7 +117,7 @@ void TForm1::PageControl1Change() {
             FirstTip = 5;
             LastTip = 7;
             int nodes = 0;
-            for (QTreeWidgetItemIterator it(TechTree2); *it; ++it) ++nodes;
+            for (QTreeWidgetItemIterator it(TechPage->TechTree2); *it; ++it) ++nodes;
             if (nodes < 5) {
                 // The technology groups and types come from the classification page.
                 QSignalBlocker quiet(PageControl1);
@@ -132,7 +132,7 @@ void TForm1::PageControl1Change() {
                 ReGrowTree();
             }
             if (!TechsLoaded()) {
-                edTechTypeIndex->setText("19");
+                TechPage->edTechTypeIndex->setText("19");
                 btnLoadTechsClick();
             }
         }
