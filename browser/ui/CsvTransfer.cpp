@@ -94,7 +94,7 @@ void TForm1::popDownloadClick(TDBGrid* grid) {
     if (!grid || !grid->DataSet()->Active()) return;
     const std::string gridName = grid->objectName().toStdString();
     std::string shown;
-    if (grid == dbg_Support) shown = edSupTableName->text().toStdString();
+    if (grid == SupportPage->dbg_Support) shown = SupportPage->edSupTableName->text().toStdString();
     if (grid == dbG_EnImp) shown = EnDefn("edEnMeasID")->text().toStdString();
     auto names = GridCsvNames(gridName, shown);
     if (!names) return;

@@ -137,7 +137,9 @@ void TForm1::BuildWindow() {
     PageControl1->addTab(TechPage, " Technologies ");
     TabTech = TechPage;
     TabClass = AddPage("TabClass", " Classification Trees");
-    TabSupport = AddPage("TabSupport", " Support Tables ");
+    SupportPage = new TSupportPage(*this, PageControl1);
+    PageControl1->addTab(SupportPage, " Support Tables ");
+    TabSupport = SupportPage;
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     // Help pages.
@@ -476,13 +478,14 @@ void TForm1::StatusBar1DblClick() {
 
 void TForm1::CloseQueries() {
     for (Dataset* d : {&PgQ_MeasDefn, &PgTab_Groups, &PgQ_TechType, &PgT_UseCat, &PgQ_UseSub, &PgTab_Sector,
-                       &PgQ_SubSector, &PgQ_Support}) {
+                       &PgQ_SubSector}) {
         d->SetFilter({});
         d->SetFiltered(false);
         d->Close();
     }
     for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree}) tree->clear();
     TechPage->CloseQueries();
+    SupportPage->CloseQueries();
     // The measure list: no search, no column filter, no measure shown.
     MeasSearch = {};
     edDescText->setText("<any text>");
@@ -692,3 +695,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         lblMeasSearchDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
+
+// The support grid has the grid pop-up menu of every grid.
+void TForm1::BuildSupportPage() { AddGridPopupMenu(SupportPage->dbg_Support); }

@@ -26,6 +26,7 @@
 #include "browser/ui/HelpViewer.h"
 #include "browser/ui/PageHost.h"
 #include "browser/ui/PelinorChart.h"
+#include "browser/ui/SupportPage.h"
 #include "browser/ui/TechPage.h"
 #include <QPointer>
 #include <QCheckBox>
@@ -36,8 +37,6 @@
 #include <memory>
 #include <unordered_map>
 #include <QAction>
-
-class TCategoryPanel;
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
@@ -102,10 +101,10 @@ public:
     void LoadScreenTips();
     void StatusBar1MouseLeave();
     void ShowTips();
-    bool ShowWaitMessage(const std::string& text);
+    bool ShowWaitMessage(const std::string& text) override;
     // runEvents false: the caller runs the event loop itself between steps.
     void UpdateWaitMessage(const std::string& text, bool runEvents = true);
-    bool HideWaitMessage();
+    bool HideWaitMessage() override;
     // The column filters of TGridFilters, under the window's names.
     static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName) {
         return TGridFilters::FindGridColumn(grid, fieldName);
@@ -279,30 +278,19 @@ public:
     std::string ChartMeasureDesc, ChartMeasureID;
     std::map<std::string, QLineEdit*> enDefn_;
     QLineEdit* EnDefn(const std::string& name) const { return enDefn_.at(name); }
-    // Support tables (SupportPanels.cpp).
+    // Support tables: the page, and its handlers under the window's names.
+    TSupportPage* SupportPage = nullptr;
     void BuildSupportPage();
-    void BuildSupportPanels();
-    void OpenEditableSupportTable();
-    void CategoryPanelExpand(TCategoryPanel* panel);
-    void sbSupportClick(QObject* sender);
-    // An empty search opens the table unfiltered.
-    void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {});
-    void btnSupportSearchClick();
-    void imgSupRemoveFiltClick();
-    TCategoryPanel* FindCategoryPanel(const std::string& name) const;
-    std::string SupportTableLabel;
-    mirvane::Dataset PgQ_Support;
-    std::vector<TCategoryPanel*> CategoryPanels;
-    QWidget* CategoryPanelGroup1;
-    TDBGrid* dbg_Support;
-    QLineEdit* edSupTableName;
-    QLineEdit* edSupSchema;
-    QLineEdit* edSupUsage;
-    QPlainTextEdit* memSupSQL;
-    QLabel* lblSupRows;
-    QToolButton* imgSupRemoveFilt;
-    QLineEdit* ledSupportSearch;
-    QPushButton* btnSupportSearch;
+    void BuildSupportPanels() { SupportPage->BuildSupportPanels(); }
+    void OpenEditableSupportTable() { SupportPage->OpenEditableSupportTable(); }
+    void CategoryPanelExpand(TCategoryPanel* panel) { SupportPage->CategoryPanelExpand(panel); }
+    void sbSupportClick(QObject* sender) { SupportPage->sbSupportClick(sender); }
+    void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {}) {
+        SupportPage->LoadSupportTable(label, filter);
+    }
+    void btnSupportSearchClick() { SupportPage->btnSupportSearchClick(); }
+    void imgSupRemoveFiltClick() { SupportPage->imgSupRemoveFiltClick(); }
+    TCategoryPanel* FindCategoryPanel(const std::string& name) const { return SupportPage->FindCategoryPanel(name); }
 
     // Grid CSV export and measure import (CsvTransfer.cpp).
     void BuildTransferControls();

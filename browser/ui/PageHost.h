@@ -7,7 +7,8 @@
 class TGridFilters;
 
 // What a page of the main window asks of the window: the database session,
-// the SQL panel, the table-load message and the shared column filters.
+// the SQL panel, the table-load message, the shared column filters and the
+// wait window.
 class TPageHost {
 public:
     virtual ~TPageHost() = default;
@@ -19,4 +20,7 @@ public:
     virtual void ShowTableLoadError(const std::string& message, const std::string& code,
                                     const std::string& detail) = 0;
     virtual TGridFilters& Filters() = 0;
+    // The wait window; false when one is already up (or, on hiding, none was).
+    virtual bool ShowWaitMessage(const std::string& text) = 0;
+    virtual bool HideWaitMessage() = 0;
 };
