@@ -184,10 +184,10 @@ TEST(Grids, ColumnsTakeTheWidthOfTheirValuesUpToALimit) {
     EXPECT_GT(form->SupportPage->dbg_Support->columnWidth(name), metrics.horizontalAdvance("San Dorado Gas and Electric"));
     // The sector grid of the classification trees.
     form->PageControl1->setCurrentWidget(form->TabClass);
-    form->PageControl3->setCurrentWidget(form->TabSector);
-    const int sector = TForm1::FindGridColumn(form->dbgSector, "Name");
+    form->ClassPage->PageControl3->setCurrentWidget(form->ClassPage->TabSector);
+    const int sector = TForm1::FindGridColumn(form->ClassPage->dbgSector, "Name");
     ASSERT_GE(sector, 0);
-    EXPECT_GT(form->dbgSector->columnWidth(sector), metrics.horizontalAdvance("Residential"));
+    EXPECT_GT(form->ClassPage->dbgSector->columnWidth(sector), metrics.horizontalAdvance("Residential"));
     Screenshot(form.get(), "browser-sector-grid");
 
     // A long value stops at the limit; a short one keeps the width it had.

@@ -183,7 +183,7 @@ TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu
     ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
     form->sbGetEnImpacts->click();
     ASSERT_TRUE(form->PgQ_EnImp.Active());
-    form->PopupGrid = form->dbgSector;
+    form->PopupGrid = form->ClassPage->dbgSector;
     testing_support::TempDir dir("current");
     const std::string file = dir / "current.csv";
     h.choosers.Choose(file);

@@ -18,7 +18,7 @@ void TForm1::BuildTransferControls() {
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName("GridPopupMenu");
     // The classification page's own "Propose New Item", enabled by user level.
-    GridPopupMenu->addAction(miProposeNewItem);
+    GridPopupMenu->addAction(ClassPage->miProposeNewItem);
     GridPopupMenu->addAction("Add to \"Comment\" field");
     GridPopupMenu->addSeparator();
     connect(GridPopupMenu->addAction("Reload Table"), &QAction::triggered, this,
@@ -26,10 +26,11 @@ void TForm1::BuildTransferControls() {
     connect(GridPopupMenu->addAction("Download Table as CSV"), &QAction::triggered, this,
             [this] { popDownloadClick(PopupGrid); });
     // The grids that carry the menu, named as their saved files' first lines say.
-    const std::pair<TDBGrid*, const char*> grids[] = {{dbgSector, "dbgSectors"},   {dbgSubSector, "dbgSubSector"},
-                                                      {dbgGroups, "dbgTechGroup"}, {dbgTechType, "dbgTechType"},
-                                                      {dbgUseCat, "DBG_UseCat"},   {dbgUseSub, "DBG_UseSubCat"},
-                                                      {dbG_EnImp, "dbG_EnImp"},    {dbG_MeasList, "dbG_MeasList"}};
+    const std::pair<TDBGrid*, const char*> grids[] = {
+        {ClassPage->dbgSector, "dbgSectors"},   {ClassPage->dbgSubSector, "dbgSubSector"},
+        {ClassPage->dbgGroups, "dbgTechGroup"}, {ClassPage->dbgTechType, "dbgTechType"},
+        {ClassPage->dbgUseCat, "DBG_UseCat"},   {ClassPage->dbgUseSub, "DBG_UseSubCat"},
+        {dbG_EnImp, "dbG_EnImp"},               {dbG_MeasList, "dbG_MeasList"}};
     for (const auto& [grid, name] : grids) {
         grid->setObjectName(name);
         AddGridPopupMenu(grid);

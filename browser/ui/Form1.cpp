@@ -136,7 +136,9 @@ void TForm1::BuildWindow() {
     TechPage = new TTechPage(*this, PageControl1);
     PageControl1->addTab(TechPage, " Technologies ");
     TabTech = TechPage;
-    TabClass = AddPage("TabClass", " Classification Trees");
+    ClassPage = new TClassPage(*this, *TechPage, PageControl1);
+    PageControl1->addTab(ClassPage, " Classification Trees");
+    TabClass = ClassPage;
     SupportPage = new TSupportPage(*this, PageControl1);
     PageControl1->addTab(SupportPage, " Support Tables ");
     TabSupport = SupportPage;
@@ -218,9 +220,6 @@ void TForm1::BuildWindow() {
     about->layout()->addWidget(panSQL);
 
     // Classification pages.
-    PageControl3 = new QTabWidget(TabClass);
-    PageControl3->setObjectName("PageControl3");
-    TabClass->layout()->addWidget(PageControl3);
     BuildClassPage();
 
     BuildTechPage();
@@ -280,7 +279,7 @@ void TForm1::FormCreate() {
 
     PageControl1->setCurrentWidget(TabIntro);
     PageControl2->setCurrentIndex(0);
-    PageControl3->setCurrentIndex(0);
+    ClassPage->PageControl3->setCurrentIndex(0);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabTech), true);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
     for (QWidget* hidden : {TabAddMeas, TabMeasImp, TabWeights})
@@ -477,13 +476,13 @@ void TForm1::StatusBar1DblClick() {
 }
 
 void TForm1::CloseQueries() {
-    for (Dataset* d : {&PgQ_MeasDefn, &PgTab_Groups, &PgQ_TechType, &PgT_UseCat, &PgQ_UseSub, &PgTab_Sector,
-                       &PgQ_SubSector}) {
+    for (Dataset* d : {&PgQ_MeasDefn}) {
         d->SetFilter({});
         d->SetFiltered(false);
         d->Close();
     }
-    for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree}) tree->clear();
+    TreeMeasList->clear();
+    ClassPage->CloseQueries();
     TechPage->CloseQueries();
     SupportPage->CloseQueries();
     // The measure list: no search, no column filter, no measure shown.

@@ -21,6 +21,7 @@
 #include "browser/core/SupportTables.h"
 #include "browser/core/SshTunnel.h"
 #include "browser/ui/Environment.h"
+#include "browser/ui/ClassPage.h"
 #include "browser/ui/DataGrid.h"
 #include "browser/ui/GridFilters.h"
 #include "browser/ui/HelpViewer.h"
@@ -100,7 +101,12 @@ public:
     // Page switching, screen tips and the shared view helpers.
     void LoadScreenTips();
     void StatusBar1MouseLeave();
-    void ShowTips();
+    void ShowTips() override;
+    void SetScreenTips(int first, int last) override {
+        FirstTip = first;
+        LastTip = last;
+    }
+    QWidget* CurrentPage() const override { return PageControl1->currentWidget(); }
     bool ShowWaitMessage(const std::string& text) override;
     // runEvents false: the caller runs the event loop itself between steps.
     void UpdateWaitMessage(const std::string& text, bool runEvents = true);
@@ -156,40 +162,28 @@ public:
     bool NarrowMeasureColumn(const std::string& field, const std::string& value);
     QLineEdit* Defn(const std::string& name) const { return defn_.at(name); }
 
-    // Classification trees.
-    enum class Sender { Tree, UpperGrid, LowerGrid, Menu };
+    // Classification trees: the page, and its handlers under the window's names.
+    TClassPage* ClassPage = nullptr;
+    using Sender = TClassPage::Sender;
     void BuildClassPage();
-    void PageControl3Change();
-    void ReGrowTree();
-    void GrowTree(QTreeWidget* tree, mirvane::Dataset& data, const std::string& parentName,
-                  const std::string& childName, bool hasMeasure, bool hasTech);
-    void TreeChange(QTreeWidget* tree);
-    void TreeSearch(QTreeWidget* tree, const QString& text);
-    static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf);
-    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start);
-    void miFindMeasuresClick(Sender sender);
-    void miUseFindMeasuresClick(Sender sender);
-    void miViewTechsClick();
+    void PageControl3Change() { ClassPage->PageControl3Change(); }
+    void ReGrowTree() { ClassPage->ReGrowTree(); }
+    void TreeChange(QTreeWidget* tree) { ClassPage->TreeChange(tree); }
+    void TreeSearch(QTreeWidget* tree, const QString& text) { ClassPage->TreeSearch(tree, text); }
+    static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf) {
+        return TClassPage::FindBranchLeaf(tree, branch, leaf);
+    }
+    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start) {
+        return TClassPage::FindNextTreeNode(tree, text, start);
+    }
+    void miFindMeasuresClick(Sender sender) { ClassPage->miFindMeasuresClick(sender); }
+    void miUseFindMeasuresClick(Sender sender) { ClassPage->miUseFindMeasuresClick(sender); }
+    void miViewTechsClick() { ClassPage->miViewTechsClick(); }
     void ShowFoundMeasures();
-    // The index of the row a node stands for, and whether it is a branch.
-    static int NodeIndex(const QTreeWidgetItem* node);
-    static bool NodeIsBranch(const QTreeWidgetItem* node);
-    QTreeWidget* CurrentClassTree();
+    static int NodeIndex(const QTreeWidgetItem* node) { return TClassPage::NodeIndex(node); }
+    static bool NodeIsBranch(const QTreeWidgetItem* node) { return TClassPage::NodeIsBranch(node); }
+    QTreeWidget* CurrentClassTree() { return ClassPage->CurrentClassTree(); }
 
-    QWidget* TabTechType;
-    QWidget* TabUseCat;
-    QWidget* TabSector;
-    QCheckBox* chkShowAllClass;
-    mirvane::Dataset PgTab_Groups, PgQ_TechType, PgT_UseCat, PgQ_UseSub, PgTab_Sector, PgQ_SubSector;
-    TDBGrid *dbgGroups, *dbgTechType, *dbgUseCat, *dbgUseSub, *dbgSector, *dbgSubSector;
-    QTreeWidget *TechTree, *UseTree, *SectorTree;
-    QLabel *lblTechCount, *lblUseCount, *lblSectorCount;
-    QLineEdit *edTechSearch, *edUseSearch;
-    QAction *miMeasBranchesOnly, *miTechBranchesOnly, *miFindMeasures, *miViewTechs;
-    QAction *miUseOnlyInMeasure, *miUseFindMeasures, *miProposeNewItem;
-    // Measure counts by "Index".
-    std::unordered_map<int, int> TechTypeMeasures, TechGroupMeasures, UseSubCatMeasures, UseCatMeasures;
-    bool SyncGrids = false, SyncTree = false;
     // Technologies view: the page, and its handlers under the window's names.
     TTechPage* TechPage = nullptr;
     void BuildTechPage();
@@ -382,7 +376,6 @@ public:
     QWidget* TabClass;
     QWidget* TabSupport;
     QTabWidget* PageControl2;
-    QTabWidget* PageControl3;
     HelpViewer* HTMLIntro;
     QWidget* panBrowse;
     QWidget* panMeasures;

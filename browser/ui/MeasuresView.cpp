@@ -461,8 +461,8 @@ void TForm1::ReloadTable1Click(TDBGrid* grid) {
                 ReopenMeasureList();
             else
                 OpenMeasureList();
-        } else if (grid == dbgSector || grid == dbgSubSector || grid == dbgGroups || grid == dbgTechType ||
-                   grid == dbgUseCat || grid == dbgUseSub) {
+        } else if (grid == ClassPage->dbgSector || grid == ClassPage->dbgSubSector || grid == ClassPage->dbgGroups ||
+                   grid == ClassPage->dbgTechType || grid == ClassPage->dbgUseCat || grid == ClassPage->dbgUseSub) {
             grid->DataSet()->Refresh(AWS_treskmirvane);
         }
     } catch (const PgError& e) {

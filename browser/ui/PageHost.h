@@ -4,11 +4,12 @@
 
 #include "browser/core/PgConnection.h"
 
+class QWidget;
 class TGridFilters;
 
 // What a page of the main window asks of the window: the database session,
-// the SQL panel, the table-load message, the shared column filters and the
-// wait window.
+// the SQL panel, the table-load message, the shared column filters, the
+// wait window, the page on show and the screen tips.
 class TPageHost {
 public:
     virtual ~TPageHost() = default;
@@ -23,4 +24,9 @@ public:
     // The wait window; false when one is already up (or, on hiding, none was).
     virtual bool ShowWaitMessage(const std::string& text) = 0;
     virtual bool HideWaitMessage() = 0;
+    // The page of the main page control on show.
+    virtual QWidget* CurrentPage() const = 0;
+    // The status bar's screen tips: the range of a page, and showing them.
+    virtual void SetScreenTips(int first, int last) = 0;
+    virtual void ShowTips() = 0;
 };

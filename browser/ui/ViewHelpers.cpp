@@ -121,10 +121,10 @@ void TForm1::PageControl1Change() {
             if (nodes < 5) {
                 // The technology groups and types come from the classification page.
                 QSignalBlocker quiet(PageControl1);
-                QSignalBlocker quietClass(PageControl3);
+                QSignalBlocker quietClass(ClassPage->PageControl3);
                 PageControl1->setCurrentWidget(TabClass);
-                PageControl3->setCurrentWidget(TabTechType);
-                chkShowAllClass->setChecked(true);
+                ClassPage->PageControl3->setCurrentWidget(ClassPage->TabTechType);
+                ClassPage->chkShowAllClass->setChecked(true);
                 PageControl3Change();
                 PageControl1->setCurrentWidget(TabTech);
                 FirstTip = 5;
