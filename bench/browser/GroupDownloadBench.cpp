@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         });
         form.PgQ_MeasDefn.SetFiltered(true);
         form.PgQ_MeasDefn.First();
-        form.cbDefIOU->setCurrentText("PGE");
+        form.ImpactsPage->cbDefIOU->setCurrentText("PGE");
         std::vector<std::string> lines;
         mirvane::PgParams params;
         form.BuildImpactSql("Standard", "PGE", lines, params);

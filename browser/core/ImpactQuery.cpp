@@ -27,9 +27,7 @@ const char* const kOrderBy = "ORDER BY \"IOU\", \"BldgType\", \"BldgVint\", \"Bl
 
 }  // namespace
 
-bool ImpactRequest::ShownScalesApply() const {
-    return (calcType == "Scaled" && local) || calcType == "ScaledDirectIE";
-}
+bool ImpactRequest::ShownScalesApply() const { return (calcType == "Scaled" && local) || calcType == "ScaledDirectIE"; }
 
 bool ImpactRequest::ReadsIeTable() const { return calcType == "DirectIE" || calcType == "ScaledDirectIE"; }
 
@@ -102,7 +100,10 @@ Statement ImpactStatement(const ImpactRequest& r) {
     // Interactive effects: four members, from the most particular IE row to the most general.
     const std::string X = "ie." + QuotedIdentifier(r.ieTable);
     auto m = [&](const std::string& unit) {
-        return std::string("CAST(\"") + (unit == "kWh" ? "kWh/kWh" : unit == "kW" ? "kW/kW" : "therm/kWh") +
+        return std::string("CAST(\"") +
+               (unit == "kWh"  ? "kWh/kWh"
+                : unit == "kW" ? "kW/kW"
+                               : "therm/kWh") +
                "\" AS float)";
     };
     auto stored = [](const char* name) { return std::string("\"EnImpact\".\"") + name + "\""; };

@@ -78,7 +78,8 @@ TEST(ClassificationTrees, TreesFromTheSeedWithGreyNodesAndCheckItems) {
     EXPECT_EQ(form->StatusBar1->Panel(4), "");
     // Proposed rows are grey, legacy rows blue.
     ASSERT_TRUE(form->ClassPage->PgQ_SubSector.Locate({"Name"}, {"Multi Family"}));
-    EXPECT_EQ(form->ClassPage->dbgSubSector->RowColor(form->ClassPage->PgQ_SubSector.RecNo()), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(form->ClassPage->dbgSubSector->RowColor(form->ClassPage->PgQ_SubSector.RecNo()),
+              QColor(0x80, 0x80, 0x80));
     ASSERT_TRUE(form->ClassPage->PgQ_SubSector.Locate({"Name"}, {"Office"}));
     EXPECT_EQ(form->ClassPage->dbgSubSector->RowColor(form->ClassPage->PgQ_SubSector.RecNo()), QColor(0, 0, 0xFF));
 }
@@ -129,7 +130,8 @@ TEST(ClassificationTrees, SearchFindsEachMatchAndWrapsWithTheQuestion) {
 TEST(ClassificationTrees, DoubleClickListsTheMeasuresOfTheClass) {
     Harness h;
     auto form = ShowClassPage(h, &TClassPage::TabTechType);
-    form->ClassPage->TechTree->setCurrentItem(TForm1::FindBranchLeaf(form->ClassPage->TechTree, "Indoor Lighting", "LED Lamp"));
+    form->ClassPage->TechTree->setCurrentItem(
+        TForm1::FindBranchLeaf(form->ClassPage->TechTree, "Indoor Lighting", "LED Lamp"));
     form->miFindMeasuresClick(TForm1::Sender::Tree);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
     std::vector<std::string> ids;

@@ -181,7 +181,8 @@ TEST(Grids, ColumnsTakeTheWidthOfTheirValuesUpToALimit) {
     const QFontMetrics metrics(form->SupportPage->dbg_Support->font());
     const int name = TForm1::FindGridColumn(form->SupportPage->dbg_Support, "Name");
     ASSERT_GE(name, 0);
-    EXPECT_GT(form->SupportPage->dbg_Support->columnWidth(name), metrics.horizontalAdvance("San Dorado Gas and Electric"));
+    EXPECT_GT(form->SupportPage->dbg_Support->columnWidth(name),
+              metrics.horizontalAdvance("San Dorado Gas and Electric"));
     // The sector grid of the classification trees.
     form->PageControl1->setCurrentWidget(form->TabClass);
     form->ClassPage->PageControl3->setCurrentWidget(form->ClassPage->TabSector);

@@ -495,7 +495,7 @@ TEST(MeasurePage, TheListsStartWithRoomForTheirRows) {
     ClickRow(form->dbG_MeasList, 0, true);
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     QApplication::processEvents();
-    EXPECT_EQ(VisibleRows(form->dbG_EnImp), 3);
+    EXPECT_EQ(VisibleRows(form->ImpactsPage->dbG_EnImp), 3);
     Screenshot(form.get(), "browser-impacts-list-shown");
 }
 

@@ -25,8 +25,7 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
 TEST(Statements, TextEndsEveryLineAndPanelListsBoundValues) {
     const Statement s{{"SELECT $1,", "$2"}, {"a'b", std::nullopt}};
     EXPECT_EQ(s.Text(), "SELECT $1,\n$2\n");
-    EXPECT_EQ(s.WithBoundValues(),
-              (std::vector<std::string>{"SELECT $1,", "$2", "-- $1 = a'b", "-- $2 = NULL"}));
+    EXPECT_EQ(s.WithBoundValues(), (std::vector<std::string>{"SELECT $1,", "$2", "-- $1 = a'b", "-- $2 = NULL"}));
 }
 
 TEST(Statements, MeasureListStatusByUserLevel) {
@@ -59,7 +58,8 @@ TEST(Statements, MeasureSearchIsBoundAndKeptOutOfThePanel) {
         {"", false, "", {}},
         {"<any text>", true, "", {}},
         {"led", false, "AND (UPPER(meas.\"Measures\".\"MeasureID\") LIKE $1) ", {"%LED%"}},
-        {"Lamp and o'Brien", true,
+        {"Lamp and o'Brien",
+         true,
          "AND (UPPER(meas.\"Measures\".\"Description\") LIKE $1 AND UPPER(meas.\"Measures\".\"Description\") "
          "LIKE $2) ",
          {"%LAMP%", "%O'BRIEN%"}},
@@ -70,8 +70,7 @@ TEST(Statements, MeasureSearchIsBoundAndKeptOutOfThePanel) {
         const Statement s = query.Build();
         EXPECT_EQ(s.params, c.params) << c.typed;
         std::vector<std::string> expected = query.PanelLines();
-        if (*c.condition)
-            expected.insert(std::find(expected.begin(), expected.end(), "ORDER BY "), c.condition);
+        if (*c.condition) expected.insert(std::find(expected.begin(), expected.end(), "ORDER BY "), c.condition);
         EXPECT_EQ(s.lines, expected) << c.typed;
         EXPECT_EQ(query.PanelLines(), (MeasureListQuery{2, {}}.PanelLines()));
     }
@@ -150,8 +149,10 @@ TEST(Statements, ImpactTypesThatReadScalesOrTables) {
     struct Case {
         const char* type;
         bool local, scales, table;
-    } cases[] = {{"Standard", true, false, false},      {"Scaled", false, false, false},
-                 {"Scaled", true, true, false},         {"DirectIE", true, false, true},
+    } cases[] = {{"Standard", true, false, false},
+                 {"Scaled", false, false, false},
+                 {"Scaled", true, true, false},
+                 {"DirectIE", true, false, true},
                  {"ScaledDirectIE", false, true, true}};
     for (const auto& c : cases) {
         ImpactRequest r;
@@ -166,10 +167,12 @@ TEST(Statements, ImpactTypesThatReadScalesOrTables) {
 TEST(Statements, TechnologiesPivotOneBoundCodePerColumn) {
     const Statement s = TechnologiesStatement(12, {"Cap (tons/hr)", "Mfr's \"code\""});
     EXPECT_EQ(s.params, (PgParams{"Cap (tons/hr)", "Mfr's \"code\""}));
-    EXPECT_TRUE(Has(s.lines, ", CAST(max(CASE WHEN (r.\"param\" = $1::text) THEN r.\"val\" ELSE NULL END) as "
-                             "char(255)) AS \"Cap_tons_hr\" "));
-    EXPECT_TRUE(Has(s.lines, ", CAST(max(CASE WHEN (r.\"param\" = $2::text) THEN r.\"val\" ELSE NULL END) as "
-                             "char(255)) AS \"Mfr's_\"\"code\"\"\" "));
+    EXPECT_TRUE(Has(s.lines,
+                    ", CAST(max(CASE WHEN (r.\"param\" = $1::text) THEN r.\"val\" ELSE NULL END) as "
+                    "char(255)) AS \"Cap_tons_hr\" "));
+    EXPECT_TRUE(Has(s.lines,
+                    ", CAST(max(CASE WHEN (r.\"param\" = $2::text) THEN r.\"val\" ELSE NULL END) as "
+                    "char(255)) AS \"Mfr's_\"\"code\"\"\" "));
     EXPECT_TRUE(Has(s.lines, " WHERE (tech.\"Technology\".\"TypeID\" = 12) "));
     EXPECT_EQ(TechnologiesStatement(3, {}).lines.size(), 18u);
 

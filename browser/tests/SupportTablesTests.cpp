@@ -152,7 +152,8 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
         form->SupportPage->ledSupportSearch->setText(c.text);
         form->btnSupportSearchClick();
         EXPECT_EQ(Column(form->SupportPage->PgQ_Support, 0), c.ids) << c.text;
-        EXPECT_EQ(form->SupportPage->lblSupRows->text().toStdString(), "Number of rows in table: " + std::to_string(c.ids.size()));
+        EXPECT_EQ(form->SupportPage->lblSupRows->text().toStdString(),
+                  "Number of rows in table: " + std::to_string(c.ids.size()));
     }
     form->SupportPage->ledSupportSearch->setText("comma");
     QTest::keyClick(form->SupportPage->ledSupportSearch, Qt::Key_Return);

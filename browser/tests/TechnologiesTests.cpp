@@ -87,7 +87,8 @@ TEST(Technologies, FiltersAndTheMeasuresUsingATechnology) {
         return true;
     });
     form->dbg_TechnologiesTitleClick(basis);
-    EXPECT_EQ(Column(form->TechPage->PgQ_Technologies, "Tech Name"), (std::vector<std::string>{"AC_SEER16", "AC_SEER13"}));
+    EXPECT_EQ(Column(form->TechPage->PgQ_Technologies, "Tech Name"),
+              (std::vector<std::string>{"AC_SEER16", "AC_SEER13"}));
     EXPECT_EQ(form->TechPage->lblNumTechs->text(), "number of technologies: 2");
     form->ResetTechnologyFilters();
     EXPECT_EQ(form->TechPage->PgQ_Technologies.RecordCount(), 4);

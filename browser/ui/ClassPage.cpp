@@ -346,7 +346,7 @@ void TClassPage::ReGrowTree() {
 }
 
 void TClassPage::GrowTree(QTreeWidget* tree, Dataset& data, const std::string& parentName, const std::string& childName,
-                      bool hasMeasure, bool hasTech) {
+                          bool hasMeasure, bool hasTech) {
     const bool savedGrids = SyncGrids, savedTree = SyncTree;
     SyncGrids = SyncTree = false;
     tree->clear();

@@ -62,8 +62,8 @@ public:
 signals:
     // The measures of a class: the upper-level measure column narrowed to
     // its code, and the lower-level one too unless lowerColumn is empty.
-    void measuresWanted(const std::string& upperColumn, const std::string& upperCode,
-                        const std::string& lowerColumn, const std::string& lowerCode);
+    void measuresWanted(const std::string& upperColumn, const std::string& upperCode, const std::string& lowerColumn,
+                        const std::string& lowerCode);
     // "View Technologies for this branch".
     void techTypeWanted(const QString& group, const QString& type, const QString& index);
 

@@ -13,20 +13,20 @@ void TForm1::BuildClassPage() {
                 if (!lowerColumn.empty()) NarrowMeasureColumn(lowerColumn, lowerCode);
                 ApplyMeasureFilters();
             });
-    connect(ClassPage, &TClassPage::techTypeWanted, this, [this](const QString& group, const QString& type,
-                                                                 const QString& index) {
-        // The page's first showing loads its default type; the chosen type is set after it.
-        PageControl1->setCurrentWidget(TabTech);
-        TechPage->cbTechGroup->setText(group);
-        TechPage->cbTechType->setText(type);
-        TechPage->edTechTypeIndex->setText(index);
-        try {
-            btnLoadTechsClick();
-        } catch (const PgError& e) {
-            ShowTableLoadError(e.Message(), e.Code(), e.Detail());
-        }
-        TechPage->dbg_Technologies->setFocus();
-    });
+    connect(ClassPage, &TClassPage::techTypeWanted, this,
+            [this](const QString& group, const QString& type, const QString& index) {
+                // The page's first showing loads its default type; the chosen type is set after it.
+                PageControl1->setCurrentWidget(TabTech);
+                TechPage->cbTechGroup->setText(group);
+                TechPage->cbTechType->setText(type);
+                TechPage->edTechTypeIndex->setText(index);
+                try {
+                    btnLoadTechsClick();
+                } catch (const PgError& e) {
+                    ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+                }
+                TechPage->dbg_Technologies->setFocus();
+            });
 }
 
 void TForm1::ShowFoundMeasures() {
@@ -36,4 +36,3 @@ void TForm1::ShowFoundMeasures() {
     else
         PageControl1Change();
 }
-

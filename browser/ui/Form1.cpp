@@ -11,6 +11,7 @@
 
 #include "browser/core/LogIn.h"
 #include "browser/core/VersionGate.h"
+#include "browser/ui/DefinitionPanels.h"
 #include "browser/ui/ServerDiag.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -132,7 +133,9 @@ void TForm1::BuildWindow() {
     TabAddMeas = AddPage("TabAddMeas", "Add Measure");
     TabWeights = AddPage("TabWeights", "Impact Weights");
     TabMeasures = AddPage("TabMeasures", "   Measures   ");
-    TabImpacts = AddPage("TabImpacts", " Energy Impacts ");
+    ImpactsPage = new TImpactsPage(*this, PageControl1);
+    PageControl1->addTab(ImpactsPage, " Energy Impacts ");
+    TabImpacts = ImpactsPage;
     TechPage = new TTechPage(*this, PageControl1);
     PageControl1->addTab(TechPage, " Technologies ");
     TabTech = TechPage;
@@ -331,7 +334,8 @@ void TForm1::ReadSettings() {
     SavedUser = pelinor_ini::User(ini);
     SavedPassword = ReadSavedPassword(ini, *env_.secrets);
     DesiredUserStatus = pelinor_ini::DesiredUserStatus(ini);
-    cbDefIOU->setCurrentIndex(cbDefIOU->findText(QString::fromStdString(pelinor_ini::DefaultIOU(ini))));
+    ImpactsPage->cbDefIOU->setCurrentIndex(
+        ImpactsPage->cbDefIOU->findText(QString::fromStdString(pelinor_ini::DefaultIOU(ini))));
     if (auto top = pelinor_ini::Placement(ini, "Top")) move(x(), *top);
     if (auto left = pelinor_ini::Placement(ini, "Left")) move(*left, y());
     if (auto w = pelinor_ini::Placement(ini, "Width")) resize(*w, height());
@@ -344,7 +348,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     v.rememberPassword = RememberPassword;
     v.password = AWS_treskmirvane.Password;
     v.useSsh = UseSSH;
-    v.defaultIOU = cbDefIOU->currentText().toStdString();
+    v.defaultIOU = ImpactsPage->cbDefIOU->currentText().toStdString();
     v.today = QDate::currentDate();
     v.top = y();
     v.left = x();
@@ -498,8 +502,7 @@ void TForm1::CloseQueries() {
     btnDownGroupImp->setEnabled(false);
     imgResetMeasFilters->hide();
     // The impacts: nothing loaded, as at start-up.
-    for (auto& [name, edit] : enDefn_) edit->clear();
-    ClearImpactView();
+    ImpactsPage->CloseQueries();
     PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
 }
 
@@ -658,23 +661,7 @@ void TForm1::PageControl2Resize() {
     PageControl2->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(width));
 }
 
-namespace {
-
-void ArrangePanels(QScrollArea* scroll) {
-    auto* split = scroll ? qobject_cast<QSplitter*>(scroll->parentWidget()) : nullptr;
-    // Before the page has its size the splitter would give the list nothing;
-    // its resize arranges it again.
-    if (!split || !scroll->widget() || !split->isVisible()) return;
-    // The list keeps a third of the room; the panel scrolls beyond that.
-    const int v = std::min(scroll->widget()->sizeHint().height() + 28, split->height() * 2 / 3);
-    split->setSizes({std::max(split->height() - v - 10, 0), v});
-}
-
-}  // namespace
-
-void TForm1::ArrangeMeasurePanels() { ArrangePanels(sbMeasure); }
-
-void TForm1::ArrangeEnImpPanels() { ArrangePanels(findChild<QScrollArea*>("EnScrollBox")); }
+void TForm1::ArrangeMeasurePanels() { ArrangeDefinitionPanels(sbMeasure); }
 
 void TForm1::lblHeaderMainMouseEnter() { lblHeaderMain->setText(QApplication::applicationName()); }
 void TForm1::lblHeaderMainMouseLeave() { lblHeaderMain->setText("Pelinor"); }
@@ -685,7 +672,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
     // Resizing a page's list and definition panel arranges them anew.
     if (event->type() == QEvent::Resize && sbMeasure && watched == sbMeasure->parentWidget()) ArrangeMeasurePanels();
-    if (event->type() == QEvent::Resize && dbG_EnImp && watched == dbG_EnImp->parentWidget()) ArrangeEnImpPanels();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
     if ((watched == lblMeasSearch &&

@@ -24,6 +24,7 @@
 #include "browser/ui/ClassPage.h"
 #include "browser/ui/DataGrid.h"
 #include "browser/ui/GridFilters.h"
+#include "browser/ui/ImpactsPage.h"
 #include "browser/ui/HelpViewer.h"
 #include "browser/ui/PageHost.h"
 #include "browser/ui/PelinorChart.h"
@@ -92,7 +93,7 @@ public:
     // The definition panels below the measure and impact lists take what their
     // shown parts need; the list takes the rest.
     void ArrangeMeasurePanels();
-    void ArrangeEnImpPanels();
+    void ArrangeEnImpPanels() { ImpactsPage->ArrangeEnImpPanels(); }
     // The page-change handling of the main page control.
     void PageControl1Change();
     // Replaces the "Latest SQL statement used:" memo with these lines.
@@ -123,7 +124,9 @@ public:
     void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) override;
 
     bool PickColumnValues(TDBGrid* grid, int column) { return filters_->PickColumnValues(grid, column); }
-    std::optional<QString> PickColumnValue(TDBGrid* grid, int column) { return filters_->PickColumnValue(grid, column); }
+    std::optional<QString> PickColumnValue(TDBGrid* grid, int column) {
+        return filters_->PickColumnValue(grid, column);
+    }
     std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last) {
         return filters_->ApplyColumnFilters(grid, first, firstValueOnly, last);
     }
@@ -211,67 +214,32 @@ public:
     enum class ImpactLoad { NotLoaded, Loaded, ServerLost };
     ImpactLoad LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
                                        bool ShowImpactsTab);
-    // While a group download runs the main window is not redrawn, so only the
-    // last text of each impact-view control could ever be seen: they are held
-    // here and shown once at its end.
-    struct ImpactGroupRun {
-        std::vector<std::pair<QLineEdit*, QString>> edits;
-        std::optional<QString> perNorm;
-        std::optional<std::vector<std::string>> sql;
-        // The last page switches: to the impacts page, then back to the measures.
-        bool impactsShown = false, measuresShown = false;
-        void Hold(QLineEdit* edit, const QString& text);
-    };
-    ImpactGroupRun* impactGroup_ = nullptr;  // set while a group download runs
-    void SetEnText(const char* edit, const QString& text);
+    using ImpactGroupRun = TImpactsPage::ImpactGroupRun;
     // The part of LoadShownMeasureImpacts that may refuse, leaving the header on a new measure.
-    ImpactLoad LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix,
-                              bool ShowImpactsTab);
-    // Empties the list, the detail panel and the graph; the header stays.
-    void ClearImpactView();
+    ImpactLoad LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix, bool ShowImpactsTab);
     void ShowImpactsPage();
     void ShowHeldImpactView(ImpactGroupRun& run);
     // The impact statement for the measure shown and its parameters; false
     // (with the message shown) when it cannot be built.
     bool BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,
                         mirvane::PgParams& params);
-    void PgQ_EnImpAfterScroll();
-    void dbG_EnImpTitleClick(int column);
-    void ImpactFilterChange();
-    void ResetImpactFilters();
-    void panEnFiltDblClick();
     void spdViewMeasFromEnClick();
     void SetImpactTips();
-    // The impact chart window (at most one).
-    bool ChartOpen() const { return Chart != nullptr; }
-    void RaiseChart();
-    void spdGraphClick();
-    QPointer<TfrmPelinorChart> Chart;
-    TDBGrid* dbG_EnImp = nullptr;
-    QWidget* panEnFilt;
-    QCheckBox* cbExtendedInfo;
-    QCheckBox* cbAppendCsv;
-    QLabel* lblGroupIOU;
-    QLabel* lblMeasSelected;
-    QPushButton* btnSaveGroupImpacts;
-    QPushButton* btnSaveCurrentImpacts;
-    QLabel* lblEnCount;
-    QLabel* lblPerNorm;
-    QCheckBox* chkUpdateOptions;
-    QToolButton* imgShowEnOptions;
-    QPushButton* btnRemoveImpactFilters;
-    QPushButton* spdViewMeasFromEn;
-    QPushButton* spdGraph;
-    QPushButton* spdEnMore;
-    QPushButton* spdEnLess;
-    QWidget* enPan[4];
-    int nEnPanels = 4;
-    void spdEnMoreClick();
-    void spdEnLessClick();
-    bool EnTitlePopup[8] = {false, true, true, true, true, true, true, true};
-    std::string ChartMeasureDesc, ChartMeasureID;
-    std::map<std::string, QLineEdit*> enDefn_;
-    QLineEdit* EnDefn(const std::string& name) const { return enDefn_.at(name); }
+    // The page, and its handlers under the window's names.
+    TImpactsPage* ImpactsPage = nullptr;
+    void SetEnText(const char* edit, const QString& text) { ImpactsPage->SetEnText(edit, text); }
+    void ClearImpactView() { ImpactsPage->ClearImpactView(); }
+    void PgQ_EnImpAfterScroll() { ImpactsPage->PgQ_EnImpAfterScroll(); }
+    void dbG_EnImpTitleClick(int column) { ImpactsPage->dbG_EnImpTitleClick(column); }
+    void ImpactFilterChange() { ImpactsPage->ImpactFilterChange(); }
+    void ResetImpactFilters() { ImpactsPage->ResetImpactFilters(); }
+    void panEnFiltDblClick() { ImpactsPage->panEnFiltDblClick(); }
+    bool ChartOpen() const { return ImpactsPage->ChartOpen(); }
+    void RaiseChart() { ImpactsPage->RaiseChart(); }
+    void spdGraphClick() { ImpactsPage->spdGraphClick(); }
+    void spdEnMoreClick() { ImpactsPage->spdEnMoreClick(); }
+    void spdEnLessClick() { ImpactsPage->spdEnLessClick(); }
+    QLineEdit* EnDefn(const std::string& name) const { return ImpactsPage->EnDefn(name); }
     // Support tables: the page, and its handlers under the window's names.
     TSupportPage* SupportPage = nullptr;
     void BuildSupportPage();
@@ -317,8 +285,7 @@ public:
     QLabel* WaitLabel = nullptr;
 
     mirvane::Dataset PgQ_MeasDefn;
-    mirvane::Dataset PgQ_EnImp;  // the energy impacts of a measure
-    bool ImpactsLoaded() const { return PgQ_EnImp.Active(); }
+    bool ImpactsLoaded() const { return ImpactsPage->ImpactsLoaded(); }
     TDBGrid* dbG_MeasList;
     QWidget* panMeasure;
     QWidget* panMeasTree;
@@ -391,7 +358,6 @@ public:
     QWidget* panSQL;
     QPlainTextEdit* memSQL;
     QPushButton* btnNewMsr;
-    QComboBox* cbDefIOU;  // the group download's IOU; its choice is the saved default
     TStatusBar* StatusBar1;
 
 protected:

@@ -143,4 +143,3 @@ std::string TGridFilters::ApplyColumnFilters(TDBGrid* grid, int first, bool firs
     grid->DataSet()->SetFiltered(true);
     return text;
 }
-

@@ -18,8 +18,7 @@ public:
     virtual bool CheckConnection() = 0;
     // Replaces the "Latest SQL statement used:" memo with these lines.
     virtual void ShowSql(const std::vector<std::string>& lines) = 0;
-    virtual void ShowTableLoadError(const std::string& message, const std::string& code,
-                                    const std::string& detail) = 0;
+    virtual void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) = 0;
     virtual TGridFilters& Filters() = 0;
     // The wait window; false when one is already up (or, on hiding, none was).
     virtual bool ShowWaitMessage(const std::string& text) = 0;

@@ -52,7 +52,8 @@ TTechPage::TTechPage(TPageHost& host, QWidget* parent) : QWidget(parent), host_(
     TechTree2->setHeaderHidden(true);
     tl->addWidget(TechTree2);
     connect(search, &QPushButton::clicked, this, [this] { emit treeSearchRequested(edTech2Search->text()); });
-    connect(edTech2Search, &QLineEdit::returnPressed, this, [this] { emit treeSearchRequested(edTech2Search->text()); });
+    connect(edTech2Search, &QLineEdit::returnPressed, this,
+            [this] { emit treeSearchRequested(edTech2Search->text()); });
     connect(TechTree2, &QTreeWidget::itemDoubleClicked, this, [this] { emit treeDoubleClicked(); });
 
     auto* right = new QSplitter(Qt::Vertical, split);

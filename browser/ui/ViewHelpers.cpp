@@ -1,5 +1,4 @@
-// Page switching, screen tips, the wait window, the grid helpers the views
-// share and the column filters with their popups.
+// Page switching, screen tips, the wait window and the table-load message.
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
