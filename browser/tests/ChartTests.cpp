@@ -24,8 +24,8 @@ TEST(ImpactChart, SeriesFollowTheChoicesAndLeaveTheListAlone) {
     Harness h;
     auto form = h.Start();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
     // The list is filtered to SCE before the chart opens.
     const int iou = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "IOU");
     form->ImpactsPage->dbG_EnImp->Columns[iou].PickList = {"SCE"};
@@ -100,8 +100,8 @@ TEST(ImpactChart, OneHvacTypeSetsNoConditionAndNewRowsEnableNew) {
     Harness h;
     auto form = h.Start();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"2"}));
-    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"2"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
     // Rows only in the local cache: one without an HVAC type, one of the new vintage.
     auto add = [&](const std::map<std::string, std::string>& values) {
         mirvane::Dataset::Row row(form->ImpactsPage->PgQ_EnImp.Fields().size());
@@ -134,8 +134,8 @@ TEST(ImpactChart, OpensWithThePointsOfItsFirstOptionAndCyclesThroughTheOthers) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
     QTest::mouseClick(form->ImpactsPage->spdGraph, Qt::LeftButton);
     ASSERT_TRUE(form->ChartOpen());
     TfrmPelinorChart& chart = *form->ImpactsPage->Chart;

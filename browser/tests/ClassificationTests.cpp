@@ -135,18 +135,19 @@ TEST(ClassificationTrees, DoubleClickListsTheMeasuresOfTheClass) {
     form->miFindMeasuresClick(TForm1::Sender::Tree);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
     std::vector<std::string> ids;
-    for (int i = 0; i < form->PgQ_MeasDefn.RecordCount(); ++i) ids.push_back(form->PgQ_MeasDefn.Value(i, "MeasureID"));
+    for (int i = 0; i < form->MeasuresPage->PgQ_MeasDefn.RecordCount(); ++i)
+        ids.push_back(form->MeasuresPage->PgQ_MeasDefn.Value(i, "MeasureID"));
     EXPECT_EQ(ids, (std::vector<std::string>{"LTG-LED-01", "LTG-LED-02"}));
-    const int group = TForm1::FindGridColumn(form->dbG_MeasList, "TechGroup");
-    EXPECT_TRUE(form->dbG_MeasList->Columns[group].Filtered);
-    EXPECT_TRUE(form->dbG_MeasList->Columns[group + 1].Filtered);
+    const int group = TForm1::FindGridColumn(form->MeasuresPage->dbG_MeasList, "TechGroup");
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[group].Filtered);
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[group + 1].Filtered);
 
     // A use category branch from its grid.
     form->PageControl1->setCurrentWidget(form->TabClass);
     form->ClassPage->PageControl3->setCurrentWidget(form->ClassPage->TabUseCat);
     form->ClassPage->PgT_UseCat.Locate({"Code"}, {"HVAC"});
     form->miUseFindMeasuresClick(TForm1::Sender::UpperGrid);
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 3);  // level 1: 4, 6 and 9
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 3);  // level 1: 4, 6 and 9
 }
 
 TEST(ClassificationTrees, TechnologiesPageFirstLoadsTheClassification) {
@@ -179,8 +180,8 @@ TEST(ClassificationTrees, TheMenuItemNarrowsTheGroupOnlyWhereALeafDoubleClickNar
     ASSERT_NE(led, nullptr);
     auto ids = [&] {
         std::vector<std::string> out;
-        for (int i = 0; i < form->PgQ_MeasDefn.RecordCount(); ++i)
-            out.push_back(form->PgQ_MeasDefn.Value(i, "MeasureID"));
+        for (int i = 0; i < form->MeasuresPage->PgQ_MeasDefn.RecordCount(); ++i)
+            out.push_back(form->MeasuresPage->PgQ_MeasDefn.Value(i, "MeasureID"));
         return out;
     };
     const QPoint at = form->ClassPage->TechTree->visualItemRect(led).center();
@@ -198,8 +199,8 @@ TEST(ClassificationTrees, TheMenuItemNarrowsTheGroupOnlyWhereALeafDoubleClickNar
     form->ClassPage->miFindMeasures->trigger();
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
     EXPECT_EQ(ids(), (std::vector<std::string>{"LTG-LED-01", "LTG-LED-02", "LTG-TUBE-01"}));
-    const int group = TForm1::FindGridColumn(form->dbG_MeasList, "TechGroup");
-    EXPECT_TRUE(form->dbG_MeasList->Columns[group].Filtered);
-    EXPECT_FALSE(form->dbG_MeasList->Columns[group + 1].Filtered);
+    const int group = TForm1::FindGridColumn(form->MeasuresPage->dbG_MeasList, "TechGroup");
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[group].Filtered);
+    EXPECT_FALSE(form->MeasuresPage->dbG_MeasList->Columns[group + 1].Filtered);
     Screenshot(form.get(), "browser-find-measures-of-the-group");
 }

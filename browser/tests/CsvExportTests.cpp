@@ -168,8 +168,8 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
     h.choosers.Cancel();
     form->popDownloadClick(form->SupportPage->dbg_Support);
     EXPECT_EQ(h.choosers.Requests().back().request.folder, dir.Path());
-    form->PgQ_MeasDefn.Close();
-    form->popDownloadClick(form->dbG_MeasList);
+    form->MeasuresPage->PgQ_MeasDefn.Close();
+    form->popDownloadClick(form->MeasuresPage->dbG_MeasList);
     EXPECT_EQ(h.choosers.Requests().size(), 3u);
 }
 

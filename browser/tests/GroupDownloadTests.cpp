@@ -38,10 +38,10 @@ std::unique_ptr<TForm1> GroupOfThree(Harness& h, testing_support::TempDir& dir) 
     plat::WriteFileBytesAtomic(file, kLocalMeasures);
     h.choosers.Choose(file);
     std::string name, report;
-    form->ImportMeasuresCsv(form->PgQ_MeasDefn, name, report);
+    form->ImportMeasuresCsv(form->MeasuresPage->PgQ_MeasDefn, name, report);
     EXPECT_EQ(report, "2 measures added to the list.");
-    form->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
-    form->PgQ_MeasDefn.SetFiltered(true);
+    form->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
+    form->MeasuresPage->PgQ_MeasDefn.SetFiltered(true);
     form->ImpactsPage->cbDefIOU->setCurrentText("PGE");
     return form;
 }
@@ -84,8 +84,8 @@ TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
 
     // Prepared on the measures tab: the options panel in group mode.
     testing_support::Messages().QueueAnswer(IDOK);
-    form->btnDownGroupImp->setEnabled(true);
-    form->btnDownGroupImp->click();
+    form->MeasuresPage->btnDownGroupImp->setEnabled(true);
+    form->MeasuresPage->btnDownGroupImp->click();
     EXPECT_EQ(form->ImpactsPage->lblMeasSelected->text(), "number of measures selected: 3");
     EXPECT_TRUE(form->ImpactsPage->btnSaveGroupImpacts->isEnabled());
     EXPECT_FALSE(form->ImpactsPage->btnSaveCurrentImpacts->isEnabled());
@@ -116,7 +116,7 @@ TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
     EXPECT_FALSE(form->ImpactsPage->btnSaveGroupImpacts->isEnabled());
     EXPECT_TRUE(form->ImpactsPage->btnSaveCurrentImpacts->isEnabled());
     EXPECT_EQ(form->ImpactsPage->lblMeasSelected->text(), "number of measures selected: 1");
-    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecNo(), 0);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
 
     // Appending: an empty line and the rows; Esc before the third measure stops there.
@@ -146,7 +146,7 @@ TEST(GroupDownload, ALocalInteractiveEffectsMeasureDownloadsItsRows) {
     Harness h;
     testing_support::TempDir dir("group-ie");
     auto form = GroupOfThree(h, dir);
-    form->PgQ_MeasDefn.SetFilter({{"Index", {"902", "901"}}});
+    form->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"902", "901"}}});
     const std::string file = dir / "ie.csv";
     h.choosers.Choose(file);
     testing_support::Messages().Clear();
@@ -180,8 +180,8 @@ TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu
     auto form = h.Start();
     form->UserLevel = 4;
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
     ASSERT_TRUE(form->ImpactsPage->PgQ_EnImp.Active());
     form->PopupGrid = form->ClassPage->dbgSector;
     testing_support::TempDir dir("current");
@@ -268,7 +268,7 @@ TEST(GroupDownload, AServerLostMidGroupSaysSoOnceAndLeavesTheFileAsItWas) {
     EXPECT_EQ(names, (std::vector<std::string>{"group.csv", "local.csv"}));
     EXPECT_EQ(form->WaitWindow, nullptr);
     EXPECT_TRUE(form->updatesEnabled());
-    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecNo(), 0);
 }
 
 TEST(GroupDownload, AFilterLeftOnTheImpactsGridDropsNoRows) {
@@ -312,7 +312,7 @@ TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
     EXPECT_TRUE(form->ImpactsPage->panEnFilt->isAncestorOf(form->ImpactsPage->cbDefIOU));
     EXPECT_EQ(form->ImpactsPage->cbDefIOU->currentText(), "SCE");
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
     QTest::mouseClick(form->ImpactsPage->imgShowEnOptions, Qt::LeftButton);
     ASSERT_FALSE(form->ImpactsPage->panEnFilt->isHidden());
     QTest::keyClick(form->ImpactsPage->cbDefIOU, Qt::Key_Down);  // the next item, SCG

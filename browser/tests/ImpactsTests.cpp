@@ -16,7 +16,7 @@ std::unique_ptr<TForm1> OnMeasure(Harness& h, int index) {
     auto form = h.Start();
     form->UserLevel = 4;
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    EXPECT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(index)}));
+    EXPECT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(index)}));
     return form;
 }
 
@@ -42,10 +42,11 @@ std::vector<std::string> Rows(const Dataset& d, const char* field) {
 
 // A measure only in the local list, shown in the definition panel.
 void LocalMeasure(TForm1& form, const std::map<std::string, std::string>& values) {
-    Dataset::Row row(form.PgQ_MeasDefn.Fields().size());
-    for (const auto& [field, value] : values) row[static_cast<size_t>(form.PgQ_MeasDefn.FieldIndex(field))] = value;
-    form.PgQ_MeasDefn.AppendLocal(row);
-    ASSERT_TRUE(form.PgQ_MeasDefn.Locate({"Index"}, {values.at("Index")}));
+    Dataset::Row row(form.MeasuresPage->PgQ_MeasDefn.Fields().size());
+    for (const auto& [field, value] : values)
+        row[static_cast<size_t>(form.MeasuresPage->PgQ_MeasDefn.FieldIndex(field))] = value;
+    form.MeasuresPage->PgQ_MeasDefn.AppendLocal(row);
+    ASSERT_TRUE(form.MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {values.at("Index")}));
 }
 
 const std::vector<std::string> kTail = {"ElecImpProfileID", "GasImpProfileID", "BldgType_desc",
@@ -65,7 +66,7 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     EXPECT_EQ(form->StatusBar1->Panel(4), "1 Screen Tip");
     EXPECT_EQ(form->WaitHistory.back(), "Loading Impact Table control options ...");
@@ -109,7 +110,7 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
 
     // Scaled: the stored values times the measure's scale values.
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    form->PgQ_MeasDefn.Locate({"Index"}, {"2"});
+    form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"2"});
     form->LoadEnergyImpacts(true, "", "", true);
     EXPECT_EQ(Names(d), Join({{"MeasureID"},
                               kImpactHead,
@@ -127,7 +128,7 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
 TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
     Harness h;
     auto form = OnMeasure(h, 4);  // ScaledDirectIE, shown scale values 0 and 0.2
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     const Dataset& d = form->ImpactsPage->PgQ_EnImp;
     EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled+IE");
     // Rows with the same descriptors come in no fixed order.
@@ -185,7 +186,7 @@ TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
 TEST(ImpactQuery, BadInputsLoadNothing) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
     struct Case {
         std::map<std::string, std::string> measure;
@@ -220,8 +221,8 @@ TEST(ImpactQuery, BadInputsLoadNothing) {
     }
     // An empty first impact ID shows the tab and loads nothing.
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    form->PgQ_MeasDefn.Locate({"Index"}, {"1"});
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"});
+    form->MeasuresPage->sbGetEnImpacts->click();
     ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
     LocalMeasure(*form, {{"Index", "9200"}, {"Version", "Local"}, {"EnImpCalcType", "Standard"}, {"TechBased", "f"}});
     testing_support::Messages().Clear();
@@ -236,7 +237,7 @@ TEST(ImpactQuery, BadInputsLoadNothing) {
 TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     form->ResetImpactFilters();
     const int iou = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "IOU");
     const int type = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "BldgType");
@@ -280,18 +281,18 @@ TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
 TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    TDBGrid grid(&form->PgQ_MeasDefn);
+    TDBGrid grid(&form->MeasuresPage->PgQ_MeasDefn);
     grid.SetColumns({FilterColumn("IOU", QStringList{"SCE"}, true)});
     form->ApplyColumnFilters(&grid, 0, false, 0);
-    ASSERT_FALSE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    ASSERT_FALSE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
     form->PageControl1->setCurrentWidget(form->TabImpacts);
     form->ImpactsPage->spdViewMeasFromEn->click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    EXPECT_EQ(form->PgQ_MeasDefn.AsString("Index"), "1");
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
-    EXPECT_EQ(form->nMeasPanels, 4);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.AsString("Index"), "1");
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 10);
+    EXPECT_EQ(form->MeasuresPage->nMeasPanels, 4);
     // Three impact detail panels after start-up; more and less step through them.
     EXPECT_EQ(form->ImpactsPage->nEnPanels, 3);
     EXPECT_TRUE(form->ImpactsPage->enPan[3]->isHidden());
@@ -314,8 +315,8 @@ TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ClickRow(form->dbG_MeasList, 0);
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    ClickRow(form->MeasuresPage->dbG_MeasList, 0);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
     ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
     QTest::mouseClick(form->ImpactsPage->spdGraph, Qt::LeftButton);
     ASSERT_TRUE(form->ChartOpen());
@@ -325,10 +326,10 @@ TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {
     // Back to the list: HV-HP-02 (level 1 row 3) has a type the browser does not load.
     QTest::mouseClick(form->ImpactsPage->spdViewMeasFromEn, Qt::LeftButton);
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    ClickRow(form->dbG_MeasList, 3);
-    ASSERT_EQ(form->PgQ_MeasDefn.AsString("MeasureID"), "HV-HP-02");
+    ClickRow(form->MeasuresPage->dbG_MeasList, 3);
+    ASSERT_EQ(form->MeasuresPage->PgQ_MeasDefn.AsString("MeasureID"), "HV-HP-02");
     testing_support::Messages().Clear();
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Energy Impact Calculation Type not yet supported: IM-Weighting"});
     EXPECT_EQ(form->EnDefn("edEnMeasID")->text(), "  HV-HP-02");

@@ -97,18 +97,19 @@ TEST(Technologies, FiltersAndTheMeasuresUsingATechnology) {
     form->TechPage->PgQ_Technologies.Locate({"Tech Name"}, {"AC_SEER13"});
     form->dbg_TechnologiesDblClick();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    EXPECT_EQ(Column(form->PgQ_MeasDefn, "MeasureID"), std::vector<std::string>{"HV-AC-01"});
+    EXPECT_EQ(Column(form->MeasuresPage->PgQ_MeasDefn, "MeasureID"), std::vector<std::string>{"HV-AC-01"});
     EXPECT_EQ(form->memSQL->toPlainText(),
               "MeasTechID = \"AC_SEER13\" OR StdTechID = \"AC_SEER13\" OR BaseTechID = \"AC_SEER13\"");
     form->PageControl1->setCurrentWidget(form->TabTech);
     form->TechPage->PgQ_Technologies.Locate({"Tech Name"}, {"AC_UNUSED"});
     form->dbg_TechnologiesDblClick();
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 0);
-    EXPECT_EQ(form->lblMeasCount->text(), "number of measures in list: 0");
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 0);
+    EXPECT_EQ(form->MeasuresPage->lblMeasCount->text(), "number of measures in list: 0");
     // "Find Measures": every technology listed.
     form->UserLevel = 4;
-    form->PgQ_MeasDefn.Close();
+    form->MeasuresPage->PgQ_MeasDefn.Close();
     form->PageControl1->setCurrentWidget(form->TabTech);
     form->TechPage->btnFindMeas->click();
-    EXPECT_EQ(Column(form->PgQ_MeasDefn, "MeasureID"), (std::vector<std::string>{"HV-AC-01", "HV-AC-02"}));
+    EXPECT_EQ(Column(form->MeasuresPage->PgQ_MeasDefn, "MeasureID"),
+              (std::vector<std::string>{"HV-AC-01", "HV-AC-02"}));
 }

@@ -31,7 +31,7 @@ void TForm1::BuildClassPage() {
 
 void TForm1::ShowFoundMeasures() {
     PageControl1->setCurrentWidget(TabMeasures);
-    if (PgQ_MeasDefn.Active())
+    if (MeasuresPage->PgQ_MeasDefn.Active())
         ResetMeasureFilters();
     else
         PageControl1Change();

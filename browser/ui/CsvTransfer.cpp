@@ -30,17 +30,17 @@ void TForm1::BuildTransferControls() {
         {ClassPage->dbgSector, "dbgSectors"},   {ClassPage->dbgSubSector, "dbgSubSector"},
         {ClassPage->dbgGroups, "dbgTechGroup"}, {ClassPage->dbgTechType, "dbgTechType"},
         {ClassPage->dbgUseCat, "DBG_UseCat"},   {ClassPage->dbgUseSub, "DBG_UseSubCat"},
-        {ImpactsPage->dbG_EnImp, "dbG_EnImp"},  {dbG_MeasList, "dbG_MeasList"}};
+        {ImpactsPage->dbG_EnImp, "dbG_EnImp"},  {MeasuresPage->dbG_MeasList, "dbG_MeasList"}};
     for (const auto& [grid, name] : grids) {
         grid->setObjectName(name);
         AddGridPopupMenu(grid);
     }
 
     // The working import button, beside the placeholder of the same caption.
-    sbCreateMeasure = new QPushButton("Add Measures from local CSV file", panMeasure);
+    sbCreateMeasure = new QPushButton("Add Measures from local CSV file", MeasuresPage->panMeasure);
     sbCreateMeasure->setObjectName("sbCreateMeasure");
-    for (QBoxLayout* layout : panMeasure->findChildren<QBoxLayout*>()) {
-        int at = layout->indexOf(btnNewMsr);
+    for (QBoxLayout* layout : MeasuresPage->panMeasure->findChildren<QBoxLayout*>()) {
+        int at = layout->indexOf(MeasuresPage->btnNewMsr);
         if (at >= 0) layout->insertWidget(at + 1, sbCreateMeasure);
     }
     connect(sbCreateMeasure, &QPushButton::clicked, this, [this] { sbCreateMeasureClick(); });
@@ -48,7 +48,7 @@ void TForm1::BuildTransferControls() {
     // The impact options panel's download controls.
     connect(ImpactsPage->btnSaveCurrentImpacts, &QPushButton::clicked, this,
             [this] { popDownloadClick(ImpactsPage->dbG_EnImp); });
-    connect(btnDownGroupImp, &QPushButton::clicked, this, [this] { btnDownTechTypesClick(); });
+    connect(MeasuresPage->btnDownGroupImp, &QPushButton::clicked, this, [this] { btnDownTechTypesClick(); });
     connect(ImpactsPage->btnSaveGroupImpacts, &QPushButton::clicked, this, [this] { btnDownGroupImpClick(); });
     connect(ImpactsPage->cbExtendedInfo, &QCheckBox::clicked, this, [this] { cbExtendedInfoClick(); });
 }
@@ -112,7 +112,7 @@ void TForm1::popDownloadClick(TDBGrid* grid) {
 
 void TForm1::sbCreateMeasureClick() {
     std::string fileName, report;
-    ImportMeasuresCsv(PgQ_MeasDefn, fileName, report);
+    ImportMeasuresCsv(MeasuresPage->PgQ_MeasDefn, fileName, report);
 }
 
 void TForm1::ImportMeasuresCsv(Dataset& query, std::string& fileName, std::string& report) {
@@ -138,7 +138,8 @@ void TForm1::btnDownTechTypesClick() {
                       "download specifications on the next screen.",
                       MB_OKCANCEL) != IDOK)
         return;
-    ImpactsPage->lblMeasSelected->setText(QString("number of measures selected: %1").arg(PgQ_MeasDefn.RecordCount()));
+    ImpactsPage->lblMeasSelected->setText(
+        QString("number of measures selected: %1").arg(MeasuresPage->PgQ_MeasDefn.RecordCount()));
     ImpactsPage->btnSaveGroupImpacts->setEnabled(true);
     ImpactsPage->btnSaveCurrentImpacts->setEnabled(false);
     LoadEnergyImpacts(true, "", "", true);
@@ -194,11 +195,12 @@ private:
 
 void TForm1::DownloadGroupImpacts() {
     if (!CheckConnection()) return;
-    if (!PgQ_MeasDefn.Active()) return;
+    if (!MeasuresPage->PgQ_MeasDefn.Active()) return;
     const bool append = ImpactsPage->cbAppendCsv->isChecked();
     plat::ChooserRequest request;
     request.folder = CsvFolder();
-    request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(PgQ_MeasDefn.AsString("TechGroup")) + ".csv";
+    request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(MeasuresPage->PgQ_MeasDefn.AsString("TechGroup")) +
+                       ".csv";
     request.filter = "CSV (*.csv)";
     request.defaultSuffix = "CSV";
     request.confirmOverwrite = !append;
@@ -224,13 +226,13 @@ void TForm1::DownloadGroupImpacts() {
                           : GroupImpactsTitle(CsvOriginNow(), ImpactsPage->cbDefIOU->currentText().toStdString()));
     out.WriteRaw("\r\n");
 
-    const int n = PgQ_MeasDefn.RecordCount();
+    const int n = MeasuresPage->PgQ_MeasDefn.RecordCount();
     const std::string iou = ImpactsPage->cbDefIOU->currentText().toStdString();
     bool header = existing;
     // A filter left on the impacts grid must not drop rows from the file.
     ImpactsPage->PgQ_EnImp.SetFiltered(false);
     env_.cancel->Begin();
-    PgQ_MeasDefn.First();
+    MeasuresPage->PgQ_MeasDefn.First();
     // The main window is redrawn once at the end, not after every measure: the
     // wait window, a window of its own, shows the progress meanwhile.
     SuspendedRedraw redraw(this);
@@ -266,8 +268,8 @@ void TForm1::DownloadGroupImpacts() {
             }
             // Back to the measure: it is still the list's current row.
             run.measuresShown = true;
-            while (nMeasPanels < 4) spdMoreClick();
-            PgQ_MeasDefn.Next();
+            while (MeasuresPage->nMeasPanels < 4) spdMoreClick();
+            MeasuresPage->PgQ_MeasDefn.Next();
         }
     } catch (const std::exception& e) {
         AfxMessageBox(e.what());
@@ -284,5 +286,5 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
     else
         CsvSaved(fileName);
-    PgQ_MeasDefn.First();
+    MeasuresPage->PgQ_MeasDefn.First();
 }

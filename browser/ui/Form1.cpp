@@ -11,7 +11,6 @@
 
 #include "browser/core/LogIn.h"
 #include "browser/core/VersionGate.h"
-#include "browser/ui/DefinitionPanels.h"
 #include "browser/ui/ServerDiag.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -132,7 +131,9 @@ void TForm1::BuildWindow() {
     TabMeasImp = AddPage("TabMeasImp", " Implementations ");
     TabAddMeas = AddPage("TabAddMeas", "Add Measure");
     TabWeights = AddPage("TabWeights", "Impact Weights");
-    TabMeasures = AddPage("TabMeasures", "   Measures   ");
+    MeasuresPage = new TMeasuresPage(*this, PageControl1);
+    PageControl1->addTab(MeasuresPage, "   Measures   ");
+    TabMeasures = MeasuresPage;
     ImpactsPage = new TImpactsPage(*this, PageControl1);
     PageControl1->addTab(ImpactsPage, " Energy Impacts ");
     TabImpacts = ImpactsPage;
@@ -227,11 +228,6 @@ void TForm1::BuildWindow() {
 
     BuildTechPage();
 
-    btnNewMsr = new QPushButton("Add Measures from local CSV file", TabMeasures);
-    btnNewMsr->setObjectName("btnNewMsr");
-    btnNewMsr->setEnabled(false);
-    btnNewMsr->hide();
-    BuildMeasurePage();
     BuildImpactsPage();
     BuildTransferControls();
     BuildSupportPage();
@@ -277,7 +273,7 @@ void TForm1::FormCreate() {
                        : "SSH keys not found, will not attempt an SSH connection to the database.");
     if (!UseSSH) StartupLine(kDirectConnectionNotice);
 
-    for (int i = 0; i < 4; ++i) measPanHeight[i] = measPan[i]->sizeHint().height();
+    for (int i = 0; i < 4; ++i) MeasuresPage->measPanHeight[i] = MeasuresPage->measPan[i]->sizeHint().height();
     LoadScreenTips();
 
     PageControl1->setCurrentWidget(TabIntro);
@@ -432,7 +428,7 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         StatusBar1->Panels[0]->setText("server: <not connected>");
         StatusBar1->Panels[1]->setText("database: <none>");
         StatusBar1->Panels[2]->setText("logged in as: <not logged in>");
-        btnNewMsr->setEnabled(false);
+        MeasuresPage->btnNewMsr->setEnabled(false);
         PageControl1->setEnabled(true);
         return true;
     }
@@ -458,7 +454,7 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
     StatusBar1->Panels[1]->setText(QString::fromStdString("database: " + AWS_treskmirvane.Database));
     StatusBar1->Panels[2]->setText(QString::fromStdString("user name: " + AWS_treskmirvane.Username));
     UserLevel = UserLevelFor(AWS_treskmirvane.Username, DesiredUserStatus);
-    btnNewMsr->setVisible(UserLevel > 1);
+    MeasuresPage->btnNewMsr->setVisible(UserLevel > 1);
     return true;
 }
 
@@ -480,27 +476,10 @@ void TForm1::StatusBar1DblClick() {
 }
 
 void TForm1::CloseQueries() {
-    for (Dataset* d : {&PgQ_MeasDefn}) {
-        d->SetFilter({});
-        d->SetFiltered(false);
-        d->Close();
-    }
-    TreeMeasList->clear();
+    MeasuresPage->CloseQueries();
     ClassPage->CloseQueries();
     TechPage->CloseQueries();
     SupportPage->CloseQueries();
-    // The measure list: no search, no column filter, no measure shown.
-    MeasSearch = {};
-    edDescText->setText("<any text>");
-    for (int c = 0; c < dbG_MeasList->ColumnCount(); ++c) {
-        dbG_MeasList->Columns[static_cast<size_t>(c)].PickList.clear();
-        dbG_MeasList->SetTitleFiltered(c, false);
-    }
-    for (auto& [name, edit] : defn_) edit->clear();
-    UpdateMeasureCount();
-    sbGetEnImpacts->setEnabled(false);
-    btnDownGroupImp->setEnabled(false);
-    imgResetMeasFilters->hide();
     // The impacts: nothing loaded, as at start-up.
     ImpactsPage->CloseQueries();
     PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
@@ -661,8 +640,6 @@ void TForm1::PageControl2Resize() {
     PageControl2->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(width));
 }
 
-void TForm1::ArrangeMeasurePanels() { ArrangeDefinitionPanels(sbMeasure); }
-
 void TForm1::lblHeaderMainMouseEnter() { lblHeaderMain->setText(QApplication::applicationName()); }
 void TForm1::lblHeaderMainMouseLeave() { lblHeaderMain->setText("Pelinor"); }
 
@@ -671,13 +648,8 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
     // Resizing a page's list and definition panel arranges them anew.
-    if (event->type() == QEvent::Resize && sbMeasure && watched == sbMeasure->parentWidget()) ArrangeMeasurePanels();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
-    if ((watched == lblMeasSearch &&
-         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) ||
-        (watched == lblSearchFor && event->type() == QEvent::MouseButtonDblClick))
-        lblMeasSearchDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -25,6 +25,7 @@
 #include "browser/ui/DataGrid.h"
 #include "browser/ui/GridFilters.h"
 #include "browser/ui/ImpactsPage.h"
+#include "browser/ui/MeasuresPage.h"
 #include "browser/ui/HelpViewer.h"
 #include "browser/ui/PageHost.h"
 #include "browser/ui/PelinorChart.h"
@@ -92,7 +93,7 @@ public:
     void lblHeaderMainMouseLeave();
     // The definition panels below the measure and impact lists take what their
     // shown parts need; the list takes the rest.
-    void ArrangeMeasurePanels();
+    void ArrangeMeasurePanels() { MeasuresPage->ArrangeMeasurePanels(); }
     void ArrangeEnImpPanels() { ImpactsPage->ArrangeEnImpPanels(); }
     // The page-change handling of the main page control.
     void PageControl1Change();
@@ -107,10 +108,11 @@ public:
         FirstTip = first;
         LastTip = last;
     }
+    int CurrentUserLevel() const override { return UserLevel; }
     QWidget* CurrentPage() const override { return PageControl1->currentWidget(); }
     bool ShowWaitMessage(const std::string& text) override;
     // runEvents false: the caller runs the event loop itself between steps.
-    void UpdateWaitMessage(const std::string& text, bool runEvents = true);
+    void UpdateWaitMessage(const std::string& text, bool runEvents = true) override;
     bool HideWaitMessage() override;
     // The column filters of TGridFilters, under the window's names.
     static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName) {
@@ -131,39 +133,43 @@ public:
         return filters_->ApplyColumnFilters(grid, first, firstValueOnly, last);
     }
 
-    // Measures view.
+    // Measures view: the page, and its handlers under the window's names.
+    TMeasuresPage* MeasuresPage = nullptr;
     static std::vector<std::string> MeasureListSql(int userLevel);
-    void OpenMeasureList();
-    // Runs the measure-list query with the current search condition; throws PgError.
-    void ReopenMeasureList();
-    // Empties the search box and drops the server-side search.
-    void ClearMeasureSearch();
-    void PgQ_MeasDefnAfterScroll();
-    void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue);
-    void ApplyMeasureFilters();
-    void MeasureFilterChange();
-    void ResetMeasureFilters();
-    void ClearMeasureListFilter();
-    void ResetMeasureTree();
-    void btnResetClick();
-    void lblMeasSearchDblClick();
-    void dbG_MeasListTitleClick(int column);
-    void imgShowMeasTreeClick();
-    void spdMoreClick();
-    void spdLessClick();
+    void OpenMeasureList() { MeasuresPage->OpenMeasureList(); }
+    // Throws PgError.
+    void ReopenMeasureList() { MeasuresPage->ReopenMeasureList(); }
+    void ClearMeasureSearch() { MeasuresPage->ClearMeasureSearch(); }
+    void PgQ_MeasDefnAfterScroll() { MeasuresPage->PgQ_MeasDefnAfterScroll(); }
+    void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue) {
+        MeasuresPage->GetTechScaleBasis(name, basisType, basisValue);
+    }
+    void ApplyMeasureFilters() { MeasuresPage->ApplyMeasureFilters(); }
+    void MeasureFilterChange() { MeasuresPage->MeasureFilterChange(); }
+    void ResetMeasureFilters() { MeasuresPage->ResetMeasureFilters(); }
+    void ClearMeasureListFilter() { MeasuresPage->ClearMeasureListFilter(); }
+    void ResetMeasureTree() { MeasuresPage->ResetMeasureTree(); }
+    void btnResetClick() { MeasuresPage->btnResetClick(); }
+    void lblMeasSearchDblClick() { MeasuresPage->lblMeasSearchDblClick(); }
+    void dbG_MeasListTitleClick(int column) { MeasuresPage->dbG_MeasListTitleClick(column); }
+    void imgShowMeasTreeClick() { MeasuresPage->imgShowMeasTreeClick(); }
+    void spdMoreClick() { MeasuresPage->spdMoreClick(); }
+    void spdLessClick() { MeasuresPage->spdLessClick(); }
     void ReloadTable1Click(TDBGrid* grid);
-    void UpdateMeasureCount();
-    // Measure tree.
-    void BuildMeasureTree(bool byTechnology);
-    void FillTreeFromDataSet(QTreeWidget* tree, mirvane::Dataset& data, const std::string& childField,
-                             const std::string& parentField);
-    void SelectMeasureTreeNode(bool filter);
-    void TreeMeasListDblClick();
-    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text);
-    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text);
-    // Narrows a column of the measure grid to one value when its pick list holds it.
-    bool NarrowMeasureColumn(const std::string& field, const std::string& value);
-    QLineEdit* Defn(const std::string& name) const { return defn_.at(name); }
+    void UpdateMeasureCount() { MeasuresPage->UpdateMeasureCount(); }
+    void BuildMeasureTree(bool byTechnology) { MeasuresPage->BuildMeasureTree(byTechnology); }
+    void SelectMeasureTreeNode(bool filter) { MeasuresPage->SelectMeasureTreeNode(filter); }
+    void TreeMeasListDblClick() { MeasuresPage->TreeMeasListDblClick(); }
+    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text) {
+        return TMeasuresPage::FindTreeNodeContaining(tree, text);
+    }
+    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text) {
+        return TMeasuresPage::FindChildNode(node, text);
+    }
+    bool NarrowMeasureColumn(const std::string& field, const std::string& value) {
+        return MeasuresPage->NarrowMeasureColumn(field, value);
+    }
+    QLineEdit* Defn(const std::string& name) const { return MeasuresPage->Defn(name); }
 
     // Classification trees: the page, and its handlers under the window's names.
     TClassPage* ClassPage = nullptr;
@@ -284,32 +290,7 @@ public:
     QWidget* WaitWindow = nullptr;
     QLabel* WaitLabel = nullptr;
 
-    mirvane::Dataset PgQ_MeasDefn;
     bool ImpactsLoaded() const { return ImpactsPage->ImpactsLoaded(); }
-    TDBGrid* dbG_MeasList;
-    QWidget* panMeasure;
-    QWidget* panMeasTree;
-    QTreeWidget* TreeMeasList;
-    QLabel* lblMeasTree1;
-    QLabel* lblMeasTree2;
-    QLabel* lblTechTypesHeading;
-    QLineEdit* edDescText;
-    QLabel* lblMeasSearch;
-    QLabel* lblSearchFor;
-    QToolButton* imgResetMeasFilters;
-    QToolButton* imgShowMeasTree;
-    QLabel* lblMeasCount;
-    QPushButton* sbGetEnImpacts;
-    QPushButton* btnDownGroupImp;
-    QPushButton* spdMore;
-    QPushButton* spdLess;
-    QScrollArea* sbMeasure = nullptr;
-    QWidget* measPan[4];
-    int measPanHeight[4] = {0, 0, 0, 0};
-    int nMeasPanels = 4;
-    QCheckBox* cbTechBased;
-    bool TreeByTechnology = false;
-    mirvane::MeasureSearch MeasSearch;  // the server-side search
 
     // State the Parts name.
     mirvane::PgConnection AWS_treskmirvane;
@@ -357,7 +338,6 @@ public:
     QPushButton* btnSQLpanel;
     QWidget* panSQL;
     QPlainTextEdit* memSQL;
-    QPushButton* btnNewMsr;
     TStatusBar* StatusBar1;
 
 protected:
@@ -367,8 +347,6 @@ protected:
 
 private:
     void BuildWindow();
-    void BuildMeasurePage();
-    QLineEdit* AddDefnEdit(QWidget* panel, const char* name, const char* caption);
     QWidget* AddPage(const char* name, const char* caption);
     void StartupLine(const std::string& line);
     void ReadSettings();
@@ -378,5 +356,4 @@ private:
     mirvane::BrowserEnvironment env_;
     std::unique_ptr<TGridFilters> filters_;
     int sqlStoredSize_ = 200;
-    std::map<std::string, QLineEdit*> defn_;
 };

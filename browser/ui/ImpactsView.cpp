@@ -170,15 +170,17 @@ TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& I
 void TForm1::spdViewMeasFromEnClick() {
     PageControl1->setCurrentWidget(TabMeasures);
     const std::string index = EnDefn("edEnMeasIndex")->text().trimmed().toStdString();
-    if (!PgQ_MeasDefn.Locate({"Index"}, {index})) {
+    if (!MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {index})) {
         ResetMeasureFilters();
-        PgQ_MeasDefn.Locate({"Index"}, {index});
+        MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {index});
     }
-    while (nMeasPanels < 4) spdMoreClick();
+    while (MeasuresPage->nMeasPanels < 4) spdMoreClick();
 }
 
 void TForm1::BuildImpactsPage() {
-    connect(sbGetEnImpacts, &QPushButton::clicked, this, [this] { LoadEnergyImpacts(true, "", "", true); });
-    connect(dbG_MeasList, &QTableView::doubleClicked, this, [this] { LoadEnergyImpacts(true, "", "", false); });
+    connect(MeasuresPage->sbGetEnImpacts, &QPushButton::clicked, this,
+            [this] { LoadEnergyImpacts(true, "", "", true); });
+    connect(MeasuresPage->dbG_MeasList, &QTableView::doubleClicked, this,
+            [this] { LoadEnergyImpacts(true, "", "", false); });
     connect(ImpactsPage, &TImpactsPage::measureDetailsWanted, this, [this] { spdViewMeasFromEnClick(); });
 }

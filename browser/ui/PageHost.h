@@ -22,7 +22,11 @@ public:
     virtual TGridFilters& Filters() = 0;
     // The wait window; false when one is already up (or, on hiding, none was).
     virtual bool ShowWaitMessage(const std::string& text) = 0;
+    // runEvents false: the caller runs the event loop itself between steps.
+    virtual void UpdateWaitMessage(const std::string& text, bool runEvents = true) = 0;
     virtual bool HideWaitMessage() = 0;
+    // The level of the account logged in.
+    virtual int CurrentUserLevel() const = 0;
     // The page of the main page control on show.
     virtual QWidget* CurrentPage() const = 0;
     // The status bar's screen tips: the range of a page, and showing them.

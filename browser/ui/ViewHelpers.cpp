@@ -97,7 +97,7 @@ void TForm1::PageControl1Change() {
         if (page == "TabMeasures") {
             FirstTip = 2;
             LastTip = 4;
-            if (!PgQ_MeasDefn.Active()) {
+            if (!MeasuresPage->PgQ_MeasDefn.Active()) {
                 if (!CheckConnection()) return;
                 OpenMeasureList();
             }
