@@ -5,41 +5,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/core/CsvExport.h"
-#include "browser/core/MeasureQueries.h"
 #include "browser/core/PgConnection.h"
-#include "browser/core/SupportTables.h"
 #include "browser/core/SshTunnel.h"
-#include "browser/ui/Environment.h"
+#include "browser/core/SupportTables.h"
 #include "browser/ui/ClassPage.h"
 #include "browser/ui/DataGrid.h"
+#include "browser/ui/Environment.h"
 #include "browser/ui/GridFilters.h"
+#include "browser/ui/HelpViewer.h"
 #include "browser/ui/ImpactsPage.h"
 #include "browser/ui/MeasuresPage.h"
-#include "browser/ui/HelpViewer.h"
 #include "browser/ui/PageHost.h"
-#include "browser/ui/PelinorChart.h"
 #include "browser/ui/SupportPage.h"
 #include "browser/ui/TechPage.h"
-#include <QPointer>
-#include <QCheckBox>
-#include <QScrollArea>
-#include <QTreeWidget>
-#include <QMenu>
-#include <map>
-#include <memory>
-#include <unordered_map>
-#include <QAction>
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
