@@ -145,6 +145,49 @@ TEST(Statements, ImpactBoundValuesByCalculationType) {
     }
 }
 
+TEST(Statements, StandardImpactQueryLineByLine) {
+    const std::vector<std::string> extended = {
+        "\"Measures\".\"Description\",\"Measures\".\"VersionSrc\",\"Measures\".\"MeasImpactType\",\"Measures\".\"EUL_"
+        "ID\", ",
+        "\"Measures\".\"MeasDesc\",\"Measures\".\"StdDesc\",\"Measures\".\"BaseDesc\", "};
+    auto expected = [&](bool withExtended, bool withIou) {
+        std::vector<std::string> l = {"SELECT ", "\"Measures\".\"MeasureID\", "};
+        if (withExtended) l.insert(l.end(), extended.begin(), extended.end());
+        for (const char* c : {"Index", "EnergyImpactID", "Version", "VersionSrc", "LastMod", "IOU", "BldgType",
+                              "BldgVint", "BldgHVAC", "BldgLoc", "NormUnit", "NumUnits", "MeasArea", "ScalBasis"})
+            l.push_back(std::string("\"EnImpact\".\"") + c + "\",");
+        for (const char* line :
+             {"\"EnImpact\".\"ACustWBkWh\", \"EnImpact\".\"ACustWBkW\",  \"EnImpact\".\"ACustWBtherm\",",
+              "\"EnImpact\".\"AStdWBkWh\",  \"EnImpact\".\"AStdWBkW\",   \"EnImpact\".\"AStdWBtherm\",",
+              "\"EnImpact\".\"ACustEUkWh\", \"EnImpact\".\"ACustEUkW\",  \"EnImpact\".\"ACustEUtherm\",",
+              "\"EnImpact\".\"AStdEUkWh\",  \"EnImpact\".\"AStdEUkW\",   \"EnImpact\".\"AStdEUtherm\",",
+              "\"EnImpact\".\"ElecImpProfileID\", \"EnImpact\".\"GasImpProfileID\",",
+              "\"SubSector\".\"Name\" AS \"BldgType_desc\", \"BldgVint\".\"Description\" AS \"BldgVint_desc\",",
+              "\"Location\".\"Description\" AS \"BldgLoc_desc\", \"IOU\".\"Name\" AS \"IOUname\"",
+              "FROM meas.\"EnImpact\" ", "INNER JOIN meas.\"Measures\" on TRUE",
+              "INNER JOIN mirvane.\"IOU\" on \"EnImpact\".\"IOU\" = \"IOU\".\"Code\" ",
+              "INNER JOIN applic.\"Location\" on \"EnImpact\".\"BldgLoc\" = \"Location\".\"Code\" ",
+              "INNER JOIN applic.\"SubSector\" on \"EnImpact\".\"BldgType\" = \"SubSector\".\"Code\" ",
+              "INNER JOIN applic.\"BldgVint\" on \"EnImpact\".\"BldgVint\" = \"BldgVint\".\"Code\" ",
+              "WHERE \"EnImpact\".\"EnergyImpactID\" = $1 ", "  AND \"EnImpact\".\"Flag\" > 0 "})
+            l.push_back(line);
+        if (withIou) l.push_back("  AND \"EnImpact\".\"IOU\" = $2 ");
+        l.push_back(std::string("  AND \"Measures\".\"Index\" = CAST($") + (withIou ? "3" : "2") + " AS integer) ");
+        l.push_back("ORDER BY \"IOU\", \"BldgType\", \"BldgVint\", \"BldgHVAC\", \"BldgLoc\"; ");
+        return l;
+    };
+    for (bool withExtended : {false, true})
+        for (bool withIou : {false, true}) {
+            ImpactRequest r;
+            r.calcType = "Standard";
+            r.impactId = "IMP-1";
+            r.measureIndex = "7";
+            r.extended = withExtended;
+            r.iou = withIou ? "SCE" : "";
+            EXPECT_EQ(ImpactStatement(r).lines, expected(withExtended, withIou)) << withExtended << withIou;
+        }
+}
+
 TEST(Statements, ImpactTypesThatReadScalesOrTables) {
     struct Case {
         const char* type;
