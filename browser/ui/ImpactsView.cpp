@@ -83,18 +83,20 @@ TForm1::ImpactLoad TForm1::LoadShownMeasureImpacts(bool FillOptions, const std::
 
 TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix,
                                           bool ShowImpactsTab) {
-    if (ImpactsPage->PgQ_EnImp.Active()) ImpactsPage->PgQ_EnImp.SetFiltered(false);
+    TImpactsPage& page = *ImpactsPage;
+    Dataset& impacts = page.PgQ_EnImp;
+    if (impacts.Active()) impacts.SetFiltered(false);
     const std::string impactId = plat::TrimLeft(Defn("edFirstImpact")->text().toStdString());
     SetEnText("edEnMeasDesc", Defn("edMeasDesc")->text());
     SetEnText("edEnMeasID", Defn("edMeasID")->text());
     SetEnText("edEnMeasIndex", Defn("edMeasIndex")->text().trimmed());
     SetEnText("edEnImpactID", QString::fromStdString(impactId));
-    ImpactsPage->ChartMeasureDesc = Defn("edMeasDesc")->text().toStdString();
-    ImpactsPage->ChartMeasureID = Defn("edMeasID")->text().toStdString();
+    page.ChartMeasureDesc = Defn("edMeasDesc")->text().toStdString();
+    page.ChartMeasureID = Defn("edMeasID")->text().toStdString();
     if (ShowImpactsTab || !ChartOpen()) {
-        if (ImpactsPage->HeldRun) {
-            ImpactsPage->HeldRun->impactsShown = true;
-            ImpactsPage->HeldRun->measuresShown = false;
+        if (page.HeldRun) {
+            page.HeldRun->impactsShown = true;
+            page.HeldRun->measuresShown = false;
         } else {
             ShowImpactsPage();
         }
@@ -117,10 +119,10 @@ TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& I
         AfxMessageBox("Energy Impact Calculation Type not yet supported: " + T);
         return ImpactLoad::NotLoaded;
     }
-    ImpactsPage->PgQ_EnImp.DisableControls();
+    impacts.DisableControls();
     // A group keeps one wait window up and changes its text per measure; its
     // cancel poll runs the event loop between measures.
-    if (ImpactsPage->HeldRun && WaitWindow)
+    if (page.HeldRun && WaitWindow)
         UpdateWaitMessage(wait, false);
     else
         ShowWaitMessage(wait);
@@ -130,40 +132,39 @@ TForm1::ImpactLoad TForm1::LoadImpactRows(bool FillOptions, const std::string& I
         Statement statement;
         if (BuildImpactSql(T, IOU, statement.lines, statement.params)) {
             // The SQL panel shows the statement, then its parameter values.
-            if (ImpactsPage->HeldRun)
-                ImpactsPage->HeldRun->sql = statement.WithBoundValues();
+            if (page.HeldRun)
+                page.HeldRun->sql = statement.WithBoundValues();
             else
                 ShowSql(statement.WithBoundValues());
-            ImpactsPage->PgQ_EnImp.Sql = statement.Text();
-            ImpactsPage->PgQ_EnImp.Params = statement.params;
-            ImpactsPage->PgQ_EnImp.Open(AWS_treskmirvane);
+            impacts.Sql = statement.Text();
+            impacts.Params = statement.params;
+            impacts.Open(AWS_treskmirvane);
             result = ImpactLoad::Loaded;
-            ImpactsPage->dbG_EnImp->DefaultColumns();
-            for (auto& col : ImpactsPage->dbG_EnImp->Columns) {
+            page.dbG_EnImp->DefaultColumns();
+            for (auto& col : page.dbG_EnImp->Columns) {
                 const std::string& f = col.FieldName;
                 if (f == "ACustWBkWh" || f == "AStdWBkWh") col.Decimals = 1;
                 if (f == "ACustWBkW" || f == "AStdWBkW") col.Decimals = 3;
                 if (f == "ACustWBtherm" || f == "AStdWBtherm") col.Decimals = 2;
             }
-            ImpactsPage->spdGraph->setEnabled(ImpactsPage->PgQ_EnImp.RecordCount() > 1);
+            page.spdGraph->setEnabled(impacts.RecordCount() > 1);
             if (FillOptions) {
                 UpdateWaitMessage("Loading Impact Table control options ...");
-                FillColumnPickLists(ImpactsPage->dbG_EnImp, 1, 5);
-                ImpactsPage->lblEnCount->setText(
-                    QString("number of impacts in list: %1").arg(ImpactsPage->PgQ_EnImp.RecordCount()));
+                FillColumnPickLists(page.dbG_EnImp, 1, 5);
+                page.lblEnCount->setText(QString("number of impacts in list: %1").arg(impacts.RecordCount()));
             }
         }
     } catch (const PgError& e) {
         // A group notices a server that went away here, not by a round trip
         // before every measure; the caller logs in again or stops.
-        if (ImpactsPage->HeldRun && !AWS_treskmirvane.Connected())
+        if (page.HeldRun && !AWS_treskmirvane.Connected())
             result = ImpactLoad::ServerLost;
         else
             AfxMessageBox(e.Message());
     }
-    ImpactsPage->PgQ_EnImp.EnableControls();
-    if (!ImpactsPage->HeldRun) HideWaitMessage();
-    ImpactsPage->PgQ_EnImp.First();
+    impacts.EnableControls();
+    if (!page.HeldRun) HideWaitMessage();
+    impacts.First();
     return result;
 }
 
