@@ -1,21 +1,17 @@
 // The measures page: the measure list, its search and column filters, the
 // definition panel of the current measure and the measure tree.
+#include "browser/ui/MeasuresPage.h"
+
 #include <QEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstdlib>
 
 #include "browser/core/MeasureQueries.h"
 #include "browser/core/ProgramSettings.h"
-#include "browser/core/SupportTables.h"
 #include "browser/ui/DefinitionPanels.h"
 #include "browser/ui/GridFilters.h"
-#include "browser/ui/MeasuresPage.h"
 #include "platform/StringUtil.h"
 
 using namespace mirvane;
