@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "loadshape-contract/HourlyFile.h"
+
 // The controller's fixed domain texts, one read-only object each.
 //
 // They are inline variables so that each exists once in the program and is
@@ -142,8 +144,8 @@ inline const std::string TerritorySCG = "SCG Territory (Weighted)";
 }  // namespace MeasureVocabulary
 
 namespace DatabaseNames {
-inline const std::string HourlyZipSuffix = ".hourly.zip";
-inline const std::string HourlyZipSuffix2 = ".hourly.zip";
+inline const std::string HourlyZipSuffix{lsc::kHourlyZipSuffix};
+inline const std::string HourlyZipSuffix2{lsc::kHourlyZipSuffix};
 inline const std::string DataFolderV205 = "Tresk_v2.05";
 inline const std::string DataFolder = "Tresk_v3_0";
 inline const std::string Impacts = "Impacts";

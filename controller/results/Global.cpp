@@ -349,8 +349,8 @@ bool CGlobal::StoreCompressed(CString comment, Shape* loadShape, CFile* logFile,
     CString text;
     loadShape->FormatLoadShapeText(loadShape->structInputData, text, logFile, logLevel, true);
     std::string image;
-    if (!plat::BuildSingleEntryZip(loadShape->structInputData.sImpactID + ".hourly.csv", text, plat::kZipDefaultLevel,
-                                   image))
+    if (!plat::BuildSingleEntryZip(lsc::HourlyCsvName(loadShape->structInputData.sImpactID), text,
+                                   plat::kZipDefaultLevel, image))
         image.clear();
     loadShape->m_iBlobLength = static_cast<int>(image.size());
     if (!m_bConnected) return false;

@@ -1,9 +1,8 @@
-#include <charconv>
-#include <cstring>
 #include <string_view>
 
 #include "controller/results/Global.h"
 #include "controller/results/ResultsLog.h"
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 
@@ -14,79 +13,14 @@ namespace {
 constexpr int kFullHeader[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr int kShortHeader[] = {0, 1, 4, 5, 6, 7, 8, 9};
 
-// A decimal number in the C locale: leading white space skipped, the number
-// read as far as it goes, 0 when there is none.
-double ParseValue(std::string_view token) {
-    size_t i = 0;
-    while (i < token.size() && std::strchr(" \t\n\v\f\r", token[i]) && token[i] != '\0') ++i;
-    if (i < token.size() && token[i] == '+') ++i;
-    double value = 0.0;
-    auto result = std::from_chars(token.data() + i, token.data() + token.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        std::string copy(token.substr(i));
-        value = plat::Strtod(copy.c_str(), nullptr);
-    } else if (result.ec != std::errc()) {
-        value = 0.0;
-    }
-    return value;
-}
-
-// Walks the text line by line (LF ends a line, a CR before it is dropped).
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-    bool Next(std::string_view& line) {
-        if (pos_ >= text_.size()) return false;
-        size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos) end = text_.size();
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
-
-private:
-    std::string_view text_;
-    size_t pos_ = 0;
-};
-
-// Gives a header line's fields to its texts: fewer fields leave the rest
-// empty, more join the surplus onto the line's last text. The last text is cut
-// at a line end left inside it.
-void ReadHeaderLine(std::string_view line, LoadShapeTexts& texts, int lineIndex) {
-    int first = 1;
-    for (int i = 0; i < lineIndex; ++i) first += kHeaderLineTextCounts[static_cast<size_t>(i)];
-    const int count = kHeaderLineTextCounts[static_cast<size_t>(lineIndex)];
-    size_t pos = 0;
-    for (int k = 0; k < count; ++k) {
-        CString& text = texts.Text(first + k);
-        if (pos > line.size()) {
-            text.clear();
-            continue;
-        }
-        size_t comma = k + 1 < count ? line.find(',', pos) : std::string_view::npos;
-        if (comma == std::string_view::npos) comma = line.size();
-        text.assign(line.substr(pos, comma - pos));
-        pos = comma + 1;
-    }
-    CString& last = texts.Text(first + count - 1);
-    const size_t cut = last.find_first_of("\r\n");
-    if (cut != std::string::npos) last.erase(cut);
-}
-
 // Reads the header lines, then hands each further line's value to onValue
 // until it returns false.
 template <size_t N, class OnValue>
 void ReadLoadShapeText(std::string_view text, LoadShapeTexts& texts, const int (&header)[N], OnValue onValue) {
-    const size_t nul = text.find('\0');
-    if (nul != std::string_view::npos) text = text.substr(0, nul);
-    LineReader reader(text);
+    lsc::HourlyTextReader reader(text);
+    for (int lineIndex : header) reader.Header(lineIndex, texts);
     std::string_view line;
-    for (int lineIndex : header) {
-        if (!reader.Next(line)) line = {};
-        ReadHeaderLine(line, texts, lineIndex);
-    }
-    while (reader.Next(line)) {
+    while (reader.NextLine(line)) {
         if (!onValue(line)) return;
     }
 }
@@ -116,7 +50,7 @@ bool CGlobal::ParseBlob(CZipAutoBuffer buffer, unsigned byteCount, LoadShapeInpu
         double* hours = inputData->dHourlyData.data();
         ReadLoadShapeText(buffer, *inputData, kFullHeader, [&](std::string_view line) {
             if (count < kHoursPerYear) {
-                double value = ParseValue(line);
+                double value = lsc::ParseValue(line);
                 // Rounds away what lies below the precision of values near 1.
                 if (value != 0.0) value = (value + 1.0) - 1.0;
                 hours[count] = value;
@@ -147,7 +81,7 @@ bool CGlobal::ParseBlob(const char* text, CFile* logFile, int logLevel) {
             tooMany = true;
             return false;
         }
-        m_inputData.dHourlyData.push_back(ParseValue(line));
+        m_inputData.dHourlyData.push_back(lsc::ParseValue(line));
         return true;
     });
     return !tooMany;
@@ -165,7 +99,7 @@ bool CGlobal::ParseBlob(const char* text, LoadShapeInputData* inputData, CFile* 
                      plat::Format("ParseBlob failed with  iCount8760Data = %d \r\n", kHoursPerYear + 1));
             return false;
         }
-        inputData->dHourlyData.push_back(ParseValue(line));
+        inputData->dHourlyData.push_back(lsc::ParseValue(line));
         return true;
     });
     if (inputData->dHourlyData.size() != static_cast<size_t>(kHoursPerYear)) {

@@ -59,21 +59,11 @@ void LoadShapeTexts::CopyTextsFrom(const LoadShapeTexts& other) {
 }
 
 std::string FormatLoadShapeBlobText(const LoadShapeInputData& inputData, bool withLineEnds) {
-    const char* lineEnd = withLineEnds ? "\r\n" : "";
     std::string text;
     text.reserve(400 + inputData.dHourlyData.size() * 12);
-    int n = 1;
-    for (int count : kHeaderLineTextCounts) {
-        for (int i = 0; i < count; ++i, ++n) {
-            if (i > 0) text += ',';
-            text += inputData.Text(n);
-        }
-        text += lineEnd;
-    }
-    for (double v : inputData.dHourlyData) {
-        AppendFixed6(text, v);
-        text += lineEnd;
-    }
+    lsc::HourlyTextWriter writer(text, withLineEnds);
+    writer.Header(inputData);
+    for (double v : inputData.dHourlyData) writer.Value(v, AppendFixed6);
     return text;
 }
 
@@ -182,7 +172,7 @@ bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& 
         return false;
     }
     const std::string stem = LoadShapeNameStem(inputData.sImpactID);
-    const std::string archiveName = stem + ".hourly.zip";
+    const std::string archiveName = lsc::HourlyZipName(stem);
     // The archive goes into the current folder: an ID that names another
     // folder is refused.
     if (!plat::IsPlainFileName(archiveName)) {
@@ -193,7 +183,7 @@ bool LoadShapeBase<Derived>::WriteStructBlobToCharPtr(const LoadShapeInputData& 
         return false;
     }
     std::string error;
-    if (!plat::WriteSingleEntryZip(archiveName, stem + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
+    if (!plat::WriteSingleEntryZip(archiveName, lsc::HourlyCsvName(stem), FormatLoadShapeBlobText(inputData, true),
                                    plat::kZipDefaultLevel, &error)) {
         LogAbove(logLevel, 1, logFile,
                  "Failed WriteStructBlobToCharPtr, could not write " + archiveName + " with  " + error + " \r\n");
@@ -210,7 +200,7 @@ bool LoadShapeBase<Derived>::WriteStructBlobToTestFile(const LoadShapeInputData&
         return false;
     }
     std::string image, error;
-    if (!plat::BuildSingleEntryZip(inputData.sImpactID + ".hourly.csv", FormatLoadShapeBlobText(inputData, true),
+    if (!plat::BuildSingleEntryZip(lsc::HourlyCsvName(inputData.sImpactID), FormatLoadShapeBlobText(inputData, true),
                                    plat::kZipDefaultLevel, image, &error)) {
         LogAbove(logLevel, 1, logFile, "Failed WriteStructBlobToTestFile with  " + error + " \r\n");
         return false;

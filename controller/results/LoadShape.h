@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/File.h"
 
 // A load shape: the 8760 hourly values of one impact over a year, hour 1
@@ -10,13 +11,13 @@
 
 using CString = std::string;
 
-constexpr int kHoursPerYear = 8760;
+constexpr int kHoursPerYear = lsc::kHours;
 
-// The 25 header texts of a load-shape blob, in blob order (ten header lines
-// of 2, 2, 2, 3, 2, 4, 4, 2, 2 and 2 texts). Only sImpactID means something to
-// the controller: it names the blob's zip entry.
+// The 25 header texts of a load-shape blob, in blob order (on its ten header
+// lines, lsc::kHeaderLineTextCounts). Only sImpactID means something to the
+// controller: it names the blob's zip entry.
 struct LoadShapeTexts {
-    static constexpr int kTextCount = 25;
+    static constexpr int kTextCount = lsc::kHeaderTexts;
 
     CString sTitle;               // 1  line 1: the processor's title line
     CString sTitle2;              // 2  line 1: its second field
@@ -50,9 +51,6 @@ struct LoadShapeTexts {
     // Copies the 25 texts only.
     void CopyTextsFrom(const LoadShapeTexts& other);
 };
-
-// Number of texts on each of the ten header lines.
-inline constexpr std::array<int, 10> kHeaderLineTextCounts = {2, 2, 2, 3, 2, 4, 4, 2, 2, 2};
 
 // The texts and values of one load-shape blob.
 struct LoadShapeInputData : LoadShapeTexts {
@@ -93,10 +91,10 @@ public:
     // line, lines ended by CR LF (nothing at all without withLineEnds).
     bool FormatLoadShapeText(const LoadShapeInputData& inputData, CString& text, CFile* logFile, int logLevel,
                              bool withLineEnds) const;
-    // Writes the zip file <sImpactID>.hourly.zip in the current folder with
-    // the one entry <sImpactID>.hourly.csv (a trailing unprintable character
-    // of the ID left out). False for an empty ID or when the file could not
-    // be written.
+    // Writes the load shape's zip file, named after sImpactID, in the current
+    // folder with its one entry (lsc::HourlyZipName, lsc::HourlyCsvName; a
+    // trailing unprintable character of the ID left out). False for an empty
+    // ID or when the file could not be written.
     bool WriteStructBlobToCharPtr(const LoadShapeInputData& inputData, CFile* logFile, int logLevel);
     // Zips the text in memory, prints "length is: " and the length, and
     // writes the image to "testMFzip.zip" in the current folder.

@@ -11,6 +11,7 @@
 #include "controller/identifiers/RunID.h"
 #include "controller/runs/BatchFile.h"
 #include "controller/weighting/WeightingApplicability.h"
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/File.h"
 
 class CGlobal;
@@ -192,7 +193,7 @@ public:
     std::string m_strMsg;
     std::vector<std::string> m_saCalcTypes = {"Standard", "Scale", "Copy", "Weight", "Interpolate", "None", "DirMult"};
     std::string m_strCsvExt = ".csv";
-    std::string m_strHourlyZipExt = ".hourly.zip";
+    std::string m_strHourlyZipExt{lsc::kHourlyZipSuffix};
     std::string m_strAnnualCsvExt = ".annual.csv";
     int m_nComplete = 0;
     int m_nMissing = 0;

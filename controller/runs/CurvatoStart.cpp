@@ -3,6 +3,7 @@
 
 #include "controller/identifiers/RecordRules.h"
 #include "controller/runs/AnalysisController.h"
+#include "loadshape-contract/ProcessorArguments.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/StringUtil.h"
@@ -193,29 +194,27 @@ std::vector<std::string> CAnalysisController::CurvatoArguments(const MeasureStru
                                                                const std::string& measHourlyFile,
                                                                const std::string& impactID, float scaleBasis,
                                                                bool noZip, bool delCsv, bool logDem) const {
-    // One argument per value: blanks in a value can no longer shift the
-    // processor's positions. An empty end-use text means no end-use shape.
+    // An empty end-use text means no end-use shape.
     std::string dataRoot = dataDir;
     if (dataRoot.empty() || dataRoot.back() != '/') dataRoot += '/';
-    std::vector<std::string> argv = {
-        plat::JoinPath(m_strCurvatoRunDir, "Curvato"),
-        inputs.calcType,
-        measure.sEndUseShape.empty() ? std::string("none") : measure.sEndUseShape,
-        inputs.dayTypeFile,
-        inputs.reportFile,
-        dataRoot,
-        baseHourlyFile,
-        measHourlyFile,
-        impactID,
-        inputs.loadShapeID,
-        inputs.referenceID,
-        plat::Format("%9.4f", scaleBasis),
-    };
-    if (noZip) argv.push_back("/nozip");
-    if (delCsv) argv.push_back("/delcsv");
-    if (logDem) argv.push_back("/logdem");
-    if (m_bLoadOnlyMode) argv.push_back("/loadonly");
-    return argv;
+    lsc::ProcessorCommand command;
+    command.program = plat::JoinPath(m_strCurvatoRunDir, "Curvato");
+    command.calcType = inputs.calcType;
+    command.directEndUse = measure.sEndUseShape.empty() ? std::string("none") : measure.sEndUseShape;
+    command.dayTypeFile = inputs.dayTypeFile;
+    command.reportFile = inputs.reportFile;
+    command.dataFolder = dataRoot;
+    command.baseHourlyFile = baseHourlyFile;
+    command.measureHourlyFile = measHourlyFile;
+    command.impactID = impactID;
+    command.loadShapeID = inputs.loadShapeID;
+    command.referenceImpactID = inputs.referenceID;
+    command.scaleBasis = plat::Format("%9.4f", scaleBasis);
+    command.noZip = noZip;
+    command.delCsv = delCsv;
+    command.logDem = logDem;
+    command.loadOnly = m_bLoadOnlyMode;
+    return lsc::BuildArguments(command);
 }
 
 int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const std::string& impactID,

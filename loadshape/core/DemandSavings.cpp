@@ -7,12 +7,11 @@
 #include "loadshape/core/NumberFormat.h"
 #include "loadshape/core/ReferenceFiles.h"
 #include "loadshape/core/RunFiles.h"
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/StringUtil.h"
 
 namespace curvato {
 namespace {
-
-constexpr const char* kDemandTag = "Normalized Demand Savings";
 
 // Average of the nine hours F + j + 24 i (i, j = 0..2) of each series.
 void NinePeriodHours(ProcessorState& state, int first,
@@ -65,7 +64,7 @@ void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double&
     bool found = false;
     for (const std::string& l : lines) {
         line = l;
-        if (l.find(kDemandTag) != std::string::npos) {
+        if (l.find(lsc::keys::kDemandTag) != std::string::npos) {
             found = true;
             break;
         }
@@ -73,7 +72,7 @@ void ReadReferenceDemand(ProcessorState& state, const std::string& stem, double&
     if (!found)
         WriteLogMessage(state,
                         std::string("ERROR reading the referenced loadshape file, did not find demand tag (\"") +
-                            kDemandTag + "\")",
+                            std::string(lsc::keys::kDemandTag) + "\")",
                         true);
     auto fields = plat::Split(line, ',');
     auto value = [&](size_t index, const char* what, double& out) {
@@ -146,15 +145,15 @@ void CompareDemandSavings(ProcessorState& state) {
             WriteDemandCompareLog(state, line);
         }
     } else {
-        const std::string stem = state.inputs.edDataRootDir + state.inputs.edLoadShapeID;
+        const std::string shape = state.inputs.edDataRootDir + state.inputs.edLoadShapeID;
         double r1 = 0, r2 = 0;
-        ReadReferenceDemand(state, stem + ".hourly", r1, r2);
+        ReadReferenceDemand(state, lsc::HourlyStem(shape), r1, r2);
         state.T08RawDemand = state.T05RawDemand = state.T05EUDemand = -999;
         state.SummerProcDemand = r1 / 1000 * state.AnnualkWhSavings;
         state.T08ProcDemand = state.AnnualkWhSavings * r2 / 1000;
         if (state.DirectEU) {
             double e1 = 0, e2 = 0;
-            ReadReferenceDemand(state, stem + "_EU.hourly", e1, e2);
+            ReadReferenceDemand(state, lsc::HourlyStem(shape, lsc::ShapeKind::EndUse), e1, e2);
             state.SummerEUDemand = e1 / 1000 * state.EUAnnualkWhSavings;
             state.T08EUDemand = state.EUAnnualkWhSavings * e2 / 1000;
         } else {

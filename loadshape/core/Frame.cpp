@@ -8,39 +8,27 @@
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/RunFiles.h"
 #include "loadshape/core/Settings.h"
+#include "loadshape-contract/ProcessorArguments.h"
 #include "platform/StringUtil.h"
 
 namespace curvato {
 namespace {
 
-constexpr const char* kSwitches[] = {"/NOZIP", "/DELCSV", "/LOGDEM", "/LOADONLY", "/BATCH"};
-
-bool IsSwitch(const std::string& upper) {
-    for (const char* name : kSwitches)
-        if (upper == name) return true;
-    return false;
-}
-
-bool HasSwitch(const ProcessorState& state, const char* name) {
-    for (const auto& parameter : state.ParamList)
-        if (parameter == name) return true;
-    return false;
-}
+bool HasSwitch(const ProcessorState& state, lsc::Switch which) { return lsc::HasSwitch(state.ParamList, which); }
 
 bool ReadsDefinitionFiles(const ProcessorState& state) {
     return state.CalcType == kCalcStandard || state.CalcType == kCalcDirMult || state.CalcType == kCalcNone;
 }
 
-// Value k of the command line, without surrounding blanks.
-std::string Value(const ProcessorState& state, int k) { return plat::Trim(state.Arguments[static_cast<size_t>(k)]); }
-
 // Takes values 1, 2, 4, 5 .. 11 and then 3; reads the definition files the
 // calculation type needs.
 void TakeValues(ProcessorState& state) {
+    using lsc::Value;
     FormInputs& in = state.inputs;
-    const int count = state.PositionalCount;
-    if (count >= 1) {
-        const std::string type = plat::ToUpper(Value(state, 1));
+    auto has = [&](Value value) { return lsc::HasValue(state.PositionalCount, value); };
+    auto value = [&](Value value) { return lsc::ValueOf(state.Arguments, value); };
+    if (has(Value::CalcType)) {
+        const std::string type = plat::ToUpper(value(Value::CalcType));
         state.CalcType = type == "SCALE"     ? kCalcScale
                          : type == "COPY"    ? kCalcCopy
                          : type == "DIRMULT" ? kCalcDirMult
@@ -48,21 +36,27 @@ void TakeValues(ProcessorState& state) {
                                              : kCalcStandard;
         in.rgCalcType = state.CalcType;
     }
-    if (count >= 2) {
-        in.cbDirectEU = plat::ToUpper(Value(state, 2)) != "NONE";
+    if (has(Value::DirectEndUse)) {
+        in.cbDirectEU = plat::ToUpper(value(Value::DirectEndUse)) != "NONE";
         state.DirectEU = in.cbDirectEU;
         state.CalcType = static_cast<std::uint8_t>(in.rgCalcType);
         state.results.processEnabled = CheckInputsReady(state);
     }
-    if (count >= 4) {
-        in.edHrlyRep = state.settings.ReportDefDir + Value(state, 4);
+    if (has(Value::ReportFile)) {
+        in.edHrlyRep = state.settings.ReportDefDir + value(Value::ReportFile);
         if (ReadsDefinitionFiles(state)) ReadReportDefinition(state, in.edHrlyRep);
     }
-    std::string* const fields[] = {&in.edDataRootDir, &in.edBaseHourly,  &in.edMeasHourly, &in.edImpactID,
-                                   &in.edLoadShapeID, &in.edReferenceFN, &in.edScaleBasis};
-    for (int k = 5; k <= 11 && k <= count; ++k) *fields[k - 5] = Value(state, k);
-    if (count >= 3) {
-        in.edDayDef = state.settings.DayDefDir + Value(state, 3);
+    const std::pair<Value, std::string*> fields[] = {{Value::DataFolder, &in.edDataRootDir},
+                                                     {Value::BaseHourlyFile, &in.edBaseHourly},
+                                                     {Value::MeasureHourlyFile, &in.edMeasHourly},
+                                                     {Value::ImpactID, &in.edImpactID},
+                                                     {Value::LoadShapeID, &in.edLoadShapeID},
+                                                     {Value::ReferenceImpactID, &in.edReferenceFN},
+                                                     {Value::ScaleBasis, &in.edScaleBasis}};
+    for (const auto& [position, field] : fields)
+        if (has(position)) *field = value(position);
+    if (has(Value::DayTypeFile)) {
+        in.edDayDef = state.settings.DayDefDir + value(Value::DayTypeFile);
         if (ReadsDefinitionFiles(state)) ReadDayTypeDefinition(state, in.edDayDef);
     }
 }
@@ -88,25 +82,15 @@ bool CheckIDs(ProcessorState& state) {
 }  // namespace
 
 RunModeKind ChooseMode(ProcessorState& state, const std::vector<std::string>& arguments) {
-    state.Arguments.clear();
-    state.ParamList.clear();
-    state.PositionalCount = 0;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        // An empty argument is none, as an empty pair of quotes.
-        if (i > 0 && arguments[i].empty()) continue;
-        state.Arguments.push_back(arguments[i]);
-        state.ParamList.push_back(plat::ToUpper(plat::Trim(arguments[i])));
-        if (state.Arguments.size() > 1 && !IsSwitch(state.ParamList.back())) ++state.PositionalCount;
-    }
-    if (state.Arguments.empty()) {
-        state.Arguments.emplace_back();
-        state.ParamList.emplace_back();
-    }
+    lsc::ParsedArguments parsed = lsc::ParseArguments(arguments);
+    state.Arguments = std::move(parsed.arguments);
+    state.ParamList = std::move(parsed.upper);
+    state.PositionalCount = parsed.positionalCount;
     const int count = state.PositionalCount;
     const bool quietSetting = plat::ToUpper(state.settings.RunMode) == "QUIET";
-    const bool loadOnly = HasSwitch(state, "/LOADONLY");
-    if (HasSwitch(state, "/BATCH") && count == 1) return RunModeKind::BatchCheck;
-    if (!loadOnly && count == 11) return RunModeKind::Quiet;
+    const bool loadOnly = HasSwitch(state, lsc::Switch::LoadOnly);
+    if (HasSwitch(state, lsc::Switch::Batch) && count == 1) return RunModeKind::BatchCheck;
+    if (!loadOnly && count == lsc::kValueCount) return RunModeKind::Quiet;
     if (loadOnly || count < 2 || !quietSetting) return RunModeKind::Interactive;
     return RunModeKind::ParameterError;
 }
@@ -137,11 +121,11 @@ void StartProcessor(ProcessorState& state, const std::vector<std::string>& argum
         WriteLogMessage(state, all, false);
     }
 
-    if (HasSwitch(state, "/NOZIP"))
+    if (HasSwitch(state, lsc::Switch::NoZip))
         in.rgResultOptions = kCsvOnly;
-    else if (HasSwitch(state, "/DELCSV"))
+    else if (HasSwitch(state, lsc::Switch::DelCsv))
         in.rgResultOptions = kMoveCsvToZip;
-    if (HasSwitch(state, "/LOGDEM")) in.cbLogDemandComparison = true;
+    if (HasSwitch(state, lsc::Switch::LogDem)) in.cbLogDemandComparison = true;
 
     TakeValues(state);
 

@@ -5,22 +5,28 @@
 #include "loadshape/core/Messages.h"
 #include "loadshape/core/NumberFormat.h"
 #include "loadshape/core/RunFiles.h"
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/zip/Zip.h"
 #include "platform/TextFile.h"
 
 namespace curvato {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+lsc::ShapeKind ShapeKindOf(bool wholeBuilding) {
+    return wholeBuilding ? lsc::ShapeKind::WholeBuilding : lsc::ShapeKind::EndUse;
+}
 
-std::string DemandLine(const ProcessorState& state, bool wholeBuilding) {
+// Line 4: the demand savings normalized by the annual kWh savings.
+void WriteDemandLine(lsc::HourlyTextWriter& writer, const ProcessorState& state, bool wholeBuilding) {
     const double annual = wholeBuilding ? state.AnnualkWhSavings : state.EUAnnualkWhSavings;
-    if (annual == 0) return "Normalized Demand Savings (W/annual-kWh-savings),0,0";
+    if (annual == 0) {
+        writer.HeaderLine({lsc::keys::kDemandNone, "0", "0"});
+        return;
+    }
     const double summer = wholeBuilding ? state.SummerProcDemand : state.SummerEUDemand;
     const double t08 = wholeBuilding ? state.T08ProcDemand : state.T08EUDemand;
-    return std::string(wholeBuilding ? "Normalized Demand SavingsSummer and Tresk (W/annual-kWh-savings),"
-                                     : "Normalized Demand SavingsSummer and T08 (W/annual-kWh-savings),") +
-           FixedNumberFormat(summer / annual * 1000, 10) + "," + FixedNumberFormat(t08 / annual * 1000, 10);
+    writer.HeaderLine({wholeBuilding ? lsc::keys::kDemandWholeBuilding : lsc::keys::kDemandEndUse,
+                       FixedNumberFormat(summer / annual * 1000, 10), FixedNumberFormat(t08 / annual * 1000, 10)});
 }
 
 }  // namespace
@@ -37,63 +43,49 @@ std::string CommasToSemicolons(const std::string& text) {
     return out;
 }
 
-std::string LoadShapeStem(const ProcessorState& state) { return OutputFolder(state) + state.inputs.edImpactID; }
-
 std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding) {
-    return LoadShapeStem(state) + (wholeBuilding ? ".hourly" : "_EU.hourly") + ".csv";
+    return OutputFolder(state) + lsc::HourlyCsvName(state.inputs.edImpactID, ShapeKindOf(wholeBuilding));
 }
 
 std::string LoadShapeZipPath(const ProcessorState& state, bool wholeBuilding) {
-    return LoadShapeStem(state) + (wholeBuilding ? ".hourly" : "_EU.hourly") + ".zip";
+    return OutputFolder(state) + lsc::HourlyZipName(state.inputs.edImpactID, ShapeKindOf(wholeBuilding));
 }
 
 std::string LoadShapeText(const ProcessorState& state, bool wholeBuilding) {
+    namespace keys = lsc::keys;
     const FormInputs& in = state.inputs;
     const bool referenced = state.CalcType == kCalcScale || state.CalcType == kCalcCopy;
-    std::string calcName = "Standard";
+    std::string_view calcName = keys::kStandard;
     if (state.CalcType == kCalcScale)
-        calcName = "Scaled";
+        calcName = keys::kScaled;
     else if (state.CalcType == kCalcCopy)
-        calcName = "Copied";
+        calcName = keys::kCopied;
     else if (state.CalcType == kCalcNone)
-        calcName = "NoSmoothing";
-
-    std::string dayDefLine = "Day Definition File,na,Report Configuration File,na";
-    if (state.CalcType == kCalcNone)
-        dayDefLine = "Day Definition File,na,Report Configuration File," + NamePart(in.edHrlyRep);
-    else if (!referenced)
-        dayDefLine = "Day Definition File," + NamePart(in.edDayDef) + ",Report Configuration File," +
-                     NamePart(in.edHrlyRep);
+        calcName = keys::kNoSmoothing;
+    const std::string na(keys::kNotApplicable);
 
     std::string text;
-    text.reserve(8760 * 24 + 1024);
-    for (const std::string& line : {
-             state.settings.FirstLine,
-             "Tresk Impact ID," + in.edImpactID,
-             std::string(wholeBuilding ? "Loadshape Type,Whole Building Normalized"
-                                       : "Loadshape Type,End-Use Normalized"),
-             DemandLine(state, wholeBuilding),
-             "Calculation Type," + calcName,
-             referenced ? std::string("Simvra Base File,na,Simvra Measure File,na")
-                        : "Simvra Base File," + NamePart(in.edBaseHourly) + ",Simvra Measure File," +
-                              NamePart(in.edMeasHourly),
-             dayDefLine,
-             "Reference Impact ID," + (referenced ? NamePart(in.edReferenceFN) : std::string("na")),
-             state.settings.YearBasis,
-             "Scale Basis," + in.edScaleBasis,
-         }) {
-        text += line;
-        text += kCrLf;
-    }
+    text.reserve(kHours * 24 + 1024);
+    lsc::HourlyTextWriter writer(text);
+    writer.HeaderLine({state.settings.FirstLine});
+    writer.HeaderLine({keys::kImpactID, in.edImpactID});
+    writer.HeaderLine({keys::kLoadshapeType, wholeBuilding ? keys::kWholeBuildingNormalized : keys::kEndUseNormalized});
+    WriteDemandLine(writer, state, wholeBuilding);
+    writer.HeaderLine({keys::kCalculationType, calcName});
+    writer.HeaderLine({keys::kBaseFile, referenced ? na : NamePart(in.edBaseHourly), keys::kMeasureFile,
+                       referenced ? na : NamePart(in.edMeasHourly)});
+    const bool dayDefinitions = !referenced && state.CalcType != kCalcNone;
+    writer.HeaderLine({keys::kDayDefinitionFile, dayDefinitions ? NamePart(in.edDayDef) : na, keys::kReportFile,
+                       referenced ? na : NamePart(in.edHrlyRep)});
+    writer.HeaderLine({keys::kReferenceImpactID, referenced ? NamePart(in.edReferenceFN) : na});
+    writer.HeaderLine({state.settings.YearBasis});
+    writer.HeaderLine({keys::kScaleBasis, in.edScaleBasis});
 
     const HourArray& values = wholeBuilding ? state.HourlySavings : state.EndUseSavings;
     double sum = 0;
     for (int h = 1; h <= kHours; ++h) sum += values[h];
     const double divisor = sum == 0 ? 1.0 : sum;
-    for (int h = 1; h <= kHours; ++h) {
-        AppendGeneralNumber(text, values[h] / divisor);
-        text += kCrLf;
-    }
+    for (int h = 1; h <= kHours; ++h) writer.Value(values[h] / divisor, AppendGeneralNumber);
     return text;
 }
 

@@ -3,16 +3,15 @@
 
 #include "loadshape/core/ProcessorState.h"
 
-// The hourly load-shape files "<ImpactID>.hourly.csv" and
-// "<ImpactID>_EU.hourly.csv" with their zips.
+// The hourly load-shape files of an impact, whole building and end use, with
+// their zips (names and layout in loadshape-contract/HourlyFile.h).
 namespace curvato {
 
 // A copy of text with "," turned into ";" and double quotes, CR and LF left out.
 std::string CommasToSemicolons(const std::string& text);
 
-// Folder of the measure hourly file followed by the ImpactID.
-std::string LoadShapeStem(const ProcessorState& state);
-// The CSV file's path: the stem and ".hourly.csv" or "_EU.hourly.csv".
+// The CSV file's path: the folder of the measure hourly file and the CSV name
+// of the ImpactID's whole-building or end-use shape.
 std::string LoadShapeCsvPath(const ProcessorState& state, bool wholeBuilding);
 // The same with ".zip" in place of ".csv".
 std::string LoadShapeZipPath(const ProcessorState& state, bool wholeBuilding);

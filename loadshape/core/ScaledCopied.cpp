@@ -8,6 +8,7 @@
 #include "loadshape/core/RecordSlots.h"
 #include "loadshape/core/ReferenceFiles.h"
 #include "loadshape/core/RunFiles.h"
+#include "loadshape-contract/HourlyFile.h"
 
 namespace curvato {
 namespace {
@@ -16,7 +17,7 @@ constexpr size_t kScaleLineSearch = 15;
 
 // The reference load shape's lines, or empty (reported) when it cannot be had.
 std::vector<std::string> ReferenceHourlyLines(ProcessorState& state, const char* missingLead) {
-    const std::string stem = ReferencePath(state) + ".hourly";
+    const std::string stem = lsc::HourlyStem(ReferencePath(state));
     std::string text;
     switch (LoadReferenceText(stem, text)) {
         case ReferenceStatus::Missing:

@@ -28,6 +28,7 @@
 #include "loadshape/core/RunFiles.h"
 #include "loadshape/form/FormRules.h"
 #include "loadshape/form/RadioGroup.h"
+#include "loadshape-contract/ProcessorArguments.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
@@ -513,7 +514,7 @@ void TForm1::PrepareForm() {
 }
 
 void TForm1::ShowStartInformation() {
-    if (state_.PositionalCount >= 1 && state_.PositionalCount != 11) btnInfoClick();
+    if (state_.PositionalCount >= 1 && state_.PositionalCount != lsc::kValueCount) btnInfoClick();
 }
 
 void TForm1::btnInfoClick() { AfxMessageBox(InformationText(), MB_OK | MB_ICONINFORMATION); }
