@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "loadshape-contract/HourlyFile.h"
 #include "controller/results/Global.h"
 #include "platform/zip/Zip.h"
 #include "platform/StringUtil.h"
@@ -80,7 +81,7 @@ int main() {
             ids.push_back(id);
             plat::WriteFileBytesAtomic(files + "/" + id + ".annual.csv",
                                        "first line\r\n" + AnnualLine(id, names, types) + "\r\n");
-            plat::WriteSingleEntryZip(files + "/" + id + ".hourly.zip", id + ".hourly.csv", ShapeText(id, i),
+            plat::WriteSingleEntryZip(files + "/" + lsc::HourlyZipName(id), lsc::HourlyCsvName(id), ShapeText(id, i),
                                       plat::kZipDefaultLevel);
         }
 

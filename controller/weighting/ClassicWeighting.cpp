@@ -10,6 +10,7 @@
 #include "controller/results/ResultsLog.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "controller/weighting/WeightingRun.h"
+#include "loadshape-contract/HourlyFile.h"
 #include "platform/StringUtil.h"
 
 // The single-mode weightings: by climate zone in the "vintage" mode, by
@@ -475,7 +476,7 @@ private:
         const bool ok = w_.m_pGlobal->LoadLoadshapesTableRecord(wtdID, wtdID, "Created by Varnholt", errLog,
                                                                 w_.m_bOverwriteMysqlDBaseRecords, true, level_);
         std::error_code ignored;
-        std::filesystem::remove(wtdID + ".hourly.zip", ignored);
+        std::filesystem::remove(lsc::HourlyZipName(wtdID), ignored);
         return ok;
     }
 
