@@ -1,15 +1,21 @@
-# tresk_folder_tests(<target> <libs...>): one test executable from the folder's
-# tests/*.cpp, registered with CTest as one test. The tests include their own
-# helpers by path from the repository root ("loadshape/tests/X.h").
+# tresk_folder_tests(<target> TESTS <files...> [LIBS <libraries...>]): one test
+# executable from the named files of the folder's tests/ (paths relative to
+# tests/), registered with CTest as one test. The files are named so that a
+# missing one fails the configure. The tests include their own helpers by path
+# from the repository root ("loadshape/tests/X.h").
 function(tresk_folder_tests target)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT _srcs)
-    message(FATAL_ERROR "${target}: no tests in ${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "TESTS;LIBS")
+  if(_arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${target}: unexpected arguments ${_arg_UNPARSED_ARGUMENTS} (TESTS, LIBS)")
   endif()
-  add_executable(${target} ${_srcs})
+  if(NOT _arg_TESTS)
+    message(FATAL_ERROR "${target}: no TESTS named")
+  endif()
+  list(TRANSFORM _arg_TESTS PREPEND tests/)
+  add_executable(${target} ${_arg_TESTS})
   file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   tresk_headers(${target} ${_folder}/tests)
-  target_link_libraries(${target} PRIVATE ${ARGN} tresk_testing GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${_arg_LIBS} tresk_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
