@@ -64,3 +64,38 @@ function(tresk_headers target)
     target_include_directories(${target} PUBLIC ${_root})
   endif()
 endfunction()
+
+# tresk_listed_test_sources_test(<folders...>): the test listed_test_sources,
+# which fails on a .cpp under a tests/ folder of the named folders that no
+# target lists, so that a new test file is not silently left out of its
+# executable. Called once, after every folder is added.
+function(tresk_listed_test_sources_test)
+  set(_listed "")
+  set(_dirs ${CMAKE_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_subdirs})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _targets)
+      get_target_property(_sources ${_target} SOURCES)
+      get_target_property(_source_dir ${_target} SOURCE_DIR)
+      foreach(_source IN LISTS _sources)
+        if(_source AND NOT _source MATCHES "\\$<")
+          cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${_source_dir} NORMALIZE)
+          list(APPEND _listed ${_source})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES _listed)
+  set(_folders ${ARGN})
+  list(TRANSFORM _folders REPLACE "/.*" "")
+  list(REMOVE_DUPLICATES _folders)
+  file(WRITE ${CMAKE_BINARY_DIR}/ListedSources.cmake
+    "set(LISTED_SOURCES \"${_listed}\")\nset(SCAN_FOLDERS \"${_folders}\")\n")
+  add_test(NAME listed_test_sources
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DLISTED=${CMAKE_BINARY_DIR}/ListedSources.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckListedTestSources.cmake)
+endfunction()
