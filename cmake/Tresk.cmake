@@ -1,15 +1,21 @@
-# tresk_folder_tests(<target> <libs...>): one test executable from the folder's
-# tests/*.cpp, registered with CTest as one test. The tests include their own
-# helpers by path from the repository root ("loadshape/tests/X.h").
+# tresk_folder_tests(<target> TESTS <files...> [LIBS <libraries...>]): one test
+# executable from the named files of the folder's tests/ (paths relative to
+# tests/), registered with CTest as one test. The files are named so that a
+# missing one fails the configure. The tests include their own helpers by path
+# from the repository root ("loadshape/tests/X.h").
 function(tresk_folder_tests target)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT _srcs)
-    message(FATAL_ERROR "${target}: no tests in ${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "TESTS;LIBS")
+  if(_arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${target}: unexpected arguments ${_arg_UNPARSED_ARGUMENTS} (TESTS, LIBS)")
   endif()
-  add_executable(${target} ${_srcs})
+  if(NOT _arg_TESTS)
+    message(FATAL_ERROR "${target}: no TESTS named")
+  endif()
+  list(TRANSFORM _arg_TESTS PREPEND tests/)
+  add_executable(${target} ${_arg_TESTS})
   file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   tresk_headers(${target} ${_folder}/tests)
-  target_link_libraries(${target} PRIVATE ${ARGN} tresk_testing GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${_arg_LIBS} tresk_testing GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
@@ -57,4 +63,39 @@ function(tresk_headers target)
   else()
     target_include_directories(${target} PUBLIC ${_root})
   endif()
+endfunction()
+
+# tresk_listed_test_sources_test(<folders...>): the test listed_test_sources,
+# which fails on a .cpp under a tests/ folder of the named folders that no
+# target lists, so that a new test file is not silently left out of its
+# executable. Called once, after every folder is added.
+function(tresk_listed_test_sources_test)
+  set(_listed "")
+  set(_dirs ${CMAKE_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_subdirs})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _targets)
+      get_target_property(_sources ${_target} SOURCES)
+      get_target_property(_source_dir ${_target} SOURCE_DIR)
+      foreach(_source IN LISTS _sources)
+        if(_source AND NOT _source MATCHES "\\$<")
+          cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY ${_source_dir} NORMALIZE)
+          list(APPEND _listed ${_source})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES _listed)
+  set(_folders ${ARGN})
+  list(TRANSFORM _folders REPLACE "/.*" "")
+  list(REMOVE_DUPLICATES _folders)
+  file(WRITE ${CMAKE_BINARY_DIR}/ListedSources.cmake
+    "set(LISTED_SOURCES \"${_listed}\")\nset(SCAN_FOLDERS \"${_folders}\")\n")
+  add_test(NAME listed_test_sources
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DLISTED=${CMAKE_BINARY_DIR}/ListedSources.cmake
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckListedTestSources.cmake)
 endfunction()

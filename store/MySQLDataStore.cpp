@@ -13,8 +13,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shared/IniReader.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/IniReader.h"
+#include "log-ini/TimeStampedLog.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"

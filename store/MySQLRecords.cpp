@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "platform/StringUtil.h"
 #include "store/DataStore.h"
 #include "store/StoreSql.h"

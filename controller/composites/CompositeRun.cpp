@@ -1,7 +1,7 @@
 #include "controller/composites/CompositeRun.h"
 
 #include "platform/StringUtil.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 
 double WeightTotal(const std::vector<float>& weights) {
     double total = 0.0;

@@ -6,7 +6,7 @@
 #include "controller/identifiers/TimeStamps.h"
 #include "controller/results/AnnualRecord.h"
 #include "controller/results/LoadShape.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "controller/weighting/WeightingRun.h"
 #include "platform/StringUtil.h"

@@ -6,7 +6,7 @@
 #include "controller/weighting/WeightImpacts.h"
 #include "controller/weighting/WeightingRun.h"
 #include "platform/StringUtil.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 
 namespace db = DatabaseNames;
 namespace labels = WeightingLabels;

@@ -9,7 +9,7 @@
 #include "controller/weighting/WeightingRun.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 
 bool CNrmlzUnitsWorker::GenNormalizingUnitValuesFromImpFldNoGUI(CFile* log, GenNrmlzUnitsInfo* info,
                                                                 std::string table) {

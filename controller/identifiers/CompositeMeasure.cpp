@@ -8,7 +8,7 @@
 #include "controller/identifiers/StringConstants.h"
 #include "controller/identifiers/TableFileSupport.h"
 #include "controller/identifiers/TextioFile.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "platform/IniFile.h"
 
 namespace {

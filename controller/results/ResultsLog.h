@@ -2,11 +2,11 @@
 #include <exception>
 #include <string>
 
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "platform/File.h"
 
 // Log lines of the records, load shapes and database access go through
-// WriteLogLineQuietly and LogAbove (shared/TimeStampedLog.h): a log that
+// WriteLogLineQuietly and LogAbove (log-ini/TimeStampedLog.h): a log that
 // cannot be written never fails the operation that logs.
 namespace results_log {
 

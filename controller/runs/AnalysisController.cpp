@@ -8,13 +8,13 @@
 #include <exception>
 #include <filesystem>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "platform/Clock.h"
 #include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/TextioFile.h"
 #include "controller/results/Global.h"
 #include "controller/runs/DirRunTotals.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "controller/runs/SelectionFiles.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"

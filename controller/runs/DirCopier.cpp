@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "platform/FileCopy.h"
 #include "platform/File.h"
 #include "platform/Paths.h"

@@ -5,7 +5,7 @@
 
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/TextioFile.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "controller/identifiers/StringConstants.h"
 #include "platform/Paths.h"
 

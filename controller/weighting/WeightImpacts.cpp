@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <exception>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "controller/identifiers/MeasureListLoading.h"
 #include "controller/identifiers/StringConstants.h"
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 #include "controller/results/ResultsLog.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"

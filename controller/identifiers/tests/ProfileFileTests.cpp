@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "controller/identifiers/IniWriter.h"
 #include "controller/identifiers/ProfileFile.h"
 #include "platform/Paths.h"

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "controller/identifiers/TimeStamps.h"
-#include "shared/tests/LocalTime.h"
+#include "log-ini/tests/LocalTime.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::TempDir;

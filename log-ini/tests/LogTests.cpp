@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "shared/TimeStampedLog.h"
-#include "shared/tests/LocalTime.h"
+#include "log-ini/TimeStampedLog.h"
+#include "log-ini/tests/LocalTime.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::ReadFile;

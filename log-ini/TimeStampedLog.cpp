@@ -1,4 +1,4 @@
-#include "shared/TimeStampedLog.h"
+#include "log-ini/TimeStampedLog.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shared/IniReader.h"
+#include "log-ini/IniReader.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,0 +1,21 @@
+# cmake -DSOURCE_DIR=<repository> -DLISTED=<ListedSources.cmake> -P CheckListedTestSources.cmake
+# Fails on each .cpp under a tests/ folder that no target of the build lists
+# (the configure writes LISTED: the sources of every target, and the folders).
+cmake_minimum_required(VERSION 3.25)
+include(${LISTED})
+set(_missing "")
+foreach(_folder IN LISTS SCAN_FOLDERS)
+  file(GLOB_RECURSE _found ${SOURCE_DIR}/${_folder}/*.cpp)
+  foreach(_file IN LISTS _found)
+    if(_file MATCHES "/tests/" AND NOT _file IN_LIST LISTED_SOURCES)
+      file(RELATIVE_PATH _relative ${SOURCE_DIR} ${_file})
+      list(APPEND _missing ${_relative})
+    endif()
+  endforeach()
+endforeach()
+if(_missing)
+  list(JOIN _missing "\n  " _text)
+  message(FATAL_ERROR "test sources no CMakeLists.txt lists:\n  ${_text}")
+endif()
+list(LENGTH LISTED_SOURCES _count)
+message(STATUS "every test source is listed (${_count} sources listed)")

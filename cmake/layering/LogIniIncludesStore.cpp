@@ -1,0 +1,2 @@
+// Must not compile: the log writer and INI reader sit below the store.
+#include "store/DataStore.h"
