@@ -46,17 +46,6 @@ std::string ResultFolder(const std::string& root, const std::string& bldgType, c
     return plat::JoinPath(plat::JoinPath(plat::JoinPath(root, bldgType), "w" + zone), "v" + folderVintage);
 }
 
-}  // namespace
-
-MeasureIndex IndexMeasuresByTechID(const CMeasureList& list) {
-    MeasureIndex index;
-    index.reserve(list.m_aMeasures.size());
-    for (const auto& measure : list.m_aMeasures) index.emplace(measure->sTechID, measure.get());
-    return index;
-}
-
-namespace {
-
 // Publishes what a main run counted to the controller's members.
 void PublishCounters(const MainRunCounters& counters, CAnalysisController& controller) {
     controller.m_nTotal = counters.impactsTotal;
@@ -71,6 +60,13 @@ void PublishCounters(const MainRunCounters& counters, CAnalysisController& contr
 }
 
 }  // namespace
+
+MeasureIndex IndexMeasuresByTechID(const CMeasureList& list) {
+    MeasureIndex index;
+    index.reserve(list.m_aMeasures.size());
+    for (const auto& measure : list.m_aMeasures) index.emplace(measure->sTechID, measure.get());
+    return index;
+}
 
 MainRunSettings::MainRunSettings(CAnalysisController& controller)
     : searchRoot(controller.m_strCompletedRunsSearchRootDir),
@@ -321,8 +317,8 @@ void CMainRun::OpenListFiles() {
     m_missingWghtgInput = create(m_settings.missingWghtgInputFile);
     m_controller.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n",
                                           m_settings.completedRunsFile.c_str()));
-    m_controller.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n",
-                                          m_settings.missingRunsFile.c_str()));
+    m_controller.LogAbove(1,
+                          plat::Format("Opening MissingRuns Output file: %s \r\n", m_settings.missingRunsFile.c_str()));
 }
 
 void CMainRun::CloseListFiles(bool quietly) {
@@ -340,9 +336,8 @@ void CMainRun::CloseListFiles(bool quietly) {
 void CMainRun::ReportFileError() {
     std::string message = "Error opening files: " + m_settings.completedRunsFile;
     for (const std::string* path :
-         {&m_settings.missingRunsFile, &m_settings.completeImpactsFile,
-          &m_settings.missingImpactsFile, &m_settings.missingWghtgInputFile,
-          &m_settings.validWtdFile, &m_settings.outdatedWtdFile})
+         {&m_settings.missingRunsFile, &m_settings.completeImpactsFile, &m_settings.missingImpactsFile,
+          &m_settings.missingWghtgInputFile, &m_settings.validWtdFile, &m_settings.outdatedWtdFile})
         message += " Or" + *path;
     m_controller.LogAbove(0, message);
     if (m_settings.errorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
@@ -390,8 +385,7 @@ void CMainRun::Walk() {
     if (!m_controller.DirectoryExists(m_settings.outputRoot)) {
         CreateFolder(m_settings.outputRoot);
         // Every run below would fail for it; say why once.
-        if ((m_args.runBatch || m_args.callCurvato) &&
-            !m_controller.DirectoryExists(m_settings.outputRoot)) {
+        if ((m_args.runBatch || m_args.callCurvato) && !m_controller.DirectoryExists(m_settings.outputRoot)) {
             m_controller.LogAbove(0, plat::Format("Simulation Output Root Dir %s could not be created \r\n",
                                                   m_settings.outputRoot.c_str()));
             m_bResult = false;
@@ -409,10 +403,8 @@ void CMainRun::Folder(const std::string& bldgType, const std::string& zone, cons
     m_folder.zone = zone;
     m_folder.vintage = vintage;
     m_folder.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1) : vintage;
-    m_folder.searchDir = ResultFolder(m_settings.searchRoot, bldgType, zone,
-                                      m_folder.folderVintage);
-    m_folder.outputDir = ResultFolder(m_settings.outputRoot, bldgType, zone,
-                                      m_folder.folderVintage);
+    m_folder.searchDir = ResultFolder(m_settings.searchRoot, bldgType, zone, m_folder.folderVintage);
+    m_folder.outputDir = ResultFolder(m_settings.outputRoot, bldgType, zone, m_folder.folderVintage);
     m_folder.databaseDir = ResultFolder(m_settings.databaseRoot, bldgType, zone, m_folder.folderVintage);
     m_folder.waitForInputFiles = true;
 
@@ -743,8 +735,7 @@ void CMainRun::CopyFolder() {
     } else {
         CDirCopier copier;
         copied = copier.CopyDirs(m_folder.outputDir, plat::JoinPath(destination, "v" + m_folder.folderVintage),
-                                 m_args.log, m_settings.errorAction, true,
-                                 IsResidentialBuilding(m_folder.bldgType));
+                                 m_args.log, m_settings.errorAction, true, IsResidentialBuilding(m_folder.bldgType));
     }
     m_bResult = copied && m_bResult;
 }
@@ -811,9 +802,10 @@ void CMainRun::RefreshTimeAtPassStart() {
     } else if (m_args.loadDatabase && !m_args.listRuns) {
         m_counters.impactsChecked = ImpactsSeen();
         const double elapsed = (static_cast<double>(plat::GetClock().Now()) - m_nStart) / 60.0;
-        const double remaining = m_counters.impactsChecked == 0 ? 0.0
-                                                              : (m_counters.impactsTotal - m_counters.impactsChecked) *
-                                                                    elapsed / m_counters.impactsChecked;
+        const double remaining = m_counters.impactsChecked == 0
+                                     ? 0.0
+                                     : (m_counters.impactsTotal - m_counters.impactsChecked) * elapsed /
+                                           m_counters.impactsChecked;
         m_strTimeText = m_strPhase + plat::Format(
                                          "Elapsed Time = %8.2f mins, Estimated Additional "
                                          "Time To Finish = %8.2f mins \n",

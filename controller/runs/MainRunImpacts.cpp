@@ -43,8 +43,7 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
 
     // Runs of single thermostat variants take part only when the settings
     // ask for it.
-    const bool include = m_settings.tstatInputRuns || run.tstat.empty() ||
-                         run.tstat.find("Wt") != std::string::npos;
+    const bool include = m_settings.tstatInputRuns || run.tstat.empty() || run.tstat.find("Wt") != std::string::npos;
     const std::string measureFile = run.runID + m_settings.csvExt;
 
     for (const std::string& baseCase : baseCases) {
@@ -58,10 +57,8 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
         const std::string loadShapeID = m_controller.CreateLoadShapeID(run.record, impactID, baseRunCase);
 
         if (pass == DatabaseLoadPass) {
-            const std::string hourlyFile = plat::JoinPath(m_folder.databaseDir,
-                                                          loadShapeID + m_settings.hourlyZipExt);
-            const std::string annualFile = plat::JoinPath(m_folder.databaseDir,
-                                                          impactID + m_settings.annualCsvExt);
+            const std::string hourlyFile = plat::JoinPath(m_folder.databaseDir, loadShapeID + m_settings.hourlyZipExt);
+            const std::string annualFile = plat::JoinPath(m_folder.databaseDir, impactID + m_settings.annualCsvExt);
             const bool present = m_controller.DirectoryExists(m_folder.databaseDir) && plat::FileExists(hourlyFile) &&
                                  plat::FileExists(annualFile);
             if (present) {
@@ -82,10 +79,9 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
 
         bool missing;
         if (m_settings.selectFromFolders) {
-            missing = !(
-                m_folder.searchable &&
-                plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_settings.hourlyZipExt)) &&
-                plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_settings.annualCsvExt)));
+            missing = !(m_folder.searchable &&
+                        plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_settings.hourlyZipExt)) &&
+                        plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_settings.annualCsvExt)));
         } else {
             missing = DatabaseImpactMissing(run, impactID, loadShapeID);
         }
@@ -142,16 +138,14 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
     if (m_args.deleteImpacts && m_settings.db && rowThere) {
         const std::string& annual = weighted ? AnnualWtd : AnnualSim;
         const std::string& hourly = weighted ? HourlyWtd : HourlySim;
-        m_settings.db->DeleteRecord(annual, kImpactIDField, impactID, m_settings.controllerLog,
-                                             m_settings.errorAction);
+        m_settings.db->DeleteRecord(annual, kImpactIDField, impactID, m_settings.controllerLog, m_settings.errorAction);
         // Load shapes are stored under their load-shape ID and leave the
         // ImpactID column empty: the impact's own shapes go by that key too.
         std::vector<std::string> shapes{impactID};
         if (run.endUse) shapes.push_back(impactID + kEndUseSuffix);
         for (const std::string& shape : shapes)
             for (const char* key : {kImpactIDField, kLoadShapeIDField})
-                m_settings.db->DeleteRecord(hourly, key, shape, m_settings.controllerLog,
-                                                     m_settings.errorAction);
+                m_settings.db->DeleteRecord(hourly, key, shape, m_settings.controllerLog, m_settings.errorAction);
     }
     return missing;
 }
@@ -178,8 +172,8 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
     }
     const std::string shapeBase = plat::JoinPath(m_folder.databaseDir, loadShapeID);
     if (!stored(HourlySim, kLoadShapeIDField, loadShapeID) &&
-        !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, m_settings.loadShapeComment,
-                                      m_settings.controllerLog, overwrite, false, 2)) {
+        !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, m_settings.loadShapeComment, m_settings.controllerLog,
+                                      overwrite, false, 2)) {
         m_controller.LogAbove(2, plat::Format("Error Loading loadshape %s to mysql database \r\n", shapeBase.c_str()));
         ok = false;
     }
@@ -187,8 +181,8 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
         const std::string endUseID = loadShapeID + kEndUseSuffix;
         const std::string endUseBase = shapeBase + kEndUseSuffix;
         if (!stored(HourlySim, kLoadShapeIDField, endUseID) &&
-            !db.LoadLoadshapesTableRecord(endUseID, endUseBase, m_settings.loadShapeComment,
-                                          m_settings.controllerLog, overwrite, false, 2)) {
+            !db.LoadLoadshapesTableRecord(endUseID, endUseBase, m_settings.loadShapeComment, m_settings.controllerLog,
+                                          overwrite, false, 2)) {
             m_controller.LogAbove(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
                                                   endUseBase.c_str()));
             ok = false;
@@ -232,8 +226,9 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
     }
     const int started = m_controller.CallCurvato(run.record, m_folder.outputDir, baseFile, measureFile, impactID,
                                                  scaleBasis, m_args.log, found, found ? calcType : std::string(),
-                                                 found ? dayTypeFile : std::string(), found ? reportFile : std::string(),
-                                                 m_folder.waitForInputFiles, false, false, false);
+                                                 found ? dayTypeFile : std::string(),
+                                                 found ? reportFile : std::string(), m_folder.waitForInputFiles, false,
+                                                 false, false);
     m_folder.waitForInputFiles = false;
     // A processor that could not run leaves the impact missing: the run
     // must not end as a success.

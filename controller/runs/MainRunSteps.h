@@ -75,7 +75,7 @@ struct MainRunSettings {
     int errorAction;
     int engineTimeOutput;
     int cancelPollPauseMs;
-    CGlobal* db;          // null without the store
+    CGlobal* db;           // null without the store
     CFile* controllerLog;  // the log the weighting and the store write to
 };
 

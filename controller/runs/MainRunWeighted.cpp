@@ -47,7 +47,7 @@ void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, 
         m_controller.WriteIDToFile(runID, outdatedList);
         weigh = m_args.reweight;
     }
-    if (weigh && !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, m_settings.controllerLog, 5, 1,
-                                                                            1.0, 1.0, 3))
+    if (weigh && !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, m_settings.controllerLog, 5,
+                                                                            1, 1.0, 1.0, 3))
         m_controller.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
 }

@@ -203,9 +203,9 @@ TEST_F(MainRunWalk, SettingsAreReadOnceAsTheRunStarts) {
     CAnalysisController& c = *controller;
     SettingChangingPage page([&c] { c.m_bIncludeImplementedMeasuresOnly = true; });
 
-    ASSERT_TRUE(c.RunMeasureAnalysis(c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, true, false, false, false,
-                                     false, false, false, false, false, false, nullptr, nullptr, nullptr, nullptr,
-                                     &page, false, false, false, true));
+    ASSERT_TRUE(c.RunMeasureAnalysis(c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, true, false, false, false, false,
+                                     false, false, false, false, false, nullptr, nullptr, nullptr, nullptr, &page,
+                                     false, false, false, true));
     // Every run of the planned measure is listed: the change waits for the next run.
     EXPECT_EQ(List("MissingRunIDs.txt").size(), 48u);
 
