@@ -20,7 +20,6 @@ class CStatusText;
 class CProgressBar;
 class CRunList;
 class CParentWnd;
-class CMainRun;
 
 // The object behind every analysis run: the program settings read from
 // "Kestrun.ini" in the per-user folder, the folders and list files they name,
@@ -205,7 +204,6 @@ public:
     int m_iCancelPollPauseMs = 20;
 
 private:
-    friend class CMainRun;
     void Construct();
     std::time_t Now() const;
     void OpenLogFile();

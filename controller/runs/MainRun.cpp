@@ -16,6 +16,7 @@
 #include "controller/runs/DirCopier.h"
 #include "controller/runs/DirRunTotals.h"
 #include "controller/runs/MainRunSteps.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
@@ -45,6 +46,19 @@ std::string ResultFolder(const std::string& root, const std::string& bldgType, c
     return plat::JoinPath(plat::JoinPath(plat::JoinPath(root, bldgType), "w" + zone), "v" + folderVintage);
 }
 
+// Publishes what a main run counted to the controller's members.
+void PublishCounters(const MainRunCounters& counters, CAnalysisController& controller) {
+    controller.m_nTotal = counters.impactsTotal;
+    controller.m_nComplete = counters.impactsComplete;
+    controller.m_nMissing = counters.impactsMissing;
+    controller.m_nNotApplicable = counters.impactsNotApplicable;
+    controller.m_nChecked = counters.impactsChecked;
+    controller.m_nFailedSimulations += counters.failedSimulations;
+    controller.m_strLastCAvRunID = counters.lastCAvRunID;
+    controller.m_strLastCodeRunID = counters.lastCodeRunID;
+    controller.m_strLastMAvRunID = counters.lastMAvRunID;
+}
+
 }  // namespace
 
 MeasureIndex IndexMeasuresByTechID(const CMeasureList& list) {
@@ -54,14 +68,54 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list) {
     return index;
 }
 
+MainRunSettings::MainRunSettings(CAnalysisController& controller)
+    : searchRoot(controller.m_strCompletedRunsSearchRootDir),
+      outputRoot(controller.m_strSimulationOutputRootDir),
+      databaseRoot(controller.m_strMysqlSourceRootDir),
+      copyRoot(controller.m_strDBaseCopyPath),
+      programDir(controller.m_strExeDir),
+      completedRunsFile(controller.m_strCompletedRunIDsFile),
+      missingRunsFile(controller.m_strMissingRunIDsFile),
+      validWtdFile(controller.m_strValidWtdIDsFile),
+      outdatedWtdFile(controller.m_strMissingOrOutdatedWeightingIDsFile),
+      completeImpactsFile(controller.m_strCompleteImpactIDsFile),
+      missingImpactsFile(controller.m_strMissingImpactIDsFile),
+      missingWghtgInputFile(controller.m_strMissingWghtgInputFile),
+      csvExt(controller.m_strCsvExt),
+      hourlyZipExt(controller.m_strHourlyZipExt),
+      annualCsvExt(controller.m_strAnnualCsvExt),
+      loadShapeComment(controller.m_strLoadshapesDataBaseFieldComment),
+      simulationEfficiency(controller.m_bSimulationEfficiencyOn),
+      selectFromFolders(controller.m_bSelectFromDirectoryStructure),
+      implementedOnly(controller.m_bIncludeImplementedMeasuresOnly),
+      useExceptionTable(controller.m_bUseLoadShapeExceptionTable),
+      tstatInputRuns(controller.m_bLdDBaseAndRunCurvatoForTstatInputRuns),
+      copyNewerOnly(controller.m_bCopyNewerOnly),
+      overwriteRecords(controller.m_bOverwriteMysqlDBaseRecords),
+      errorAction(controller.m_iErrorAction),
+      engineTimeOutput(controller.m_iKesRunTimeOutput),
+      cancelPollPauseMs(controller.m_iCancelPollPauseMs),
+      db(controller.m_pGlobal),
+      controllerLog(&controller.m_LogFile) {}
+
+namespace {
+
 // The walk of one main run: its selections, counters, list files, folders
-// and cancel dialog live here for the length of the call.
+// and cancel dialog live here for the length of the call. It reads the
+// controller's settings from the snapshot and counts into its own counters;
+// the controller is used for its operations, vocabularies, measure lists and
+// batch file.
 class CMainRun {
 public:
     CMainRun(CAnalysisController& controller, const MainRunArgs& args)
-        : m_controller(controller), m_args(args), m_weighted(controller, args) {}
+        : m_controller(controller), m_settings(controller), m_args(args), m_weighted(controller, m_settings, args) {}
 
+    // False after a cancel, a file error or a missing search root, or when a
+    // step failed.
     bool Run();
+    // Whether the walk ran to its end.
+    bool Finished() const { return m_bFinished; }
+    const MainRunCounters& Counters() const { return m_counters; }
 
 private:
     // Leaves the walk early: cancelled, a file error was reported, or a base
@@ -90,7 +144,7 @@ private:
     void EndOfWalk();
     int RunsSeen() const { return m_nComplete + m_nMissing + m_nNotApplicable; }
     int ImpactsSeen() const {
-        return m_controller.m_nMissing + m_controller.m_nComplete + m_controller.m_nNotApplicable;
+        return m_counters.impactsMissing + m_counters.impactsComplete + m_counters.impactsNotApplicable;
     }
     std::string Estimate(int done, int total) { return m_controller.FormatTimeEstimate(m_nStart, done, total); }
     void SetTimeText(const std::string& text) {
@@ -99,9 +153,12 @@ private:
     }
 
     CAnalysisController& m_controller;
+    const MainRunSettings m_settings;
     const MainRunArgs& m_args;
     CWeightedRunPass m_weighted;
+    MainRunCounters m_counters;
     bool m_bResult = true;
+    bool m_bFinished = false;
     AnalysisPass m_nFinalPass = RunListPass;
 
     // Selections, in vocabulary order.
@@ -135,6 +192,8 @@ private:
     std::vector<StringTriple> m_pending;
     bool m_bMissingSeen = false;
 };
+
+}  // namespace
 
 bool CAnalysisController::ExpandCodeCaseList(std::vector<std::string>& cases) {
     std::vector<std::string> expanded;
@@ -176,18 +235,24 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
     args.showCancelDialog = showCancelDialog;
     args.loadDatabase = loadDatabase;
     args.deleteImpacts = deleteImpacts;
+    m_saRunErrors.clear();
+    m_nRunErrors = 0;
     CMainRun run(*this, args);
-    return run.Run();
+    bool ok = false;
+    try {
+        ok = run.Run();
+    } catch (...) {
+        PublishCounters(run.Counters(), *this);
+        throw;
+    }
+    PublishCounters(run.Counters(), *this);
+    if (run.Finished() && m_nFailedSimulations > 0 && m_iErrorAction > 3)
+        MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n", m_nFailedSimulations), "Error",
+                   MB_OK | MB_ICONEXCLAMATION);
+    return ok;
 }
 
 bool CMainRun::Run() {
-    m_controller.m_nComplete = m_controller.m_nMissing = m_controller.m_nNotApplicable = m_controller.m_nChecked =
-        m_controller.m_nTotal = 0;
-    m_controller.m_saRunErrors.clear();
-    m_controller.m_nRunErrors = 0;
-    m_controller.m_strLastCAvRunID.clear();
-    m_controller.m_strLastCodeRunID.clear();
-    m_controller.m_strLastMAvRunID.clear();
     m_nFinalPass = m_args.loadDatabase                          ? DatabaseLoadPass
                    : m_args.copyOutputDirs                      ? CopyPass
                    : m_args.callCurvato || m_args.deleteImpacts ? ImpactPass
@@ -195,7 +260,7 @@ bool CMainRun::Run() {
                    : m_args.runBatch                            ? BatchRunPass
                                                                 : RunListPass;
 
-    const std::string& root = m_controller.m_strCompletedRunsSearchRootDir;
+    const std::string& root = m_settings.searchRoot;
     if (!m_controller.DirectoryExists(root)) {
         if (m_args.runBatch || m_args.callCurvato || m_args.copyOutputDirs || m_args.loadDatabase) {
             CreateFolder(root);
@@ -212,7 +277,6 @@ bool CMainRun::Run() {
         }
     }
 
-    bool finished = false;
     try {
         OpenListFiles();
         if (m_args.showCancelDialog && m_args.parentPage) {
@@ -223,7 +287,7 @@ bool CMainRun::Run() {
         Walk();
         EndOfWalk();
         CloseListFiles(false);
-        finished = true;
+        m_bFinished = true;
     } catch (CFileException* e) {
         e->Delete();
         ReportFileError();
@@ -237,9 +301,6 @@ bool CMainRun::Run() {
     }
     CloseListFiles(true);
     if (m_bPageDisabled) m_args.parentPage->EnableWindow(true);
-    if (finished && m_controller.m_nFailedSimulations > 0 && m_controller.m_iErrorAction > 3)
-        MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n", m_controller.m_nFailedSimulations),
-                   "Error", MB_OK | MB_ICONEXCLAMATION);
     return m_bResult;
 }
 
@@ -247,17 +308,17 @@ void CMainRun::OpenListFiles() {
     auto create = [](const std::string& path) {
         return std::make_unique<CTextioFile>(path.c_str(), CTextioFile::modeWrite);
     };
-    m_completedRuns = create(m_controller.m_strCompletedRunIDsFile);
-    m_missingRuns = create(m_controller.m_strMissingRunIDsFile);
-    m_validWtd = create(m_controller.m_strValidWtdIDsFile);
-    m_outdatedWtd = create(m_controller.m_strMissingOrOutdatedWeightingIDsFile);
-    m_completeImpacts = create(m_controller.m_strCompleteImpactIDsFile);
-    m_missingImpacts = create(m_controller.m_strMissingImpactIDsFile);
-    m_missingWghtgInput = create(m_controller.m_strMissingWghtgInputFile);
+    m_completedRuns = create(m_settings.completedRunsFile);
+    m_missingRuns = create(m_settings.missingRunsFile);
+    m_validWtd = create(m_settings.validWtdFile);
+    m_outdatedWtd = create(m_settings.outdatedWtdFile);
+    m_completeImpacts = create(m_settings.completeImpactsFile);
+    m_missingImpacts = create(m_settings.missingImpactsFile);
+    m_missingWghtgInput = create(m_settings.missingWghtgInputFile);
     m_controller.LogAbove(1, plat::Format("Opening CompleteRuns Output file: %s \r\n",
-                                          m_controller.m_strCompletedRunIDsFile.c_str()));
-    m_controller.LogAbove(1, plat::Format("Opening MissingRuns Output file: %s \r\n",
-                                          m_controller.m_strMissingRunIDsFile.c_str()));
+                                          m_settings.completedRunsFile.c_str()));
+    m_controller.LogAbove(1,
+                          plat::Format("Opening MissingRuns Output file: %s \r\n", m_settings.missingRunsFile.c_str()));
 }
 
 void CMainRun::CloseListFiles(bool quietly) {
@@ -273,14 +334,13 @@ void CMainRun::CloseListFiles(bool quietly) {
 }
 
 void CMainRun::ReportFileError() {
-    std::string message = "Error opening files: " + m_controller.m_strCompletedRunIDsFile;
+    std::string message = "Error opening files: " + m_settings.completedRunsFile;
     for (const std::string* path :
-         {&m_controller.m_strMissingRunIDsFile, &m_controller.m_strCompleteImpactIDsFile,
-          &m_controller.m_strMissingImpactIDsFile, &m_controller.m_strMissingWghtgInputFile,
-          &m_controller.m_strValidWtdIDsFile, &m_controller.m_strMissingOrOutdatedWeightingIDsFile})
+         {&m_settings.missingRunsFile, &m_settings.completeImpactsFile, &m_settings.missingImpactsFile,
+          &m_settings.missingWghtgInputFile, &m_settings.validWtdFile, &m_settings.outdatedWtdFile})
         message += " Or" + *path;
     m_controller.LogAbove(0, message);
-    if (m_controller.m_iErrorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+    if (m_settings.errorAction > 2) MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainRun::Walk() {
@@ -318,17 +378,16 @@ void CMainRun::Walk() {
         total *= static_cast<long long>(list->size());
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
-    m_controller.m_nTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
+    m_counters.impactsTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
     m_nStep = std::max(1, m_nTotal / 100);
     if (m_args.totalText) m_args.totalText->SetWindowText(plat::Format("Total Number Of RunIDs = %d \n", m_nTotal));
-    m_nStart = static_cast<int>(m_controller.Now());
-    if (!m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir)) {
-        CreateFolder(m_controller.m_strSimulationOutputRootDir);
+    m_nStart = static_cast<int>(plat::GetClock().Now());
+    if (!m_controller.DirectoryExists(m_settings.outputRoot)) {
+        CreateFolder(m_settings.outputRoot);
         // Every run below would fail for it; say why once.
-        if ((m_args.runBatch || m_args.callCurvato) &&
-            !m_controller.DirectoryExists(m_controller.m_strSimulationOutputRootDir)) {
+        if ((m_args.runBatch || m_args.callCurvato) && !m_controller.DirectoryExists(m_settings.outputRoot)) {
             m_controller.LogAbove(0, plat::Format("Simulation Output Root Dir %s could not be created \r\n",
-                                                  m_controller.m_strSimulationOutputRootDir.c_str()));
+                                                  m_settings.outputRoot.c_str()));
             m_bResult = false;
         }
     }
@@ -344,11 +403,9 @@ void CMainRun::Folder(const std::string& bldgType, const std::string& zone, cons
     m_folder.zone = zone;
     m_folder.vintage = vintage;
     m_folder.folderVintage = plat::EqualsNoCase(bldgType, "DMO") && !vintage.empty() ? vintage.substr(1) : vintage;
-    m_folder.searchDir = ResultFolder(m_controller.m_strCompletedRunsSearchRootDir, bldgType, zone,
-                                      m_folder.folderVintage);
-    m_folder.outputDir = ResultFolder(m_controller.m_strSimulationOutputRootDir, bldgType, zone,
-                                      m_folder.folderVintage);
-    m_folder.databaseDir = ResultFolder(m_controller.m_strMysqlSourceRootDir, bldgType, zone, m_folder.folderVintage);
+    m_folder.searchDir = ResultFolder(m_settings.searchRoot, bldgType, zone, m_folder.folderVintage);
+    m_folder.outputDir = ResultFolder(m_settings.outputRoot, bldgType, zone, m_folder.folderVintage);
+    m_folder.databaseDir = ResultFolder(m_settings.databaseRoot, bldgType, zone, m_folder.folderVintage);
     m_folder.waitForInputFiles = true;
 
     m_totals.SetCurrentDir(m_folder.outputDir);
@@ -360,7 +417,7 @@ void CMainRun::Folder(const std::string& bldgType, const std::string& zone, cons
     if (m_controller.DirectoryExists(m_folder.searchDir)) {
         m_folder.searchable = true;
     } else if (m_args.runBatch && !m_controller.DirectoryExists(m_folder.outputDir)) {
-        const std::string bldgDir = plat::JoinPath(m_controller.m_strSimulationOutputRootDir, bldgType);
+        const std::string bldgDir = plat::JoinPath(m_settings.outputRoot, bldgType);
         for (const std::string& dir : {bldgDir, plat::JoinPath(bldgDir, "w" + zone), m_folder.outputDir})
             if (!m_controller.DirectoryExists(dir)) CreateFolder(dir);
         m_folder.searchable = true;
@@ -426,7 +483,7 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
     const bool tstatTest = residential || tstat.empty();
     const bool bldgHvacTest = hvac.empty() || m_controller.CheckBldgHVACApplicability(m_folder.bldgType, hvac);
     bool implementedTest = true;
-    if (m_controller.m_bIncludeImplementedMeasuresOnly) {
+    if (m_settings.implementedOnly) {
         implementedTest = Contains(record->sImplStatus, "implemented") ||
                           Contains(plat::ToUpper(record->sImplStatus), "IMPLEMENTED");
         if (!implementedTest)
@@ -500,8 +557,8 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
                     break;
                 case ImpactPass:
                 case DatabaseLoadPass: {
-                    CImpactSteps impacts(m_controller, m_args, m_folder, m_strPhase, m_completeImpacts.get(),
-                                         m_missingImpacts.get());
+                    CImpactSteps impacts(m_controller, m_settings, m_args, m_counters, m_folder, m_strPhase,
+                                         m_completeImpacts.get(), m_missingImpacts.get());
                     const ImpactStepResult step = impacts.Step(pass, run, baseCases);
                     m_bResult = step.ok && m_bResult;
                     if (step.stop) throw Stopped();
@@ -515,7 +572,7 @@ void CMainRun::TechIDRuns(AnalysisPass pass, const std::string& hvac, const std:
             ++m_folder.notApplicable;
             ++m_nNotApplicable;
         } else if ((pass == DatabaseLoadPass || (pass == ImpactPass && m_args.checkImpactIDs)) && caseCode != "Msr") {
-            ++m_controller.m_nNotApplicable;
+            ++m_counters.impactsNotApplicable;
         }
         UpdateProgress(pass);
     }
@@ -528,7 +585,7 @@ bool CMainRun::VintageTest(MeasureStruct* record, const std::string& runCase, bo
                                                       !plat::EqualsNoCase(m_folder.bldgType, "DMO")) &&
                m_controller.IsCaseVintageCombinationValid(m_folder.vintage, runCase);
     };
-    if (m_controller.m_bSelectFromDirectoryStructure) {
+    if (m_settings.selectFromFolders) {
         test = fromFolderLists();
     } else {
         const int vintageAt = m_controller.m_RunID.FindIndexNoCase(m_folder.vintage,
@@ -553,8 +610,8 @@ void CMainRun::RunListStep(const RunContext& run) {
 
     const std::string& caseCode = run.caseCode;
     std::string runID = run.runID;
-    bool runFlag = !m_controller.m_bSimulationEfficiencyOn;
-    if (m_controller.m_bSimulationEfficiencyOn) {
+    bool runFlag = !m_settings.simulationEfficiency;
+    if (m_settings.simulationEfficiency) {
         if (BaseCaseIndex(caseCode) >= 0) {
             runID = m_controller.SubtractParams(runID, run.record, caseCode);
             if (runID.empty()) {
@@ -564,12 +621,12 @@ void CMainRun::RunListStep(const RunContext& run) {
                                                       "a failed run \r\n",
                                                       run.runID.c_str()));
                 ++m_folder.failed;
-                ++m_controller.m_nFailedSimulations;
+                ++m_counters.failedSimulations;
                 return;
             }
-            std::string& last = caseCode == "CAv"   ? m_controller.m_strLastCAvRunID
-                                : caseCode == "MAv" ? m_controller.m_strLastMAvRunID
-                                                    : m_controller.m_strLastCodeRunID;
+            std::string& last = caseCode == "CAv"   ? m_counters.lastCAvRunID
+                                : caseCode == "MAv" ? m_counters.lastMAvRunID
+                                                    : m_counters.lastCodeRunID;
             if (runID != last) {
                 runFlag = true;
                 last = runID;
@@ -578,7 +635,7 @@ void CMainRun::RunListStep(const RunContext& run) {
             runFlag = true;
         }
     }
-    const std::string runFile = runID + m_controller.m_strCsvExt;
+    const std::string runFile = runID + m_settings.csvExt;
     const std::string batchCase = caseCode == "M05" || caseCode == "M08" ? "Msr" : run.runCase;
     const bool writeFlag = !plat::EqualsNoCase(run.tstat, "Wt");
 
@@ -649,11 +706,11 @@ void CMainRun::RunFolderBatch() {
     if (!batch.m_saRunLines.empty()) {
         int engineFailed = 0;
         m_bResult = batch.RunBatchFile(batch.m_strBatchFilePath, m_args.log, &engineFailed,
-                                       m_controller.m_iKesRunTimeOutput) &&
+                                       m_settings.engineTimeOutput) &&
                     m_bResult;
         batch.ClearRunLines();
         m_folder.failed += engineFailed;
-        m_controller.m_nFailedSimulations += engineFailed;
+        m_counters.failedSimulations += engineFailed;
         if (engineFailed > 0)
             m_controller.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
                                                   "failures in dir %s",
@@ -668,18 +725,17 @@ void CMainRun::CopyFolder() {
     SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
     if (!m_controller.DirectoryExists(m_folder.outputDir)) return;
 
-    const std::string bldgDir = plat::JoinPath(m_controller.m_strDBaseCopyPath, m_folder.bldgType);
+    const std::string bldgDir = plat::JoinPath(m_settings.copyRoot, m_folder.bldgType);
     const std::string destination = plat::JoinPath(bldgDir, "w" + m_folder.zone);
-    for (const std::string& dir : {m_controller.m_strDBaseCopyPath, bldgDir, destination})
+    for (const std::string& dir : {m_settings.copyRoot, bldgDir, destination})
         if (!m_controller.DirectoryExists(dir)) CreateFolder(dir);
     bool copied;
-    if (!m_controller.m_bCopyNewerOnly) {
+    if (!m_settings.copyNewerOnly) {
         copied = CFileTreeOps().Copy(m_folder.outputDir, destination);
     } else {
         CDirCopier copier;
         copied = copier.CopyDirs(m_folder.outputDir, plat::JoinPath(destination, "v" + m_folder.folderVintage),
-                                 m_args.log, m_controller.m_iErrorAction, true,
-                                 IsResidentialBuilding(m_folder.bldgType));
+                                 m_args.log, m_settings.errorAction, true, IsResidentialBuilding(m_folder.bldgType));
     }
     m_bResult = copied && m_bResult;
 }
@@ -698,8 +754,8 @@ void CMainRun::PollCancel(bool releaseEngine) {
         throw Stopped();
     }
     if (m_args.parentPage) m_args.parentPage->EnableWindow(true);
-    if (m_controller.m_iCancelPollPauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_controller.m_iCancelPollPauseMs));
+    if (m_settings.cancelPollPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_settings.cancelPollPauseMs));
     if (m_args.parentPage) m_args.parentPage->EnableWindow(false);
 }
 
@@ -711,13 +767,13 @@ void CMainRun::ShowSummary() {
             plat::Format("Number Of Runs Complete = %d \n", m_nComplete) +
             plat::Format("Number Of Runs Missing = %d \n", m_nMissing) +
             plat::Format("Number Of Runs Not Applicable = %d \n", m_nNotApplicable) +
-            plat::Format("Number Of Failed Simulation RunIDs = %d \n", m_controller.m_nFailedSimulations));
+            plat::Format("Number Of Failed Simulation RunIDs = %d \n", m_counters.failedSimulations));
     else if (m_args.checkImpactIDs)
         m_args.totalText->SetWindowText(
-            plat::Format("Total Number Of ImpactIDs = %d \n", m_controller.m_nTotal) +
-            plat::Format("Number Of ImpactIDs Complete = %d \n", m_controller.m_nComplete) +
-            plat::Format("Number Of Runs Missing = %d \n", m_controller.m_nMissing) +
-            plat::Format("Number Of Runs Not Applicable = %d \n", m_controller.m_nNotApplicable));
+            plat::Format("Total Number Of ImpactIDs = %d \n", m_counters.impactsTotal) +
+            plat::Format("Number Of ImpactIDs Complete = %d \n", m_counters.impactsComplete) +
+            plat::Format("Number Of Runs Missing = %d \n", m_counters.impactsMissing) +
+            plat::Format("Number Of Runs Not Applicable = %d \n", m_counters.impactsNotApplicable));
 }
 
 void CMainRun::UpdateProgress(AnalysisPass pass) {
@@ -733,8 +789,8 @@ void CMainRun::UpdateProgress(AnalysisPass pass) {
     if (m_nDone != 0) {
         SetTimeText(m_strPhase + Estimate(m_nDone, m_nTotal));
     } else if (m_args.loadDatabase || m_args.checkImpactIDs) {
-        m_controller.m_nChecked = ImpactsSeen();
-        SetTimeText(m_strPhase + Estimate(m_controller.m_nChecked, m_controller.m_nTotal));
+        m_counters.impactsChecked = ImpactsSeen();
+        SetTimeText(m_strPhase + Estimate(m_counters.impactsChecked, m_counters.impactsTotal));
     } else {
         SetTimeText("");
     }
@@ -744,11 +800,12 @@ void CMainRun::RefreshTimeAtPassStart() {
     if (m_nDone != 0) {
         m_strTimeText = m_strPhase + Estimate(m_nDone, m_nTotal);
     } else if (m_args.loadDatabase && !m_args.listRuns) {
-        m_controller.m_nChecked = ImpactsSeen();
-        const double elapsed = (static_cast<double>(m_controller.Now()) - m_nStart) / 60.0;
-        const double remaining = m_controller.m_nChecked == 0 ? 0.0
-                                                              : (m_controller.m_nTotal - m_controller.m_nChecked) *
-                                                                    elapsed / m_controller.m_nChecked;
+        m_counters.impactsChecked = ImpactsSeen();
+        const double elapsed = (static_cast<double>(plat::GetClock().Now()) - m_nStart) / 60.0;
+        const double remaining = m_counters.impactsChecked == 0
+                                     ? 0.0
+                                     : (m_counters.impactsTotal - m_counters.impactsChecked) * elapsed /
+                                           m_counters.impactsChecked;
         m_strTimeText = m_strPhase + plat::Format(
                                          "Elapsed Time = %8.2f mins, Estimated Additional "
                                          "Time To Finish = %8.2f mins \n",
@@ -765,8 +822,8 @@ void CMainRun::EndOfWalk() {
     if (m_nDone != 0) {
         SetTimeText("Finished \r\n" + Estimate(m_nDone, m_nTotal));
     } else if (m_args.loadDatabase || m_args.checkImpactIDs) {
-        m_controller.m_nChecked = ImpactsSeen();
-        SetTimeText(m_strPhase + Estimate(m_controller.m_nChecked, m_controller.m_nTotal));
+        m_counters.impactsChecked = ImpactsSeen();
+        SetTimeText(m_strPhase + Estimate(m_counters.impactsChecked, m_counters.impactsTotal));
     } else {
         SetTimeText("");
     }

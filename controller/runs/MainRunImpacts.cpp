@@ -43,33 +43,30 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
 
     // Runs of single thermostat variants take part only when the settings
     // ask for it.
-    const bool include = m_controller.m_bLdDBaseAndRunCurvatoForTstatInputRuns || run.tstat.empty() ||
-                         run.tstat.find("Wt") != std::string::npos;
-    const std::string measureFile = run.runID + m_controller.m_strCsvExt;
+    const bool include = m_settings.tstatInputRuns || run.tstat.empty() || run.tstat.find("Wt") != std::string::npos;
+    const std::string measureFile = run.runID + m_settings.csvExt;
 
     for (const std::string& baseCase : baseCases) {
         bool resolvedToCB8 = false;
         const std::string baseRunCase = m_controller.ResolveCaseCode(run.record, baseCase, m_folder.bldgType,
                                                                      m_folder.vintage, resolvedToCB8);
         const std::string impactID = run.idPrefix + "-b" + baseRunCase + "-eMsr" + run.idMeasure;
-        std::string baseFile = run.idPrefix + "-c" + baseRunCase + run.idMeasure + m_controller.m_strCsvExt;
-        if (m_controller.m_bSimulationEfficiencyOn)
-            baseFile = m_controller.SubtractParams(baseFile, run.record, baseCase) + m_controller.m_strCsvExt;
+        std::string baseFile = run.idPrefix + "-c" + baseRunCase + run.idMeasure + m_settings.csvExt;
+        if (m_settings.simulationEfficiency)
+            baseFile = m_controller.SubtractParams(baseFile, run.record, baseCase) + m_settings.csvExt;
         const std::string loadShapeID = m_controller.CreateLoadShapeID(run.record, impactID, baseRunCase);
 
         if (pass == DatabaseLoadPass) {
-            const std::string hourlyFile = plat::JoinPath(m_folder.databaseDir,
-                                                          loadShapeID + m_controller.m_strHourlyZipExt);
-            const std::string annualFile = plat::JoinPath(m_folder.databaseDir,
-                                                          impactID + m_controller.m_strAnnualCsvExt);
+            const std::string hourlyFile = plat::JoinPath(m_folder.databaseDir, loadShapeID + m_settings.hourlyZipExt);
+            const std::string annualFile = plat::JoinPath(m_folder.databaseDir, impactID + m_settings.annualCsvExt);
             const bool present = m_controller.DirectoryExists(m_folder.databaseDir) && plat::FileExists(hourlyFile) &&
                                  plat::FileExists(annualFile);
             if (present) {
-                if (!m_args.checkImpactIDs) ++m_controller.m_nComplete;
-                if (m_controller.m_pGlobal && include)
+                if (!m_args.checkImpactIDs) ++m_counters.impactsComplete;
+                if (m_settings.db && include)
                     result.ok = LoadImpact(run, impactID, loadShapeID, annualFile) && result.ok;
             } else if (include) {
-                if (!m_args.checkImpactIDs) ++m_controller.m_nMissing;
+                if (!m_args.checkImpactIDs) ++m_counters.impactsMissing;
                 m_controller.LogAbove(1, "Error Loading ImpactIDs to Database hourly or annual file missing = " +
                                              impactID + "\r\n");
                 m_controller.LogAbove(1, plat::Format("Expected annual file = %s at dir = %s \r\n", annualFile.c_str(),
@@ -81,11 +78,10 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
         }
 
         bool missing;
-        if (m_controller.m_bSelectFromDirectoryStructure) {
-            missing = !(
-                m_folder.searchable &&
-                plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_controller.m_strHourlyZipExt)) &&
-                plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_controller.m_strAnnualCsvExt)));
+        if (m_settings.selectFromFolders) {
+            missing = !(m_folder.searchable &&
+                        plat::FileExists(plat::JoinPath(m_folder.searchDir, loadShapeID + m_settings.hourlyZipExt)) &&
+                        plat::FileExists(plat::JoinPath(m_folder.searchDir, impactID + m_settings.annualCsvExt)));
         } else {
             missing = DatabaseImpactMissing(run, impactID, loadShapeID);
         }
@@ -93,10 +89,10 @@ ImpactStepResult CImpactSteps::Step(AnalysisPass pass, const RunContext& run, st
         if (m_args.checkImpactIDs && include) {
             std::string id = impactID;
             if (missing) {
-                ++m_controller.m_nMissing;
+                ++m_counters.impactsMissing;
                 m_controller.WriteIDToFile(id, m_missingList);
             } else {
-                ++m_controller.m_nComplete;
+                ++m_counters.impactsComplete;
                 m_controller.WriteIDToFile(id, m_completeList);
             }
         }
@@ -119,11 +115,11 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
     bool missing = false;
     bool weighted = false;
     bool rowThere = true;  // what a delete removes
-    if (m_args.checkImpactIDs && m_controller.m_pGlobal) {
-        CGlobal& db = *m_controller.m_pGlobal;
+    if (m_args.checkImpactIDs && m_settings.db) {
+        CGlobal& db = *m_settings.db;
         auto rows = [&](const std::string& table, const char* keyField, const std::string& key) {
-            return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, &m_controller.m_LogFile,
-                                                                     m_controller.m_iErrorAction);
+            return db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, m_settings.controllerLog,
+                                                                     m_settings.errorAction);
         };
         int count = rows(AnnualSim, kImpactIDField, impactID);
         if (count == 0) {
@@ -139,47 +135,45 @@ bool CImpactSteps::DatabaseImpactMissing(const RunContext& run, const std::strin
                       (run.endUse && rows(HourlySim, kLoadShapeIDField, loadShapeID + kEndUseSuffix) != 1);
         }
     }
-    if (m_args.deleteImpacts && m_controller.m_pGlobal && rowThere) {
+    if (m_args.deleteImpacts && m_settings.db && rowThere) {
         const std::string& annual = weighted ? AnnualWtd : AnnualSim;
         const std::string& hourly = weighted ? HourlyWtd : HourlySim;
-        m_controller.m_pGlobal->DeleteRecord(annual, kImpactIDField, impactID, &m_controller.m_LogFile,
-                                             m_controller.m_iErrorAction);
+        m_settings.db->DeleteRecord(annual, kImpactIDField, impactID, m_settings.controllerLog, m_settings.errorAction);
         // Load shapes are stored under their load-shape ID and leave the
         // ImpactID column empty: the impact's own shapes go by that key too.
         std::vector<std::string> shapes{impactID};
         if (run.endUse) shapes.push_back(impactID + kEndUseSuffix);
         for (const std::string& shape : shapes)
             for (const char* key : {kImpactIDField, kLoadShapeIDField})
-                m_controller.m_pGlobal->DeleteRecord(hourly, key, shape, &m_controller.m_LogFile,
-                                                     m_controller.m_iErrorAction);
+                m_settings.db->DeleteRecord(hourly, key, shape, m_settings.controllerLog, m_settings.errorAction);
     }
     return missing;
 }
 
 bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID, const std::string& loadShapeID,
                               const std::string& annualFile) {
-    CGlobal& db = *m_controller.m_pGlobal;
-    const bool overwrite = m_controller.m_bOverwriteMysqlDBaseRecords;
+    CGlobal& db = *m_settings.db;
+    const bool overwrite = m_settings.overwriteRecords;
     // Without overwriting, what the database already holds stays and is not
     // loaded a second time.
     auto stored = [&](const std::string& table, const char* keyField, const std::string& key) {
         return !overwrite &&
-               db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, &m_controller.m_LogFile,
-                                                                 m_controller.m_iErrorAction) > 0;
+               db.GetFieldRowCountFromTableByKeyFieldAndKeyValue(table, keyField, key, m_settings.controllerLog,
+                                                                 m_settings.errorAction) > 0;
     };
     // The impact is one unit: its annual row and all its load shapes are
     // stored together, or nothing of it is.
-    const bool unit = db.BeginImpactUnit(impactID, &m_controller.m_LogFile, m_controller.m_iErrorAction);
+    const bool unit = db.BeginImpactUnit(impactID, m_settings.controllerLog, m_settings.errorAction);
     bool ok = true;
     if (!stored(AnnualSim, kImpactIDField, impactID) &&
-        !db.LoadImpactsTableRecord(annualFile, impactID, &m_controller.m_LogFile, overwrite, 2)) {
+        !db.LoadImpactsTableRecord(annualFile, impactID, m_settings.controllerLog, overwrite, 2)) {
         m_controller.LogAbove(2, plat::Format("Error Loading impact %s to mysql database \r\n", annualFile.c_str()));
         ok = false;
     }
     const std::string shapeBase = plat::JoinPath(m_folder.databaseDir, loadShapeID);
     if (!stored(HourlySim, kLoadShapeIDField, loadShapeID) &&
-        !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, m_controller.m_strLoadshapesDataBaseFieldComment,
-                                      &m_controller.m_LogFile, overwrite, false, 2)) {
+        !db.LoadLoadshapesTableRecord(loadShapeID, shapeBase, m_settings.loadShapeComment, m_settings.controllerLog,
+                                      overwrite, false, 2)) {
         m_controller.LogAbove(2, plat::Format("Error Loading loadshape %s to mysql database \r\n", shapeBase.c_str()));
         ok = false;
     }
@@ -187,14 +181,14 @@ bool CImpactSteps::LoadImpact(const RunContext& run, const std::string& impactID
         const std::string endUseID = loadShapeID + kEndUseSuffix;
         const std::string endUseBase = shapeBase + kEndUseSuffix;
         if (!stored(HourlySim, kLoadShapeIDField, endUseID) &&
-            !db.LoadLoadshapesTableRecord(endUseID, endUseBase, m_controller.m_strLoadshapesDataBaseFieldComment,
-                                          &m_controller.m_LogFile, overwrite, false, 2)) {
+            !db.LoadLoadshapesTableRecord(endUseID, endUseBase, m_settings.loadShapeComment, m_settings.controllerLog,
+                                          overwrite, false, 2)) {
             m_controller.LogAbove(2, plat::Format("Error Loading End Use Only loadshape %s to mysql database \r\n",
                                                   endUseBase.c_str()));
             ok = false;
         }
     }
-    if (unit && !db.EndImpactUnit(ok, impactID, &m_controller.m_LogFile, m_controller.m_iErrorAction)) {
+    if (unit && !db.EndImpactUnit(ok, impactID, m_settings.controllerLog, m_settings.errorAction)) {
         m_controller.LogAbove(2,
                               plat::Format("Error Loading ImpactID %s to mysql database: nothing of it was stored \r\n",
                                            impactID.c_str()));
@@ -213,7 +207,7 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
                                                  impactID.c_str());
         m_controller.LogAbove(1, message);
         result.ok = false;
-        if (m_controller.m_iErrorAction > 2) {
+        if (m_settings.errorAction > 2) {
             MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
             result.stop = true;
         }
@@ -223,7 +217,7 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
 
     bool found = false;
     std::string dayTypeFile, reportFile, calcType;
-    if (m_controller.m_bUseLoadShapeExceptionTable) {
+    if (m_settings.useExceptionTable) {
         const CRunID& ids = m_controller.m_RunID;
         found = m_controller.m_LoadShapeExceptionTable.LookupException(
             NumberOf(ids.m_mapBldgTypeToInt, m_folder.bldgType), NumberOf(ids.m_mapClimateZoneToInt, m_folder.zone),
@@ -232,8 +226,9 @@ ImpactStepResult CImpactSteps::StartProcessor(const RunContext& run, const std::
     }
     const int started = m_controller.CallCurvato(run.record, m_folder.outputDir, baseFile, measureFile, impactID,
                                                  scaleBasis, m_args.log, found, found ? calcType : std::string(),
-                                                 found ? dayTypeFile : std::string(), found ? reportFile : std::string(),
-                                                 m_folder.waitForInputFiles, false, false, false);
+                                                 found ? dayTypeFile : std::string(),
+                                                 found ? reportFile : std::string(), m_folder.waitForInputFiles, false,
+                                                 false, false);
     m_folder.waitForInputFiles = false;
     // A processor that could not run leaves the impact missing: the run
     // must not end as a success.

@@ -10,6 +10,7 @@
 
 class CAnalysisController;
 class CFile;
+class CGlobal;
 class CTextioFile;
 class CStatusText;
 class CProgressBar;
@@ -38,6 +39,60 @@ struct MainRunArgs {
     bool showCancelDialog = false;
     bool loadDatabase = false;
     bool deleteImpacts = false;
+};
+
+// The controller's settings as the main run reads them: taken once as the run
+// starts, so that the steps see one set of values from start to end.
+struct MainRunSettings {
+    explicit MainRunSettings(CAnalysisController& controller);
+
+    // Roots of the three folders of each building type, zone and vintage, of
+    // the folder copies, and the program's folder (the thermostat weights).
+    std::string searchRoot;
+    std::string outputRoot;
+    std::string databaseRoot;
+    std::string copyRoot;
+    std::string programDir;
+    // The list files, in the order the run creates them.
+    std::string completedRunsFile;
+    std::string missingRunsFile;
+    std::string validWtdFile;
+    std::string outdatedWtdFile;
+    std::string completeImpactsFile;
+    std::string missingImpactsFile;
+    std::string missingWghtgInputFile;
+    std::string csvExt;
+    std::string hourlyZipExt;
+    std::string annualCsvExt;
+    std::string loadShapeComment;  // of every load shape stored
+    bool simulationEfficiency;     // base runs shared between measures
+    bool selectFromFolders;        // else ImpactIDs are looked up in the store
+    bool implementedOnly;
+    bool useExceptionTable;
+    bool tstatInputRuns;  // single thermostat variants take part in passes 3 and 5
+    bool copyNewerOnly;
+    bool overwriteRecords;
+    int errorAction;
+    int engineTimeOutput;
+    int cancelPollPauseMs;
+    CGlobal* db;           // null without the store
+    CFile* controllerLog;  // the log the weighting and the store write to
+};
+
+// What the main run counts for the controller, published to its members when
+// the run ends, however it ends.
+struct MainRunCounters {
+    int impactsTotal = 0;
+    int impactsComplete = 0;
+    int impactsMissing = 0;
+    int impactsNotApplicable = 0;
+    int impactsChecked = 0;
+    int failedSimulations = 0;  // of this run; the controller's count sums all runs
+    // The base RunID last listed of each kind: a base run shared by several
+    // measures is run once.
+    std::string lastCAvRunID;
+    std::string lastCodeRunID;
+    std::string lastMAvRunID;
 };
 
 // One result folder of the walk: building type, climate zone and vintage.
@@ -81,12 +136,13 @@ MeasureIndex IndexMeasuresByTechID(const CMeasureList& list);
 // Pass 2: weighted thermostat runs.
 class CWeightedRunPass {
 public:
-    CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args);
+    CWeightedRunPass(CAnalysisController& controller, const MainRunSettings& settings, const MainRunArgs& args);
     void Step(const FolderContext& folder, const RunContext& run, std::string& phase, CTextioFile* validList,
               CTextioFile* outdatedList);
 
 private:
     CAnalysisController& m_controller;
+    const MainRunSettings& m_settings;
     const MainRunArgs& m_args;
     CTstatWeighter m_weighter;  // one for the whole main run, its table in the program's folder
 };
@@ -99,10 +155,13 @@ struct ImpactStepResult {
 // Passes 3 and 5: the ImpactIDs of one run.
 class CImpactSteps {
 public:
-    CImpactSteps(CAnalysisController& controller, const MainRunArgs& args, FolderContext& folder, std::string& phase,
-                 CTextioFile* completeList, CTextioFile* missingList)
+    CImpactSteps(CAnalysisController& controller, const MainRunSettings& settings, const MainRunArgs& args,
+                 MainRunCounters& counters, FolderContext& folder, std::string& phase, CTextioFile* completeList,
+                 CTextioFile* missingList)
         : m_controller(controller),
+          m_settings(settings),
           m_args(args),
+          m_counters(counters),
           m_folder(folder),
           m_phase(phase),
           m_completeList(completeList),
@@ -120,7 +179,9 @@ private:
                                     const std::string& baseFile, const std::string& measureFile);
 
     CAnalysisController& m_controller;
+    const MainRunSettings& m_settings;
     const MainRunArgs& m_args;
+    MainRunCounters& m_counters;
     FolderContext& m_folder;
     std::string& m_phase;
     CTextioFile* m_completeList;

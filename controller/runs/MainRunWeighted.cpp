@@ -5,8 +5,9 @@
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
-CWeightedRunPass::CWeightedRunPass(CAnalysisController& controller, const MainRunArgs& args)
-    : m_controller(controller), m_args(args), m_weighter(controller.m_strExeDir) {}
+CWeightedRunPass::CWeightedRunPass(CAnalysisController& controller, const MainRunSettings& settings,
+                                   const MainRunArgs& args)
+    : m_controller(controller), m_settings(settings), m_args(args), m_weighter(settings.programDir) {}
 
 void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, std::string& phase,
                             CTextioFile* validList, CTextioFile* outdatedList) {
@@ -16,13 +17,13 @@ void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, 
 
     std::string runID = run.runID;
     const std::string& caseCode = run.caseCode;
-    if (m_controller.m_bSimulationEfficiencyOn && caseCode != "Msr" && caseCode != "M05" && caseCode != "M08")
+    if (m_settings.simulationEfficiency && caseCode != "Msr" && caseCode != "M05" && caseCode != "M08")
         runID = m_controller.SubtractParams(runID, run.record, caseCode);
     if (run.tstat != "Wt") return;
     // A base run without a derivable ID has no file to weight (the run pass
     // counted it as failed).
     if (runID.empty()) return;
-    const std::string runFile = runID + m_controller.m_strCsvExt;
+    const std::string runFile = runID + m_settings.csvExt;
 
     const std::string weightedPath = plat::JoinPath(folder.searchDir, runFile);
     CTstatWeighter& weighter = m_weighter;
@@ -46,7 +47,7 @@ void CWeightedRunPass::Step(const FolderContext& folder, const RunContext& run, 
         m_controller.WriteIDToFile(runID, outdatedList);
         weigh = m_args.reweight;
     }
-    if (weigh && !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, &m_controller.m_LogFile, 5, 1,
-                                                                            1.0, 1.0, 3))
+    if (weigh && !weighter.WeightCombinedTstatFilesIntoCombinedWeightedFile(weightedPath, m_settings.controllerLog, 5,
+                                                                            1, 1.0, 1.0, 3))
         m_controller.LogAbove(0, "Error Weighting RunID  " + runID + "\r\n");
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "controller/runs/tests/MainRunTestSupport.h"
 
@@ -95,6 +97,11 @@ TEST_F(MainRunWalk, BaseRunWithoutDerivableIDCountsAsFailedRun) {
     EXPECT_TRUE(Contains(Log(), "counted as a failed run"));
     const auto texts = Messages().Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), " Number Of Failed Simulations Non-Zero = 4 \r\n"), texts.end());
+
+    // Failed runs add up over the controller's main runs.
+    ASSERT_TRUE(Run(batchOnly));
+    EXPECT_EQ(controller->m_nFailedSimulations, 8);
+    EXPECT_EQ(Messages().Texts().back(), " Number Of Failed Simulations Non-Zero = 8 \r\n");
 }
 
 TEST_F(MainRunWalk, CodeCaseMeasureRunsEachCodeCaseAndPairsItsBaseCases) {
@@ -155,6 +162,55 @@ TEST_F(MainRunWalk, CancelAtTheNthPollKeepsTheListsWrittenSoFar) {
     // One poll as pass 0 begins, then one before each run: the eleventh
     // poll cancels before the tenth run.
     EXPECT_EQ(List("MissingRunIDs.txt").size(), 9u);
+}
+
+TEST_F(MainRunWalk, CancelledRunStillLeavesItsImpactCountsOnTheController) {
+    Build();
+    Windows windows;
+    windows.page.m_nCancelAfterPolls = 30;
+    Flags f;
+    f.checkImpactIDs = f.showCancelDialog = true;
+
+    EXPECT_FALSE(Run(f, &windows));
+    const size_t listed = List("MissingImpactIDs.txt").size();
+    EXPECT_GT(listed, 0u);
+    EXPECT_EQ(controller->m_nMissing, static_cast<int>(listed));
+    EXPECT_EQ(controller->m_nComplete, 0);
+    // (cases - 1) x RunIDs / cases: 1 x 96 / 2, the two TechIDs included.
+    EXPECT_EQ(controller->m_nTotal, 48);
+    // What the progress last showed as checked, before the cancel.
+    EXPECT_GT(controller->m_nChecked, 0);
+    EXPECT_LE(controller->m_nChecked, controller->m_nMissing + controller->m_nNotApplicable);
+}
+
+// A page whose event pump changes a setting during the run, as the window
+// lets the user do between runs.
+class SettingChangingPage : public CRecordingParentWnd {
+public:
+    explicit SettingChangingPage(std::function<void()> change) : m_change(std::move(change)) {}
+    void PumpWaitingMessages() override {
+        if (m_change) std::exchange(m_change, nullptr)();
+    }
+
+private:
+    std::function<void()> m_change;
+};
+
+TEST_F(MainRunWalk, SettingsAreReadOnceAsTheRunStarts) {
+    options.residential.front().implStatus = "planned";
+    Build();
+    controller->m_bIncludeImplementedMeasuresOnly = false;
+    CAnalysisController& c = *controller;
+    SettingChangingPage page([&c] { c.m_bIncludeImplementedMeasuresOnly = true; });
+
+    ASSERT_TRUE(c.RunMeasureAnalysis(c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, true, false, false, false, false,
+                                     false, false, false, false, false, nullptr, nullptr, nullptr, nullptr, &page,
+                                     false, false, false, true));
+    // Every run of the planned measure is listed: the change waits for the next run.
+    EXPECT_EQ(List("MissingRunIDs.txt").size(), 48u);
+
+    ASSERT_TRUE(Run(Flags{.listRuns = true}));
+    EXPECT_TRUE(List("MissingRunIDs.txt").empty());
 }
 
 TEST_F(MainRunWalk, MissingSearchRootFailsAndLeavesTheListsAlone) {
