@@ -36,6 +36,7 @@ const DuctCase kDuctCases[] = {
 TEST(DuctZoneName, PlenumAtticAndRoofZones) {
     for (const DuctCase& c : kDuctCases) {
         auto shell = BuildShell(c.layout);
+        shell->m_iSpaceWriterCounters[1] = 0;  // numbers from the base alone
         CQzVexlHVACInfo record;
         record.m_ZoneGroups.clear();
         for (int column : c.served) record.m_ZoneGroups.push_back(ZoneGroupIndex(2, column));

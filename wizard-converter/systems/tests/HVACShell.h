@@ -39,6 +39,8 @@ inline std::unique_ptr<CVexlShellInfo> BuildShell(const ShellLayout& layout) {
             c, c < static_cast<int>(layout.perimeter.size()) ? layout.perimeter[static_cast<std::size_t>(c)] : 0);
     }
     shell->m_iZonesPerFloor = columns;
+    // As the space writer leaves it: zones per floor less the multi-level spaces.
+    shell->m_iSpaceWriterCounters[1] = columns;
     for (const int kind : layout.floorKinds) {
         auto floor = std::make_unique<CVexlShellFloor>();
         floor->m_iKind = kind;
