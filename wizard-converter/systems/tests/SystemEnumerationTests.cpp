@@ -241,4 +241,65 @@ TEST_F(Enumeration, AListIndexOutsideItsListEndsTheSectionWithAMessage) {
     EXPECT_EQ(ResComplianceDHWName, "");
 }
 
+
+// The TYPE each SYSTEM is written with.
+std::vector<std::string> SystemTypes(const std::string& bytes) {
+    std::vector<std::string> types;
+    const std::string lead = "= SYSTEM\r\n   TYPE             = ";
+    for (std::size_t at = 0; (at = bytes.find(lead, at)) != std::string::npos;) {
+        at += lead.size();
+        types.push_back(bytes.substr(at, bytes.find('\r', at) - at));
+    }
+    return types;
+}
+
+TEST_F(Enumeration, UnconditionedFirstZonesMakeSumSystemsUnlessConditionedOnesFollow) {
+    struct Case {
+        const char* what;
+        const char* perWhat;
+        std::vector<std::string> zoneTypes;  // per column of the ground floor
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"per zone", "0", {"UNCONDITIONED", "CONDITIONED"}, {"SUM", "VAVS"}},
+        {"per floor, a conditioned zone later", "1", {"UNCONDITIONED", ""}, {"VAVS"}},
+        {"per floor, none later", "1", {"UNCONDITIONED", "PLENUM"}, {"SUM"}},
+        {"building", "3", {"UNCONDITIONED", "UNCONDITIONED"}, {"VAVS"}},
+    };
+    for (const Case& c : cases) {
+        NorvikStandIn_Clear();
+        Load(std::string("OBJECT ShellWiz \"Tower\"\nOBJECT HVACWiz \"VAV\"\n  SystemType[0] = 13\n  SystemPerWhat[0] = ") +
+             c.perWhat + "\n");
+        shells.m_Shells.clear();
+        records.m_Records.clear();
+        CVexlShellInfo& shell = AddShell({{600, 400}, {}, {2}, {}, 0.0f, "Tower"}, 0);
+        for (int col = 0; col < 2; ++col)
+            shell.m_ActAreaAssignments.m_pAASpaces[col].m_strOccupiedZoneType = c.zoneTypes[static_cast<std::size_t>(col)];
+        records.m_Records.push_back(Record(0, "VAV", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)}, {0}));
+        const std::string written = Section();
+        EXPECT_EQ(SystemTypes(written), c.expected) << c.what << "\n" << written;
+        EXPECT_NE(written.find("\"Core Zn (G.C1)\" = ZONE\r\n   TYPE             = UNCONDITIONED\r\n"), std::string::npos)
+            << c.what;
+    }
+}
+
+TEST_F(Enumeration, PlenumZonesOfAPerFloorSystemFollowItsZones) {
+    Load(kTwoSystems);
+    CVexlShellInfo& shell = AddShell({{600, 400}, {}, {2, 4}, {}, 2.0f, "Tower"}, 0);
+    for (std::size_t i = 1; i < shell.m_Spaces.size(); ++i) shell.m_Spaces[i]->m_iReturnPlenum = 1;
+    shell.m_Spaces[2]->m_iReturnPlenum = 0;  // column 1 has no plenum above it
+    shell.m_iFloorKindCounters[0][2] = 0;
+    shell.m_ActAreaAssignments.m_pAASpaces[0].m_strPlenumZoneType = "UNCONDITIONED";
+    records.m_Records.push_back(Record(1, "Rooftop", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)}, {0}));
+    const std::string written = Section();
+    const std::vector<std::string> expected = {"\"Sys1 (PSZ) (G)\" = SYSTEM", "\"Core Zn (G.C1)\" = ZONE",
+                                               "\"Core Zn (G.C2)\" = ZONE", "\"Core Pl Zn (G.C3)\" = ZONE"};
+    EXPECT_EQ(Headers(written), expected) << written;
+    // The plenum takes the zone group's plenum zone type.
+    EXPECT_NE(written.find("\"Core Pl Zn (G.C3)\" = ZONE\r\n   TYPE             = UNCONDITIONED\r\n"
+                           "   SPACE            = \"Core Plnm (G.C3)\"\r\n"),
+              std::string::npos)
+        << written;
+}
+
 }  // namespace
