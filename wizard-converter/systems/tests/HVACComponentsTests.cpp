@@ -172,7 +172,9 @@ TEST_F(HVACSection, PlantLoopOperationSchedulesBeforeTheirLoops) {
             EXPECT_LT(schedule, circulation) << details << loop;
         }
         // The hot water loop runs at its pump temperature setting.
-        if (details == 0) EXPECT_NE(written.find("   VALUES           = ( 0, &D, &D, &D, &D, &D, 0.8, &D,"), std::string::npos);
+        if (details == 0) {
+            EXPECT_NE(written.find("   VALUES           = ( 0, &D, &D, &D, &D, &D, 0.8, &D,"), std::string::npos);
+        }
     }
 }
 
