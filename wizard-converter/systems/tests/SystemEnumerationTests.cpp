@@ -414,4 +414,28 @@ TEST_F(Enumeration, MultiLevelSpacesCrawlSpacesAndSupplyPlenumsOfPerZoneSystems)
               std::string::npos);
 }
 
+
+TEST_F(Enumeration, OneBuildingSystemOverBothShellsWithItsDuctsInThePlenum) {
+    Load("OBJECT ShellWiz \"Main\"\nOBJECT ShellWiz \"Annex\"\n"
+         "OBJECT HVACWiz \"Central\"\n  SystemType[0] = 13\n  SystemPerWhat[0] = 3\n");
+    CVexlShellInfo& main = AddShell({{600, 400}, {}, {2}, {}, 2.0f, "Main"}, 0);
+    for (std::size_t i = 1; i < main.m_Spaces.size(); ++i) main.m_Spaces[i]->m_iReturnPlenum = 1;
+    AddShell({{500}, {}, {2}, {}, 0.0f, "Annex", 1000}, 1);
+    auto central = Record(0, "Central", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 0, 1000)}, {0, 1});
+    central->m_iModelDuctLosses = 1;
+    central->m_iDuctLossZone = 2;
+    central->m_iDuctLossShell = 0;
+    central->m_fDuctDeltaT = 3.0f;
+    records.m_Records.push_back(std::move(central));
+    const std::string written = Section();
+    const std::vector<std::string> expected = {
+        "\"Sys (VAVS)\" = SYSTEM",          "\"Core Zn (G.C1)\" = ZONE",    "\"Core Zn (G.C2)\" = ZONE",
+        "\"Core Pl Zn (G.C3)\" = ZONE",     "\"Core Pl Zn (G.C4)\" = ZONE", "\"A-Core Zn (G.C1)\" = ZONE"};
+    EXPECT_EQ(Headers(written), expected) << written;
+    EXPECT_NE(written.find("   DUCT-DT          = 3\r\n   DUCT-ZONE        = \"Core Pl Zn (G.C3)\"\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(systemNames, std::vector<std::string>{"Sys (VAVS)"});
+}
+
 }  // namespace
