@@ -58,6 +58,14 @@ const char* const kOrientationLong[16] = {"North", "NNW", "NW", "WNW", "West", "
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+}  // namespace
+
+const char* OrientationWord(int orientation) {
+    return orientation >= 0 && orientation < 16 ? kOrientationLong[orientation] : "";
+}
+
+namespace {
+
 // The CustomZone property of a kind of space or zone, 0 for kinds without
 // custom names.
 int CustomNameProperty(const std::string& kind, bool belowGrade) {

@@ -32,6 +32,10 @@ void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* 
 // The characters suffixes will add: the project-wide suffix and the record's.
 int GetNameSuffixLength(const CNamePrefixSuffix* affixes);
 
+// "North", "NNW", ... "NNE" by the database's orientation number 0..15;
+// "" outside.
+const char* OrientationWord(int orientation);
+
 // What a space or zone name reads of its zone record.
 struct ZoneNameRecord {
     int objectIndex = -1;  // the object its custom names are read under

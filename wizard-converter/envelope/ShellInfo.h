@@ -8,9 +8,11 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/Export.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/envelope/ShellFloors.h"
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/systems/SystemSchedules.h"
 
 // Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;
@@ -34,6 +36,15 @@ struct SetSpaceNameArguments {
     int m_iNamingScheme = 0;
     int m_iRepresentativeFloor = 0;
 };
+
+// The HVAC system serving a zone group, as the activity-area loading asks the
+// conversion's system records for it: the system's number and fan schedule.
+struct ZoneGroupSystem {
+    int m_iSystemNumber = -1;
+    const CQzVexlSchedule* m_pFanSchedule = nullptr;
+};
+// true with the system serving the ZnGrpWiz object of that index.
+using ZoneGroupSystemLookup = std::function<bool(int zoneGroupObject, ZoneGroupSystem& system)>;
 
 // What the zone names read of a space polygon: no custom-name object of its
 // own, and the direction it faces (degrees from north) as the angle the names
@@ -73,6 +84,15 @@ public:
     // multi-level spaces, then spaces; a floor's single space before the
     // column asked for.
     TRESK_EXPORT int FindSpaceNameOnFloor(std::string& name, int floorIndex, int column);
+
+    // Fills the shell's activity areas, zone-group records and their table
+    // by floor kind and column, and (mode, MainWiz EnduseDetails, below 1)
+    // the zone-group schedules and, for zone groups a system serves, their
+    // thermostat and infiltration schedules. 1, or 0 when a zone group does
+    // not load. The shell's ShellWiz object must be active.
+    int LoadActivityAreas(const ZoneGroupSystemLookup& systems, int mode);
+    // The shell's "DHW Proc" schedule, written the first time only.
+    void WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMessages, std::string& messageText);
 
     // 1 object index
     int m_iObjectIndex = -1;
@@ -144,6 +164,8 @@ public:
     // the activity-area loading
     std::shared_ptr<CQzWizFacetList> m_pFacets;
     CQzWizActAreaAssignments m_ActAreaAssignments;
+    // The schedules of each zone-group record, by its position.
+    std::unique_ptr<CQzWizAASpaceSchedules[]> m_pZoneGroupSchedules;
     // 48 end-use detail mode: profile names of the first building profile set
     std::string m_sEnduseProfileNames1[6];
     std::string m_sEnduseProfileNames2[7];
@@ -208,6 +230,18 @@ public:
     // Gives each wall shared with another shell its construction: this
     // shell's AdjShellWallCons, else the other shell's.
     TRESK_EXPORT void InitAdjacentShellWallConsNames(int appendMessages, std::string& messageText, long wizardType);
+
+    // Searches over the zone-group records of every shell, in shell order.
+    // The record with the most occupants (selector: -1 all, 0 not converted,
+    // 1 converted); the earlier shell's among equals; null when none.
+    CQzWizAASpace* GetMaxOccupancyAASpacePtr(int selector);
+    // The zone name of the largest qualifying record of a hot water system
+    // across the shells; 1 when one was found (name then set).
+    int FindLargestDHWZnGrpZoneName(int hotWaterSystem, int zoneKind, int nonResidential, std::string& name);
+    // The three lists emptied, then filled shell by shell; the sum of the
+    // shells' results.
+    float LoadDHWZnGrpFloatArrays(int hotWaterSystem, CIntArray& objectIndexes, CFloatArray& values,
+                                  std::vector<CQzWizAASpace*>& records, int propertyId, long element);
 
     std::vector<std::unique_ptr<CVexlShellInfo>> m_Shells;
     CAdjWallArray m_AdjWalls;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
@@ -58,20 +59,25 @@ constexpr float kWeightUsed = 0.00001f;
 constexpr float kTolerance = 0.001f;
 constexpr int kProfileValues = kProfileSeasons * kDayTypes * kHoursPerDay;
 
-// Coarse keys: two mixes within the tolerance have keys at most one apart.
-// Weights: sum of w[s] x (s + 1) moves by less than 0.036.
-long long WeightKey(const float (&w)[kActAreaSlots]) {
-    double sum = 0.0;
-    for (int s = 0; s < kActAreaSlots; ++s) sum += static_cast<double>(w[s]) * (s + 1);
-    return static_cast<long long>(std::floor(sum / 0.05));
+// Coarse keys: two cells, each at least twice the tolerance wide, so that two
+// mixes within the tolerance lie in cells at most one apart.
+using Cells = std::pair<long long, long long>;
+long long Cell(double v, double width) {
+    return std::isfinite(v) ? static_cast<long long>(std::floor(v / width)) : 0LL;
 }
-// Values: their sum moves by less than 0.96.
-long long ValueKey(const CSeasonalHourlyProfiles& profile) {
-    const float* v = &profile.m_fValues[0][0][0];
-    double sum = 0.0;
-    for (int i = 0; i < kProfileValues; ++i) sum += v[i];
-    return std::isfinite(sum) ? static_cast<long long>(std::floor(sum / 1.0)) : 0;
+long long Key(const Cells& cells, int d0, int d1) { return (cells.first + d0) * 1000003LL + (cells.second + d1); }
+// Weights: two sums of w[s] x a factor from 1 to 8; each moves by less than
+// 0.036.
+constexpr double kWeightCell = 0.04;
+Cells WeightCells(const float (&w)[kActAreaSlots]) {
+    double a = 0.0, b = 0.0;
+    for (int s = 0; s < kActAreaSlots; ++s) {
+        a += static_cast<double>(w[s]) * (s + 1);
+        b += static_cast<double>(w[s]) * ((5 * s) % kActAreaSlots + 1);
+    }
+    return {Cell(a, kWeightCell), Cell(b, kWeightCell)};
 }
+constexpr double kValueCell = 0.002;
 
 bool WithinTolerance(const float* a, const float* b, int count) {
     for (int i = 0; i < count; ++i)
@@ -82,7 +88,36 @@ bool WithinTolerance(const float* a, const float* b, int count) {
 }  // namespace
 
 CWizSeasonalActAreaHourlyProfile::CWizSeasonalActAreaHourlyProfile()
-    : m_SlotProfiles(std::make_unique<CSeasonalHourlyProfiles[]>(kActAreaCategories * kActAreaSlots)) {}
+    : m_SlotProfiles(std::make_unique<CSeasonalHourlyProfiles[]>(kActAreaCategories * kActAreaSlots)) {
+    for (auto& positions : m_iValueKeyPositions) positions[0] = positions[1] = -1;
+}
+
+std::pair<long long, long long> CWizSeasonalActAreaHourlyProfile::ValueCells(int category,
+                                                                             const CSeasonalHourlyProfiles& profile) {
+    int* positions = m_iValueKeyPositions[category];
+    if (positions[0] < 0) {
+        // The two values where the slot shapes differ most spread the mixes
+        // best; the choice only speeds the search up.
+        float spread[2] = {-1.0f, -1.0f};
+        positions[0] = 0, positions[1] = 1;
+        for (int i = 0; i < kProfileValues; ++i) {
+            float low = 0.0f, high = 0.0f;
+            for (int s = 0; s < kActAreaSlots; ++s) {
+                const float v = (&SlotProfile(category, s).m_fValues[0][0][0])[i];
+                low = s == 0 ? v : std::min(low, v), high = s == 0 ? v : std::max(high, v);
+            }
+            const float d = high - low;
+            if (d > spread[0]) {
+                spread[1] = spread[0], positions[1] = positions[0];
+                spread[0] = d, positions[0] = i;
+            } else if (d > spread[1]) {
+                spread[1] = d, positions[1] = i;
+            }
+        }
+    }
+    const float* v = &profile.m_fValues[0][0][0];
+    return {Cell(v[positions[0]], kValueCell), Cell(v[positions[1]], kValueCell)};
+}
 
 int CWizSeasonalActAreaHourlyProfile::LoadProfiles(const CNamePrefixSuffix* affixes,
                                                    const CQzWizActAreaAssignments* assignments,
@@ -131,10 +166,10 @@ int CWizSeasonalActAreaHourlyProfile::LoadProfiles(const CNamePrefixSuffix* affi
 int CWizSeasonalActAreaHourlyProfile::FindCombination(int category, const float (&weights)[kActAreaSlots]) const {
     const auto& table = m_Combinations[category];
     const auto& index = m_WeightIndex[category];
-    const long long key = WeightKey(weights);
+    const Cells cells = WeightCells(weights);
     int found = -1;
-    for (long long k = key - 1; k <= key + 1; ++k) {
-        auto bucket = index.find(k);
+    for (int n = 0; n < 9; ++n) {
+        auto bucket = index.find(Key(cells, n / 3 - 1, n % 3 - 1));
         if (bucket == index.end()) continue;
         for (int position : bucket->second) {
             if (found >= 0 && position > found) break;
@@ -149,16 +184,16 @@ int CWizSeasonalActAreaHourlyProfile::FindCombination(int category, const float 
 
 const CQzWizAASpace* CWizSeasonalActAreaHourlyProfile::FindEqualEarlierZoneGroup(
     int category, const CQzWizAASpace& zoneGroup, const std::vector<const CQzWizActAreaAssignments*>& shells,
-    int shellIndex, int zoneGroupIndex) const {
+    int shellIndex, int zoneGroupIndex) {
     const CSeasonalHourlyProfiles& profile = zoneGroup.m_CategoryProfiles[category];
-    const long long key = ValueKey(profile);
     const WrittenZoneGroup* best = nullptr;
     const CQzWizAASpace* bestRecord = nullptr;
     auto earlier = [](const WrittenZoneGroup& a, int shell, int group) {
         return std::tie(a.shell, a.zoneGroup) < std::tie(shell, group);
     };
-    for (long long k = key - 1; k <= key + 1; ++k) {
-        auto bucket = m_ValueIndex[category].find(k);
+    const Cells cells = ValueCells(category, profile);
+    for (int n = 0; n < 9; ++n) {
+        auto bucket = m_ValueIndex[category].find(Key(cells, n / 3 - 1, n % 3 - 1));
         if (bucket == m_ValueIndex[category].end()) continue;
         for (const WrittenZoneGroup& entry : bucket->second) {
             if (!earlier(entry, shellIndex, zoneGroupIndex)) continue;
@@ -214,7 +249,8 @@ void CWizSeasonalActAreaHourlyProfile::WriteActivityAreaSchedules(
         }
 
         if (scheduleName.empty()) {
-            if (const CQzWizAASpace* equal = FindEqualEarlierZoneGroup(c, zoneGroup, shells, shellIndex, zoneGroupIndex))
+            if (const CQzWizAASpace* equal = FindEqualEarlierZoneGroup(c, zoneGroup, shells, shellIndex,
+                                                                       zoneGroupIndex))
                 scheduleName = equal->m_strCategoryScheduleNames[c];
         }
         if (scheduleName.empty()) {
@@ -228,12 +264,12 @@ void CWizSeasonalActAreaHourlyProfile::WriteActivityAreaSchedules(
             Combination combination{{}, name, scheduleName};
             std::copy(std::begin(weights), std::end(weights), combination.weights);
             table.push_back(std::move(combination));
-            m_WeightIndex[c][WeightKey(weights)].push_back(position);
+            m_WeightIndex[c][Key(WeightCells(weights), 0, 0)].push_back(position);
             mixed.m_strName = name;
             mixed.m_strScheduleName = scheduleName;
             WriteSchedule(mixed, m_Seasons, affixes, "FRACTION", file, appendMessages, messageText);
         }
         zoneGroup.m_strCategoryScheduleNames[c] = scheduleName;
-        m_ValueIndex[c][ValueKey(mixed)].push_back({shellIndex, zoneGroupIndex});
+        m_ValueIndex[c][Key(ValueCells(c, mixed), 0, 0)].push_back({shellIndex, zoneGroupIndex});
     }
 }

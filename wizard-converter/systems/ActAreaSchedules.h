@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "wizard-converter/systems/ActivityAreas.h"
@@ -67,11 +68,15 @@ private:
         int shell, zoneGroup;
     };
     std::unordered_map<long long, std::vector<WrittenZoneGroup>> m_ValueIndex[kActAreaCategories];
+    // The two values of a profile its key is made of: where the category's
+    // slot shapes differ most (chosen once, at the first zone group).
+    int m_iValueKeyPositions[kActAreaCategories][2];
     // Combinations by a coarse key of their weights: positions in the table.
     std::unordered_map<long long, std::vector<int>> m_WeightIndex[kActAreaCategories];
 
     int FindCombination(int category, const float (&weights)[kActAreaSlots]) const;
+    std::pair<long long, long long> ValueCells(int category, const CSeasonalHourlyProfiles& profile);
     const CQzWizAASpace* FindEqualEarlierZoneGroup(int category, const CQzWizAASpace& zoneGroup,
                                                    const std::vector<const CQzWizActAreaAssignments*>& shells,
-                                                   int shellIndex, int zoneGroupIndex) const;
+                                                   int shellIndex, int zoneGroupIndex);
 };

@@ -47,16 +47,17 @@ int ReadObjectNumber(int propertyId, int element, int componentId) {
 
 // The 24 values of one day type of a ShapeWiz object; false leaves them.
 bool ReadFinalDay(int shapeObject, int dayType, float (&values)[kHoursPerDay]) {
-    return shapeObject >= 0 &&
-           Nvx_SetDataFloatArray(WizardDatabaseIDs.*kFinalProperties[dayType], values, kHoursPerDay, 0, 1, shapeObject,
-                                 0, 0) != 0;
+    return shapeObject >= 0 && Nvx_SetDataFloatArray(WizardDatabaseIDs.*kFinalProperties[dayType], values, kHoursPerDay,
+                                                     0, 1, shapeObject, 0, 0) != 0;
 }
 
 int MonthDayKey(int month, int day) { return month * 100 + day; }
 
 }  // namespace
 
-AnalysisYearCalendar::AnalysisYearCalendar() { std::fill(&m_iDayType[0][0], &m_iDayType[0][0] + kMonths * kMonthDaySlots, -1); }
+AnalysisYearCalendar::AnalysisYearCalendar() {
+    std::fill(&m_iDayType[0][0], &m_iDayType[0][0] + kMonths * kMonthDaySlots, -1);
+}
 
 int BuildAnalysisYearCalendar(AnalysisYearCalendar& calendar) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
@@ -74,7 +75,8 @@ int BuildAnalysisYearCalendar(AnalysisYearCalendar& calendar) {
     const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(ids.MainWiz_HolidayChecked, error);
     const int elements = type ? std::max(type->m_iNumValues, 0) : 0;
     std::vector<int> checked(static_cast<std::size_t>(std::min(elements, kHolidayCount)), 0);
-    for (int i = 0; i < static_cast<int>(checked.size()); ++i) ReadWizardInt(ids.MainWiz_HolidayChecked + i, checked[i]);
+    for (int i = 0; i < static_cast<int>(checked.size()); ++i)
+        ReadWizardInt(ids.MainWiz_HolidayChecked + i, checked[i]);
     MarkHolidays(calendar, checked.data(), static_cast<int>(checked.size()));
     return 1;
 }
@@ -200,9 +202,10 @@ void CWizExteriorEnduseHourlyProfile::BuildPeriods(int mode) {
     constexpr std::size_t kBlock = kDayTypes * kHoursPerDay;
     for (int p = 0; p < m_iNumPeriods; ++p) {
         for (int q = 0; q < oldPeriods; ++q) {
-            const bool same = oldMode == kExteriorSeasonal  ? oldSeason[q] == m_iSeason[p]
-                              : oldMode == kExteriorMonthly ? oldMonth[q] == m_iMonth[p]
-                                                            : oldSeason[q] == m_iSeason[p] && oldMonth[q] == m_iMonth[p];
+            const bool same = oldMode == kExteriorSeasonal ? oldSeason[q] == m_iSeason[p]
+                              : oldMode == kExteriorMonthly
+                                  ? oldMonth[q] == m_iMonth[p]
+                                  : oldSeason[q] == m_iSeason[p] && oldMonth[q] == m_iMonth[p];
             if (!same) continue;
             // Blocks, not period positions: periods share week blocks.
             std::memcpy(&m_fValues[m_iWeek[p]][0][0], oldValues.get() + std::size_t(oldWeek[q]) * kBlock,
@@ -260,8 +263,8 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
         BuildAnalysisYearCalendar(calendar);
         float sums[kMaxWizardSeasons][kCalendarDayTypes] = {};
         for (int s = 0; s < numSeasons; ++s) SumDailyShapes(sums[s], shapePropertyId, s);
-        const MonthlyEnergyInputs inputs{energy,      &calendar,   sums,      numSeasons,
-                                         m_iEndMonth, m_iEndDay,   m_iSeason, m_iNumPeriods};
+        const MonthlyEnergyInputs inputs{energy,      &calendar, sums,      numSeasons,
+                                         m_iEndMonth, m_iEndDay, m_iSeason, m_iNumPeriods};
         ComputeMonthlyPeaks(inputs, monthPeaks, largestPeak);
     }
     if (largestPeak > 0.0f) {
@@ -288,7 +291,7 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
         weekSeason[m_iWeek[p]] = m_iSeason[p];
     }
 
-    auto blend = [&](int week, const float (&shape)[kDayTypes][kHoursPerDay], float factor) {
+    auto blend = [&](int week, const float(&shape)[kDayTypes][kHoursPerDay], float factor) {
         for (int d = 0; d < kDayTypes; ++d)
             for (int h = 0; h < kHoursPerDay; ++h)
                 m_fValues[week][d][h] = newWeight * shape[d][h] * factor + oldWeight * m_fValues[week][d][h];
@@ -323,16 +326,13 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     if (periods == 0 || m_strScheduleName.empty()) return;
     std::string annualName = m_strScheduleName;
     ApplyComponentNamePrefixSuffix(annualName, affixes, 1, 1);
-    if (m_bPeriodsCut)
-        ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its last period "
-                         "was extended to 12/31.",
-                         annualName.c_str()));
-
     bool used[kMaxExteriorPeriods] = {};
     int weeks = 0;
     for (int p = 0; p < periods; ++p) {
+        if (m_iWeek[p] < 0 || m_iWeek[p] >= kMaxExteriorPeriods) {
+            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            return;
+        }
         used[m_iWeek[p]] = true;
         weeks = std::max(weeks, m_iWeek[p] + 1);
     }
@@ -344,16 +344,18 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
         }
     }
 
+    if (m_bPeriodsCut) ReportCutSchedulePeriods(annualName, appendMessages, messageText);
+
     std::string weekNames[kMaxExteriorPeriods];
     for (int w = 0; w < weeks; ++w) {
         if (!used[w]) continue;
-        const ProfileWeekNaming naming{affixes, &m_strName, "FRACTION", "W", "", weeks > 1, w + 1,
-                                       m_iDuplicateCheck, m_iType, m_iIndex};
+        const ProfileWeekNaming naming{affixes,   &m_strName, "FRACTION",        "W",     "",
+                                       weeks > 1, w + 1,      m_iDuplicateCheck, m_iType, m_iIndex};
         weekNames[w] = weeks < 2 ? m_strName + " Wk" : plat::Format("%s Wk%d", m_strName.c_str(), w + 1);
         if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file, appendMessages, messageText)) return;
     }
     std::string periodWeeks[kMaxExteriorPeriods];
     for (int p = 0; p < periods; ++p) periodWeeks[p] = weekNames[m_iWeek[p]];
-    WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, m_iEndMonth, m_iEndDay, periods,
-                               m_iDuplicateCheck, m_iType, m_iIndex, file, appendMessages, messageText);
+    WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, m_iEndMonth, m_iEndDay, periods, m_iDuplicateCheck,
+                               m_iType, m_iIndex, file, appendMessages, messageText);
 }

@@ -43,9 +43,9 @@ void SumDailyShapes(float (&sums)[kCalendarDayTypes], int shapePropertyId, int s
 // day type), relative to the largest. largestPeak receives the largest
 // month peak (0 when no month has shapes).
 struct MonthlyEnergyInputs {
-    const float* energy;                               // 12
+    const float* energy;  // 12
     const AnalysisYearCalendar* calendar;
-    const float (*seasonSums)[kCalendarDayTypes];      // per season
+    const float (*seasonSums)[kCalendarDayTypes];  // per season
     int numSeasons;
     // The season of each day: the period list's ends and seasons.
     const int* endMonth;

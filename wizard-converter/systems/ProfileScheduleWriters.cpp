@@ -40,6 +40,13 @@ void ReportInvalidScheduleValues(const std::string& name, int appendMessages, st
         plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
 }
 
+void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
+                                         "last period was extended to 12/31.",
+                                         name.c_str()));
+}
+
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
                      CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
@@ -78,8 +85,8 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 }
 
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText,
-                              int duplicateCheck, int keyType, int keyIndex) {
+                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
+                              int keyType, int keyIndex) {
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         DuplicateWeekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
@@ -179,13 +186,22 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
         ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
         return;
     }
+    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);
 
     std::string weekNames[kProfileSeasons];
     for (int s = 0; s < numSeasons; ++s) {
         if (std::find(seasons.m_iSeason, seasons.m_iSeason + periods, s) == seasons.m_iSeason + periods) continue;
         const bool added = s == seasons.m_iNumSeasons;
-        const ProfileWeekNaming naming{affixes, &profile.m_strName, type, "S", added ? "-" : "", numSeasons > 1,
-                                       s + 1, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex};
+        const ProfileWeekNaming naming{affixes,
+                                       &profile.m_strName,
+                                       type,
+                                       "S",
+                                       added ? "-" : "",
+                                       numSeasons > 1,
+                                       s + 1,
+                                       profile.m_iDuplicateCheck,
+                                       profile.m_iSetType,
+                                       profile.m_iIndex};
         std::string& week = weekNames[s];
         if (numSeasons < 2)
             week = profile.m_strName + " Wk";
@@ -207,15 +223,9 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
                     int appendMessages, std::string& messageText) {
     const int setType = profiles.m_iSetType;
     if (setType < kBuildingEnduseProfiles || setType > kHotWaterOrPrimaryLoopProfiles) return;
-    int count = 4;
-    switch (setType) {
-        case kBuildingEnduseProfiles: count = 6; break;
-        case kBuildingProcessProfiles: count = 5; break;
-        case kSystemInfiltrationProfiles: count = 2; break;
-        case kThermostatProfiles:
-        case kHotWaterOrPrimaryLoopProfiles: count = 3; break;
-        default: break;
-    }
+    // The profiles each set type can hold.
+    static const int kProfileCounts[] = {6, 5, 4, 4, 2, 3, 3};
+    const int count = kProfileCounts[setType];
     for (int p = 0; p < count; ++p) {
         const CSeasonalHourlyProfiles& profile = profiles.m_Profiles[p];
         if (profile.m_strScheduleName.empty() || profiles.m_iWritten[p]) continue;

@@ -33,8 +33,8 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 // The WEEK-SCHEDULE-QZ command naming ten day schedules, unless the week
 // registry finds an equal one (its name then replaces name).
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText,
-                              int duplicateCheck, int keyType, int keyIndex);
+                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
+                              int keyType, int keyIndex);
 
 // How one week of a profile is named and registered.
 struct ProfileWeekNaming {
@@ -62,6 +62,9 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
 
 // Reports a schedule whose values cannot be written.
 void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText);
+// Reports a schedule whose date periods did not fit its list, the last one
+// stretched to 31 December.
+void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText);
 
 // The day, week and annual schedules of one profile over a season list.
 // (The profile class belongs to the profile sets; its writer lives here.)

@@ -60,21 +60,29 @@ std::vector<PeriodEnd> PeriodEnds(const CQzWizSchedule& schedule, bool use0, boo
 
 float Fraction(const CQzWizSchedule& schedule, int kind, int wizardSchedule, int season, int dayKind) {
     switch (kind) {
-        case kOccupancySchedule: return schedule.GetOccupancyFraction(wizardSchedule, season, dayKind);
-        case kLightingSchedule: return schedule.GetLightingFraction(wizardSchedule, season, dayKind);
-        default: return schedule.GetEquipmentFraction(wizardSchedule, season, dayKind);
+        case kOccupancySchedule:
+            return schedule.GetOccupancyFraction(wizardSchedule, season, dayKind);
+        case kLightingSchedule:
+            return schedule.GetLightingFraction(wizardSchedule, season, dayKind);
+        default:
+            return schedule.GetEquipmentFraction(wizardSchedule, season, dayKind);
     }
 }
 
 float UnoccupiedFraction(const CQzWizActArea& area, int kind) {
     switch (kind) {
-        case kOccupancySchedule: return area.m_fUnoccOccupants;
-        case kLightingSchedule: return area.m_fUnoccLighting;
-        default: return area.m_fUnoccPlugLoad;
+        case kOccupancySchedule:
+            return area.m_fUnoccOccupants;
+        case kLightingSchedule:
+            return area.m_fUnoccLighting;
+        default:
+            return area.m_fUnoccPlugLoad;
     }
 }
 
-bool HasOnHour(const float* hours) { return hours && std::any_of(hours, hours + kHoursPerDay, [](float v) { return v > 0.0f; }); }
+bool HasOnHour(const float* hours) {
+    return hours && std::any_of(hours, hours + kHoursPerDay, [](float v) { return v > 0.0f; });
+}
 
 // The weight of activity area i of the zone group in a schedule of kind.
 float AreaWeight(const CQzWizAASpace& zoneGroup, int i, int kind, const CQzWizActArea*& area) {
@@ -159,9 +167,8 @@ void CQzVexlSchedule::BuildZoneGroupSchedule(const CNamePrefixSuffix* affixes, c
     for (const PeriodEnd& end : PeriodEnds(wizardSchedule, inUse[0], inUse[1])) {
         const int s0 = inUse[0] ? wizardSchedule.GetSeasonForDate(0, end.date) : -1;
         const int s1 = inUse[1] ? wizardSchedule.GetSeasonForDate(1, end.date) : -1;
-        auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(), [&](const auto& w) {
-            return w->m_iSeason[0] == s0 && w->m_iSeason[1] == s1;
-        });
+        auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(),
+                                  [&](const auto& w) { return w->m_iSeason[0] == s0 && w->m_iSeason[1] == s1; });
         CQzVexlWeekSched* week = found != m_Weeks.end() ? found->get() : nullptr;
         if (!week) {
             week = AddWeek(AffixedName(plat::Format("%s %s %d/%d W%d", group, kindName, s0 + 1, s1 + 1,
@@ -250,8 +257,8 @@ int CQzVexlSchedule::BuildThermostatSchedule(const CNamePrefixSuffix* affixes, c
             std::map<const CQzVexlDaySched*, CQzVexlDaySched*> days;
             for (const auto& sourceDay : source->m_Days) {
                 auto day = std::make_unique<CQzVexlDaySched>();
-                day->m_strName = AffixedName(plat::Format("%s Sys%d %s %d/%d D%d", group, systemIndex + 1, word,
-                                                          s0 + 1, s1 + 1, static_cast<int>(week->m_Days.size()) + 1),
+                day->m_strName = AffixedName(plat::Format("%s Sys%d %s %d/%d D%d", group, systemIndex + 1, word, s0 + 1,
+                                                          s1 + 1, static_cast<int>(week->m_Days.size()) + 1),
                                              affixes);
                 day->m_strType = m_strType;
                 std::copy(std::begin(sourceDay->m_iSeason), std::end(sourceDay->m_iSeason), day->m_iSeason);
@@ -262,7 +269,8 @@ int CQzVexlSchedule::BuildThermostatSchedule(const CNamePrefixSuffix* affixes, c
                 days[sourceDay.get()] = day.get();
                 week->m_Days.push_back(std::move(day));
             }
-            for (int d = 0; d < kDayTypes; ++d) week->m_pDays[d] = source->m_pDays[d] ? days[source->m_pDays[d]] : nullptr;
+            for (int d = 0; d < kDayTypes; ++d)
+                week->m_pDays[d] = source->m_pDays[d] ? days[source->m_pDays[d]] : nullptr;
         }
         m_iEndMonth[m_iNumPeriods] = occupancy.m_iEndMonth[k];
         m_iEndDay[m_iNumPeriods] = occupancy.m_iEndDay[k];
@@ -277,7 +285,9 @@ int CQzVexlSchedule::BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes,
                                                float floor) {
     Reset();
     if (systemIndex < 0 || occupancy.m_iNumPeriods < 1) return 0;
-    const bool haveFan = fan && !fan->m_strName.empty() && !fan->m_strType.empty() && fan->m_iNumPeriods > 0;
+    // A fan schedule without name or TYPE stands for no fan.
+    const bool haveFan = fan && !fan->m_strName.empty() && !fan->m_strType.empty();
+    if (haveFan && fan->m_iNumPeriods < 1) return 0;
     int systemType = 0;
     const bool fanHalves = ReadWizardInt(WizardDatabaseIDs.HVACWiz_SystemType + systemIndex, systemType) &&
                            systemType != kSystemTypeWithoutFan;
@@ -295,7 +305,9 @@ int CQzVexlSchedule::BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes,
     // The merge of both lists of period ends; an exhausted list keeps its
     // last week.
     constexpr int kNone = 9999;
-    auto endOf = [](const CQzVexlSchedule& s, int k) { return k < s.m_iNumPeriods ? s.m_iEndMonth[k] * 100 + s.m_iEndDay[k] : kNone; };
+    auto endOf = [](const CQzVexlSchedule& s, int k) {
+        return k < s.m_iNumPeriods ? s.m_iEndMonth[k] * 100 + s.m_iEndDay[k] : kNone;
+    };
     int a = 0, b = 0;
     while (m_iNumPeriods < kMaxSchedulePeriods) {
         const int fanEnd = haveFan ? endOf(*fan, a) : kNone;
@@ -324,11 +336,11 @@ int CQzVexlSchedule::BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes,
                 if (!day) {
                     auto made = std::make_unique<CQzVexlDaySched>();
                     day = made.get();
-                    day->m_strName = AffixedName(
-                        plat::Format("%s Sys%d Inf %d/%d/%d D%d", group, systemIndex + 1, occDay->m_iSeason[0] + 1,
-                                     occDay->m_iSeason[1] + 1, fanDay ? fanDay->m_iSeason[0] + 1 : 0,
-                                     static_cast<int>(week->m_Days.size()) + 1),
-                        affixes);
+                    day->m_strName = AffixedName(plat::Format("%s Sys%d Inf %d/%d/%d D%d", group, systemIndex + 1,
+                                                              occDay->m_iSeason[0] + 1, occDay->m_iSeason[1] + 1,
+                                                              fanDay ? fanDay->m_iSeason[0] + 1 : 0,
+                                                              static_cast<int>(week->m_Days.size()) + 1),
+                                                 affixes);
                     day->m_strType = m_strType;
                     std::copy(std::begin(occDay->m_iSeason), std::end(occDay->m_iSeason), day->m_iSeason);
                     std::copy(std::begin(occDay->m_iDayKind), std::end(occDay->m_iDayKind), day->m_iDayKind);
@@ -374,10 +386,12 @@ void CQzVexlSchedule::BuildSystemSchedule(const CNamePrefixSuffix* affixes, cons
     const CQzWizSchedule& schedule = *wizardSchedule;
     for (const PeriodEnd& end : PeriodEnds(schedule, systemIndex == 0, systemIndex == 1)) {
         const int season = schedule.GetSeasonForDate(systemIndex, end.date);
-        auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(), [&](const auto& w) { return w->m_iSeason[0] == season; });
+        auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(),
+                                  [&](const auto& w) { return w->m_iSeason[0] == season; });
         CQzVexlWeekSched* week = found != m_Weeks.end() ? found->get() : nullptr;
         if (!week) {
-            week = AddWeek(AffixedName(plat::Format("%s W%d", part.c_str(), static_cast<int>(m_Weeks.size()) + 1), affixes),
+            week = AddWeek(AffixedName(plat::Format("%s W%d", part.c_str(), static_cast<int>(m_Weeks.size()) + 1),
+                                       affixes),
                            season, -1);
             for (int d = 0; d < kDayTypes; ++d) {
                 const int dayKind = schedule.GetDayKind(systemIndex, season, d);

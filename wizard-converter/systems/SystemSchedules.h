@@ -69,7 +69,8 @@ public:
                                 const CQzWizSchedule& wizardSchedule, int systemIndex, int cooling,
                                 const CQzVexlSchedule& occupancy);
     // Multipliers from the system fan and the occupancy changes. 0 when an
-    // input is missing or the occupancy schedule has no period.
+    // input is missing or either schedule has no period; a fan schedule
+    // without name or TYPE counts as no fan.
     int BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes, const CQzWizAASpace& zoneGroup,
                                   const CQzWizSchedule& wizardSchedule, int systemIndex, const CQzVexlSchedule* fan,
                                   const CQzVexlSchedule& occupancy, float floor);

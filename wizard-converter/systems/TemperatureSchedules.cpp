@@ -56,8 +56,8 @@ void WriteChain(CVexlOutputFile& file, const ChainNames& names, const std::strin
 }  // namespace
 
 void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
-                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh,
-                            int appendMessages, std::string& messageText) {
+                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh, int appendMessages,
+                            std::string& messageText) {
     const ChainNames names = MakeChainNames(affixes, annualName);
     const float values[] = {supplyLow, supplyHigh, outsideLow, outsideHigh};
     if (!std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })) {

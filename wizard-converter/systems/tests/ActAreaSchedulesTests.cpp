@@ -69,11 +69,11 @@ protected:
 TEST_F(ActAreaMixes, ReuseByWeightsAndByValuesAndNamesOfOneArea) {
     AddSlot(0, 0.5f), AddSlot(1, 0.5f), AddSlot(3, 0.8f);
     SetZoneGroups({
-        {{3, 1.0f}},                // one area in slot 3: the slot's own name
-        {{0, 0.6f}, {1, 0.4f}},     // a mix: "-C2" (the single area took slot 1)
-        {{0, 0.6f}, {1, 0.4f}},     // the same shares
-        {{0, 0.3f}, {1, 0.7f}},     // other shares, the same values
-        {{0, 0.3f}, {3, 0.7f}},     // other values: a new mix
+        {{3, 1.0f}},             // one area in slot 3: the slot's own name
+        {{0, 0.6f}, {1, 0.4f}},  // a mix: "-C2" (the single area took slot 1)
+        {{0, 0.6f}, {1, 0.4f}},  // the same shares
+        {{0, 0.3f}, {1, 0.7f}},  // other shares, the same values
+        {{0, 0.3f}, {3, 0.7f}},  // other values: a new mix
     });
     const std::string bytes = WriteAll();
     EXPECT_EQ(ScheduleOf(0), "Occ-4 Sch");
@@ -111,12 +111,13 @@ TEST_F(ActAreaMixes, ShapesLoadByTheModelInputOfEachCategory) {
     };
     const Case cases[] = {{8, {kInf, kIL1}}, {7, {kILt, kInf}}};
     for (const Case& c : cases) {
-        LoadBuildingText("OBJECT MainWiz \"M\"\n  NumSeasons = 1\n"
-                         "OBJECT ShapeWiz \"Shape\"\n"
-                         "OBJECT ShellWiz \"S\"\n  ModelEnduse = 1\n  ILtModelInputs = " +
-                         std::to_string(c.lightingInputs) +
-                         "\n  InfilSchedOption = 7\n  AAILShape = 1\n  AAIL1Shape = 1\n  AAInfShape = 1\n"
-                         "  AAOccShape = 1\n");
+        LoadBuildingText(
+            "OBJECT MainWiz \"M\"\n  NumSeasons = 1\n"
+            "OBJECT ShapeWiz \"Shape\"\n"
+            "OBJECT ShellWiz \"S\"\n  ModelEnduse = 1\n  ILtModelInputs = " +
+            std::to_string(c.lightingInputs) +
+            "\n  InfilSchedOption = 7\n  AAILShape = 1\n  AAIL1Shape = 1\n  AAInfShape = 1\n"
+            "  AAOccShape = 1\n");
         MakeActive("ShellWiz", "S");
         CQzWizActAreaAssignments shell;
         shell.AddActArea(0, 3, 100, 1000, 1);

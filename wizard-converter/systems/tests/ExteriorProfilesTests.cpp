@@ -20,8 +20,10 @@ int CountDayType(const AnalysisYearCalendar& calendar, int dayType) {
 
 const char* TwoSeasons(int start, int end) {
     static std::string text;
-    text = "OBJECT MainWiz \"Two\"\n  NumSeasons = 2\n  AnalysisYear = 2026\n  NumDatePeriods[0] = 1\n"
-           "  SecSeasStartMoDa = " + std::to_string(start) + "\n  SecSeasEndMoDa = " + std::to_string(end) + "\n";
+    text =
+        "OBJECT MainWiz \"Two\"\n  NumSeasons = 2\n  AnalysisYear = 2026\n  NumDatePeriods[0] = 1\n"
+        "  SecSeasStartMoDa = " +
+        std::to_string(start) + "\n  SecSeasEndMoDa = " + std::to_string(end) + "\n";
     return text.c_str();
 }
 
@@ -144,6 +146,14 @@ TEST_F(ExteriorProfiles, OneSeasonWithoutMonthlyDataIsOnePeriodAndOneWeek) {
     EXPECT_EQ(profile->m_iMonth[0], -1);
     const std::string bytes = Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr, 1, messages); });
     EXPECT_EQ(Names(bytes), "Ext Lighting All\nExt Lighting Wk\nExt Lighting Sch\n");
+    EXPECT_EQ(messages, "");
+    // A year cut short for want of periods is written and reported once.
+    profile->m_bPeriodsCut = true;
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr, 1, messages); }), bytes);
+    EXPECT_NE(messages.find("Warning:  Schedule 'Ext Lighting Sch' needs more date periods than a schedule holds; "
+                            "its last period was extended to 12/31."),
+              std::string::npos);
+    EXPECT_EQ(messages.find("Warning"), messages.rfind("Warning"));
 
     // Monthly peaks vary by month even with seasonal shapes, and a profile
     // that varies by month keeps doing so.
@@ -157,6 +167,24 @@ TEST_F(ExteriorProfiles, OneSeasonWithoutMonthlyDataIsOnePeriodAndOneWeek) {
     ASSERT_EQ(refrigeration->LoadProfile(0, "Remote Refrig", 3.0f, ids.ShellWiz_RFShape, 1.0f, 0, 0), 1);
     EXPECT_EQ(refrigeration->m_iMode, kExteriorBoth);
     EXPECT_FLOAT_EQ(refrigeration->m_fAccumulatedPeak, 13.0f);
+}
+
+TEST_F(ExteriorProfiles, SeasonalShapesArePercentages) {
+    if (!DatabaseHoldsElements("ShapeWiz", "FinalMon", 24) || !DatabaseHoldsElements("ShapeWiz", "FinalHDD", 24))
+        GTEST_SKIP() << "the database holds one element of the day shapes";
+    std::string text =
+        "OBJECT MainWiz \"M\"\n  NumSeasons = 1\nOBJECT ShellWiz \"S\"\n  ELShape = 1\n"
+        "OBJECT ShapeWiz \"Lights\"\n";
+    for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Hol", "HDD", "CDD"}) {
+        text += std::string("  Final") + day + "[0] =";
+        for (int h = 0; h < 24; ++h) text += h < 6 ? " 100" : " 50";
+        text += "\n";
+    }
+    LoadBuildingText(text);
+    MakeActive("ShellWiz", "S");
+    ASSERT_EQ(profile->LoadProfile(0, "Ext Lighting", 2.0f, WizardDatabaseIDs.ShellWiz_ELShape, 1.0f, 0, 0), 1);
+    EXPECT_FLOAT_EQ(profile->m_fValues[0][kMonday][0], 1.0f);
+    EXPECT_FLOAT_EQ(profile->m_fValues[0][9][12], 0.5f);
 }
 
 TEST_F(ExteriorProfiles, SeasonsCutAtMonthEndsShareAWeekPerMonthAndSeason) {

@@ -48,8 +48,8 @@ TEST_F(ProfileWriters, OneSeasonAllEqualIsOneDayOneWeekOneYear) {
     }
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 1, {{12, 31, 0}});
-    const std::string bytes =
-        Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+    const std::string bytes = Write(
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
     EXPECT_EQ(bytes, Golden("one-season.vexl"));
     EXPECT_EQ(messages, "");
 }
@@ -66,8 +66,8 @@ TEST_F(ProfileWriters, TwoSeasonsAndAnAddedSeasonGroupTheirDays) {
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 2, {{4, 30, 0}, {5, 31, 2}, {9, 30, 1}, {12, 31, 0}});
     seasons.m_iNumAddedSeasons = 1;
-    const std::string bytes =
-        Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "TEMPERATURE", f, 1, messages); });
+    const std::string bytes = Write(
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "TEMPERATURE", f, 1, messages); });
     EXPECT_EQ(bytes, Golden("thermostat.vexl"));
 }
 
@@ -110,8 +110,7 @@ TEST_F(ProfileWriters, DayGroupsFollowWhichDayTypesAreEqual) {
         std::string headers;
     };
     const Case cases[] = {
-        {"P", [](auto& v) { FillDay(v[8], 2), FillDay(v[9], 2); },
-         "P WD\nP WEH\nP DD\nP Wk\n"},
+        {"P", [](auto& v) { FillDay(v[8], 2), FillDay(v[9], 2); }, "P WD\nP WEH\nP DD\nP Wk\n"},
         {"P", [](auto& v) { FillDay(v[7], 3), FillDay(v[8], 2), FillDay(v[9], 4); },
          "P WD\nP WE\nP Hol\nP HDD\nP CDD\nP Wk\n"},
         {"P", [](auto& v) { FillDay(v[1], 5), FillDay(v[6], 6); },
@@ -123,8 +122,8 @@ TEST_F(ProfileWriters, DayGroupsFollowWhichDayTypesAreEqual) {
         c.shape(profile->m_fValues[0]);
         CWizHourlyProfileSeasons seasons;
         SetPeriods(seasons, 1, {{12, 31, 0}});
-        std::string bytes =
-            Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        std::string bytes = Write(
+            [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
         EXPECT_EQ(Names(bytes), c.headers + "P Sch\n");
     }
 }
@@ -133,11 +132,14 @@ TEST_F(ProfileWriters, ASeasonNoPeriodUsesWritesNothing) {
     auto profile = Profile("Ext");
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 3, {{6, 30, 0}, {12, 31, 2}});
-    const std::string bytes =
-        Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+    seasons.m_bPeriodsCut = true;
+    const std::string bytes = Write(
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
     EXPECT_EQ(Headers(bytes),
               "\"Ext S1 All\" = DAY-SCHEDULE-QZ\n\"Ext S1 Wk\" = WEEK-SCHEDULE-QZ\n"
               "\"Ext S3 All\" = DAY-SCHEDULE-QZ\n\"Ext S3 Wk\" = WEEK-SCHEDULE-QZ\n\"Ext Sch\" = SCHEDULE-QZ\n");
+    // A season list cut short at 19 periods is reported with the schedule.
+    EXPECT_NE(messages.find("Schedule 'Ext Sch' needs more date periods"), std::string::npos);
 }
 
 TEST_F(ProfileWriters, ValuesThatAreNoNumberWriteNothingAndAreReported) {
@@ -145,8 +147,8 @@ TEST_F(ProfileWriters, ValuesThatAreNoNumberWriteNothingAndAreReported) {
     profile->m_fValues[0][3][5] = std::numeric_limits<float>::infinity();
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 1, {{12, 31, 0}});
-    const std::string bytes =
-        Write([&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+    const std::string bytes = Write(
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("ERROR:  Schedule 'Bad Sch' holds a value that is not a number and was not written."),
               std::string::npos);
@@ -248,8 +250,8 @@ TEST_F(ConstantSchedules, NamesAreCutForTheSuffixesToCome) {
         CNamePrefixSuffix affixes;
         affixes.m_strSuffix = c.suffix;
         std::string annual = c.annual;
-        const std::string bytes =
-            Write([&](CVexlOutputFile& f) { WriteTemperatureSchedule(f, &affixes, annual, 70, 1, messages); });
+        const std::string bytes = Write(
+            [&](CVexlOutputFile& f) { WriteTemperatureSchedule(f, &affixes, annual, 70, 1, messages); });
         EXPECT_EQ(bytes.substr(0, bytes.find("\" = ") + 1), "\"" + c.day + "\"") << c.annual << "/" << c.suffix;
     }
 }

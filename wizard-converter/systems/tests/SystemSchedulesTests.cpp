@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <algorithm>
 #include <ctime>
 
 #include "wizard-converter/systems/ActivityAreas.h"
@@ -104,6 +105,40 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
     EXPECT_EQ(Write([&](CVexlOutputFile& f) { none.Write(f, 1, messages); }), "");
 }
 
+TEST_F(SystemSchedules, ALevelOfZeroCountsOnlyOnDaysWithoutOpenHours) {
+    // Lighting 0 on open days: nothing; closed all day: the unoccupied level.
+    CQzWizSchedule dark = shell;
+    dark.m_WeekSchedules[0].m_fLightingFraction[0] = 0.0f;
+    CQzVexlSchedule open;
+    open.BuildZoneGroupSchedule(nullptr, zoneGroup(), dark, kLightingSchedule);
+    const float* v = open.m_Weeks[0]->m_Days[0]->m_fValues;
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(v[12], 0.0f);
+    std::fill(&dark.m_WeekSchedules[0].m_fRampedOnHours[0][0], &dark.m_WeekSchedules[0].m_fRampedOnHours[0][0] + 24,
+              0.0f);
+    CQzVexlSchedule closed;
+    closed.BuildZoneGroupSchedule(nullptr, zoneGroup(), dark, kLightingSchedule);
+    v = closed.m_Weeks[0]->m_Days[0]->m_fValues;
+    EXPECT_FLOAT_EQ(v[0], 0.05f);
+    EXPECT_FLOAT_EQ(v[12], 0.05f);
+}
+
+TEST_F(SystemSchedules, PeriodsOfOneSeasonShareTheirWeekInTheThermostatToo) {
+    CQzWizSchedule seasons = shell;
+    seasons.m_lSched0FirstSeasonEnd = Date(2026, 3, 31);
+    seasons.m_lSched0SecondSeasonEnd = Date(2026, 9, 30);
+    seasons.m_WeekSchedules[1] = seasons.m_WeekSchedules[0];
+    CQzWizAASpaceSchedules schedules;
+    schedules.m_ZoneGroupSchedules[0].BuildZoneGroupSchedule(nullptr, zoneGroup(), seasons, kOccupancySchedule);
+    schedules.LoadSystemSchedules(zoneGroup(), 0, seasons);
+    for (const CQzVexlSchedule* s : {&schedules.m_ZoneGroupSchedules[0], &schedules.m_CoolingSchedule}) {
+        ASSERT_EQ(s->m_iNumPeriods, 3);
+        EXPECT_EQ(s->m_Weeks.size(), 2u);
+        EXPECT_EQ(s->m_pWeeks[0], s->m_pWeeks[2]);
+    }
+    EXPECT_EQ(schedules.m_CoolingSchedule.m_Weeks[1]->m_strName, "ZG Sys1 Cool 2/0 W2");
+}
+
 TEST_F(SystemSchedules, PeriodEndsStayInDateOrderAndSkipDatesWithoutADay) {
     CQzWizSchedule wizard = hvac;
     wizard.m_lSched0FirstSeasonEnd = Date(2026, 6, 30);
@@ -174,6 +209,10 @@ OBJECT HVACWiz "Exhaust Only"
     EXPECT_EQ(floored.m_Weeks[0]->m_Days[0]->m_fValues[0], 1.1f);
     EXPECT_EQ(floored.m_Weeks[0]->m_Days[0]->m_strName, "ZG Sys1 Inf 1/0/0 D1");
     EXPECT_EQ(none.BuildInfiltrationSchedule(nullptr, zoneGroup(), shell, 0, &fan, empty, 0.0f), 0);
+    empty.m_strName = "Fan Sch", empty.m_strType = "ON/OFF/FLAG";
+    EXPECT_EQ(none.BuildInfiltrationSchedule(nullptr, zoneGroup(), shell, 0, &empty, schedules.m_ZoneGroupSchedules[0],
+                                             0.0f),
+              0);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/envelope/Constructions.h"
+#include "wizard-converter/envelope/GeometryHelpers.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/systems/ActivityAreas.h"
+
+namespace {
+
+constexpr int kCrawlFloorSurfaceType = 10;
+constexpr int kExteriorWallSurfaceType = 1;
+constexpr int kUndergroundWallSurfaceType = 15;
+constexpr int kInfiltrationOptionByActivity = 10;
+constexpr int kInfiltrationActAreaCode = 8;
+constexpr float kMinimumResidentialVentilation = 50.0f;  // cfm
+
+// A construction of that wizard name that was written: its name, U-value and
+// surface type.
+bool FindWrittenConstruction(CVexlConstructionArray* constructions, const std::string& wizardName,
+                             std::string& writtenName, float& u, int& surfaceType) {
+    if (wizardName.empty() || !constructions) return false;
+    if (!constructions->FindByWizardName(wizardName.c_str(), writtenName, u) || writtenName.empty()) return false;
+    const CVexlConstruction* c = constructions->FindByName(wizardName.c_str());
+    surfaceType = c ? c->m_iSurfaceType : 0;
+    return true;
+}
+
+}  // namespace
+
+float SumFlaggedChildLengths(const CNvbZonePolygon* space) {
+    if (!space) return 0.0f;
+    float sum = 0.0f;
+    for (const CNvbWallSegment& s : space->m_Segments)
+        if (s.m_bExterior) sum += static_cast<float>(s.m_dLength);
+    return sum;
+}
+
+void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
+                             const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
+                             std::string& messageText, CVexlShellInfo& shell, int shading,
+                             CVexlConstructionArray* constructions) {
+    if (!space || !exteriorCounter || !undergroundCounter) return;
+    auto header = [&](const char* command, std::string name) {
+        shell.m_NameAffix.ApplyToName(name, 1, 1);
+        WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
+    };
+
+    std::string written;
+    float u = -1.0f;
+    int surfaceType = 0;
+    const std::string& floorName = shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[1]
+                                                             : space->m_sCrawlSpaceFloorCons;
+    if (FindWrittenConstruction(constructions, floorName, written, u, surfaceType) &&
+        surfaceType == kCrawlFloorSurfaceType) {
+        header("UNDERGROUND-WALL", plat::Format("Flr%s.U%d)", namePiece.c_str(), (*undergroundCounter)++));
+        if (u > 0.0f) WriteNumericKeyword(file, "U-EFFECTIVE", u, nullptr);
+        WriteStringKeyword(file, "CONSTRUCTION", written.c_str(), 2, nullptr);
+        WriteSymbolKeyword(file, "LOCATION", "BOTTOM", nullptr);
+        WriteCommandTerminator(file);
+    }
+
+    const std::string& wallName = shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[2] : space->m_sCrawlSpaceWallCons;
+    written.clear();
+    u = -1.0f;
+    surfaceType = 0;
+    if (!FindWrittenConstruction(constructions, wallName, written, u, surfaceType)) return;
+    if (surfaceType != kExteriorWallSurfaceType && surfaceType != kUndergroundWallSurfaceType) return;
+    const bool exterior = surfaceType == kExteriorWallSurfaceType;
+    for (std::size_t i = 0; i < space->m_Segments.size(); ++i) {
+        const CNvbWallSegment& s = space->m_Segments[i];
+        if (!s.m_bValid || !s.m_bExterior) continue;
+        const double azimuth = 180.0 - s.m_dAngle * 180.0 / kEnvelopePi;
+        const char* word = OrientationWord(Nvx_AzimuthToOrientation(-azimuth - shell.m_fBldgAzimuth));
+        if (exterior) {
+            header("EXTERIOR-WALL", plat::Format("%s Wall%s.E%d)", word, namePiece.c_str(), (*exteriorCounter)++));
+            if (s.m_bShading || shading) WriteSymbolKeyword(file, "SHADING-SURFACE", "YES", nullptr);
+        } else {
+            header("UNDERGROUND-WALL",
+                   plat::Format("%s Wall%s.U%d)", word, namePiece.c_str(), (*undergroundCounter)++));
+            if (u > 0.0f) WriteNumericKeyword(file, "U-EFFECTIVE", u, nullptr);
+        }
+        WriteStringKeyword(file, "CONSTRUCTION", written.c_str(), 2, nullptr);
+        WriteSymbolKeyword(file, "LOCATION", plat::Format("SPACE-V%d", static_cast<int>(i) + 1).c_str(), nullptr);
+        WriteCommandTerminator(file);
+    }
+}
+
+void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,
+                            float exteriorWallArea, const std::string& scheduleName, int perimeter,
+                            float* ventilationPower, const CNvbZonePolygon* space, const CQzWizAASpace* zoneGroup,
+                            CVexlShellInfo& shell) {
+    if (ventilationPower) *ventilationPower = 0.0f;
+    int method = 0;
+    float rate = 0.0f;
+    if (space && space->m_iInfilMethod != -1 && space->m_fInfil >= 0.0f) {
+        method = space->m_iInfilMethod;
+        rate = space->m_fInfil;
+    } else if (shell.m_iInfilOption == kInfiltrationOptionByActivity) {
+        method = 0;
+        rate = zoneGroup ? zoneGroup->GetWeightedActAreaValue(kInfiltrationActAreaCode, 0.0f)
+                         : (perimeter ? shell.m_fPerimInfil : shell.m_fCoreInfil);
+    } else {
+        method = perimeter ? shell.m_iPerimInfMethod : shell.m_iCoreInfMethod;
+        rate = perimeter ? shell.m_fPerimInfil : shell.m_fCoreInfil;
+    }
+
+    if (method < 0 || method > 2 || !(rate > 0.0f)) return;
+    // A flow per floor area needs an area, and air changes a volume.
+    if (!(floorArea > 0.0f) || !(volume > 0.0f)) {
+        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
+                                "Warning:  A space without floor area or volume gets no infiltration.");
+        return;
+    }
+    float flow = 0.0f;
+    switch (method) {
+        case 0:
+            flow = rate * volume / 60.0f / floorArea;
+            break;
+        case 1:
+            flow = rate;
+            break;
+        case 2:
+            flow = rate * exteriorWallArea / floorArea;
+            break;
+        default:
+            return;
+    }
+    if (!(flow > 0.0f) || !std::isfinite(flow)) return;
+
+    if (zoneGroup && zoneGroup->m_fResidentialVentAreaFraction >= shell.m_fMinResVentFrac &&
+        zoneGroup->m_fResidentialVentAreaFraction * floorArea >= shell.m_fMinResVentArea) {
+        const float fraction = zoneGroup->m_fResidentialVentAreaFraction;
+        const float ventilation = std::max(shell.m_fResVentACH * volume * fraction / 60.0f,
+                                           kMinimumResidentialVentilation);
+        if (ventilationPower)
+            *ventilationPower = system && system->m_iVentMethod != 0 && system->m_iVentMethod != 3
+                                    ? system->m_fZoneFanPwrInput * ventilation
+                                    : 0.0f;
+        const float airChanges = ventilation * 60.0f / volume * (system ? system->m_fZoneVentAdjFrac : 1.0f);
+        const float addition = volume * airChanges / 60.0f / floorArea;
+        file.WriteLine(
+            plat::Format("$ Adjusting INF-FLOW/AREA by %.3f (%.3f ACH) to account for residential zone "
+                         "ventilation",
+                         static_cast<double>(addition), static_cast<double>(airChanges)));
+        flow += addition;
+    }
+
+    WriteNumericKeyword(file, "INF-FLOW/AREA", flow, nullptr);
+    WriteSymbolKeyword(file, "INF-METHOD", "AIR-CHANGE", nullptr);
+    if (!scheduleName.empty()) {
+        std::string name = scheduleName;
+        DuplicateAnnSchedules.LookUpAlias(name);
+        WriteStringKeyword(file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
+    }
+}

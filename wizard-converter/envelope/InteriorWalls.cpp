@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/envelope/SpaceSurfaceWriter.h"
+
+// The walls between a space and its neighbour. The neighbour's name is made
+// again from the pieces the SPACE writer names it by, so both must number the
+// spaces alike; where either space spans several floors the wall is cut into
+// one piece per level it faces.
+
+namespace {
+
+constexpr float kMinimumOverlap = 0.5f;
+
+// One wall to write: the neighbour's floor label, number and kind tag, and the
+// Z and HEIGHT of the wall (below 0: not written).
+struct Neighbour {
+    std::string floor;
+    int number = 0;
+    std::string tag;
+    float z = -1.0f;
+    float height = -1.0f;
+};
+
+int ListedZone(const CIntArray& list, int column) {
+    return column >= 0 && column < list.m_nSize ? list.m_pData[column] : 0;
+}
+
+class NeighbourFinder {
+public:
+    NeighbourFinder(const SpaceSurfaceArgs& a, int index, const CNvbZonePolygon& neighbour)
+        : a_(a), shell_(a.shell), i_(index), n_(neighbour) {}
+
+    std::vector<Neighbour> Find() {
+        const CNvbZonePolygon& space = a_.space;
+        if (!space.m_bMultiLevel && !n_.m_bMultiLevel)
+            SameLevel();
+        else if (space.m_bMultiLevel && space.m_bMultiLevelBase == 0 && !n_.m_bMultiLevel)
+            FromMultiLevelSpace();
+        else if (n_.m_bMultiLevel && n_.m_bMultiLevelBase == 0)
+            ToMultiLevelNeighbour();
+        return entries_;
+    }
+
+private:
+    int Count(int withPlenum) const { return CountMultiLevelPolygons(shell_.m_Spaces, i_, withPlenum); }
+    int PerLevel() const { return shell_.m_Spaces.size() == 1 ? 1 : shell_.m_iSpaceWriterCounters[1]; }
+    float Depth() const { return -(shell_.m_fFlrsBelowGrade * shell_.m_fFlrToFlr); }
+    bool AtticAbove() const { return a_.topFloor && shell_.m_iHasAttic; }
+    const CIntArray& KindList() const { return shell_.m_iaFloorKindLists[0][std::clamp(a_.floor.m_iKind, 0, 4)]; }
+
+    void SameLevel() {
+        const int k = a_.spaceKind;
+        Neighbour e;
+        e.floor = a_.floor.m_sCode;
+        e.tag = k == 0 ? "Spc" : k == 2 ? "SPln" : AtticAbove() ? "Attc" : "Plnm";
+        e.number = i_ + a_.firstSpaceNumber - (k == 1 ? ListedZone(KindList(), n_.m_iColumn) : 0) - Count(0);
+        // A neighbour without the plenum faced is faced by its space.
+        if (k == 2 && n_.m_iSupplyPlenum == 0) {
+            e.tag = "Spc";
+            e.number -= PerLevel() + ListedZone(KindList(), a_.space.m_iColumn);
+        } else if (k == 1 && n_.m_iReturnPlenum == 0 && !AtticAbove()) {
+            e.tag = "Spc";
+            e.number = n_.m_iColumn + a_.firstSpaceNumber - PerLevel() -
+                       shell_.m_iFloorKindCounters[0][std::clamp(a_.floor.m_iKind, 0, 4)];
+        }
+        entries_.push_back(e);
+    }
+
+    // An entry when the band lo..hi overlaps the space's bottom..top enough.
+    bool Band(const CVexlShellFloor& floor, float lo, float hi, const char* tag, int number) {
+        const float span = top_ - bottom_;
+        const float overlap = std::min(hi, top_) - std::max(lo, bottom_);
+        if (overlap < kMinimumOverlap) return false;
+        const float z = std::max(lo - bottom_, 0.0f);
+        const float h = std::min(hi, top_) - bottom_ - z;
+        if (!(z <= span - kMinimumOverlap && h >= kMinimumOverlap && h <= span)) return false;
+        Neighbour e;
+        e.floor = floor.m_sCode;
+        e.tag = tag;
+        e.number = number;
+        e.z = z < 0.1f ? -1.0f : z;
+        e.height = h > span - 0.1f ? -1.0f : h;
+        entries_.push_back(e);
+        return true;
+    }
+
+    void FromMultiLevelSpace() {
+        const CNvbZonePolygon& space = a_.space;
+        const bool body = a_.spaceKind == 0;
+        bottom_ = Depth() + (body ? 0.0f : space.m_fSpaceHeight);
+        top_ = bottom_ + (body ? space.m_fSpaceHeight : space.m_fPlenumHeight);
+        int running = shell_.m_iSpaceCounts[1] + shell_.m_iSpaceCounts[2] + shell_.m_iFloorWriterCounters[0];
+        const float plenum = shell_.m_fPlenumHeight;
+        const CVexlShellFloorArray& floors = shell_.m_Floors;
+        for (int f = 0; f < floors.GetSize(); ++f) {
+            const CVexlShellFloor& floor = *floors.GetAt(f);
+            if (floor.m_iNumFloors < 1) continue;
+            const float lo = floor.m_fBaseElevation;
+            const float hi = lo + shell_.m_fFlrToFlr - plenum;
+            Band(floor, lo, hi, "Spc", i_ + running - Count(0));
+            running += PerLevel();
+            if (plenum > 0.0f) {
+                const bool single = floor.m_iWholeZoneGroup != 0;
+                const bool attic = shell_.m_iHasAttic && shell_.IsTopFloor(f);
+                Band(floor, hi, hi + plenum, attic ? "Attc" : "Plnm", i_ + running - (single ? 0 : Count(0)));
+                running += single ? 1 : PerLevel();
+            }
+        }
+    }
+
+    void ToMultiLevelNeighbour() {
+        const CNvbZonePolygon& space = a_.space;
+        const int k = a_.spaceKind;
+        const CVexlShellInfo& s = shell_;
+        if (!space.m_bMultiLevel) {
+            bottom_ = a_.floor.m_fBaseElevation + (k == 1 ? s.m_fFlrToFlr - s.m_fPlenumHeight : 0.0f);
+            top_ = bottom_ + (k == 0   ? s.m_fFlrToFlr - s.m_fPlenumHeight
+                              : k == 1 ? s.m_fPlenumHeight
+                                       : s.m_fSupplyPlenumHt);
+        } else {
+            bottom_ = Depth() + (k == 1 ? space.m_fSpaceHeight : 0.0f);
+            top_ = bottom_ + (k == 1 ? space.m_fPlenumHeight : space.m_fSpaceHeight);
+        }
+        const int m = Count(1);
+        const int c = Count(0) - m;
+        const int base = c + s.m_iFloorWriterCounters[0] + 2 * m;
+        const float t = Depth() + n_.m_fSpaceHeight;
+        auto add = [&](const char* tag, int number, float z, float height) {
+            Neighbour e;
+            e.floor = "ML";
+            e.tag = tag;
+            e.number = number;
+            e.z = z;
+            e.height = height;
+            entries_.push_back(e);
+        };
+        if (n_.m_fPlenumHeight > 0.1f && top_ > t + kMinimumOverlap) {
+            if (bottom_ >= t - kMinimumOverlap) {
+                add("ML Plnm", base + 1, -1.0f, -1.0f);
+            } else {
+                if (t - bottom_ >= kMinimumOverlap) add("ML Spc", base, -1.0f, t - bottom_);
+                const float h = std::min(top_, t + n_.m_fPlenumHeight) - t;
+                if (h >= kMinimumOverlap) add("ML Plnm", base + 1, t - bottom_, h);
+            }
+        } else {
+            add("ML Spc", base, -1.0f, -1.0f);
+        }
+    }
+
+    const SpaceSurfaceArgs& a_;
+    CVexlShellInfo& shell_;
+    int i_;
+    const CNvbZonePolygon& n_;
+    float bottom_ = 0.0f;
+    float top_ = 0.0f;
+    std::vector<Neighbour> entries_;
+};
+
+}  // namespace
+
+void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
+    const CNvbWallSegment& segment = a.space.m_Segments[static_cast<std::size_t>(segmentIndex)];
+    CVexlShellInfo& shell = a.shell;
+    const int i = segment.m_iNeighbour;
+    if (i < 0 || i >= shell.m_iZonesPerFloor) return;
+    const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(i);
+    if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
+    const CNvbZonePolygon& neighbour = *shell.m_Spaces[position];
+
+    const std::vector<Neighbour> entries = NeighbourFinder(a, i, neighbour).Find();
+    const char* word = OrientationWord(SegmentOrientation(a, segment));
+    const std::string construction = ConstructionOrDefault(a, segment.m_sIntWallCons, shell.m_sConsNames[kConsIWall]);
+    for (const Neighbour& e : entries) {
+        std::string name, tag;
+        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,
+                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i), shell.m_fBldgAzimuth,
+                     shell.m_iZoneNamingScheme, a.floor.m_iRepresentativeFloor);
+        SurfaceHeader(a, "INTERIOR-WALL",
+                      SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
+                                                  NextNumber(a.interiorCounter))));
+        WriteSymbolKeyword(a.file, "LOCATION", plat::Format("SPACE-V%d", segmentIndex + 1).c_str(), nullptr);
+        WriteConstructionKeyword(a, construction);
+        if (e.z > 0.0f) WriteNumericKeyword(a.file, "Z", e.z, nullptr);
+        if (e.height > 0.0f) WriteNumericKeyword(a.file, "HEIGHT", e.height, nullptr);
+        if (!name.empty()) WriteStringKeyword(a.file, "NEXT-TO", name.c_str(), 2, nullptr);
+        WriteCommandTerminator(a.file);
+    }
+}

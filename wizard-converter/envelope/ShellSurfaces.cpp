@@ -1,0 +1,486 @@
+#include "wizard-converter/envelope/ShellSurfaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/Constructions.h"
+#include "wizard-converter/envelope/GeometryHelpers.h"
+#include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/envelope/SpaceSurfaceWriter.h"
+#include "wizard-converter/envelope/UndergroundConstructions.h"
+
+namespace {
+
+// Parts of a wall narrower or lower than this, or beyond the second limit,
+// are not written.
+constexpr float kMinimumPiece = 0.01f;
+constexpr float kMaximumPiece = 2000.0f;
+constexpr float kSameEndTolerance = 0.005f;
+
+// The part of a footprint edge that touches another shell, moved onto one
+// segment of the space.
+struct Adjacency {
+    int kind = 0;
+    float start = 0.0f;
+    float end = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    int ownShell = -1, ownWall = -1, adjShell = -1, adjWall = -1;
+    std::string construction;
+};
+
+// One piece of a wall: along the segment from x for width, from z up for
+// height (full height for pieces 0 and 4).
+struct Piece {
+    int index = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float height = 0.0f;
+    float width = 0.0f;
+};
+
+float Element(const CFloatArray& a, int i) { return i >= 0 && i < a.m_nSize ? a.m_pData[i] : 0.0f; }
+int Element(const CIntArray& a, int i) { return i >= 0 && i < a.m_nSize ? a.m_pData[i] : 0; }
+
+// The adjacency entry of the floor that covers this exterior segment.
+bool FindAdjacency(const SpaceSurfaceArgs& a, const CNvbWallSegment& segment, Adjacency& out) {
+    const CVexlShellFloor& floor = a.floor;
+    const int entries = floor.m_iaAdjacencyKind.m_nSize;
+    if (entries <= 0 || a.shell.m_Spaces.empty()) return false;
+    const CNvbZonePolygon& footprint = *a.shell.m_Spaces.front();
+    const auto fx = [](double v) { return static_cast<float>(v); };
+    for (int p = 0; p < entries && p < static_cast<int>(footprint.m_Segments.size()); ++p) {
+        const int kind = Element(floor.m_iaAdjacencyKind, p);
+        if (kind == 0) continue;
+        const CNvbWallSegment& f = footprint.m_Segments[static_cast<std::size_t>(p)];
+        Adjacency e;
+        e.kind = kind;
+        e.start = Element(floor.m_faLeft, p);
+        e.end = Element(floor.m_faRight, p);
+        e.bottom = Element(floor.m_faBottom, p);
+        e.top = Element(floor.m_faTop, p);
+        e.ownShell = Element(floor.m_iaShellIndex, p);
+        e.ownWall = Element(floor.m_iaWallIndex, p);
+        e.adjShell = Element(floor.m_iaAdjShellIndex, p);
+        e.adjWall = Element(floor.m_iaAdjWallIndex, p);
+        e.construction = floor.AdjacentWallCons(p);
+        const bool sameEnds = std::fabs(f.m_dX1 - segment.m_dX1) < kSameEndTolerance &&
+                              std::fabs(f.m_dY1 - segment.m_dY1) < kSameEndTolerance &&
+                              std::fabs(f.m_dX2 - segment.m_dX2) < kSameEndTolerance &&
+                              std::fabs(f.m_dY2 - segment.m_dY2) < kSameEndTolerance;
+        if (sameEnds) {
+            out = e;
+            return true;
+        }
+        float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
+        if (!SharedSegment(fx(f.m_dX1), fx(f.m_dY1), fx(f.m_dX2), fx(f.m_dY2), fx(segment.m_dX1), fx(segment.m_dY1),
+                           fx(segment.m_dX2), fx(segment.m_dY2), sx, sy, ex, ey))
+            continue;
+        const float length = static_cast<float>(segment.m_dLength);
+        const float shared = std::hypot(ex - sx, ey - sy);
+        const float d = std::hypot(sx - fx(f.m_dX1), sy - fx(f.m_dY1));
+        if (!(shared > 0.0f) || std::fabs(shared - length) >= 0.01f || !(e.end > d)) return false;
+        e.start = std::max(e.start, d) - d;
+        e.end = std::min(e.end, d + shared) - d;
+        if (!(e.start >= -0.001f && e.end > e.start && e.end < length + 0.01f)) return false;
+        out = e;
+        return true;
+    }
+    return false;
+}
+
+// Vertex i of the shifted polygon; the origin outside its table.
+void ShiftedVertex(const SpaceSurfaceArgs& a, int i, double& x, double& y) {
+    x = y = 0.0;
+    if (!a.shifted || i < 0 || i >= a.shifted->m_iNumVertices || i >= kNvbMaxPolygonVertices) return;
+    x = a.shifted->m_dX[i];
+    y = a.shifted->m_dY[i];
+}
+
+bool Writable(const Piece& p) {
+    if (!(p.width > 0.0f) || p.width < kMinimumPiece || p.width > kMaximumPiece) return false;
+    if (p.index >= 1 && p.index <= 3 && (!(p.height > 0.0f) || p.height < kMinimumPiece || p.height > kMaximumPiece))
+        return false;
+    return true;
+}
+
+class ExteriorSegmentWriter {
+public:
+    ExteriorSegmentWriter(const SpaceSurfaceArgs& a, int index)
+        : a_(a), index_(index), segment_(a.space.m_Segments[static_cast<std::size_t>(index)]) {}
+
+    void Write() {
+        orientation_ = SegmentOrientation(a_, segment_);
+        word_ = OrientationWord(orientation_);
+        const float length = static_cast<float>(segment_.m_dLength);
+        const float s = a_.partOffset;
+        const float h = a_.spaceHeight;
+        Adjacency e;
+        const bool used = FindAdjacency(a_, segment_, e);
+        split_ = used && e.end > 0.0f && e.start < length && e.bottom - s < h - 0.5f && e.top > s + 0.5f;
+        if (!split_) {
+            WritePiece({0, 0.0f, 0.0f, h, length});
+            return;
+        }
+        const float lo = std::max(e.bottom - s, 0.0f);
+        const float hi = std::min(e.top - s, h);
+        const Piece pieces[5] = {
+            {0, 0.0f, 0.0f, h, e.start},
+            {1, e.start, 0.0f, lo, e.end - e.start},
+            {2, e.start, lo, hi - lo, e.end - e.start},
+            {3, e.start, hi, h - hi, e.end - e.start},
+            {4, e.end, 0.0f, h, std::max(length - e.end, 0.0f)},
+        };
+        for (const Piece& p : pieces) {
+            if (!Writable(p)) continue;
+            if (p.index == 2)
+                WriteTouchingPiece(p, e);
+            else
+                WritePiece(p);
+        }
+    }
+
+private:
+    bool BelowGrade() const {
+        return a_.floor.m_iKind == kFloorBottomBelowGrade || a_.floor.m_iKind == kFloorBelowGrade;
+    }
+
+    // LOCATION for piece 0; X, Y and AZIMUTH along the segment for the others.
+    void WritePlacement(const Piece& p) {
+        if (p.index == 0) {
+            WriteSymbolKeyword(a_.file, "LOCATION", plat::Format("SPACE-V%d", index_ + 1).c_str(), nullptr);
+            return;
+        }
+        const double azimuth = SegmentAzimuth(segment_);
+        const double direction = (a_.polygonAzimuth + 180.0 - azimuth) * kEnvelopePi / 180.0;
+        double vx = 0.0, vy = 0.0;
+        ShiftedVertex(a_, index_, vx, vy);
+        WriteNumericKeyword(a_.file, "X", static_cast<float>(vx + p.x * std::cos(direction)), nullptr);
+        WriteNumericKeyword(a_.file, "Y", static_cast<float>(vy + p.x * std::sin(direction)), nullptr);
+        if (p.index == 2) WriteNumericKeyword(a_.file, "Z", p.z, nullptr);
+        WriteNumericKeyword(a_.file, "AZIMUTH", NormalizeAngle(static_cast<float>(azimuth - a_.polygonAzimuth)),
+                            nullptr);
+    }
+
+    void WriteSizes(const Piece& p) {
+        if (p.index == 3) WriteNumericKeyword(a_.file, "Z", p.z, nullptr);
+        if (p.index == 1 || p.index == 3) WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
+        if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
+    }
+
+    void WriteShading() {
+        if (segment_.m_bShading || a_.shadingSurfaces) WriteSymbolKeyword(a_.file, "SHADING-SURFACE", "YES", nullptr);
+        WriteWallEmissivity(a_);
+    }
+
+    std::string ExteriorWallConstruction() const {
+        return ConstructionOrDefault(a_, a_.space.m_sExtWallCons, a_.shell.m_sConsNames[kConsEWall]);
+    }
+
+    void WriteWindows(const Piece& p, float bottom, float top) {
+        WriteWallPieceWindows(a_, index_, orientation_, p.x, p.x + p.width, bottom, top);
+    }
+
+    void WritePiece(const Piece& p) {
+        if (BelowGrade())
+            WriteBelowGradePiece(p);
+        else
+            WriteAboveGradePiece(p);
+    }
+
+    void WriteAboveGradePiece(const Piece& p) {
+        const bool ground = a_.floor.m_iKind == kFloorGround;
+        const float slab = ground ? a_.shell.m_fGrndFlrPTSlabHt : a_.shell.m_fIntFlrPTSlabHt;
+        if (a_.spaceKind == 0 && slab > 0.01f && (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
+            SurfaceHeader(a_, "EXTERIOR-WALL",
+                          SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
+                                                       *a_.exteriorCounter)));
+            WriteConstructionKeyword(a_, a_.shell.m_sConsNames[ground ? kConsGFSHL : kConsIFSHL]);
+            WriteNumericKeyword(a_.file, "HEIGHT", slab, nullptr);
+            WritePlacement(p);
+            if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
+            WriteCommandTerminator(a_.file);
+        }
+        SurfaceHeader(a_, "EXTERIOR-WALL",
+                      SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
+                                                   NextNumber(a_.exteriorCounter))));
+        WriteConstructionKeyword(a_, ExteriorWallConstruction());
+        WritePlacement(p);
+        WriteSizes(p);
+        WriteShading();
+        WriteCommandTerminator(a_.file);
+        const float bottom = p.z + a_.partOffset;
+        const float top = (p.index == 0 || p.index == 4 ? a_.spaceHeight : p.z + p.height) + a_.partOffset;
+        WriteWindows(p, bottom, top);
+    }
+
+    void WriteBelowGradePiece(const Piece& p) {
+        const CVexlShellInfo& shell = a_.shell;
+        const float depth = -(shell.m_fFlrsBelowGrade * shell.m_fFlrToFlr);
+        bool exposed = false, aboveGrade = false;
+        float g = 0.0f, top = 0.0f;
+        if (depth < 0.0f && a_.multiLevelPart < 2) {
+            const float bottom = depth + (a_.spaceKind != 0 ? a_.space.m_fSpaceHeight : 0.0f);
+            top = bottom + (a_.spaceKind != 0 ? a_.space.m_fPlenumHeight : a_.space.m_fSpaceHeight);
+            if (top >= 0.5f && bottom < -0.5f) {
+                exposed = true;
+                g = -bottom;
+            } else if (top >= 0.5f) {
+                aboveGrade = true;
+            }
+        }
+        // A part that lies above grade is an exterior wall at its full height.
+        if (aboveGrade) {
+            WriteExposedPart(p, -1.0f, -1.0f);
+            return;
+        }
+
+        const int number = NextNumber(a_.undergroundCounter);
+        std::string construction;
+        float factor = 0.0f;
+        WriteUndergroundConstruction(a_.file, construction, factor, a_.namePiece, number, kConsUWall, a_.floor.m_iKind,
+                                     a_.floorsBelowGrade, nullptr, &segment_, a_.spaceHeight, a_.appendMessages,
+                                     a_.messageText, a_.shell);
+        if (construction.empty()) construction = shell.m_sConsNames[kConsUWall];
+        SurfaceHeader(a_, "UNDERGROUND-WALL",
+                      SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
+        WriteConstructionKeyword(a_, construction);
+        WritePlacement(p);
+        if (p.index == 0 && g > 0.49f) WriteNumericKeyword(a_.file, "HEIGHT", g, nullptr);
+        WriteSizes(p);
+        WriteCommandTerminator(a_.file);
+        // The exposed part of full-height pieces follows, with its windows.
+        if (exposed && (p.index == 0 || p.index == 4)) {
+            WriteExposedPart(p, g, top);
+            WriteWindows(p, 0.0f, top);
+        }
+    }
+
+    // z and height below 0 are not written.
+    void WriteExposedPart(const Piece& p, float z, float height) {
+        SurfaceHeader(a_, "EXTERIOR-WALL",
+                      SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
+                                                   NextNumber(a_.exteriorCounter))));
+        WriteConstructionKeyword(a_, ExteriorWallConstruction());
+        WritePlacement(p);
+        if (z >= 0.0f) WriteNumericKeyword(a_.file, "Z", z, nullptr);
+        if (height >= 0.0f) WriteNumericKeyword(a_.file, "HEIGHT", height, nullptr);
+        if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
+        WriteShading();
+        WriteCommandTerminator(a_.file);
+    }
+
+    void WriteTouchingPiece(const Piece& p, const Adjacency& e) {
+        std::string partner;
+        bool paired = false;
+        if (e.construction.size() >= 2 && a_.adjacentWalls && e.ownShell >= 0 && e.ownWall >= 0 && e.adjShell >= 0 &&
+            e.adjWall >= 0) {
+            a_.adjacentWalls->MatchOrAddWall(partner, a_.spaceName, e.ownShell, e.ownWall, e.adjShell, e.adjWall,
+                                             e.start, e.end, e.bottom, e.top);
+            // The first side leaves the wall to the other shell.
+            if (partner.empty()) return;
+            paired = true;
+        }
+        SurfaceHeader(a_, "INTERIOR-WALL",
+                      SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
+                                                   NextNumber(a_.interiorCounter))));
+        if (paired) {
+            WriteStringKeyword(a_.file, "NEXT-TO", partner.c_str(), 2, nullptr);
+            WriteConstructionKeyword(a_, e.construction);
+        } else {
+            WriteSymbolKeyword(a_.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+            WriteConstructionKeyword(a_,
+                                     a_.shell.m_sConsNames[e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall]);
+        }
+        WritePlacement(p);
+        WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
+        WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
+        WriteCommandTerminator(a_.file);
+    }
+
+    const SpaceSurfaceArgs& a_;
+    int index_;
+    const CNvbWallSegment& segment_;
+    int orientation_ = 0;
+    const char* word_ = "";
+    bool split_ = false;
+};
+
+void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
+    if (a.spaceKind == 1) return;
+    const CVexlShellInfo& shell = a.shell;
+    const auto& cons = shell.m_sConsNames;
+    std::string construction;
+    float u = -1.0f;
+    auto find = [&](const std::string& wizardName) {
+        return !wizardName.empty() && a.constructions &&
+               a.constructions->FindByWizardName(wizardName.c_str(), construction, u);
+    };
+
+    if (!a.spaceBelow.empty()) {
+        const int number = NextNumber(a.interiorCounter);
+        bool found = false;
+        if (a.crawlSpaceBelow)
+            found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
+        if (!found) found = find(a.space.m_sInteriorFloorCons);
+        if (!found)
+            construction = supplyPlenumFloor                               ? cons[kConsSPlFl]
+                           : a.spaceKind == 2 && !cons[kConsIFlSP].empty() ? cons[kConsIFlSP]
+                                                                           : cons[kConsIFlr];
+        SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
+        WriteConstructionKeyword(a, construction);
+        WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
+        WriteStringKeyword(a.file, "NEXT-TO", a.spaceBelow.c_str(), 2, nullptr);
+        WriteCommandTerminator(a.file);
+        return;
+    }
+
+    const int exposure = shell.m_iGrndFlrExposure;
+    if (exposure < 0 || exposure > 5) return;
+    const bool found = find(a.space.m_sGroundFloorCons);
+    if (exposure == 0) {
+        const int number = NextNumber(a.undergroundCounter);
+        if (!found) {
+            float factor = 0.0f;
+            WriteUndergroundConstruction(a.file, construction, factor, a.namePiece, number, kConsGFlr, a.floor.m_iKind,
+                                         a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages, a.messageText,
+                                         a.shell);
+            if (construction.empty()) construction = cons[kConsGFlr];
+        }
+        SurfaceHeader(a, "UNDERGROUND-WALL", SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
+        if (u > 0.0f) WriteNumericKeyword(a.file, "U-EFFECTIVE", u, nullptr);
+    } else {
+        const int number = NextNumber(a.interiorCounter);
+        SurfaceHeader(a, exposure == 1 ? "INTERIOR-WALL" : "EXTERIOR-WALL",
+                      SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
+        if (!found) {
+            construction = supplyPlenumFloor ? cons[kConsGFlSP] : cons[kConsGFlr];
+            const int plenumKind = exposure == 1 ? kConsIFlSP : kConsGFlSP;
+            if (a.spaceKind == 2 && !cons[plenumKind].empty()) construction = cons[plenumKind];
+        }
+        if (exposure == 1) WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+    }
+    WriteConstructionKeyword(a, construction);
+    WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
+    WriteCommandTerminator(a.file);
+}
+
+}  // namespace
+
+CVexlFacetRecord FacetRecordOf(const CVexlShellInfo& shell) {
+    CVexlFacetRecord r;
+    r.m_pFacets = shell.m_pFacets.get();
+    std::copy(std::begin(shell.m_fOverhangDepth), std::end(shell.m_fOverhangDepth), r.m_fOverhangDepth);
+    std::copy(std::begin(shell.m_fFinDepth), std::end(shell.m_fFinDepth), r.m_fFinDepth);
+    r.m_fOverhangDist = shell.m_fOverhangDist;
+    r.m_fFinDist = shell.m_fFinDist;
+    std::copy(std::begin(shell.m_iOverhangPresent), std::end(shell.m_iOverhangPresent), r.m_iOverhangPresent);
+    std::copy(std::begin(shell.m_iFinsPresent), std::end(shell.m_iFinsPresent), r.m_iFinsPresent);
+    return r;
+}
+
+std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern) {
+    std::string name = pattern;
+    a.shell.m_NameAffix.ApplyToName(name, 1, 1);
+    return name;
+}
+
+void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::string& name) {
+    WriteComponentHeader(a.file, command, name.c_str(), a.appendMessages, a.messageText);
+}
+
+void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name) {
+    if (!name.empty()) WriteStringKeyword(a.file, "CONSTRUCTION", name.c_str(), 2, nullptr);
+}
+
+std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,
+                                  const std::string& fallback) {
+    std::string written;
+    float u = -1.0f;
+    if (!wizardName.empty() && a.constructions && a.constructions->FindByWizardName(wizardName.c_str(), written, u))
+        return written;
+    return fallback;
+}
+
+int NextNumber(int* counter) { return counter ? (*counter)++ : 0; }
+
+void WriteWallEmissivity(const SpaceSurfaceArgs& a) {
+    if (a.wallEmissivity >= 0.0f && std::fabs(a.wallEmissivity - 0.9f) >= 0.001f)
+        WriteNumericKeyword(a.file, "OUTSIDE-EMISS", a.wallEmissivity, nullptr);
+}
+
+double SegmentAzimuth(const CNvbWallSegment& segment) { return 180.0 - segment.m_dAngle * 180.0 / kEnvelopePi; }
+
+int SegmentOrientation(const SpaceSurfaceArgs& a, const CNvbWallSegment& segment) {
+    return Nvx_AzimuthToOrientation(-SegmentAzimuth(segment) - a.shell.m_fBldgAzimuth);
+}
+
+int CountMultiLevelPolygons(const CNvbZonePolygonList& spaces, int n, int withPlenum) {
+    const std::size_t first = spaces.size() >= 2 ? 1 : 0;
+    int count = 0;
+    for (std::size_t i = first; i < spaces.size() && static_cast<int>(i - first) < n; ++i) {
+        const CNvbZonePolygon* p = spaces[i].get();
+        if (p && p->m_bMultiLevel && (!withPlenum || p->m_fPlenumHeight > 0.1f)) ++count;
+    }
+    return count;
+}
+
+void WriteShellSurfaces(CVexlOutputFile& file, int complianceMode, int* exteriorCounter, int* interiorCounter,
+                        int* undergroundCounter, int*, int*, int* skylightCounter, const std::string& namePiece,
+                        const CNvbZonePolygon* space, CVexlShellFloor* floor, int spaceKind,
+                        const std::string& spaceName, const std::string& spaceBelow, const std::string& spaceAbove,
+                        int firstSpaceNumber, int topFloor, int spaceNumber, const CVexlFacetRecord* facetRecord,
+                        const CNvbSkylightPlacement* skylights, float skylightRoofZ, float floorsBelowGrade,
+                        float spaceHeight, int writeCompliance, int appendMessages, std::string& messageText,
+                        CVexlShellInfo& shell, float polygonAzimuth, int shadingSurfaces,
+                        const CNvbShiftedPolygon* shifted, int multiLevelPart, float partOffset, float,
+                        CVexlConstructionArray* constructions, int crawlSpaceBelow, CAdjWallArray* adjacentWalls,
+                        int occupancyCode) {
+    if (!space || !floor || !exteriorCounter || !interiorCounter || !undergroundCounter || !skylightCounter) return;
+    float emissivity = -1.0f;
+    ReadWizardFloat(WizardDatabaseIDs.ShellWiz_VertExtEmiss, emissivity);
+    const int roofKind = shell.m_iSepRoofCons && (occupancyCode == 2 || occupancyCode == 3) ? kConsResRf : kConsRoof;
+    const SpaceSurfaceArgs a{
+        file,          complianceMode,   exteriorCounter, interiorCounter, undergroundCounter, skylightCounter,
+        namePiece,     *space,           *floor,          spaceKind,       spaceName,          spaceBelow,
+        spaceAbove,    firstSpaceNumber, topFloor,        spaceNumber,     facetRecord,        skylights,
+        skylightRoofZ, floorsBelowGrade, spaceHeight,     writeCompliance, appendMessages,     messageText,
+        shell,         polygonAzimuth,   shadingSurfaces, shifted,         multiLevelPart,     partOffset,
+        constructions, crawlSpaceBelow,  adjacentWalls,   roofKind,        emissivity};
+
+    const bool supplyPlenumFloor = !spaceBelow.empty() && shell.m_fSupplyPlenumHt > 0.01f &&
+                                   space->m_iSupplyPlenum > 0.5f && spaceKind == 0;
+    WriteFloor(a, supplyPlenumFloor);
+
+    // Walls are located by the vertices of the space, of which the input
+    // file and the shifted polygon hold the first kNvbMaxPolygonVertices.
+    bool reported = false;
+    for (int i = 0; i < static_cast<int>(space->m_Segments.size()); ++i) {
+        const CNvbWallSegment& segment = space->m_Segments[static_cast<std::size_t>(i)];
+        if (!segment.m_bValid) continue;
+        if (i >= kNvbMaxPolygonVertices) {
+            if (!reported)
+                ReportConversionMessage(
+                    appendMessages, messageText,
+                    plat::Format("Space '%s' has more than 120 vertices; walls beyond SPACE-V120 left out.",
+                                 spaceName.c_str()));
+            reported = true;
+            continue;
+        }
+        if (segment.m_bExterior)
+            ExteriorSegmentWriter(a, i).Write();
+        else
+            WriteInteriorWalls(a, i);
+    }
+
+    if (spaceKind == 0 && topFloor && shell.m_iHasExposedRoof && !shell.m_RoofZones.empty() &&
+        !space->m_RoofSurfaces.empty())
+        WriteRoofSurfaces(a);
+    if (WriteCeilingOrRoof(a)) WriteSkylights(a);
+}

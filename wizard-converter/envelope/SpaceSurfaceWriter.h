@@ -1,0 +1,92 @@
+#pragma once
+#include <string>
+
+#include "wizard-converter/envelope/ShellSurfaces.h"
+
+// What the surface writers of one space share: the arguments of
+// WriteShellSurfaces and the values read once per space.
+struct SpaceSurfaceArgs {
+    CVexlOutputFile& file;
+    int complianceMode;
+    int* exteriorCounter;
+    int* interiorCounter;
+    int* undergroundCounter;
+    int* skylightCounter;
+    const std::string& namePiece;
+    const CNvbZonePolygon& space;
+    CVexlShellFloor& floor;
+    int spaceKind;
+    const std::string& spaceName;
+    const std::string& spaceBelow;
+    const std::string& spaceAbove;
+    int firstSpaceNumber;
+    int topFloor;
+    int spaceNumber;
+    const CVexlFacetRecord* facetRecord;
+    const CNvbSkylightPlacement* skylights;
+    float skylightRoofZ;
+    float floorsBelowGrade;
+    float spaceHeight;
+    int writeCompliance;
+    int appendMessages;
+    std::string& messageText;
+    CVexlShellInfo& shell;
+    float polygonAzimuth;
+    int shadingSurfaces;
+    const CNvbShiftedPolygon* shifted;
+    int multiLevelPart;
+    float partOffset;
+    CVexlConstructionArray* constructions;
+    int crawlSpaceBelow;
+    CAdjWallArray* adjacentWalls;
+    int roofKind;          // Roof or ResRf
+    float wallEmissivity;  // ShellWiz VertExtEmiss, -1 when missing
+};
+
+// Construction kinds by index.
+enum : int {
+    kConsEWall = 0,
+    kConsRoof = 1,
+    kConsResRf = 2,
+    kConsCeilg = 3,
+    kConsIWall = 4,
+    kConsIFlr = 5,
+    kConsGFlr = 6,
+    kConsUWall = 7,
+    kConsAFlr = 8,
+    kConsGFSHL = 9,
+    kConsIFSHL = 10,
+    kConsIFlSP = 11,
+    kConsGFlSP = 12,
+    kConsSPlFl = 13,
+};
+
+// The name made from a pattern, with the shell's affixes.
+std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern);
+// The command's first line.
+void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::string& name);
+// CONSTRUCTION = "name" when there is a name.
+void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name);
+// The written construction of a wizard name, else the fallback.
+std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,
+                                  const std::string& fallback);
+// The next number of a counter.
+int NextNumber(int* counter);
+// OUTSIDE-EMISS when the value is 0 or above and not the engine's 0.9.
+void WriteWallEmissivity(const SpaceSurfaceArgs& a);
+// The segment's azimuth in degrees.
+double SegmentAzimuth(const CNvbWallSegment& segment);
+// Its orientation number for the names.
+int SegmentOrientation(const SpaceSurfaceArgs& a, const CNvbWallSegment& segment);
+
+// The interior walls of an interior segment to the neighbouring space.
+void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex);
+// Pitched roofs, plenum-level walls and under-roof surfaces over the space.
+void WriteRoofSurfaces(const SpaceSurfaceArgs& a);
+// The ceiling or exposed flat roof; false when the skylights are not reached.
+bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a);
+void WriteSkylights(const SpaceSurfaceArgs& a);
+// The windows and doors of one exterior wall piece (left..right along the
+// wall, bottom..top above the floor level) just written.
+void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orientation, float left, float right,
+                           float bottom, float top);

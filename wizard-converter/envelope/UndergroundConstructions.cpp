@@ -1,0 +1,171 @@
+#include "wizard-converter/envelope/UndergroundConstructions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "outside/interfaces/NorvikRecords.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/ComplianceKeywords.h"
+#include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+
+namespace {
+
+constexpr int kGroundFloorKind = 6;      // GFlr
+constexpr int kUndergroundWallKind = 7;  // UWall
+// The soil of a surface whose factor says nothing usable.
+constexpr float kDeepSoilResistance = 100.0f;
+constexpr float kMinimumSoilResistance = 0.1f;
+
+struct LayerIds {
+    int numLayers = 0;
+    int layer = 0;
+};
+
+LayerIds LayerIdsOf(int kind) {
+    const auto& ids = WizardDatabaseIDs;
+    switch (kind) {
+        case 0:
+            return {ids.ShellWiz_ExtConsNumLayers, ids.ShellWiz_ExtConsLayer};
+        case 1:
+        case 2:
+            return {ids.ShellWiz_RoofConsNumLayers, ids.ShellWiz_RoofConsLayer};
+        case 3:
+            return {ids.ShellWiz_CeilConsNumLayers, ids.ShellWiz_CeilConsLayer};
+        case 4:
+            return {ids.ShellWiz_IntWConsNumLayers, ids.ShellWiz_IntWConsLayer};
+        case 5:
+        case 11:
+            return {ids.ShellWiz_IFlrConsNumLayers, ids.ShellWiz_IFlrConsLayer};
+        case 6:
+        case 12:
+            return {ids.ShellWiz_GFlrConsNumLayers, ids.ShellWiz_GFlrConsLayer};
+        case 7:
+            return {ids.ShellWiz_UndWConsNumLayers, ids.ShellWiz_UndWConsLayer};
+        case 8:
+            return {ids.ShellWiz_AFlrConsNumLayers, ids.ShellWiz_AFlrConsLayer};
+        case 9:
+            return {ids.ShellWiz_GFSHLConsNumLayers, ids.ShellWiz_GFSHLConsLayer};
+        case 10:
+            return {ids.ShellWiz_IFSHLConsNumLayers, ids.ShellWiz_IFSHLConsLayer};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, float& factor,
+                                  const std::string& namePiece, int counter, int kind, int floorKind,
+                                  float floorsBelowGrade, const CNvbZonePolygon* space, const CNvbWallSegment*,
+                                  float wallHeight, int appendMessages, std::string& messageText,
+                                  CVexlShellInfo& shell) {
+    consName.clear();
+    if (kind < 0 || kind >= kConstructionKinds) return;
+    const auto& ids = WizardDatabaseIDs;
+    const LayerIds layerIds = LayerIdsOf(kind);
+    int numLayers = 0;
+    if (!ReadWizardInt(layerIds.numLayers, numLayers)) return;
+    factor = 0.0001f;
+    if (numLayers > 0) {
+        consName = shell.m_sConsNames[kind];
+        return;
+    }
+    if (kind != kGroundFloorKind && kind != kUndergroundWallKind) return;
+    const bool floor = kind == kGroundFloorKind;
+
+    // The soil's resistance. A factor not above 0 would divide by zero: the
+    // soil is then taken as deep.
+    float resistance = kDeepSoilResistance;
+    if (floor) {
+        const float perimeter = space ? SumFlaggedChildLengths(space) : 0.0f;
+        if (floorsBelowGrade <= 0.0f && perimeter >= 1.0f) {
+            float f2 = 0.0f, rc = 0.0f;
+            ReadWizardFloat(ids.ShellWiz_GFlrConsF2, f2);
+            ReadWizardFloat(ids.ShellWiz_GFlrConsRValue, rc);
+            if (f2 > 0.0f) {
+                const float area = static_cast<float>(space->m_dArea);
+                resistance = std::max(area / (f2 * perimeter) - rc, kMinimumSoilResistance);
+                factor = f2;
+            } else {
+                ReportConversionMessage(appendMessages, messageText,
+                                        plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
+                                                     "a soil resistance of 100 is used.",
+                                                     shell.m_sName.c_str()));
+            }
+        }
+    } else if (!(floorKind == 0 && floorsBelowGrade > 1.0f)) {
+        const float share = floorKind != 0 && floorsBelowGrade > 2.0f ? 1.0f / (floorsBelowGrade - 1.0f) : 1.0f;
+        float c = 0.0f, rc = 0.0f;
+        ReadWizardFloat(ids.ShellWiz_UndWConsF2, c);
+        ReadWizardFloat(ids.ShellWiz_UndWConsRComb, rc);
+        if (c > 0.0f) {
+            resistance = std::max(wallHeight / c - rc, kMinimumSoilResistance);
+            factor = c * share;
+        } else {
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
+                                                 "a soil resistance of 100 is used.",
+                                                 shell.m_sName.c_str()));
+        }
+    }
+
+    const char* tag = floor ? "UF" : "UW";
+    auto makeName = [&](const std::string& text) {
+        std::string name = text;
+        shell.m_NameAffix.ApplyToName(name, 1, 1);
+        return name;
+    };
+    float prevent = 0.0f;
+    ReadWizardFloat(ids.ShellWiz_PreventDupComps, prevent);
+    const bool reuse = prevent > 0.5f;
+
+    std::string material = makeName(plat::Format("%sMat%s.U%d.M%d)", tag, namePiece.c_str(), counter, 1));
+    if (!(reuse && DuplicateResistMaterials.FindOrAdd(material, resistance))) {
+        WriteComponentHeader(file, "MATERIAL", material.c_str(), appendMessages, messageText);
+        WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
+        WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
+        WriteCommandTerminator(file);
+    }
+
+    // The user's layers follow the soil: -n - 1 of them, within the property.
+    std::vector<std::string> materials{material};
+    const int layers = std::clamp(-numLayers - 1, 0, PropertyElementCount(layerIds.layer));
+    for (int i = 0; i < layers; ++i) {
+        int code = 0;
+        std::string name;
+        if (ReadElementInt(layerIds.layer, i, code) && code >= 1 && code <= 1000 &&
+            ReadElementString(layerIds.layer, i, name) && !name.empty()) {
+            materials.push_back(name);
+        } else {
+            ReportConversionMessage(appendMessages, messageText, "Error Loading Undergound Construction Layer!");
+            materials.emplace_back();
+        }
+    }
+
+    std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, namePiece.c_str(), counter));
+    const int count = static_cast<int>(materials.size());
+    if (!(reuse && DuplicateConsLayers.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
+        WriteComponentHeader(file, "LAYERS", layersName.c_str(), appendMessages, messageText);
+        WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
+        WriteCommandTerminator(file);
+    }
+
+    consName = makeName(plat::Format("%sCons%s.U%d)", tag, namePiece.c_str(), counter));
+    std::vector<std::string> keywords;
+    std::vector<float> values, tolerances;
+    GetConstructionComplianceKeywords(kind, keywords, values, tolerances, messageText, appendMessages);
+    if (!(reuse &&
+          DuplicateConstructions.FindOrAdd(consName, -kind, "LAYERS", layersName, keywords, values, tolerances))) {
+        WriteComponentHeader(file, "CONSTRUCTION", consName.c_str(), appendMessages, messageText);
+        WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
+        WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
+        for (std::size_t k = 0; k < keywords.size(); ++k)
+            WriteNumericKeyword(file, keywords[k].c_str(), values[k], nullptr);
+        WriteCommandTerminator(file);
+    }
+}

@@ -1,0 +1,357 @@
+#include <algorithm>
+#include <cmath>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/ComplianceKeywords.h"
+#include "wizard-converter/envelope/Daylighting.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/envelope/GeometryHelpers.h"
+#include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/envelope/SpaceSurfaceWriter.h"
+
+// The WINDOW and DOOR commands that follow an exterior wall piece: the ones
+// the user drew on the wall with the facet wizard, or else the ones placed on
+// the wall's facet.
+
+namespace {
+
+const char kDefaultDoorConstruction[] = "Default Construction U-VALUE";
+const char* const kSpacerTypes[5] = {"", "ALUMINUM", "STEEL", "BUTYL/METAL", "INSULATED"};
+constexpr float kMissing = -999.0f;
+
+// The wall piece and what the commands are named and written with.
+struct Wall {
+    CVexlOutputFile& file;
+    int complianceMode;
+    CVexlShellInfo& shell;
+    const CQzWizFacet* facet;
+    int floorKind;
+    int wallNumber;
+    const char* word;
+    const CVexlFacetRecord& record;
+    int writeCompliance;
+    const std::string& namePiece;
+    float left, right, bottom, top;
+    int appendMessages;
+    std::string& messageText;
+    int doorNumber = 1;
+    int windowNumber = 1;
+};
+
+// A window or door fitted into the piece, relative to its left end and bottom.
+struct Fitted {
+    float x, y, w, h;
+};
+
+bool Fit(const Wall& wall, float x, float y, float w, float h, float margin, Fitted& out) {
+    out = {x, y, w, h};
+    return FitRectangleInBounds(out.x, out.y, out.w, out.h, margin, wall.left, wall.right, wall.bottom, wall.top) == 1;
+}
+
+void Header(Wall& wall, const char* command, bool door) {
+    std::string name = door ? plat::Format("%s Door%s.E%d.D%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
+                                           wall.doorNumber++)
+                            : plat::Format("%s Win%s.E%d.W%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
+                                           wall.windowNumber++);
+    wall.shell.m_NameAffix.ApplyToName(name, 1, 1);
+    WriteComponentHeader(wall.file, command, name.c_str(), wall.appendMessages, wall.messageText);
+}
+
+void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword(wall.file, keyword, value, nullptr); }
+
+void Schedule(Wall& wall, const char* keyword, const std::string& name) {
+    if (name.empty()) return;
+    std::string written = name;
+    DuplicateAnnSchedules.LookUpAlias(written);
+    WriteStringKeyword(wall.file, keyword, written.c_str(), 2, nullptr);
+}
+
+void FrameKeywords(Wall& wall, float frame, float conductance, long spacer) {
+    Numeric(wall, "FRAME-WIDTH", frame / 12.0f);
+    if (conductance > 0.0f) Numeric(wall, "FRAME-CONDUCT", conductance);
+    if (spacer >= 1 && spacer <= 4) WriteSymbolKeyword(wall.file, "SPACER-TYPE", kSpacerTypes[spacer], nullptr);
+}
+
+std::string DoorConstruction(int entry) {
+    std::string name;
+    if (!ReadElementString(WizardDatabaseIDs.ShellWiz_DoorVexlCons, entry, name) || name.empty())
+        name = kDefaultDoorConstruction;
+    return name;
+}
+
+void OpaqueDoor(Wall& wall, int entry, const Fitted& f) {
+    Header(wall, "DOOR", true);
+    WriteStringKeyword(wall.file, "CONSTRUCTION", DoorConstruction(entry).c_str(), 2, nullptr);
+    Numeric(wall, "X", f.x);
+    Numeric(wall, "HEIGHT", f.h);
+    Numeric(wall, "WIDTH", f.w);
+    WriteCommandTerminator(wall.file);
+}
+
+// The frame width (inches): from the frame percentage of the fitted window
+// when there is one.
+float FrameOf(float frameWidth, float framePercent, const Fitted& f) {
+    float frame = frameWidth;
+    if (framePercent > 0.0f) FrameWidthFromFraction(f.w, f.h, frame, framePercent / 100.0f);
+    return frame;
+}
+
+// Overhangs, fins (with their -B and -H values when the user drew the window),
+// schedules and the sun control of a window of type t.
+struct Drawn {
+    float top = 0.0f;         // read y + read height
+    float readHeight = 0.0f;  // as read
+};
+void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn* drawn) {
+    const CVexlFacetRecord& r = wall.record;
+    const CVexlShellInfo& shell = wall.shell;
+    const int d = wall.facet ? wall.facet->m_nDirection : -1;
+    bool directionSchedule = false;
+    if (d >= 0 && d < kFacetDirections) {
+        const float difference = drawn ? drawn->top - (wall.bottom + f.y + f.h) : 0.0f;
+        if (r.m_iOverhangPresent[t] > 0 && r.m_fOverhangDepth[d] > 0.0f) {
+            Numeric(wall, "OVERHANG-D", r.m_fOverhangDepth[d]);
+            const float b = drawn ? r.m_fOverhangDist + difference : r.m_fOverhangDist;
+            if (drawn ? b >= 0.05f : b > 0.0f) Numeric(wall, "OVERHANG-B", b);
+        }
+        if (r.m_iFinsPresent[t] > 0 && r.m_fFinDepth[d] > 0.0f) {
+            Numeric(wall, "LEFT-FIN-D", r.m_fFinDepth[d]);
+            Numeric(wall, "RIGHT-FIN-D", r.m_fFinDepth[d]);
+            if (r.m_fFinDist > 0.0f) {
+                Numeric(wall, "LEFT-FIN-A", r.m_fFinDist);
+                Numeric(wall, "RIGHT-FIN-A", r.m_fFinDist);
+            }
+            if (drawn && -difference <= -0.05f) {
+                Numeric(wall, "LEFT-FIN-B", -difference);
+                Numeric(wall, "RIGHT-FIN-B", -difference);
+            }
+            if (drawn && drawn->readHeight - f.h >= 0.05f) {
+                Numeric(wall, "LEFT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
+                Numeric(wall, "RIGHT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
+            }
+        }
+        if (shell.m_iWinShadeSchWritten && !shell.m_sWinShadeSchByDir[d].empty()) {
+            Schedule(wall, "SHADING-SCHEDULE", shell.m_sWinShadeSchByDir[d]);
+            Schedule(wall, "VIS-TRANS-SCH", shell.m_sWinShadeSchByDir[d]);
+            directionSchedule = true;
+        }
+    }
+    if (!directionSchedule) Schedule(wall, "SHADING-SCHEDULE", shell.m_sWinShadeSch[t]);
+    Schedule(wall, "CONDUCT-SCHEDULE", shell.m_sWinConductSch[t]);
+    Schedule(wall, "MAX-SOLAR-SCH ", shell.m_sWinMaxSolarSch[t]);
+    Schedule(wall, "OPEN-SHADE-SCH", shell.m_sWinOpenShdSch[t]);
+    if (shell.m_fWinSunCtrlProb[t] > 0.0f) Numeric(wall, "SUN-CTRL-PROB", shell.m_fWinSunCtrlProb[t]);
+    if (!shell.m_sWinShadeType[t].empty())
+        WriteSymbolKeyword(wall.file, "WIN-SHADE-TYPE", shell.m_sWinShadeType[t].c_str(), nullptr);
+}
+
+bool ComplianceOn(const Wall& wall) { return wall.writeCompliance > 0 && wall.complianceMode != 1; }
+
+bool TypeEnabled(const CVexlShellInfo& shell, int t) {
+    return t >= 0 && t < kWindowTypes && shell.m_iWinGlassTypeOK[t];
+}
+
+// The windows and doors placed on the facet.
+void WritePlacedWindows(Wall& wall) {
+    const CQzWizFacet& facet = *wall.facet;
+    const CVexlShellInfo& shell = wall.shell;
+    const auto& windows = wall.floorKind == kFloorGround ? facet.m_GroundFloorWindows : facet.m_Windows;
+    for (const auto& w : windows) {
+        if (!(w->m_fHeight > 0.0f && w->m_fWidth > 0.0f)) continue;
+        Fitted f{};
+        if (!Fit(wall, w->m_fX, w->m_fSill, w->m_fWidth, w->m_fHeight, 2.0f * w->m_fFrameWidth / 12.0f + 0.5f, f))
+            continue;
+        const int t = w->m_nType;
+        if (!TypeEnabled(shell, t)) continue;
+        const float frame = FrameOf(w->m_fFrameWidth, w->m_fFramePercent, f);
+        const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
+        if (!(glassH > 0.01f && glassW > 0.01f)) continue;
+        Header(wall, "WINDOW", false);
+        WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sWinGlassTypeNames[t].c_str(), 2, nullptr);
+        Numeric(wall, "X", f.x + frame / 12.0f);
+        Numeric(wall, "Y", f.y + frame / 12.0f);
+        Numeric(wall, "HEIGHT", glassH);
+        Numeric(wall, "WIDTH", glassW);
+        FrameKeywords(wall, frame, w->m_fFrameConductance, w->m_lSpacerType);
+        WindowShading(wall, t, f, frame, nullptr);
+        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+        WriteCommandTerminator(wall.file);
+    }
+    if (wall.floorKind != kFloorGround) return;
+    for (const auto& d : facet.m_Doors) {
+        if (!(d->m_fHeight > 0.0f && d->m_fWidth > 0.0f)) continue;
+        const float frame = d->m_fFrameWidth;
+        Fitted f{};
+        if (!Fit(wall, d->m_fX, 0.0f, d->m_fWidth, d->m_fHeight, 2.0f * frame / 12.0f + 1.0f, f)) continue;
+        if (Fmk_DoorTypeIsGlass(d->m_nDoorType)) {
+            const int e = d->m_nEntry;
+            const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
+            if (!(glassH > 0.01f && glassW > 0.01f) || e < 0 || e >= kDoorEntries || !shell.m_iDoorGlassTypeOK[e])
+                continue;
+            Header(wall, "WINDOW", true);
+            WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sDoorGlassTypeNames[e].c_str(), 2, nullptr);
+            Numeric(wall, "X", f.x + frame / 12.0f);
+            Numeric(wall, "Y", frame / 12.0f);
+            Numeric(wall, "HEIGHT", glassH);
+            Numeric(wall, "WIDTH", glassW);
+            FrameKeywords(wall, frame, d->m_fFrameConductance, d->m_lSpacerType);
+            if (ComplianceOn(wall)) {
+                Numeric(wall, "C-GLASS-DOOR", 1.0f);
+                WriteDoorGlassComplianceKeywords(wall.file, e, wall.appendMessages, wall.messageText);
+            }
+            WriteCommandTerminator(wall.file);
+        } else if (f.h > 0.01f && f.w > 0.01f) {
+            OpaqueDoor(wall, d->m_nEntry, f);
+        }
+    }
+}
+
+bool ReadChild(int id, float& value, int object) { return ReadWizardFloat(id, value, object); }
+bool ReadChild(int id, int& value, int object) { return ReadWizardInt(id, value, object); }
+
+// The children of a FacetWiz object of one component.
+template <typename Body>
+bool ForEachChild(int facetObject, int component, Body body) {
+    const auto& ids = WizardDatabaseIDs;
+    const double count = Nvx_GetNumChildren(ids.FacetWiz, facetObject, 0, component, 0);
+    const int n = std::isfinite(count) ? static_cast<int>(std::clamp(count, 0.0, 10000.0)) : 0;
+    for (int c = 1; c <= n; ++c) {
+        int error = 0, flag = 0;
+        const int child = Nvx_GetChildObjectIndex(ids.FacetWiz, component, error, flag, c, facetObject, 0, 0);
+        if (child < 0) continue;
+        if (!body(child)) return false;
+    }
+    return true;
+}
+
+bool WriteDrawnDoors(Wall& wall, int facetObject) {
+    const auto& ids = WizardDatabaseIDs;
+    return ForEachChild(facetObject, ids.DoorWiz, [&](int door) {
+        float x = 0, y = 0, w = 0, h = 0, frame = 0;
+        int type = 0, groundOnly = 0;
+        if (!(ReadChild(ids.DoorWiz_X, x, door) && ReadChild(ids.DoorWiz_Y, y, door) &&
+              ReadChild(ids.DoorWiz_Width, w, door) && ReadChild(ids.DoorWiz_Height, h, door) &&
+              ReadChild(ids.DoorWiz_FrameWidth, frame, door) && ReadChild(ids.DoorWiz_DoorTypeIdx, type, door) &&
+              ReadChild(ids.DoorWiz_GroundFlrOnly, groundOnly, door)))
+            return false;
+        Fitted f{};
+        if ((wall.floorKind == kFloorGround || groundOnly == 0) && Fit(wall, x, y, w, h, 1.0f, f) && f.h > 0.01f &&
+            f.w > 0.01f)
+            OpaqueDoor(wall, type, f);
+        return true;
+    });
+}
+
+float FrameValue(int id, int element) {
+    float v = kMissing;
+    if (element < 0 || element > 2 || !ReadElementFloat(id, element, v) || v < 0.0f) return kMissing;
+    return v;
+}
+
+bool WriteDrawnWindows(Wall& wall, int facetObject) {
+    const auto& ids = WizardDatabaseIDs;
+    const CVexlShellInfo& shell = wall.shell;
+    return ForEachChild(facetObject, ids.WinWiz, [&](int window) {
+        float x = 0, y = 0, w = 0, h = 0, percent = 0, frameWidth = 0;
+        int t = 0, isDoor = 0, groundOnly = 0;
+        if (!(ReadChild(ids.WinWiz_X, x, window) && ReadChild(ids.WinWiz_Y, y, window) &&
+              ReadChild(ids.WinWiz_Width, w, window) && ReadChild(ids.WinWiz_Height, h, window) &&
+              ReadChild(ids.WinWiz_FramePercent, percent, window) &&
+              ReadChild(ids.WinWiz_FrameWidth, frameWidth, window) && ReadChild(ids.WinWiz_GlassTypeIdx, t, window) &&
+              ReadChild(ids.WinWiz_IsDoor, isDoor, window) && ReadChild(ids.WinWiz_GroundFlrOnly, groundOnly, window)))
+            return false;
+        const float conductance = FrameValue(isDoor ? ids.ShellWiz_DoorFrameConduct : ids.ShellWiz_WinFrameConduct, t);
+        const float spacer = FrameValue(isDoor ? ids.ShellWiz_DoorSpacerType : ids.ShellWiz_WinSpacerType, t);
+        if (!(isDoor == 0 || wall.floorKind == kFloorGround || groundOnly == 0) || !(h > 0.0f && w > 0.0f)) return true;
+        Fitted f{};
+        if (!Fit(wall, x, y, w, h, 2.0f * frameWidth / 12.0f + 0.5f, f)) return true;
+        const float frame = FrameOf(frameWidth, percent, f);
+        const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
+        if (!(glassH > 0.01f && glassW > 0.01f) || !TypeEnabled(shell, t)) return true;
+        Header(wall, "WINDOW", isDoor != 0);
+        WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sWinGlassTypeNames[t].c_str(), 2, nullptr);
+        Numeric(wall, "X", f.x + frame / 12.0f);
+        Numeric(wall, "Y", f.y + frame / 12.0f);
+        Numeric(wall, "HEIGHT", glassH);
+        Numeric(wall, "WIDTH", glassW);
+        FrameKeywords(wall, frame, conductance, static_cast<long>(spacer));
+        if (!isDoor) {
+            const Drawn drawn{y + h, h};
+            WindowShading(wall, t, f, frame, &drawn);
+        }
+        if (ComplianceOn(wall)) {
+            if (isDoor)
+                WriteDoorGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+            else
+                WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+        }
+        WriteCommandTerminator(wall.file);
+        return true;
+    });
+}
+
+// The FacetWiz object of the facet: ParentZoneIdx the facet's polygon,
+// SegmentNumber the segment key. -1 when none.
+int FindFacetObject(int floorKind, const CQzWizFacet& facet, int segmentKey) {
+    const auto& ids = WizardDatabaseIDs;
+    const int listId = floorKind == kFloorGround   ? ids.ShellWiz_GroundExtFacets
+                       : floorKind == kFloorMiddle ? ids.ShellWiz_MidAboveExtFacets
+                                                   : ids.ShellWiz_TopAboveExtFacets;
+    const int length = PropertyElementCount(listId);
+    for (int k = 0; k < length; ++k) {
+        NvbObject* object = nullptr;
+        if (!Nvx_SetDataObject(listId + k, object, -1, -1, 0, 0) || !object) break;
+        const int index = Nvx_GetObjectIndex(ids.FacetWiz, object, 0);
+        if (index < 0 || !Nvx_SetActiveObjectIndex(ids.FacetWiz, index, 0, 0)) continue;
+        int parent = -1, segment = -1;
+        if (ReadWizardInt(ids.FacetWiz_ParentZoneIdx, parent) && ReadWizardInt(ids.FacetWiz_SegmentNumber, segment) &&
+            parent == facet.m_nFloor && segment == segmentKey)
+            return index;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int WriteWindowsAndDoors(CVexlOutputFile& file, int complianceMode, CVexlShellInfo& shell, const CQzWizFacet* facet,
+                         int segmentKey, int floorKind, int wallNumber, int orientation,
+                         const CVexlFacetRecord& facetRecord, int writeCompliance, const std::string& namePiece,
+                         float left, float right, float bottom, float top, int appendMessages,
+                         std::string& messageText) {
+    if (!facet || floorKind < kFloorGround || floorKind > kFloorTop) return 0;
+    int error = 0;
+    if (!Nvx_GetObject(WizardDatabaseIDs.ShellWiz, error, -1, 0, 0)) return 0;
+    const int object = FindFacetObject(floorKind, *facet, segmentKey);
+    if (object < 0) return 0;
+    Wall wall{file,           complianceMode,  shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
+              facetRecord,    writeCompliance, namePiece, left,  right,     bottom,     top,
+              appendMessages, messageText};
+    if (!WriteDrawnDoors(wall, object)) return 0;
+    if (!WriteDrawnWindows(wall, object)) return 0;
+    return 1;
+}
+
+void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orientation, float left, float right,
+                           float bottom, float top) {
+    if (!a.facetRecord || !a.facetRecord->m_pFacets) return;
+    const int floorKind = a.floor.m_iKind;
+    const CQzWizFacet* facet = a.facetRecord->m_pFacets->GetFacet(a.spaceNumber - 1, segmentIndex);
+    if (!facet) return;
+    const int wallNumber = *a.exteriorCounter - 1;
+    const int key = FacetSegmentKey(a.shifted, facet->m_nSegment);
+    if (WriteWindowsAndDoors(a.file, a.complianceMode, a.shell, facet, key, floorKind, wallNumber, orientation,
+                             *a.facetRecord, a.writeCompliance, a.namePiece, left, right, bottom, top, a.appendMessages,
+                             a.messageText))
+        return;
+    Wall wall{
+        a.file,           a.complianceMode,  a.shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
+        *a.facetRecord,   a.writeCompliance, a.namePiece, left,  right,     bottom,     top,
+        a.appendMessages, a.messageText};
+    WritePlacedWindows(wall);
+}
