@@ -1,0 +1,348 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionState.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
+#include "wizard-converter/envelope/Daylighting.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/envelope/Facets.h"
+#include "wizard-converter/envelope/Placement.h"
+#include "wizard-converter/envelope/ShellSurfaces.h"
+
+// Everything that belongs to the zones: per shell the placed doors and
+// windows and the schedules of its zone groups, the system schedules, and the
+// FLOOR and SPACE commands with the surfaces of each space.
+
+namespace {
+
+constexpr int kActAreaSummarySlots = 8;
+
+bool DiagramDataExists(const std::string& name) {
+    int error = 0;
+    return Nvx_GetObjectByName(WizardDatabaseIDs.DiagData, error, name.c_str(), 0, 0) != nullptr;
+}
+
+// The system serving a zone group, as the activity-area loading asks.
+ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
+    return [&hvac](int zoneGroupObject, ZoneGroupSystem& system) {
+        const CQzVexlHVACInfo* record = hvac.FindByZoneGroup(zoneGroupObject);
+        if (!record) return false;
+        system.m_iSystemNumber = record->m_iSystemIndex;
+        system.m_pFanSchedule = record->m_pFanSchedule.get();
+        return true;
+    };
+}
+
+void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell) {
+    shell.MakeActive();
+    if (!shell.m_pFacets) {
+        state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
+        shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
+    }
+    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get());
+    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
+
+    WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
+    shell.LoadActivityAreas(SystemLookup(state.hvac), state.enduseDetails);
+    if (state.enduseDetails > 0) return;  // the end-use detail profiles are not written (see the closing note)
+    const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+    for (int i = 0; i < assignments.m_iNumZoneGroups; ++i) {
+        if (!(assignments.m_pAASpaces[i].m_fArea > 0.0f) || !shell.m_pZoneGroupSchedules) continue;
+        const CQzWizAASpaceSchedules& schedules = shell.m_pZoneGroupSchedules[i];
+        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules)
+            schedule.Write(state.file, state.appendMessages, state.messages);
+        schedules.WriteSystemSchedules(state.file, state.appendMessages, state.messages);
+    }
+}
+
+void WriteSystemSchedules(ConversionState& state) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    for (int h = 0; h < state.hvac.GetSize(); ++h) {
+        CQzVexlHVACInfo* record = state.hvac.GetAt(h);
+        if (!record) continue;
+        record->MakeActive();
+        for (int e = 0; e < 2; ++e) {
+            int error = 0;
+            Nvx_DefaultProperty(ids.HVACWiz_VexlDHWPumpSchName + e, error, -1, 0);
+        }
+        WriteComponentBanner(state.file, "SCHEDULE (system)", "HVACWiz", record->m_strName.c_str());
+        if (state.enduseDetails > 0) continue;  // see the closing note
+        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule)
+            record->m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+        if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)
+            record->m_pNightCycleSchedule->Write(state.file, state.appendMessages, state.messages);
+    }
+}
+
+// Where one shell's FLOOR and SPACE commands stand.
+struct ShellWriter {
+    ConversionState& state;
+    CVexlShellInfo& shell;
+    int shellIndex;
+    int daylightingZones;
+    float actAreaAreas[kActAreaSummarySlots] = {};
+    int exteriorCounter = 1, interiorCounter = 1, undergroundCounter = 1, unusedCounter = 0, skylightCounter = 1;
+
+    CVexlOutputFile& File() { return state.file; }
+
+    void WriteFloor(CVexlShellFloor& floor) {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        std::string name;
+        if (!shell.GetFloorName(name, &floor)) {
+            state.Report("Error Setting Floor Name!");
+            name.clear();
+        }
+        WriteComponentHeader(File(), "FLOOR", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        std::string polygon = "Floor Polygon";
+        shell.m_NameAffix.ApplyToName(polygon, 1, 1);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
+        WriteNumericKeyword(File(), "FLOOR-HEIGHT", shell.m_fFlrToFlr, nullptr);
+        WriteNumericKeyword(File(), "SPACE-HEIGHT", shell.m_fFlrToFlr - shell.m_fPlenumHeight, nullptr);
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        ReadWizardFloat(ids.ShellWiz_BldgX, x);
+        ReadWizardFloat(ids.ShellWiz_BldgY, y);
+        ReadWizardFloat(ids.ShellWiz_BldgZ, z);
+        z += floor.m_fBaseElevation;
+        if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
+        if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
+        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
+        const float multiplier = static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult;
+        if (multiplier != 0.0f) WriteNumericKeyword(File(), "MULTIPLIER", multiplier, nullptr);
+        if (!shell.m_sDiagLink.empty() && state.engineVersion != 1 &&
+            DiagramDataExists(shell.m_sDiagLink))
+            WriteStringKeyword(File(), "C-DIAGRAM-DATA", shell.m_sDiagLink.c_str(), 2, nullptr);
+        int buildingType = 0;
+        if (state.project.compliance > 0 && ReadWizardInt(ids.ShellWiz_A901BldgType, buildingType))
+            WriteNumericKeyword(File(), "C-901-BLDG-TYPE", static_cast<float>(buildingType), nullptr);
+        WriteCommandTerminator(File());
+    }
+
+    // The comment lines that document the space's activity areas; the areas
+    // go into the shell's summary.
+    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount) {
+        if (!record) {
+            File().Write("$ Error retrieving Activity Area info!", 1);
+            return;
+        }
+        float sumShare = 0.0f;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record->GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            const float sqft = spaceArea * areaShare;
+            const float ofActArea = area->m_fSlotArea > 0.0f ? 100.0f * sqft / area->m_fSlotArea : 0.0f;
+            File().Write(plat::Format("$ ActArea %d:%7.2f%% of Space,%7.2f%% of ActArea, or%8.1f SqFt",
+                                      area->m_iSlot + 1, 100.0f * areaShare, ofActArea, sqft),
+                         1);
+            sumShare += areaShare;
+            if (area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
+                actAreaAreas[area->m_iSlot] += sqft * static_cast<float>(floorCount) * shell.m_fShellMult;
+        }
+        File().Write("$ ----------------------------------------------------------------", 1);
+        File().Write(plat::Format("$ AA Sum   :%7.2f%%                                 %8.1f SqFt", 100.0f * sumShare,
+                                  spaceArea * sumShare),
+                     1);
+    }
+
+    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules) {
+        const float areaPerPerson = record.GetWeightedActAreaValue(0, 0.0f);
+        if (areaPerPerson > 0.0f) {
+            WriteNumericKeyword(File(), "AREA/PERSON", areaPerPerson, nullptr);
+            WriteNumericKeyword(File(), "PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f), nullptr);
+            WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
+        }
+        auto scheduleName = [&](int kind) {
+            std::string name = schedules ? schedules->m_ZoneGroupSchedules[kind].m_strName : std::string();
+            if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+            return name;
+        };
+        const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
+        if (areaPerPerson > 0.0f && !people.empty())
+            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", people.c_str(), 2, nullptr);
+        WriteNumericKeyword(File(), "LIGHTING-W/AREA", record.GetWeightedActAreaValue(2, 0.0f), nullptr);
+        WriteNumericKeyword(File(), "TASK-LT-W/AREA", record.GetWeightedActAreaValue(3, 0.0f), nullptr);
+        WriteNumericKeyword(File(), "EQUIPMENT-W/AREA", record.GetWeightedActAreaValue(4, 0.0f), nullptr);
+        if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f)
+            WriteNumericKeyword(File(), "EQUIP-TO-RETURN", record.m_fEquipmentToReturn, nullptr);
+        if (!lighting.empty()) {
+            WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lighting.c_str(), 2, nullptr);
+            WriteStringKeyword(File(), "TASK-LIGHT-SCH", lighting.c_str(), 2, nullptr);
+        }
+        if (!equipment.empty()) WriteStringKeyword(File(), "EQUIP-SCHEDULE", equipment.c_str(), 2, nullptr);
+    }
+
+    // One ordinary space of a floor: zone z of the floor's zoning.
+    // Space names by floor record and zone, made once each (custom names are
+    // handed out once per conversion), so that the spaces above and below are
+    // known when a space's floor and roof are written.
+    std::vector<std::vector<std::string>> names{}, tags{};
+
+    void NameSpaces() {
+        const int floors = shell.m_Floors.GetSize();
+        const int zones = std::max(shell.m_iZonesPerFloor, 0);
+        names.assign(static_cast<std::size_t>(floors), std::vector<std::string>(static_cast<std::size_t>(zones)));
+        tags = names;
+        const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
+        for (int f = 0; f < floors; ++f) {
+            CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            if (!floor || floor->m_iNumFloors < 1) continue;
+            for (int z = 0; z < zones; ++z) {
+                const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+                if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) continue;
+                const CNvbZonePolygon& space = *shell.m_Spaces[position];
+                MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
+                             floor->m_sCode.c_str(), z + 1, "Spc", single, shell.IsPerimeterZone(z),
+                             shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+                shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), z + 1, "Spc", space.m_iColumn,
+                                               shell.IsPerimeterZone(z), shell.m_fBldgAzimuth,
+                                               shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+            }
+        }
+    }
+
+    std::string NameOf(int floorIndex, int z) const {
+        if (floorIndex < 0 || floorIndex >= static_cast<int>(names.size())) return {};
+        return names[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+    }
+
+    void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z) {
+        const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+        if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
+        CNvbZonePolygon& space = *shell.m_Spaces[position];
+        const int kind = std::clamp(floor.m_iKind, 0, 4);
+        const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+        CQzWizAASpace* record = assignments.GetAASpace(kind, std::max(space.m_iColumn, 0));
+        const CQzVexlHVACInfo* system = record ? state.hvac.FindByZoneGroup(record->m_iObjectIndex) : nullptr;
+        if (record && !system) return;  // a zone group no system serves is not written
+        const CQzWizAASpaceSchedules* schedules = nullptr;
+        if (record && shell.m_pZoneGroupSchedules) {
+            const std::ptrdiff_t at = record - assignments.m_pAASpaces.get();
+            if (at >= 0 && at < assignments.m_iNumZoneGroups) schedules = &shell.m_pZoneGroupSchedules[at];
+        }
+
+        const std::string name = NameOf(floorIndex, z);
+        const std::string tag = tags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
+        const float area = static_cast<float>(space.m_dArea);
+        WriteActAreaComments(record, area, floor.m_iNumFloors);
+        if (record && !record->m_strPendingSpaceParamName.empty()) {
+            WriteStringParameter(File(), record->m_strPendingSpaceParamName.c_str(), name.c_str());
+            record->m_strPendingSpaceParamName.clear();
+        }
+
+        const float height = shell.m_fFlrToFlr - shell.m_fPlenumHeight;
+        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
+        shell.m_NameAffix.ApplyToName(polygon, 1, 1);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        if (record && !record->m_strOccupiedZoneType.empty())
+            WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
+        if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
+            WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
+        WriteStringKeyword(File(), "LOCATION", "FLOOR-V1", 0, nullptr);
+        WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+        const int topFloor = shell.IsTopFloor(floorIndex);
+        if (shell.m_iDaylighting && floor.m_iKind >= 2)
+            WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
+        if (record) WriteSpaceLoads(*record, schedules);
+        SpaceVentilationSystem ventilation;
+        if (system) {
+            ventilation.m_iVentMethod = system->m_iVentMethod;
+            ventilation.m_fZoneFanPwrInput = system->m_fZoneFanPwrInput;
+            ventilation.m_fZoneVentAdjFrac = system->m_fZoneVentAdjFrac;
+        }
+        std::string infiltrationSchedule =
+            schedules ? schedules->m_InfiltrationSchedule.m_strName : std::string();
+        if (!infiltrationSchedule.empty()) DuplicateAnnSchedules.LookUpAlias(infiltrationSchedule);
+        const int perimeter = shell.IsPerimeterZone(z);
+        WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
+                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
+                               &space, record, shell);
+        if (record) {
+            if (record->m_iHeatingSystemClass > 0 && state.project.compliance > 0)
+                WriteNumericKeyword(File(), "C-HTG-SYS-CLASS", static_cast<float>(record->m_iHeatingSystemClass),
+                                    nullptr);
+            const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
+            if (record->m_iResidentialHotWater || record->GetResidentialShare() >= 0.5f)
+                state.residentialArea += floorArea;
+            else
+                state.otherArea += floorArea;
+        }
+        WriteCommandTerminator(File());
+
+        const CVexlFacetRecord facets = FacetRecordOf(shell);
+        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, NameOf(floorIndex - 1, z),
+                           topFloor ? std::string() : NameOf(floorIndex + 1, z), 1,
+                           topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
+                           shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
+                           state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
+                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
+                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
+    }
+
+    void WriteSummary() {
+        float total = 0.0f;
+        for (float a : actAreaAreas) total += a;
+        File().Write("$----------------------------------------------", 1);
+        File().Write("$ Activity Area Summary:", 1);
+        for (int i = 0; i < kActAreaSummarySlots; ++i) {
+            // A shell without activity-area floor area shows 0.0%, not nan.
+            const float percent = total > 0.0f ? actAreaAreas[i] * 100.0f / total : 0.0f;
+            File().Write(plat::Format("$    ActArea %d:%6.1f%% of Bldg, or%7.0f SqFt", i + 1, percent, actAreaAreas[i]),
+                         1);
+        }
+        File().Write("$----------------------------------------------", 2);
+    }
+
+    void Write() {
+        shell.MakeActive();
+        WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
+        shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
+        shell.m_iSpaceWriterCounters[0] = shell.m_iSpaceWriterCounters[1] = 0;
+        NameSpaces();
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
+            CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            if (!floor || floor->m_iNumFloors < 1) continue;
+            WriteFloor(*floor);
+            for (int z = 0; z < shell.m_iZonesPerFloor; ++z) WriteSpace(*floor, f, z);
+        }
+        WriteSummary();
+    }
+};
+
+int DaylightingZoneCount() {
+    const int elements = PropertyElementCount(WizardDatabaseIDs.ShellWiz_DayltZones);
+    return elements > 0 ? elements / 3 : 20;
+}
+
+}  // namespace
+
+void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
+    if (state.switches.shells)
+        for (int s = 0; s < state.shells.NumShells(); ++s)
+            if (CVexlShellInfo* shell = state.shells.GetShell(s)) WriteShellSchedules(state, *shell);
+    if (state.switches.allHVAC) WriteSystemSchedules(state);
+    if (state.includeFolder)
+        WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_PreGeom, 1, state.includeFolder, state.inputFolder,
+                              state.file, state.messages, state.appendMessages);
+    if (state.switches.shells) {
+        const int daylightingZones = DaylightingZoneCount();
+        for (int s = 0; s < state.shells.NumShells(); ++s)
+            if (CVexlShellInfo* shell = state.shells.GetShell(s)) {
+                ShellWriter writer{state, *shell, s, daylightingZones};
+                writer.Write();
+            }
+    }
+    if (state.enduseFile) state.enduseFile->Write("END-OF-FILE", 1);
+}
