@@ -29,6 +29,16 @@ bool DiagramDataExists(const std::string& name) {
     return Nvx_GetObjectByName(WizardDatabaseIDs.DiagData, error, name.c_str(), 0, 0) != nullptr;
 }
 
+// A schedule is named in a SPACE only when it is written: a zone group whose
+// wizard schedule gives no periods has none.
+std::string WrittenScheduleName(const CQzVexlSchedule* schedule) {
+    if (!schedule || schedule->m_strName.empty() || schedule->m_strType.empty() || schedule->m_iNumPeriods < 1)
+        return {};
+    std::string name = schedule->m_strName;
+    DuplicateAnnSchedules.LookUpAlias(name);
+    return name;
+}
+
 // The system serving a zone group, as the activity-area loading asks.
 ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
     return [&hvac](int zoneGroupObject, ZoneGroupSystem& system) {
@@ -161,9 +171,7 @@ struct ShellWriter {
             WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
         }
         auto scheduleName = [&](int kind) {
-            std::string name = schedules ? schedules->m_ZoneGroupSchedules[kind].m_strName : std::string();
-            if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
-            return name;
+            return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
         };
         const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
         if (areaPerPerson > 0.0f && !people.empty())
@@ -178,6 +186,47 @@ struct ShellWriter {
             WriteStringKeyword(File(), "TASK-LIGHT-SCH", lighting.c_str(), 2, nullptr);
         }
         if (!equipment.empty()) WriteStringKeyword(File(), "EQUIP-SCHEDULE", equipment.c_str(), 2, nullptr);
+    }
+
+    // Where the space lies on its floor: at the floor polygon's vertex its
+    // first vertex lies on, else by its own origin and azimuth.
+    void WriteLocation(std::size_t position) {
+        const CNvbShiftedPolygon* shifted =
+            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        const CNvbZonePolygon* footprint = shell.m_Spaces.size() >= 2 ? shell.m_Spaces[0].get() : nullptr;
+        if (!shifted || !footprint || position == 0) {
+            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            return;
+        }
+        const std::size_t vertices = std::min<std::size_t>(footprint->m_Segments.size(), 120);
+        for (std::size_t k = 0; k < vertices; ++k) {
+            const CNvbWallSegment& v = footprint->m_Segments[k];
+            if (std::fabs(v.m_dX1 - shifted->m_dOriginX) < 0.01 && std::fabs(v.m_dY1 - shifted->m_dOriginY) < 0.01) {
+                WriteSymbolKeyword(File(), "LOCATION", plat::Format("FLOOR-V%d", static_cast<int>(k) + 1).c_str(),
+                                   nullptr);
+                return;
+            }
+        }
+        if (shifted->m_dAzimuth != 0.0)
+            WriteNumericKeyword(File(), "AZIMUTH", static_cast<float>(shifted->m_dAzimuth), nullptr);
+        if (shifted->m_dOriginX != 0.0) WriteNumericKeyword(File(), "X", static_cast<float>(shifted->m_dOriginX), nullptr);
+        if (shifted->m_dOriginY != 0.0) WriteNumericKeyword(File(), "Y", static_cast<float>(shifted->m_dOriginY), nullptr);
+    }
+
+    // The space's row of the end-use detail file.
+    void WriteEnduseRow(const std::string& name, const CQzWizAASpace& record) {
+        auto scheduleOf = [&](int profile) {
+            const std::string& n = shell.m_sEnduseProfileNames2[profile];
+            return n.empty() ? std::string("none") : n;
+        };
+        auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
+        state.enduseFile->Write(
+            plat::Format("SPACE,   \"%s\",   %g, %g, %g,   %g, %g, %g,   \"%s\", \"%s\", \"%s\",   \"%s\", \"%s\", "
+                         "\"%s\"",
+                         name.c_str(), value(20), value(21), value(22), value(10), value(12), value(23),
+                         scheduleOf(2).c_str(), scheduleOf(3).c_str(), scheduleOf(4).c_str(), scheduleOf(1).c_str(),
+                         scheduleOf(0).c_str(), scheduleOf(4).c_str()),
+            1);
     }
 
     // One ordinary space of a floor: zone z of the floor's zoning.
@@ -249,21 +298,21 @@ struct ShellWriter {
             WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
             WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
-        WriteStringKeyword(File(), "LOCATION", "FLOOR-V1", 0, nullptr);
+        WriteLocation(position);
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);
         if (shell.m_iDaylighting && floor.m_iKind >= 2)
             WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
         if (record) WriteSpaceLoads(*record, schedules);
+        if (record && state.enduseFile) WriteEnduseRow(name, *record);
         SpaceVentilationSystem ventilation;
         if (system) {
             ventilation.m_iVentMethod = system->m_iVentMethod;
             ventilation.m_fZoneFanPwrInput = system->m_fZoneFanPwrInput;
             ventilation.m_fZoneVentAdjFrac = system->m_fZoneVentAdjFrac;
         }
-        std::string infiltrationSchedule =
-            schedules ? schedules->m_InfiltrationSchedule.m_strName : std::string();
-        if (!infiltrationSchedule.empty()) DuplicateAnnSchedules.LookUpAlias(infiltrationSchedule);
+        const std::string infiltrationSchedule =
+            WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
         const int perimeter = shell.IsPerimeterZone(z);
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
