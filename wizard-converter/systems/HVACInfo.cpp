@@ -72,6 +72,8 @@ void CQzVexlHVACInfo::Init() {
     m_iHVACSysType = -1;
     m_iSystemPerWhat = -1;
     m_ZoneGroups.clear();
+    m_ZoneGroupPositions.clear();
+    m_iIndexedZoneGroups = 0;
     m_Shells.clear();
     for (int k = 0; k < kFloorKinds; ++k) {
         m_faAreaShares[k].clear();
@@ -338,6 +340,7 @@ int CQzVexlHVACInfo::LoadServedZoneGroups(CVexlShellInfoArray* shells, int wizar
             m_iaLargestZoneIds[k].push_back(coreIds[k] >= 0 ? coreIds[k] : perimIds[k]);
         }
     }
+    IndexZoneGroups();
     return 1;
 }
 
@@ -439,8 +442,23 @@ void CQzVexlHVACInfo::LoadLibraryHeatPump() {
     m_strLibraryItemName = item;
 }
 
+void CQzVexlHVACInfo::IndexZoneGroups() {
+    m_ZoneGroupPositions.clear();
+    for (std::size_t i = 0; i < m_ZoneGroups.size(); ++i) m_ZoneGroupPositions.emplace(m_ZoneGroups[i], i);
+    m_iIndexedZoneGroups = m_ZoneGroups.size();
+}
+
+long CQzVexlHVACInfo::ZoneGroupPosition(int zoneGroupObjectIndex) const {
+    if (m_iIndexedZoneGroups == m_ZoneGroups.size() && m_iIndexedZoneGroups > 0) {
+        const auto at = m_ZoneGroupPositions.find(zoneGroupObjectIndex);
+        return at == m_ZoneGroupPositions.end() ? -1 : static_cast<long>(at->second);
+    }
+    const auto at = std::find(m_ZoneGroups.begin(), m_ZoneGroups.end(), zoneGroupObjectIndex);
+    return at == m_ZoneGroups.end() ? -1 : static_cast<long>(at - m_ZoneGroups.begin());
+}
+
 bool CQzVexlHVACInfo::ServesZoneGroup(int zoneGroupObjectIndex) const {
-    return std::find(m_ZoneGroups.begin(), m_ZoneGroups.end(), zoneGroupObjectIndex) != m_ZoneGroups.end();
+    return ZoneGroupPosition(zoneGroupObjectIndex) >= 0;
 }
 
 bool CQzVexlHVACInfo::ServesWholeShellFloorKind(int floorKind, int shellIndex, const CVexlShellInfo* shell,
@@ -464,9 +482,9 @@ float CQzVexlHVACInfo::SumDHWSpcHtUsageFrac() const {
 
 int CQzVexlHVACInfo::GetZoneGroupInfilSchName(std::string& name, int zoneGroupObjectIndex, int perimeter) const {
     name.clear();
-    const auto at = std::find(m_ZoneGroups.begin(), m_ZoneGroups.end(), zoneGroupObjectIndex);
-    if (at == m_ZoneGroups.end()) return 0;
-    const std::size_t position = static_cast<std::size_t>(at - m_ZoneGroups.begin());
+    const long at = ZoneGroupPosition(zoneGroupObjectIndex);
+    if (at < 0) return 0;
+    const std::size_t position = static_cast<std::size_t>(at);
     const std::vector<std::string>& names = perimeter ? m_PerimInfilSchNames : m_CoreInfilSchNames;
     if (position >= names.size()) return 0;
     name = names[position];

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "outside/interfaces/CObject.h"
@@ -44,6 +45,9 @@ public:
     int LoadFromWizard(int engineVersion, int appendMessages, std::string& messageText, CVexlShellInfoArray* shells,
                        int wizardType, int enduseDetails, int objectIndex, int systemIndex);
     bool ServesZoneGroup(int zoneGroupObjectIndex) const;
+    // Indexes the served zone groups (loading does it once), so that the
+    // per-zone searches need not scan them.
+    void IndexZoneGroups();
     bool ServesWholeShellFloorKind(int floorKind, int shellIndex, const CVexlShellInfo* shell,
                                    bool defaultResult) const;
     float SumDHWSpcHtUsageFrac() const;
@@ -143,6 +147,12 @@ public:
     int m_iResVentIndicator;
 
 private:
+    // Position of each served zone group, valid while it covers m_ZoneGroups.
+    std::unordered_map<int, std::size_t> m_ZoneGroupPositions;
+    std::size_t m_iIndexedZoneGroups = 0;
+    // The position of a served zone group, or -1.
+    long ZoneGroupPosition(int zoneGroupObjectIndex) const;
+
     // Step 6 of loading: the zone groups and shells served. 0 when a shell
     // record is missing.
     int LoadServedZoneGroups(CVexlShellInfoArray* shells, int wizardType, int appendMessages, std::string& messageText);

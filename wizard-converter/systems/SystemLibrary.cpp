@@ -231,3 +231,24 @@ void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
     if (!record.m_Curves[10].m_strName.empty() && !reserved("OUTSIDE-FAN-CFLT"))
         WriteCheckedQuotedKeyword(file, "OUTSIDE-FAN-CFLT", record.m_Curves[10].m_strName, &excluded);
 }
+
+void WriteLibraryZoneKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int zoneKind,
+                              ExcludedKeywords& excluded) {
+    if (!record.m_iLibraryHeatPump) return;
+    const CBSLib_Library* library = Nvx_GetNvbSimLibrary(record.m_strLibraryName.c_str());
+    const CBSLib_Item* item = Nvx_GetNvbSimLibraryItem(record.m_strLibraryName.c_str(),
+                                                       record.m_strLibraryItemName.c_str(),
+                                                       WizardDatabaseIDs.HVACWiz_Lib_HP_Name);
+    if (!library || !item) return;
+    LibraryKeywordWriter writer(file, kZoneCommandNumber);
+    for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
+        const CBSLib_PropertyType* type = library->m_Types[i];
+        if (type->m_iKind != 2 || type->m_sCommand != "ZONE" || type->m_sKeyword == "NAME") continue;
+        AddStringIfAbsent(excluded, KeywordBaseName(type->m_sKeyword));
+        // An item short of values writes the values it has.
+        if (zoneKind == 1 && (record.m_iLibraryCapacity || type->m_iCapacity == 0) && i < item->m_Values.size() &&
+            item->m_Values[i])
+            writer.Add(type, item->m_Values[i]);
+    }
+    writer.Flush();
+}

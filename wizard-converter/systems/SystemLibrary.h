@@ -12,6 +12,7 @@ class CQzVexlHVACInfo;
 // simulation library, and the curve keywords every SYSTEM names.
 
 constexpr int kCurveFitCommandNumber = 61;
+constexpr int kZoneCommandNumber = 55;
 
 // Empties the list of CURVE-FIT names written (each conversion's start).
 void ResetWrittenCurveNames();
@@ -35,3 +36,8 @@ bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, co
 // The performance curve keywords and the outdoor fan of one SYSTEM.
 void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int systemType,
                               const ExcludedKeywords& excluded);
+
+// The ZONE keywords of the record's library heat pump: every one goes into
+// excluded; written for a conditioned zone (kind 1) only.
+void WriteLibraryZoneKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int zoneKind,
+                              ExcludedKeywords& excluded);

@@ -1,0 +1,119 @@
+#include "wizard-converter/systems/DuctZoneName.h"
+
+#include "outside/interfaces/NorvikRoof.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/systems/HVACInfo.h"
+
+int HasZoneGroupServedBy(const CVexlShellInfo& shell, const CQzVexlHVACInfo* system, int floorKind, int column) {
+    if (!system) return 0;
+    return shell.HasZoneGroupWhere(floorKind, column,
+                                   [system](const CQzWizActAreaAssignments& assignments, int row, int c) {
+                                       const int index = assignments.GetZoneGroupObjectIndex(row, c);
+                                       return index >= 0 && system->ServesZoneGroup(index);
+                                   })
+               ? 1
+               : 0;
+}
+
+namespace {
+
+// The spaces a floor's zones are walked over: past the footprint when there
+// are several.
+struct SpaceWalk {
+    const CNvbZonePolygonList& spaces;
+    std::size_t first;
+    explicit SpaceWalk(const CNvbZonePolygonList& list) : spaces(list), first(list.size() > 1 ? 1 : 0) {}
+    const CNvbZonePolygon* At(int i) const {
+        const std::size_t at = first + static_cast<std::size_t>(i);
+        return i >= 0 && at < spaces.size() ? spaces[at].get() : nullptr;
+    }
+    bool Empty() const { return first >= spaces.size(); }
+};
+
+const char* ZoneKindText(const CNvbZonePolygon& space, int attic) {
+    if (space.m_bMultiLevel) return space.m_fPlenumHeight > 0.1f ? "ML PlZn" : "ML Zn";
+    return attic ? "At Zn" : "Pl Zn";
+}
+
+bool Qualifies(const CNvbZonePolygon& space, int floorIndex) {
+    return space.m_bMultiLevel == 0 || (space.m_bMultiLevelBase == 0 && floorIndex == 0);
+}
+
+int ZoneNumberOffset(const CVexlShellInfo& shell, const CNvbZonePolygon& space, int floorIndex) {
+    int offset = shell.m_iSpaceWriterCounters[1];
+    if (space.m_bMultiLevel && space.m_bMultiLevelBase == 0 && floorIndex == 0)
+        offset += shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1];
+    return offset;
+}
+
+}  // namespace
+
+void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, CVexlShellInfo& shell,
+                      const CVexlShellFloor& floor, int ductLossZoneKind, int shellIndex, int floorKind, int attic,
+                      int zoneNumberBase, int floorIndex) {
+    ductZoneName.clear();
+    const SpaceWalk walk(shell.m_Spaces);
+    auto name = [&](const CNvbZonePolygon& space, int number, int single, int perimeter) {
+        std::string tag;
+        MakeZoneName(&shell.m_NameAffix, ductZoneName, tag, ZoneNameRecordOf(&space),
+                     space.m_bMultiLevel ? "ML" : floor.m_sCode.c_str(), number, ZoneKindText(space, attic), single,
+                     perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+    };
+    const bool several = shell.m_Spaces.size() >= 2 && floor.m_iWholeZoneGroup == 0;
+
+    // 1-4: plenum, attic and multi-level zones.
+    int step = 5;
+    if (shell.m_fPlenumHeight > 0.0f || attic) {
+        if (ductLossZoneKind == 1) step = 3;
+        else if (ductLossZoneKind == 2) step = floor.m_iKind == floorKind ? 3 : 5;
+        else if (ductLossZoneKind == 3)
+            step = record.m_iDuctLossShell == shellIndex && floor.m_iKind == floorKind &&
+                           record.m_iDuctLossZoneIdx >= 0 && !walk.Empty()
+                       ? 4
+                       : 5;
+    }
+    if (step == 3) {
+        if (several) {
+            double best = -1.0;
+            for (int z = 1; z <= shell.m_iZonesPerFloor; ++z) {
+                const CNvbZonePolygon* space = walk.At(z - 1);
+                if (!space) break;
+                if (space->m_dArea > best && HasZoneGroupServedBy(shell, &record, floor.m_iKind, z - 1) &&
+                    Qualifies(*space, floorIndex)) {
+                    best = space->m_dArea;
+                    name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase + z - 1, 0,
+                         shell.IsPerimeterZone(z - 1));
+                }
+            }
+        } else if (const CNvbZonePolygon* space = walk.At(0);
+                   space && HasZoneGroupServedBy(shell, &record, floorKind, 0) && Qualifies(*space, floorIndex)) {
+            name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase, 1, shell.IsPerimeterZone(0));
+        }
+    } else if (step == 4) {
+        int running = zoneNumberBase;
+        for (int g = 0; g + 1 <= shell.m_iZonesPerFloor && ductZoneName.empty(); ++g, ++running) {
+            const CNvbZonePolygon* space = walk.At(g);
+            if (g != record.m_iDuctLossZoneIdx || !space || !HasZoneGroupServedBy(shell, &record, floorKind, g))
+                continue;
+            if (Qualifies(*space, floorIndex))
+                name(*space,
+                     ZoneNumberOffset(shell, *space, floorIndex) + (floor.m_iWholeZoneGroup ? zoneNumberBase : running),
+                     shell.m_Spaces.size() < 2 || floor.m_iWholeZoneGroup ? 1 : 0, shell.IsPerimeterZone(g));
+        }
+    }
+
+    // 5. The largest roof zone; the last of equal volumes loses to the first.
+    if (!ductZoneName.empty() || shell.m_RoofZones.empty()) return;
+    if (!((ductLossZoneKind == 1 && shell.IsTopFloor(floorIndex)) || ductLossZoneKind == 2 || ductLossZoneKind == 3))
+        return;
+    double largest = -1.0;
+    for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
+        const CRoofZone* zone = shell.m_RoofZones[i].get();
+        if (!zone || zone->GetVolumeUnderRoofZone() <= largest) continue;
+        largest = zone->GetVolumeUnderRoofZone();
+        ductZoneName = plat::Format("Roof Zone %d", static_cast<int>(i) + 1);
+        shell.m_NameAffix.ApplyToName(ductZoneName, 1, 1);
+    }
+}

@@ -1,0 +1,706 @@
+#include "wizard-converter/systems/SystemEnumeration.h"
+
+#include <algorithm>
+
+#include "outside/interfaces/Norvik.h"
+#include "outside/interfaces/NorvikRoof.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/systems/CirculationLoops.h"
+#include "wizard-converter/systems/DuctZoneName.h"
+#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/systems/SystemCommand.h"
+#include "wizard-converter/systems/TemperatureSchedules.h"
+#include "wizard-converter/systems/WaterHeaters.h"
+#include "wizard-converter/systems/ZoneCommand.h"
+
+HVACListIndexError::HVACListIndexError(const std::string& list, long index, std::size_t size)
+    : std::out_of_range(plat::Format("Error:  Index %ld lies outside the %s list (%d entries); the HVAC components "
+                                     "were not written completely.",
+                                     index, list.c_str(), static_cast<int>(size))) {}
+
+namespace {
+
+template <typename Vector>
+auto& At(Vector& list, long index, const char* name) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) throw HVACListIndexError(name, index, list.size());
+    return list[static_cast<std::size_t>(index)];
+}
+
+int ListAt(const CIntArray& list, long index, const char* name) {
+    if (index < 0 || index >= list.m_nSize)
+        throw HVACListIndexError(name, index, static_cast<std::size_t>(std::max(list.m_nSize, 0)));
+    return list.m_pData[index];
+}
+
+std::string Fill(const std::string& pattern, const char* text) {
+    std::string out = pattern;
+    const std::size_t at = out.find("%s");
+    if (at != std::string::npos) out.replace(at, 2, text);
+    return out;
+}
+
+bool IsMultiLevel(const CNvbZonePolygon& p) { return p.m_bMultiLevel != 0; }
+
+// Duct-loss floor kinds tried after the system's own, by that kind.
+const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2, 4, 1, 0}, {3, 2, 1, 0}};
+
+}  // namespace
+
+void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
+                     const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
+                     int perimeter, float azimuth, int namingScheme) {
+    const char* abbreviation = GetSystemTypeAbbrev(systemType);
+    const std::string type = abbreviation ? abbreviation : "";
+    if (perWhat == 3) {
+        names.system = "Sys (" + type + ")";
+        names.chw = "CHW %s Sys";
+        names.hw = "HW %s Sys";
+        names.dhw = "DHW %s Sys";
+    } else {
+        names.system = plat::Format("Sys%d (%s)", number, type.c_str());
+        names.chw = plat::Format("CHW %%s Sys%d", number);
+        names.hw = plat::Format("HW %%s Sys%d", number);
+        names.dhw = plat::Format("DHW %%s Sys%d", number);
+    }
+    std::string tail;
+    if (perWhat == 1 && floor) {
+        tail = " (" + floor->m_sCode + ")";
+    } else if (perWhat == 0 && floor) {
+        std::string zone, tag;
+        MakeZoneName(affixes, zone, tag, ZoneNameRecordOf(polygon),
+                     polygon && IsMultiLevel(*polygon) ? "ML" : floor->m_sCode.c_str(), zoneNumber, "Sys", single,
+                     perimeter, azimuth, namingScheme, floor->m_iRepresentativeFloor);
+        tail = zone + ")";
+    }
+    for (std::string* name : {&names.system, &names.chw, &names.hw, &names.dhw}) {
+        *name += tail;
+        ApplyComponentNamePrefixSuffix(*name, affixes, 1, 1);
+    }
+}
+
+namespace {
+
+const char* const kIgnoredSystem = "Refrig Systems - Ignore";
+
+// One record's turn: the system being prepared and the zones it serves.
+class RecordEnumerator {
+public:
+    RecordEnumerator(HVACSectionContext& c, CQzVexlHVACInfo& r, int recordPosition)
+        : c_(c), r_(r), ids_(WizardDatabaseIDs), sys_(r.m_iSystemIndex), position_(recordPosition) {}
+
+    void Run();
+
+private:
+    struct Pending {
+        bool pending = false;
+        SystemNames names;
+        float sizeMultiplier = 1.0f;
+        int dhwComponent = 0;
+        float hotWaterFlow = 0.0f;
+        float hotWaterUse = 0.0f;
+        std::string ductZone;
+        std::string location;
+    };
+
+    // The position of a shell among the record's served shells; -1 when not served.
+    long ShellPosition(int shellIndex) const {
+        const auto at = std::find(r_.m_Shells.begin(), r_.m_Shells.end(), shellIndex);
+        return at == r_.m_Shells.end() ? -1 : static_cast<long>(at - r_.m_Shells.begin());
+    }
+    float PerShell(const std::vector<float>& values, long position, const char* name) const {
+        return position < 0 ? 0.0f : At(values, position, name);
+    }
+    float AreaShare(int kind, long position) const {
+        if (kind < 0 || kind > 4 || position < 0) return 0.0f;
+        return At(r_.m_faAreaShares[kind], position, "system area share");
+    }
+    bool SysFloat(int id, float& value) const { return id > 0 && ReadWizardFloat(id + sys_, value); }
+    bool SysInt(int id, int& value) const { return id > 0 && ReadWizardInt(id + sys_, value); }
+    bool HasDuctLossZone() const { return r_.m_iModelDuctLosses && r_.m_iDuctLossZone >= 1 && r_.m_iDuctLossZone <= 3; }
+    void NewSystem() {
+        system_ = Pending();
+        system_.dhwComponent = c_.dhwRanking.empty() ? 0 : c_.dhwRanking.front();
+        zoneFlowSchedule_.clear();
+    }
+    // The highest-ranked hot water component of a zone group of the kind,
+    // before the best position found so far.
+    void ScanRanking(CVexlShellInfo& shell, int kind, std::size_t& best) {
+        for (std::size_t i = 0; i < best && i < c_.dhwRanking.size(); ++i)
+            if (shell.HasZoneGroupWithDHWSystem(c_.dhwRanking[i], kind, -1)) {
+                system_.dhwComponent = c_.dhwRanking[i];
+                best = i;
+                return;
+            }
+    }
+    int DuctFloorKind(CVexlShellInfo& shell) const;
+    void BuildingDuctZone();
+    // The running zone number's advance over a floor record the system does not serve.
+    int UnservedAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, bool atticTop) const {
+        int advance = shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1] + shell.m_iSpaceWriterCounters[1];
+        if (shell.m_fPlenumHeight > 0.0f || atticTop)
+            advance += floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
+        return advance;
+    }
+    void Shell(int shellIndex);
+    void Floor(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi, int& running);
+    void WriteSystemCommand(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi, int column,
+                            const CNvbZonePolygon& polygon, int pass, int running, const CQzWizAASpace* zoneGroup,
+                            const std::string& controlZone);
+    int EffectiveType(CVexlShellInfo& shell, int fi, int column, const CQzWizAASpace* zoneGroup) const;
+    void Zone(CVexlShellInfo& shell, long shellPosition, const CNvbZonePolygon& polygon, int pass, int sub,
+              CQzWizAASpace* zoneGroup, bool perimeter, const std::string& zoneName, const std::string& spaceName);
+    void PlenumZone(CVexlShellInfo& shell, const CVexlShellFloor& floor, const CNvbZonePolygon& polygon,
+                    bool atticTop, int number, const CQzWizAASpace* zoneGroup, bool single, bool perimeter);
+    void RoofZones(CVexlShellInfo& shell, int shellIndex);
+    void ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
+                CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool, float heat,
+                int residential, int adjust, const CQzWizAASpaceSchedules* schedules);
+    const CQzWizAASpaceSchedules* SchedulesOf(CVexlShellInfo& shell, const CQzWizAASpace* zoneGroup) const;
+
+    HVACSectionContext& c_;
+    CQzVexlHVACInfo& r_;
+    const WizardDatabaseIDRecord& ids_;
+    int sys_;
+    int position_;
+    int type_ = 0;
+    int perWhat_ = 0;
+    int number_ = 0;
+    int effectiveType_ = 0;
+    int minFlowFlag_ = 0;
+    int ductFloorKind_ = -1;
+    int customZones_ = 0;
+    std::string zoneFlowSchedule_;
+    Pending system_;
+};
+
+void RecordEnumerator::Run() {
+    // 1.
+    if (r_.m_strName == kIgnoredSystem) return;
+    r_.MakeActive();
+    if (!SysInt(ids_.HVACWiz_SystemType, type_) || !SysInt(ids_.HVACWiz_SystemPerWhat, perWhat_)) return;
+    if (type_ < 1 || type_ > 32) return;
+    number_ = c_.records->GetSize() > 1 ? position_ + 1 : sys_ + 1;
+    effectiveType_ = type_;
+    NewSystem();
+
+    // 2.
+    if (perWhat_ == 3) {
+        MakeSystemNames(&r_.m_NameAffix, system_.names, number_, type_, 3, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.pending = true;
+        system_.hotWaterFlow = r_.SumDHWSpcHtUsageFrac();
+        if (system_.hotWaterFlow > 0.0f) {
+            for (std::size_t s = 0; s < r_.m_Shells.size(); ++s) {
+                CVexlShellInfo* shell = c_.shells->GetShell(r_.m_Shells[s]);
+                if (!shell || shell->m_Spaces.empty()) continue;
+                const long position = static_cast<long>(s);
+                float area = 0.0f;
+                for (const auto& floor : shell->m_Floors.m_Floors)
+                    if (floor->m_iNumFloors >= 1 && floor->m_iKind >= 0 && floor->m_iKind <= 4)
+                        area += AreaShare(floor->m_iKind, position) * static_cast<float>(shell->m_Spaces[0]->m_dArea) *
+                                static_cast<float>(floor->m_iNumFloors);
+                system_.hotWaterUse += area * PerShell(r_.m_faDHWSpcHtFlow, position, "hot water flow per area") *
+                                       shell->m_fShellMult;
+            }
+        }
+        BuildingDuctZone();
+    }
+
+    // 3. Shells with a building area first.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s < c_.shells->NumShells(); ++s) {
+            CVexlShellInfo* shell = c_.shells->GetShell(s);
+            if ((shell->m_fBldgArea >= 1.0f) != (pass == 0)) continue;
+            Shell(s);
+        }
+}
+
+int RecordEnumerator::DuctFloorKind(CVexlShellInfo& shell) const {
+    const int own = r_.m_iDuctLossZone;
+    if (own < 0 || own > 4) return -1;
+    if (const CVexlShellFloor* floor = shell.m_Floors.FindFloor(own);
+        floor && floor->m_iNumFloors >= 1 && HasZoneGroupServedBy(shell, &r_, own, -1))
+        return own;
+    for (int kind : kDuctFloorOrder[own])
+        if (HasZoneGroupServedBy(shell, &r_, kind, -1)) return kind;
+    return -1;
+}
+
+void RecordEnumerator::BuildingDuctZone() {
+    if (!HasDuctLossZone()) return;
+    CVexlShellInfo* shell = c_.shells->GetShell(r_.m_iDuctLossShell);
+    if (!shell || ShellPosition(r_.m_iDuctLossShell) < 0 || !HasZoneGroupServedBy(*shell, &r_, -1, -1)) return;
+    shell->MakeActive();
+    const int kind = DuctFloorKind(*shell);
+    int running = 0;
+    const int last = shell->m_Floors.GetSize() - 1;
+    for (int fi = 0; fi <= last && system_.ductZone.empty(); ++fi) {
+        const CVexlShellFloor& floor = *shell->m_Floors.GetAt(fi);
+        if (floor.m_iNumFloors < 1) continue;
+        const bool atticTop = shell->m_iHasAttic && fi == last;
+        if (!HasZoneGroupServedBy(*shell, &r_, floor.m_iKind, -1)) {
+            running += UnservedAdvance(*shell, floor, atticTop);
+            continue;
+        }
+        if (floor.m_iKind == kind)
+            FindDuctZoneName(system_.ductZone, r_, *shell, floor, r_.m_iDuctLossZone, r_.m_iDuctLossShell, kind,
+                             atticTop ? 1 : 0, running + 1, fi);
+        // A served floor's ordinary spaces each take a number.
+        for (std::size_t i = shell->m_Spaces.size() > 1 ? 1 : 0; i < shell->m_Spaces.size(); ++i)
+            if (!IsMultiLevel(*shell->m_Spaces[i])) ++running;
+    }
+    r_.MakeActive();
+}
+
+void RecordEnumerator::Shell(int shellIndex) {
+    CVexlShellInfo& shell = *c_.shells->GetShell(shellIndex);
+    if (!HasZoneGroupServedBy(shell, &r_, -1, -1)) return;
+    shell.MakeActive();
+    customZones_ = static_cast<int>(
+        Nvx_GetNumChildren(ids_.ShellWiz, shell.m_iObjectIndex, 0, ids_.CustomZone, 0));
+    const long position = ShellPosition(shellIndex);
+
+    // 4.
+    if (perWhat_ == 2) {
+        NewSystem();
+        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 2, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.pending = true;
+        system_.hotWaterFlow = PerShell(r_.m_faDHWSpcHtUsage, position, "hot water usage");
+        const float area = shell.m_Spaces.empty() ? 0.0f : static_cast<float>(shell.m_Spaces[0]->m_dArea);
+        float served = 0.0f;
+        if (area > 0.0f) {
+            std::size_t best = c_.dhwRanking.size();
+            for (const auto& floor : shell.m_Floors.m_Floors) {
+                if (floor->m_iNumFloors < 1) continue;
+                const float share = AreaShare(floor->m_iKind, position);
+                served += share * area * static_cast<float>(floor->m_iNumFloors);
+                if (share > 0.0f) ScanRanking(shell, floor->m_iKind, best);
+            }
+        }
+        if (system_.hotWaterFlow > 0.0f)
+            system_.hotWaterUse = served * PerShell(r_.m_faDHWSpcHtFlow, position, "hot water flow per area") *
+                                  shell.m_fShellMult;
+        r_.MakeActive();
+        float perSystem = 0.0f;
+        if (served > 0.0f && SysFloat(ids_.HVACWiz_CondSqFtPerSystem, perSystem) && perSystem > 0.0f)
+            system_.sizeMultiplier = shell.m_fShellMult * served / perSystem;
+        shell.MakeActive();
+    }
+    ductFloorKind_ = -1;
+    if (HasDuctLossZone() && (perWhat_ == 1 || perWhat_ == 2 || (perWhat_ == 3 && r_.m_iDuctLossShell == shellIndex)))
+        ductFloorKind_ = DuctFloorKind(shell);
+
+    // 5.
+    int running = 0;
+    for (int fi = 0; fi < shell.m_Floors.GetSize(); ++fi) Floor(shell, shellIndex, position, fi, running);
+    r_.MakeActive();
+}
+
+void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long position, int fi, int& running) {
+    const CVexlShellFloor& floor = *shell.m_Floors.GetAt(fi);
+    if (floor.m_iNumFloors < 1) return;
+    const int last = shell.m_Floors.GetSize() - 1;
+    const bool atticTop = shell.m_iHasAttic && fi == last;
+    const bool plenum = shell.m_fPlenumHeight > 0.0f;
+    const int kind = floor.m_iKind;
+    if (!HasZoneGroupServedBy(shell, &r_, kind, -1)) {
+        running += UnservedAdvance(shell, floor, atticTop);
+        return;
+    }
+    if (c_.compliance > 0) {
+        if (atticTop) system_.location = "In Unconditioned Space";
+        else if (plenum) system_.location = "Ceiling Plenum";
+        else if ((fi == last && (perWhat_ == 0 || perWhat_ == 1)) || (kind >= 2 && shell.m_Floors.GetSize() == 1))
+            system_.location = "On Roof";
+        else system_.location = "In Conditioned Space";
+    }
+    const float area = shell.m_Spaces.empty() ? 0.0f : static_cast<float>(shell.m_Spaces[0]->m_dArea);
+    if (perWhat_ == 1) {
+        const std::string location = system_.location;
+        NewSystem();
+        system_.location = location;
+        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 1, &floor, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.pending = true;
+        if (area > 0.0f) {
+            const float share = AreaShare(kind, position);
+            const float floors = static_cast<float>(floor.m_iNumFloors);
+            r_.MakeActive();
+            float perSystem = 0.0f;
+            if (SysFloat(ids_.HVACWiz_CondSqFtPerSystem, perSystem) && perSystem > 0.0f && share > 0.0f) {
+                system_.sizeMultiplier = share * area * floors * shell.m_fShellMult / perSystem;
+                std::size_t best = c_.dhwRanking.size();
+                ScanRanking(shell, kind, best);
+            }
+            shell.MakeActive();
+            if (share > 0.0f)
+                system_.hotWaterUse = share * area * floors * shell.m_fShellMult *
+                                      PerShell(r_.m_faDHWSpcHtFlow, position, "hot water flow per area");
+        }
+        system_.hotWaterFlow = kind >= 0 && kind <= 4 && position >= 0
+                                   ? At(r_.m_faDHWSpcHtFracs[kind], position, "hot water space-heat fraction")
+                                   : 0.0f;
+    }
+    if ((perWhat_ == 1 || perWhat_ == 2) && HasDuctLossZone())
+        FindDuctZoneName(system_.ductZone, r_, shell, floor, r_.m_iDuctLossZone, shellIndex, ductFloorKind_,
+                         atticTop ? 1 : 0, running + 1, fi);
+
+    const CNvbZonePolygonList& spaces = shell.m_Spaces;
+    const std::size_t first = spaces.size() > 1 ? 1 : 0;
+    const bool single = spaces.size() == 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0 && !(fi == 0 && shell.m_iSpaceCounts[1] >= 1)) continue;
+        for (std::size_t i = first; i < spaces.size(); ++i) {
+            const int column = static_cast<int>(i - first);
+            const CNvbZonePolygon& polygon = *spaces[i];
+            const bool inPass = pass == 1 ? !IsMultiLevel(polygon) : IsMultiLevel(polygon) && !polygon.m_bMultiLevelBase;
+            if (inPass) ++running;
+            if (!inPass || !HasZoneGroupServedBy(shell, &r_, kind, column)) continue;
+            const bool perimeter = shell.IsPerimeterZone(column) && kind >= 2;
+            CQzWizAASpace* zoneGroup = shell.m_ActAreaAssignments.GetAASpace(kind, column);
+            if (perWhat_ == 0) {
+                const std::string location = system_.location;
+                NewSystem();
+                system_.location = location;
+                if (zoneGroup) system_.dhwComponent = zoneGroup->m_iHotWaterSystem;
+                MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 0, &floor, &polygon, running,
+                                single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme);
+                system_.pending = true;
+                const float polygonArea = static_cast<float>(polygon.m_dArea);
+                const float floors = static_cast<float>(floor.m_iNumFloors);
+                r_.MakeActive();
+                float flow = 0.0f, denominator = 0.0f;
+                if (polygonArea > 0.0f &&
+                    SysFloat(perimeter ? ids_.HVACWiz_PerimFlowPerSqFt : ids_.HVACWiz_CoreFlowPerSqFt, flow) &&
+                    SysFloat(ids_.HVACWiz_SysFanFlowDenom, denominator) && denominator > 0.0f)
+                    system_.sizeMultiplier = floors * polygonArea * flow * shell.m_fShellMult / denominator;
+                shell.MakeActive();
+                float occupants = 0.0f;
+                if (zoneGroup && polygonArea > 0.0f && zoneGroup->m_fOccupants > 0.0f && zoneGroup->m_fArea > 0.0f)
+                    occupants = shell.m_fShellMult * zoneGroup->m_fOccupants * polygonArea / zoneGroup->m_fArea;
+                system_.hotWaterFlow =
+                    floors * occupants * PerShell(r_.m_faDHWSpcHtUsagePerOccupant, position, "usage per occupant");
+                if (polygonArea > 0.0f)
+                    system_.hotWaterUse = shell.m_fShellMult * polygonArea * floors *
+                                          PerShell(r_.m_faDHWSpcHtFlow, position, "hot water flow per area");
+            }
+            const int subZones = pass == 0 && polygon.m_fPlenumHeight > 0.1f ? 2 : 1;
+            const char* base = IsMultiLevel(polygon) ? "ML" : floor.m_sCode.c_str();
+            for (int sub = 0; sub < subZones; ++sub) {
+                if (sub == 1) ++running;
+                const char* zoneKind = pass == 1 ? "Zn" : sub == 0 ? "ML Zn" : "ML PlZn";
+                const char* spaceKind = pass == 1 ? "Spc" : sub == 0 ? "ML Spc" : "ML Plnm";
+                std::string zoneName, spaceName, tag;
+                MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), base, running, zoneKind,
+                             single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
+                             floor.m_iRepresentativeFloor);
+                MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running, spaceKind,
+                             single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
+                             floor.m_iRepresentativeFloor);
+                if (system_.pending) {
+                    WriteSystemCommand(shell, shellIndex, position, fi, column, polygon, pass, running, zoneGroup,
+                                       zoneName);
+                    system_.pending = false;
+                }
+                if (fi == last) RoofZones(shell, shellIndex);
+                Zone(shell, position, polygon, pass, sub, zoneGroup, perimeter, zoneName, spaceName);
+
+                // 8. The wizard's custom zone of this column learns the names.
+                if (customZones_ >= column + 1 && kind >= 0 && kind <= 4) {
+                    int error = 0, flag = 0;
+                    const int child = Nvx_GetChildObjectIndex(ids_.ShellWiz, ids_.CustomZone, error, flag, column + 1,
+                                                              shell.m_iObjectIndex, 0, 0);
+                    if (child >= 0 && error == 0) {
+                        Nvx_SetBDData(ids_.CustomZone_VexlComp_Space + kind, 3, spaceName.c_str(), 0, child, 7, 0, 1, 0);
+                        Nvx_SetBDData(ids_.CustomZone_VexlComp_Zone + kind, 3, zoneName.c_str(), 0, child, 7, 0, 1, 0);
+                        Nvx_SetBDData(ids_.CustomZone_VexlComp_System + kind, 3, system_.names.system.c_str(), 0,
+                                      child, 7, 0, 1, 0);
+                    }
+                }
+                // 9. Crawl space under the ground floor.
+                if (sub == 0 && kind == kFloorGround && shell.m_iModelCrawlSpaces) {
+                    std::string crawlZone, crawlSpace;
+                    MakeZoneName(&shell.m_NameAffix, crawlZone, tag, ZoneNameRecordOf(&polygon), base, running,
+                                 pass == 1 ? "CrZ" : "ML CrZ", single ? 1 : 0, perimeter ? 1 : 0,
+                                 shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
+                                 pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
+                                 shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    CVexlOutputFile& file = *c_.file;
+                    WriteComponentHeader(file, "ZONE", crawlZone.c_str(), c_.appendMessages, *c_.messageText);
+                    WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
+                    WriteStringKeyword(file, "SPACE", crawlSpace.c_str(), 2, nullptr);
+                    WriteCommandTerminator(file);
+                }
+            }
+            // 10. The zone's own supply plenum and plenum or attic.
+            if (perWhat_ == 0 && pass == 1) {
+                const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
+                if (shell.m_fSupplyPlenumHt > 0.0f && polygon.m_iSupplyPlenum > 0 &&
+                    ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
+                    const int number = shell.m_iSpaceWriterCounters[1] +
+                                       ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
+                                       ListAt(shell.m_iaFloorWriterList, fi, "floor record number");
+                    std::string zoneName, spaceName, tag;
+                    MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
+                                 number, "SP Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
+                                 number, "SPln", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    ZoneOf(zoneName, spaceName, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, 0, 1, nullptr);
+                }
+                if (((plenum && polygon.m_iReturnPlenum) || atticTop) && (fi != last || polygon.m_fSpaceHeight < 100.0f)) {
+                    int number = running + shell.m_iFloorKindCounters[0][kindIndex] + shell.m_iSpaceWriterCounters[1];
+                    if (!floor.m_iWholeZoneGroup)
+                        number += ListAt(shell.m_iaFloorKindLists[1][kindIndex], column, "plenum zone number");
+                    PlenumZone(shell, floor, polygon, atticTop, number, zoneGroup, single, perimeter);
+                }
+            }
+        }
+    }
+
+    // 10. A shared system's plenum or attic zones of the floor.
+    if (perWhat_ >= 1 && (plenum || atticTop)) {
+        const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
+        running += shell.m_iFloorKindCounters[0][kindIndex];
+        const bool whole = floor.m_iWholeZoneGroup != 0;
+        const std::size_t start = whole || spaces.size() == 1 ? 0 : 1;
+        for (std::size_t i = start; i < spaces.size(); ++i) {
+            const int column = static_cast<int>(i - start);
+            if (column >= shell.m_iZonesPerFloor || (whole && i > start)) break;
+            const CNvbZonePolygon& polygon = *spaces[i];
+            const bool multiLevel = IsMultiLevel(polygon);
+            const bool reachable = fi != last || polygon.m_fSpaceHeight < 100.0f;
+            if (!multiLevel) ++running;
+            const bool served = HasZoneGroupServedBy(shell, &r_, kind, column) != 0;
+            if (served && !multiLevel && reachable && polygon.m_iReturnPlenum) {
+                PlenumZone(shell, floor, polygon, atticTop, running, shell.m_ActAreaAssignments.GetAASpace(kind, column),
+                           whole || spaces.size() == 1, shell.IsPerimeterZone(column) && kind >= 2);
+            } else if ((served && !polygon.m_iReturnPlenum) ||
+                       (!served && !multiLevel && !polygon.m_iReturnPlenum && reachable)) {
+                --running;
+            }
+        }
+    }
+}
+
+int RecordEnumerator::EffectiveType(CVexlShellInfo& shell, int fi, int column, const CQzWizAASpace* zoneGroup) const {
+    auto conditioned = [](const CQzWizAASpace* group) {
+        return !group || group->m_strOccupiedZoneType.empty() || group->m_strOccupiedZoneType == "CONDITIONED";
+    };
+    if (type_ <= 1 || conditioned(zoneGroup) || perWhat_ == 3) return type_;
+    if (perWhat_ == 0) return 1;
+    // A conditioned zone served later keeps the type.
+    const std::size_t first = shell.m_Spaces.size() > 1 ? 1 : 0;
+    const int columns = static_cast<int>(shell.m_Spaces.size() - first);
+    const int lastFloor = perWhat_ == 2 ? shell.m_Floors.GetSize() - 1 : fi;
+    for (int f = fi; f <= lastFloor; ++f) {
+        const CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+        if (!floor || floor->m_iNumFloors < 1 || !HasZoneGroupServedBy(shell, &r_, floor->m_iKind, -1)) continue;
+        for (int c = f == fi ? column + 1 : 0; c < columns; ++c)
+            if (HasZoneGroupServedBy(shell, &r_, floor->m_iKind, c) &&
+                conditioned(shell.m_ActAreaAssignments.GetAASpace(floor->m_iKind, c)))
+                return type_;
+    }
+    return 1;
+}
+
+void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex, long position, int fi, int column,
+                                          const CNvbZonePolygon& polygon, int pass, int running,
+                                          const CQzWizAASpace* zoneGroup, const std::string& controlZone) {
+    (void)shellIndex;
+    (void)pass;
+    const CVexlShellFloor& floor = *shell.m_Floors.GetAt(fi);
+    const int last = shell.m_Floors.GetSize() - 1;
+    const bool atticTop = shell.m_iHasAttic && fi == last;
+    const bool plenum = shell.m_fPlenumHeight > 0.0f;
+    const int kind = floor.m_iKind;
+    effectiveType_ = EffectiveType(shell, fi, column, zoneGroup);
+    int returnAirPath = r_.m_iReturnAirPath;
+    if (returnAirPath == 2 && perWhat_ != 3 && !plenum && (!atticTop || perWhat_ == 2)) returnAirPath = -1;
+
+    // Hot water of this system alone.
+    std::string dhwLoopName;
+    if (system_.hotWaterFlow > 0.0f) system_.hotWaterFlow *= 1.2f;
+    float fuel = 0.0f, modelOccupancy = 0.0f;
+    if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
+        ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
+        shell.WriteDHWProcessSchedule(*c_.file, c_.appendMessages, *c_.messageText);
+        const std::string heater = Fill(system_.names.dhw, "Htr");
+        dhwLoopName = Fill(system_.names.dhw, "Loop");
+        const std::string pump = Fill(system_.names.dhw, "Pump");
+        WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
+                              system_.hotWaterFlow, c_.appendMessages, *c_.messageText, dhwLoopName.c_str(),
+                              pump.c_str(), system_.hotWaterUse, shell.m_sDHWProcessSchedule.c_str(), nullptr,
+                              system_.dhwComponent, *c_.residentialLoopNames);
+        WriteWaterHeater(kSystemHotWaterLoop, *c_.file, c_.engineVersion, static_cast<int>(fuel), system_.hotWaterFlow,
+                         c_.appendMessages, *c_.messageText, heater.c_str(), dhwLoopName.c_str(), nullptr,
+                         system_.dhwComponent);
+    }
+
+    // Secondary loops held by the floor's largest zone.
+    std::string chwLoop, hwLoop;
+    if ((r_.m_iCHWSecondaryLoop || r_.m_iHWSecondaryLoop) && kind >= 0 && kind <= 4 && position >= 0 &&
+        At(r_.m_iaLargestZoneIds[kind], position, "largest zone") >= 0) {
+        std::string zone;
+        shell.FindSpaceNameOnFloor(zone, fi, column);
+        if (!zone.empty()) {
+            if (r_.m_iCHWSecondaryLoop) {
+                chwLoop = Fill(system_.names.chw, "2-Lp");
+                WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
+                                      1.0f, c_.appendMessages, *c_.messageText, chwLoop.c_str(), nullptr, -1.0f,
+                                      nullptr, zone.c_str(), -1, *c_.residentialLoopNames);
+            }
+            if (r_.m_iHWSecondaryLoop) {
+                hwLoop = Fill(system_.names.hw, "2-Lp");
+                WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
+                                      c_.appendMessages, *c_.messageText, hwLoop.c_str(), nullptr, -1.0f, nullptr,
+                                      zone.c_str(), -1, *c_.residentialLoopNames);
+            }
+        }
+    }
+
+    // A per-zone system's ducts lie in the zone's plenum or attic.
+    std::string tag;
+    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop)) {
+        const bool multiLevelPlenum =
+            IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
+        MakeZoneName(&shell.m_NameAffix, system_.ductZone, tag, ZoneNameRecordOf(&polygon),
+                     multiLevelPlenum ? "ML" : floor.m_sCode.c_str(),
+                     multiLevelPlenum ? running + 1 : running + shell.m_iSpaceWriterCounters[1],
+                     multiLevelPlenum ? "ML PlZn" : atticTop ? "At Zn" : "Pl Zn", shell.m_Spaces.size() == 1 ? 1 : 0,
+                     shell.IsPerimeterZone(column) && kind >= 2 ? 1 : 0, shell.m_fBldgAzimuth,
+                     shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+    }
+    std::string supplyPlenum;
+    const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
+    if (c_.engineVersion == 2 && perWhat_ == 0 && polygon.m_iSupplyPlenum > 0 && shell.m_fSupplyPlenumHt > 0.1f &&
+        !IsMultiLevel(polygon) && ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
+        const int number = shell.m_iSpaceWriterCounters[1] +
+                           ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
+                           ListAt(shell.m_iaFloorWriterList, fi, "floor record number");
+        MakeZoneName(&shell.m_NameAffix, supplyPlenum, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
+                     "SP Zn", shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(column) && kind >= 2 ? 1 : 0,
+                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+    }
+    const int units = perWhat_ == 1 && (c_.compliance != 0 || c_.jurisdiction >= 1) ? floor.m_iNumFloors : 1;
+    c_.systemNames->push_back(system_.names.system);
+    r_.MakeActive();
+    WriteSystem(*c_.file, c_.engineVersion, r_, system_.names.system.c_str(), controlZone.c_str(), effectiveType_,
+                system_.sizeMultiplier, c_.compliance, system_.location, c_.appendMessages, *c_.messageText,
+                dhwLoopName, system_.ductZone, chwLoop.empty() ? nullptr : chwLoop.c_str(),
+                hwLoop.empty() ? nullptr : hwLoop.c_str(), units, c_.applicabilityTable, c_.detailedDXTable,
+                returnAirPath, minFlowFlag_, supplyPlenum);
+    r_.MakeActive();
+}
+
+const CQzWizAASpaceSchedules* RecordEnumerator::SchedulesOf(CVexlShellInfo& shell,
+                                                            const CQzWizAASpace* zoneGroup) const {
+    const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+    if (!zoneGroup || !shell.m_pZoneGroupSchedules || !assignments.m_pAASpaces) return nullptr;
+    const long position = zoneGroup - assignments.m_pAASpaces.get();
+    return position >= 0 && position < assignments.m_iNumZoneGroups ? &shell.m_pZoneGroupSchedules[position]
+                                                                      : nullptr;
+}
+
+void RecordEnumerator::ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
+                              CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool,
+                              float heat, int residential, int adjust, const CQzWizAASpaceSchedules* schedules) {
+    r_.MakeActive();
+    WriteZone(*c_.file, c_.engineVersion, r_, zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, cool,
+              heat, residential, zoneFlowSchedule_, c_.appendMessages, *c_.messageText, effectiveType_, c_.compliance,
+              minFlowFlag_, adjust, 0, schedules);
+}
+
+void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZonePolygon& polygon, int pass, int sub,
+                            CQzWizAASpace* zoneGroup, bool perimeter, const std::string& zoneName,
+                            const std::string& spaceName) {
+    (void)position;
+    const float area = static_cast<float>(polygon.m_dArea);
+    float oa = zoneGroup ? zoneGroup->GetWeightedActAreaValue(1, 0.0f) * r_.m_fOSAMultiplier : 0.0f;
+    if (zoneGroup) {
+        const float f = zoneGroup->m_fResidentialVentAreaFraction;
+        if (shell.m_fMinResVentFrac <= f && shell.m_fMinResVentArea <= f * area) {
+            const float perArea = zoneGroup->GetWeightedActAreaValue(0, 0.0f);
+            // No area leaves no outside air per person to share out.
+            if (f >= 1.0f || perArea <= 0.0f || area <= 0.0f) {
+                oa = 0.0f;
+            } else {
+                const float perPerson = zoneGroup->GetWeightedActAreaValue(38, 0.0001f);
+                oa = zoneGroup->GetWeightedActAreaValue(37, 0.0f) * ((1.0f - f) * area / perPerson) / (area / perArea);
+            }
+        }
+    }
+    const float perimeterArea = perimeter ? area : 0.0f;
+    const float coreArea = perimeter ? 0.0f : area;
+    if (zoneFlowSchedule_.empty() && c_.engineVersion != 2) {
+        r_.MakeActive();
+        int perimeterTerminal = 0, coreTerminal = 0;
+        float cool = 0.0f, heat = 0.0f;
+        const bool piu = (perimeterArea > 0.01f && SysInt(ids_.HVACWiz_PerimZoneTermType, perimeterTerminal) &&
+                          perimeterTerminal == 4) ||
+                         (coreArea > 0.01f && SysInt(ids_.HVACWiz_CoreZoneTermType, coreTerminal) && coreTerminal == 4);
+        if (piu && SysFloat(ids_.HVACWiz_CoolOccTemp, cool) && SysFloat(ids_.HVACWiz_HeatOccTemp, heat)) {
+            const char* abbreviation = GetSystemTypeAbbrev(type_);
+            std::string name = plat::Format("Sys%d (%s) ZFTemp", number_, abbreviation ? abbreviation : "");
+            AddNamePrefixOrSuffix(name, r_.m_NameAffix.m_strPrefix, true);
+            WriteTemperatureSchedule(*c_.file, nullptr, name, (cool + heat) / 2.0f, c_.appendMessages,
+                                     *c_.messageText);
+            zoneFlowSchedule_ = name;
+        }
+    }
+    std::string type = zoneGroup && !zoneGroup->m_strOccupiedZoneType.empty() ? zoneGroup->m_strOccupiedZoneType
+                                                                              : "CONDITIONED";
+    if (pass == 0) type = sub == 1 ? "PLENUM" : "CONDITIONED";
+    if (zoneGroup && !zoneGroup->m_strZoneParamName.empty()) {
+        WriteStringParameter(*c_.file, zoneGroup->m_strZoneParamName.c_str(), zoneName.c_str());
+        zoneGroup->m_strZoneParamName.clear();
+    }
+    ZoneOf(zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, -1.0f, -1.0f,
+           zoneGroup ? zoneGroup->m_iResidentialHotWater : 0, 0, SchedulesOf(shell, zoneGroup));
+    if (zoneGroup) zoneGroup->m_iConverted = 1;
+}
+
+void RecordEnumerator::PlenumZone(CVexlShellInfo& shell, const CVexlShellFloor& floor, const CNvbZonePolygon& polygon,
+                                  bool atticTop, int number, const CQzWizAASpace* zoneGroup, bool single,
+                                  bool perimeter) {
+    std::string zoneName, spaceName, tag;
+    MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
+                 atticTop ? "At Zn" : "Pl Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
+                 atticTop ? "Attc" : "Plnm", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+    std::string type = "UNCONDITIONED";
+    if (!atticTop)
+        type = zoneGroup && !zoneGroup->m_strPlenumZoneType.empty() ? zoneGroup->m_strPlenumZoneType : "PLENUM";
+    ZoneOf(zoneName, spaceName, type, nullptr, 0.0f, 0.0f, 0.0f, atticTop ? shell.m_fAtticDesCoolTemp : -1.0f,
+           atticTop ? shell.m_fAtticDesHeatTemp : -1.0f, 0, 1, nullptr);
+}
+
+void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
+    std::vector<int>& written = c_.roofZonesWritten;
+    if (std::find(written.begin(), written.end(), shellIndex) != written.end()) return;
+    for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
+        std::string name = plat::Format("Roof Zone %d", static_cast<int>(i) + 1);
+        shell.m_NameAffix.ApplyToName(name, 1, 1);
+        const CRoofZone* zone = shell.m_RoofZones[i].get();
+        ZoneOf(name, zone ? zone->Name() : std::string(), "UNCONDITIONED", nullptr, 0.0f, 0.0f, 0.0f,
+               shell.m_fAtticDesCoolTemp, shell.m_fAtticDesHeatTemp, 0, 0, nullptr);
+    }
+    written.push_back(shellIndex);
+}
+
+}  // namespace
+
+void WriteSystemsAndZones(HVACSectionContext& context) {
+    for (int i = 0; i < context.records->GetSize(); ++i) {
+        RecordEnumerator enumerator(context, *context.records->GetAt(i), i);
+        enumerator.Run();
+    }
+}

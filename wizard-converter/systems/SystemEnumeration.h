@@ -1,0 +1,62 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CLoopZoneGroupSearch;
+class CNamePrefixSuffix;
+class CQzVexlHVACInfoArray;
+class CVexlOutputFile;
+class CVexlShellFloor;
+class CVexlShellInfoArray;
+struct CNvbZonePolygon;
+
+// An index outside one of the lists the HVAC section walks (zone groups,
+// floors, polygons, per-shell values of a system record, writer lists). The
+// section writer catches it and ends the section with a message naming the
+// list.
+class HVACListIndexError : public std::out_of_range {
+public:
+    HVACListIndexError(const std::string& list, long index, std::size_t size);
+};
+
+// The names of one system: "Sys (TYPE)" for the building, "Sys%d (TYPE)"
+// otherwise, and the chilled, hot and domestic hot water loop patterns whose
+// "%s" the caller fills ("Htr", "Loop", "Pump", "2-Lp"). A per-floor system
+// carries the floor's code, a per-zone one its zone's name.
+struct SystemNames {
+    std::string system;
+    std::string chw;
+    std::string hw;
+    std::string dhw;
+};
+void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
+                     const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
+                     int perimeter, float azimuth, int namingScheme);
+
+// What the enumeration needs of the HVAC section around it.
+struct HVACSectionContext {
+    CVexlOutputFile* file = nullptr;
+    int engineVersion = 0;
+    CVexlShellInfoArray* shells = nullptr;
+    CQzVexlHVACInfoArray* records = nullptr;
+    int compliance = 0;
+    int jurisdiction = 0;
+    // DHWWiz object indexes, largest process flow first.
+    std::vector<int> dhwRanking;
+    CLoopZoneGroupSearch* zoneGroups = nullptr;
+    void* applicabilityTable = nullptr;
+    void* detailedDXTable = nullptr;
+    std::vector<std::string>* systemNames = nullptr;
+    std::vector<std::string>* residentialLoopNames = nullptr;
+    int appendMessages = 0;
+    std::string* messageText = nullptr;
+    // Shells whose roof zones are written: once per shell, by the first
+    // system that reaches its top floor.
+    std::vector<int> roofZonesWritten;
+};
+
+// Every system record as SYSTEM commands, each followed by the ZONE commands
+// of the zones it serves, with the roof, crawl-space, plenum and attic zones.
+// Throws HVACListIndexError.
+void WriteSystemsAndZones(HVACSectionContext& context);
