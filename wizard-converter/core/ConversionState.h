@@ -80,7 +80,8 @@ struct ConversionState {
 
 // The phases after the project-level commands, in the order they write.
 void WriteSchedulesFloorsAndSpaces(ConversionState& state);
-void WriteMetersRatesReportsAndEnd(ConversionState& state);
+// false when the HVAC section stopped short: the conversion is then dropped.
+bool WriteMetersRatesReportsAndEnd(ConversionState& state);
 
 // The folder part of a path, up to and including its last "/" (empty when it
 // has none), and the path with the file name's extension replaced (or added).

@@ -164,7 +164,11 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.switches.buildingShades) WriteBuildingShades(file, appendMessages, messageText);
 
     WriteSchedulesFloorsAndSpaces(state);
-    WriteMetersRatesReportsAndEnd(state);
+    if (!WriteMetersRatesReportsAndEnd(state)) {
+        file.Abort();
+        if (state.enduseFile) enduseFile.Abort();
+        return 0;
+    }
     if (state.enduseFile) enduseFile.Close();
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,

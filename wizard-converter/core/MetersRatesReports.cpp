@@ -10,6 +10,7 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/RoofPolygons.h"
 #include "wizard-converter/systems/DemandReports.h"
+#include "wizard-converter/systems/HVACComponents.h"
 #include "wizard-converter/systems/UtilityRates.h"
 
 // The end of the input file: meters, the HVAC section, utility rates (from
@@ -222,14 +223,26 @@ void WriteIncludes(ConversionState& state, int includeId, int writeLines) {
                           state.appendMessages);
 }
 
+bool WriteHVACSection(ConversionState& state) {
+    const float a = state.residentialArea;
+    const float b = a == 0.0f && state.otherArea == 0.0f ? 1.0f : state.otherArea;
+    auto scheduleOf = [&](ExteriorProfileIndex k) {
+        return state.exterior[k].Present() ? state.exterior[k].scheduleName.c_str() : nullptr;
+    };
+    return WriteHVACComponents(state.file, state.engineVersion, state.shells, state.hvac, state.project.compliance, a,
+                               a / (a + b), b / (a + b), scheduleOf(kDHWEqpNRes), scheduleOf(kDHWEqpRes),
+                               state.enduseDetails, state.applicableSystemTable, state.systemDXTable,
+                               state.sharedStrings, state.appendMessages, state.messages) != 0;
+}
+
 }  // namespace
 
-void WriteMetersRatesReportsAndEnd(ConversionState& state) {
+bool WriteMetersRatesReportsAndEnd(ConversionState& state) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     WriteMeters(state);
     WriteIncludes(state, ids.MainWiz_VexlInc_PreHVAC, 1);
-    // The HVAC section (meters, curves, loops, plant, SYSTEM and ZONE
-    // commands) comes here with the HVAC switch once its writer is in.
+    // An HVAC section cut short leaves an input file that would not run.
+    if (state.switches.allHVAC && !WriteHVACSection(state)) return false;
     WriteIncludes(state, ids.MainWiz_VexlInc_PostHVAC, 1);
     if (state.switches.utilityRates) {
         WriteRate(state, {true, ids.MainWiz_ElecUtility, ids.MainWiz_ElecRate, ids.MainWiz_ElecRateName, ids.ERateWiz,
@@ -244,4 +257,5 @@ void WriteMetersRatesReportsAndEnd(ConversionState& state) {
     state.file.Write("STOP ..", 1);
     state.file.Close();
     WriteIncludes(state, ids.MainWiz_VexlInc_Others, 0);
+    return true;
 }

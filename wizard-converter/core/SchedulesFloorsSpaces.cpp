@@ -234,6 +234,7 @@ struct ShellWriter {
     // handed out once per conversion), so that the spaces above and below are
     // known when a space's floor and roof are written.
     std::vector<std::vector<std::string>> names{}, tags{};
+    std::vector<int> firstSpaceNumbers{};
 
     void NameSpaces() {
         const int floors = shell.m_Floors.GetSize();
@@ -241,17 +242,22 @@ struct ShellWriter {
         names.assign(static_cast<std::size_t>(floors), std::vector<std::string>(static_cast<std::size_t>(zones)));
         tags = names;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
+        firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
+        int next = 1;  // spaces are numbered through the shell
         for (int f = 0; f < floors; ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            firstSpaceNumbers[static_cast<std::size_t>(f)] = next;
             if (!floor || floor->m_iNumFloors < 1) continue;
+            next += zones;
             for (int z = 0; z < zones; ++z) {
                 const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
                 if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) continue;
                 const CNvbZonePolygon& space = *shell.m_Spaces[position];
+                const int number = firstSpaceNumbers[static_cast<std::size_t>(f)] + z;
                 MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
-                             floor->m_sCode.c_str(), z + 1, "Spc", single, shell.IsPerimeterZone(z),
+                             floor->m_sCode.c_str(), number, "Spc", single, shell.IsPerimeterZone(z),
                              shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
-                shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), z + 1, "Spc", space.m_iColumn,
+                shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
                                                shell.IsPerimeterZone(z), shell.m_fBldgAzimuth,
                                                shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
             }
@@ -332,7 +338,8 @@ struct ShellWriter {
         const CVexlFacetRecord facets = FacetRecordOf(shell);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, NameOf(floorIndex - 1, z),
-                           topFloor ? std::string() : NameOf(floorIndex + 1, z), 1,
+                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
                            state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,

@@ -322,7 +322,7 @@ struct FileCheck {
             // A shade's transmittance schedule is the user's own, from an
             // include file: the wizard names it, the conversion writes none.
             const bool references = current != "SHADE-SCHEDULE" && (current == "CONSTRUCTION" || current == "LAYERS" || current == "MATERIAL" ||
-                                    current == "GLASS-TYPE" || current == "POLYGON" || current == "NEXT-TO" ||
+                                    current == "GLASS-TYPE" || current == "POLYGON" || current == "NEXT-TO" || current == "SPACE" ||
                                     current.find("SCH") != std::string::npos);
             if (!references) continue;
             for (auto q = std::sregex_iterator(line.begin(), line.end(), quoted); q != std::sregex_iterator(); ++q) {
@@ -367,19 +367,49 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     }
 }
 
-TEST_F(Entry, CallerTablesAreLeftAsTheyCameWhenNoSystemIsWritten) {
-    // The SYSTEM writer appends to these; until the HVAC section is in, a
-    // conversion leaves the host's entries as they were.
+TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {
+    LoadText(Replaced(SmallBuilding(), "OBJECT HVACWiz \"Hall Unit\"\n",
+                      "OBJECT HVACWiz \"Hall Unit\"\n  MsrApplicable[0] = 1\n"));
     auto applicable = std::make_unique<FmkApplicableSystemTable>();
     auto dx = std::make_unique<FmkSystemDXTable>();
-    applicable->count = 2;
-    dx->count = 2047;
+    applicable->count = 1;
+    applicable->codes[0] = 7;
+    std::strcpy(applicable->names[0], "Host Entry");
+    dx->count = 1;
+    dx->ratios[0] = 0.75f;
+    dx->flows[0] = 0.04f;
     conversion.applicableSystemTable = applicable.get();
     conversion.systemDXTable = dx.get();
-    LoadText(SmallBuilding());
+    ASSERT_EQ(Run().result, 1);
+
+    std::vector<std::string> systems;
+    const std::regex system("\"([^\"]*)\" = SYSTEM\r\n");
+    const std::string out = Output();
+    for (auto m = std::sregex_iterator(out.begin(), out.end(), system); m != std::sregex_iterator(); ++m)
+        systems.push_back((*m)[1]);
+    ASSERT_FALSE(systems.empty());
+    const int n = static_cast<int>(systems.size());
+    EXPECT_EQ(applicable->count, 1 + n);
+    EXPECT_EQ(applicable->codes[0], 7);
+    EXPECT_STREQ(applicable->names[0], "Host Entry");
+    EXPECT_EQ(dx->count, 1 + n);
+    EXPECT_EQ(dx->ratios[0], 0.75f);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(applicable->codes[1 + i], 48);
+        EXPECT_EQ(applicable->names[1 + i], systems[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(dx->ratios[1 + i], -1.0f);
+        EXPECT_EQ(dx->flows[1 + i], -1.0f);
+    }
+
+    // Full tables take no more; null ones are skipped.
+    applicable->count = 1024;
+    dx->count = 2048;
+    ASSERT_EQ(Run().result, 1);
+    EXPECT_EQ(applicable->count, 1024);
+    EXPECT_EQ(dx->count, 2048);
+    conversion.applicableSystemTable = nullptr;
+    conversion.systemDXTable = nullptr;
     EXPECT_EQ(Run().result, 1);
-    EXPECT_EQ(applicable->count, 2);
-    EXPECT_EQ(dx->count, 2047);
 }
 
 }  // namespace
