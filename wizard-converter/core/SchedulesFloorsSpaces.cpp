@@ -6,6 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/OccupancySummary.h"
 #include "wizard-converter/core/UserInputs.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -188,6 +189,61 @@ struct ShellWriter {
         if (!equipment.empty()) WriteStringKeyword(File(), "EQUIP-SCHEDULE", equipment.c_str(), 2, nullptr);
     }
 
+    // The activity areas of a zone group as the occupancy reviews and the
+    // compliance keywords take them: area in the space, schedule type and
+    // occupancy code (Title 24's, or with alternate the ASHRAE 90.1 ones).
+    struct OccupancyEntries {
+        std::vector<float> areas;
+        std::vector<int> scheduleTypes, occupancyCodes;
+    };
+    static OccupancyEntries EntriesOf(const CQzWizAASpace& record, float spaceArea, bool alternate) {
+        OccupancyEntries e;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record.GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            e.areas.push_back(spaceArea * areaShare);
+            e.scheduleTypes.push_back(alternate ? area->m_iAltCodeScheduleType : area->m_iScheduleType);
+            e.occupancyCodes.push_back(alternate ? area->m_iAltCodeOccupancyType : area->m_iOccupancyType);
+        }
+        return e;
+    }
+
+    // The space's occupancy review blocks (compliance runs); a space that
+    // should be reviewed joins the review text.
+    void ReviewOccupancy(const CQzWizAASpace& record, const std::string& name, float spaceArea) {
+        auto review = [&](OccupancyTableSet tables, bool alternate, std::string& text, int& count,
+                          const char* heading) {
+            OccupancyEntries e = EntriesOf(record, spaceArea, alternate);
+            if (WriteOccupancySummary(File(), e.areas, e.scheduleTypes, e.occupancyCodes, tables)) return;
+            if (count++ == 0) text = heading;
+            text += "\n   " + name;
+        };
+        if (state.project.codeVintage <= 0)
+            review(state.project.codeVintage < 0 ? kOccTablesT1 : kOccTablesT2, false, state.title24Review,
+                   state.title24Count,
+                   "The following space(s) should be reviewed for appropriate Title 24 occupancy type selections:");
+        if (state.project.compliance == 10)
+            review(kOccTablesA, true, state.ashraeReview, state.ashraeCount,
+                   "The following space(s) should be reviewed for appropriate ASHRAE 90.1 occupancy type "
+                   "selections:");
+    }
+
+    void WriteComplianceKeywords(const CQzWizAASpace& record, float spaceArea) {
+        auto lists = [&](bool alternate, const char* scheduleKeyword, const char* occupancyKeyword) {
+            const OccupancyEntries e = EntriesOf(record, spaceArea, alternate);
+            if (e.areas.empty()) return;
+            const int n = static_cast<int>(e.areas.size());
+            WriteNumericKeyword(File(), scheduleKeyword, static_cast<float>(e.scheduleTypes[0]), nullptr);
+            WriteIntListKeyword(File(), occupancyKeyword, e.occupancyCodes.data(), n, nullptr);
+            WriteNumericListKeyword(File(), "C-SUB-AREA", e.areas.data(), n, 0, 2, kNoListDefault, nullptr);
+        };
+        lists(false, "C-SCHEDULE-TYPE", "C-OCC-TYPE");
+        if (state.project.compliance == 10) lists(true, "C-901-SCH-TYPE", "C-901-OCC-TYPE");
+        if (record.m_iHeatingSystemClass > 0)
+            WriteNumericKeyword(File(), "C-HTG-SYS-CLASS", static_cast<float>(record.m_iHeatingSystemClass), nullptr);
+    }
+
     // Where the space lies on its floor: at the floor polygon's vertex its
     // first vertex lies on, else by its own origin and azimuth.
     void WriteLocation(std::size_t position) {
@@ -289,6 +345,7 @@ struct ShellWriter {
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         const float area = static_cast<float>(space.m_dArea);
         WriteActAreaComments(record, area, floor.m_iNumFloors);
+        if (record && state.project.compliance > 0) ReviewOccupancy(*record, name, area);
         if (record && !record->m_strPendingSpaceParamName.empty()) {
             WriteStringParameter(File(), record->m_strPendingSpaceParamName.c_str(), name.c_str());
             record->m_strPendingSpaceParamName.clear();
@@ -324,9 +381,7 @@ struct ShellWriter {
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
                                &space, record, shell);
         if (record) {
-            if (record->m_iHeatingSystemClass > 0 && state.project.compliance > 0)
-                WriteNumericKeyword(File(), "C-HTG-SYS-CLASS", static_cast<float>(record->m_iHeatingSystemClass),
-                                    nullptr);
+            if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
             const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
             if (record->m_iResidentialHotWater || record->GetResidentialShare() >= 0.5f)
                 state.residentialArea += floorArea;

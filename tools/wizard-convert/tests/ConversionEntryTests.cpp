@@ -125,6 +125,10 @@ TEST_F(Entry, SmallBuildingWritesThePhasesInOrderAfterTheProjectCommands) {
         last = at;
     }
     EXPECT_EQ(out.size(), last + std::strlen(phases[std::size(phases) - 1]));
+    // A 90.1 compliance project: each space carries its occupancy summary
+    // and the compliance lists of its activity areas.
+    EXPECT_EQ(Count(out, "$    Area Sum:   2500.0 SqFt\r\n"), 2u);
+    EXPECT_TRUE(Has(out, "   C-901-OCC-TYPE   = ( 0 )\r\n   C-SUB-AREA       = ( 2500 )\r\n   ..\r\n"));
     // The second space starts at x = 50, on no vertex of the floor.
     EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   X                = 50\r\n"));
     EXPECT_FALSE(fs::exists(dir.Path() + "/building.xeu"));
