@@ -426,6 +426,48 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
     EXPECT_NE(bytes.find("Core Plnm (M."), std::string::npos);
 }
 
+TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
+    Second().m_bMultiLevel = 1;
+    Second().m_fSpaceHeight = 20.0f;
+    Second().m_fPlenumHeight = 2.0f;
+    shell.m_iFloorWriterCounters[0] = 7;
+    // Below the neighbour's space top: one wall over the whole height.
+    std::string bytes = Surfaces(First());
+    EXPECT_EQ(NextTo(bytes), std::vector<std::string>{NameOfSecond("ML", 7, "ML Spc")});
+    EXPECT_EQ(bytes.find("HEIGHT"), std::string::npos);
+    // The floor above faces the top of the neighbour's space and its plenum.
+    floor.m_fBaseElevation = 12.0f;
+    inner = 1;
+    bytes = Surfaces(First());
+    EXPECT_EQ(NextTo(bytes),
+              (std::vector<std::string>{NameOfSecond("ML", 7, "ML Spc"), NameOfSecond("ML", 8, "ML Plnm")}));
+    EXPECT_NE(bytes.find(Crlf("   HEIGHT           = 8\n   NEXT-TO")), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(Crlf("   Z                = 8\n   HEIGHT           = 2\n")), std::string::npos) << bytes;
+}
+
+TEST_F(ShellSurfaces, MultiLevelBasementWallWithAPartAboveGrade) {
+    Load(R"(OBJECT ShellWiz "S"
+  UndWConsNumLayers = 2
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    space.m_fSpaceHeight = 20.0f;
+    floor.m_iKind = kFloorBottomBelowGrade;
+    shell.m_fFlrsBelowGrade = 1.0f;
+    multiLevelPart = 0;
+    height = 20.0f;
+    EXPECT_EQ(Surfaces(space), Crlf("\"South Wall (G.C1.U1)\" = UNDERGROUND-WALL\n"
+                                    "   CONSTRUCTION     = \"S UWall Construction\"\n"
+                                    "   LOCATION         = SPACE-V1\n"
+                                    "   HEIGHT           = 12\n"
+                                    "   ..\n\n"
+                                    "\"South Wall (G.C1.E1)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                                    "   LOCATION         = SPACE-V1\n"
+                                    "   Z                = 12\n"
+                                    "   HEIGHT           = 8\n"
+                                    "   ..\n\n"));
+}
+
 TEST_F(ShellSurfaces, SkylightsUnderAPlenumNumberedAfterTheLastInteriorSurface) {
     Load(R"(OBJECT ShellWiz "S"
   SkyltGlassType = "Clear Dome"
