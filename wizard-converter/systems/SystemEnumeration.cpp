@@ -567,9 +567,12 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
 
     // A per-zone system's ducts lie in the zone's plenum or attic.
     std::string tag;
-    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop)) {
-        const bool multiLevelPlenum =
-            IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
+    const bool multiLevelPlenum =
+        IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
+    // Only a plenum or attic that is written as a zone can hold the ducts.
+    const bool zoneAbove = multiLevelPlenum || (((plenum && polygon.m_iReturnPlenum) || atticTop) &&
+                                                (fi != last || polygon.m_fSpaceHeight < 100.0f));
+    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop) && zoneAbove) {
         MakeZoneName(&shell.m_NameAffix, system_.ductZone, tag, ZoneNameRecordOf(&polygon),
                      multiLevelPlenum ? "ML" : floor.m_sCode.c_str(),
                      multiLevelPlenum ? running + 1 : running + shell.m_iSpaceWriterCounters[1],

@@ -8,7 +8,7 @@
 
 // A shell record built in memory: a footprint and one space polygon per
 // column, floor records of the given kinds, and a zone group per (kind,
-// column) with object index 100 x kind + column.
+// column) with object index base + 100 x kind + column.
 struct ShellLayout {
     std::vector<double> areas;         // one per column
     std::vector<int> perimeter;        // per column; empty: all core
@@ -16,9 +16,10 @@ struct ShellLayout {
     std::vector<double> roofVolumes;   // one roof zone per volume
     float plenumHeight = 0.0f;
     const char* name = "Shell";
+    int zoneGroupBase = 0;  // added to every zone group's object index
 };
 
-inline int ZoneGroupIndex(int kind, int column) { return 100 * kind + column; }
+inline int ZoneGroupIndex(int kind, int column, int base = 0) { return base + 100 * kind + column; }
 
 inline std::unique_ptr<CVexlShellInfo> BuildShell(const ShellLayout& layout) {
     auto shell = std::make_unique<CVexlShellInfo>();
@@ -41,6 +42,12 @@ inline std::unique_ptr<CVexlShellInfo> BuildShell(const ShellLayout& layout) {
     shell->m_iZonesPerFloor = columns;
     // As the space writer leaves it: zones per floor less the multi-level spaces.
     shell->m_iSpaceWriterCounters[1] = columns;
+    // The space writer's lists, as empty of entries as a writer that numbered nothing.
+    for (auto& group : shell->m_iaFloorKindLists)
+        for (CIntArray& list : group)
+            for (int c = 0; c < columns; ++c) list.SetAtGrow(c, 0);
+    for (std::size_t f = 0; f < layout.floorKinds.size(); ++f)
+        shell->m_iaFloorWriterList.SetAtGrow(static_cast<int>(f), 0);
     for (const int kind : layout.floorKinds) {
         auto floor = std::make_unique<CVexlShellFloor>();
         floor->m_iKind = kind;
@@ -58,7 +65,7 @@ inline std::unique_ptr<CVexlShellInfo> BuildShell(const ShellLayout& layout) {
             const int kind = layout.floorKinds[static_cast<std::size_t>(k)];
             const int position = k * columns + c;
             CQzWizAASpace& group = assignments.m_pAASpaces[position];
-            group.m_iObjectIndex = ZoneGroupIndex(kind, c);
+            group.m_iObjectIndex = ZoneGroupIndex(kind, c, layout.zoneGroupBase);
             group.m_fArea = static_cast<float>(layout.areas[static_cast<std::size_t>(c)]);
             assignments.SetIndex(kind, c, position);
             shell->m_iaZoneGroups.SetAtGrow(shell->m_iaZoneGroups.m_nSize, group.m_iObjectIndex);

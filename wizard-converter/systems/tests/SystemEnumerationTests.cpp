@@ -302,4 +302,34 @@ TEST_F(Enumeration, PlenumZonesOfAPerFloorSystemFollowItsZones) {
         << written;
 }
 
+
+TEST_F(Enumeration, ClinicHVACSection) {
+    LoadBuilding("hvac/clinic.nvk");
+    CVexlShellInfo& main = AddShell({{600, 400}, {1, 0}, {2, 4}, {900}, 2.0f, "Main"}, 0);
+    main.m_Spaces[1]->m_iReturnPlenum = 1;
+    main.m_Spaces[1]->m_dDirection = 0.0;
+    main.m_RoofZones[0]->Name("Main Roof");
+    AddShell({{500}, {}, {2}, {}, 0.0f, "Annex", 1000}, 1);
+    // Terminals serve the main ground floor; the packaged system the main top
+    // floor and the annex.
+    auto terminals = Record(0, "Terminals", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)}, {0});
+    terminals->m_iModelDuctLosses = 1;
+    terminals->m_iDuctLossZone = 2;
+    terminals->m_iDuctLossShell = 0;
+    terminals->m_fDuctAirLoss = 10.0f;
+    terminals->m_fDuctDeltaT = 2.0f;
+    records.m_Records.push_back(std::move(terminals));
+    records.m_Records.push_back(Record(1, "Rooftop", {ZoneGroupIndex(4, 0), ZoneGroupIndex(4, 1), ZoneGroupIndex(2, 0, 1000)},
+                                       {0, 1}));
+    const std::string written = Write([&](CVexlOutputFile& f) {
+        result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, "NRes DHW Sch", nullptr, 0, nullptr,
+                                     nullptr, systemNames, 1, messages);
+    });
+    EXPECT_EQ(result, 1);
+    // The core zone has no plenum above it: its system names no duct zone.
+    EXPECT_EQ(written, HVACFile("clinic.vexl"));
+    EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (PIU)North Perim Sys (G.N1))", "Sys1 (PIU)Core Sys (G.C2))",
+                                                     "Sys2 (PSZ) (T)", "A-Sys2 (PSZ) (G)"}));
+}
+
 }  // namespace
