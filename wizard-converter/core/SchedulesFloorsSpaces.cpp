@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "outside/interfaces/Norvik.h"
+#include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
@@ -16,6 +17,7 @@
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/envelope/Placement.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/systems/ExteriorProfiles.h"
 
 // Everything that belongs to the zones: per shell the placed doors and
 // windows and the schedules of its zone groups, the system schedules, and the
@@ -70,6 +72,77 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell) {
         for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules)
             schedule.Write(state.file, state.appendMessages, state.messages);
         schedules.WriteSystemSchedules(state.file, state.appendMessages, state.messages);
+    }
+}
+
+// The whole-building end-use profiles (end-use detail): exterior lighting,
+// remote refrigeration and hot water of every shell, written once.
+constexpr const char* kExteriorProfileNames[kExteriorProfiles] = {"Ext Lighting", "Remote Refrig", "DHW Elec",
+                                                                   "DHW Gas",      "DHW Eqp NRes",  "DHW Eqp Res"};
+
+void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
+                               CWizExteriorEnduseHourlyProfile (&profiles)[kExteriorProfiles]) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    shell.MakeActive();
+    float prevent = 0.0f;
+    ReadWizardFloat(ids.ShellWiz_PreventDupComps, prevent);
+    auto modelled = [&](int element) {
+        float value = 0.0f;
+        return ReadWizardFloat(ids.ShellWiz_ModelEnduse + element, value) && value > 0.0f;
+    };
+    auto load = [&](ExteriorProfileIndex k, int monthlyDayShapes, float peak, int shapeId, float scale,
+                    int energyId, int peakId) {
+        CWizExteriorEnduseHourlyProfile& profile = profiles[k];
+        if (profile.LoadProfile(monthlyDayShapes, kExteriorProfileNames[k], peak, shapeId, scale, energyId, peakId)) {
+            profile.m_iDuplicateCheck = prevent > 0.5f ? 1 : 0;
+            profile.m_iType = 2;
+            profile.m_iIndex = k == kExtLighting ? 0 : 1;
+        }
+    };
+    const float multiplier = shell.m_fShellMult;
+    const float area = shell.m_fTotalFloorArea * multiplier;
+    float lighting = 0.0f;
+    if (modelled(1) && ReadWizardFloat(ids.ShellWiz_ELElecLoad, lighting) && lighting > 0.0f) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_ELtModelInputs, inputs);
+        if (inputs == 6)
+            load(kExtLighting, 1, lighting * multiplier, ids.ShellWiz_ELDayShapes, 1.0f, 0, 0);
+        else
+            load(kExtLighting, 0, lighting * multiplier, ids.ShellWiz_ELShape, 1.0f, 0, 0);
+    }
+    if (modelled(4)) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_RRfModelInputs, inputs);
+        if (inputs == 4)
+            load(kRemoteRefrig, 1, 0.0f, ids.ShellWiz_RFDayShapes, area / 1000.0f, 0, ids.ShellWiz_RFPeakByMonth);
+        else if (inputs == 3)
+            load(kRemoteRefrig, 0, 0.0f, ids.ShellWiz_RFShape, area, ids.ShellWiz_RFUseByMonth, 0);
+        else
+            AfxMessageBox(plat::Format("Unknown refrigeration modeling setting: %d.", inputs), MB_OK);
+    }
+    if (modelled(6)) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_DHWModelInputs, inputs);
+        if (inputs == 3) {
+            load(kDHWElec, 0, 0.0f, ids.ShellWiz_DHWShape, area, ids.ShellWiz_DHWElecUseByMonth, 0);
+            load(kDHWGas, 0, 0.0f, ids.ShellWiz_DHWShape, area / 1000.0f, ids.ShellWiz_DHWGasUseByMonth, 0);
+        } else if (inputs != 5 && inputs != 8) {
+            // 5: the hot water equipment profiles are not built (see the closing note); 8: none.
+            AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
+        }
+    }
+}
+
+void WriteExteriorProfiles(ConversionState& state) {
+    CWizExteriorEnduseHourlyProfile profiles[kExteriorProfiles];
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (CVexlShellInfo* shell = state.shells.GetShell(s)) LoadShellExteriorProfiles(state, *shell, profiles);
+    for (int k = 0; k < kExteriorProfiles; ++k) {
+        const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
+        if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
+        profile.WriteSchedule(state.file, nullptr, state.appendMessages, state.messages);
+        state.exterior[k].total = profile.m_fAccumulatedPeak;
+        state.exterior[k].scheduleName = profile.m_strScheduleName;
     }
 }
 
@@ -443,6 +516,7 @@ void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
     if (state.switches.shells)
         for (int s = 0; s < state.shells.NumShells(); ++s)
             if (CVexlShellInfo* shell = state.shells.GetShell(s)) WriteShellSchedules(state, *shell);
+    if (state.switches.shells && state.enduseDetails > 0) WriteExteriorProfiles(state);
     if (state.switches.allHVAC) WriteSystemSchedules(state);
     if (state.includeFolder)
         WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_PreGeom, 1, state.includeFolder, state.inputFolder,

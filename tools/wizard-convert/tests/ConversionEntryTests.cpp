@@ -217,6 +217,20 @@ TEST_F(Entry, MetersAndReportCommandsFollowTheirSwitches) {
     }
 }
 
+TEST_F(Entry, ExteriorLightingOfTheShellsIsScheduledAndMeteredWithEnduseDetail) {
+    LoadText(Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n  WriteToSim_Meters = 1\n"),
+                      "  Percent[0] = 100\n", "  Percent[0] = 100\n  ModelEnduse[0] = 0 1\n  ELElecLoad = 2.5\n"));
+    ASSERT_EQ(Run().result, 1);
+    const std::string out = Output();
+    const std::size_t schedule = out.find("\"Ext Lighting Sch\" = SCHEDULE-QZ\r\n");
+    const std::size_t meter = out.find("\"EM1\" = ELEC-METER\r\n   TYPE             = UTILITY\r\n"
+                                       "   EXTERIOR-POWER   = 2.5\r\n   EXTERIOR-SCH     = \"Ext Lighting Sch\"\r\n"
+                                       "   EXTERIOR-EU      = EXT-USAGE\r\n   ..\r\n");
+    ASSERT_NE(schedule, std::string::npos);
+    ASSERT_NE(meter, std::string::npos);
+    EXPECT_LT(schedule, meter);
+}
+
 // The user's own rate files: copied beside the input file and included, or
 // refused with a message; the conversion goes on.
 TEST_F(Entry, UserRateFilesAreCopiedAndIncludedOrRefused) {
