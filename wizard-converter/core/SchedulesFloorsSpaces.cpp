@@ -17,7 +17,10 @@
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/envelope/Placement.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/systems/ActAreaSchedules.h"
 #include "wizard-converter/systems/ExteriorProfiles.h"
+#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/envelope/WindowShadeSchedules.h"
 
 // Everything that belongs to the zones: per shell the placed doors and
 // windows and the schedules of its zone groups, the system schedules, and the
@@ -53,7 +56,39 @@ ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
     };
 }
 
-void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell) {
+// With end-use detail: the shell's two building profile sets and the
+// category schedules of its zone groups, mixed from the activity areas'
+// shapes. One holder serves every shell, so that equal mixes are written
+// once.
+struct EnduseSchedules {
+    CWizSeasonalActAreaHourlyProfile holder;
+    std::vector<const CQzWizActAreaAssignments*> shells;
+};
+
+void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex,
+                               EnduseSchedules& enduse) {
+    const CNamePrefixSuffix* affixes = &shell.m_NameAffix;
+    CWizHourlyProfiles building, process;
+    if (!building.LoadProfiles(affixes, 0, "Bldg ") || !process.LoadProfiles(affixes, 1, "Bldg ") ||
+        !enduse.holder.LoadProfiles(affixes, &shell.m_ActAreaAssignments, nullptr))
+        return;
+    WriteSchedules(building, state.file, affixes, state.appendMessages, state.messages);
+    WriteSchedules(process, state.file, affixes, state.appendMessages, state.messages);
+    CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+    for (int i = 0; i < assignments.m_iNumZoneGroups; ++i)
+        if (assignments.m_pAASpaces[i].m_fArea > 0.0f)
+            enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
+                                                     state.file, affixes, state.appendMessages, state.messages);
+    // Only profiles that were written give a name to refer to.
+    for (int k = 0; k < 6; ++k)
+        shell.m_sEnduseProfileNames1[k] = building.m_iWritten[k] ? building.m_Profiles[k].m_strScheduleName : "";
+    for (int k = 0; k < 7; ++k)
+        shell.m_sEnduseProfileNames2[k] = process.m_iWritten[k] ? process.m_Profiles[k].m_strScheduleName : "";
+    CopyHourlyProfileBlock(shell.m_ShadeProfile, building, 0);
+    WriteWindowShadeSchedules(shell, &building, 0, state.file, state.appendMessages, state.messages);
+}
+
+void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex, EnduseSchedules& enduse) {
     shell.MakeActive();
     if (!shell.m_pFacets) {
         state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
@@ -64,7 +99,10 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell) {
 
     WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
     shell.LoadActivityAreas(SystemLookup(state.hvac), state.enduseDetails);
-    if (state.enduseDetails > 0) return;  // the end-use detail profiles are not written (see the closing note)
+    if (state.enduseDetails > 0) {
+        WriteShellEnduseSchedules(state, shell, shellIndex, enduse);
+        return;
+    }
     const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i) {
         if (!(assignments.m_pAASpaces[i].m_fArea > 0.0f) || !shell.m_pZoneGroupSchedules) continue;
@@ -345,8 +383,10 @@ struct ShellWriter {
     // The space's row of the end-use detail file.
     void WriteEnduseRow(const std::string& name, const CQzWizAASpace& record) {
         auto scheduleOf = [&](int profile) {
-            const std::string& n = shell.m_sEnduseProfileNames2[profile];
-            return n.empty() ? std::string("none") : n;
+            std::string n = shell.m_sEnduseProfileNames2[profile];
+            if (n.empty()) return std::string("none");
+            DuplicateAnnSchedules.LookUpAlias(n);
+            return n;
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
         state.enduseFile->Write(
@@ -513,9 +553,15 @@ int DaylightingZoneCount() {
 }  // namespace
 
 void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
-    if (state.switches.shells)
+    if (state.switches.shells) {
+        auto enduse = std::make_unique<EnduseSchedules>();
+        for (int s = 0; s < state.shells.NumShells(); ++s) {
+            CVexlShellInfo* shell = state.shells.GetShell(s);
+            enduse->shells.push_back(shell ? &shell->m_ActAreaAssignments : nullptr);
+        }
         for (int s = 0; s < state.shells.NumShells(); ++s)
-            if (CVexlShellInfo* shell = state.shells.GetShell(s)) WriteShellSchedules(state, *shell);
+            if (CVexlShellInfo* shell = state.shells.GetShell(s)) WriteShellSchedules(state, *shell, s, *enduse);
+    }
     if (state.switches.shells && state.enduseDetails > 0) WriteExteriorProfiles(state);
     if (state.switches.allHVAC) WriteSystemSchedules(state);
     if (state.includeFolder)

@@ -367,6 +367,8 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
                  "OBJECT ShellWiz \"[^\"]*\"", ReadFile(kTests + "constructions.nvk"));
     const std::pair<const char*, std::string> buildings[] = {
         {"reference", ReadFile(kFixtures + "reference.nvk")},
+        {"reference with end-use detail",
+         Replaced(ReadFile(kFixtures + "reference.nvk"), "  EnduseDetails = 0\n", "  EnduseDetails = 1\n")},
         {"three shells",
          Replaced(addAfter(threeShells, "OBJECT HVACWiz \"[^\"]*\"", ReadFile(kTests + "system.nvk")),
                   "OBJECT MainWiz \"Building\"\n",
