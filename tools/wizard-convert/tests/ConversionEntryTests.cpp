@@ -277,6 +277,27 @@ TEST_F(Entry, UserRateFilesAreCopiedAndIncludedOrRefused) {
     }
 }
 
+TEST_F(Entry, IncludeFilesGoBetweenThePhasesAndAMissingOneIsReported) {
+    const std::string includes = dir.Path() + "/includes/";
+    fs::create_directories(includes);
+    std::ofstream(includes + "pre-hvac.inc", std::ios::binary) << "$ before the systems\r\n";
+    std::ofstream(includes + "others.inc", std::ios::binary) << "$ beside the file\r\n";
+    conversion.includeFolder = includes.c_str();
+    LoadText(SmallBuilding("  VexlInc_PreHVAC[0] = \"pre-hvac.inc\"\n  VexlInc_PostHVAC[0] = \"lost.inc\"\n"
+                           "  VexlInc_Others[0] = \"others.inc\"\n"));
+    const auto result = Run();
+    EXPECT_EQ(result.result, 1);
+    EXPECT_TRUE(Has(result.messages, "ERROR:  Vexl include file not found:")) << result.messages;
+    const std::string out = Output();
+    const std::size_t include = out.find("##include pre-hvac.inc");
+    ASSERT_NE(include, std::string::npos);
+    EXPECT_LT(out.find("MASTER-METERS"), include);
+    EXPECT_LT(include, out.find("= SYSTEM\r\n"));
+    // The last group is copied beside the input file, not included.
+    EXPECT_FALSE(Has(out, "others.inc"));
+    EXPECT_EQ(ReadFile(dir.Path() + "/others.inc"), "$ beside the file\r\n");
+}
+
 TEST_F(Entry, AnUnreadUtilityWritesNoRateOfThatKindAndSaysSoOnce) {
     LoadText(Replaced(SmallBuilding(), "  ElecUtility = 9999\n", ""));
     const auto result = Run();
