@@ -256,10 +256,12 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     return true;
 }
 
+// A stream belongs to one object and one thread at a time: reads take the
+// stream's buffer without its lock, a byte at a time costing no call.
 int CStdioFile::GetTextChar() {
-    int c = std::getc(m_pStream);
+    int c = getc_unlocked(m_pStream);
     if (c == '\r' && m_bText) {
-        int next = std::getc(m_pStream);
+        int next = getc_unlocked(m_pStream);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, m_pStream);
     }
@@ -271,7 +273,7 @@ unsigned CStdioFile::Read(void* buffer, unsigned count) {
     char* out = static_cast<char*>(buffer);
     unsigned done = 0;
     if (!m_bText) {
-        done = static_cast<unsigned>(std::fread(out, 1, count, m_pStream));
+        done = static_cast<unsigned>(fread_unlocked(out, 1, count, m_pStream));
     } else {
         while (done < count) {
             int c = GetTextChar();
@@ -294,12 +296,14 @@ void CStdioFile::Write(const void* buffer, unsigned count) {
     if (!m_bText) {
         ok = std::fwrite(in, 1, count, m_pStream) == count;
     } else {
-        unsigned start = 0;
-        for (unsigned i = 0; i <= count && ok; ++i) {
-            if (i < count && in[i] != '\n') continue;
-            if (i > start) ok = std::fwrite(in + start, 1, i - start, m_pStream) == i - start;
-            if (ok && i < count) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
-            start = i + 1;
+        // Runs of bytes up to each line feed, the line feed as CR LF.
+        const char* end = in + count;
+        while (ok && in < end) {
+            const char* feed = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
+            const size_t run = static_cast<size_t>((feed ? feed : end) - in);
+            if (run > 0) ok = std::fwrite(in, 1, run, m_pStream) == run;
+            if (ok && feed) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
+            in += run + (feed ? 1 : 0);
         }
     }
     if (!ok) {

@@ -6,6 +6,7 @@
 
 #include "platform/Messages.h"
 #include "store/DataStore.h"
+#include "store/StatementThread.h"
 #include "store/StoreSql.h"
 
 namespace {
@@ -36,8 +37,11 @@ auto Guarded(const char* libraryName, const char* generalName, bool showGeneral,
 
 bool MySQLDataStore::CloseMySQLConnection() {
     return Guarded("CloseMySQLConnection", "CloseMySQLConnection", false, [this] {
-        Conn().disconnect();
-        return !Conn().connected();
+        return halvern::OnConnectionThread(Conn(), [this] {
+            halvern::EnsureThreadReady();
+            Conn().disconnect();
+            return !Conn().connected();
+        });
     });
 }
 
@@ -53,8 +57,11 @@ bool MySQLDataStore::OpenMySQLConnection() {
 bool MySQLDataStore::SelectDBase(std::string dBaseName) {
     if (dBaseName.empty()) ShowAndThrow("MySQLDataStore.SelectDBase() called with empty dBaseName string: ", true);
     return Guarded("SelectDBase", "SelectDBase", true, [&] {
-        Conn().select_db(dBaseName);
-        return true;
+        return halvern::OnConnectionThread(Conn(), [&] {
+            halvern::EnsureThreadReady();
+            Conn().select_db(dBaseName);
+            return true;
+        });
     });
 }
 
@@ -64,8 +71,11 @@ bool MySQLDataStore::SetBoolConnectionOption(std::string optionName, bool value)
     if (optionName != "opt_reconnect") return false;
     return Guarded("SetBoolConnectionOption", "SetBoolConnectionOption", true, [&] {
         m_reconnect = value ? 1 : 0;
-        if (Conn().connected()) Conn().set_option(new mysqlpp::ReconnectOption(value));
-        return true;
+        return halvern::OnConnectionThread(Conn(), [&] {
+            halvern::EnsureThreadReady();
+            if (Conn().connected()) Conn().set_option(new mysqlpp::ReconnectOption(value));
+            return true;
+        });
     });
 }
 
@@ -113,18 +123,22 @@ bool MySQLppStore::SetBoolConnectionOption(std::string optionName, bool value) {
 }
 
 void MySQLppStore::executeSQLStatement(std::string statement, mysqlpp::UseQueryResult& result) {
-    halvern::EnsureThreadReady();
     try {
-        result = Conn().query().use(statement.data(), statement.size());
+        result = halvern::OnConnectionThread(Conn(), [&] {
+            halvern::EnsureThreadReady();
+            return Conn().query().use(statement.data(), statement.size());
+        });
     } catch (const mysqlpp::Exception& e) {
         throw std::runtime_error(e.what());
     }
 }
 
 void MySQLppStore::executeSQLStatement(std::string statement, mysqlpp::StoreQueryResult& result) {
-    halvern::EnsureThreadReady();
     try {
-        result = Conn().query().store(statement.data(), statement.size());
+        result = halvern::OnConnectionThread(Conn(), [&] {
+            halvern::EnsureThreadReady();
+            return Conn().query().store(statement.data(), statement.size());
+        });
     } catch (const mysqlpp::Exception& e) {
         throw std::runtime_error(e.what());
     }

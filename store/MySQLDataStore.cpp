@@ -20,6 +20,7 @@
 #include "platform/StringUtil.h"
 #include "platform/TextFile.h"
 #include "store/DataStore.h"
+#include "store/StatementThread.h"
 #include "store/StoreSql.h"
 #include "store/ScriptSplitter.h"
 
@@ -179,9 +180,9 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
                 // A server that will not start is the library's failure here.
                 throw mysqlpp::ConnectionFailed(e.what());
             }
-            m_connection = new mysqlpp::Connection(true);
+            m_connection = new halvern::StoreConnection();
             Connect(*m_connection, database, host, m_embedded);
-            m_connection->select_db(database);
+            halvern::OnConnectionThread(*m_connection, [&] { return m_connection->select_db(database); });
             m_dBaseName = database;
         } catch (const mysqlpp::Exception& e) {
             CTimeStampedLog(kStoreLog, std::string("In MySQLDataStore(string inifile, string section) \n") + e.what(),
@@ -201,17 +202,19 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
 // 60 seconds to connect.
 void MySQLDataStore::Connect(mysqlpp::Connection& conn, const std::string& database, const std::string& host,
                              bool embedded) {
-    halvern::EnsureThreadReady();
-    // Options can only be set on a closed connection.
-    if (conn.connected()) conn.disconnect();
-    if (embedded)
-        conn.set_option(new mysqlpp::UseEmbeddedConnectionOption());
-    else
-        conn.set_option(new mysqlpp::UseRemoteConnectionOption());
-    conn.set_option(new mysqlpp::SetCharsetNameOption("latin1"));
-    conn.set_option(new mysqlpp::ConnectTimeoutOption(60));
-    if (m_reconnect >= 0) conn.set_option(new mysqlpp::ReconnectOption(m_reconnect == 1));
-    conn.connect(database.c_str(), host.c_str(), m_user.c_str(), m_password.c_str(), 0);
+    halvern::OnConnectionThread(conn, [&] {
+        halvern::EnsureThreadReady();
+        // Options can only be set on a closed connection.
+        if (conn.connected()) conn.disconnect();
+        if (embedded)
+            conn.set_option(new mysqlpp::UseEmbeddedConnectionOption());
+        else
+            conn.set_option(new mysqlpp::UseRemoteConnectionOption());
+        conn.set_option(new mysqlpp::SetCharsetNameOption("latin1"));
+        conn.set_option(new mysqlpp::ConnectTimeoutOption(60));
+        if (m_reconnect >= 0) conn.set_option(new mysqlpp::ReconnectOption(m_reconnect == 1));
+        conn.connect(database.c_str(), host.c_str(), m_user.c_str(), m_password.c_str(), 0);
+    });
 }
 
 MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::string user, std::string password)
@@ -219,10 +222,10 @@ MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::stri
     // Always a connection to a server: the client library would otherwise
     // answer "localhost" with an embedded server over the system's defaults.
     halvern::NoteClientConnection();
-    m_connection = new mysqlpp::Connection(true);
+    m_connection = new halvern::StoreConnection();
     try {
         Connect(*m_connection, database, host, m_embedded);
-        m_connection->select_db(database);
+        halvern::OnConnectionThread(*m_connection, [&] { return m_connection->select_db(database); });
     } catch (const mysqlpp::Exception& e) {
         std::cout << "Error: " << e.what() << std::endl;
     }
@@ -231,8 +234,10 @@ MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::stri
 
 MySQLDataStore::~MySQLDataStore() {
     if (m_connection) {
-        halvern::EnsureThreadReady();
-        m_connection->disconnect();
+        halvern::OnConnectionThread(*m_connection, [this] {
+            halvern::EnsureThreadReady();
+            m_connection->disconnect();
+        });
         delete m_connection;
         m_connection = nullptr;
     }

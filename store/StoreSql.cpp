@@ -12,17 +12,20 @@
 
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "store/StatementThread.h"
 
 namespace halvern {
 
 Result Execute(mysqlpp::Connection& conn, const std::string& sql) {
-    EnsureThreadReady();
-    if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
-    mysqlpp::DBDriver* driver = conn.driver();
-    if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
-    Result result(driver->store_result());
-    if (!result && !driver->result_empty()) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
-    return result;
+    return OnConnectionThread(conn, [&] {
+        EnsureThreadReady();
+        if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
+        mysqlpp::DBDriver* driver = conn.driver();
+        if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+        Result result(driver->store_result());
+        if (!result && !driver->result_empty()) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+        return result;
+    });
 }
 
 std::string ColumnText(MYSQL_ROW row, const unsigned long* lengths, unsigned column) {

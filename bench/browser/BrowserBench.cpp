@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
             auto start = Clock::now();
             form.PageControl1->setCurrentWidget(form.TabMeasures);
             double ms = Ms(start);
-            if (form.PgQ_MeasDefn.RecordCount() < sizes[k]) std::fprintf(stderr, "short list\n");
+            if (form.MeasuresPage->PgQ_MeasDefn.RecordCount() < sizes[k]) std::fprintf(stderr, "short list\n");
             return ms;
         });
         double reset = Best(3, [&] {

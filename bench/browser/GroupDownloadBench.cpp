@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
         form.UserLevel = 4;
         form.PageControl1->setCurrentWidget(form.TabMeasures);
         // The generated measures alone.
-        form.PgQ_MeasDefn.SetFilter({}, [](const mirvane::Dataset::Row& row) {
+        form.MeasuresPage->PgQ_MeasDefn.SetFilter({}, [](const mirvane::Dataset::Row& row) {
             return row[0] && std::stoi(*row[0]) >= kFirstIndex;
         });
-        form.PgQ_MeasDefn.SetFiltered(true);
-        form.PgQ_MeasDefn.First();
-        form.cbDefIOU->setCurrentText("PGE");
+        form.MeasuresPage->PgQ_MeasDefn.SetFiltered(true);
+        form.MeasuresPage->PgQ_MeasDefn.First();
+        form.ImpactsPage->cbDefIOU->setCurrentText("PGE");
         std::vector<std::string> lines;
         mirvane::PgParams params;
         form.BuildImpactSql("Standard", "PGE", lines, params);

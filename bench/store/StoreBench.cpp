@@ -5,12 +5,14 @@
 #include <mysql.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/StringUtil.h"
@@ -146,6 +148,35 @@ int main(int argc, char** argv) {
         mysql_close(db);
         Report("addRecord, 330-column annual rows", rows, annualResult);
         Report("addRecord, 40 KB blobs", rows, blobResult);
+
+        // "SELECT 1" through the store from this, the main thread, beside the
+        // same statement through the C API from a thread of its own (the
+        // server's stack look-up is cheap there). Aim: at most 2 times.
+        const int selects = std::max(1000, rows);
+        Result selectResult;
+        for (int round = 0; round < 3; ++round) {
+            std::string one;
+            selectResult.store = std::min(selectResult.store, Seconds([&] {
+                                              for (int i = 0; i < selects; ++i)
+                                                  store->executeSQLStatement("SELECT 1", &one);
+                                          }));
+            std::thread other([&] {
+                mysql_thread_init();
+                MYSQL* own = mysql_init(nullptr);
+                mysql_options(own, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+                if (!mysql_real_connect(own, nullptr, nullptr, nullptr, "tresk2008", 0, nullptr, 0)) std::exit(1);
+                selectResult.direct = std::min(selectResult.direct, Seconds([&] {
+                                                   for (int i = 0; i < selects; ++i) {
+                                                       Check(own, mysql_query(own, "SELECT 1"));
+                                                       mysql_free_result(mysql_store_result(own));
+                                                   }
+                                               }));
+                mysql_close(own);
+                mysql_thread_end();
+            });
+            other.join();
+        }
+        Report("SELECT 1 (main thread / own thread)", selects, selectResult);
     }
     fs::remove_all(root);
     return 0;

@@ -24,18 +24,18 @@ TEST(ImpactChart, SeriesFollowTheChoicesAndLeaveTheListAlone) {
     Harness h;
     auto form = h.Start();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
     // The list is filtered to SCE before the chart opens.
-    const int iou = TForm1::FindGridColumn(form->dbG_EnImp, "IOU");
-    form->dbG_EnImp->Columns[iou].PickList = {"SCE"};
-    form->dbG_EnImp->SetTitleFiltered(iou, true);
+    const int iou = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "IOU");
+    form->ImpactsPage->dbG_EnImp->Columns[iou].PickList = {"SCE"};
+    form->ImpactsPage->dbG_EnImp->SetTitleFiltered(iou, true);
     form->ImpactFilterChange();
-    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 2);
+    ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 2);
 
-    form->spdGraph->click();
+    form->ImpactsPage->spdGraph->click();
     ASSERT_TRUE(form->ChartOpen());
-    TfrmPelinorChart& chart = *form->Chart;
+    TfrmPelinorChart& chart = *form->ImpactsPage->Chart;
     EXPECT_EQ(chart.windowTitle(), "Pelinor-Chart");
     EXPECT_TRUE(chart.isWindow());
     EXPECT_EQ(chart.chtLabel->text(), "Energy Impacts for Measure:   LTG-LED-01");
@@ -89,10 +89,10 @@ TEST(ImpactChart, SeriesFollowTheChoicesAndLeaveTheListAlone) {
     chart.imgChartRightClick();
     EXPECT_EQ(chart.cbXOptions->currentIndex(), 0);
     // The list keeps its filter and its marks.
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 2);
-    EXPECT_TRUE(form->dbG_EnImp->Columns[iou].Filtered);
+    EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 2);
+    EXPECT_TRUE(form->ImpactsPage->dbG_EnImp->Columns[iou].Filtered);
     // One chart at most.
-    form->spdGraph->click();
+    form->ImpactsPage->spdGraph->click();
     EXPECT_EQ(form->findChildren<TfrmPelinorChart*>().size(), 1);
 }
 
@@ -100,21 +100,22 @@ TEST(ImpactChart, OneHvacTypeSetsNoConditionAndNewRowsEnableNew) {
     Harness h;
     auto form = h.Start();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"2"}));
-    form->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"2"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
     // Rows only in the local cache: one without an HVAC type, one of the new vintage.
     auto add = [&](const std::map<std::string, std::string>& values) {
-        mirvane::Dataset::Row row(form->PgQ_EnImp.Fields().size());
+        mirvane::Dataset::Row row(form->ImpactsPage->PgQ_EnImp.Fields().size());
         for (const char* f : {"IOU", "BldgType", "BldgVint", "BldgHVAC", "BldgLoc"})
-            row[static_cast<size_t>(form->PgQ_EnImp.FieldIndex(f))] = form->PgQ_EnImp.Value(0, f);
-        for (const auto& [f, v] : values) row[static_cast<size_t>(form->PgQ_EnImp.FieldIndex(f))] = v;
-        form->PgQ_EnImp.AppendLocal(row);
+            row[static_cast<size_t>(form->ImpactsPage->PgQ_EnImp.FieldIndex(f))] =
+                form->ImpactsPage->PgQ_EnImp.Value(0, f);
+        for (const auto& [f, v] : values) row[static_cast<size_t>(form->ImpactsPage->PgQ_EnImp.FieldIndex(f))] = v;
+        form->ImpactsPage->PgQ_EnImp.AppendLocal(row);
     };
     add({{"BldgHVAC", "NULL"}, {"BldgLoc", "CZ2"}, {"ACustWBkWh", "7"}});
     add({{"BldgVint", "New"}, {"ACustWBkWh", "5"}});
     form->spdGraphClick();
     ASSERT_TRUE(form->ChartOpen());
-    TfrmPelinorChart& chart = *form->Chart;
+    TfrmPelinorChart& chart = *form->ImpactsPage->Chart;
     EXPECT_EQ(chart.cbHVAC->count(), 1);
     EXPECT_TRUE(chart.cbNew->isEnabled());
     chart.cbNew->setChecked(true);
@@ -123,7 +124,7 @@ TEST(ImpactChart, OneHvacTypeSetsNoConditionAndNewRowsEnableNew) {
     ASSERT_EQ(Points(chart, 6).size(), 1);
     EXPECT_DOUBLE_EQ(Points(chart, 6)[0].y(), 5);
     // No rows at all: nothing to show and no crash.
-    form->PgQ_EnImp.Close();
+    form->ImpactsPage->PgQ_EnImp.Close();
     chart.btnLoadChartClick();
     chart.imgChartLeftClick();
 }
@@ -133,11 +134,11 @@ TEST(ImpactChart, OpensWithThePointsOfItsFirstOptionAndCyclesThroughTheOthers) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
-    QTest::mouseClick(form->spdGraph, Qt::LeftButton);
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->ImpactsPage->spdGraph, Qt::LeftButton);
     ASSERT_TRUE(form->ChartOpen());
-    TfrmPelinorChart& chart = *form->Chart;
+    TfrmPelinorChart& chart = *form->ImpactsPage->Chart;
     // MFm has its rows in vintage v2 and HVAC type hvB only.
     EXPECT_EQ(chart.cbXOptions->currentText(), "MFm");
     EXPECT_EQ(chart.lblCycle->text(), "MFm");

@@ -136,7 +136,7 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
     testing_support::TempDir dir("grid-csv");
     const std::string file = dir / "support.csv";
     h.choosers.Choose(file);
-    form->PopupGrid = form->dbg_Support;
+    form->PopupGrid = form->SupportPage->dbg_Support;
     form->GridPopupMenu->actions().back()->trigger();
     ASSERT_EQ(h.choosers.Requests().size(), 1u);
     const auto& asked = h.choosers.Requests()[0].request;
@@ -158,7 +158,7 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
     std::filesystem::create_directory(locked);
     h.choosers.Choose(locked);
     testing_support::Messages().Clear();
-    form->popDownloadClick(form->dbg_Support);
+    form->popDownloadClick(form->SupportPage->dbg_Support);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Cannot write to the file: " + locked +
                                                        "\r\r This file might already be open.  "
                                                        "Please close the file if possible."});
@@ -166,10 +166,10 @@ TEST(CsvExport, TheGridMenuSavesThroughTheChooserAndRefusesAFileItCannotWrite) {
 
     // A cancelled dialog writes nothing; a grid that is not open asks nothing.
     h.choosers.Cancel();
-    form->popDownloadClick(form->dbg_Support);
+    form->popDownloadClick(form->SupportPage->dbg_Support);
     EXPECT_EQ(h.choosers.Requests().back().request.folder, dir.Path());
-    form->PgQ_MeasDefn.Close();
-    form->popDownloadClick(form->dbG_MeasList);
+    form->MeasuresPage->PgQ_MeasDefn.Close();
+    form->popDownloadClick(form->MeasuresPage->dbG_MeasList);
     EXPECT_EQ(h.choosers.Requests().size(), 3u);
 }
 
@@ -178,16 +178,17 @@ TEST(Grids, ColumnsTakeTheWidthOfTheirValuesUpToALimit) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     // The start-up support table: its utility names are whole.
-    const QFontMetrics metrics(form->dbg_Support->font());
-    const int name = TForm1::FindGridColumn(form->dbg_Support, "Name");
+    const QFontMetrics metrics(form->SupportPage->dbg_Support->font());
+    const int name = TForm1::FindGridColumn(form->SupportPage->dbg_Support, "Name");
     ASSERT_GE(name, 0);
-    EXPECT_GT(form->dbg_Support->columnWidth(name), metrics.horizontalAdvance("San Dorado Gas and Electric"));
+    EXPECT_GT(form->SupportPage->dbg_Support->columnWidth(name),
+              metrics.horizontalAdvance("San Dorado Gas and Electric"));
     // The sector grid of the classification trees.
     form->PageControl1->setCurrentWidget(form->TabClass);
-    form->PageControl3->setCurrentWidget(form->TabSector);
-    const int sector = TForm1::FindGridColumn(form->dbgSector, "Name");
+    form->ClassPage->PageControl3->setCurrentWidget(form->ClassPage->TabSector);
+    const int sector = TForm1::FindGridColumn(form->ClassPage->dbgSector, "Name");
     ASSERT_GE(sector, 0);
-    EXPECT_GT(form->dbgSector->columnWidth(sector), metrics.horizontalAdvance("Residential"));
+    EXPECT_GT(form->ClassPage->dbgSector->columnWidth(sector), metrics.horizontalAdvance("Residential"));
     Screenshot(form.get(), "browser-sector-grid");
 
     // A long value stops at the limit; a short one keeps the width it had.

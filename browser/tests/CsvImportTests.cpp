@@ -89,8 +89,8 @@ TEST(MeasureImport, AFileAddsItsMeasuresToTheListCacheUntilItIsReloaded) {
     auto form = h.Start();
     form->UserLevel = 4;
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Active());
-    const int before = form->PgQ_MeasDefn.RecordCount();
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Active());
+    const int before = form->MeasuresPage->PgQ_MeasDefn.RecordCount();
 
     testing_support::TempDir dir("import");
     const std::string file = dir / "measures.csv";
@@ -104,10 +104,11 @@ TEST(MeasureImport, AFileAddsItsMeasuresToTheListCacheUntilItIsReloaded) {
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"2 measures added to the list.\nLine: \"" +
                                                        std::string(kTooLong) + "\" did not translate"});
 
-    Dataset& list = form->PgQ_MeasDefn;
+    Dataset& list = form->MeasuresPage->PgQ_MeasDefn;
     ASSERT_EQ(list.RecordCount(), before + 2);
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), before + 2);
-    EXPECT_EQ(form->lblMeasCount->text().toStdString(), "number of measures in list: " + std::to_string(before + 2));
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), before + 2);
+    EXPECT_EQ(form->MeasuresPage->lblMeasCount->text().toStdString(),
+              "number of measures in list: " + std::to_string(before + 2));
     const int row = before;
     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
     const std::pair<const char*, const char*> local[] = {{"Index", "901"},
@@ -138,7 +139,7 @@ TEST(MeasureImport, AFileAddsItsMeasuresToTheListCacheUntilItIsReloaded) {
 
     // Nothing reached the server; a reload drops the imported rows.
     EXPECT_EQ(Server().Value("tresk_mirvane", "SELECT count(*) FROM meas.\"Measures\" WHERE \"Index\" > 900"), "0");
-    form->ReloadTable1Click(form->dbG_MeasList);
+    form->ReloadTable1Click(form->MeasuresPage->dbG_MeasList);
     EXPECT_EQ(list.RecordCount(), before);
 
     // An empty file adds nothing; a cancelled dialog reads nothing.

@@ -38,11 +38,11 @@ std::unique_ptr<TForm1> GroupOfThree(Harness& h, testing_support::TempDir& dir) 
     plat::WriteFileBytesAtomic(file, kLocalMeasures);
     h.choosers.Choose(file);
     std::string name, report;
-    form->ImportMeasuresCsv(form->PgQ_MeasDefn, name, report);
+    form->ImportMeasuresCsv(form->MeasuresPage->PgQ_MeasDefn, name, report);
     EXPECT_EQ(report, "2 measures added to the list.");
-    form->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
-    form->PgQ_MeasDefn.SetFiltered(true);
-    form->cbDefIOU->setCurrentText("PGE");
+    form->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2", "902"}}});
+    form->MeasuresPage->PgQ_MeasDefn.SetFiltered(true);
+    form->ImpactsPage->cbDefIOU->setCurrentText("PGE");
     return form;
 }
 
@@ -84,15 +84,15 @@ TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
 
     // Prepared on the measures tab: the options panel in group mode.
     testing_support::Messages().QueueAnswer(IDOK);
-    form->btnDownGroupImp->setEnabled(true);
-    form->btnDownGroupImp->click();
-    EXPECT_EQ(form->lblMeasSelected->text(), "number of measures selected: 3");
-    EXPECT_TRUE(form->btnSaveGroupImpacts->isEnabled());
-    EXPECT_FALSE(form->btnSaveCurrentImpacts->isEnabled());
-    EXPECT_FALSE(form->panEnFilt->isHidden());
+    form->MeasuresPage->btnDownGroupImp->setEnabled(true);
+    form->MeasuresPage->btnDownGroupImp->click();
+    EXPECT_EQ(form->ImpactsPage->lblMeasSelected->text(), "number of measures selected: 3");
+    EXPECT_TRUE(form->ImpactsPage->btnSaveGroupImpacts->isEnabled());
+    EXPECT_FALSE(form->ImpactsPage->btnSaveCurrentImpacts->isEnabled());
+    EXPECT_FALSE(form->ImpactsPage->panEnFilt->isHidden());
 
     h.choosers.Choose(file);
-    form->btnSaveGroupImpacts->click();
+    form->ImpactsPage->btnSaveGroupImpacts->click();
     ASSERT_EQ(h.choosers.Requests().size(), 2u);  // the import, then the download
     EXPECT_EQ(h.choosers.Requests()[1].request.fileName, "Mirvane_EnergyImpacts_ILtg.csv");
     // The chooser opens where the user's documents are, then where the last file went.
@@ -113,18 +113,18 @@ TEST(GroupDownload, AGroupFileHoldsEveryMeasureAndAppendsRowsOnly) {
     EXPECT_EQ(rest, (std::vector<std::string>{"Results for Energy Impact records with IOU = PGE", "", kHeader,
                                               kMeasure1, kMeasure2}));
     // Back in single-measure mode, on the first measure.
-    EXPECT_FALSE(form->btnSaveGroupImpacts->isEnabled());
-    EXPECT_TRUE(form->btnSaveCurrentImpacts->isEnabled());
-    EXPECT_EQ(form->lblMeasSelected->text(), "number of measures selected: 1");
-    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+    EXPECT_FALSE(form->ImpactsPage->btnSaveGroupImpacts->isEnabled());
+    EXPECT_TRUE(form->ImpactsPage->btnSaveCurrentImpacts->isEnabled());
+    EXPECT_EQ(form->ImpactsPage->lblMeasSelected->text(), "number of measures selected: 1");
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecNo(), 0);
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
 
     // Appending: an empty line and the rows; Esc before the third measure stops there.
-    form->cbAppendCsv->setChecked(true);
+    form->ImpactsPage->cbAppendCsv->setChecked(true);
     h.cancel.cancelAt = 3;
     h.choosers.Choose(file);
-    form->btnSaveGroupImpacts->setEnabled(true);
-    form->btnSaveGroupImpacts->click();
+    form->ImpactsPage->btnSaveGroupImpacts->setEnabled(true);
+    form->ImpactsPage->btnSaveGroupImpacts->click();
     EXPECT_FALSE(h.choosers.Requests().back().request.confirmOverwrite);
     std::string expected;
     for (const auto& l : lines) expected += l + "\r\n";
@@ -146,7 +146,7 @@ TEST(GroupDownload, ALocalInteractiveEffectsMeasureDownloadsItsRows) {
     Harness h;
     testing_support::TempDir dir("group-ie");
     auto form = GroupOfThree(h, dir);
-    form->PgQ_MeasDefn.SetFilter({{"Index", {"902", "901"}}});
+    form->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"902", "901"}}});
     const std::string file = dir / "ie.csv";
     h.choosers.Choose(file);
     testing_support::Messages().Clear();
@@ -180,28 +180,28 @@ TEST(GroupDownload, TheCurrentMeasureButtonSavesItsImpactsWhateverGridHadTheMenu
     auto form = h.Start();
     form->UserLevel = 4;
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
-    form->sbGetEnImpacts->click();
-    ASSERT_TRUE(form->PgQ_EnImp.Active());
-    form->PopupGrid = form->dbgSector;
+    ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    form->MeasuresPage->sbGetEnImpacts->click();
+    ASSERT_TRUE(form->ImpactsPage->PgQ_EnImp.Active());
+    form->PopupGrid = form->ClassPage->dbgSector;
     testing_support::TempDir dir("current");
     const std::string file = dir / "current.csv";
     h.choosers.Choose(file);
-    form->btnSaveCurrentImpacts->click();
+    form->ImpactsPage->btnSaveCurrentImpacts->click();
     ASSERT_EQ(h.choosers.Requests().size(), 1u);
     EXPECT_EQ(h.choosers.Requests()[0].request.fileName, "EnergyImpacts_LTG-LED-01");
     const std::vector<std::string> lines = Lines(Bytes(file));
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Tresk_Mirvane Database tables: EnImpact");
-    EXPECT_EQ(lines.size(), 5u + static_cast<size_t>(form->PgQ_EnImp.RecordCount()));
+    EXPECT_EQ(lines.size(), 5u + static_cast<size_t>(form->ImpactsPage->PgQ_EnImp.RecordCount()));
 
     // Extended measure info: the impacts come again with the measure's columns, unfiltered.
-    form->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
-    form->PgQ_EnImp.SetFiltered(true);
-    form->cbExtendedInfo->click();
-    EXPECT_GE(form->PgQ_EnImp.FieldIndex("Description"), 0);
-    EXPECT_FALSE(form->PgQ_EnImp.Filtered());
-    EXPECT_GT(form->PgQ_EnImp.RecordCount(), 0);
+    form->ImpactsPage->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
+    form->ImpactsPage->PgQ_EnImp.SetFiltered(true);
+    form->ImpactsPage->cbExtendedInfo->click();
+    EXPECT_GE(form->ImpactsPage->PgQ_EnImp.FieldIndex("Description"), 0);
+    EXPECT_FALSE(form->ImpactsPage->PgQ_EnImp.Filtered());
+    EXPECT_GT(form->ImpactsPage->PgQ_EnImp.RecordCount(), 0);
 }
 
 namespace {
@@ -250,7 +250,7 @@ TEST(GroupDownload, AServerLostMidGroupSaysSoOnceAndLeavesTheFileAsItWas) {
     ASSERT_TRUE(form->AWS_treskmirvane.Connected());
     const std::string file = dir / "group.csv";
     plat::WriteFileBytesAtomic(file, "earlier\r\n");
-    form->cbAppendCsv->setChecked(true);
+    form->ImpactsPage->cbAppendCsv->setChecked(true);
     h.choosers.Choose(file);
     EndSessionBefore(h, *form, 2);
     testing_support::Messages().Clear();
@@ -268,15 +268,15 @@ TEST(GroupDownload, AServerLostMidGroupSaysSoOnceAndLeavesTheFileAsItWas) {
     EXPECT_EQ(names, (std::vector<std::string>{"group.csv", "local.csv"}));
     EXPECT_EQ(form->WaitWindow, nullptr);
     EXPECT_TRUE(form->updatesEnabled());
-    EXPECT_EQ(form->PgQ_MeasDefn.RecNo(), 0);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecNo(), 0);
 }
 
 TEST(GroupDownload, AFilterLeftOnTheImpactsGridDropsNoRows) {
     Harness h;
     testing_support::TempDir dir("group-filter");
     auto form = GroupOfThree(h, dir);
-    form->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
-    form->PgQ_EnImp.SetFiltered(true);
+    form->ImpactsPage->PgQ_EnImp.SetFilter({{"IOU", {"none"}}});
+    form->ImpactsPage->PgQ_EnImp.SetFiltered(true);
     const std::string file = dir / "group.csv";
     h.choosers.Choose(file);
     form->DownloadGroupImpacts();
@@ -296,10 +296,10 @@ TEST(GroupDownload, TheImpactsViewEndsOnTheLastMeasureAsAfterSingleLoads) {
     EXPECT_EQ(form->EnDefn("edResultType")->text(), "");
     EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
     EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "");
-    EXPECT_EQ(form->lblPerNorm->text(), "");
+    EXPECT_EQ(form->ImpactsPage->lblPerNorm->text(), "");
     EXPECT_TRUE(form->memSQL->toPlainText().endsWith("-- $1 = IMP-LED-02\n-- $2 = PGE\n-- $3 = 2"))
         << form->memSQL->toPlainText().toStdString();
-    EXPECT_FALSE(form->PgQ_EnImp.Active());
+    EXPECT_FALSE(form->ImpactsPage->PgQ_EnImp.Active());
 }
 
 TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
@@ -309,14 +309,14 @@ TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     // The box of the options panel is the default utility of the settings.
-    EXPECT_TRUE(form->panEnFilt->isAncestorOf(form->cbDefIOU));
-    EXPECT_EQ(form->cbDefIOU->currentText(), "SCE");
+    EXPECT_TRUE(form->ImpactsPage->panEnFilt->isAncestorOf(form->ImpactsPage->cbDefIOU));
+    EXPECT_EQ(form->ImpactsPage->cbDefIOU->currentText(), "SCE");
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
-    QTest::mouseClick(form->imgShowEnOptions, Qt::LeftButton);
-    ASSERT_FALSE(form->panEnFilt->isHidden());
-    QTest::keyClick(form->cbDefIOU, Qt::Key_Down);  // the next item, SCG
-    ASSERT_EQ(form->cbDefIOU->currentText(), "SCG");
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->ImpactsPage->imgShowEnOptions, Qt::LeftButton);
+    ASSERT_FALSE(form->ImpactsPage->panEnFilt->isHidden());
+    QTest::keyClick(form->ImpactsPage->cbDefIOU, Qt::Key_Down);  // the next item, SCG
+    ASSERT_EQ(form->ImpactsPage->cbDefIOU->currentText(), "SCG");
     Screenshot(form.get(), "browser-group-iou-box");
     const std::string file = dir / "group.csv";
     h.choosers.Choose(file);

@@ -16,7 +16,7 @@ std::unique_ptr<TForm1> OnMeasure(Harness& h, int index) {
     auto form = h.Start();
     form->UserLevel = 4;
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    EXPECT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(index)}));
+    EXPECT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(index)}));
     return form;
 }
 
@@ -42,10 +42,11 @@ std::vector<std::string> Rows(const Dataset& d, const char* field) {
 
 // A measure only in the local list, shown in the definition panel.
 void LocalMeasure(TForm1& form, const std::map<std::string, std::string>& values) {
-    Dataset::Row row(form.PgQ_MeasDefn.Fields().size());
-    for (const auto& [field, value] : values) row[static_cast<size_t>(form.PgQ_MeasDefn.FieldIndex(field))] = value;
-    form.PgQ_MeasDefn.AppendLocal(row);
-    ASSERT_TRUE(form.PgQ_MeasDefn.Locate({"Index"}, {values.at("Index")}));
+    Dataset::Row row(form.MeasuresPage->PgQ_MeasDefn.Fields().size());
+    for (const auto& [field, value] : values)
+        row[static_cast<size_t>(form.MeasuresPage->PgQ_MeasDefn.FieldIndex(field))] = value;
+    form.MeasuresPage->PgQ_MeasDefn.AppendLocal(row);
+    ASSERT_TRUE(form.MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {values.at("Index")}));
 }
 
 const std::vector<std::string> kTail = {"ElecImpProfileID", "GasImpProfileID", "BldgType_desc",
@@ -65,11 +66,11 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     EXPECT_EQ(form->StatusBar1->Panel(4), "1 Screen Tip");
     EXPECT_EQ(form->WaitHistory.back(), "Loading Impact Table control options ...");
-    const Dataset& d = form->PgQ_EnImp;
+    const Dataset& d = form->ImpactsPage->PgQ_EnImp;
     EXPECT_EQ(Names(d), Join({{"MeasureID"},
                               kImpactHead,
                               {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
@@ -77,39 +78,39 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
                               kTail}));
     EXPECT_EQ(Rows(d, "ACustWBkWh"),
               (std::vector<std::string>{"PGE/SFm/v1/hvA/CZ1/10", "SCE/MFm/v2/hvB/CZ2/12.25", "SCE/SFm/v1/hvA/CZ1/11"}));
-    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 3");
+    EXPECT_EQ(form->ImpactsPage->lblEnCount->text(), "number of impacts in list: 3");
     EXPECT_EQ(form->EnDefn("edResultType")->text(), " Direct");
-    EXPECT_TRUE(form->spdGraph->isEnabled());
+    EXPECT_TRUE(form->ImpactsPage->spdGraph->isEnabled());
     // Display formats and the detail panel.
-    const int wb = TForm1::FindGridColumn(form->dbG_EnImp, "ACustWBkWh");
-    EXPECT_EQ(form->dbG_EnImp->model()->index(1, wb).data().toString(), "12.3");
-    EXPECT_EQ(form->dbG_EnImp->model()->index(0, wb + 1).data().toString(), "0.002");
+    const int wb = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "ACustWBkWh");
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->model()->index(1, wb).data().toString(), "12.3");
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->model()->index(0, wb + 1).data().toString(), "0.002");
     EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "10.0000");
     EXPECT_EQ(form->EnDefn("edEnIOU")->text(), "Northern Gas and Electric");
     EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "  IMP-LED-01");
-    form->PgQ_EnImp.MoveTo(1);
+    form->ImpactsPage->PgQ_EnImp.MoveTo(1);
     EXPECT_EQ(form->EnDefn("edEnNumUnits")->text(), "2.50");
     EXPECT_EQ(form->EnDefn("edEnMeasArea")->text(), "1200");
-    EXPECT_EQ(form->lblPerNorm->text(), "All impacts are \"per Lamp\"");
+    EXPECT_EQ(form->ImpactsPage->lblPerNorm->text(), "All impacts are \"per Lamp\"");
     // One IOU, then the extended measure columns. The SQL panel ends with the bound values.
     form->LoadEnergyImpacts(false, "SCE", "", true);
     const QStringList sql = form->memSQL->toPlainText().split('\n');
     EXPECT_EQ(sql.mid(sql.size() - 3), QStringList({"-- $1 = IMP-LED-01", "-- $2 = SCE", "-- $3 = 1"}));
     EXPECT_TRUE(sql.contains("  AND \"EnImpact\".\"IOU\" = $2 "));
     EXPECT_EQ(Rows(d, "Index"), (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
-    form->cbExtendedInfo->setChecked(true);
+    form->ImpactsPage->cbExtendedInfo->setChecked(true);
     form->LoadEnergyImpacts(true, "", "", true);
     const auto names = Names(d);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
               (std::vector<std::string>{"MeasureID", "Description", "VersionSrc", "MeasImpactType", "EUL_ID",
                                         "MeasDesc", "StdDesc", "BaseDesc", "Index"}));
     EXPECT_EQ(d.RecordCount(), 3);
-    form->cbExtendedInfo->setChecked(false);
+    form->ImpactsPage->cbExtendedInfo->setChecked(false);
     Screenshot(form.get(), "browser-impacts-tab");
 
     // Scaled: the stored values times the measure's scale values.
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    form->PgQ_MeasDefn.Locate({"Index"}, {"2"});
+    form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"2"});
     form->LoadEnergyImpacts(true, "", "", true);
     EXPECT_EQ(Names(d), Join({{"MeasureID"},
                               kImpactHead,
@@ -121,14 +122,14 @@ TEST(ImpactQuery, StandardAndScaledRowsAndColumns) {
     EXPECT_EQ(std::stod(d.Value(0, "ACustWBkWh")), 25);
     EXPECT_EQ(std::stod(d.Value(0, "AStdEUkWh")), 13.5);
     EXPECT_EQ(std::stod(d.Value(0, "AStdWBkWh")), 12);
-    EXPECT_FALSE(form->spdGraph->isEnabled());
+    EXPECT_FALSE(form->ImpactsPage->spdGraph->isEnabled());
 }
 
 TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
     Harness h;
     auto form = OnMeasure(h, 4);  // ScaledDirectIE, shown scale values 0 and 0.2
-    form->sbGetEnImpacts->click();
-    const Dataset& d = form->PgQ_EnImp;
+    form->MeasuresPage->sbGetEnImpacts->click();
+    const Dataset& d = form->ImpactsPage->PgQ_EnImp;
     EXPECT_EQ(form->EnDefn("edResultType")->text(), " Scaled+IE");
     // Rows with the same descriptors come in no fixed order.
     auto sorted = [](std::vector<std::string> rows) {
@@ -185,8 +186,8 @@ TEST(ImpactQuery, InteractiveEffectsExpandAnyRows) {
 TEST(ImpactQuery, BadInputsLoadNothing) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
-    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    form->MeasuresPage->sbGetEnImpacts->click();
+    ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
     struct Case {
         std::map<std::string, std::string> measure;
         std::string message;
@@ -211,18 +212,18 @@ TEST(ImpactQuery, BadInputsLoadNothing) {
         form->LoadEnergyImpacts(true, "", "", true);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(form->WaitWindow, nullptr);
-        EXPECT_FALSE(form->PgQ_EnImp.ControlsDisabled());
+        EXPECT_FALSE(form->ImpactsPage->PgQ_EnImp.ControlsDisabled());
         // The header names the refused measure, so the earlier rows go.
         EXPECT_EQ(form->EnDefn("edEnMeasIndex")->text(), QString::fromStdString(c.measure["Index"]));
-        EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 0) << c.message;
+        EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 0) << c.message;
         EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
-        EXPECT_FALSE(form->spdGraph->isEnabled());
+        EXPECT_FALSE(form->ImpactsPage->spdGraph->isEnabled());
     }
     // An empty first impact ID shows the tab and loads nothing.
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    form->PgQ_MeasDefn.Locate({"Index"}, {"1"});
-    form->sbGetEnImpacts->click();
-    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
+    form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"});
+    form->MeasuresPage->sbGetEnImpacts->click();
+    ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
     LocalMeasure(*form, {{"Index", "9200"}, {"Version", "Local"}, {"EnImpCalcType", "Standard"}, {"TechBased", "f"}});
     testing_support::Messages().Clear();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
@@ -230,16 +231,16 @@ TEST(ImpactQuery, BadInputsLoadNothing) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_EQ(form->EnDefn("edEnMeasIndex")->text(), "9200");
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 0);
+    EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 0);
 }
 
 TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     form->ResetImpactFilters();
-    const int iou = TForm1::FindGridColumn(form->dbG_EnImp, "IOU");
-    const int type = TForm1::FindGridColumn(form->dbG_EnImp, "BldgType");
+    const int iou = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "IOU");
+    const int type = TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "BldgType");
     auto choose = [&](const char* value) {
         h.popups.scripts.push_back([value](QDialog& d) {
             auto& f = dynamic_cast<TSelectListForm&>(d);
@@ -250,63 +251,63 @@ TEST(ImpactsView, TitleFiltersWithAndWithoutUpdateOptions) {
     };
     choose("PGE");
     form->dbG_EnImpTitleClick(iou);
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 1);
+    EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 1);
     choose("SCE");
     form->dbG_EnImpTitleClick(iou);
-    EXPECT_EQ(Rows(form->PgQ_EnImp, "Index"),
+    EXPECT_EQ(Rows(form->ImpactsPage->PgQ_EnImp, "Index"),
               (std::vector<std::string>{"SCE/MFm/v2/hvB/CZ2/3", "SCE/SFm/v1/hvA/CZ1/2"}));
-    EXPECT_EQ(form->dbG_EnImp->Columns[iou].PickList, QStringList({"SCE", "PGE"}));
-    EXPECT_TRUE(form->dbG_EnImp->Columns[iou].Filtered);
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->Columns[iou].PickList, QStringList({"SCE", "PGE"}));
+    EXPECT_TRUE(form->ImpactsPage->dbG_EnImp->Columns[iou].Filtered);
     // A column whose values are all equal opens nothing.
     const size_t shown = h.popups.shownAt.size();
-    form->dbG_EnImpTitleClick(TForm1::FindGridColumn(form->dbG_EnImp, "EnergyImpactID"));
+    form->dbG_EnImpTitleClick(TForm1::FindGridColumn(form->ImpactsPage->dbG_EnImp, "EnergyImpactID"));
     EXPECT_EQ(h.popups.shownAt.size(), shown);
 
     form->ResetImpactFilters();
-    EXPECT_FALSE(form->dbG_EnImp->Columns[iou].Filtered);
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
-    form->chkUpdateOptions->setChecked(true);
+    EXPECT_FALSE(form->ImpactsPage->dbG_EnImp->Columns[iou].Filtered);
+    EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
+    form->ImpactsPage->chkUpdateOptions->setChecked(true);
     choose("PGE");
     form->dbG_EnImpTitleClick(iou);
-    EXPECT_EQ(form->dbG_EnImp->Columns[type].PickList, QStringList({"SFm"}));
-    EXPECT_EQ(form->dbG_EnImp->Columns[iou].PickList, QStringList({"PGE"}));
-    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 1");
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->Columns[type].PickList, QStringList({"SFm"}));
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->Columns[iou].PickList, QStringList({"PGE"}));
+    EXPECT_EQ(form->ImpactsPage->lblEnCount->text(), "number of impacts in list: 1");
     // A new load drops the filter and the marks with it.
     form->LoadEnergyImpacts(true, "", "", true);
-    EXPECT_EQ(form->PgQ_EnImp.RecordCount(), 3);
-    for (const auto& col : form->dbG_EnImp->Columns) EXPECT_FALSE(col.Filtered);
+    EXPECT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
+    for (const auto& col : form->ImpactsPage->dbG_EnImp->Columns) EXPECT_FALSE(col.Filtered);
 }
 
 TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     Harness h;
     auto form = OnMeasure(h, 1);
-    form->sbGetEnImpacts->click();
+    form->MeasuresPage->sbGetEnImpacts->click();
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    TDBGrid grid(&form->PgQ_MeasDefn);
+    TDBGrid grid(&form->MeasuresPage->PgQ_MeasDefn);
     grid.SetColumns({FilterColumn("IOU", QStringList{"SCE"}, true)});
     form->ApplyColumnFilters(&grid, 0, false, 0);
-    ASSERT_FALSE(form->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
+    ASSERT_FALSE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {"1"}));
     form->PageControl1->setCurrentWidget(form->TabImpacts);
-    form->spdViewMeasFromEn->click();
+    form->ImpactsPage->spdViewMeasFromEn->click();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    EXPECT_EQ(form->PgQ_MeasDefn.AsString("Index"), "1");
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
-    EXPECT_EQ(form->nMeasPanels, 4);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.AsString("Index"), "1");
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 10);
+    EXPECT_EQ(form->MeasuresPage->nMeasPanels, 4);
     // Three impact detail panels after start-up; more and less step through them.
-    EXPECT_EQ(form->nEnPanels, 3);
-    EXPECT_TRUE(form->enPan[3]->isHidden());
-    form->spdEnMore->click();
-    EXPECT_FALSE(form->enPan[3]->isHidden());
-    EXPECT_TRUE(form->spdEnMore->isHidden());
-    for (int i = 0; i < 4; ++i) form->spdEnLess->click();
-    EXPECT_EQ(form->nEnPanels, 1);
-    EXPECT_TRUE(form->spdEnLess->isHidden());
-    EXPECT_TRUE(form->enPan[1]->isHidden());
+    EXPECT_EQ(form->ImpactsPage->nEnPanels, 3);
+    EXPECT_TRUE(form->ImpactsPage->enPan[3]->isHidden());
+    form->ImpactsPage->spdEnMore->click();
+    EXPECT_FALSE(form->ImpactsPage->enPan[3]->isHidden());
+    EXPECT_TRUE(form->ImpactsPage->spdEnMore->isHidden());
+    for (int i = 0; i < 4; ++i) form->ImpactsPage->spdEnLess->click();
+    EXPECT_EQ(form->ImpactsPage->nEnPanels, 1);
+    EXPECT_TRUE(form->ImpactsPage->spdEnLess->isHidden());
+    EXPECT_TRUE(form->ImpactsPage->enPan[1]->isHidden());
     // The options panel opens and closes.
     form->panEnFiltDblClick();
-    EXPECT_EQ(form->panEnFilt->width(), 145);
+    EXPECT_EQ(form->ImpactsPage->panEnFilt->width(), 145);
     form->panEnFiltDblClick();
-    EXPECT_TRUE(form->panEnFilt->isHidden());
+    EXPECT_TRUE(form->ImpactsPage->panEnFilt->isHidden());
 }
 
 TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {
@@ -314,30 +315,30 @@ TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {
     auto form = h.Start();
     ShowAt(form.get(), 1280, 720);
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    ClickRow(form->dbG_MeasList, 0);
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
-    ASSERT_EQ(form->PgQ_EnImp.RecordCount(), 3);
-    QTest::mouseClick(form->spdGraph, Qt::LeftButton);
+    ClickRow(form->MeasuresPage->dbG_MeasList, 0);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
+    ASSERT_EQ(form->ImpactsPage->PgQ_EnImp.RecordCount(), 3);
+    QTest::mouseClick(form->ImpactsPage->spdGraph, Qt::LeftButton);
     ASSERT_TRUE(form->ChartOpen());
-    TfrmPelinorChart& chart = *form->Chart;
+    TfrmPelinorChart& chart = *form->ImpactsPage->Chart;
     ASSERT_FALSE(chart.Series[2]->points().isEmpty());
 
     // Back to the list: HV-HP-02 (level 1 row 3) has a type the browser does not load.
-    QTest::mouseClick(form->spdViewMeasFromEn, Qt::LeftButton);
+    QTest::mouseClick(form->ImpactsPage->spdViewMeasFromEn, Qt::LeftButton);
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    ClickRow(form->dbG_MeasList, 3);
-    ASSERT_EQ(form->PgQ_MeasDefn.AsString("MeasureID"), "HV-HP-02");
+    ClickRow(form->MeasuresPage->dbG_MeasList, 3);
+    ASSERT_EQ(form->MeasuresPage->PgQ_MeasDefn.AsString("MeasureID"), "HV-HP-02");
     testing_support::Messages().Clear();
-    QTest::mouseClick(form->sbGetEnImpacts, Qt::LeftButton);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Energy Impact Calculation Type not yet supported: IM-Weighting"});
     EXPECT_EQ(form->EnDefn("edEnMeasID")->text(), "  HV-HP-02");
-    EXPECT_EQ(form->dbG_EnImp->model()->rowCount(), 0);
+    EXPECT_EQ(form->ImpactsPage->dbG_EnImp->model()->rowCount(), 0);
     EXPECT_EQ(form->EnDefn("edEnImpID")->text(), "");
     EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "");
-    EXPECT_EQ(form->lblPerNorm->text(), "");
-    EXPECT_EQ(form->lblEnCount->text(), "number of impacts in list: 0");
-    EXPECT_FALSE(form->spdGraph->isEnabled());
+    EXPECT_EQ(form->ImpactsPage->lblPerNorm->text(), "");
+    EXPECT_EQ(form->ImpactsPage->lblEnCount->text(), "number of impacts in list: 0");
+    EXPECT_FALSE(form->ImpactsPage->spdGraph->isEnabled());
     for (int s = 0; s < 10; ++s) EXPECT_TRUE(chart.Series[s]->points().isEmpty()) << s;
     Screenshot(form.get(), "browser-impacts-refused");
 }

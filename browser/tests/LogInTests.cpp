@@ -56,7 +56,7 @@ TEST(BrowserStart, DirectStartLogsInAsTheViewOnlyAccount) {
     EXPECT_FALSE(form->UseSSH);
     EXPECT_TRUE(form->PageControl1->isEnabled());
     EXPECT_TRUE(form->btnGetUpdate->isHidden());
-    EXPECT_TRUE(form->btnNewMsr->isHidden());
+    EXPECT_TRUE(form->MeasuresPage->btnNewMsr->isHidden());
     EXPECT_EQ(form->windowTitle(), "Pelinor (version 0.99.3)");
     EXPECT_TRUE(form->HTMLIntro->toPlainText().contains("Seeded overview"));
     EXPECT_EQ(h.dialog.runs, 0);
@@ -145,7 +145,7 @@ TEST(BrowserLogIn, UserNamesGiveTheirLevels) {
         form->StatusBar1DblClick();
         EXPECT_TRUE(form->AWS_treskmirvane.Connected()) << c.user;
         EXPECT_EQ(form->UserLevel, c.level) << c.user;
-        EXPECT_EQ(!form->btnNewMsr->isHidden(), c.level > 1) << c.user;
+        EXPECT_EQ(!form->MeasuresPage->btnNewMsr->isHidden(), c.level > 1) << c.user;
         EXPECT_EQ(form->StatusBar1->Panel(2).toStdString(), "user name: " + c.user);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{mirvane::kStandardConnection});
     }
@@ -256,7 +256,7 @@ TEST(BrowserLogIn, AWrongPasswordNamesTheServerAndLeavesNothingOfTheEarlierAccou
         QApplication::processEvents();
     };
     showPage(form->TabMeasures);
-    ASSERT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    ASSERT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 6);
 
     h.dialog.scripts.push_back(LogInAs("Velmar_ed", "not-the-password", Server().Port()));
     testing_support::Messages().Clear();
@@ -272,7 +272,7 @@ TEST(BrowserLogIn, AWrongPasswordNamesTheServerAndLeavesNothingOfTheEarlierAccou
     EXPECT_NE(texts[0].find("password authentication failed"), std::string::npos);
     EXPECT_EQ(texts[0].find("5432"), std::string::npos);
     // The earlier account's list and measure are gone.
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 0);
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 0);
     EXPECT_EQ(form->Defn("edMeasID")->text(), "");
     EXPECT_EQ(form->StatusBar1->Panel(2), "logged in as: <not logged in>");
     Screenshot(form.get(), "browser-login-refused");
@@ -281,5 +281,5 @@ TEST(BrowserLogIn, AWrongPasswordNamesTheServerAndLeavesNothingOfTheEarlierAccou
     showPage(form->TabIntro);
     showPage(form->TabMeasures);
     EXPECT_EQ(form->StatusBar1->Panel(2), "user name: mirvaneviewer");
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 6);
 }

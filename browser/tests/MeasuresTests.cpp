@@ -34,7 +34,7 @@ std::unique_ptr<TForm1> MeasurePage(Harness& h, int level = 4) {
     return form;
 }
 
-int Column(TForm1& form, const char* field) { return TForm1::FindGridColumn(form.dbG_MeasList, field); }
+int Column(TForm1& form, const char* field) { return TForm1::FindGridColumn(form.MeasuresPage->dbG_MeasList, field); }
 
 // Ticks the listed rows of the check-list popup and presses a button.
 std::function<bool(QDialog&)> Tick(std::vector<int> rows, bool okay = true) {
@@ -96,9 +96,9 @@ TEST(MeasurePage, EachUserLevelSeesItsMeasuresAndItsQuery) {
         expected.insert(expected.end(), kSqlTail.begin(), kSqlTail.end());
         EXPECT_EQ(MemoLines(*form), expected) << c.level;
         EXPECT_EQ(expected.size(), c.status ? 26u : 25u);
-        EXPECT_EQ(Indexes(form->PgQ_MeasDefn), c.rows) << c.level;
-        EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), static_cast<int>(c.rows.size()));
-        EXPECT_EQ(form->lblMeasCount->text().toStdString(),
+        EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), c.rows) << c.level;
+        EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(form->MeasuresPage->lblMeasCount->text().toStdString(),
                   "number of measures in list: " + std::to_string(c.rows.size()));
     }
 }
@@ -115,11 +115,11 @@ TEST(MeasurePage, LoadingShowsTheWaitTextsTipsAndPickLists) {
         form->StatusBar1MouseLeave();
         EXPECT_EQ(form->CurrentTip, expected);
     }
-    EXPECT_TRUE(form->sbGetEnImpacts->isEnabled());
+    EXPECT_TRUE(form->MeasuresPage->sbGetEnImpacts->isEnabled());
     // Pick lists of columns 2 to 11, sorted, without the char(n) pad blanks.
-    EXPECT_EQ(form->dbG_MeasList->Columns[3].PickList, QStringList({"PGE", "SCE", "SDG"}));
-    EXPECT_EQ(form->dbG_MeasList->Columns[11].PickList, QStringList({"Standard"}));
-    EXPECT_TRUE(form->dbG_MeasList->Columns[12].PickList.isEmpty());
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->Columns[3].PickList, QStringList({"PGE", "SCE", "SDG"}));
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->Columns[11].PickList, QStringList({"Standard"}));
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[12].PickList.isEmpty());
     // Shown again: not fetched again.
     form->WaitHistory.clear();
     form->PageControl1->setCurrentWidget(form->TabIntro);
@@ -138,20 +138,20 @@ TEST(MeasurePage, MoreInfoGivesTheDefinitionPanelItsRoom) {
     QApplication::processEvents();
     form->ArrangeMeasurePanels();
     QApplication::processEvents();
-    EXPECT_EQ(form->nMeasPanels, 2);
-    const int two = form->sbMeasure->height();
-    form->spdMore->click();
-    form->spdMore->click();
+    EXPECT_EQ(form->MeasuresPage->nMeasPanels, 2);
+    const int two = form->MeasuresPage->sbMeasure->height();
+    form->MeasuresPage->spdMore->click();
+    form->MeasuresPage->spdMore->click();
     QApplication::processEvents();
-    EXPECT_EQ(form->nMeasPanels, 4);
-    EXPECT_GT(form->sbMeasure->height(), two);
-    EXPECT_GT(form->dbG_MeasList->height(), 0);
-    form->spdLess->click();
-    form->spdLess->click();
-    form->spdLess->click();
+    EXPECT_EQ(form->MeasuresPage->nMeasPanels, 4);
+    EXPECT_GT(form->MeasuresPage->sbMeasure->height(), two);
+    EXPECT_GT(form->MeasuresPage->dbG_MeasList->height(), 0);
+    form->MeasuresPage->spdLess->click();
+    form->MeasuresPage->spdLess->click();
+    form->MeasuresPage->spdLess->click();
     QApplication::processEvents();
-    EXPECT_EQ(form->nMeasPanels, 1);
-    EXPECT_LT(form->sbMeasure->height(), two);
+    EXPECT_EQ(form->MeasuresPage->nMeasPanels, 1);
+    EXPECT_LT(form->MeasuresPage->sbMeasure->height(), two);
 }
 
 TEST(MeasurePage, ImpactsPageBeforeAnyMeasureGoesToTheMeasures) {
@@ -161,7 +161,7 @@ TEST(MeasurePage, ImpactsPageBeforeAnyMeasureGoesToTheMeasures) {
     form->PageControl1->setCurrentWidget(form->TabImpacts);
     EXPECT_EQ(form->WaitHistory.front(), "Energy Impacts not yet loaded. Choose a Measure first.");
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    EXPECT_TRUE(form->PgQ_MeasDefn.Active());
+    EXPECT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Active());
 }
 
 TEST(MeasurePage, DatabaseErrorShowsTheLoadMessageAndNoConnectionLeavesItEmpty) {
@@ -179,7 +179,7 @@ TEST(MeasurePage, DatabaseErrorShowsTheLoadMessageAndNoConnectionLeavesItEmpty) 
                              0),
               0u);
     EXPECT_NE(texts[0].find(";\rerror code: 42501\reDetail: "), std::string::npos);
-    EXPECT_FALSE(form->PgQ_MeasDefn.Active());
+    EXPECT_FALSE(form->MeasuresPage->PgQ_MeasDefn.Active());
     EXPECT_EQ(form->WaitWindow, nullptr);
 }
 
@@ -193,7 +193,7 @@ TEST(MeasurePage, NoConnectionAfterTheSilentLogInLeavesThePageEmpty) {
     std::string pid = form->AWS_treskmirvane.Exec("SELECT pg_backend_pid()").Value(0, 0);
     Server().Value("postgres", "SELECT pg_terminate_backend(" + pid + ")");
     form->PageControl1->setCurrentWidget(form->TabMeasures);
-    EXPECT_FALSE(form->PgQ_MeasDefn.Active());
+    EXPECT_FALSE(form->MeasuresPage->PgQ_MeasDefn.Active());
     EXPECT_TRUE(form->WaitHistory.empty());
     EXPECT_EQ(form->StatusBar1->Panel(4), "");
 }
@@ -258,7 +258,7 @@ TEST(MeasureDefinition, PanelFollowsTheCalculationType) {
           {"edScaleBasis", "none"}}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(form->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(c.index)}));
+        ASSERT_TRUE(form->MeasuresPage->PgQ_MeasDefn.Locate({"Index"}, {std::to_string(c.index)}));
         for (const auto& [edit, text] : c.shows)
             EXPECT_EQ(form->Defn(edit)->text().toStdString(), text) << c.index << " " << edit;
     }
@@ -273,7 +273,7 @@ TEST(ColumnFilters, TextIsBuiltAsShownAndTheRowsFollowTheValues) {
     Harness h;
     auto form = MeasurePage(h, 4);
     // A grid whose IOU column comes before the type column.
-    TDBGrid grid(&form->PgQ_MeasDefn);
+    TDBGrid grid(&form->MeasuresPage->PgQ_MeasDefn);
     GridColumn iou = FilterColumn("IOU", {"PGE", "SCE"});
     GridColumn type = FilterColumn("MeasImpactType", {"Deemed"});
     grid.SetColumns({iou, type});
@@ -281,24 +281,24 @@ TEST(ColumnFilters, TextIsBuiltAsShownAndTheRowsFollowTheValues) {
               "( IOU = \"PGE\" OR IOU = \"SCE\" ) AND  MeasImpactType = \"Deemed\" ");
     EXPECT_EQ(form->memSQL->toPlainText().toStdString(),
               "( IOU = \"PGE\" OR IOU = \"SCE\" ) AND  MeasImpactType = \"Deemed\" ");
-    EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 2, 3, 4, 7, 9, 10}));
+    EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), (std::vector<int>{1, 2, 3, 4, 7, 9, 10}));
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, true, 1), " IOU = \"PGE\"  AND  MeasImpactType = \"Deemed\" ");
-    EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 9, 10}));
+    EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 9, 10}));
     // A value holding a double quote selects its row.
     grid.SetColumns({FilterColumn("Description", QStringList{"CFL \"twister\" lamp"}, true)});
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, false, 0), " Description = \"CFL \"twister\" lamp\" ");
-    EXPECT_EQ(Indexes(form->PgQ_MeasDefn), std::vector<int>{3});
+    EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), std::vector<int>{3});
     // No filtered column: every row.
     grid.SetColumns({FilterColumn("IOU", QStringList{"PGE"}, false)});
     EXPECT_EQ(form->ApplyColumnFilters(&grid, 0, false, 0), "");
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 10);
 }
 
 TEST(ColumnFilters, TitleClickPopupNarrowsTheList) {
     Harness h;
     auto form = MeasurePage(h, 4);
     const int iou = Column(*form, "IOU");
-    ASSERT_EQ(form->dbG_MeasList->Columns[iou].PickList, QStringList({"PGE", "SCE", "SCG", "SDG"}));
+    ASSERT_EQ(form->MeasuresPage->dbG_MeasList->Columns[iou].PickList, QStringList({"PGE", "SCE", "SCG", "SDG"}));
     // Ticking PGE and SDG.
     h.popups.scripts.push_back([](QDialog& d) {
         auto& f = dynamic_cast<TSelectBoxForm&>(d);
@@ -311,33 +311,33 @@ TEST(ColumnFilters, TitleClickPopupNarrowsTheList) {
         return true;
     });
     form->dbG_MeasListTitleClick(iou);
-    EXPECT_TRUE(form->dbG_MeasList->Columns[iou].Filtered);
-    EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 6, 9, 10}));
-    EXPECT_FALSE(form->imgResetMeasFilters->isHidden());
-    EXPECT_EQ(form->lblMeasCount->text(), "number of measures in list: 6");
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[iou].Filtered);
+    EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), (std::vector<int>{1, 3, 4, 6, 9, 10}));
+    EXPECT_FALSE(form->MeasuresPage->imgResetMeasFilters->isHidden());
+    EXPECT_EQ(form->MeasuresPage->lblMeasCount->text(), "number of measures in list: 6");
     // The other pick lists now hold only what the shown rows carry.
-    EXPECT_EQ(form->dbG_MeasList->Columns[Column(*form, "Status")].PickList,
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->Columns[Column(*form, "Status")].PickList,
               QStringList({"Proposed", "Review", "Standard"}));
     // Ticking every value, cancelling, or a column of one value changes nothing.
     h.popups.scripts.push_back(Tick({0, 1}));
     h.popups.scripts.push_back(Tick({0}, false));
     form->dbG_MeasListTitleClick(iou);
     form->dbG_MeasListTitleClick(Column(*form, "Version"));
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 6);
     EXPECT_TRUE(h.popups.scripts.empty());
-    form->PgQ_MeasDefn.First();
+    form->MeasuresPage->PgQ_MeasDefn.First();
     const size_t shown = h.popups.shownAt.size();
     form->dbG_MeasListTitleClick(Column(*form, "Version") + 100);
     EXPECT_EQ(h.popups.shownAt.size(), shown);
     // Okay with nothing ticked accepts no row.
     h.popups.scripts.push_back(Tick({}));
     form->dbG_MeasListTitleClick(Column(*form, "Sector"));
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 0);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 0);
     // Reset brings everything back.
     form->ResetMeasureFilters();
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 10);
-    for (const auto& col : form->dbG_MeasList->Columns) EXPECT_FALSE(col.Filtered);
-    EXPECT_TRUE(form->imgResetMeasFilters->isHidden());
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 10);
+    for (const auto& col : form->MeasuresPage->dbG_MeasList->Columns) EXPECT_FALSE(col.Filtered);
+    EXPECT_TRUE(form->MeasuresPage->imgResetMeasFilters->isHidden());
 }
 
 TEST(ColumnFilters, SelectAllTogglesAndPopupsStayOnTheWorkArea) {
@@ -371,7 +371,7 @@ TEST(ColumnFilters, SelectAllTogglesAndPopupsStayOnTheWorkArea) {
         f.Button1->click();
         return true;
     });
-    EXPECT_EQ(main->PickColumnValue(main->dbG_MeasList, Column(*main, "IOU")), QString("SCG"));
+    EXPECT_EQ(main->PickColumnValue(main->MeasuresPage->dbG_MeasList, Column(*main, "IOU")), QString("SCG"));
 }
 
 TEST(MeasureSearch, TermsGoToTheServerAsParameters) {
@@ -393,11 +393,11 @@ TEST(MeasureSearch, TermsGoToTheServerAsParameters) {
     };
     for (const auto& c : cases) {
         testing_support::Messages().Clear();
-        if ((form->lblMeasSearch->text() == "in the Measure Description") != c.description)
+        if ((form->MeasuresPage->lblMeasSearch->text() == "in the Measure Description") != c.description)
             form->lblMeasSearchDblClick();
-        form->edDescText->setText(c.text);
+        form->MeasuresPage->edDescText->setText(c.text);
         form->ApplyMeasureFilters();
-        EXPECT_EQ(Indexes(form->PgQ_MeasDefn), c.rows) << c.text;
+        EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), c.rows) << c.text;
         EXPECT_TRUE(MessageTexts().empty()) << c.text;
     }
 }
@@ -405,7 +405,7 @@ TEST(MeasureSearch, TermsGoToTheServerAsParameters) {
 TEST(MeasureTree, GroupsByUseOrTechnologyAndNarrowsOnDoubleClick) {
     Harness h;
     auto form = MeasurePage(h, 1);
-    QTreeWidget* tree = form->TreeMeasList;
+    QTreeWidget* tree = form->MeasuresPage->TreeMeasList;
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "All Use Categories");
     EXPECT_EQ(tree->topLevelItem(1)->text(0), "Lighting");
@@ -415,43 +415,43 @@ TEST(MeasureTree, GroupsByUseOrTechnologyAndNarrowsOnDoubleClick) {
     // A click on a leaf moves to its first measure.
     tree->setCurrentItem(tree->topLevelItem(2)->child(1));
     form->SelectMeasureTreeNode(false);
-    EXPECT_EQ(form->PgQ_MeasDefn.AsString("Index"), "6");
-    EXPECT_EQ(form->lblMeasTree2->text(), "Heating");
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.AsString("Index"), "6");
+    EXPECT_EQ(form->MeasuresPage->lblMeasTree2->text(), "Heating");
     // The first double-click regrows by technology.
     tree->setCurrentItem(tree->topLevelItem(0));
     form->TreeMeasListDblClick();
-    EXPECT_EQ(form->lblMeasTree1->text(), "All Use Categories and ");
-    EXPECT_TRUE(form->TreeByTechnology);
+    EXPECT_EQ(form->MeasuresPage->lblMeasTree1->text(), "All Use Categories and ");
+    EXPECT_TRUE(form->MeasuresPage->TreeByTechnology);
     ASSERT_EQ(tree->topLevelItem(0)->text(0), "Indoor Lighting");
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     ASSERT_EQ(tree->currentItem()->text(0), "LED Lamp");
     form->TreeMeasListDblClick();
-    EXPECT_EQ(Indexes(form->PgQ_MeasDefn), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(form->dbG_MeasList->Columns[Column(*form, "TechGroup")].Filtered);
-    EXPECT_TRUE(form->dbG_MeasList->Columns[Column(*form, "TechType")].Filtered);
+    EXPECT_EQ(Indexes(form->MeasuresPage->PgQ_MeasDefn), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[Column(*form, "TechGroup")].Filtered);
+    EXPECT_TRUE(form->MeasuresPage->dbG_MeasList->Columns[Column(*form, "TechType")].Filtered);
     form->btnResetClick();
-    EXPECT_FALSE(form->TreeByTechnology);
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_FALSE(form->MeasuresPage->TreeByTechnology);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 6);
 }
 
 TEST(MeasureTree, TwentyFiveNodesShowExpandedAndTwentySixCollapsed) {
     Harness h;
     auto form = MeasurePage(h, 1);
-    const int cat = form->PgQ_MeasDefn.FieldIndex("UseCatName");
-    const int sub = form->PgQ_MeasDefn.FieldIndex("UseSubCatName");
+    const int cat = form->MeasuresPage->PgQ_MeasDefn.FieldIndex("UseCatName");
+    const int sub = form->MeasuresPage->PgQ_MeasDefn.FieldIndex("UseSubCatName");
     // 7 nodes from the seed; each added category brings two more, a sub-category one.
     auto add = [&](const std::string& c, const std::string& s) {
-        Dataset::Row row(form->PgQ_MeasDefn.Fields().size());
+        Dataset::Row row(form->MeasuresPage->PgQ_MeasDefn.Fields().size());
         row[static_cast<size_t>(cat)] = c;
         row[static_cast<size_t>(sub)] = s;
-        form->PgQ_MeasDefn.AppendLocal(row);
+        form->MeasuresPage->PgQ_MeasDefn.AppendLocal(row);
     };
     for (int i = 0; i < 9; ++i) add("Zcat" + std::to_string(i), "sub");
     form->BuildMeasureTree(false);
-    EXPECT_TRUE(form->TreeMeasList->topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(form->MeasuresPage->TreeMeasList->topLevelItem(1)->isExpanded());
     add("Zcat0", "second");  // 26 nodes
     form->BuildMeasureTree(false);
-    EXPECT_FALSE(form->TreeMeasList->topLevelItem(1)->isExpanded());
+    EXPECT_FALSE(form->MeasuresPage->TreeMeasList->topLevelItem(1)->isExpanded());
 }
 
 TEST(ViewHelpers, PickListsStretchAndColumnLookup) {
@@ -489,13 +489,13 @@ TEST(MeasurePage, TheListsStartWithRoomForTheirRows) {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->PageControl1->indexOf(form->TabMeasures)).center());
     QApplication::processEvents();
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabMeasures);
-    EXPECT_EQ(VisibleRows(form->dbG_MeasList), 6);
+    EXPECT_EQ(VisibleRows(form->MeasuresPage->dbG_MeasList), 6);
     Screenshot(form.get(), "browser-measures-list-shown");
     // A double-click on a measure opens its impacts, all of them in sight.
-    ClickRow(form->dbG_MeasList, 0, true);
+    ClickRow(form->MeasuresPage->dbG_MeasList, 0, true);
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
     QApplication::processEvents();
-    EXPECT_EQ(VisibleRows(form->dbG_EnImp), 3);
+    EXPECT_EQ(VisibleRows(form->ImpactsPage->dbG_EnImp), 3);
     Screenshot(form.get(), "browser-impacts-list-shown");
 }
 
@@ -516,7 +516,8 @@ TEST(MeasurePage, ALowerLevelLogInShowsOnlyItsMeasuresOnEveryPath) {
     // Statuses of the rows shown.
     auto statuses = [&] {
         std::set<std::string> out;
-        for (int i = 0; i < form->PgQ_MeasDefn.RecordCount(); ++i) out.insert(form->PgQ_MeasDefn.Value(i, "Status"));
+        for (int i = 0; i < form->MeasuresPage->PgQ_MeasDefn.RecordCount(); ++i)
+            out.insert(form->MeasuresPage->PgQ_MeasDefn.Value(i, "Status"));
         return out;
     };
     const std::set<std::string> standard = {"Standard"};
@@ -524,36 +525,37 @@ TEST(MeasurePage, ALowerLevelLogInShowsOnlyItsMeasuresOnEveryPath) {
     // Level 4 on the measures page, then level 1 logged in from another page.
     logIn("Velmar_ed");
     showPage(form->TabMeasures);
-    ASSERT_EQ(form->dbG_MeasList->model()->rowCount(), 10);
+    ASSERT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 10);
     showPage(form->TabIntro);
     logIn("Postgres");
     ASSERT_EQ(form->UserLevel, 1);
     showPage(form->TabMeasures);
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 6);
     EXPECT_EQ(statuses(), standard);
 
     // Level 4 again, then level 1 logged in on the measures page itself.
     logIn("Velmar_ed");
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 10);
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 10);
     logIn("Postgres");
-    EXPECT_EQ(form->dbG_MeasList->model()->rowCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->dbG_MeasList->model()->rowCount(), 6);
     EXPECT_EQ(statuses(), standard);
     // "Reload Table" from the grid's menu.
-    form->PopupGrid = form->dbG_MeasList;
+    form->PopupGrid = form->MeasuresPage->dbG_MeasList;
     for (QAction* a : form->GridPopupMenu->actions())
         if (a->text() == "Reload Table") a->trigger();
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 6);
     EXPECT_EQ(statuses(), standard);
     // A search typed into the box.
-    form->edDescText->clear();
-    QTest::keyClicks(form->edDescText, "ltg");
-    QTest::keyClick(form->edDescText, Qt::Key_Return);
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 3);  // LTG-CFL-01 (Review) and LTG-LED-03 (Proposed) stay out
+    form->MeasuresPage->edDescText->clear();
+    QTest::keyClicks(form->MeasuresPage->edDescText, "ltg");
+    QTest::keyClick(form->MeasuresPage->edDescText, Qt::Key_Return);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(),
+              3);  // LTG-CFL-01 (Review) and LTG-LED-03 (Proposed) stay out
     EXPECT_EQ(statuses(), standard);
     // "Reset Filters".
     for (QPushButton* b : form->TabMeasures->findChildren<QPushButton*>())
         if (b->text() == "Reset Filters") QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(form->PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 6);
     EXPECT_EQ(statuses(), standard);
     Screenshot(form.get(), "browser-measures-level-1");
 }

@@ -4,7 +4,7 @@
 
 #include "browser/core/SupportTables.h"
 #include "browser/tests/BrowserTestSupport.h"
-#include "browser/ui/SupportPanels.h"
+#include "browser/ui/CategoryPanel.h"
 
 using namespace browser_test;
 using namespace mirvane;
@@ -79,8 +79,8 @@ TEST(SupportPanels, TheCatalogueBuildsButtonsAndTheStartUpTable) {
                                                    {"cpMeasCost", {"Cost Notes@10"}},
                                                    {"cpImpacts", {"Retired Impacts@116 off"}},
                                                    {"cpImplement", {"Implementers@10"}}};
-    ASSERT_EQ(form->CategoryPanels.size(), 8u);
-    for (TCategoryPanel* p : form->CategoryPanels) {
+    ASSERT_EQ(form->SupportPage->CategoryPanels.size(), 8u);
+    for (TCategoryPanel* p : form->SupportPage->CategoryPanels) {
         const std::string name = p->objectName().toStdString();
         EXPECT_EQ(Buttons(p), expected.at(name)) << name;
         EXPECT_EQ(p->ClientHeight(), 10 + 53 * expected.at(name).size()) << name;
@@ -92,12 +92,12 @@ TEST(SupportPanels, TheCatalogueBuildsButtonsAndTheStartUpTable) {
 
     // The editable table opened at start-up, in its expanded panel.
     EXPECT_TRUE(form->FindCategoryPanel("cpApplic")->Expanded());
-    EXPECT_EQ(form->edSupTableName->text(), "Utilities");
-    EXPECT_EQ(form->PgQ_Support.RecordCount(), 3);
+    EXPECT_EQ(form->SupportPage->edSupTableName->text(), "Utilities");
+    EXPECT_EQ(form->SupportPage->PgQ_Support.RecordCount(), 3);
 
     // One panel open at a time.
     form->FindCategoryPanel("cpMeasCost")->Expand();
-    for (TCategoryPanel* p : form->CategoryPanels)
+    for (TCategoryPanel* p : form->SupportPage->CategoryPanels)
         EXPECT_EQ(p->Expanded(), p->objectName() == "cpMeasCost") << p->objectName().toStdString();
 
     // A new log-in through the dialog replaces the buttons.
@@ -117,13 +117,13 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     QPushButton* costNotes = form->FindCategoryPanel("cpMeasCost")->Client()->findChild<QPushButton*>();
     form->FindCategoryPanel("cpMeasCost")->Expand();
     costNotes->click();
-    EXPECT_EQ(form->SupportTableLabel, "Cost Notes");
-    EXPECT_EQ(form->edSupSchema->text(), "support");
-    EXPECT_EQ(form->edSupUsage->text(), "Notes on measure costs");
-    EXPECT_EQ(form->memSupSQL->toPlainText(),
+    EXPECT_EQ(form->SupportPage->SupportTableLabel, "Cost Notes");
+    EXPECT_EQ(form->SupportPage->edSupSchema->text(), "support");
+    EXPECT_EQ(form->SupportPage->edSupUsage->text(), "Notes on measure costs");
+    EXPECT_EQ(form->SupportPage->memSupSQL->toPlainText(),
               "SELECT \"ID\", \"Name\", \"Note\", \"Amount\" FROM support.\"CostNotes\"\nORDER BY \"ID\";");
-    EXPECT_EQ(form->lblSupRows->text(), "Number of rows in table: 3");
-    TDBGrid* grid = form->dbg_Support;
+    EXPECT_EQ(form->SupportPage->lblSupRows->text(), "Number of rows in table: 3");
+    TDBGrid* grid = form->SupportPage->dbg_Support;
     ASSERT_EQ(grid->ColumnCount(), 4);
     // 80,*,40 with C,R and I,C.
     EXPECT_GE(grid->Columns[0].Width, 80);
@@ -149,26 +149,27 @@ TEST(SupportPanels, ATableIsLaidOutAndSearchedAsItsCatalogueRowSays) {
     } cases[] = {{"o'brien", {"2"}}, {"comma", {"3"}},       {"lamp and cost", {"1"}}, {"cost", {"1", "3"}},
                  {"12.5", {}},       {"%", {"1", "2", "3"}}, {"", {"1", "2", "3"}}};
     for (const auto& c : cases) {
-        form->ledSupportSearch->setText(c.text);
+        form->SupportPage->ledSupportSearch->setText(c.text);
         form->btnSupportSearchClick();
-        EXPECT_EQ(Column(form->PgQ_Support, 0), c.ids) << c.text;
-        EXPECT_EQ(form->lblSupRows->text().toStdString(), "Number of rows in table: " + std::to_string(c.ids.size()));
+        EXPECT_EQ(Column(form->SupportPage->PgQ_Support, 0), c.ids) << c.text;
+        EXPECT_EQ(form->SupportPage->lblSupRows->text().toStdString(),
+                  "Number of rows in table: " + std::to_string(c.ids.size()));
     }
-    form->ledSupportSearch->setText("comma");
-    QTest::keyClick(form->ledSupportSearch, Qt::Key_Return);
-    EXPECT_EQ(Column(form->PgQ_Support, 0), std::vector<std::string>{"3"});
-    form->imgSupRemoveFilt->click();
-    EXPECT_EQ(form->PgQ_Support.RecordCount(), 3);
+    form->SupportPage->ledSupportSearch->setText("comma");
+    QTest::keyClick(form->SupportPage->ledSupportSearch, Qt::Key_Return);
+    EXPECT_EQ(Column(form->SupportPage->PgQ_Support, 0), std::vector<std::string>{"3"});
+    form->SupportPage->imgSupRemoveFilt->click();
+    EXPECT_EQ(form->SupportPage->PgQ_Support.RecordCount(), 3);
 
     // A two-column table searches its second column only.
     form->LoadSupportTable("Utilities");
-    form->SupportTableLabel = "Utilities";
-    form->ledSupportSearch->setText("sce");
+    form->SupportPage->SupportTableLabel = "Utilities";
+    form->SupportPage->ledSupportSearch->setText("sce");
     form->btnSupportSearchClick();
-    EXPECT_EQ(form->PgQ_Support.RecordCount(), 0);
-    form->ledSupportSearch->setText("coast electric");
+    EXPECT_EQ(form->SupportPage->PgQ_Support.RecordCount(), 0);
+    form->SupportPage->ledSupportSearch->setText("coast electric");
     form->btnSupportSearchClick();
-    EXPECT_EQ(Column(form->PgQ_Support, 0), std::vector<std::string>{"SCE"});
+    EXPECT_EQ(Column(form->SupportPage->PgQ_Support, 0), std::vector<std::string>{"SCE"});
 }
 
 TEST(SupportPanels, CatalogueQueriesThatWriteAreRefused) {
@@ -182,6 +183,6 @@ TEST(SupportPanels, CatalogueQueriesThatWriteAreRefused) {
     EXPECT_EQ(texts[0].rfind("There was a problem loading the table.", 0), 0u);
     EXPECT_EQ(Server().Value("tresk_mirvane", "SELECT count(*) FROM support.\"CostNotes\""), "3");
     // The grid is still formatted and counted; the wait window is gone.
-    EXPECT_EQ(form->lblSupRows->text(), "Number of rows in table: 3");
+    EXPECT_EQ(form->SupportPage->lblSupRows->text(), "Number of rows in table: 3");
     EXPECT_EQ(form->WaitWindow, nullptr);
 }

@@ -128,7 +128,7 @@ TEST(BrowserTunnel, SavedTablesNameTheSshHost) {
     testing_support::TempDir dir("tunnel-csv");
     const std::string file = dir / "support.csv";
     t.harness.choosers.Choose(file);
-    form->popDownloadClick(form->dbg_Support);
+    form->popDownloadClick(form->SupportPage->dbg_Support);
     std::string text;
     ASSERT_TRUE(plat::ReadFileBytes(file, text));
     EXPECT_NE(text.find(" while connected to 127.0.0.1 as mirvaneviewer.\r\n\r\n\"Code\",\"Name\",\r\n"),

@@ -149,7 +149,7 @@ TEST(MainWindow, ColoursSqlPanelAndUtilityBox) {
     Harness h;
     plat::WriteProfileString(mirvane::PelinorIniPath(), "User", "DefaultIOU", "XYZ");
     auto form = h.Start();
-    EXPECT_EQ(form->cbDefIOU->currentIndex(), -1);
+    EXPECT_EQ(form->ImpactsPage->cbDefIOU->currentIndex(), -1);
     EXPECT_EQ(form->LightColor, 0xFCF7F4u);
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(0xF4, 0xF7, 0xFC));
     EXPECT_EQ(form->panHeader->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
@@ -181,7 +181,7 @@ TEST(MainWindow, ColoursSqlPanelAndUtilityBox) {
     QApplication::processEvents();
     EXPECT_TRUE(
         form->PageControl2->styleSheet().contains(QString("width: %1px").arg(form->PageControl2->width() / 7 - 10)));
-    form->cbDefIOU->setCurrentText("SDG");
+    form->ImpactsPage->cbDefIOU->setCurrentText("SDG");
     form->close();
     EXPECT_EQ(mirvane::pelinor_ini::DefaultIOU(mirvane::PelinorIniPath()), "SDG");
 }

@@ -18,7 +18,7 @@ void TForm1::BuildTransferControls() {
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName("GridPopupMenu");
     // The classification page's own "Propose New Item", enabled by user level.
-    GridPopupMenu->addAction(miProposeNewItem);
+    GridPopupMenu->addAction(ClassPage->miProposeNewItem);
     GridPopupMenu->addAction("Add to \"Comment\" field");
     GridPopupMenu->addSeparator();
     connect(GridPopupMenu->addAction("Reload Table"), &QAction::triggered, this,
@@ -26,29 +26,31 @@ void TForm1::BuildTransferControls() {
     connect(GridPopupMenu->addAction("Download Table as CSV"), &QAction::triggered, this,
             [this] { popDownloadClick(PopupGrid); });
     // The grids that carry the menu, named as their saved files' first lines say.
-    const std::pair<TDBGrid*, const char*> grids[] = {{dbgSector, "dbgSectors"},   {dbgSubSector, "dbgSubSector"},
-                                                      {dbgGroups, "dbgTechGroup"}, {dbgTechType, "dbgTechType"},
-                                                      {dbgUseCat, "DBG_UseCat"},   {dbgUseSub, "DBG_UseSubCat"},
-                                                      {dbG_EnImp, "dbG_EnImp"},    {dbG_MeasList, "dbG_MeasList"}};
+    const std::pair<TDBGrid*, const char*> grids[] = {
+        {ClassPage->dbgSector, "dbgSectors"},   {ClassPage->dbgSubSector, "dbgSubSector"},
+        {ClassPage->dbgGroups, "dbgTechGroup"}, {ClassPage->dbgTechType, "dbgTechType"},
+        {ClassPage->dbgUseCat, "DBG_UseCat"},   {ClassPage->dbgUseSub, "DBG_UseSubCat"},
+        {ImpactsPage->dbG_EnImp, "dbG_EnImp"},  {MeasuresPage->dbG_MeasList, "dbG_MeasList"}};
     for (const auto& [grid, name] : grids) {
         grid->setObjectName(name);
         AddGridPopupMenu(grid);
     }
 
     // The working import button, beside the placeholder of the same caption.
-    sbCreateMeasure = new QPushButton("Add Measures from local CSV file", panMeasure);
+    sbCreateMeasure = new QPushButton("Add Measures from local CSV file", MeasuresPage->panMeasure);
     sbCreateMeasure->setObjectName("sbCreateMeasure");
-    for (QBoxLayout* layout : panMeasure->findChildren<QBoxLayout*>()) {
-        int at = layout->indexOf(btnNewMsr);
+    for (QBoxLayout* layout : MeasuresPage->panMeasure->findChildren<QBoxLayout*>()) {
+        int at = layout->indexOf(MeasuresPage->btnNewMsr);
         if (at >= 0) layout->insertWidget(at + 1, sbCreateMeasure);
     }
     connect(sbCreateMeasure, &QPushButton::clicked, this, [this] { sbCreateMeasureClick(); });
 
     // The impact options panel's download controls.
-    connect(btnSaveCurrentImpacts, &QPushButton::clicked, this, [this] { popDownloadClick(dbG_EnImp); });
-    connect(btnDownGroupImp, &QPushButton::clicked, this, [this] { btnDownTechTypesClick(); });
-    connect(btnSaveGroupImpacts, &QPushButton::clicked, this, [this] { btnDownGroupImpClick(); });
-    connect(cbExtendedInfo, &QCheckBox::clicked, this, [this] { cbExtendedInfoClick(); });
+    connect(ImpactsPage->btnSaveCurrentImpacts, &QPushButton::clicked, this,
+            [this] { popDownloadClick(ImpactsPage->dbG_EnImp); });
+    connect(MeasuresPage->btnDownGroupImp, &QPushButton::clicked, this, [this] { btnDownTechTypesClick(); });
+    connect(ImpactsPage->btnSaveGroupImpacts, &QPushButton::clicked, this, [this] { btnDownGroupImpClick(); });
+    connect(ImpactsPage->cbExtendedInfo, &QCheckBox::clicked, this, [this] { cbExtendedInfoClick(); });
 }
 
 void TForm1::AddGridPopupMenu(TDBGrid* grid) {
@@ -94,11 +96,11 @@ void TForm1::popDownloadClick(TDBGrid* grid) {
     if (!grid || !grid->DataSet()->Active()) return;
     const std::string gridName = grid->objectName().toStdString();
     std::string shown;
-    if (grid == dbg_Support) shown = edSupTableName->text().toStdString();
-    if (grid == dbG_EnImp) shown = EnDefn("edEnMeasID")->text().toStdString();
+    if (grid == SupportPage->dbg_Support) shown = SupportPage->edSupTableName->text().toStdString();
+    if (grid == ImpactsPage->dbG_EnImp) shown = EnDefn("edEnMeasID")->text().toStdString();
     auto names = GridCsvNames(gridName, shown);
     if (!names) return;
-    const bool append = cbAppendCsv->isChecked();
+    const bool append = ImpactsPage->cbAppendCsv->isChecked();
     std::string fileName = names->fileName;
     if (!AskCsvFileName(append, fileName)) return;
     const std::string error = WriteDataSetCsv(fileName, append, *grid->DataSet(), names->tableName, CsvOriginNow());
@@ -110,7 +112,7 @@ void TForm1::popDownloadClick(TDBGrid* grid) {
 
 void TForm1::sbCreateMeasureClick() {
     std::string fileName, report;
-    ImportMeasuresCsv(PgQ_MeasDefn, fileName, report);
+    ImportMeasuresCsv(MeasuresPage->PgQ_MeasDefn, fileName, report);
 }
 
 void TForm1::ImportMeasuresCsv(Dataset& query, std::string& fileName, std::string& report) {
@@ -136,28 +138,29 @@ void TForm1::btnDownTechTypesClick() {
                       "download specifications on the next screen.",
                       MB_OKCANCEL) != IDOK)
         return;
-    lblMeasSelected->setText(QString("number of measures selected: %1").arg(PgQ_MeasDefn.RecordCount()));
-    btnSaveGroupImpacts->setEnabled(true);
-    btnSaveCurrentImpacts->setEnabled(false);
+    ImpactsPage->lblMeasSelected->setText(
+        QString("number of measures selected: %1").arg(MeasuresPage->PgQ_MeasDefn.RecordCount()));
+    ImpactsPage->btnSaveGroupImpacts->setEnabled(true);
+    ImpactsPage->btnSaveCurrentImpacts->setEnabled(false);
     LoadEnergyImpacts(true, "", "", true);
-    lblGroupIOU->setStyleSheet("color: red; font-weight: bold");
-    if (panEnFilt->isHidden() || panEnFilt->width() < 20) panEnFiltDblClick();
+    ImpactsPage->lblGroupIOU->setStyleSheet("color: red; font-weight: bold");
+    if (ImpactsPage->panEnFilt->isHidden() || ImpactsPage->panEnFilt->width() < 20) panEnFiltDblClick();
 }
 
 void TForm1::cbExtendedInfoClick() {
     LoadEnergyImpacts(true, "", "", true);
     ResetImpactFilters();
     // An open graph shows the columns the list now has.
-    if (Chart) Chart->btnLoadChartClick();
+    if (ImpactsPage->Chart) ImpactsPage->Chart->btnLoadChartClick();
 }
 
 void TForm1::btnDownGroupImpClick() {
     DownloadGroupImpacts();
-    btnSaveGroupImpacts->setEnabled(false);
-    btnSaveCurrentImpacts->setEnabled(true);
-    lblGroupIOU->setStyleSheet("color: gray");
-    lblMeasSelected->setText("number of measures selected: 1");
-    if (!panEnFilt->isHidden() && panEnFilt->width() > 20) panEnFiltDblClick();
+    ImpactsPage->btnSaveGroupImpacts->setEnabled(false);
+    ImpactsPage->btnSaveCurrentImpacts->setEnabled(true);
+    ImpactsPage->lblGroupIOU->setStyleSheet("color: gray");
+    ImpactsPage->lblMeasSelected->setText("number of measures selected: 1");
+    if (!ImpactsPage->panEnFilt->isHidden() && ImpactsPage->panEnFilt->width() > 20) panEnFiltDblClick();
 }
 
 namespace {
@@ -192,11 +195,12 @@ private:
 
 void TForm1::DownloadGroupImpacts() {
     if (!CheckConnection()) return;
-    if (!PgQ_MeasDefn.Active()) return;
-    const bool append = cbAppendCsv->isChecked();
+    if (!MeasuresPage->PgQ_MeasDefn.Active()) return;
+    const bool append = ImpactsPage->cbAppendCsv->isChecked();
     plat::ChooserRequest request;
     request.folder = CsvFolder();
-    request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(PgQ_MeasDefn.AsString("TechGroup")) + ".csv";
+    request.fileName = "Mirvane_EnergyImpacts_" + SafeFileNamePart(MeasuresPage->PgQ_MeasDefn.AsString("TechGroup")) +
+                       ".csv";
     request.filter = "CSV (*.csv)";
     request.defaultSuffix = "CSV";
     request.confirmOverwrite = !append;
@@ -218,27 +222,28 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
         return;
     }
-    out.WriteRaw(existing ? earlier : GroupImpactsTitle(CsvOriginNow(), cbDefIOU->currentText().toStdString()));
+    out.WriteRaw(existing ? earlier
+                          : GroupImpactsTitle(CsvOriginNow(), ImpactsPage->cbDefIOU->currentText().toStdString()));
     out.WriteRaw("\r\n");
 
-    const int n = PgQ_MeasDefn.RecordCount();
-    const std::string iou = cbDefIOU->currentText().toStdString();
+    const int n = MeasuresPage->PgQ_MeasDefn.RecordCount();
+    const std::string iou = ImpactsPage->cbDefIOU->currentText().toStdString();
     bool header = existing;
     // A filter left on the impacts grid must not drop rows from the file.
-    PgQ_EnImp.SetFiltered(false);
+    ImpactsPage->PgQ_EnImp.SetFiltered(false);
     env_.cancel->Begin();
-    PgQ_MeasDefn.First();
+    MeasuresPage->PgQ_MeasDefn.First();
     // The main window is redrawn once at the end, not after every measure: the
     // wait window, a window of its own, shows the progress meanwhile.
     SuspendedRedraw redraw(this);
     ImpactGroupRun run;
-    GroupScope scope(impactGroup_, run);
+    GroupScope scope(ImpactsPage->HeldRun, run);
     bool serverLost = false;
     try {
         for (int i = 1; i <= n; ++i) {
             if (env_.cancel->Cancelled()) break;
             // Closed first, so a measure that loads nothing cannot repeat the one before.
-            PgQ_EnImp.Close();
+            ImpactsPage->PgQ_EnImp.Close();
             const std::string prefix = std::to_string(i) + "/" + std::to_string(n) + " (ESC to quit): ";
             ImpactLoad loaded = LoadShownMeasureImpacts(false, iou, prefix, true);
             // The connection was checked before the group; a server that went
@@ -251,24 +256,25 @@ void TForm1::DownloadGroupImpacts() {
                 break;
             }
             if (loaded == ImpactLoad::Loaded) {
-                PgQ_EnImp.DisableControls();
+                ImpactsPage->PgQ_EnImp.DisableControls();
                 // The header comes from the first measure whose impacts loaded.
-                if (!header) out.WriteRaw(CsvHeaderLine(PgQ_EnImp));
+                if (!header) out.WriteRaw(CsvHeaderLine(ImpactsPage->PgQ_EnImp));
                 header = true;
                 std::string rows;
-                for (int row = 0; row < PgQ_EnImp.RecordCount(); ++row) rows += CsvRowLine(PgQ_EnImp, row);
+                for (int row = 0; row < ImpactsPage->PgQ_EnImp.RecordCount(); ++row)
+                    rows += CsvRowLine(ImpactsPage->PgQ_EnImp, row);
                 out.WriteRaw(rows);
-                PgQ_EnImp.EnableControls();
+                ImpactsPage->PgQ_EnImp.EnableControls();
             }
             // Back to the measure: it is still the list's current row.
             run.measuresShown = true;
-            while (nMeasPanels < 4) spdMoreClick();
-            PgQ_MeasDefn.Next();
+            while (MeasuresPage->nMeasPanels < 4) spdMoreClick();
+            MeasuresPage->PgQ_MeasDefn.Next();
         }
     } catch (const std::exception& e) {
         AfxMessageBox(e.what());
     }
-    if (PgQ_EnImp.ControlsDisabled()) PgQ_EnImp.EnableControls();
+    if (ImpactsPage->PgQ_EnImp.ControlsDisabled()) ImpactsPage->PgQ_EnImp.EnableControls();
     scope.End();
     ShowHeldImpactView(run);
     HideWaitMessage();
@@ -280,5 +286,5 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox("Cannot write file \"" + fileName + "\". " + plat::ErrorText(out.Error()));
     else
         CsvSaved(fileName);
-    PgQ_MeasDefn.First();
+    MeasuresPage->PgQ_MeasDefn.First();
 }

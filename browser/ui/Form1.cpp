@@ -55,7 +55,11 @@ void TStatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-TForm1::TForm1(BrowserEnvironment env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+TForm1::TForm1(BrowserEnvironment env, QWidget* parent)
+    : QMainWindow(parent),
+      env_(std::move(env)),
+      filters_(std::make_unique<TGridFilters>(this, *env_.popups,
+                                              [this](const std::vector<std::string>& lines) { ShowSql(lines); })) {
     BuildWindow();
     AWS_treskmirvane.OnConnectionLost = [this] { AWS_treskmirvaneConnectionLost(); };
     FormCreate();
@@ -127,11 +131,21 @@ void TForm1::BuildWindow() {
     TabMeasImp = AddPage("TabMeasImp", " Implementations ");
     TabAddMeas = AddPage("TabAddMeas", "Add Measure");
     TabWeights = AddPage("TabWeights", "Impact Weights");
-    TabMeasures = AddPage("TabMeasures", "   Measures   ");
-    TabImpacts = AddPage("TabImpacts", " Energy Impacts ");
-    TabTech = AddPage("TabTech", " Technologies ");
-    TabClass = AddPage("TabClass", " Classification Trees");
-    TabSupport = AddPage("TabSupport", " Support Tables ");
+    MeasuresPage = new TMeasuresPage(*this, PageControl1);
+    PageControl1->addTab(MeasuresPage, "   Measures   ");
+    TabMeasures = MeasuresPage;
+    ImpactsPage = new TImpactsPage(*this, PageControl1);
+    PageControl1->addTab(ImpactsPage, " Energy Impacts ");
+    TabImpacts = ImpactsPage;
+    TechPage = new TTechPage(*this, PageControl1);
+    PageControl1->addTab(TechPage, " Technologies ");
+    TabTech = TechPage;
+    ClassPage = new TClassPage(*this, *TechPage, PageControl1);
+    PageControl1->addTab(ClassPage, " Classification Trees");
+    TabClass = ClassPage;
+    SupportPage = new TSupportPage(*this, PageControl1);
+    PageControl1->addTab(SupportPage, " Support Tables ");
+    TabSupport = SupportPage;
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     // Help pages.
@@ -210,18 +224,10 @@ void TForm1::BuildWindow() {
     about->layout()->addWidget(panSQL);
 
     // Classification pages.
-    PageControl3 = new QTabWidget(TabClass);
-    PageControl3->setObjectName("PageControl3");
-    TabClass->layout()->addWidget(PageControl3);
     BuildClassPage();
 
     BuildTechPage();
 
-    btnNewMsr = new QPushButton("Add Measures from local CSV file", TabMeasures);
-    btnNewMsr->setObjectName("btnNewMsr");
-    btnNewMsr->setEnabled(false);
-    btnNewMsr->hide();
-    BuildMeasurePage();
     BuildImpactsPage();
     BuildTransferControls();
     BuildSupportPage();
@@ -267,12 +273,12 @@ void TForm1::FormCreate() {
                        : "SSH keys not found, will not attempt an SSH connection to the database.");
     if (!UseSSH) StartupLine(kDirectConnectionNotice);
 
-    for (int i = 0; i < 4; ++i) measPanHeight[i] = measPan[i]->sizeHint().height();
+    for (int i = 0; i < 4; ++i) MeasuresPage->measPanHeight[i] = MeasuresPage->measPan[i]->sizeHint().height();
     LoadScreenTips();
 
     PageControl1->setCurrentWidget(TabIntro);
     PageControl2->setCurrentIndex(0);
-    PageControl3->setCurrentIndex(0);
+    ClassPage->PageControl3->setCurrentIndex(0);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabTech), true);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
     for (QWidget* hidden : {TabAddMeas, TabMeasImp, TabWeights})
@@ -324,7 +330,8 @@ void TForm1::ReadSettings() {
     SavedUser = pelinor_ini::User(ini);
     SavedPassword = ReadSavedPassword(ini, *env_.secrets);
     DesiredUserStatus = pelinor_ini::DesiredUserStatus(ini);
-    cbDefIOU->setCurrentIndex(cbDefIOU->findText(QString::fromStdString(pelinor_ini::DefaultIOU(ini))));
+    ImpactsPage->cbDefIOU->setCurrentIndex(
+        ImpactsPage->cbDefIOU->findText(QString::fromStdString(pelinor_ini::DefaultIOU(ini))));
     if (auto top = pelinor_ini::Placement(ini, "Top")) move(x(), *top);
     if (auto left = pelinor_ini::Placement(ini, "Left")) move(*left, y());
     if (auto w = pelinor_ini::Placement(ini, "Width")) resize(*w, height());
@@ -337,7 +344,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     v.rememberPassword = RememberPassword;
     v.password = AWS_treskmirvane.Password;
     v.useSsh = UseSSH;
-    v.defaultIOU = cbDefIOU->currentText().toStdString();
+    v.defaultIOU = ImpactsPage->cbDefIOU->currentText().toStdString();
     v.today = QDate::currentDate();
     v.top = y();
     v.left = x();
@@ -421,7 +428,7 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         StatusBar1->Panels[0]->setText("server: <not connected>");
         StatusBar1->Panels[1]->setText("database: <none>");
         StatusBar1->Panels[2]->setText("logged in as: <not logged in>");
-        btnNewMsr->setEnabled(false);
+        MeasuresPage->btnNewMsr->setEnabled(false);
         PageControl1->setEnabled(true);
         return true;
     }
@@ -447,7 +454,7 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
     StatusBar1->Panels[1]->setText(QString::fromStdString("database: " + AWS_treskmirvane.Database));
     StatusBar1->Panels[2]->setText(QString::fromStdString("user name: " + AWS_treskmirvane.Username));
     UserLevel = UserLevelFor(AWS_treskmirvane.Username, DesiredUserStatus);
-    btnNewMsr->setVisible(UserLevel > 1);
+    MeasuresPage->btnNewMsr->setVisible(UserLevel > 1);
     return true;
 }
 
@@ -469,29 +476,12 @@ void TForm1::StatusBar1DblClick() {
 }
 
 void TForm1::CloseQueries() {
-    for (Dataset* d : {&PgQ_MeasDefn, &PgTab_Groups, &PgQ_TechType, &PgT_UseCat, &PgQ_UseSub, &PgTab_Sector,
-                       &PgQ_SubSector, &PgQ_TechParams, &PgQ_ParamValues, &PgQ_Technologies, &PgQ_Support}) {
-        d->SetFilter({});
-        d->SetFiltered(false);
-        d->Close();
-    }
-    for (QTreeWidget* tree : {TreeMeasList, TechTree, UseTree, SectorTree, TechTree2}) tree->clear();
-    // The measure list: no search, no column filter, no measure shown.
-    MeasSearchCondition.clear();
-    MeasSearchParams.clear();
-    edDescText->setText("<any text>");
-    for (int c = 0; c < dbG_MeasList->ColumnCount(); ++c) {
-        dbG_MeasList->Columns[static_cast<size_t>(c)].PickList.clear();
-        dbG_MeasList->SetTitleFiltered(c, false);
-    }
-    for (auto& [name, edit] : defn_) edit->clear();
-    UpdateMeasureCount();
-    sbGetEnImpacts->setEnabled(false);
-    btnDownGroupImp->setEnabled(false);
-    imgResetMeasFilters->hide();
+    MeasuresPage->CloseQueries();
+    ClassPage->CloseQueries();
+    TechPage->CloseQueries();
+    SupportPage->CloseQueries();
     // The impacts: nothing loaded, as at start-up.
-    for (auto& [name, edit] : enDefn_) edit->clear();
-    ClearImpactView();
+    ImpactsPage->CloseQueries();
     PageControl1->setTabEnabled(PageControl1->indexOf(TabImpacts), false);
 }
 
@@ -650,24 +640,6 @@ void TForm1::PageControl2Resize() {
     PageControl2->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(width));
 }
 
-namespace {
-
-void ArrangePanels(QScrollArea* scroll) {
-    auto* split = scroll ? qobject_cast<QSplitter*>(scroll->parentWidget()) : nullptr;
-    // Before the page has its size the splitter would give the list nothing;
-    // its resize arranges it again.
-    if (!split || !scroll->widget() || !split->isVisible()) return;
-    // The list keeps a third of the room; the panel scrolls beyond that.
-    const int v = std::min(scroll->widget()->sizeHint().height() + 28, split->height() * 2 / 3);
-    split->setSizes({std::max(split->height() - v - 10, 0), v});
-}
-
-}  // namespace
-
-void TForm1::ArrangeMeasurePanels() { ArrangePanels(sbMeasure); }
-
-void TForm1::ArrangeEnImpPanels() { ArrangePanels(findChild<QScrollArea*>("EnScrollBox")); }
-
 void TForm1::lblHeaderMainMouseEnter() { lblHeaderMain->setText(QApplication::applicationName()); }
 void TForm1::lblHeaderMainMouseLeave() { lblHeaderMain->setText("Pelinor"); }
 
@@ -676,13 +648,10 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl2 && event->type() == QEvent::Resize) PageControl2Resize();
     // Resizing a page's list and definition panel arranges them anew.
-    if (event->type() == QEvent::Resize && sbMeasure && watched == sbMeasure->parentWidget()) ArrangeMeasurePanels();
-    if (event->type() == QEvent::Resize && dbG_EnImp && watched == dbG_EnImp->parentWidget()) ArrangeEnImpPanels();
     if (watched == lblHeaderMain && event->type() == QEvent::Enter) lblHeaderMainMouseEnter();
     if (watched == lblHeaderMain && event->type() == QEvent::Leave) lblHeaderMainMouseLeave();
-    if ((watched == lblMeasSearch &&
-         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) ||
-        (watched == lblSearchFor && event->type() == QEvent::MouseButtonDblClick))
-        lblMeasSearchDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
+
+// The support grid has the grid pop-up menu of every grid.
+void TForm1::BuildSupportPage() { AddGridPopupMenu(SupportPage->dbg_Support); }

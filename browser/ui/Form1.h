@@ -5,34 +5,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/core/CsvExport.h"
 #include "browser/core/PgConnection.h"
-#include "browser/core/SupportTables.h"
 #include "browser/core/SshTunnel.h"
-#include "browser/ui/Environment.h"
+#include "browser/core/SupportTables.h"
+#include "browser/ui/ClassPage.h"
 #include "browser/ui/DataGrid.h"
+#include "browser/ui/Environment.h"
+#include "browser/ui/GridFilters.h"
 #include "browser/ui/HelpViewer.h"
-#include "browser/ui/PelinorChart.h"
-#include <QPointer>
-#include <QCheckBox>
-#include <QScrollArea>
-#include <QTreeWidget>
-#include <QMenu>
-#include <map>
-#include <unordered_map>
-#include <QAction>
-
-class TCategoryPanel;
+#include "browser/ui/ImpactsPage.h"
+#include "browser/ui/MeasuresPage.h"
+#include "browser/ui/PageHost.h"
+#include "browser/ui/SupportPage.h"
+#include "browser/ui/TechPage.h"
 
 // The status bar; a double-click anywhere on it asks for a new log-in.
 class TStatusBar : public QStatusBar {
@@ -52,7 +50,7 @@ protected:
 };
 
 // The main window of MirvaneViewer.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TPageHost {
     Q_OBJECT
 public:
     // Builds the window and runs FormCreate.
@@ -63,7 +61,9 @@ public:
     void FormCreate();
     // False when a "Port" that is not a number stopped it before any connection.
     bool LogInToDB(bool Startup, std::string& Msg);
-    bool CheckConnection();
+    bool CheckConnection() override;
+    mirvane::PgConnection& Connection() override { return AWS_treskmirvane; }
+    TGridFilters& Filters() override { return *filters_; }
     void StatusBar1DblClick();
     // Closes every query of the views and empties what they showed.
     void CloseQueries();
@@ -84,124 +84,123 @@ public:
     void lblHeaderMainMouseLeave();
     // The definition panels below the measure and impact lists take what their
     // shown parts need; the list takes the rest.
-    void ArrangeMeasurePanels();
-    void ArrangeEnImpPanels();
+    void ArrangeMeasurePanels() { MeasuresPage->ArrangeMeasurePanels(); }
+    void ArrangeEnImpPanels() { ImpactsPage->ArrangeEnImpPanels(); }
     // The page-change handling of the main page control.
     void PageControl1Change();
     // Replaces the "Latest SQL statement used:" memo with these lines.
-    void ShowSql(const std::vector<std::string>& lines);
+    void ShowSql(const std::vector<std::string>& lines) override;
 
     // Page switching, screen tips and the shared view helpers.
     void LoadScreenTips();
     void StatusBar1MouseLeave();
-    void ShowTips();
-    bool ShowWaitMessage(const std::string& text);
+    void ShowTips() override;
+    void SetScreenTips(int first, int last) override {
+        FirstTip = first;
+        LastTip = last;
+    }
+    int CurrentUserLevel() const override { return UserLevel; }
+    QWidget* CurrentPage() const override { return PageControl1->currentWidget(); }
+    bool ShowWaitMessage(const std::string& text) override;
     // runEvents false: the caller runs the event loop itself between steps.
-    void UpdateWaitMessage(const std::string& text, bool runEvents = true);
-    bool HideWaitMessage();
-    static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName);
-    void FillColumnPickLists(TDBGrid* grid, int first, int last);
-    static void SortStrings(QStringList& list);
-    void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth);
-    void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail);
+    void UpdateWaitMessage(const std::string& text, bool runEvents = true) override;
+    bool HideWaitMessage() override;
+    // The column filters of TGridFilters, under the window's names.
+    static int FindGridColumn(const TDBGrid* grid, const std::string& fieldName) {
+        return TGridFilters::FindGridColumn(grid, fieldName);
+    }
+    void FillColumnPickLists(TDBGrid* grid, int first, int last) { filters_->FillColumnPickLists(grid, first, last); }
+    static void SortStrings(QStringList& list) { TGridFilters::SortStrings(list); }
+    void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth) {
+        TGridFilters::StretchGridColumn(grid, caption, minWidth);
+    }
+    void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) override;
 
-    // Column filters and popups.
-    bool PickColumnValues(TDBGrid* grid, int column);
-    // The single-choice popup; the chosen value, or nothing.
-    std::optional<QString> PickColumnValue(TDBGrid* grid, int column);
-    std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last);
+    bool PickColumnValues(TDBGrid* grid, int column) { return filters_->PickColumnValues(grid, column); }
+    std::optional<QString> PickColumnValue(TDBGrid* grid, int column) {
+        return filters_->PickColumnValue(grid, column);
+    }
+    std::string ApplyColumnFilters(TDBGrid* grid, int first, bool firstValueOnly, int last) {
+        return filters_->ApplyColumnFilters(grid, first, firstValueOnly, last);
+    }
 
-    // Measures view.
+    // Measures view: the page, and its handlers under the window's names.
+    TMeasuresPage* MeasuresPage = nullptr;
     static std::vector<std::string> MeasureListSql(int userLevel);
-    void OpenMeasureList();
-    // Runs the measure-list query with the current search condition; throws PgError.
-    void ReopenMeasureList();
-    // Empties the search box and drops the server-side search.
-    void ClearMeasureSearch();
-    void PgQ_MeasDefnAfterScroll();
-    void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue);
-    void ApplyMeasureFilters();
-    void MeasureFilterChange();
-    void ResetMeasureFilters();
-    void ClearMeasureListFilter();
-    void ResetMeasureTree();
-    void btnResetClick();
-    void lblMeasSearchDblClick();
-    void dbG_MeasListTitleClick(int column);
-    void imgShowMeasTreeClick();
-    void spdMoreClick();
-    void spdLessClick();
+    void OpenMeasureList() { MeasuresPage->OpenMeasureList(); }
+    // Throws PgError.
+    void ReopenMeasureList() { MeasuresPage->ReopenMeasureList(); }
+    void ClearMeasureSearch() { MeasuresPage->ClearMeasureSearch(); }
+    void PgQ_MeasDefnAfterScroll() { MeasuresPage->PgQ_MeasDefnAfterScroll(); }
+    void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue) {
+        MeasuresPage->GetTechScaleBasis(name, basisType, basisValue);
+    }
+    void ApplyMeasureFilters() { MeasuresPage->ApplyMeasureFilters(); }
+    void MeasureFilterChange() { MeasuresPage->MeasureFilterChange(); }
+    void ResetMeasureFilters() { MeasuresPage->ResetMeasureFilters(); }
+    void ClearMeasureListFilter() { MeasuresPage->ClearMeasureListFilter(); }
+    void ResetMeasureTree() { MeasuresPage->ResetMeasureTree(); }
+    void btnResetClick() { MeasuresPage->btnResetClick(); }
+    void lblMeasSearchDblClick() { MeasuresPage->lblMeasSearchDblClick(); }
+    void dbG_MeasListTitleClick(int column) { MeasuresPage->dbG_MeasListTitleClick(column); }
+    void imgShowMeasTreeClick() { MeasuresPage->imgShowMeasTreeClick(); }
+    void spdMoreClick() { MeasuresPage->spdMoreClick(); }
+    void spdLessClick() { MeasuresPage->spdLessClick(); }
     void ReloadTable1Click(TDBGrid* grid);
-    void UpdateMeasureCount();
-    // Measure tree.
-    void BuildMeasureTree(bool byTechnology);
-    void FillTreeFromDataSet(QTreeWidget* tree, mirvane::Dataset& data, const std::string& childField,
-                             const std::string& parentField);
-    void SelectMeasureTreeNode(bool filter);
-    void TreeMeasListDblClick();
-    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text);
-    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text);
-    // Narrows a column of the measure grid to one value when its pick list holds it.
-    bool NarrowMeasureColumn(const std::string& field, const std::string& value);
-    QLineEdit* Defn(const std::string& name) const { return defn_.at(name); }
+    void UpdateMeasureCount() { MeasuresPage->UpdateMeasureCount(); }
+    void BuildMeasureTree(bool byTechnology) { MeasuresPage->BuildMeasureTree(byTechnology); }
+    void SelectMeasureTreeNode(bool filter) { MeasuresPage->SelectMeasureTreeNode(filter); }
+    void TreeMeasListDblClick() { MeasuresPage->TreeMeasListDblClick(); }
+    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text) {
+        return TMeasuresPage::FindTreeNodeContaining(tree, text);
+    }
+    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text) {
+        return TMeasuresPage::FindChildNode(node, text);
+    }
+    bool NarrowMeasureColumn(const std::string& field, const std::string& value) {
+        return MeasuresPage->NarrowMeasureColumn(field, value);
+    }
+    QLineEdit* Defn(const std::string& name) const { return MeasuresPage->Defn(name); }
 
-    // Classification trees.
-    enum class Sender { Tree, UpperGrid, LowerGrid, Menu };
+    // Classification trees: the page, and its handlers under the window's names.
+    TClassPage* ClassPage = nullptr;
+    using Sender = TClassPage::Sender;
     void BuildClassPage();
-    void PageControl3Change();
-    void ReGrowTree();
-    void GrowTree(QTreeWidget* tree, mirvane::Dataset& data, const std::string& parentName,
-                  const std::string& childName, bool hasMeasure, bool hasTech);
-    void TreeChange(QTreeWidget* tree);
-    void TreeSearch(QTreeWidget* tree, const QString& text);
-    static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf);
-    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start);
-    void miFindMeasuresClick(Sender sender);
-    void miUseFindMeasuresClick(Sender sender);
-    void miViewTechsClick();
+    void PageControl3Change() { ClassPage->PageControl3Change(); }
+    void ReGrowTree() { ClassPage->ReGrowTree(); }
+    void TreeChange(QTreeWidget* tree) { ClassPage->TreeChange(tree); }
+    void TreeSearch(QTreeWidget* tree, const QString& text) { ClassPage->TreeSearch(tree, text); }
+    static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf) {
+        return TClassPage::FindBranchLeaf(tree, branch, leaf);
+    }
+    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start) {
+        return TClassPage::FindNextTreeNode(tree, text, start);
+    }
+    void miFindMeasuresClick(Sender sender) { ClassPage->miFindMeasuresClick(sender); }
+    void miUseFindMeasuresClick(Sender sender) { ClassPage->miUseFindMeasuresClick(sender); }
+    void miViewTechsClick() { ClassPage->miViewTechsClick(); }
     void ShowFoundMeasures();
-    // The index of the row a node stands for, and whether it is a branch.
-    static int NodeIndex(const QTreeWidgetItem* node);
-    static bool NodeIsBranch(const QTreeWidgetItem* node);
-    QTreeWidget* CurrentClassTree();
+    static int NodeIndex(const QTreeWidgetItem* node) { return TClassPage::NodeIndex(node); }
+    static bool NodeIsBranch(const QTreeWidgetItem* node) { return TClassPage::NodeIsBranch(node); }
+    QTreeWidget* CurrentClassTree() { return ClassPage->CurrentClassTree(); }
 
-    QWidget* TabTechType;
-    QWidget* TabUseCat;
-    QWidget* TabSector;
-    QCheckBox* chkShowAllClass;
-    mirvane::Dataset PgTab_Groups, PgQ_TechType, PgT_UseCat, PgQ_UseSub, PgTab_Sector, PgQ_SubSector;
-    TDBGrid *dbgGroups, *dbgTechType, *dbgUseCat, *dbgUseSub, *dbgSector, *dbgSubSector;
-    QTreeWidget *TechTree, *UseTree, *SectorTree, *TechTree2;
-    QLabel *lblTechCount, *lblUseCount, *lblSectorCount;
-    QLineEdit *edTechSearch, *edUseSearch, *edTech2Search;
-    QAction *miMeasBranchesOnly, *miTechBranchesOnly, *miFindMeasures, *miViewTechs;
-    QAction *miUseOnlyInMeasure, *miUseFindMeasures, *miProposeNewItem;
-    // Measure counts by "Index".
-    std::unordered_map<int, int> TechTypeMeasures, TechGroupMeasures, UseSubCatMeasures, UseCatMeasures;
-    bool SyncGrids = false, SyncTree = false;
-    // Technologies page boxes the classification hands a tech type to.
-    QLineEdit *cbTechGroup, *cbTechType, *edTechTypeIndex;
-    // Technologies view.
+    // Technologies view: the page, and its handlers under the window's names.
+    TTechPage* TechPage = nullptr;
     void BuildTechPage();
-    // Loads the technologies of the tech type in edTechTypeIndex; throws PgError.
-    void btnLoadTechsClick();
-    bool TechsLoaded() const { return PgQ_Technologies.Active(); }
+    // Throws PgError.
+    void btnLoadTechsClick() { TechPage->btnLoadTechsClick(); }
+    bool TechsLoaded() const { return TechPage->TechsLoaded(); }
     static std::string MakeColumnAlias(const std::string& code);
-    void PgQ_TechParamsAfterScroll();
-    void dbg_TechnologiesTitleClick(int column);
-    void ApplyTechnologyFilters();
-    void ResetTechnologyFilters();
-    void dbg_TechnologiesDblClick();
-    void panTechsListDblClick();
+    void PgQ_TechParamsAfterScroll() { TechPage->PgQ_TechParamsAfterScroll(); }
+    void dbg_TechnologiesTitleClick(int column) { TechPage->dbg_TechnologiesTitleClick(column); }
+    void ApplyTechnologyFilters() { TechPage->ApplyTechnologyFilters(); }
+    void ResetTechnologyFilters() { TechPage->ResetTechnologyFilters(); }
+    void dbg_TechnologiesDblClick() { TechPage->dbg_TechnologiesDblClick(); }
+    void panTechsListDblClick() { TechPage->panTechsListDblClick(); }
     void TechTree2DblClick();
-    void btnFindMeasClick();
+    void btnFindMeasClick() { TechPage->btnFindMeasClick(); }
     // Lists the measures whose technologies are among the names.
     void ShowMeasuresUsing(const std::vector<std::string>& techNames);
-    mirvane::Dataset PgQ_TechParams, PgQ_ParamValues, PgQ_Technologies;
-    TDBGrid *dbgTechParams, *dbgParamValues, *dbg_Technologies;
-    QWidget* panTechParams;
-    QLabel *lblNumParams, *lblNumTechs;
-    QPushButton *btnResetTechFilter, *btnFindMeas, *btnLoadTechs;
 
     // Energy impacts.
     void BuildImpactsPage();
@@ -212,91 +211,45 @@ public:
     enum class ImpactLoad { NotLoaded, Loaded, ServerLost };
     ImpactLoad LoadShownMeasureImpacts(bool FillOptions, const std::string& IOU, const std::string& Prefix,
                                        bool ShowImpactsTab);
-    // While a group download runs the main window is not redrawn, so only the
-    // last text of each impact-view control could ever be seen: they are held
-    // here and shown once at its end.
-    struct ImpactGroupRun {
-        std::vector<std::pair<QLineEdit*, QString>> edits;
-        std::optional<QString> perNorm;
-        std::optional<std::vector<std::string>> sql;
-        // The last page switches: to the impacts page, then back to the measures.
-        bool impactsShown = false, measuresShown = false;
-        void Hold(QLineEdit* edit, const QString& text);
-    };
-    ImpactGroupRun* impactGroup_ = nullptr;  // set while a group download runs
-    void SetEnText(const char* edit, const QString& text);
+    using ImpactGroupRun = TImpactsPage::ImpactGroupRun;
     // The part of LoadShownMeasureImpacts that may refuse, leaving the header on a new measure.
-    ImpactLoad LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix,
-                              bool ShowImpactsTab);
-    // Empties the list, the detail panel and the graph; the header stays.
-    void ClearImpactView();
+    ImpactLoad LoadImpactRows(bool FillOptions, const std::string& IOU, const std::string& Prefix, bool ShowImpactsTab);
     void ShowImpactsPage();
     void ShowHeldImpactView(ImpactGroupRun& run);
     // The impact statement for the measure shown and its parameters; false
     // (with the message shown) when it cannot be built.
     bool BuildImpactSql(const std::string& T, const std::string& IOU, std::vector<std::string>& lines,
                         mirvane::PgParams& params);
-    void PgQ_EnImpAfterScroll();
-    void dbG_EnImpTitleClick(int column);
-    void ImpactFilterChange();
-    void ResetImpactFilters();
-    void panEnFiltDblClick();
     void spdViewMeasFromEnClick();
     void SetImpactTips();
-    // The impact chart window (at most one).
-    bool ChartOpen() const { return Chart != nullptr; }
-    void RaiseChart();
-    void spdGraphClick();
-    QPointer<TfrmPelinorChart> Chart;
-    TDBGrid* dbG_EnImp = nullptr;
-    QWidget* panEnFilt;
-    QCheckBox* cbExtendedInfo;
-    QCheckBox* cbAppendCsv;
-    QLabel* lblGroupIOU;
-    QLabel* lblMeasSelected;
-    QPushButton* btnSaveGroupImpacts;
-    QPushButton* btnSaveCurrentImpacts;
-    QLabel* lblEnCount;
-    QLabel* lblPerNorm;
-    QCheckBox* chkUpdateOptions;
-    QToolButton* imgShowEnOptions;
-    QPushButton* btnRemoveImpactFilters;
-    QPushButton* spdViewMeasFromEn;
-    QPushButton* spdGraph;
-    QPushButton* spdEnMore;
-    QPushButton* spdEnLess;
-    QWidget* enPan[4];
-    int nEnPanels = 4;
-    void spdEnMoreClick();
-    void spdEnLessClick();
-    bool EnTitlePopup[8] = {false, true, true, true, true, true, true, true};
-    std::string ChartMeasureDesc, ChartMeasureID;
-    std::map<std::string, QLineEdit*> enDefn_;
-    QLineEdit* EnDefn(const std::string& name) const { return enDefn_.at(name); }
-    // Support tables (SupportPanels.cpp).
+    // The page, and its handlers under the window's names.
+    TImpactsPage* ImpactsPage = nullptr;
+    void SetEnText(const char* edit, const QString& text) { ImpactsPage->SetEnText(edit, text); }
+    void ClearImpactView() { ImpactsPage->ClearImpactView(); }
+    void PgQ_EnImpAfterScroll() { ImpactsPage->PgQ_EnImpAfterScroll(); }
+    void dbG_EnImpTitleClick(int column) { ImpactsPage->dbG_EnImpTitleClick(column); }
+    void ImpactFilterChange() { ImpactsPage->ImpactFilterChange(); }
+    void ResetImpactFilters() { ImpactsPage->ResetImpactFilters(); }
+    void panEnFiltDblClick() { ImpactsPage->panEnFiltDblClick(); }
+    bool ChartOpen() const { return ImpactsPage->ChartOpen(); }
+    void RaiseChart() { ImpactsPage->RaiseChart(); }
+    void spdGraphClick() { ImpactsPage->spdGraphClick(); }
+    void spdEnMoreClick() { ImpactsPage->spdEnMoreClick(); }
+    void spdEnLessClick() { ImpactsPage->spdEnLessClick(); }
+    QLineEdit* EnDefn(const std::string& name) const { return ImpactsPage->EnDefn(name); }
+    // Support tables: the page, and its handlers under the window's names.
+    TSupportPage* SupportPage = nullptr;
     void BuildSupportPage();
-    void BuildSupportPanels();
-    void OpenEditableSupportTable();
-    void CategoryPanelExpand(TCategoryPanel* panel);
-    void sbSupportClick(QObject* sender);
-    // An empty search opens the table unfiltered.
-    void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {});
-    void btnSupportSearchClick();
-    void imgSupRemoveFiltClick();
-    TCategoryPanel* FindCategoryPanel(const std::string& name) const;
-    std::string SupportTableLabel;
-    mirvane::Dataset PgQ_Support;
-    std::vector<TCategoryPanel*> CategoryPanels;
-    QWidget* CategoryPanelGroup1;
-    TDBGrid* dbg_Support;
-    QLineEdit* edSupTableName;
-    QLineEdit* edSupSchema;
-    QLineEdit* edSupUsage;
-    QPlainTextEdit* memSupSQL;
-    QLabel* lblSupRows;
-    QToolButton* imgSupRemoveFilt;
-    QLineEdit* ledSupportSearch;
-    QPushButton* btnSupportSearch;
+    void BuildSupportPanels() { SupportPage->BuildSupportPanels(); }
+    void OpenEditableSupportTable() { SupportPage->OpenEditableSupportTable(); }
+    void CategoryPanelExpand(TCategoryPanel* panel) { SupportPage->CategoryPanelExpand(panel); }
+    void sbSupportClick(QObject* sender) { SupportPage->sbSupportClick(sender); }
+    void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {}) {
+        SupportPage->LoadSupportTable(label, filter);
+    }
+    void btnSupportSearchClick() { SupportPage->btnSupportSearchClick(); }
+    void imgSupRemoveFiltClick() { SupportPage->imgSupRemoveFiltClick(); }
+    TCategoryPanel* FindCategoryPanel(const std::string& name) const { return SupportPage->FindCategoryPanel(name); }
 
     // Grid CSV export and measure import (CsvTransfer.cpp).
     void BuildTransferControls();
@@ -328,34 +281,7 @@ public:
     QWidget* WaitWindow = nullptr;
     QLabel* WaitLabel = nullptr;
 
-    mirvane::Dataset PgQ_MeasDefn;
-    mirvane::Dataset PgQ_EnImp;  // the energy impacts of a measure
-    bool ImpactsLoaded() const { return PgQ_EnImp.Active(); }
-    TDBGrid* dbG_MeasList;
-    QWidget* panMeasure;
-    QWidget* panMeasTree;
-    QTreeWidget* TreeMeasList;
-    QLabel* lblMeasTree1;
-    QLabel* lblMeasTree2;
-    QLabel* lblTechTypesHeading;
-    QLineEdit* edDescText;
-    QLabel* lblMeasSearch;
-    QLabel* lblSearchFor;
-    QToolButton* imgResetMeasFilters;
-    QToolButton* imgShowMeasTree;
-    QLabel* lblMeasCount;
-    QPushButton* sbGetEnImpacts;
-    QPushButton* btnDownGroupImp;
-    QPushButton* spdMore;
-    QPushButton* spdLess;
-    QScrollArea* sbMeasure = nullptr;
-    QWidget* measPan[4];
-    int measPanHeight[4] = {0, 0, 0, 0};
-    int nMeasPanels = 4;
-    QCheckBox* cbTechBased;
-    bool TreeByTechnology = false;
-    std::string MeasSearchCondition;  // the server-side condition of the search
-    mirvane::PgParams MeasSearchParams;
+    bool ImpactsLoaded() const { return ImpactsPage->ImpactsLoaded(); }
 
     // State the Parts name.
     mirvane::PgConnection AWS_treskmirvane;
@@ -389,7 +315,6 @@ public:
     QWidget* TabClass;
     QWidget* TabSupport;
     QTabWidget* PageControl2;
-    QTabWidget* PageControl3;
     HelpViewer* HTMLIntro;
     QWidget* panBrowse;
     QWidget* panMeasures;
@@ -404,8 +329,6 @@ public:
     QPushButton* btnSQLpanel;
     QWidget* panSQL;
     QPlainTextEdit* memSQL;
-    QPushButton* btnNewMsr;
-    QComboBox* cbDefIOU;  // the group download's IOU; its choice is the saved default
     TStatusBar* StatusBar1;
 
 protected:
@@ -415,8 +338,6 @@ protected:
 
 private:
     void BuildWindow();
-    void BuildMeasurePage();
-    QLineEdit* AddDefnEdit(QWidget* panel, const char* name, const char* caption);
     QWidget* AddPage(const char* name, const char* caption);
     void StartupLine(const std::string& line);
     void ReadSettings();
@@ -424,6 +345,6 @@ private:
     void ChooseColor(std::uint32_t& color, const char* role);
 
     mirvane::BrowserEnvironment env_;
+    std::unique_ptr<TGridFilters> filters_;
     int sqlStoredSize_ = 200;
-    std::map<std::string, QLineEdit*> defn_;
 };

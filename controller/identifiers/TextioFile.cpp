@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +36,28 @@ bool IsNameChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
 bool IsRealChar(char c) { return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; }
 
+// printf's "%*g" in the C locale into out; false when the form is not one
+// std::to_chars gives (not finite, or a wide field). For finite numbers
+// to_chars' general form at precision 6 is "%.6g", which "%g" is.
+bool FormatGeneral(double value, int width, char (&out)[64], size_t& length) {
+    if (!std::isfinite(value) || width > 32 || width < -32) return false;
+    char digits[32];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+    if (ec != std::errc()) return false;
+    const size_t count = static_cast<size_t>(end - digits);
+    const size_t field = std::max(count, static_cast<size_t>(width < 0 ? -width : width));
+    const size_t pad = field - count;
+    if (width < 0) {
+        std::memcpy(out, digits, count);
+        std::memset(out + count, ' ', pad);
+    } else {
+        std::memset(out, ' ', pad);
+        std::memcpy(out + pad, digits, count);
+    }
+    length = field;
+    return true;
+}
+
 }  // namespace
 
 CTextioFile::CTextioFile() = default;
@@ -43,6 +68,7 @@ CTextioFile::CTextioFile(const char* path, unsigned mode) {
 }
 
 bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
+    FlushPendingQuietly();  // into the file open before, as its stream's own buffer goes
     m_bReadMode = mode == modeRead;
     unsigned flags = m_bReadMode ? (CFile::modeRead | CFile::typeText)
                                  : (CFile::modeCreate | CFile::modeWrite | CFile::typeText);
@@ -54,13 +80,22 @@ bool CTextioFile::Open(const char* path, unsigned mode, CFileException* error) {
     m_nPosition = 0;
     m_nLineLength = 0;
     m_bLongLine = false;
+    m_nBlockPosition = m_nBlockEnd = 0;
     m_bCSV = plat::EndsWithNoCase(m_strFileName, ".csv");
     return opened;
 }
 
-void CTextioFile::Close() { m_stdioFile.Close(); }
+CTextioFile::~CTextioFile() { FlushPendingQuietly(); }
 
-void CTextioFile::Abort() { m_stdioFile.Abort(); }
+void CTextioFile::Close() {
+    FlushPending();
+    m_stdioFile.Close();
+}
+
+void CTextioFile::Abort() {
+    FlushPendingQuietly();
+    m_stdioFile.Abort();
+}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -71,24 +106,58 @@ void CTextioFile::ThrowError(int code) {
 
 void CTextioFile::ThrowFormatError() { ThrowError(4); }
 
-void CTextioFile::ReadPiece() {
-    unsigned count = 0;
-    char* read = m_stdioFile.ReadString(m_szLine, kMaxLineLength + 1, &count);
-    m_nLineLength = read ? count : 0;
-    m_bLongLine = false;
-    if (m_nLineLength == 0) {
-        m_szLine[0] = '\0';
-        ThrowError(3);
+bool CTextioFile::FillBlock() {
+    if (m_nBlockPosition < m_nBlockEnd) return true;
+    if (m_block.empty()) m_block.resize(kBlockSize);
+    FILE* stream = m_stdioFile.m_pStream;
+    if (!stream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    m_nBlockPosition = 0;
+    m_nBlockEnd = fread_unlocked(m_block.data(), 1, m_block.size(), stream);
+    if (std::ferror(stream)) {
+        const int err = errno ? errno : EIO;
+        std::clearerr(stream);
+        CFileException::ThrowOsError(err, m_strFileName);
     }
-    if (m_szLine[m_nLineLength - 1] != '\n') {
-        int next = std::getc(m_stdioFile.m_pStream);
-        if (next == EOF) {
+    return m_nBlockEnd > 0;
+}
+
+void CTextioFile::ReadPiece() {
+    // Up to kMaxLineLength characters as a text-mode stream reads them
+    // ("\r\n" as "\n"), through the line feed when it fits, copied from
+    // the block a run of bytes at a time.
+    unsigned count = 0;
+    bool lineFeed = false;
+    while (count < kMaxLineLength && FillBlock()) {
+        const char* from = m_block.data() + m_nBlockPosition;
+        const size_t take = std::min<size_t>(m_nBlockEnd - m_nBlockPosition, kMaxLineLength - count);
+        const char* feed = static_cast<const char*>(std::memchr(from, '\n', take));
+        const size_t length = feed ? static_cast<size_t>(feed - from) + 1 : take;
+        std::memcpy(m_szLine + count, from, length);
+        count += static_cast<unsigned>(length);
+        m_nBlockPosition += length;
+        if (feed) {
+            lineFeed = true;
+            if (count >= 2 && m_szLine[count - 2] == '\r') m_szLine[--count - 1] = '\n';
+            break;
+        }
+    }
+    // A carriage return in the last place still takes the line feed after it.
+    if (!lineFeed && count > 0 && m_szLine[count - 1] == '\r' && FillBlock() && m_block[m_nBlockPosition] == '\n') {
+        ++m_nBlockPosition;
+        m_szLine[count - 1] = '\n';
+        lineFeed = true;
+    }
+    m_szLine[count] = '\0';
+    m_nLineLength = count;
+    m_bLongLine = false;
+    if (count == 0) ThrowError(3);
+    if (!lineFeed) {
+        if (!FillBlock()) {
             // The file's last line without its line end: give it one, so that
             // its last field is read like any other.
             m_szLine[m_nLineLength++] = '\n';
             m_szLine[m_nLineLength] = '\0';
         } else {
-            std::ungetc(next, m_stdioFile.m_pStream);
             m_bLongLine = true;
         }
     }
@@ -203,10 +272,20 @@ std::string CTextioFile::ReadQuotedString(bool multiLine) {
 }
 
 std::string CTextioFile::ReadToEndOfLine() {
-    SkipSpaceAndComments(false);
     std::string text;
-    while (!AtLastChar()) text += GetChar();
+    ReadToEndOfLine(text);
     return text;
+}
+
+void CTextioFile::ReadToEndOfLine(std::string& text) {
+    SkipSpaceAndComments(false);
+    // Everything before the line's last character, at once.
+    text.clear();
+    if (m_nPosition + 1 < m_nLineLength) {
+        text.assign(m_szLine + m_nPosition, m_nLineLength - 1 - m_nPosition);
+        m_nPosition = m_nLineLength - 1;
+    }
+    AtLastChar();  // a line longer than one may be is a format error
 }
 
 bool CTextioFile::StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first) {
@@ -404,21 +483,54 @@ void CTextioFile::ExchangeBool(bool& value) {
 // ---------------------------------------------------------------------------
 // Writing
 
+void CTextioFile::Put(const char* text, size_t length) {
+    if (m_bReadMode) {
+        // Not a file to write: the stream says so.
+        m_stdioFile.Write(text, static_cast<unsigned>(length));
+        return;
+    }
+    m_pending.append(text, length);
+    if (m_pending.size() >= kBlockSize) FlushPending();
+}
+
+void CTextioFile::Put(const char* text) {
+    if (text) Put(text, std::strlen(text));
+}
+
+void CTextioFile::FlushPending() {
+    if (m_pending.empty()) return;
+    std::string lines;
+    lines.swap(m_pending);
+    m_stdioFile.Write(lines.data(), static_cast<unsigned>(lines.size()));
+    lines.clear();
+    if (m_pending.empty()) m_pending.swap(lines);  // keeps the room
+}
+
+void CTextioFile::FlushPendingQuietly() {
+    try {
+        FlushPending();
+    } catch (CFileException* e) {
+        e->Delete();
+    }
+}
+
 void CTextioFile::WriteText(const std::string& text) {
     if (text.empty()) return;
-    m_stdioFile.Write(text.data(), static_cast<unsigned>(text.size()));
+    Put(text.data(), text.size());
     m_nPosition += static_cast<unsigned>(text.size());
 }
 
 void CTextioFile::WriteChar(char c) {
-    m_stdioFile.Write(&c, 1);
+    Put(&c, 1);
     ++m_nPosition;
 }
 
 void CTextioFile::WriteDelimiter() { WriteChar(Delimiter()); }
 
 void CTextioFile::WriteNewLine() {
-    m_stdioFile.WriteString("\n");
+    // A line goes to the stream whole.
+    Put("\n", 1);
+    FlushPending();
     m_nPosition = 0;
     ++m_nLineNumber;
 }
@@ -428,24 +540,24 @@ void CTextioFile::EndLine() {
 }
 
 void CTextioFile::WriteLine(const char* text) {
-    m_stdioFile.WriteString(text);
+    Put(text);
     WriteNewLine();
 }
 
 void CTextioFile::WriteComment(const char* text) {
     if (m_bReadMode) return;
-    m_stdioFile.WriteString(";");
-    m_stdioFile.WriteString(text);
+    Put(";", 1);
+    Put(text);
     EndLine();
 }
 
 void CTextioFile::WriteCommentBanner(const char* text) {
     if (m_bReadMode) return;
     if (m_nPosition != 0) EndLine();
-    m_stdioFile.WriteString(std::string(79, ';').c_str());
+    Put(std::string(79, ';').c_str());
     EndLine();
-    m_stdioFile.WriteString(";; ");
-    m_stdioFile.WriteString(text);
+    Put(";; ");
+    Put(text);
     EndLine();
     EndLine();
 }
@@ -502,23 +614,28 @@ void CTextioFile::WriteInteger(long value, int width) {
     WriteDelimiter();
 }
 
-void CTextioFile::WriteFloatValue(float value, int width) {
-    std::string field = plat::Format("%*g", width, static_cast<double>(value));
-    CheckRoom(field.size());
-    WriteText(field);
+void CTextioFile::WriteNumber(double value, int width, bool delimited) {
+    char field[64];
+    size_t length = 0;
+    if (!FormatGeneral(value, width, field, length)) {
+        const std::string text = plat::Format("%*g", width, value);
+        CheckRoom(text.size());
+        WriteText(text);
+        if (delimited) WriteDelimiter();
+        return;
+    }
+    CheckRoom(length);
+    // The number and its delimiter in one write.
+    if (delimited) field[length++] = Delimiter();
+    Put(field, length);
+    m_nPosition += static_cast<unsigned>(length);
 }
 
-void CTextioFile::WriteFloat(float value, int width) {
-    WriteFloatValue(value, width);
-    WriteDelimiter();
-}
+void CTextioFile::WriteFloatValue(float value, int width) { WriteNumber(value, width, false); }
 
-void CTextioFile::WriteDouble(double value, int width) {
-    std::string field = plat::Format("%*g", width, value);
-    CheckRoom(field.size());
-    WriteText(field);
-    WriteDelimiter();
-}
+void CTextioFile::WriteFloat(float value, int width) { WriteNumber(value, width, true); }
+
+void CTextioFile::WriteDouble(double value, int width) { WriteNumber(value, width, true); }
 
 bool FileExists(const char* path) {
     if (!path || !*path) return false;

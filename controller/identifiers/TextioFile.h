@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -40,7 +41,8 @@ public:
     CTextioFile();
     // Opens; throws CFileException* (cause and system error) when that fails.
     CTextioFile(const char* path, unsigned mode);
-    ~CTextioFile() = default;
+    // Lines written and not yet handed to the stream go to it first.
+    ~CTextioFile();
     CTextioFile(const CTextioFile&) = delete;
     CTextioFile& operator=(const CTextioFile&) = delete;
 
@@ -63,6 +65,8 @@ public:
     std::string ReadString(bool skipRestAfterQuote, bool skipLeading);
     std::string ReadQuotedString(bool multiLine);
     std::string ReadToEndOfLine();
+    // The same into text, whose room is kept for the next line.
+    void ReadToEndOfLine(std::string& text);
     long ReadInteger(bool emptyIsZero, bool skipNonNumeric);
     double ReadReal(bool emptyIsZero, bool skipNonNumeric);
     float ReadFloat();
@@ -122,9 +126,26 @@ private:
     bool StartNumber(bool emptyIsZero, bool skipNonNumeric, bool real, char& first);
     void CheckRoom(size_t fieldLength);
     void WriteText(const std::string& text);
+    // "%*g" of the value, then the delimiter when delimited.
+    void WriteNumber(double value, int width, bool delimited);
+    // Writing collects a line and hands it to the stream at its line end
+    // (longer runs in blocks); in read mode the stream refuses at once.
+    void Put(const char* text, size_t length);
+    void Put(const char* text);
+    void FlushPending();
+    void FlushPendingQuietly();
     void WriteQuoted(const char* text, int cut, int padTo);
 
     bool m_bLongLine = false;  // m_szLine holds only the first piece of a longer line
+
+    // Reading takes the file in blocks of its own; the stream is read
+    // nowhere else.
+    static constexpr size_t kBlockSize = 1 << 16;
+    bool FillBlock();  // false at the end of the file
+    std::vector<char> m_block;
+    size_t m_nBlockPosition = 0;
+    size_t m_nBlockEnd = 0;
+    std::string m_pending;
 };
 
 // True when the path opens for reading as a file.

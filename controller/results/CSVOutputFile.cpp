@@ -1,5 +1,8 @@
 #include "controller/results/CSVOutputFile.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "shared/TimeStampedLog.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
@@ -13,10 +16,32 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 // True when nothing but the line end is left on the file's current line.
 bool AtLineEnd(const CTextioFile& file) { return file.m_nPosition + 1 >= file.m_nLineLength; }
 
+// True when a field starting here reads with std::from_chars as atof reads
+// it: a digit or a point after an optional minus, no hex.
+bool PlainNumberStart(const char* first, const char* last) {
+    const char* digits = first != last && *first == '-' ? first + 1 : first;
+    return digits != last && ((*digits >= '0' && *digits <= '9') || *digits == '.') &&
+           !(*digits == '0' && digits + 1 != last && (digits[1] == 'x' || digits[1] == 'X'));
+}
+
 void SplitRow(const CString& line, std::vector<float>& row) {
     row.clear();
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
     int position = 0;
     do {
+        // A field that is one number up to its comma (or the line's end) is
+        // read where it stands; any other goes the general way.
+        const char* first = begin + (position == 0 ? 0 : position + 1);
+        if (first < end && PlainNumberStart(first, end)) {
+            double value = 0.0;
+            const auto [stop, ec] = std::from_chars(first, end, value);
+            if (ec == std::errc() && (stop == end || *stop == ',')) {
+                row.push_back(static_cast<float>(value));
+                position = stop == end ? -1 : static_cast<int>(stop - begin);
+                continue;
+            }
+        }
         row.push_back(ParseNextCSVValue(line, position));
     } while (position >= 0 && position < static_cast<int>(line.size()));
 }
@@ -28,15 +53,27 @@ float ParseNextCSVValue(const CString& line, int& position) {
     const size_t searchFrom = static_cast<size_t>(old) + 1;
     const size_t comma = searchFrom <= line.size() ? line.find(',', searchFrom) : std::string::npos;
     const size_t start = old == 0 ? 0 : static_cast<size_t>(old) + 1;
-    std::string field;
+    size_t end = start;
     if (comma != std::string::npos) {
-        field = line.substr(start, comma - start);
+        end = comma;
         position = static_cast<int>(comma);
     } else {
-        if (start < line.size()) field = line.substr(start);
+        end = std::max(start, line.size());
         position = -1;
     }
-    return static_cast<float>(plat::Atof(field));
+    return static_cast<float>(start < end ? ParseCSVNumber(line.data() + start, line.data() + end) : 0.0);
+}
+
+double ParseCSVNumber(const char* first, const char* last) {
+    // std::from_chars reads what atof reads wherever a field starts with a
+    // digit or a point after an optional minus: the number of its longest
+    // prefix, correctly rounded. Blanks, a plus sign, hex, words and numbers
+    // out of range go to atof itself.
+    if (PlainNumberStart(first, last)) {
+        double value = 0.0;
+        if (std::from_chars(first, last, value).ec == std::errc()) return value;
+    }
+    return plat::Atof(std::string(first, last));
 }
 
 // ------------------------------------------------------- CCSVCombinedOutputFile
@@ -129,7 +166,8 @@ bool CCSVCombinedOutputFile::ReadContents(CTextioFile& file, const CString& path
     }
 
     // Hourly rows; the file must hold 8760 of them, later lines are not read.
-    CString line = file.ReadToEndOfLine();
+    CString line;
+    file.ReadToEndOfLine(line);
     while (!line.empty() && m_vecHourlyRows.size() < kHoursPerYear) {
         SplitRow(line, m_vecHourRow);
         if (m_nHourlyValueCount == 0) m_nHourlyValueCount = static_cast<int>(m_vecHourRow.size());
@@ -141,7 +179,7 @@ bool CCSVCombinedOutputFile::ReadContents(CTextioFile& file, const CString& path
             return false;
         }
         m_vecHourlyRows.push_back(m_vecHourRow);
-        if (m_vecHourlyRows.size() < kHoursPerYear) line = file.ReadToEndOfLine();
+        if (m_vecHourlyRows.size() < kHoursPerYear) file.ReadToEndOfLine(line);
     }
     return true;
 }

@@ -19,6 +19,9 @@ using CStringArray = std::vector<std::string>;
 // ends the field, or -1 after the last. The field is converted with atof in
 // the C locale (0 for text that is no number).
 float ParseNextCSVValue(const CString& line, int& position);
+// atof in the C locale of the text from first to last, without a copy where
+// the text starts as a number does.
+double ParseCSVNumber(const char* first, const char* last);
 
 // A combined output file: lines up to "Version:" (format 2 only), lines up to
 // "Run Case", the run-case fields (11 texts, 158 values), the hourly column

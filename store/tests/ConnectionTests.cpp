@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <mysql++.h>
 
+#include <memory>
 #include <thread>
 
 #include "platform/testing/TestSupport.h"
+#include "store/StatementThread.h"
 #include "store/tests/StoreTestSupport.h"
 
 using store_testing::Scalar;
@@ -114,4 +116,48 @@ TEST(StoreConnection, PassThroughStoreHandsBackLibraryResults) {
     EXPECT_EQ(4, rows);
 
     EXPECT_THROW(store.executeSQLStatement("SELECT * FROM no_such_table", stored), std::exception);
+}
+
+// The thread a connection's statements run on: one thread for every call,
+// answers (also move-only ones) and failures back to the caller as they were
+// made there, a call from the thread itself run at once.
+TEST(StatementThread, AnswersAndFailuresComeBackAsMade) {
+    struct Refusal {
+        int code;
+    };
+    halvern::StatementThread statements;
+    const auto first = statements.Run([] { return std::this_thread::get_id(); });
+    EXPECT_NE(first, std::this_thread::get_id());
+    EXPECT_EQ(statements.Run([] { return std::this_thread::get_id(); }), first);
+    EXPECT_EQ(*statements.Run([] { return std::make_unique<int>(57); }), 57);
+    EXPECT_EQ(statements.Run([&] { return statements.Run([] { return 2; }) + 1; }), 3);
+    try {
+        statements.Run([]() -> int { throw Refusal{1146}; });
+        ADD_FAILURE() << "no failure came back";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(e.code, 1146);
+    }
+    try {
+        statements.Run([] { throw mysqlpp::BadQuery("no such table", 1146); });
+        ADD_FAILURE() << "no failure came back";
+    } catch (const mysqlpp::BadQuery& e) {
+        EXPECT_STREQ(e.what(), "no such table");
+        EXPECT_EQ(e.errnum(), 1146);
+    }
+    int after = 0;
+    statements.Run([&] { after = 1; });
+    EXPECT_EQ(after, 1);
+}
+
+// Statements from this thread and from another, one after the other, reach
+// the same connection without a hand-over.
+TEST(StatementThread, EveryCallerReachesTheOneConnection) {
+    DataStore& store = Store();
+    // A temporary table lives in one connection only.
+    store.executeSQLStatement("CREATE TEMPORARY TABLE caller_turns (n INT)");
+    std::thread other([&] { store.executeSQLStatement("INSERT INTO caller_turns VALUES (1)"); });
+    other.join();
+    store.executeSQLStatement("INSERT INTO caller_turns VALUES (2)");
+    EXPECT_EQ(Scalar(store, "SELECT SUM(n) FROM caller_turns"), "3");
+    store.executeSQLStatement("DROP TEMPORARY TABLE caller_turns");
 }

@@ -6,8 +6,7 @@
 #include "controller/identifiers/WindowInterfaces.h"
 #include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
-#include "controller/weighting/WeightImpacts.h"
-#include "tools/sample-workspace/SampleWorkspace.h"
+#include "tools/sample-run-main/MainJob.h"
 
 namespace {
 
@@ -32,33 +31,6 @@ void PrintLoaded(CGlobal& db) {
     }
 }
 
-// Seeds the weighting tables and weights the loaded impacts over their
-// vintages in all five modes, as the Weight Impacts page does; prints the
-// weighted records.
-bool WeightLoadedImpacts(CAnalysisController& controller) {
-    for (const std::string& statement : sample_workspace::WeightingSeedStatements({}))
-        controller.m_pGlobal->m_store->executeSQLStatement(statement);
-    CWeightImpacts weighter;
-    weighter.SetGlobalPtr(controller.m_pGlobal);
-    weighter.SetApplicability(&controller);
-    weighter.m_iCancelPollPauseMs = 0;
-    std::vector<enumVintageMode> modes = {eVintageModeVintage, eVintageModePGE, eVintageModeSCE, eVintageModeSDGE,
-                                          eVintageModeSCG};
-    CRecordingStatusText counts, times;
-    CRecordingProgressBar progress;
-    CRecordingParentWnd window;
-    const bool ok = weighter.AddCZModeArrayWeightsToDbase(controller.m_RunID, weighter.m_errorLogFile, modes, &counts,
-                                                          &times, &progress, &window, true, false);
-    std::printf("%s", counts.m_strText.c_str());
-    std::vector<std::vector<std::string>> rows;
-    controller.m_pGlobal->m_store->executeSQLStatement(
-        "SELECT ImpactID, Vint, impact001 FROM annual_wtd ORDER BY ImpactID", rows);
-    std::printf("annual_wtd: %zu weighted impacts\n", rows.size());
-    for (const auto& row : rows)
-        std::printf("  %s  %s  impact001 %s\n", row.at(0).c_str(), row.at(1).c_str(), row.at(2).c_str());
-    return ok;
-}
-
 }  // namespace
 
 int main() {
@@ -70,29 +42,24 @@ int main() {
                          "or the store did not start)\n");
             return 1;
         }
-        sample_workspace::Select(controller.m_RunID, sample_workspace::Selection());
-        sample_workspace::SelectOnly(controller.m_RunID.m_cTechID, {sample_workspace::SampleMeasure().techID});
-        controller.m_iCancelPollPauseMs = 0;  // no window to repaint
-
-        // "Run Whole Process For Selected IDs (Kes,Weight,LoadShape,CopyFiles)"
-        // with the database option on: the batch file starts anew.
-        controller.m_BatchFile.ClearRunLines();
-        controller.m_BatchFile.DeleteBatchFile();
+        sample_run_main::SelectSample(controller);
         CRecordingStatusText total, elapsed;
-        CRecordingProgressBar progress;
-        CRecordingRunList dirList;
-        CRecordingParentWnd window;
-        const bool ok = controller.RunMeasureAnalysis(controller.m_strCompletedRunsSearchRootDir, &controller.m_LogFile,
-                                                      true, true, true, true, true, false, true, true,
-                                                      controller.m_bCopyOutputDirs, false, &total, &elapsed, &progress,
-                                                      &dirList, &window, true, true, false, true);
+        const bool ok = sample_run_main::RunWholeProcess(controller, total, elapsed);
 
         std::printf("%s\n%s\n", total.m_strText.c_str(), elapsed.m_strText.c_str());
         std::printf("ImpactIDs: %d complete, %d missing before the load-shape processor ran\n", controller.m_nComplete,
                     controller.m_nMissing);
         PrintLoaded(*controller.m_pGlobal);
         std::printf("main run %s\n", ok ? "succeeded" : "reported failures (see QuilletErrorLog.txt)");
-        const bool weighted = WeightLoadedImpacts(controller);
+        CRecordingStatusText counts;
+        const bool weighted = sample_run_main::WeightLoadedImpacts(controller, counts);
+        std::printf("%s", counts.m_strText.c_str());
+        std::vector<std::vector<std::string>> rows;
+        controller.m_pGlobal->m_store->executeSQLStatement(
+            "SELECT ImpactID, Vint, impact001 FROM annual_wtd ORDER BY ImpactID", rows);
+        std::printf("annual_wtd: %zu weighted impacts\n", rows.size());
+        for (const auto& row : rows)
+            std::printf("  %s  %s  impact001 %s\n", row.at(0).c_str(), row.at(1).c_str(), row.at(2).c_str());
         std::printf("weighting %s\n", weighted ? "succeeded" : "reported failures (see WeightImpactsErrorLog.txt)");
         return ok && weighted ? 0 : 1;
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "tools/sample-workspace/SampleWorkspace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -262,6 +263,19 @@ Measure SampleMeasure() {
     m.hvacs = {"AC"};
     m.caseFlags = {1, 0, 0, 0, 1};
     return m;
+}
+
+std::vector<Measure> SampleMeasures(int count) {
+    std::vector<Measure> measures;
+    for (int k = 1; k <= std::clamp(count, 1, kMaxSampleMeasures); ++k) {
+        Measure m = SampleMeasure();
+        if (k > 1) {
+            m.symbol3 = plat::Format("Eff%03dCW", k);
+            m.techID = "T08-RE-Appl-" + m.symbol3;
+        }
+        measures.push_back(std::move(m));
+    }
+    return measures;
 }
 
 Measure SampleNonResidentialMeasure() {

@@ -91,6 +91,12 @@ std::vector<std::string> SimulatedRunIDs(const Selection& selection, const std::
 // SFM, vintages 75 and 85, HVAC AC, cases CAv and Msr, with a lighting
 // end-use shape.
 Measure SampleMeasure();
+// The main job at a size: count copies of the sample measure (1 to
+// kMaxSampleMeasures) with distinct TechIDs, the first the sample measure
+// itself, copy k named "Eff<k>CW" with three digits, so that no TechID
+// begins another.
+constexpr int kMaxSampleMeasures = 999;
+std::vector<Measure> SampleMeasures(int count);
 // A non-residential measure for OfS with HVAC PVAV, vintages 75 and 85,
 // cases CAv and Msr.
 Measure SampleNonResidentialMeasure();

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,9 +8,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: sample-workspace <folder> [--curvato <program>] [--store <folder>]\n"
+    "usage: sample-workspace <folder> [--curvato <program>] [--store <folder>] [--measures <n>]\n"
     "  --curvato copies the load-shape processor into the workspace\n"
-    "  --store copies the store's installation folder and turns the database on\n";
+    "  --store copies the store's installation folder and turns the database on\n"
+    "  --measures writes n copies of the sample measure (1 to 999; 1 by default)\n";
 
 bool IsHelp(const char* arg) { return !std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"); }
 
@@ -35,6 +37,16 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--store") && i + 1 < argc) {
             options.storeTemplateDir = argv[++i];
             options.connectToDatabase = true;
+        } else if (!std::strcmp(argv[i], "--measures") && i + 1 < argc) {
+            const char* text = argv[++i];
+            int count = 0;
+            const auto [end, ec] = std::from_chars(text, text + std::strlen(text), count);
+            if (ec != std::errc() || *end || count < 1 || count > sample_workspace::kMaxSampleMeasures) {
+                std::fprintf(stderr, "sample-workspace: --measures takes a number from 1 to %d, not %s\n",
+                             sample_workspace::kMaxSampleMeasures, text);
+                return 2;
+            }
+            options.residential = sample_workspace::SampleMeasures(count);
         } else {
             std::fprintf(stderr, "sample-workspace: unknown option %s\n", argv[i]);
             return 2;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "controller/identifiers/TextioFile.h"
+#include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 
 using testing_support::ReadFile;
@@ -325,3 +329,45 @@ TEST(TextioFile, OpenFailuresAndFileExists) {
 }
 
 }  // namespace
+
+// Numbers are written as printf's "%*g" would write them, byte for byte: the
+// weighted files' readers and the tests' hand-made files depend on it.
+TEST(TextioFile, NumbersAreWrittenAsPrintfWritesThem) {
+    std::vector<double> values = {0.0,     -0.0,     1.0,      -1.0,         0.5,   1e-5,         1e-4,
+                                  123456., 1234567,  999999.5, 9999995.,     1e100, -2.5e-300,    4.9e-324,
+                                  0.1f,    1.0f / 3, 8760.25f, -3.40282e38f, 1e16,  std::nan(""), -HUGE_VAL};
+    std::mt19937_64 random(57);
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(
+            i % 2 ? d : static_cast<float>(std::ldexp(static_cast<double>(bits % 2000000) - 1e6, i % 60 - 40)));
+    }
+    for (int width : {0, 1, 4, 12, -6, 40}) {
+        std::string expected;
+        for (double v : values) expected += plat::Format("%*g", width, v) + ",";
+        const std::string got = Written("n.csv", [&](CTextioFile& f) {
+            for (double v : values) f.WriteDouble(v, width);
+        });
+        // The writer breaks its lines; the numbers stay the same.
+        EXPECT_EQ(plat::ReplaceAll(got, "\r\n", ""), expected) << "width " << width;
+    }
+}
+
+// Lines read the same wherever they fall in the reader's blocks: a CR LF
+// split between two blocks, a lone CR, a CR at the end of the file.
+TEST(TextioFile, LineEndsAcrossReadBlocks) {
+    std::vector<std::string> lines(642, std::string(100, 'a'));
+    lines.push_back(std::string(51, 'b'));  // its CR is the block's last byte, its LF the next block's first
+    lines.push_back("x\ry");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    ASSERT_EQ(bytes[65535], '\r');
+    bytes += "end\r";
+    lines.push_back("end\r");
+    Reader file("blocks.txt", bytes);
+    for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(file->ReadToEndOfLine(), lines[i]) << "line " << i + 1;
+    EXPECT_EQ(file->GetLineNumber(), static_cast<int>(lines.size()));
+    EXPECT_EQ(Catch([&] { file->ReadToEndOfLine(); }).m_nErrorCode, 3);
+}

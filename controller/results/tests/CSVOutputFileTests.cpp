@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "controller/results/CSVOutputFile.h"
 #include "controller/results/tests/ResultsTestSupport.h"
@@ -159,6 +161,85 @@ TEST(CSVValues, SplitAtCommasAsTheRowReaderDoes) {
             got.push_back(ParseNextCSVValue(line, position));
         } while (position >= 0 && position < static_cast<int>(line.size()));
         EXPECT_EQ(got, c.values) << c.line;
+    }
+}
+
+// Fields are read as atof reads them in the C locale, to the last bit, for
+// the forms that take the quick path and for those that do not.
+TEST(CSVValues, EveryFieldReadsAsAtofReadsIt) {
+    std::vector<std::string> fields = {"0",
+                                       "-0",
+                                       "1.5",
+                                       "-.25",
+                                       ".5e3",
+                                       "1e",
+                                       "1e+",
+                                       "2.5E-3",
+                                       "007",
+                                       "1.5 kWh",
+                                       " 1.5",
+                                       "+1.5",
+                                       "0x1A",
+                                       "-0x10",
+                                       "inf",
+                                       "-nan",
+                                       "1e400",
+                                       "-1e-400",
+                                       "4.9e-324",
+                                       "2e-310",
+                                       ".",
+                                       "-",
+                                       "n/a",
+                                       "12345678901234567890123",
+                                       "0.1000000000000000055511151231257827",
+                                       "1.5\n",
+                                       "3.4028235e38",
+                                       "3.4028236e38",
+                                       "1e-46"};
+    std::mt19937_64 random(57);
+    const char* forms[] = {"%.17g", "%g", "%f", "%.3e", "%.9g", "%a"};
+    for (int i = 0; i < 30000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (i % 3) d = std::ldexp(static_cast<double>(bits % 100000000), static_cast<int>(bits >> 58) - 40);
+        fields.push_back(plat::Format(forms[i % 6], d));
+    }
+    for (const std::string& field : fields) {
+        const float expected = static_cast<float>(plat::Atof(field));
+        int position = 0;
+        const float got = ParseNextCSVValue(field, position);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << field;
+        const double exact = ParseCSVNumber(field.data(), field.data() + field.size());
+        const double atof = plat::Atof(field);
+        EXPECT_EQ(std::memcmp(&exact, &atof, sizeof exact), 0) << field;
+    }
+
+    // The same fields eight to a row of a per-run file: each row reads as
+    // the field-by-field split of its line does.
+    std::string text = "Month,Day,\r\n";
+    std::vector<std::string> lines;
+    for (size_t i = 0; i + 8 <= fields.size(); i += 8) {
+        std::string line;
+        for (size_t k = i; k < i + 8; ++k) line += (k > i ? "," : "") + plat::ReplaceAll(fields[k], "\n", "");
+        lines.push_back(line + "\n");
+        text += line + "\r\n";
+    }
+    TempDir dir("csv-values");
+    const std::string path = dir / "values.csv";
+    WriteFile(path, text);
+    CCSVOutputFile file(path, "values");
+    ASSERT_TRUE(file.ReadCSVFile(path));
+    ASSERT_EQ(file.m_vecHourlyRows.size(), lines.size());
+    for (size_t r = 0; r < lines.size(); ++r) {
+        std::vector<float> expected;
+        int position = 0;
+        do {
+            expected.push_back(ParseNextCSVValue(lines[r], position));
+        } while (position >= 0 && position < static_cast<int>(lines[r].size()));
+        ASSERT_EQ(file.m_vecHourlyRows[r].size(), expected.size()) << lines[r];
+        EXPECT_EQ(std::memcmp(file.m_vecHourlyRows[r].data(), expected.data(), expected.size() * sizeof(float)), 0)
+            << lines[r];
     }
 }
 

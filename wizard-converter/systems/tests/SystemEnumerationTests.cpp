@@ -23,7 +23,8 @@ std::vector<std::string> Headers(const std::string& bytes) {
             next = true;
             continue;
         }
-        if (next && line[0] != ' ' && line[0] != '$') headers.push_back(line);
+        if (line[0] == '$') continue;  // a comment before a command
+        if (next && line[0] != ' ') headers.push_back(line);
         next = line == "   .." || line.find("  ..") != std::string::npos;
         if (line == "PARAMETER") next = false;
     }
@@ -330,6 +331,39 @@ TEST_F(Enumeration, ClinicHVACSection) {
     EXPECT_EQ(written, HVACFile("clinic.vexl"));
     EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (PIU)North Perim Sys (G.N1))", "Sys1 (PIU)Core Sys (G.C2))",
                                                      "Sys2 (PSZ) (T)", "A-Sys2 (PSZ) (G)"}));
+}
+
+
+TEST_F(Enumeration, SystemHotWaterSecondaryLoopsAndZoneFlowTemperature) {
+    Load("OBJECT MainWiz \"Flats\"\n  DHWModelOccup = 1\n"
+         "OBJECT ShellWiz \"Tower\"\n"
+         "OBJECT HVACWiz \"Fan Coils\"\n  SystemType[0] = 23\n  SystemPerWhat[0] = 1\n"
+         "  PerimZoneTermType[0] = 4\n  CoreZoneTermType[0] = 1\n  SysCHWLoop[0] = \"CHW Loop\"\n  CoolOccTemp[0] = 75\n  HeatOccTemp[0] = 70.2\n"
+         "OBJECT DHWWiz \"Hot Water\"\n  Name = \"Flats\"\n  DHWFuel = 1\n");
+    CVexlShellInfo& shell = AddShell({{600, 400}, {1, 0}, {2}, {}, 0.0f, "Tower"}, 0);
+    shell.AddSetSpaceNameArguments(0, shell.m_Spaces[1].get(), "G", 1, "Spc", 0, 1, 0.0f, 0, 1);
+    auto record = Record(0, "Fan Coils", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)}, {0});
+    record->m_faDHWSpcHtFracs[2] = {0.5f};
+    record->m_iCHWSecondaryLoop = 1;
+    record->m_iaLargestZoneIds[2] = {7};
+    records.m_Records.push_back(std::move(record));
+    const std::string written = Section(1);
+    EXPECT_EQ(result, 1) << messages;
+    const std::vector<std::string> expected = {
+        "\"DHW Proc All\" = DAY-SCHEDULE-QZ", "\"DHW Proc Wk\" = WEEK-SCHEDULE-QZ", "\"DHW Proc Sch\" = SCHEDULE-QZ",
+        "\"DHW Pump Sys1 (G)\" = PUMP", "\"DHW Loop Sys1 (G)\" = CIRCULATION-LOOP", "\"DHW Htr Sys1 (G)\" = DW-HEATER",
+        "\"CHW 2-Lp Sys1 (G)\" = CIRCULATION-LOOP", "\"Sys1 (PIU) (G)\" = SYSTEM",
+        "\"Sys1 (PIU) ZFTemp-D\" = DAY-SCHEDULE-QZ", "\"Sys1 (PIU) ZFTemp-W\" = WEEK-SCHEDULE-QZ",
+        "\"Sys1 (PIU) ZFTemp\" = SCHEDULE-QZ", "\"North Perim Zn (G.N1)\" = ZONE", "\"Core Zn (G.C2)\" = ZONE"};
+    EXPECT_EQ(Headers(written), expected) << written;
+    // The system's loops: the hot water flow 0.5 x 1.2; the secondary loop
+    // held by the floor's largest zone.
+    EXPECT_NE(written.find("$ Represents 60.00% of total flow\r\n\"DHW Loop Sys1 (G)\""), std::string::npos) << written;
+    EXPECT_NE(written.find("   CHW-LOOP         = \"CHW 2-Lp Sys1 (G)\"\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("   VALUES           = ( 72.6 )\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("   TERMINAL-TYPE    = PARALLEL-PIU\r\n   ZONE-FAN-T-SCH   = \"Sys1 (PIU) ZFTemp\"\r\n"),
+              std::string::npos)
+        << written;
 }
 
 }  // namespace

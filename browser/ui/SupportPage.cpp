@@ -1,6 +1,6 @@
 // The support tables tab: buttons from the catalogue in eight category
 // panels, the chosen table in a read-only grid, its search.
-#include "browser/ui/SupportPanels.h"
+#include "browser/ui/SupportPage.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -10,47 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "browser/ui/Form1.h"
+#include "browser/ui/GridFilters.h"
 #include "platform/StringUtil.h"
 
 using namespace mirvane;
-
-TCategoryPanel::TCategoryPanel(const QString& name, const QString& caption, QWidget* parent)
-    : QWidget(parent), header_(new QToolButton(this)), client_(new QWidget(this)) {
-    setObjectName(name);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    header_->setText(caption);
-    header_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(header_);
-    layout->addWidget(client_);
-    client_->setFixedHeight(clientHeight_);
-    client_->hide();
-    connect(header_, &QToolButton::clicked, this, [this] {
-        if (Expanded())
-            Collapse();
-        else
-            Expand();
-    });
-}
-
-void TCategoryPanel::SetClientHeight(int height) {
-    clientHeight_ = height;
-    client_->setFixedHeight(height);
-}
-
-void TCategoryPanel::Expand() {
-    expanded_ = true;
-    client_->show();
-    emit expanded(this);
-}
-
-void TCategoryPanel::Collapse() {
-    expanded_ = false;
-    client_->hide();
-}
 
 namespace {
 
@@ -72,9 +35,12 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-void TForm1::BuildSupportPage() {
-    auto* split = new QSplitter(Qt::Horizontal, TabSupport);
-    TabSupport->layout()->addWidget(split);
+TSupportPage::TSupportPage(TPageHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+    setObjectName("TabSupport");
+    setLayout(new QVBoxLayout);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout()->addWidget(split);
 
     auto* buttons = new QScrollArea(split);
     buttons->setObjectName("panSuppBtns");
@@ -133,7 +99,6 @@ void TForm1::BuildSupportPage() {
     dbg_Support->setObjectName("dbg_Support");
     dbg_Support->setSelectionMode(QAbstractItemView::ExtendedSelection);
     al->addWidget(dbg_Support, 1);
-    AddGridPopupMenu(dbg_Support);
     split->setStretchFactor(1, 1);
 
     connect(btnSupportSearch, &QPushButton::clicked, this, [this] { btnSupportSearchClick(); });
@@ -141,23 +106,23 @@ void TForm1::BuildSupportPage() {
     connect(imgSupRemoveFilt, &QToolButton::clicked, this, [this] { imgSupRemoveFiltClick(); });
 }
 
-TCategoryPanel* TForm1::FindCategoryPanel(const std::string& name) const {
+TCategoryPanel* TSupportPage::FindCategoryPanel(const std::string& name) const {
     for (TCategoryPanel* p : CategoryPanels)
         if (plat::EqualsNoCase(p->objectName().toStdString(), name)) return p;
     return nullptr;
 }
 
-void TForm1::CategoryPanelExpand(TCategoryPanel* panel) {
+void TSupportPage::CategoryPanelExpand(TCategoryPanel* panel) {
     for (TCategoryPanel* p : CategoryPanels)
         if (p != panel) p->Collapse();
 }
 
-void TForm1::BuildSupportPanels() {
+void TSupportPage::BuildSupportPanels() {
     std::vector<SupportTableRow> catalogue;
     try {
-        catalogue = ReadSupportCatalogue(AWS_treskmirvane);
+        catalogue = ReadSupportCatalogue(host_.Connection());
     } catch (const PgError& e) {
-        ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+        host_.ShowTableLoadError(e.Message(), e.Code(), e.Detail());
         return;
     }
     // A new log-in replaces the buttons of the earlier one.
@@ -182,16 +147,16 @@ void TForm1::BuildSupportPanels() {
     }
 }
 
-void TForm1::sbSupportClick(QObject* sender) {
+void TSupportPage::sbSupportClick(QObject* sender) {
     auto* button = qobject_cast<QPushButton*>(sender);
     if (!button) return;
     SupportTableLabel = button->text().toStdString();
     LoadSupportTable(SupportTableLabel);
 }
 
-void TForm1::OpenEditableSupportTable() {
+void TSupportPage::OpenEditableSupportTable() {
     try {
-        for (const auto& row : ReadSupportCatalogue(AWS_treskmirvane)) {
+        for (const auto& row : ReadSupportCatalogue(host_.Connection())) {
             if (!row.allowEditComment) continue;
             if (TCategoryPanel* panel = FindCategoryPanel(row.group)) {
                 panel->Expand();
@@ -202,19 +167,19 @@ void TForm1::OpenEditableSupportTable() {
             return;
         }
     } catch (const PgError& e) {
-        ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+        host_.ShowTableLoadError(e.Message(), e.Code(), e.Detail());
     }
 }
 
-void TForm1::LoadSupportTable(const std::string& label, const SupportSearch& filter) {
-    if (!CheckConnection()) return;
-    ShowWaitMessage("Loading Support table data from the server ...");
+void TSupportPage::LoadSupportTable(const std::string& label, const SupportSearch& filter) {
+    if (!host_.CheckConnection()) return;
+    host_.ShowWaitMessage("Loading Support table data from the server ...");
     std::vector<SupportTableRow> catalogue;
     try {
-        catalogue = ReadSupportCatalogue(AWS_treskmirvane);
+        catalogue = ReadSupportCatalogue(host_.Connection());
     } catch (const PgError& e) {
-        HideWaitMessage();
-        ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+        host_.HideWaitMessage();
+        host_.ShowTableLoadError(e.Message(), e.Code(), e.Detail());
         return;
     }
     SupportLayout layout;
@@ -230,9 +195,9 @@ void TForm1::LoadSupportTable(const std::string& label, const SupportSearch& fil
         PgQ_Support.Sql = SupportQueryText(row->sql, filter.condition);
         PgQ_Support.Params = filter.params;
         try {
-            PgQ_Support.Open(AWS_treskmirvane);
+            PgQ_Support.Open(host_.Connection());
         } catch (const PgError& e) {
-            ShowTableLoadError(e.Message(), e.Code(), e.Detail());
+            host_.ShowTableLoadError(e.Message(), e.Code(), e.Detail());
         }
         dbg_Support->DefaultColumns();
     }
@@ -268,12 +233,12 @@ void TForm1::LoadSupportTable(const std::string& label, const SupportSearch& fil
     }
     dbg_Support->DataChanged();
     dbg_Support->ApplyWidths();
-    for (const QString& title : stretched) StretchGridColumn(dbg_Support, title, 70);
+    for (const QString& title : stretched) TGridFilters::StretchGridColumn(dbg_Support, title, 70);
     lblSupRows->setText(QString("Number of rows in table: %1").arg(PgQ_Support.RecordCount()));
-    HideWaitMessage();
+    host_.HideWaitMessage();
 }
 
-void TForm1::btnSupportSearchClick() {
+void TSupportPage::btnSupportSearchClick() {
     const std::string text = ledSupportSearch->text().toStdString();
     if (text.empty()) {
         LoadSupportTable(SupportTableLabel);
@@ -287,4 +252,10 @@ void TForm1::btnSupportSearchClick() {
                      SupportSearchCondition(columns, ledSupportSearch->text().toUpper().toStdString()));
 }
 
-void TForm1::imgSupRemoveFiltClick() { LoadSupportTable(SupportTableLabel); }
+void TSupportPage::imgSupRemoveFiltClick() { LoadSupportTable(SupportTableLabel); }
+
+void TSupportPage::CloseQueries() {
+    PgQ_Support.SetFilter({});
+    PgQ_Support.SetFiltered(false);
+    PgQ_Support.Close();
+}
