@@ -165,7 +165,7 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
             load(kDHWElec, 0, 0.0f, ids.ShellWiz_DHWShape, area, ids.ShellWiz_DHWElecUseByMonth, 0);
             load(kDHWGas, 0, 0.0f, ids.ShellWiz_DHWShape, area / 1000.0f, ids.ShellWiz_DHWGasUseByMonth, 0);
         } else if (inputs != 5 && inputs != 8) {
-            // 5: the hot water equipment profiles are not built (see the closing note); 8: none.
+            // 5 (hot water equipment) and 8 load nothing here.
             AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
         }
     }
@@ -195,7 +195,7 @@ void WriteSystemSchedules(ConversionState& state) {
             Nvx_DefaultProperty(ids.HVACWiz_VexlDHWPumpSchName + e, error, -1, 0);
         }
         WriteComponentBanner(state.file, "SCHEDULE (system)", "HVACWiz", record->m_strName.c_str());
-        if (state.enduseDetails > 0) continue;  // see the closing note
+        if (state.enduseDetails > 0) continue;
         if (record->m_iHVACSysType > 0 && record->m_pFanSchedule)
             record->m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
         if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)
@@ -207,7 +207,6 @@ void WriteSystemSchedules(ConversionState& state) {
 struct ShellWriter {
     ConversionState& state;
     CVexlShellInfo& shell;
-    int shellIndex;
     int daylightingZones;
     float actAreaAreas[kActAreaSummarySlots] = {};
     int exteriorCounter = 1, interiorCounter = 1, undergroundCounter = 1, unusedCounter = 0, skylightCounter = 1;
@@ -571,7 +570,7 @@ void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
         const int daylightingZones = DaylightingZoneCount();
         for (int s = 0; s < state.shells.NumShells(); ++s)
             if (CVexlShellInfo* shell = state.shells.GetShell(s)) {
-                ShellWriter writer{state, *shell, s, daylightingZones};
+                ShellWriter writer{state, *shell, daylightingZones};
                 writer.Write();
             }
     }
