@@ -184,6 +184,41 @@ void WriteExteriorProfiles(ConversionState& state) {
     }
 }
 
+// With end-use detail: the system's operation and thermostat profile sets,
+// and the infiltration profiles of the zone groups it serves. The record
+// keeps the names of the schedules written, which its SYSTEM and ZONE
+// commands name.
+void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    const int system = record.m_iSystemIndex;
+    int systemType = 0;
+    if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
+    int nightVent = 0;
+    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 ? 1 : 0;
+    const CNamePrefixSuffix* affixes = &record.m_NameAffix;
+    CWizHourlyProfiles operation, thermostats;
+    operation.LoadSystemProfiles(affixes, systemType, system == 1 ? 1 : 0, 1, system + 1, 0, 0, nightVentilation,
+                                 record.m_fNightCycleFlowRatio > -0.001f ? record.m_fNightCycleFlowRatio : -1.0f);
+    thermostats.LoadThermostatProfiles(affixes, systemType, system, system + 1, record.m_iCreateCoolTempSch,
+                                       record.m_iCreateHeatTempSch, nightVentilation);
+    record.WriteZoneGroupProfiles(state.file, &operation, &state.shells, state.messages, state.appendMessages);
+    WriteSchedules(operation, state.file, affixes, state.appendMessages, state.messages);
+    WriteSchedules(thermostats, state.file, affixes, state.appendMessages, state.messages);
+    auto written = [](const CWizHourlyProfiles& set, int k) {
+        return set.m_iWritten[k] ? set.m_Profiles[k].m_strScheduleName : std::string();
+    };
+    record.m_strFanSchName = written(operation, 0);
+    // Without a fan profile the SYSTEM command names the record's own fan
+    // schedule: it is written so that the name is defined.
+    if (record.m_strFanSchName.empty() && record.m_pFanSchedule)
+        record.m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+    if (nightVentilation) record.m_strNightVentSchName = written(operation, 2);
+    if (record.m_fNightCycleFlowRatio > -0.001f) record.m_strMinAirSchName = written(operation, 3);
+    record.m_strCoolTempSchName = written(thermostats, 0);
+    record.m_strHeatTempSchName = written(thermostats, 1);
+    record.m_strNightVentTempSchName = written(thermostats, 2);
+}
+
 void WriteSystemSchedules(ConversionState& state) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     for (int h = 0; h < state.hvac.GetSize(); ++h) {
@@ -195,7 +230,10 @@ void WriteSystemSchedules(ConversionState& state) {
             Nvx_DefaultProperty(ids.HVACWiz_VexlDHWPumpSchName + e, error, -1, 0);
         }
         WriteComponentBanner(state.file, "SCHEDULE (system)", "HVACWiz", record->m_strName.c_str());
-        if (state.enduseDetails > 0) continue;
+        if (state.enduseDetails > 0) {
+            WriteSystemProfiles(state, *record);
+            continue;
+        }
         if (record->m_iHVACSysType > 0 && record->m_pFanSchedule)
             record->m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
         if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)

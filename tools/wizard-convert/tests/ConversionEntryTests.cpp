@@ -395,7 +395,11 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
                   "OBJECT MainWiz \"Building\"\n",
                   "OBJECT MainWiz \"Building\"\n  WizardType = 1\n  WriteToSim_NHrlyRpts = 1\n")},
     };
-    for (const auto& [what, text] : buildings) {
+    const std::string threeShellsDetail =
+        Replaced(buildings[2].second, "  WizardType = 1\n", "  WizardType = 1\n  EnduseDetails = 1\n  NumSeasons = 1\n");
+    for (const auto& [what, text] : {buildings[0], buildings[1], buildings[2],
+                                     std::pair<const char*, std::string>{"three shells with end-use detail",
+                                                                         threeShellsDetail}}) {
         LoadText(text);
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << what << result.messages;
