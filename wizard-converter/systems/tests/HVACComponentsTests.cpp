@@ -149,4 +149,33 @@ TEST_F(HVACSection, ThirtyResidentialLoopsNameTwentyFiveInBothMessageModes) {
     EXPECT_EQ(sink.Texts(), std::vector<std::string>{warning});
 }
 
+
+TEST_F(HVACSection, PlantLoopOperationSchedulesBeforeTheirLoops) {
+    std::string building = testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/building.nvk");
+    const std::string plant = "OBJECT PrimWiz \"Central Plant\"\n";
+    building.insert(building.find(plant) + plant.size(),
+                    "  HaveChiller = 1\n  CHWSysOperation = 4\n  HaveBoiler = 1\n  HWSysOperation = 4\n"
+                    "  HWSysControlBy = 1\n  HWSysPumpTemp = 0.8\n  SchSeas1End[0] = 1767182400\n");
+    for (int details : {0, 1}) {
+        NorvikStandIn_Clear();
+        LoadBuildingText(building);
+        const std::string written = Write([&](CVexlOutputFile& f) {
+            result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, nullptr, nullptr, details,
+                                         nullptr, nullptr, systemNames, 1, messages);
+        });
+        EXPECT_EQ(result, 1);
+        for (const char* loop : {"CHW", "HW"}) {
+            const std::size_t schedule = written.find(plat::Format("\"%s Loop Oper Sch\" = SCHEDULE-QZ", loop));
+            const std::size_t circulation = written.find(plat::Format("\"%s Loop\" = CIRCULATION-LOOP", loop[0] == 'C' ? "Chilled Water" : "Hot Water"));
+            ASSERT_NE(schedule, std::string::npos) << details << loop << "\n" << written;
+            ASSERT_NE(circulation, std::string::npos) << details << loop << "\n" << written;
+            EXPECT_LT(schedule, circulation) << details << loop;
+        }
+        // The hot water loop runs at its pump temperature setting.
+        if (details == 0) {
+            EXPECT_NE(written.find("   VALUES           = ( 0, &D, &D, &D, &D, &D, 0.8, &D,"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

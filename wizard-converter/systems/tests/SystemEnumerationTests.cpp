@@ -366,4 +366,76 @@ TEST_F(Enumeration, SystemHotWaterSecondaryLoopsAndZoneFlowTemperature) {
         << written;
 }
 
+
+TEST_F(Enumeration, MultiLevelSpacesCrawlSpacesAndSupplyPlenumsOfPerZoneSystems) {
+    Load(kTwoSystems);
+    CVexlShellInfo& shell = AddShell({{600, 400, 300}, {}, {2}, {}, 0.0f, "Tower"}, 0);
+    CNvbZonePolygon& multiLevel = *shell.m_Spaces[3];
+    multiLevel.m_bMultiLevel = 1;
+    multiLevel.m_fPlenumHeight = 0.5f;
+    shell.m_iSpaceCounts[0] = shell.m_iSpaceCounts[1] = shell.m_iSpaceCounts[2] = 1;
+    shell.m_iSpaceWriterCounters[1] = 2;
+    shell.m_iModelCrawlSpaces = 1;
+    shell.m_fSupplyPlenumHt = 1.0f;
+    shell.m_Spaces[1]->m_iSupplyPlenum = 1;
+    shell.m_iaFloorKindLists[2][2].m_pData[0] = 1;
+    shell.m_iaFloorKindLists[0][2].m_pData[0] = 1;
+    records.m_Records.push_back(
+        Record(1, "Rooftop", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 2)}, {0}));
+    records.GetAt(0)->m_iObjectIndex = 0;  // the per-zone "VAV"
+    const std::string written = Section(2);
+    EXPECT_EQ(result, 1) << messages;
+    const std::vector<std::string> expected = {
+        "\"Sys1 (VAVS)Core Sys (ML.C1))\" = SYSTEM",
+        "\"Core ML Zn (ML.C1)\" = ZONE",
+        "\"Core ML CrZ (ML.C1)\" = ZONE",
+        "\"Core ML PlZn (ML.C2)\" = ZONE",
+        "\"Sys1 (VAVS)Core Sys (G.C3))\" = SYSTEM",
+        "\"Core Zn (G.C3)\" = ZONE",
+        "\"Core CrZ (G.C3)\" = ZONE",
+        "\"Core SP Zn (G.C3)\" = ZONE",
+        "\"Sys1 (VAVS)Core Sys (G.C4))\" = SYSTEM",
+        "\"Core Zn (G.C4)\" = ZONE",
+        "\"Core CrZ (G.C4)\" = ZONE",
+    };
+    EXPECT_EQ(Headers(written), expected) << written;
+    EXPECT_NE(written.find("\"Core ML PlZn (ML.C2)\" = ZONE\r\n   TYPE             = PLENUM\r\n"
+                           "   SPACE            = \"Core ML Plnm (ML.C2)\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("\"Core CrZ (G.C3)\" = ZONE\r\n   TYPE             = UNCONDITIONED\r\n"
+                           "   SPACE            = \"Core CrS (G.C3)\"\r\n   ..\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("\"Sys1 (VAVS)Core Sys (G.C3))\" = SYSTEM\r\n   TYPE             = VAVS\r\n"
+                           "   SUPPLY-PLENUM    = \"Core SP Zn (G.C3)\"\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"Core SP Zn (G.C3)\" = ZONE\r\n   TYPE             = PLENUM\r\n"
+                           "   SPACE            = \"Core SPln (G.C3)\"\r\n"),
+              std::string::npos);
+}
+
+
+TEST_F(Enumeration, OneBuildingSystemOverBothShellsWithItsDuctsInThePlenum) {
+    Load("OBJECT ShellWiz \"Main\"\nOBJECT ShellWiz \"Annex\"\n"
+         "OBJECT HVACWiz \"Central\"\n  SystemType[0] = 13\n  SystemPerWhat[0] = 3\n");
+    CVexlShellInfo& main = AddShell({{600, 400}, {}, {2}, {}, 2.0f, "Main"}, 0);
+    for (std::size_t i = 1; i < main.m_Spaces.size(); ++i) main.m_Spaces[i]->m_iReturnPlenum = 1;
+    AddShell({{500}, {}, {2}, {}, 0.0f, "Annex", 1000}, 1);
+    auto central = Record(0, "Central", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 0, 1000)}, {0, 1});
+    central->m_iModelDuctLosses = 1;
+    central->m_iDuctLossZone = 2;
+    central->m_iDuctLossShell = 0;
+    central->m_fDuctDeltaT = 3.0f;
+    records.m_Records.push_back(std::move(central));
+    const std::string written = Section();
+    const std::vector<std::string> expected = {
+        "\"Sys (VAVS)\" = SYSTEM",          "\"Core Zn (G.C1)\" = ZONE",    "\"Core Zn (G.C2)\" = ZONE",
+        "\"Core Pl Zn (G.C3)\" = ZONE",     "\"Core Pl Zn (G.C4)\" = ZONE", "\"A-Core Zn (G.C1)\" = ZONE"};
+    EXPECT_EQ(Headers(written), expected) << written;
+    EXPECT_NE(written.find("   DUCT-DT          = 3\r\n   DUCT-ZONE        = \"Core Pl Zn (G.C3)\"\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(systemNames, std::vector<std::string>{"Sys (VAVS)"});
+}
+
 }  // namespace

@@ -197,4 +197,20 @@ TEST_F(ZoneCommands, ZoneKindIsTheExactText) {
     EXPECT_EQ(GetZoneKind(""), -1);
 }
 
+
+TEST_F(ZoneCommands, LibraryZoneKeywordsReplaceTheWizards) {
+    Load("LIBRARY \"Heat Pumps\" \"HeatPump\"\n"
+         "  TYPE 2 \"ZONE\" \"NAME\" 0\n"
+         "  TYPE 2 \"ZONE\" \"THERMOSTAT-TYPE[1]\" 0\n"
+         "  TYPE 2 \"SYSTEM\" \"TERMINAL-TYPE\" 0\n"
+         "  ITEM \"HP-3\" \"HP-3\" \"REVERSE-ACTION\" \"DDTU\"\n");
+    record.m_iLibraryHeatPump = 1;
+    record.m_strLibraryName = "Heat Pumps";
+    record.m_strLibraryItemName = "HP-3";
+    const std::string written = WriteOne(Zone());
+    // The library's ZONE keyword takes the wizard's place; its SYSTEM ones are not the zone's.
+    EXPECT_EQ(written.find("THERMOSTAT-TYPE"), std::string::npos) << written;
+    EXPECT_NE(written.find("   TERMINAL-TYPE    = PARALLEL-PIU\r\n"), std::string::npos) << written;
+}
+
 }  // namespace
