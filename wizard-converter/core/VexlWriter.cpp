@@ -232,6 +232,16 @@ int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char*
                 plat::Format("ERROR:  Simvra %s component name '%s' exceeds the maximum of %d characters.",
                              commandText.c_str(), nameText.c_str(), kMaxComponentNameLength));
     }
+    // Two commands of one name: the second is kept as written, and said once.
+    if (nameLength > 0) {
+        auto [entry, added] = file.m_WrittenComponentNames.try_emplace(line.substr(1, nameLength), false);
+        if (!added && !entry->second) {
+            entry->second = true;
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Component name '%s' is written more than once.",
+                                                 entry->first.c_str()));
+        }
+    }
     file.WriteLine(line);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/InputTextFile.h"
@@ -19,6 +20,9 @@ public:
     std::string& m_strMessageText;
     // Where the writers put a line together before they write it.
     std::string m_strLine;
+    // Component names written to this file; true once a second use was
+    // reported.
+    std::unordered_map<std::string, bool> m_WrittenComponentNames;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.

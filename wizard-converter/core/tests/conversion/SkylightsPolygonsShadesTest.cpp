@@ -138,10 +138,20 @@ TEST_F(SkylightBuilding, CustomSkylightsArePlacedOneByOne) {
     EXPECT_TRUE(Shell(0).m_Skylights.m_Width.empty());
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem) {
     LoadThreeShells();
     const std::string file = Write([&](CVexlOutputFile& f) { WritePolygons(f, shells, 1, messages); });
-    EXPECT_EQ(messages, "");
+    // The shells carry no affixes, so their floor and space polygons share
+    // names: kept as they are, each said once.
+    for (const char* name : {"Floor Polygon", "Space Polygon 1", "Space Polygon 5"})
+        EXPECT_EQ(Count(messages, std::string("Component name '") + name + "' is written more than once."), 1u)
+            << name;
     // The office has two floors: its ceilings are numbered as its spaces.
     // Roof walls are counted from 0 over the slopes and gables above each
     // space; the warehouse has no roof zone, the annex none either.

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "outside/norvik/NorvikStandIn.h"
+#include "platform/testing/TestSupport.h"
+#include "tools/wizard-convert/WizardConvert.h"
+
+// The conversion entry as a host sees it: libFenmark.so loaded with dlopen,
+// the building in the database stand-in, real files in a temporary folder.
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+
+namespace {
+
+const std::string kTests = std::string(TEST_SOURCE_DIR) + "/";
+const std::string kFixtures = std::string(FIXTURE_DIR) + "/";
+const std::string kProject = std::string(PROJECT_FIXTURE_DIR) + "/";
+
+// What the small building's MainWiz object adds to the project fixture of
+// the project-level commands (whose last object it is).
+const std::string kMainWiz =
+    "  WizardType = 1\n  FuelType = 2\n  ElecUtility = 9999\n  GasUtility = 9999\n  WriteToSim_NHrlyRpts = 0\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::vector<std::string> Lines(const std::string& crlf) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = crlf.find("\r\n"); at != std::string::npos; at = crlf.find("\r\n", start)) {
+        lines.push_back(crlf.substr(start, at - start));
+        start = at + 2;
+    }
+    return lines;
+}
+
+class Entry : public ::testing::Test {
+protected:
+    void LoadText(const std::string& text) {
+        ASSERT_EQ(NorvikStandIn_LoadText(text.c_str(), (kTests + "building.nvk").c_str()), 1)
+            << NorvikStandIn_LastError();
+    }
+    std::string SmallBuilding(const std::string& mainWiz = "") {
+        return Replaced(ReadFile(kProject + "compliance.nvk"), "  WeatherFile = \"Coastal Site.bin\"\n",
+                        "  WeatherFile = \"Coastal Site.bin\"\n  SimvraVersion = 2\n") +
+               kMainWiz + mainWiz + ReadFile(kTests + "hall.nvk");
+    }
+    wizconvert::ConversionResult Run(const std::string& inputPath) {
+        conversion.inputFilePath = inputPath;
+        wizconvert::ConversionResult result = wizconvert::Convert(conversion);
+        EXPECT_EQ(result.loadError, "");
+        return result;
+    }
+    wizconvert::ConversionResult Run() { return Run(InputPath()); }
+    std::string InputPath() const { return dir.Path() + "/building.inp"; }
+    std::string Output() const { return ReadFile(InputPath()); }
+
+    void TearDown() override { NorvikStandIn_Clear(); }
+
+    testing_support::TempDir dir;
+    wizconvert::Conversion conversion;
+};
+
+// First in this file: the catalog is looked up once per process, so a miss
+// is seen only before any conversion has loaded it.
+TEST_F(Entry, ACatalogMissCreatesNothingAndTheNextCallLooksAgain) {
+    LoadText(SmallBuilding() + "UNKNOWN ShellWiz.Daylighting\n");
+    const auto missed = Run();
+    EXPECT_EQ(missed.result, 0);
+    EXPECT_TRUE(Has(missed.messages, "Error loading the following Norvik IDs:")) << missed.messages;
+    EXPECT_FALSE(fs::exists(InputPath()));
+
+    LoadText(SmallBuilding());
+    const auto retried = Run();
+    EXPECT_EQ(retried.result, 1) << retried.messages;
+    EXPECT_TRUE(fs::exists(InputPath()));
+}
+
+TEST_F(Entry, SmallBuildingWritesThePhasesInOrderAfterTheProjectCommands) {
+    LoadText(SmallBuilding());
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    const std::string out = Output();
+    const std::string project = ReadFile(kProject + "compliance.vexl");
+    EXPECT_EQ(out.substr(0, project.size()), project);
+
+    const char* const phases[] = {"\"Baseline Data\" = BASELINE\r\n",
+                                  "\"EWall Construction\" = CONSTRUCTION\r\n",
+                                  "\"Floor Polygon\" = POLYGON\r\n",
+                                  "$ SCHEDULE (space & zone) commands for ShellWiz component 'Hall'\r\n",
+                                  "$ SCHEDULE (system) commands for HVACWiz component 'Hall Unit'\r\n",
+                                  "$ FLOOR, SPACE... commands for ShellWiz component 'Hall'\r\n",
+                                  "\"Ground Flr\" = FLOOR\r\n",
+                                  "\"South Perim Spc (G.S1)\" = SPACE\r\n",
+                                  "\"South Perim Spc (G.S2)\" = SPACE\r\n",
+                                  "$ Activity Area Summary:\r\n",
+                                  "MASTER-METERS\r\n",
+                                  "END ..\r\nCOMPUTE ..\r\nSTOP ..\r\n"};
+    std::size_t last = 0;
+    for (const char* phase : phases) {
+        const std::size_t at = out.find(phase, last);
+        ASSERT_NE(at, std::string::npos) << phase;
+        last = at;
+    }
+    EXPECT_EQ(out.size(), last + std::strlen(phases[std::size(phases) - 1]));
+    // A 90.1 compliance project: each space carries its occupancy summary
+    // and the compliance lists of its activity areas.
+    EXPECT_EQ(Count(out, "$    Area Sum:   2500.0 SqFt\r\n"), 2u);
+    EXPECT_TRUE(Has(out, "   C-901-OCC-TYPE   = ( 0 )\r\n   C-SUB-AREA       = ( 2500 )\r\n   ..\r\n"));
+    // The second space starts at x = 50, on no vertex of the floor.
+    EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   X                = 50\r\n"));
+    EXPECT_FALSE(fs::exists(dir.Path() + "/building.xeu"));
+}
+
+TEST_F(Entry, EnduseDetailFileHoldsOneRowPerSpace) {
+    LoadText(SmallBuilding("  EnduseDetails = 1\n"));
+    ASSERT_EQ(Run().result, 1);
+    EXPECT_EQ(ReadFile(dir.Path() + "/building.xeu"), ReadFile(kTests + "hall.xeu"));
+}
+
+TEST_F(Entry, EnduseDetailFileTakesItsExtensionFromTheFileName) {
+    LoadText(SmallBuilding("  EnduseDetails = 1\n"));
+    fs::create_directories(dir.Path() + "/site.v2");
+    ASSERT_EQ(Run(dir.Path() + "/site.v2/hall").result, 1);
+    EXPECT_TRUE(fs::exists(dir.Path() + "/site.v2/hall.xeu"));
+    EXPECT_FALSE(fs::exists(dir.Path() + "/site.xeu"));
+}
+
+TEST_F(Entry, AbortsAnswerZeroWithTheirMessageAndLeaveAnEarlierFile) {
+    const std::string hall = SmallBuilding();
+    std::string noHVAC = Replaced(hall, "    AssignedSystem = @HVACWiz:\"Hall Unit\"\n", "");
+    noHVAC.resize(noHVAC.find("OBJECT HVACWiz"));
+    struct Case {
+        const char* what;
+        std::string building;
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no shell", ReadFile(kProject + "compliance.nvk") + kMainWiz, InputPath(),
+         "Error:  No ShellWiz components exist."},
+        {"no system", noHVAC, InputPath(), "Error:  No HVACWiz components exist."},
+        {"no folder", hall, dir.Path() + "/missing/building.inp",
+         "Error:  Unable to create Vexl input file '" + dir.Path() + "/missing/building.inp'."},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(InputPath(), std::ios::binary) << "earlier";
+        LoadText(c.building);
+        const auto result = Run(c.path);
+        EXPECT_EQ(result.result, 0) << c.what;
+        EXPECT_TRUE(Has(result.messages, c.message)) << c.what << ": " << result.messages;
+        EXPECT_EQ(ReadFile(InputPath()), "earlier") << c.what;
+    }
+}
+
+TEST_F(Entry, ProjectAffixesLongerThanFourCharactersAreReportedOnce) {
+    LoadText(Replaced(SmallBuilding(), "  SimvraVersion = 2\n", "  SimvraVersion = 2\n  CompNamePfxSfx[0] = \"ABC\" \"DE\"\n"));
+    const auto result = Run();
+    EXPECT_EQ(result.result, 1);
+    EXPECT_EQ(Count(result.messages, "Warning:  The sum of the lengths of the component name prefix and"), 1u)
+        << result.messages;
+    EXPECT_TRUE(Has(Output(), "\"ABCGround FlrDE\" = FLOOR"));
+}
+
+// Meters and reports by the switches and MainWiz values.
+TEST_F(Entry, MetersAndReportCommandsFollowTheirSwitches) {
+    struct Case {
+        const char* mainWiz;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"  WriteToSim_Meters = 1\n",
+         {"MASTER-METERS\r\n   MSTR-ELEC-METER = EM1\r\n   MSTR-FUEL-METER = FM1\r\n   ..\r\n\r\n"},
+         {"= ELEC-METER", "= FUEL-METER", "LOADS-REPORT"}},
+        {"  WriteToSim_Meters = 0\n  FuelType = 4\n",
+         {"\"FM1\" = FUEL-METER\r\n   TYPE             = FUEL-OIL\r\n   ..\r\n\r\n"},
+         {"MASTER-METERS"}},
+        {"  WriteToSim_NHrlyRpts = 1\n  HrlyRptFormat = 3\n",
+         {"LOADS-REPORT\r\n   VERIFICATION    =(ALL-VERIFICATION)\r\n   SUMMARY         =(ALL-SUMMARY)\r\n   ..\r\n"
+          "SYSTEMS-REPORT\r\n",
+          "ECONOMICS-REPORT\r\n   VERIFICATION    =(ALL-VERIFICATION)\r\n   SUMMARY         =(ALL-SUMMARY)\r\n   "
+          "..\r\n\r\nEND ..\r\n"},
+         {"HOURLY-DATA-SAVE"}},
+        {"  WriteToSim_NHrlyRpts = 1\n  HrlyRptFormat = 1\n  WriteToSim_HrlyRpts = 1\n  HrlyRptOption = 1\n",
+         {"   HOURLY-DATA-SAVE = BINARY\r\n   ..\r\nPLANT-REPORT",
+          "\"Hourly Report\" = HOURLY-REPORT\r\n   LIBRARY-ENTRY \"Hourly Report\"\r\n   ..\r\n"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        LoadText(SmallBuilding(c.mainWiz));
+        ASSERT_EQ(Run().result, 1) << c.mainWiz;
+        const std::string out = Output();
+        for (const std::string& p : c.present) EXPECT_TRUE(Has(out, p)) << c.mainWiz << p;
+        for (const std::string& a : c.absent) EXPECT_FALSE(Has(out, a)) << c.mainWiz << a;
+    }
+}
+
+TEST_F(Entry, ExteriorLightingOfTheShellsIsScheduledAndMeteredWithEnduseDetail) {
+    LoadText(Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n  WriteToSim_Meters = 1\n"),
+                      "  Percent[0] = 100\n", "  Percent[0] = 100\n  ModelEnduse[0] = 0 1\n  ELElecLoad = 2.5\n"));
+    ASSERT_EQ(Run().result, 1);
+    const std::string out = Output();
+    const std::size_t schedule = out.find("\"Ext Lighting Sch\" = SCHEDULE-QZ\r\n");
+    const std::size_t meter = out.find("\"EM1\" = ELEC-METER\r\n   TYPE             = UTILITY\r\n"
+                                       "   EXTERIOR-POWER   = 2.5\r\n   EXTERIOR-SCH     = \"Ext Lighting Sch\"\r\n"
+                                       "   EXTERIOR-EU      = EXT-USAGE\r\n   ..\r\n");
+    ASSERT_NE(schedule, std::string::npos);
+    ASSERT_NE(meter, std::string::npos);
+    EXPECT_LT(schedule, meter);
+}
+
+// The user's own rate files: copied beside the input file and included, or
+// refused with a message; the conversion goes on.
+TEST_F(Entry, UserRateFilesAreCopiedAndIncludedOrRefused) {
+    const std::string rates = dir.Path() + "/rates/";
+    fs::create_directories(rates);
+    std::ofstream(rates + "My Rate.ert", std::ios::binary) << "$ my rate\r\n";
+    std::ofstream(dir.Path() + "/My Rate.ert", std::ios::binary) << "$ beside the folder\r\n";
+    conversion.userRateFolder = rates.c_str();
+    struct Case {
+        const char* mainWiz;
+        const char* include;  // expected "##include" line, or null
+        const char* message;  // expected message, or null
+    };
+    const Case cases[] = {
+        {"  ElecUtility = 0\n  ElecRate = 1001:\"My Rate\"\n", "##include My_Rate.ert\r\n\r\n", nullptr},
+        {"  ElecUtility = 9999\n  ElecRate = 1001:\"My Rate\"\n", nullptr, nullptr},
+        {"  ElecUtility = 0\n  ElecRate = 1001:\"../My Rate\"\n", nullptr,
+         "ERROR:  Invalid Vexl electric rate file name:  '../My Rate'"},
+        {"  ElecUtility = 0\n  ElecRate = 1001:\"Their Rate\"\n", nullptr,
+         "The following user-specified Vexl electric rate file does not exist:"},
+        {"  ElecUtility = 0\n  ElecRate = 1001:\"\"\n", nullptr, "No Vexl electric rate file (*.ert) specified!"},
+        {"  GasUtility = 0\n  GasRate = 1002:\"My Rate\"\n", nullptr,
+         "The following user-specified Vexl gas rate file does not exist:"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir.Path() + "/My_Rate.ert");
+        // ElecUtility and GasUtility are given in kMainWiz; a second value
+        // for the same property replaces it.
+        LoadText(SmallBuilding(c.mainWiz));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1) << c.mainWiz;
+        const std::string out = Output();
+        EXPECT_EQ(Count(out, "##include"), c.include ? 1u : 0u) << c.mainWiz;
+        if (c.include) {
+            EXPECT_TRUE(Has(out, c.include)) << c.mainWiz;
+            EXPECT_EQ(ReadFile(dir.Path() + "/My_Rate.ert"), "$ my rate\r\n");
+        } else {
+            EXPECT_FALSE(fs::exists(dir.Path() + "/My_Rate.ert")) << c.mainWiz;
+        }
+        if (c.message) {
+            EXPECT_TRUE(Has(result.messages, c.message)) << c.mainWiz << result.messages;
+        }
+        EXPECT_FALSE(Has(out, "UTILITY-RATE")) << c.mainWiz;
+    }
+}
+
+TEST_F(Entry, IncludeFilesGoBetweenThePhasesAndAMissingOneIsReported) {
+    const std::string includes = dir.Path() + "/includes/";
+    fs::create_directories(includes);
+    std::ofstream(includes + "pre-hvac.inc", std::ios::binary) << "$ before the systems\r\n";
+    std::ofstream(includes + "others.inc", std::ios::binary) << "$ beside the file\r\n";
+    conversion.includeFolder = includes.c_str();
+    LoadText(SmallBuilding("  VexlInc_PreHVAC[0] = \"pre-hvac.inc\"\n  VexlInc_PostHVAC[0] = \"lost.inc\"\n"
+                           "  VexlInc_Others[0] = \"others.inc\"\n"));
+    const auto result = Run();
+    EXPECT_EQ(result.result, 1);
+    EXPECT_TRUE(Has(result.messages, "ERROR:  Vexl include file not found:")) << result.messages;
+    const std::string out = Output();
+    const std::size_t include = out.find("##include pre-hvac.inc");
+    ASSERT_NE(include, std::string::npos);
+    EXPECT_LT(out.find("MASTER-METERS"), include);
+    EXPECT_LT(include, out.find("= SYSTEM\r\n"));
+    // The last group is copied beside the input file, not included.
+    EXPECT_FALSE(Has(out, "others.inc"));
+    EXPECT_EQ(ReadFile(dir.Path() + "/others.inc"), "$ beside the file\r\n");
+}
+
+TEST_F(Entry, AnUnreadUtilityWritesNoRateOfThatKindAndSaysSoOnce) {
+    LoadText(Replaced(SmallBuilding(), "  ElecUtility = 9999\n", ""));
+    const auto result = Run();
+    EXPECT_EQ(result.result, 1);
+    EXPECT_EQ(Count(result.messages, "Warning:  MainWiz ElecUtility is not set; no electric utility rate is written."),
+              1u);
+    EXPECT_EQ(Count(result.messages, "GasUtility"), 0u);
+}
+
+TEST_F(Entry, AShellWithoutActivityAreaFloorAreaShowsZeroPercent) {
+    LoadText(Replaced(SmallBuilding(), "  Percent[0] = 100\n", ""));
+    ASSERT_EQ(Run().result, 1);
+    const std::string out = Output();
+    EXPECT_TRUE(Has(out, "$    ActArea 1:   0.0% of Bldg, or      0 SqFt\r\n")) << out;
+    EXPECT_FALSE(Has(out, "nan"));
+}
+
+// Whole-building checks: what a reader of the input file relies on.
+struct FileCheck {
+    std::vector<std::string> problems;
+    std::vector<std::string> longNames;
+
+    void Run(const std::string& out) {
+        if (std::regex_search(out, std::regex("[^\r]\n"))) problems.push_back("a line ends without CR");
+        if (std::regex_search(out, std::regex("\\b-?(nan|inf)\\b"))) problems.push_back("nan or inf");
+        const std::vector<std::string> lines = Lines(out);
+        const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
+        const std::regex bare("^([A-Z][A-Z0-9-]*)$");
+        const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");
+        const std::regex quoted("\"([^\"]*)\"");
+        std::set<std::string> defined, all;
+        for (const std::string& line : lines) {
+            std::smatch m;
+            if (std::regex_match(line, m, header)) all.insert(m[1]);
+        }
+        bool open = false;
+        std::string openCommand, current;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            std::smatch m;
+            const bool isHeader = std::regex_match(line, m, header);
+            if (isHeader || std::regex_match(line, bare)) {
+                if (open) problems.push_back("not ended: " + openCommand);
+                open = true;
+                openCommand = line;
+                if (isHeader) {
+                    defined.insert(m[1]);
+                    if (m[1].length() > 32) longNames.push_back(m[1]);
+                }
+                current.clear();
+                continue;
+            }
+            if (line == "   ..") {
+                open = false;
+                continue;
+            }
+            if (std::regex_match(line, m, keyword))
+                current = m[1];
+            else if (line.rfind("      ", 0) != 0)
+                current.clear();
+            // A shade's transmittance schedule is the user's own, from an
+            // include file: the wizard names it, the conversion writes none.
+            const bool references = current != "SHADE-SCHEDULE" && (current == "CONSTRUCTION" || current == "LAYERS" || current == "MATERIAL" ||
+                                    current == "GLASS-TYPE" || current == "POLYGON" || current == "NEXT-TO" || current == "SPACE" ||
+                                    current.find("SCH") != std::string::npos);
+            if (!references) continue;
+            for (auto q = std::sregex_iterator(line.begin(), line.end(), quoted); q != std::sregex_iterator(); ++q) {
+                const std::string name = (*q)[1];
+                // A neighbouring space may come later in the file.
+                const bool known = current == "NEXT-TO" ? all.count(name) > 0 : defined.count(name) > 0;
+                if (!known) problems.push_back(current + " names '" + name + "' before it is defined");
+            }
+        }
+        if (open) problems.push_back("not ended: " + openCommand);
+    }
+};
+
+TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
+    // The three-shell fixture gives no construction values and its systems
+    // only their kinds: each shell gets U-value constructions, each system
+    // the values a system record needs, ahead of the fixture's own.
+    const auto addAfter = [](const std::string& text, const char* objectLine, const std::string& lines) {
+        return std::regex_replace(text, std::regex(std::string("(") + objectLine + "\n)"), "$1" + lines);
+    };
+    const std::string threeShells =
+        addAfter(Replaced(ReadFile(kFixtures + "three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
+                          ReadFile(kFixtures + "three-shells-systems.nvk")),
+                 "OBJECT ShellWiz \"[^\"]*\"", ReadFile(kTests + "constructions.nvk"));
+    const std::pair<const char*, std::string> buildings[] = {
+        {"reference", ReadFile(kFixtures + "reference.nvk")},
+        {"reference with end-use detail",
+         Replaced(ReadFile(kFixtures + "reference.nvk"), "  EnduseDetails = 0\n", "  EnduseDetails = 1\n")},
+        {"three shells",
+         Replaced(addAfter(threeShells, "OBJECT HVACWiz \"[^\"]*\"", ReadFile(kTests + "system.nvk")),
+                  "OBJECT MainWiz \"Building\"\n",
+                  "OBJECT MainWiz \"Building\"\n  WizardType = 1\n  WriteToSim_NHrlyRpts = 1\n")},
+    };
+    const std::string threeShellsDetail =
+        Replaced(buildings[2].second, "  WizardType = 1\n", "  WizardType = 1\n  EnduseDetails = 1\n  NumSeasons = 1\n");
+    for (const auto& [what, text] : {buildings[0], buildings[1], buildings[2],
+                                     std::pair<const char*, std::string>{"three shells with end-use detail",
+                                                                         threeShellsDetail}}) {
+        LoadText(text);
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << what << result.messages;
+        FileCheck check;
+        check.Run(Output());
+        for (const std::string& p : check.problems) ADD_FAILURE() << what << ": " << p;
+        for (const std::string& name : check.longNames)
+            EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
+                << what << ": " << name;
+    }
+}
+
+TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {
+    LoadText(Replaced(SmallBuilding(), "OBJECT HVACWiz \"Hall Unit\"\n",
+                      "OBJECT HVACWiz \"Hall Unit\"\n  MsrApplicable[0] = 1\n"));
+    auto applicable = std::make_unique<FmkApplicableSystemTable>();
+    auto dx = std::make_unique<FmkSystemDXTable>();
+    applicable->count = 1;
+    applicable->codes[0] = 7;
+    std::strcpy(applicable->names[0], "Host Entry");
+    dx->count = 1;
+    dx->ratios[0] = 0.75f;
+    dx->flows[0] = 0.04f;
+    conversion.applicableSystemTable = applicable.get();
+    conversion.systemDXTable = dx.get();
+    ASSERT_EQ(Run().result, 1);
+
+    std::vector<std::string> systems;
+    const std::regex system("\"([^\"]*)\" = SYSTEM\r\n");
+    const std::string out = Output();
+    for (auto m = std::sregex_iterator(out.begin(), out.end(), system); m != std::sregex_iterator(); ++m)
+        systems.push_back((*m)[1]);
+    ASSERT_FALSE(systems.empty());
+    const int n = static_cast<int>(systems.size());
+    EXPECT_EQ(applicable->count, 1 + n);
+    EXPECT_EQ(applicable->codes[0], 7);
+    EXPECT_STREQ(applicable->names[0], "Host Entry");
+    EXPECT_EQ(dx->count, 1 + n);
+    EXPECT_EQ(dx->ratios[0], 0.75f);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(applicable->codes[1 + i], 48);
+        EXPECT_EQ(applicable->names[1 + i], systems[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(dx->ratios[1 + i], -1.0f);
+        EXPECT_EQ(dx->flows[1 + i], -1.0f);
+    }
+
+    // Full tables take no more; null ones are skipped.
+    applicable->count = 1024;
+    dx->count = 2048;
+    ASSERT_EQ(Run().result, 1);
+    EXPECT_EQ(applicable->count, 1024);
+    EXPECT_EQ(dx->count, 2048);
+    conversion.applicableSystemTable = nullptr;
+    conversion.systemDXTable = nullptr;
+    EXPECT_EQ(Run().result, 1);
+}
+
+}  // namespace

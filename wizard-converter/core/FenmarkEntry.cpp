@@ -1,0 +1,215 @@
+#include "wizard-converter/core/FenmarkEntry.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "platform/File.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionState.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/GlassTypesAndConstructions.h"
+#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/SkylightsPolygonsShades.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/systems/SystemLibrary.h"
+
+std::string FolderOfPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ReplaceFileExtension(const std::string& path, const std::string& extension) {
+    // The extension is the file name's own: a dot in a folder name is no
+    // extension.
+    const std::size_t nameStart = path.find_last_of('/') + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+namespace {
+
+// Lists that earlier conversions of this process may have filled.
+void EmptyModuleLists() {
+    DeleteDuplicateComponentRegistries();
+    ResetCustomZoneNames();
+    SkylightGlassTypeObjects.clear();
+    SkylightGlassTypeNames.clear();
+    WindowReportMessage.clear();
+    for (int k = 0; k < kLoopKinds; ++k) {
+        LoopNames[k].clear();
+        LoopOperationScheduleNames[k].clear();
+        LoopPumpNames[k].clear();
+    }
+    ResComplianceDHWName.clear();
+}
+
+void ReadProjectNameAffixes(ConversionState& state) {
+    ProjectNamePrefix.clear();
+    ProjectNameSuffix.clear();
+    const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
+    ReadWizardString(id, ProjectNamePrefix);
+    ReadWizardString(id + 1, ProjectNameSuffix);
+    if (ProjectNamePrefix.size() + ProjectNameSuffix.size() > 4)
+        state.Report(
+            "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "
+            "This may cause some component names\nto exceed their maximum length of 32 characters.");
+}
+
+bool SwitchIsOn(int id) {
+    float value = 0.0f;
+    if (!ReadWizardFloat(id, value)) return true;
+    return value > 0.5f;
+}
+
+void ReadSettings(ConversionState& state) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    float version = 0.0f;
+    if (ReadWizardFloat(ids.Project_SimvraVersion, version) && std::isfinite(version) && std::fabs(version) < 1e6f)
+        state.engineVersion = static_cast<int>(std::lround(version));
+    ConversionSwitches& s = state.switches;
+    s.buildingShades = SwitchIsOn(ids.MainWiz_WriteToSim_BldgShds);
+    s.shells = SwitchIsOn(ids.MainWiz_WriteToSim_Shells);
+    s.meters = SwitchIsOn(ids.MainWiz_WriteToSim_Meters);
+    s.allHVAC = SwitchIsOn(ids.MainWiz_WriteToSim_AllHVAC);
+    s.utilityRates = SwitchIsOn(ids.MainWiz_WriteToSim_UtilRts);
+    s.nonHourlyReports = SwitchIsOn(ids.MainWiz_WriteToSim_NHrlyRpts);
+    s.hourlyReports = SwitchIsOn(ids.MainWiz_WriteToSim_HrlyRpts);
+    ReadWizardInt(ids.MainWiz_EnduseDetails, state.enduseDetails);
+    int defaultMechanism = 0;  // read as the wizard keeps it; nothing uses it
+    ReadWizardInt(ids.MainWiz_DefaultMechanism, defaultMechanism);
+}
+
+void WriteEnduseFormatLines(CInputTextFile& file) {
+    file.Write("; Format:", 1);
+    file.Write(";   SPACE,   <space name>,   AirCompElec, MotorElec, ProcElec,   MiscGas, CookGas, ProcGas,   "
+               "<AirCompESched>, <MotorESched>, <ProcESched>,   <MiscGSched>, <CookGSched>, <ProcGSched>",
+               1);
+}
+
+void ReportOccupancyReview(ConversionState& state, std::string& text, int count, const char* everySpace) {
+    if (count <= 0) return;
+    if (count > 15) text = everySpace;
+    state.Report(text);
+}
+
+// Steps after the catalog; the files are dropped unless the conversion runs
+// to its end.
+int Convert(const char* inputFilePath, const char* userRateFolder, std::string& messageText, int appendMessages,
+            const char* windowReportFolder, const char* includeFolder, FmkApplicableSystemTable* applicableSystemTable,
+            FmkSystemDXTable* systemDXTable) {
+    EmptyModuleLists();
+    CVexlOutputFile file(appendMessages, messageText);
+    ConversionState state(file, appendMessages, messageText);
+    state.inputFilePath = inputFilePath;
+    state.userRateFolder = userRateFolder;
+    state.windowReportFolder = windowReportFolder;
+    state.includeFolder = includeFolder;
+    state.applicableSystemTable = applicableSystemTable;
+    state.systemDXTable = systemDXTable;
+    ReadProjectNameAffixes(state);
+
+    state.inputFolder = FolderOfPath(state.inputFilePath);
+    ResetWrittenCurveNames();
+    if (!file.Open(state.inputFilePath, 0)) {
+        state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", inputFilePath));
+        return 0;
+    }
+
+    ReadSettings(state);
+    CInputTextFile enduseFile;
+    if (state.enduseDetails > 0) {
+        const std::string enduseFilePath = ReplaceFileExtension(state.inputFilePath, ".xeu");
+        if (!enduseFile.Open(enduseFilePath, 0)) {
+            state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", enduseFilePath.c_str()));
+            file.Abort();
+            return 0;
+        }
+        WriteEnduseFormatLines(enduseFile);
+        state.enduseFile = &enduseFile;
+    }
+    auto abortConversion = [&](const char* message) {
+        state.Report(message);
+        file.Abort();
+        if (state.enduseFile) enduseFile.Abort();
+        return 0;
+    };
+
+    state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion, messageText,
+                                              appendMessages);
+
+    ReadWizardInt(WizardDatabaseIDs.MainWiz_WizardType, state.wizardType);
+    if (state.shells.InitShellInfoArray(appendMessages, messageText, state.wizardType) < 1)
+        return abortConversion("Error:  No ShellWiz components exist.");
+    if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
+                                state.enduseDetails) < 1)
+        return abortConversion("Error:  No HVACWiz components exist.");
+
+    GlassAndConstructionSettings settings;
+    settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;
+    settings.reportFolder = windowReportFolder ? windowReportFolder : "";
+    if (!settings.reportFolder.empty() && settings.reportFolder.back() != '/') settings.reportFolder += '/';
+    settings.inputFolder = state.inputFolder;
+    settings.wizardType = state.wizardType;
+    WriteGlassTypesAndConstructions(file, state.shells, state.constructions, state.switches.shells, settings,
+                                    appendMessages, messageText);
+
+    if (state.switches.shells) {
+        PositionSkylights(state.shells, state.inputFilePath, appendMessages, messageText);
+        WritePolygons(file, state.shells, appendMessages, messageText);
+    }
+    if (state.switches.buildingShades) WriteBuildingShades(file, appendMessages, messageText);
+
+    WriteSchedulesFloorsAndSpaces(state);
+    if (!WriteMetersRatesReportsAndEnd(state)) {
+        file.Abort();
+        if (state.enduseFile) enduseFile.Abort();
+        return 0;
+    }
+    if (state.enduseFile) enduseFile.Close();
+
+    ReportOccupancyReview(state, state.title24Review, state.title24Count,
+                          "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");
+    ReportOccupancyReview(state, state.ashraeReview, state.ashraeCount,
+                          "All spaces should be reviewed for appropriate ASHRAE 90.1 occupancy type selections.");
+    DeleteDuplicateComponentRegistries();
+    return 1;
+}
+
+}  // namespace
+
+int Fmk_WizardToVexlFile(const char* inputFilePath, const char* userRateFolder, std::string& messageText,
+                         int appendMessages, const char* windowReportFolder, const char* includeFolder,
+                         FmkApplicableSystemTable* applicableSystemTable, FmkSystemDXTable* systemDXTable) {
+    const std::string path = inputFilePath ? inputFilePath : "";
+    try {
+        std::string catalogMessage;
+        if (!EnsureNorvikDatabaseIDs(catalogMessage)) {
+            ReportConversionMessage(appendMessages, messageText, catalogMessage);
+            return 0;
+        }
+        if (path.empty()) {
+            ReportConversionMessage(appendMessages, messageText, "Error:  Unable to create Vexl input file ''.");
+            return 0;
+        }
+        const int result = Convert(path.c_str(), userRateFolder, messageText, appendMessages, windowReportFolder,
+                                   includeFolder, applicableSystemTable, systemDXTable);
+        if (!result) DeleteDuplicateComponentRegistries();
+        return result;
+    } catch (...) {
+        // Nothing may leave the export; the files were dropped as the stack
+        // unwound, so an earlier input file stays as it was.
+        const std::string why = CurrentExceptionText();
+        try {
+            DeleteDuplicateComponentRegistries();
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Error:  Unable to create Vexl input file '%s'.\n%s", path.c_str(),
+                                                 why.c_str()));
+        } catch (...) {
+        }
+        return 0;
+    }
+}

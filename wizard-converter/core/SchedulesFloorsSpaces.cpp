@@ -1,0 +1,616 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "outside/interfaces/Norvik.h"
+#include "platform/Messages.h"
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionState.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/OccupancySummary.h"
+#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
+#include "wizard-converter/envelope/Daylighting.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/envelope/Facets.h"
+#include "wizard-converter/envelope/Placement.h"
+#include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/systems/ActAreaSchedules.h"
+#include "wizard-converter/systems/ExteriorProfiles.h"
+#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/envelope/WindowShadeSchedules.h"
+
+// Everything that belongs to the zones: per shell the placed doors and
+// windows and the schedules of its zone groups, the system schedules, and the
+// FLOOR and SPACE commands with the surfaces of each space.
+
+namespace {
+
+constexpr int kActAreaSummarySlots = 8;
+
+bool DiagramDataExists(const std::string& name) {
+    int error = 0;
+    return Nvx_GetObjectByName(WizardDatabaseIDs.DiagData, error, name.c_str(), 0, 0) != nullptr;
+}
+
+// A schedule is named in a SPACE only when it is written: a zone group whose
+// wizard schedule gives no periods has none.
+std::string WrittenScheduleName(const CQzVexlSchedule* schedule) {
+    if (!schedule || schedule->m_strName.empty() || schedule->m_strType.empty() || schedule->m_iNumPeriods < 1)
+        return {};
+    std::string name = schedule->m_strName;
+    DuplicateAnnSchedules.LookUpAlias(name);
+    return name;
+}
+
+// The system serving a zone group, as the activity-area loading asks.
+ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
+    return [&hvac](int zoneGroupObject, ZoneGroupSystem& system) {
+        const CQzVexlHVACInfo* record = hvac.FindByZoneGroup(zoneGroupObject);
+        if (!record) return false;
+        system.m_iSystemNumber = record->m_iSystemIndex;
+        system.m_pFanSchedule = record->m_pFanSchedule.get();
+        return true;
+    };
+}
+
+// With end-use detail: the shell's two building profile sets and the
+// category schedules of its zone groups, mixed from the activity areas'
+// shapes. One holder serves every shell, so that equal mixes are written
+// once.
+struct EnduseSchedules {
+    CWizSeasonalActAreaHourlyProfile holder;
+    std::vector<const CQzWizActAreaAssignments*> shells;
+};
+
+void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex,
+                               EnduseSchedules& enduse) {
+    const CNamePrefixSuffix* affixes = &shell.m_NameAffix;
+    CWizHourlyProfiles building, process;
+    if (!building.LoadProfiles(affixes, 0, "Bldg ") || !process.LoadProfiles(affixes, 1, "Bldg ") ||
+        !enduse.holder.LoadProfiles(affixes, &shell.m_ActAreaAssignments, nullptr))
+        return;
+    WriteSchedules(building, state.file, affixes, state.appendMessages, state.messages);
+    WriteSchedules(process, state.file, affixes, state.appendMessages, state.messages);
+    CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+    for (int i = 0; i < assignments.m_iNumZoneGroups; ++i)
+        if (assignments.m_pAASpaces[i].m_fArea > 0.0f)
+            enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
+                                                     state.file, affixes, state.appendMessages, state.messages);
+    // Only profiles that were written give a name to refer to.
+    for (int k = 0; k < 6; ++k)
+        shell.m_sEnduseProfileNames1[k] = building.m_iWritten[k] ? building.m_Profiles[k].m_strScheduleName : "";
+    for (int k = 0; k < 7; ++k)
+        shell.m_sEnduseProfileNames2[k] = process.m_iWritten[k] ? process.m_Profiles[k].m_strScheduleName : "";
+    CopyHourlyProfileBlock(shell.m_ShadeProfile, building, 0);
+    WriteWindowShadeSchedules(shell, &building, 0, state.file, state.appendMessages, state.messages);
+}
+
+void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex, EnduseSchedules& enduse) {
+    shell.MakeActive();
+    if (!shell.m_pFacets) {
+        state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
+        shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
+    }
+    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get());
+    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
+
+    WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
+    shell.LoadActivityAreas(SystemLookup(state.hvac), state.enduseDetails);
+    if (state.enduseDetails > 0) {
+        WriteShellEnduseSchedules(state, shell, shellIndex, enduse);
+        return;
+    }
+    const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+    for (int i = 0; i < assignments.m_iNumZoneGroups; ++i) {
+        if (!(assignments.m_pAASpaces[i].m_fArea > 0.0f) || !shell.m_pZoneGroupSchedules) continue;
+        const CQzWizAASpaceSchedules& schedules = shell.m_pZoneGroupSchedules[i];
+        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules)
+            schedule.Write(state.file, state.appendMessages, state.messages);
+        schedules.WriteSystemSchedules(state.file, state.appendMessages, state.messages);
+    }
+}
+
+// The whole-building end-use profiles (end-use detail): exterior lighting,
+// remote refrigeration and hot water of every shell, written once.
+constexpr const char* kExteriorProfileNames[kExteriorProfiles] = {"Ext Lighting", "Remote Refrig", "DHW Elec",
+                                                                   "DHW Gas",      "DHW Eqp NRes",  "DHW Eqp Res"};
+
+void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
+                               CWizExteriorEnduseHourlyProfile (&profiles)[kExteriorProfiles]) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    shell.MakeActive();
+    float prevent = 0.0f;
+    ReadWizardFloat(ids.ShellWiz_PreventDupComps, prevent);
+    auto modelled = [&](int element) {
+        float value = 0.0f;
+        return ReadWizardFloat(ids.ShellWiz_ModelEnduse + element, value) && value > 0.0f;
+    };
+    auto load = [&](ExteriorProfileIndex k, int monthlyDayShapes, float peak, int shapeId, float scale,
+                    int energyId, int peakId) {
+        CWizExteriorEnduseHourlyProfile& profile = profiles[k];
+        if (profile.LoadProfile(monthlyDayShapes, kExteriorProfileNames[k], peak, shapeId, scale, energyId, peakId)) {
+            profile.m_iDuplicateCheck = prevent > 0.5f ? 1 : 0;
+            profile.m_iType = 2;
+            profile.m_iIndex = k == kExtLighting ? 0 : 1;
+        }
+    };
+    const float multiplier = shell.m_fShellMult;
+    const float area = shell.m_fTotalFloorArea * multiplier;
+    float lighting = 0.0f;
+    if (modelled(1) && ReadWizardFloat(ids.ShellWiz_ELElecLoad, lighting) && lighting > 0.0f) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_ELtModelInputs, inputs);
+        if (inputs == 6)
+            load(kExtLighting, 1, lighting * multiplier, ids.ShellWiz_ELDayShapes, 1.0f, 0, 0);
+        else
+            load(kExtLighting, 0, lighting * multiplier, ids.ShellWiz_ELShape, 1.0f, 0, 0);
+    }
+    if (modelled(4)) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_RRfModelInputs, inputs);
+        if (inputs == 4)
+            load(kRemoteRefrig, 1, 0.0f, ids.ShellWiz_RFDayShapes, area / 1000.0f, 0, ids.ShellWiz_RFPeakByMonth);
+        else if (inputs == 3)
+            load(kRemoteRefrig, 0, 0.0f, ids.ShellWiz_RFShape, area, ids.ShellWiz_RFUseByMonth, 0);
+        else
+            AfxMessageBox(plat::Format("Unknown refrigeration modeling setting: %d.", inputs), MB_OK);
+    }
+    if (modelled(6)) {
+        int inputs = 0;
+        ReadWizardInt(ids.ShellWiz_DHWModelInputs, inputs);
+        if (inputs == 3) {
+            load(kDHWElec, 0, 0.0f, ids.ShellWiz_DHWShape, area, ids.ShellWiz_DHWElecUseByMonth, 0);
+            load(kDHWGas, 0, 0.0f, ids.ShellWiz_DHWShape, area / 1000.0f, ids.ShellWiz_DHWGasUseByMonth, 0);
+        } else if (inputs != 5 && inputs != 8) {
+            // 5 (hot water equipment) and 8 load nothing here.
+            AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
+        }
+    }
+}
+
+void WriteExteriorProfiles(ConversionState& state) {
+    CWizExteriorEnduseHourlyProfile profiles[kExteriorProfiles];
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (CVexlShellInfo* shell = state.shells.GetShell(s)) LoadShellExteriorProfiles(state, *shell, profiles);
+    for (int k = 0; k < kExteriorProfiles; ++k) {
+        const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
+        if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
+        profile.WriteSchedule(state.file, nullptr, state.appendMessages, state.messages);
+        state.exterior[k].total = profile.m_fAccumulatedPeak;
+        state.exterior[k].scheduleName = profile.m_strScheduleName;
+    }
+}
+
+// With end-use detail: the system's operation and thermostat profile sets,
+// and the infiltration profiles of the zone groups it serves. The record
+// keeps the names of the schedules written, which its SYSTEM and ZONE
+// commands name.
+void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    const int system = record.m_iSystemIndex;
+    int systemType = 0;
+    if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
+    int nightVent = 0;
+    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 ? 1 : 0;
+    const CNamePrefixSuffix* affixes = &record.m_NameAffix;
+    CWizHourlyProfiles operation, thermostats;
+    operation.LoadSystemProfiles(affixes, systemType, system == 1 ? 1 : 0, 1, system + 1, 0, 0, nightVentilation,
+                                 record.m_fNightCycleFlowRatio > -0.001f ? record.m_fNightCycleFlowRatio : -1.0f);
+    thermostats.LoadThermostatProfiles(affixes, systemType, system, system + 1, record.m_iCreateCoolTempSch,
+                                       record.m_iCreateHeatTempSch, nightVentilation);
+    record.WriteZoneGroupProfiles(state.file, &operation, &state.shells, state.messages, state.appendMessages);
+    WriteSchedules(operation, state.file, affixes, state.appendMessages, state.messages);
+    WriteSchedules(thermostats, state.file, affixes, state.appendMessages, state.messages);
+    auto written = [](const CWizHourlyProfiles& set, int k) {
+        return set.m_iWritten[k] ? set.m_Profiles[k].m_strScheduleName : std::string();
+    };
+    record.m_strFanSchName = written(operation, 0);
+    // Without a fan profile the SYSTEM command names the record's own fan
+    // schedule: it is written so that the name is defined.
+    if (record.m_strFanSchName.empty() && record.m_pFanSchedule)
+        record.m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+    if (nightVentilation) record.m_strNightVentSchName = written(operation, 2);
+    if (record.m_fNightCycleFlowRatio > -0.001f) record.m_strMinAirSchName = written(operation, 3);
+    record.m_strCoolTempSchName = written(thermostats, 0);
+    record.m_strHeatTempSchName = written(thermostats, 1);
+    record.m_strNightVentTempSchName = written(thermostats, 2);
+}
+
+void WriteSystemSchedules(ConversionState& state) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    for (int h = 0; h < state.hvac.GetSize(); ++h) {
+        CQzVexlHVACInfo* record = state.hvac.GetAt(h);
+        if (!record) continue;
+        record->MakeActive();
+        for (int e = 0; e < 2; ++e) {
+            int error = 0;
+            Nvx_DefaultProperty(ids.HVACWiz_VexlDHWPumpSchName + e, error, -1, 0);
+        }
+        WriteComponentBanner(state.file, "SCHEDULE (system)", "HVACWiz", record->m_strName.c_str());
+        if (state.enduseDetails > 0) {
+            WriteSystemProfiles(state, *record);
+            continue;
+        }
+        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule)
+            record->m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+        if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)
+            record->m_pNightCycleSchedule->Write(state.file, state.appendMessages, state.messages);
+    }
+}
+
+// Where one shell's FLOOR and SPACE commands stand.
+struct ShellWriter {
+    ConversionState& state;
+    CVexlShellInfo& shell;
+    int daylightingZones;
+    float actAreaAreas[kActAreaSummarySlots] = {};
+    int exteriorCounter = 1, interiorCounter = 1, undergroundCounter = 1, unusedCounter = 0, skylightCounter = 1;
+
+    CVexlOutputFile& File() { return state.file; }
+
+    void WriteFloor(CVexlShellFloor& floor) {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        std::string name;
+        if (!shell.GetFloorName(name, &floor)) {
+            state.Report("Error Setting Floor Name!");
+            name.clear();
+        }
+        WriteComponentHeader(File(), "FLOOR", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        std::string polygon = "Floor Polygon";
+        shell.m_NameAffix.ApplyToName(polygon, 1, 1);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
+        WriteNumericKeyword(File(), "FLOOR-HEIGHT", shell.m_fFlrToFlr, nullptr);
+        WriteNumericKeyword(File(), "SPACE-HEIGHT", shell.m_fFlrToFlr - shell.m_fPlenumHeight, nullptr);
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        ReadWizardFloat(ids.ShellWiz_BldgX, x);
+        ReadWizardFloat(ids.ShellWiz_BldgY, y);
+        ReadWizardFloat(ids.ShellWiz_BldgZ, z);
+        z += floor.m_fBaseElevation;
+        if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
+        if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
+        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
+        const float multiplier = static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult;
+        if (multiplier != 0.0f) WriteNumericKeyword(File(), "MULTIPLIER", multiplier, nullptr);
+        if (!shell.m_sDiagLink.empty() && state.engineVersion != 1 &&
+            DiagramDataExists(shell.m_sDiagLink))
+            WriteStringKeyword(File(), "C-DIAGRAM-DATA", shell.m_sDiagLink.c_str(), 2, nullptr);
+        int buildingType = 0;
+        if (state.project.compliance > 0 && ReadWizardInt(ids.ShellWiz_A901BldgType, buildingType))
+            WriteNumericKeyword(File(), "C-901-BLDG-TYPE", static_cast<float>(buildingType), nullptr);
+        WriteCommandTerminator(File());
+    }
+
+    // The comment lines that document the space's activity areas; the areas
+    // go into the shell's summary.
+    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount) {
+        if (!record) {
+            File().Write("$ Error retrieving Activity Area info!", 1);
+            return;
+        }
+        float sumShare = 0.0f;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record->GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            const float sqft = spaceArea * areaShare;
+            const float ofActArea = area->m_fSlotArea > 0.0f ? 100.0f * sqft / area->m_fSlotArea : 0.0f;
+            File().Write(plat::Format("$ ActArea %d:%7.2f%% of Space,%7.2f%% of ActArea, or%8.1f SqFt",
+                                      area->m_iSlot + 1, 100.0f * areaShare, ofActArea, sqft),
+                         1);
+            sumShare += areaShare;
+            if (area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
+                actAreaAreas[area->m_iSlot] += sqft * static_cast<float>(floorCount) * shell.m_fShellMult;
+        }
+        File().Write("$ ----------------------------------------------------------------", 1);
+        File().Write(plat::Format("$ AA Sum   :%7.2f%%                                 %8.1f SqFt", 100.0f * sumShare,
+                                  spaceArea * sumShare),
+                     1);
+    }
+
+    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules) {
+        const float areaPerPerson = record.GetWeightedActAreaValue(0, 0.0f);
+        if (areaPerPerson > 0.0f) {
+            WriteNumericKeyword(File(), "AREA/PERSON", areaPerPerson, nullptr);
+            WriteNumericKeyword(File(), "PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f), nullptr);
+            WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
+        }
+        auto scheduleName = [&](int kind) {
+            return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
+        };
+        const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
+        if (areaPerPerson > 0.0f && !people.empty())
+            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", people.c_str(), 2, nullptr);
+        WriteNumericKeyword(File(), "LIGHTING-W/AREA", record.GetWeightedActAreaValue(2, 0.0f), nullptr);
+        WriteNumericKeyword(File(), "TASK-LT-W/AREA", record.GetWeightedActAreaValue(3, 0.0f), nullptr);
+        WriteNumericKeyword(File(), "EQUIPMENT-W/AREA", record.GetWeightedActAreaValue(4, 0.0f), nullptr);
+        if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f)
+            WriteNumericKeyword(File(), "EQUIP-TO-RETURN", record.m_fEquipmentToReturn, nullptr);
+        if (!lighting.empty()) {
+            WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lighting.c_str(), 2, nullptr);
+            WriteStringKeyword(File(), "TASK-LIGHT-SCH", lighting.c_str(), 2, nullptr);
+        }
+        if (!equipment.empty()) WriteStringKeyword(File(), "EQUIP-SCHEDULE", equipment.c_str(), 2, nullptr);
+    }
+
+    // The activity areas of a zone group as the occupancy reviews and the
+    // compliance keywords take them: area in the space, schedule type and
+    // occupancy code (Title 24's, or with alternate the ASHRAE 90.1 ones).
+    struct OccupancyEntries {
+        std::vector<float> areas;
+        std::vector<int> scheduleTypes, occupancyCodes;
+    };
+    static OccupancyEntries EntriesOf(const CQzWizAASpace& record, float spaceArea, bool alternate) {
+        OccupancyEntries e;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record.GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            e.areas.push_back(spaceArea * areaShare);
+            e.scheduleTypes.push_back(alternate ? area->m_iAltCodeScheduleType : area->m_iScheduleType);
+            e.occupancyCodes.push_back(alternate ? area->m_iAltCodeOccupancyType : area->m_iOccupancyType);
+        }
+        return e;
+    }
+
+    // The space's occupancy review blocks (compliance runs); a space that
+    // should be reviewed joins the review text.
+    void ReviewOccupancy(const CQzWizAASpace& record, const std::string& name, float spaceArea) {
+        auto review = [&](OccupancyTableSet tables, bool alternate, std::string& text, int& count,
+                          const char* heading) {
+            OccupancyEntries e = EntriesOf(record, spaceArea, alternate);
+            if (WriteOccupancySummary(File(), e.areas, e.scheduleTypes, e.occupancyCodes, tables)) return;
+            if (count++ == 0) text = heading;
+            text += "\n   " + name;
+        };
+        if (state.project.codeVintage <= 0)
+            review(state.project.codeVintage < 0 ? kOccTablesT1 : kOccTablesT2, false, state.title24Review,
+                   state.title24Count,
+                   "The following space(s) should be reviewed for appropriate Title 24 occupancy type selections:");
+        if (state.project.compliance == 10)
+            review(kOccTablesA, true, state.ashraeReview, state.ashraeCount,
+                   "The following space(s) should be reviewed for appropriate ASHRAE 90.1 occupancy type "
+                   "selections:");
+    }
+
+    void WriteComplianceKeywords(const CQzWizAASpace& record, float spaceArea) {
+        auto lists = [&](bool alternate, const char* scheduleKeyword, const char* occupancyKeyword) {
+            const OccupancyEntries e = EntriesOf(record, spaceArea, alternate);
+            if (e.areas.empty()) return;
+            const int n = static_cast<int>(e.areas.size());
+            WriteNumericKeyword(File(), scheduleKeyword, static_cast<float>(e.scheduleTypes[0]), nullptr);
+            WriteIntListKeyword(File(), occupancyKeyword, e.occupancyCodes.data(), n, nullptr);
+            WriteNumericListKeyword(File(), "C-SUB-AREA", e.areas.data(), n, 0, 2, kNoListDefault, nullptr);
+        };
+        lists(false, "C-SCHEDULE-TYPE", "C-OCC-TYPE");
+        if (state.project.compliance == 10) lists(true, "C-901-SCH-TYPE", "C-901-OCC-TYPE");
+        if (record.m_iHeatingSystemClass > 0)
+            WriteNumericKeyword(File(), "C-HTG-SYS-CLASS", static_cast<float>(record.m_iHeatingSystemClass), nullptr);
+    }
+
+    // Where the space lies on its floor: at the floor polygon's vertex its
+    // first vertex lies on, else by its own origin and azimuth.
+    void WriteLocation(std::size_t position) {
+        const CNvbShiftedPolygon* shifted =
+            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        const CNvbZonePolygon* footprint = shell.m_Spaces.size() >= 2 ? shell.m_Spaces[0].get() : nullptr;
+        if (!shifted || !footprint || position == 0) {
+            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            return;
+        }
+        const std::size_t vertices = std::min<std::size_t>(footprint->m_Segments.size(), 120);
+        for (std::size_t k = 0; k < vertices; ++k) {
+            const CNvbWallSegment& v = footprint->m_Segments[k];
+            if (std::fabs(v.m_dX1 - shifted->m_dOriginX) < 0.01 && std::fabs(v.m_dY1 - shifted->m_dOriginY) < 0.01) {
+                WriteSymbolKeyword(File(), "LOCATION", plat::Format("FLOOR-V%d", static_cast<int>(k) + 1).c_str(),
+                                   nullptr);
+                return;
+            }
+        }
+        if (shifted->m_dAzimuth != 0.0)
+            WriteNumericKeyword(File(), "AZIMUTH", static_cast<float>(shifted->m_dAzimuth), nullptr);
+        if (shifted->m_dOriginX != 0.0) WriteNumericKeyword(File(), "X", static_cast<float>(shifted->m_dOriginX), nullptr);
+        if (shifted->m_dOriginY != 0.0) WriteNumericKeyword(File(), "Y", static_cast<float>(shifted->m_dOriginY), nullptr);
+    }
+
+    // The space's row of the end-use detail file.
+    void WriteEnduseRow(const std::string& name, const CQzWizAASpace& record) {
+        auto scheduleOf = [&](int profile) {
+            std::string n = shell.m_sEnduseProfileNames2[profile];
+            if (n.empty()) return std::string("none");
+            DuplicateAnnSchedules.LookUpAlias(n);
+            return n;
+        };
+        auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
+        state.enduseFile->Write(
+            plat::Format("SPACE,   \"%s\",   %g, %g, %g,   %g, %g, %g,   \"%s\", \"%s\", \"%s\",   \"%s\", \"%s\", "
+                         "\"%s\"",
+                         name.c_str(), value(20), value(21), value(22), value(10), value(12), value(23),
+                         scheduleOf(2).c_str(), scheduleOf(3).c_str(), scheduleOf(4).c_str(), scheduleOf(1).c_str(),
+                         scheduleOf(0).c_str(), scheduleOf(4).c_str()),
+            1);
+    }
+
+    // One ordinary space of a floor: zone z of the floor's zoning.
+    // Space names by floor record and zone, made once each (custom names are
+    // handed out once per conversion), so that the spaces above and below are
+    // known when a space's floor and roof are written.
+    std::vector<std::vector<std::string>> names{}, tags{};
+    std::vector<int> firstSpaceNumbers{};
+
+    void NameSpaces() {
+        const int floors = shell.m_Floors.GetSize();
+        const int zones = std::max(shell.m_iZonesPerFloor, 0);
+        names.assign(static_cast<std::size_t>(floors), std::vector<std::string>(static_cast<std::size_t>(zones)));
+        tags = names;
+        const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
+        firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
+        int next = 1;  // spaces are numbered through the shell
+        for (int f = 0; f < floors; ++f) {
+            CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            firstSpaceNumbers[static_cast<std::size_t>(f)] = next;
+            if (!floor || floor->m_iNumFloors < 1) continue;
+            next += zones;
+            for (int z = 0; z < zones; ++z) {
+                const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+                if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) continue;
+                const CNvbZonePolygon& space = *shell.m_Spaces[position];
+                const int number = firstSpaceNumbers[static_cast<std::size_t>(f)] + z;
+                MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
+                             floor->m_sCode.c_str(), number, "Spc", single, shell.IsPerimeterZone(z),
+                             shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+                shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
+                                               shell.IsPerimeterZone(z), shell.m_fBldgAzimuth,
+                                               shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+            }
+        }
+    }
+
+    std::string NameOf(int floorIndex, int z) const {
+        if (floorIndex < 0 || floorIndex >= static_cast<int>(names.size())) return {};
+        return names[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+    }
+
+    void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z) {
+        const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+        if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
+        CNvbZonePolygon& space = *shell.m_Spaces[position];
+        const int kind = std::clamp(floor.m_iKind, 0, 4);
+        const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
+        CQzWizAASpace* record = assignments.GetAASpace(kind, std::max(space.m_iColumn, 0));
+        const CQzVexlHVACInfo* system = record ? state.hvac.FindByZoneGroup(record->m_iObjectIndex) : nullptr;
+        if (record && !system) return;  // a zone group no system serves is not written
+        const CQzWizAASpaceSchedules* schedules = nullptr;
+        if (record && shell.m_pZoneGroupSchedules) {
+            const std::ptrdiff_t at = record - assignments.m_pAASpaces.get();
+            if (at >= 0 && at < assignments.m_iNumZoneGroups) schedules = &shell.m_pZoneGroupSchedules[at];
+        }
+
+        const std::string name = NameOf(floorIndex, z);
+        const std::string tag = tags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
+        const float area = static_cast<float>(space.m_dArea);
+        WriteActAreaComments(record, area, floor.m_iNumFloors);
+        if (record && state.project.compliance > 0) ReviewOccupancy(*record, name, area);
+        if (record && !record->m_strPendingSpaceParamName.empty()) {
+            WriteStringParameter(File(), record->m_strPendingSpaceParamName.c_str(), name.c_str());
+            record->m_strPendingSpaceParamName.clear();
+        }
+
+        const float height = shell.m_fFlrToFlr - shell.m_fPlenumHeight;
+        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
+        shell.m_NameAffix.ApplyToName(polygon, 1, 1);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        if (record && !record->m_strOccupiedZoneType.empty())
+            WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
+        if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
+            WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
+        WriteLocation(position);
+        WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+        const int topFloor = shell.IsTopFloor(floorIndex);
+        if (shell.m_iDaylighting && floor.m_iKind >= 2)
+            WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
+        if (record) WriteSpaceLoads(*record, schedules);
+        if (record && state.enduseFile) WriteEnduseRow(name, *record);
+        SpaceVentilationSystem ventilation;
+        if (system) {
+            ventilation.m_iVentMethod = system->m_iVentMethod;
+            ventilation.m_fZoneFanPwrInput = system->m_fZoneFanPwrInput;
+            ventilation.m_fZoneVentAdjFrac = system->m_fZoneVentAdjFrac;
+        }
+        const std::string infiltrationSchedule =
+            WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
+        const int perimeter = shell.IsPerimeterZone(z);
+        WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
+                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
+                               &space, record, shell);
+        if (record) {
+            if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
+            const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
+            if (record->m_iResidentialHotWater || record->GetResidentialShare() >= 0.5f)
+                state.residentialArea += floorArea;
+            else
+                state.otherArea += floorArea;
+        }
+        WriteCommandTerminator(File());
+
+        const CVexlFacetRecord facets = FacetRecordOf(shell);
+        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, NameOf(floorIndex - 1, z),
+                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
+                           topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
+                           shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
+                           state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
+                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
+                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
+    }
+
+    void WriteSummary() {
+        float total = 0.0f;
+        for (float a : actAreaAreas) total += a;
+        File().Write("$----------------------------------------------", 1);
+        File().Write("$ Activity Area Summary:", 1);
+        for (int i = 0; i < kActAreaSummarySlots; ++i) {
+            // A shell without activity-area floor area shows 0.0%, not nan.
+            const float percent = total > 0.0f ? actAreaAreas[i] * 100.0f / total : 0.0f;
+            File().Write(plat::Format("$    ActArea %d:%6.1f%% of Bldg, or%7.0f SqFt", i + 1, percent, actAreaAreas[i]),
+                         1);
+        }
+        File().Write("$----------------------------------------------", 2);
+    }
+
+    void Write() {
+        shell.MakeActive();
+        WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
+        shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
+        shell.m_iSpaceWriterCounters[0] = shell.m_iSpaceWriterCounters[1] = 0;
+        NameSpaces();
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
+            CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            if (!floor || floor->m_iNumFloors < 1) continue;
+            WriteFloor(*floor);
+            for (int z = 0; z < shell.m_iZonesPerFloor; ++z) WriteSpace(*floor, f, z);
+        }
+        WriteSummary();
+    }
+};
+
+int DaylightingZoneCount() {
+    const int elements = PropertyElementCount(WizardDatabaseIDs.ShellWiz_DayltZones);
+    return elements > 0 ? elements / 3 : 20;
+}
+
+}  // namespace
+
+void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
+    if (state.switches.shells) {
+        auto enduse = std::make_unique<EnduseSchedules>();
+        for (int s = 0; s < state.shells.NumShells(); ++s) {
+            CVexlShellInfo* shell = state.shells.GetShell(s);
+            enduse->shells.push_back(shell ? &shell->m_ActAreaAssignments : nullptr);
+        }
+        for (int s = 0; s < state.shells.NumShells(); ++s)
+            if (CVexlShellInfo* shell = state.shells.GetShell(s)) WriteShellSchedules(state, *shell, s, *enduse);
+    }
+    if (state.switches.shells && state.enduseDetails > 0) WriteExteriorProfiles(state);
+    if (state.switches.allHVAC) WriteSystemSchedules(state);
+    if (state.includeFolder)
+        WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_PreGeom, 1, state.includeFolder, state.inputFolder,
+                              state.file, state.messages, state.appendMessages);
+    if (state.switches.shells) {
+        const int daylightingZones = DaylightingZoneCount();
+        for (int s = 0; s < state.shells.NumShells(); ++s)
+            if (CVexlShellInfo* shell = state.shells.GetShell(s)) {
+                ShellWriter writer{state, *shell, daylightingZones};
+                writer.Write();
+            }
+    }
+    if (state.enduseFile) state.enduseFile->Write("END-OF-FILE", 1);
+}
