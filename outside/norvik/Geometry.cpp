@@ -215,7 +215,7 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
                 for (const auto& o : spaces[j]->m_Segments)
                     if (Near(o.m_dX1, s.m_dX2) && Near(o.m_dY1, s.m_dY2) && Near(o.m_dX2, s.m_dX1) &&
                         Near(o.m_dY2, s.m_dY1))
-                        s.m_iNeighbour = static_cast<int>(j - first);
+                        s.m_iNeighbour = static_cast<int>(j - first - 1);  // the footprint is not counted
             }
         }
     for (std::size_t i = first; i < spaces.size(); ++i)

@@ -39,16 +39,17 @@ TEST_F(NorvikGeometry, RectangularZoningGivesTheFootprintFourPerimeterZonesAndAC
         EXPECT_EQ(sectors[z - 1], Nvx_AzimuthToOrientation(spaces[z]->m_dDirection)) << z;
     }
     EXPECT_EQ(0, spaces[5]->m_bPerimeter);
-    // The south zone: its first segment exterior, the others meet east, core and west.
+    // The south zone: its first segment exterior, the others meet east, core and west
+    // (neighbours numbered among the spaces, the footprint not counted).
     const auto& south = spaces[1]->m_Segments;
     ASSERT_EQ(4u, south.size());
     EXPECT_EQ(1, south[0].m_bExterior);
     EXPECT_DOUBLE_EQ(100.0, south[0].m_dLength);
     EXPECT_DOUBLE_EQ(0.0, south[0].m_dAngle);
     EXPECT_EQ(0, south[1].m_bExterior);
-    EXPECT_EQ(2, south[1].m_iNeighbour);
-    EXPECT_EQ(5, south[2].m_iNeighbour);
-    EXPECT_EQ(4, south[3].m_iNeighbour);
+    EXPECT_EQ(1, south[1].m_iNeighbour);
+    EXPECT_EQ(4, south[2].m_iNeighbour);
+    EXPECT_EQ(3, south[3].m_iNeighbour);
     for (const auto& s : spaces[5]->m_Segments) EXPECT_EQ(0, s.m_bExterior);
 
     CNvbShiftedPolygonList shifted;
@@ -64,8 +65,8 @@ TEST_F(NorvikGeometry, PolygonLinesZoneAsGivenAndAShellWithoutGeometryFails) {
     CNvbZonePolygonList spaces;
     ASSERT_EQ(1, Zone(spaces));
     ASSERT_EQ(3u, spaces.size());
-    EXPECT_EQ(2, spaces[1]->m_Segments[1].m_iNeighbour);
-    EXPECT_EQ(1, spaces[2]->m_Segments[3].m_iNeighbour);
+    EXPECT_EQ(1, spaces[1]->m_Segments[1].m_iNeighbour);
+    EXPECT_EQ(0, spaces[2]->m_Segments[3].m_iNeighbour);
 
     ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Bare\"\nFAIL Nvx_ShiftSpacePolygons\n"
                                         "OBJECT ShellWiz \"Sized\"\n  X = 60\n  Y = 40\n  PerimDepth = 10\n",
