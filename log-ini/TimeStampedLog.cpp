@@ -8,7 +8,7 @@ std::string FormatLogTimeStamp(std::time_t when) { return plat::FormatTime("%Y-%
 
 bool CLogWriter::WriteLogLine(std::string message, CFile* log) {
     if (!log) return true;
-    std::string line = FormatLogTimeStamp(std::time(nullptr)) + message;
+    std::string line = FormatLogTimeStamp(plat::GetClock().Now()) + message;
     log->Write(line.data(), static_cast<unsigned>(line.size()));
     return true;
 }
@@ -47,7 +47,7 @@ CTimeStampedLog::CTimeStampedLog(std::string path)
 CTimeStampedLog::CTimeStampedLog(std::string path, std::string text, bool withDateTime)
     : CTimeStampedLog(std::move(path)) {
     if (withDateTime) {
-        std::time_t now = std::time(nullptr);
+        std::time_t now = plat::GetClock().Now();
         Put(FormatLongDate(now) + " : " + FormatLongTime(now), text);
     } else {
         WriteLine(std::move(text));

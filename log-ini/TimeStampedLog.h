@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 
 // The stamp in front of every controller log line: local time as
@@ -21,7 +22,7 @@ public:
 
 // The same line for logs that must never stop the work: a log that is missing,
 // not open or failing loses the line and nothing else. False when not written.
-bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t when = std::time(nullptr));
+bool WriteLogLineQuietly(CFile* log, const std::string& message, std::time_t when = plat::GetClock().Now());
 
 // Readies a log that the caller opened (without truncating) at path: one
 // longer than maxBytes is opened again empty, for reading and writing with the
@@ -30,7 +31,7 @@ void StartLogAtEnd(CFile& log, const std::string& path, std::int64_t maxBytes);
 
 // The log level rule: a line goes to the log, quietly, only when the caller's
 // level is above the line's threshold. False when not written.
-bool LogAbove(int level, int threshold, CFile* log, const std::string& message, std::time_t when = std::time(nullptr));
+bool LogAbove(int level, int threshold, CFile* log, const std::string& message, std::time_t when = plat::GetClock().Now());
 
 // A small appending log stream. Lines end in CR LF and begin with the tick
 // count, or (the first line of the three-argument form) with the long date and

@@ -1,9 +1,10 @@
 #include "controller/identifiers/TimeStamps.h"
 
 #include "controller/identifiers/StringConstants.h"
+#include "platform/Clock.h"
 #include "platform/StringUtil.h"
 
-std::string GetTimeStampText() { return plat::FormatTime("%Y-%m-%d %H:%M:%S", std::time(nullptr)); }
+std::string GetTimeStampText() { return plat::FormatTime("%Y-%m-%d %H:%M:%S", plat::GetClock().Now()); }
 
 bool IsTimeStampNotOlder(std::string first, std::string second) {
     std::string a = first;
@@ -65,7 +66,7 @@ std::string ParseNextStringToken(const std::string& text, int& position) {
 }
 
 std::string GetTimeEstimateText(int startTime, int doneCount, int totalCount) {
-    return GetTimeEstimateTextAt(std::time(nullptr), startTime, doneCount, totalCount);
+    return GetTimeEstimateTextAt(plat::GetClock().Now(), startTime, doneCount, totalCount);
 }
 
 std::string GetTimeEstimateTextAt(std::time_t now, int startTime, int doneCount, int totalCount) {
