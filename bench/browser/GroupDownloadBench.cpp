@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     auto& server = *db.server;
     const std::string conninfo = db.ConnInfo();
     const std::string home = db.home;
-    std::printf("%-9s %12s %12s %8s %16s %14s\n", "measures", "browser ms", "libpq ms", "ratio", "ms per measure",
-                "prepared ms");
+    std::printf("%-9s %12s %12s %8s %16s %14s %12s\n", "measures", "browser ms", "libpq ms", "ratio", "ms per measure",
+                "prepared ms", "vs prepared");
     int loaded = 0;
     double perMeasure[2] = {0, 0};
     const int sizes[2] = {200, 2000};
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
         if (bytes < std::filesystem::file_size(home + "/reference.csv"))
             std::fprintf(stderr, "the group file is shorter than the reference\n");
         perMeasure[k] = browser / sizes[k];
-        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f %14.1f\n", sizes[k], browser, reference, browser / reference,
-                    perMeasure[k], prepared);
+        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f %14.1f %12.2f\n", sizes[k], browser, reference,
+                    browser / reference, perMeasure[k], prepared, browser / prepared);
     }
     std::printf("time per measure at 2,000 over 200: %.2fx\n", perMeasure[1] / perMeasure[0]);
     return 0;

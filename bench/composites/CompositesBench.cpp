@@ -1,8 +1,9 @@
 // Composites over the embedded store, each beside hand-written statements
 // timed in the same run:
 // - the compact measure format on 10^4 and 10^5 rows in each annual table
-//   with 8 conversion rows, beside the same REPLACE and UPDATE per table
-//   (goal: ratio at most 1.2);
+//   with 8 conversion rows, beside the same REPLACE and UPDATE per table,
+//   each side from an empty energyimpacts table, taking turns to go first
+//   (goal: median ratio at most 1.2);
 // - the normalizing units from impact fields on 10^5 rows, beside the UPDATE
 //   JOINs of the pairs that do work (goal: at most 1.5);
 // - the normalizing units per impact on 10^4 and 10^5 rows (no pauses), in
@@ -10,11 +11,13 @@
 //   UPDATE per record (goal: ratio at most 3; tenfold records at most 12x).
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controller/composites/CompactMeasureFormat.h"
 #include "controller/weighting/WeightImpacts.h"
@@ -64,9 +67,16 @@ void Seed(DataStore& store, int rows) {
     if (count != std::to_string(rows)) std::printf("seeding made %s rows, not %d\n", count.c_str(), rows);
 }
 
-void CompactFormat(CGlobal& global, int rows) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Both sides start from an empty energyimpacts table, and take turns going
+// first: a REPLACE into a filled table deletes every row it replaces.
+void CompactFormat(CGlobal& global, int rows, int rounds) {
     DataStore& store = *global.m_store;
-    const double handWritten = Seconds([&] {
+    auto handWritten = [&] {
         Exec(store, "START TRANSACTION");
         for (const char* table : {"annual_sim", "annual_wtd"})
             Exec(store, std::string("REPLACE INTO energyimpacts ( ImpactID,msr_tech_desc,msr_sub_tech_desc,"
@@ -78,11 +88,28 @@ void CompactFormat(CGlobal& global, int rows) {
                             "therm_savings = impact003,energyimpacts.unit1val = " +
                             table + ".unit1val,energyimpacts.unit2val = " + table + ".unit2val");
         Exec(store, "COMMIT");
-    });
+    };
     bool ok = true;
-    const double program = Seconds([&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3); });
-    std::printf("compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.2)%s\n", rows,
-                program, handWritten, program / handWritten, ok ? "" : "  FAILED");
+    auto program = [&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3) && ok; };
+    std::vector<double> programTimes, handTimes, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        double p = 0, h = 0;
+        for (int side = 0; side < 2; ++side) {
+            Exec(store, "DELETE FROM energyimpacts");
+            if ((side == 0) == (r % 2 == 0))
+                p = Seconds(program);
+            else
+                h = Seconds(handWritten);
+        }
+        programTimes.push_back(p);
+        handTimes.push_back(h);
+        ratios.push_back(p / h);
+    }
+    std::printf(
+        "compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %d "
+        "rounds; goal <= 1.2)%s\n",
+        rows, Median(programTimes), Median(handTimes), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), rounds, ok ? "" : "  FAILED");
 }
 
 void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows) {
@@ -148,7 +175,7 @@ int main() {
         int i = 0;
         for (int rows : {10000, 100000}) {
             Seed(*global.m_store, rows);
-            CompactFormat(global, rows);
+            CompactFormat(global, rows, rows == 10000 ? 9 : 5);
             if (rows == 100000) ImpactFields(weighter, global, rows);
             perImpact[i++] = PerImpact(weighter, global, rows);
         }

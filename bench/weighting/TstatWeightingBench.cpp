@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/results/CSVOutputFile.h"
 #include "controller/weighting/TstatWeighter.h"
 #include "platform/Paths.h"
 #include "tools/results-library/ResultsLibrary.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     const std::string weighted = plat::JoinPath(folder, runID("Wt") + ".csv");
 
     CTstatWeighter weighter(folder);
-    std::vector<double> weighting, reference, ratios;
+    std::vector<double> weighting, reference, ratios, reading;
     double sink = 0;
     for (int r = 0; r < rounds; ++r) {
         auto start = Clock::now();
@@ -94,10 +95,18 @@ int main(int argc, char** argv) {
         for (const std::string& file : files) sink += ReadAndParse(file);
         reference.push_back(MsSince(start) / 5);
         ratios.push_back(weighting.back() / reference.back());
+        // The weighting's own read of the same files, for the split.
+        start = Clock::now();
+        for (const std::string& file : files) {
+            CCSVCombinedOutputFile result(plat::FileNameOf(file), folder, 1);
+            if (!result.ReadCSVFile(file, nullptr)) return 1;
+        }
+        reading.push_back(MsSince(start) / 5);
     }
     std::printf("result file: %.0f KB, %d rounds (sum %g)\n", static_cast<double>(fs::file_size(files[0])) / 1024,
                 rounds, sink);
     std::printf("thermostat weighting per result file: %8.2f ms\n", Median(weighting));
+    std::printf("  of which its reading of the file:   %8.2f ms\n", Median(reading));
     std::printf("whole read + from_chars per file:     %8.2f ms\n", Median(reference));
     std::printf("ratio: median %.2f, range %.2f-%.2f (aim: at most 2)\n", Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));

@@ -33,7 +33,7 @@ FieldKind KindOfType(Oid type) {
 }
 
 void Dataset::Open(PgConnection& connection) {
-    PgResult r = connection.Exec(Sql, Params);
+    PgResult r = Prepared ? connection.ExecPrepared(Sql, Params) : connection.Exec(Sql, Params);
     std::vector<Field> fields;
     std::vector<bool> padded;
     for (int c = 0; c < r.Columns(); ++c) {

@@ -34,6 +34,8 @@ public:
 
     std::string Sql;
     PgParams Params;
+    // Sql is prepared once on the connection and run again with new Params.
+    bool Prepared = false;
 
     // Runs Sql on the connection and holds its rows; the current row is the
     // first. Throws PgError (the dataset then stays as it was).

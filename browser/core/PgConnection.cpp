@@ -71,6 +71,7 @@ void PgConnection::Open() {
 void PgConnection::Close() {
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    prepared_.clear();
 }
 
 bool PgConnection::Connected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -81,8 +82,25 @@ PgResult PgConnection::Exec(const std::string& sql, const PgParams& params) {
     if (!conn_) throw PgError("not connected", "08003", "");
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-    PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0);
+    return Checked(
+        PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+}
+
+PgResult PgConnection::ExecPrepared(const std::string& sql, const PgParams& params) {
+    if (!conn_) throw PgError("not connected", "08003", "");
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+        const std::string name = "mirvane_" + std::to_string(prepared_.size() + 1);
+        Checked(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+        it = prepared_.emplace(sql, name).first;
+    }
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return Checked(
+        PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
+}
+
+PgResult PgConnection::Checked(PGresult* r) {
     auto status = PQresultStatus(r);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return PgResult(r);
     std::string message = Chomp(r ? Field(r, PG_DIAG_MESSAGE_PRIMARY) : "");

@@ -2,6 +2,7 @@
 #include <libpq-fe.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -84,10 +85,16 @@ public:
     bool TlsInUse() const;
     // Runs one statement with bound text parameters; throws PgError.
     PgResult Exec(const std::string& sql, const PgParams& params = {});
+    // The same, the statement prepared on the first call with its text and
+    // kept for the session: a statement run once per item of a long list is
+    // parsed once.
+    PgResult ExecPrepared(const std::string& sql, const PgParams& params);
     PGconn* Handle() const { return conn_; }
 
 private:
     PGconn* conn_ = nullptr;
+    std::map<std::string, std::string> prepared_;  // statement text -> its name in this session
+    PgResult Checked(PGresult* r);
 };
 
 // Sets the protocol version; an open connection is closed and opened again.

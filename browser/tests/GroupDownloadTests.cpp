@@ -69,7 +69,8 @@ const char* kHeader =
 const char* kMeasure1 =
     "\"LTG-LED-01\",\"1\",\"IMP-LED-01\",\"2024\",\"SRC-A\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
     "\"Lamp\",\"1\",\"0\",\"Lamp\",\"10\",\"0.002\",\"-0.1\",\"8\",\"0.0016\",\"-0.08\",\"12\",\"0.003\",\"-0.2\","
-    "\"9\",\"0.002\",\"-0.15\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\",\"Northern Gas and Electric\",";
+    "\"9\",\"0.002\",\"-0.15\",\"E1\",\"G1\",\"Single Family\",\"Existing\",\"Climate zone 1\",\"Northern Gas and "
+    "Electric\",";
 const char* kMeasure2 =
     "\"LTG-LED-02\",\"5\",\"IMP-LED-02\",\"2024\",\"SRC-A\",\"2024-01-15\",\"PGE\",\"SFm\",\"v1\",\"hvA\",\"CZ1\","
     "\"Lamp\",\"1\",\"0\",\"Lamp\",\"30.0\",\"0.0075\",\"-0.50\",\"25.0\",\"0.0050\",\"-0.25\",\"13.5\",\"0.0030\","
@@ -324,4 +325,70 @@ TEST(GroupDownload, TheIouBoxStartsAtTheSavedDefaultAndKeepsTheChoice) {
     EXPECT_NE(Bytes(file).find("Results for Energy Impact records with IOU = SCG\r\n"), std::string::npos);
     form->close();
     EXPECT_EQ(mirvane::pelinor_ini::DefaultIOU(mirvane::PelinorIniPath()), "SCG");
+}
+
+TEST(GroupDownload, TheImpactsGridEndsAsTheLastMeasureLoadedAloneLeavesIt) {
+    // The group measures the grid's columns once, at the end.
+    Harness h;
+    testing_support::TempDir dir("group-widths");
+    auto group = GroupOfThree(h, dir);
+    group->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"1", "2"}}});
+    h.choosers.Choose(dir / "widths.csv");
+    group->DownloadGroupImpacts();
+    const TDBGrid& held = *group->ImpactsPage->dbG_EnImp;
+    std::vector<int> groupWidths;
+    for (const auto& col : held.Columns) groupWidths.push_back(col.Width);
+    ASSERT_FALSE(groupWidths.empty());
+
+    Harness alone;
+    auto form = alone.Start();
+    form->UserLevel = 4;
+    form->PageControl1->setCurrentWidget(form->TabMeasures);
+    form->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"2"}}});
+    form->MeasuresPage->PgQ_MeasDefn.SetFiltered(true);
+    form->MeasuresPage->PgQ_MeasDefn.First();
+    ASSERT_EQ(form->LoadShownMeasureImpacts(false, "PGE", "", true), TForm1::ImpactLoad::Loaded);
+    std::vector<int> aloneWidths;
+    for (const auto& col : form->ImpactsPage->dbG_EnImp->Columns) aloneWidths.push_back(col.Width);
+    EXPECT_EQ(groupWidths, aloneWidths);
+    for (int c = 0; c < held.ColumnCount(); ++c) EXPECT_EQ(held.columnWidth(c), groupWidths[static_cast<size_t>(c)]);
+    EXPECT_NE(std::count(groupWidths.begin(), groupWidths.end(), 80), static_cast<long>(groupWidths.size()));
+
+    // A group that ends on a measure without impacts leaves no columns.
+    group->MeasuresPage->PgQ_MeasDefn.SetFilter({{"Index", {"1", "902"}}});
+    h.choosers.Choose(dir / "cleared.csv");
+    group->DownloadGroupImpacts();
+    EXPECT_EQ(group->ImpactsPage->dbG_EnImp->ColumnCount(), 0);
+}
+
+TEST(GroupDownload, APreparedStatementReturnsWhatTheUnpreparedOneDoes) {
+    Harness h;
+    auto form = h.Start();
+    mirvane::PgConnection& c = form->AWS_treskmirvane;
+    const std::string sql = "SELECT g, repeat('x', g) FROM generate_series(1, CAST($1 AS integer)) AS g ORDER BY g";
+    auto rows = [](const mirvane::PgResult& r) {
+        std::vector<std::string> out;
+        for (int i = 0; i < r.Rows(); ++i) out.push_back(r.Value(i, 0) + "," + r.Value(i, 1));
+        return out;
+    };
+    // Kept and run again with new values; a new session prepares it anew.
+    for (const char* limit : {"1", "5", "5", "0"})
+        EXPECT_EQ(rows(c.ExecPrepared(sql, {limit})), rows(c.Exec(sql, {limit}))) << limit;
+    c.Open();
+    EXPECT_EQ(rows(c.ExecPrepared(sql, {"5"})), rows(c.Exec(sql, {"5"})));
+    // A statement the server refuses fails as it does unprepared, and the session goes on.
+    std::string unprepared, prepared;
+    try {
+        c.Exec("SELECT nothing FROM generate_series(1, 2)");
+    } catch (const mirvane::PgError& e) {
+        unprepared = e.what();
+    }
+    try {
+        c.ExecPrepared("SELECT nothing FROM generate_series(1, 2)", {});
+    } catch (const mirvane::PgError& e) {
+        prepared = e.what();
+    }
+    EXPECT_FALSE(unprepared.empty());
+    EXPECT_EQ(prepared, unprepared);
+    EXPECT_EQ(rows(c.ExecPrepared(sql, {"1"})), rows(c.Exec(sql, {"1"})));
 }

@@ -180,6 +180,28 @@ private:
     QWidget* w_;
 };
 
+// A grid measures its columns once at the end of a scope, not at every
+// reload within it, whatever ends it.
+class HeldFitting {
+public:
+    explicit HeldFitting(TDBGrid* grid) : grid_(grid) { grid_->HoldFitting(); }
+    ~HeldFitting() { Release(); }
+    void Release() { grid_->ReleaseFitting(); }
+
+private:
+    TDBGrid* grid_;
+};
+
+// A dataset runs its statement prepared for a scope, whatever ends it.
+class PreparedScope {
+public:
+    explicit PreparedScope(mirvane::Dataset& data) : data_(data) { data_.Prepared = true; }
+    ~PreparedScope() { data_.Prepared = false; }
+
+private:
+    mirvane::Dataset& data_;
+};
+
 // Marks a group download as running for a scope, whatever ends it.
 class GroupScope {
 public:
@@ -238,6 +260,11 @@ void TForm1::DownloadGroupImpacts() {
     SuspendedRedraw redraw(this);
     ImpactGroupRun run;
     GroupScope scope(ImpactsPage->HeldRun, run);
+    // Each measure reloads the impacts grid unseen; only the last one's
+    // columns are shown, so they are measured once.
+    HeldFitting fitting(ImpactsPage->dbG_EnImp);
+    // One statement per measure, the same text each time.
+    PreparedScope prepared(ImpactsPage->PgQ_EnImp);
     bool serverLost = false;
     try {
         for (int i = 1; i <= n; ++i) {
@@ -275,6 +302,7 @@ void TForm1::DownloadGroupImpacts() {
         AfxMessageBox(e.what());
     }
     if (ImpactsPage->PgQ_EnImp.ControlsDisabled()) ImpactsPage->PgQ_EnImp.EnableControls();
+    fitting.Release();
     scope.End();
     ShowHeldImpactView(run);
     HideWaitMessage();

@@ -15,15 +15,7 @@ int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const GridColumn& col = grid_->Columns[static_cast<size_t>(index.column())];
-    if (role == Qt::DisplayRole) {
-        const std::string value = grid_->DataSet()->Value(index.row(), col.FieldName);
-        if (col.Decimals >= 0 && !value.empty()) {
-            bool ok = false;
-            const double v = QString::fromStdString(value).toDouble(&ok);
-            if (ok) return QString::number(v, 'f', col.Decimals);
-        }
-        return QString::fromStdString(value);
-    }
+    if (role == Qt::DisplayRole) return grid_->CellText(index.row(), col);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(col.Align);
     if (role == Qt::ForegroundRole) {
         if (grid_->RowColor)
@@ -77,10 +69,38 @@ TDBGrid::TDBGrid(mirvane::Dataset* dataset, QWidget* parent)
     });
 }
 
+QString TDBGrid::CellText(int row, const GridColumn& format) const {
+    const std::string value = dataset_->Value(row, format.FieldName);
+    if (format.Decimals >= 0 && !value.empty()) {
+        bool ok = false;
+        const double v = QString::fromStdString(value).toDouble(&ok);
+        if (ok) return QString::number(v, 'f', format.Decimals);
+    }
+    return QString::fromStdString(value);
+}
+
 void TDBGrid::SetColumns(std::vector<GridColumn> columns) {
     Columns = std::move(columns);
     DataChanged();
+    if (holding_) {
+        // Measured later in the format they have now: callers set decimals after.
+        owedColumns_ = Columns;
+        owedRows_ = false;
+    }
     ApplyWidths();
+}
+
+void TDBGrid::HoldFitting() { holding_ = true; }
+
+void TDBGrid::ReleaseFitting() {
+    if (!holding_) return;
+    holding_ = false;
+    // Columns set anew drop the widths of every fit before; a fit after them
+    // with rows widens them further.
+    if (owedColumns_ && owedColumns_->size() == Columns.size()) Fit(*owedColumns_);
+    if (owedRows_ || (!owedColumns_ && owedChange_)) FitToContents();
+    owedColumns_.reset();
+    owedRows_ = owedChange_ = false;
 }
 
 void TDBGrid::DefaultColumns() {
@@ -102,11 +122,18 @@ void TDBGrid::SetTitleFiltered(int column, bool filtered) {
 
 void TDBGrid::DataChanged() {
     model_->Reset();
-    FitToContents();
+    if (holding_) {
+        owedChange_ = true;
+        owedRows_ = owedRows_ || (owedColumns_ && model_->rowCount() > 0);
+    } else {
+        FitToContents();
+    }
     FollowCurrentRow();
 }
 
-void TDBGrid::FitToContents() {
+void TDBGrid::FitToContents() { Fit(Columns); }
+
+void TDBGrid::Fit(const std::vector<GridColumn>& formats) {
     // Enough rows to see what a column holds without measuring a large table.
     constexpr int kSampleRows = 500;
     constexpr int kPadding = 12;
@@ -120,7 +147,7 @@ void TDBGrid::FitToContents() {
         if (StyleOf(c).TitlePointSize > 0) title.setPointSize(StyleOf(c).TitlePointSize);
         int need = QFontMetrics(title).horizontalAdvance(col.Title);
         for (int r = 0; r < rows; ++r)
-            need = std::max(need, plain.horizontalAdvance(model_->data(model_->index(r, c), Qt::DisplayRole).toString()));
+            need = std::max(need, plain.horizontalAdvance(CellText(r, formats[static_cast<size_t>(c)])));
         const int width = std::min(need + kPadding, kFitLimit);
         if (width > col.Width) {
             col.Width = width;

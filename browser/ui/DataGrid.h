@@ -69,6 +69,13 @@ public:
     void ApplyWidths();
     // Widens each column to its title and values, up to kFitLimit; never narrows one.
     void FitToContents();
+    // While held, changes of rows or columns measure nothing; the release
+    // widens the columns as the last of those changes would have. For a run
+    // that reloads the grid many times unseen and shows only the end.
+    void HoldFitting();
+    void ReleaseFitting();
+    // The text a cell shows, in the given column's format.
+    QString CellText(int row, const GridColumn& format) const;
     static constexpr int kFitLimit = 320;
     int ClientWidth() const;
     // Row colour by visible row (classification grids).
@@ -81,4 +88,11 @@ private:
     mirvane::Dataset* dataset_;
     DatasetModel* model_;
     bool following_ = false;
+    // Fitting held: the columns as last set, whose fit is owed, whether rows
+    // changed since, and whether anything changed at all.
+    bool holding_ = false;
+    std::optional<std::vector<GridColumn>> owedColumns_;
+    bool owedRows_ = false;
+    bool owedChange_ = false;
+    void Fit(const std::vector<GridColumn>& formats);
 };

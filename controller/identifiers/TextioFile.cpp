@@ -39,12 +39,78 @@ bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 
 // printf's "%*g" in the C locale into out; false when the form is not one
 // std::to_chars gives (not finite, or a wide field). For finite numbers
 // to_chars' general form at precision 6 is "%.6g", which "%g" is.
+// "%.6g" of a finite value into out (at most 32 characters), from its
+// shortest digits, which take half the time of to_chars at a precision. The
+// shortest digits round to six as the exact value does, except when they are
+// seven ending in 5: the exact value may then lie either side of the tie,
+// and to_chars at precision 6 decides. A subnormal value's shortest digits
+// are too few to stand for it: to_chars decides those too.
+size_t General6(double value, char* out) {
+    if (std::fpclassify(value) == FP_SUBNORMAL)
+        return static_cast<size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
+    char sci[40];
+    const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    int count = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (count > 6) {
+        if (count == 7 && digits[6] == '5')
+            return static_cast<size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
+        const bool up = digits[6] > '5' || (digits[6] == '5' && count > 7);
+        count = 6;
+        if (up) {
+            int i = 5;
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                count = 1;
+                ++exponent;
+            }
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+    char* o = out;
+    if (negative) *o++ = '-';
+    if (exponent >= -4 && exponent < 6) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int z = -1; z > exponent; --z) *o++ = '0';
+            for (int i = 0; i < count; ++i) *o++ = digits[i];
+        } else {
+            for (int i = 0; i <= exponent; ++i) *o++ = i < count ? digits[i] : '0';
+            if (count > exponent + 1) {
+                *o++ = '.';
+                for (int i = exponent + 1; i < count; ++i) *o++ = digits[i];
+            }
+        }
+    } else {
+        *o++ = digits[0];
+        if (count > 1) {
+            *o++ = '.';
+            for (int i = 1; i < count; ++i) *o++ = digits[i];
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) *o++ = '0';
+        o = std::to_chars(o, o + 4, magnitude).ptr;
+    }
+    return static_cast<size_t>(o - out);
+}
+
 bool FormatGeneral(double value, int width, char (&out)[64], size_t& length) {
     if (!std::isfinite(value) || width > 32 || width < -32) return false;
     char digits[32];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
-    if (ec != std::errc()) return false;
-    const size_t count = static_cast<size_t>(end - digits);
+    const size_t count = General6(value, digits);
     const size_t field = std::max(count, static_cast<size_t>(width < 0 ? -width : width));
     const size_t pad = field - count;
     if (width < 0) {

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/StringConstants.h"
@@ -126,7 +127,8 @@ bool CTstatWeighter::ReadAndWeightVariants(const CStringArray& files, const std:
         const double weight = weights[static_cast<size_t>(k)];
         if (k == 0) {
             // The first value of a row (its hour) is copied, not weighted.
-            sums = StartWeightedRows(rows, 1, weight, divisor);
+            sums = StartWeightedRows(nMeters == 2 ? std::move(folded) : std::move(file->m_vecHourlyRows), 1, weight,
+                                     divisor);
             if (nMeters == 1) {
                 infoSums.assign(file->m_vecRunCaseValues.size(), 0.0f);
                 AddWeighted(infoSums, file->m_vecRunCaseValues, 0, weight, divisor);

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "controller/identifiers/RunID.h"
 #include "controller/identifiers/TextioFile.h"
@@ -149,7 +150,8 @@ bool CTstatWeighter::WeightRunHourlyFiles(const char* operation, const CString& 
         const double weight = weights[static_cast<size_t>(k)];
         if (k == 0) {
             // The first two values of a row are copied, not weighted.
-            sums = StartWeightedRows(rows, 2, weight, divisor);
+            sums = StartWeightedRows(nMeters == 2 ? std::move(folded) : std::move(file->m_vecHourlyRows), 2, weight,
+                                     divisor);
             kept.AddTail(file.release());
             continue;
         }

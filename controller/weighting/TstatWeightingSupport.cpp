@@ -14,14 +14,11 @@ void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size
     for (size_t j = first; j < sum.size(); ++j) sum[j] = static_cast<float>(sum[j] + values[j] * weight / divisor);
 }
 
-CSVRowTable StartWeightedRows(const CSVRowTable& rows, size_t copied, double weight, double divisor) {
-    CSVRowTable sums(rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        sums[r].assign(rows[r].size(), 0.0f);
-        for (size_t j = 0; j < copied && j < rows[r].size(); ++j) sums[r][j] = rows[r][j];
-        AddWeighted(sums[r], rows[r], copied, weight, divisor);
-    }
-    return sums;
+CSVRowTable StartWeightedRows(CSVRowTable rows, size_t copied, double weight, double divisor) {
+    // As AddWeighted onto a sum of zeros (0.0f + keeps a sum's -0 a +0).
+    for (auto& row : rows)
+        for (size_t j = copied; j < row.size(); ++j) row[j] = static_cast<float>(0.0f + row[j] * weight / divisor);
+    return rows;
 }
 
 bool ShorterThan(const CSVRowTable& rows, const CSVRowTable& sums) {

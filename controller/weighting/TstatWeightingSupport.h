@@ -28,8 +28,9 @@ void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size
                  double divisor);
 
 // The weighted rows of the first variant: the first copied values of each
-// row as they are, the others times weight / divisor.
-CSVRowTable StartWeightedRows(const CSVRowTable& rows, size_t copied, double weight, double divisor);
+// row as they are, the others times weight / divisor. Weighted where they
+// stand: the variant's rows are not needed after.
+CSVRowTable StartWeightedRows(CSVRowTable rows, size_t copied, double weight, double divisor);
 
 // True when rows has fewer rows than sums, or a row fewer values than its sum.
 bool ShorterThan(const CSVRowTable& rows, const CSVRowTable& sums);

@@ -333,9 +333,12 @@ TEST(TextioFile, OpenFailuresAndFileExists) {
 // Numbers are written as printf's "%*g" would write them, byte for byte: the
 // weighted files' readers and the tests' hand-made files depend on it.
 TEST(TextioFile, NumbersAreWrittenAsPrintfWritesThem) {
-    std::vector<double> values = {0.0,     -0.0,     1.0,      -1.0,         0.5,   1e-5,         1e-4,
-                                  123456., 1234567,  999999.5, 9999995.,     1e100, -2.5e-300,    4.9e-324,
-                                  0.1f,    1.0f / 3, 8760.25f, -3.40282e38f, 1e16,  std::nan(""), -HUGE_VAL};
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-5, 1e-4, 123456., 1234567, 999999.5, 9999995., 1e100,
+                                  -2.5e-300, 4.9e-324, 0.1f, 1.0f / 3, 8760.25f, -3.40282e38f, 1e16, std::nan(""),
+                                  -HUGE_VAL,
+                                  // seven digits ending in 5, and nines that carry into a new digit
+                                  1.234565, 0.1234565, 2.5e-5, 9.999995e-5, 99999.95, 9999995e10, 0.00999999, -999999.9,
+                                  1e-4 - 1e-20, 123456.5, 0.0001234565};
     std::mt19937_64 random(57);
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = random();
@@ -343,6 +346,8 @@ TEST(TextioFile, NumbersAreWrittenAsPrintfWritesThem) {
         std::memcpy(&d, &bits, sizeof d);
         values.push_back(
             i % 2 ? d : static_cast<float>(std::ldexp(static_cast<double>(bits % 2000000) - 1e6, i % 60 - 40)));
+        // Seven-digit decimals, ties among them, from 1e-7 to 1e9.
+        values.push_back(static_cast<double>(bits % 10000000) * std::pow(10.0, static_cast<int>(i % 17) - 14));
     }
     for (int width : {0, 1, 4, 12, -6, 40}) {
         std::string expected;
