@@ -502,6 +502,7 @@ struct ShellWriter {
         }
 
         const float height = shell.m_fFlrToFlr - shell.m_fPlenumHeight;
+        const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0;
         WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
@@ -549,7 +550,125 @@ struct ShellWriter {
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
                            state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
                            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
+                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+
+        floorIndex_ = floorIndex;
+        if (crawlBelow) WriteCrawlSpace(space, floor, z, position, polygon);
+        const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
+        const bool atticTop = shell.m_iHasAttic && lastFloor;
+        if (((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
+            (!lastFloor || space.m_fSpaceHeight < 100.0f))
+            WritePlenumSpace(space, floor, z, position, polygon, record, atticTop, height);
+    }
+
+    // The unconditioned or plenum spaces that belong to an ordinary space:
+    // the crawl space under it on the ground floor takes the space's number,
+    // the plenum or attic above it the number one level of zones on, as the
+    // HVAC section's ZONEs and the interior walls name them.
+    std::string CompanionName(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, const char* kind,
+                              std::string& tag) {
+        std::string name;
+        const bool above = std::string(kind) != "CrS";
+        const int number =
+            firstSpaceNumbers[static_cast<std::size_t>(floorIndex_)] + z + (above ? shell.m_iSpaceWriterCounters[1] : 0);
+        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&space), floor.m_sCode.c_str(), number, kind,
+                     shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
+                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+        return name;
+    }
+    int floorIndex_ = 0;
+
+    void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
+                         std::size_t position, float z, float height) {
+        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType, nullptr);
+        WriteLocation(position);
+        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
+        if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+    }
+
+    void WriteCrawlSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+                         const std::string& polygon) {
+        std::string tag;
+        const std::string name = CompanionName(space, floor, z, "CrS", tag);
+        CompanionHeader(name, polygon, "UNCONDITIONED", position, 0.0f, 0.0f);
+        WriteCommandTerminator(File());
+        WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
+                                state.messages, shell, 0, &state.constructions);
+    }
+
+    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+                          const std::string& polygon, const CQzWizAASpace* record, bool attic, float spaceHeight) {
+        std::string tag;
+        const std::string name = CompanionName(space, floor, z, attic ? "Attc" : "Plnm", tag);
+        std::string zoneType = "UNCONDITIONED";
+        if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
+        CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);
+        WriteCommandTerminator(File());
+    }
+
+    // The attic spaces under the shell's roof zones, after its top floor.
+    void WriteRoofZoneSpaces() {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        int method = -1;
+        float infiltration[3] = {-1.0f, -1.0f, -1.0f};
+        ReadWizardInt(ids.ShellWiz_RoofSpaceInfMeth, method);
+        const bool coefficients = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 1, infiltration[1]) &&
+                                  ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 2, infiltration[2]);
+        ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
+        float x = 0.0f, y = 0.0f, bldgZ = 0.0f;
+        ReadWizardFloat(ids.ShellWiz_BldgX, x);
+        ReadWizardFloat(ids.ShellWiz_BldgY, y);
+        ReadWizardFloat(ids.ShellWiz_BldgZ, bldgZ);
+        float top = 0.0f;
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f)
+            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1)
+                top = std::max(top, floor->m_fBaseElevation + shell.m_fFlrToFlr * static_cast<float>(floor->m_iNumFloors));
+        for (const auto& zone : shell.m_RoofZones) {
+            if (!zone) continue;
+            WriteComponentHeader(File(), "SPACE", zone->Name().c_str(), state.appendMessages, state.messages);
+            WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+            if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
+            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
+            if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
+            WriteNumericKeyword(File(), "Z", bldgZ + top, nullptr);
+            if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
+            const float height = static_cast<float>(zone->GetPeakHeight());
+            if (height > 0.0f && std::isfinite(height)) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+            const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
+            if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
+            WriteSymbolKeyword(File(), "ZONE-TYPE", "UNCONDITIONED", nullptr);
+            if (method == 3 && coefficients && infiltration[1] >= 0.0f && infiltration[2] >= 0.0f &&
+                infiltration[0] >= 0.0f) {
+                WriteSymbolKeyword(File(), "INF-METHOD", "RESIDENTIAL", nullptr);
+                WriteNumericListKeyword(File(), "RES-INF-COEF", infiltration, 3, 0, 4, kNoListDefault, nullptr);
+            } else if (method == 0 && infiltration[0] >= 0.0f) {
+                WriteSymbolKeyword(File(), "INF-METHOD", "AIR-CHANGE", nullptr);
+                WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
+            }
+            WriteCommandTerminator(File());
+        }
+    }
+
+    // The numbering the surface and HVAC writers read: a level's plenums
+    // follow its spaces, one number per zone (the multi-level spaces apart),
+    // and no zone of a floor kind is numbered out of its column's turn.
+    void ResetNumbering() {
+        shell.m_iSpaceWriterCounters[0] = 0;
+        shell.m_iSpaceWriterCounters[1] = std::max(shell.m_iZonesPerFloor - shell.m_iSpaceCounts[0], 0);
+        const int columns = std::max(shell.m_iZonesPerFloor, 0);
+        for (int g = 0; g < 3; ++g)
+            for (int k = 0; k < 5; ++k) {
+                shell.m_iFloorKindCounters[g][k] = 0;
+                CIntArray& list = shell.m_iaFloorKindLists[g][k];
+                list.SetSize(0);
+                for (int c = 0; c < columns; ++c) list.SetAtGrow(c, 0);
+            }
+        shell.m_iaFloorWriterList.SetSize(0);
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) shell.m_iaFloorWriterList.SetAtGrow(f, 0);
     }
 
     void WriteSummary() {
@@ -570,7 +689,7 @@ struct ShellWriter {
         shell.MakeActive();
         WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
         shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
-        shell.m_iSpaceWriterCounters[0] = shell.m_iSpaceWriterCounters[1] = 0;
+        ResetNumbering();
         NameSpaces();
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
@@ -578,6 +697,7 @@ struct ShellWriter {
             WriteFloor(*floor);
             for (int z = 0; z < shell.m_iZonesPerFloor; ++z) WriteSpace(*floor, f, z);
         }
+        WriteRoofZoneSpaces();
         WriteSummary();
     }
 };

@@ -397,15 +397,35 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     };
     const std::string threeShellsDetail =
         Replaced(buildings[2].second, "  WizardType = 1\n", "  WizardType = 1\n  EnduseDetails = 1\n  NumSeasons = 1\n");
-    for (const auto& [what, text] : {buildings[0], buildings[1], buildings[2],
-                                     std::pair<const char*, std::string>{"three shells with end-use detail",
-                                                                         threeShellsDetail}}) {
+    // The office with an attic over its top floor and crawl spaces under its
+    // ground floor, both floors served, its system one per zone: the HVAC section's ZONEs name
+    // the attic, crawl and roof spaces, which must be written first.
+    const std::string threeShellsAttic = Replaced(
+        Replaced(Replaced(buildings[2].second, "  HasAttic = 0\n", "  HasAttic = 1\n"), "  ModelCrawlSpaces = 0\n",
+                 "  ModelCrawlSpaces = 1\n  CrawlSpaceCons[0] = \"Crawl Ceiling\"\n"
+                 "  CrawlSpaceCons[1] = \"Crawl Floor\"\n  CrawlSpaceCons[2] = \"Crawl Wall\"\n"),
+        "  SystemPerWhat[0] = 1\n", "  SystemPerWhat[0] = 0\n");
+    const std::string officeFloor = "@ZnGrpWiz:\"Office Floor\"";
+    const std::string officeGroups = officeFloor + " " + officeFloor + " " + officeFloor + " " + officeFloor + " " + officeFloor;
+    const std::string threeShellsAtticServed =
+        Replaced(threeShellsAttic, "  GroundZnGrp[0] = " + officeGroups + "\n",
+                 "  GroundZnGrp[0] = " + officeGroups + "\n  TopAboveZnGrp[0] = " + officeGroups + "\n");
+    for (const auto& [what, text] :
+         {buildings[0], buildings[1], buildings[2],
+          std::pair<const char*, std::string>{"three shells with end-use detail", threeShellsDetail},
+          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed}}) {
         LoadText(text);
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << what << result.messages;
         FileCheck check;
         check.Run(Output());
         for (const std::string& p : check.problems) ADD_FAILURE() << what << ": " << p;
+        if (text == threeShellsAtticServed) {
+            // The ZONEs do name them (the check above found them defined).
+            for (const char* kind : {"Attc", "CrS", "Roof Space 1"})
+                EXPECT_TRUE(std::regex_search(Output(), std::regex(std::string("\n   SPACE *= \"[^\"]*") + kind)))
+                    << what << ": " << kind;
+        }
         for (const std::string& name : check.longNames)
             EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
                 << what << ": " << name;
