@@ -16,6 +16,7 @@
 
 // Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;
+class CQzVexlHVACInfo;
 
 // The construction kinds of a shell, in index order, and the names generated
 // for each: "<kind> R-val Material", "<kind> Cons Layers", "<kind> Construction".
@@ -73,6 +74,10 @@ public:
     // column (all when negative) on the shell's floors is served by that
     // domestic hot water system.
     TRESK_EXPORT int HasZoneGroupWithDHWSystem(int hotWaterSystem, int floorKind, int column);
+    // 1 when a zone group of a floor kind (all kinds when negative) and
+    // column (all when negative) on the shell's floors is served by the
+    // system record.
+    TRESK_EXPORT int HasZoneGroupServedBy(const CQzVexlHVACInfo* system, int floorKind, int column) const;
     // The same walk for any test of a zone-group record; the HVAC records ask
     // it whether a system serves one of the shell's zone groups.
     bool HasZoneGroupWhere(int floorKind, int column,
