@@ -141,6 +141,9 @@ public:
     std::string m_sDoorGlassTypeNames[3];
     int m_iDoorGlassTypeOK[3] = {0, 0, 0};
     int m_iSkyGlassTypeOK = 0;
+    // The shell's own skylight glass type as written, or the equal one
+    // written before it when duplicates are prevented; empty when none.
+    std::string m_sSkyGlassTypeName;
     // 32 per construction kind
     std::string m_sMaterialNames[kConstructionKinds];
     std::string m_sLayersNames[kConstructionKinds];
