@@ -510,6 +510,9 @@ struct ShellWriter {
         WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
         if (record && !record->m_strOccupiedZoneType.empty())
             WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
+        RecordLargestSpace(record, record && !record->m_strOccupiedZoneType.empty() ? record->m_strOccupiedZoneType
+                                                                                 : std::string("CONDITIONED"),
+                           name, area);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
             WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
         WriteLocation(position);
@@ -600,12 +603,13 @@ struct ShellWriter {
     }
 
     void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
-                          const std::string& polygon, const CQzWizAASpace* record, bool attic, float spaceHeight) {
+                          const std::string& polygon, CQzWizAASpace* record, bool attic, float spaceHeight) {
         std::string tag;
         const std::string name = CompanionName(space, floor, z, attic ? "Attc" : "Plnm", tag);
         std::string zoneType = "UNCONDITIONED";
         if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
         CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);
+        RecordLargestSpace(record, zoneType, name, static_cast<float>(space.m_dArea));
         WriteCommandTerminator(File());
     }
 
@@ -669,6 +673,20 @@ struct ShellWriter {
             }
         shell.m_iaFloorWriterList.SetSize(0);
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) shell.m_iaFloorWriterList.SetAtGrow(f, 0);
+    }
+
+    // The zone group's largest space of each kind, whose zone the hot water
+    // heaters are placed in; the ZONE writer adds the zone's name.
+    static void RecordLargestSpace(CQzWizAASpace* record, const std::string& zoneType, const std::string& name,
+                                   float area) {
+        if (!record) return;
+        const int slot = zoneType == "UNCONDITIONED" ? kLargestUnconditionedZone
+                         : zoneType == "PLENUM"      ? kLargestPlenumZone
+                                                     : kLargestConditionedZone;
+        if (area > record->m_fLargestZoneArea[slot]) {
+            record->m_fLargestZoneArea[slot] = area;
+            record->m_strLargestSpaceName[slot] = name;
+        }
     }
 
     void WriteSummary() {
