@@ -65,6 +65,88 @@ struct EnduseSchedules {
     std::vector<const CQzWizActAreaAssignments*> shells;
 };
 
+// One end use of a combined schedule: its weighted activity-area value and
+// its profile, the zone group's own when its activity areas give one, else
+// the building's.
+struct CombinedPart {
+    float value;
+    const CSeasonalHourlyProfiles* profile;
+    std::string scheduleName;
+};
+
+CombinedPart PartOf(const CQzWizAASpace& zoneGroup, int code, int category, const CWizHourlyProfiles& building,
+                    int buildingProfile) {
+    CombinedPart part{zoneGroup.GetWeightedActAreaValue(code, 0.0f), nullptr, {}};
+    if (category >= 0 && !zoneGroup.m_strCategoryScheduleNames[category].empty()) {
+        part.profile = &zoneGroup.m_CategoryProfiles[category];
+        part.scheduleName = zoneGroup.m_strCategoryScheduleNames[category];
+    } else {
+        part.profile = &building.m_Profiles[buildingProfile];
+        if (building.m_iWritten[buildingProfile]) part.scheduleName = building.m_Profiles[buildingProfile].m_strScheduleName;
+    }
+    return part;
+}
+
+// A zone group's gas (slot 0) or electric (slot 1) end uses as one schedule:
+// a single end use names its own schedule, several are mixed by their values.
+void WriteCombinedSchedule(ConversionState& state, CVexlShellInfo& shell, CQzWizAASpace& zoneGroup, int slot,
+                           const std::vector<CombinedPart>& parts, const char* name,
+                           const CWizHourlyProfiles& seasonsOf) {
+    std::string& scheduleName = zoneGroup.m_strCombinedScheduleNames[slot];
+    scheduleName.clear();
+    int active = 0;
+    float sum = 0.0f;
+    const CombinedPart* single = nullptr;
+    for (const CombinedPart& part : parts)
+        if (part.value > 0.0f) {
+            ++active;
+            sum += part.value;
+            single = &part;
+        }
+    if (active == 1) {
+        scheduleName = single->scheduleName;
+        return;
+    }
+    if (active < 2 || !(sum > 0.0f)) return;
+    std::vector<float> weights;
+    std::vector<const CSeasonalHourlyProfiles*> profiles;
+    for (const CombinedPart& part : parts) {
+        weights.push_back(part.value > 0.0f ? part.value / sum : 0.0f);
+        profiles.push_back(part.profile);
+    }
+    profiles.push_back(nullptr);
+    WriteCombinedProfileSchedule(&shell.m_NameAffix, zoneGroup.m_strName.c_str(), name, scheduleName,
+                                 seasonsOf.m_Seasons, weights.data(), profiles.data(), state.file,
+                                 state.appendMessages, state.messages);
+}
+
+// Zone-group categories and building profiles of the end uses mixed here.
+enum : int { kCatMisc = 2, kCatCook = 3, kCatProcess = 4, kCatOffice = 10, kCatMotors = 11 };
+enum : int { kSet1Cook = 0, kSet1Misc = 1, kSet1AirComp = 2, kSet1Motors = 3, kSet1Process = 4, kSet0Office = 2 };
+
+void WriteCombinedSchedules(ConversionState& state, CVexlShellInfo& shell, CQzWizAASpace& zoneGroup,
+                            const CWizHourlyProfiles& building, const CWizHourlyProfiles& process) {
+    const CombinedPart misc = PartOf(zoneGroup, 10, kCatMisc, process, kSet1Misc);
+    const CombinedPart cook = PartOf(zoneGroup, 12, kCatCook, process, kSet1Cook);
+    const CombinedPart proc = PartOf(zoneGroup, 23, kCatProcess, process, kSet1Process);
+    const char* gasName = !(misc.value > 0.0f)   ? "CookPrc Gas"
+                          : !(cook.value > 0.0f) ? "MscPrc Gas"
+                          : !(proc.value > 0.0f) ? "MscCook Gas"
+                                                 : "MsCkPrc Gas";
+    WriteCombinedSchedule(state, shell, zoneGroup, 0, {cook, misc, proc}, gasName, process);
+
+    const CombinedPart airComp = PartOf(zoneGroup, 20, -1, process, kSet1AirComp);
+    const CombinedPart motors = PartOf(zoneGroup, 21, kCatMotors, process, kSet1Motors);
+    const CombinedPart procElec = PartOf(zoneGroup, 22, kCatProcess, process, kSet1Process);
+    const CombinedPart office = PartOf(zoneGroup, 13, kCatOffice, building, kSet0Office);
+    const char* electricName = !(airComp.value > 0.0f)    ? "MtrPrOE Elc"
+                               : !(motors.value > 0.0f)   ? "ACmPrOE Elc"
+                               : !(procElec.value > 0.0f) ? "ACmMtOE Elc"
+                               : !(office.value > 0.0f)   ? "ACmMtPr Elc"
+                                                          : "ACMtPOE Elc";
+    WriteCombinedSchedule(state, shell, zoneGroup, 1, {motors, airComp, procElec, office}, electricName, process);
+}
+
 void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex,
                                EnduseSchedules& enduse) {
     const CNamePrefixSuffix* affixes = &shell.m_NameAffix;
@@ -77,8 +159,11 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i)
         if (assignments.m_pAASpaces[i].m_fArea > 0.0f)
+        {
             enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
                                                      state.file, affixes, state.appendMessages, state.messages);
+            WriteCombinedSchedules(state, shell, assignments.m_pAASpaces[i], building, process);
+        }
     // Only profiles that were written give a name to refer to.
     for (int k = 0; k < 6; ++k)
         shell.m_sEnduseProfileNames1[k] = building.m_iWritten[k] ? building.m_Profiles[k].m_strScheduleName : "";

@@ -432,6 +432,28 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     }
 }
 
+TEST_F(Entry, AZoneGroupsGasEndUsesShareOneScheduleOrUseTheirOwn) {
+    // Misc and cooking gas: mixed into "MscCook Gas"; misc gas alone: the
+    // misc schedule itself.
+    const std::string detail =
+        Replaced(ReadFile(kFixtures + "reference.nvk"), "  EnduseDetails = 0\n", "  EnduseDetails = 1\n");
+    const std::string gas = "OBJECT ShellWiz \"Office Shell\"\n  ModelEnduse[3] = 1\n  ModelEnduse[5] = 1\n"
+                            "  MiscDivGIntens[0] = 0.5\n  CEDivGIntens[0] = 0.8\n  CEIsKitchenArea[0] = 1\n";
+    LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n", gas));
+    auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_TRUE(std::regex_search(Output(), std::regex("\n\"[^\"]*MscCook Gas[^\"]*\" = SCHEDULE"))) << result.messages;
+    FileCheck check;
+    check.Run(Output());
+    for (const std::string& p : check.problems) ADD_FAILURE() << p;
+
+    LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n",
+                      "OBJECT ShellWiz \"Office Shell\"\n  ModelEnduse[5] = 1\n  MiscDivGIntens[0] = 0.5\n"));
+    result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_FALSE(Has(Output(), " Gas")) << Output();
+}
+
 TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {
     LoadText(Replaced(SmallBuilding(), "OBJECT HVACWiz \"Hall Unit\"\n",
                       "OBJECT HVACWiz \"Hall Unit\"\n  MsrApplicable[0] = 1\n"));
