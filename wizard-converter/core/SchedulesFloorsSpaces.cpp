@@ -397,12 +397,97 @@ struct ShellWriter {
                      1);
     }
 
-    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules) {
+    // A zone group's own schedule of an end-use category, else the shell's
+    // building profile's; empty when neither was written.
+    static std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
+        std::string name = category >= 0 ? record.m_strCategoryScheduleNames[category] : std::string();
+        if (name.empty()) name = shellName;
+        if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+        return name;
+    }
+
+    // The loads of a space with end-use detail: each end use with its own
+    // intensity and schedule.
+    void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
+        auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
+        const std::string* building = shell.m_sEnduseProfileNames1;
+        const std::string* process = shell.m_sEnduseProfileNames2;
+        const std::string occupancy = OwnOrShell(record, 0, building[0]);
+        if (people && !occupancy.empty())
+            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", occupancy.c_str(), 2, nullptr);
+
+        // Misc, cooking, computer servers, self-contained refrigeration and
+        // the other electric uses together.
+        const float equipment[5] = {value(9), value(11), value(29), value(28),
+                                    value(20) + value(21) + value(22) + value(13)};
+        if (std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; })) {
+            WriteNumericListKeyword(File(), "EQUIPMENT-W/AREA", equipment, 5, 0, 3, kNoListDefault, nullptr);
+            std::string combined = record.m_strCombinedScheduleNames[1];
+            if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
+            const std::vector<std::string> equipmentSchedules = {
+                OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
+                OwnOrShell(record, 12, building[3]), combined};
+            WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
+        }
+
+        const float misc = value(10), cook = value(12), processGas = value(23);
+        const float gas = misc + cook + processGas;
+        if (gas > 0.0f) {
+            WriteSymbolKeyword(File(), "SOURCE-TYPE", "GAS", nullptr);
+            WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
+            std::string schedule = record.m_strCombinedScheduleNames[0];
+            if (!schedule.empty()) {
+                DuplicateAnnSchedules.LookUpAlias(schedule);
+                WriteStringKeyword(File(), "SOURCE-SCHEDULE", schedule.c_str(), 2, nullptr);
+            }
+            const float fractions[3] = {value(25), value(16), value(31)};
+            if (std::all_of(std::begin(fractions), std::end(fractions), [](float f) { return f >= 0.0f && f <= 1.0f; }))
+                WriteNumericKeyword(File(), "SOURCE-SENSIBLE",
+                                    (processGas * fractions[0] + cook * fractions[1] + misc * fractions[2]) / gas,
+                                    nullptr);
+        }
+        if (state.engineVersion != 1) {
+            const float electric[3] = {value(20), value(21), value(22)};
+            const float gasParts[3] = {misc, cook, processGas};
+            WriteNumericListKeyword(File(), "C-SUB-SRC-KW", electric, 3, 0, 4, kNoListDefault, nullptr);
+            WriteNumericListKeyword(File(), "C-SUB-SRC-BTUH", gasParts, 3, 0, 4, kNoListDefault, nullptr);
+        }
+
+        float lighting[4], toSpace[4], radiant[4], other[4];
+        for (int k = 0; k < 4; ++k) {
+            lighting[k] = value(39 + k);
+            toSpace[k] = value(43 + k);
+            radiant[k] = value(47 + k);
+            other[k] = value(51 + k);
+        }
+        WriteNumericListKeyword(File(), "LIGHTING-W/AREA", lighting, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "LIGHT-TO-SPACE", toSpace, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "LIGHT-RAD-FRAC", radiant, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "OTHER-RAD-FRAC", other, 4, 0, 3, kNoListDefault, nullptr);
+        std::vector<std::string> lightingSchedules;
+        for (int k = 0; k < 4; ++k) lightingSchedules.push_back(OwnOrShell(record, 6 + k, building[1]));
+        if (std::all_of(lightingSchedules.begin(), lightingSchedules.end(),
+                        [&](const std::string& n) { return n == lightingSchedules[0]; })) {
+            if (!lightingSchedules[0].empty())
+                WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules[0].c_str(), 2, nullptr);
+        } else {
+            WriteCStringListKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules, 4, 0, nullptr, "");
+        }
+        WriteNumericKeyword(File(), "TASK-LT-W/AREA", value(19), nullptr);
+        const std::string task = OwnOrShell(record, -1, building[4]);
+        if (!task.empty()) WriteStringKeyword(File(), "TASK-LIGHT-SCH", task.c_str(), 2, nullptr);
+    }
+
+    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules, float area) {
         const float areaPerPerson = record.GetWeightedActAreaValue(0, 0.0f);
         if (areaPerPerson > 0.0f) {
             WriteNumericKeyword(File(), "AREA/PERSON", areaPerPerson, nullptr);
             WriteNumericKeyword(File(), "PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f), nullptr);
             WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
+        }
+        if (state.enduseDetails > 0) {
+            WriteDetailedLoads(record, area, areaPerPerson > 0.0f);
+            return;
         }
         auto scheduleName = [&](int kind) {
             return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
@@ -605,7 +690,7 @@ struct ShellWriter {
         const int topFloor = shell.IsTopFloor(floorIndex);
         if (shell.m_iDaylighting && floor.m_iKind >= 2)
             WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
-        if (record) WriteSpaceLoads(*record, schedules);
+        if (record) WriteSpaceLoads(*record, schedules, area);
         if (record && state.enduseFile) WriteEnduseRow(name, *record);
         SpaceVentilationSystem ventilation;
         if (system) {

@@ -442,7 +442,14 @@ TEST_F(Entry, AZoneGroupsGasEndUsesShareOneScheduleOrUseTheirOwn) {
     LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n", gas));
     auto result = Run();
     ASSERT_EQ(result.result, 1) << result.messages;
-    EXPECT_TRUE(std::regex_search(Output(), std::regex("\n\"[^\"]*MscCook Gas[^\"]*\" = SCHEDULE"))) << result.messages;
+    const std::string out = Output();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("\n\"([^\"]*MscCook Gas[^\"]*)\" = SCHEDULE")))
+        << result.messages;
+    // The SPACE burns it at the space's rate.
+    EXPECT_TRUE(Has(out, "   SOURCE-TYPE      = GAS\r\n")) << out;
+    EXPECT_TRUE(Has(out, "   SOURCE-SCHEDULE  = \"" + m[1].str() + "\"\r\n")) << out;
+    EXPECT_TRUE(Has(out, "   C-SUB-SRC-BTUH   = ( 0.5, 0.8, 0 )\r\n")) << out;
     FileCheck check;
     check.Run(Output());
     for (const std::string& p : check.problems) ADD_FAILURE() << p;
