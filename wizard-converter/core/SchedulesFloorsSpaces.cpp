@@ -397,6 +397,22 @@ struct ShellWriter {
                      1);
     }
 
+    // The activity area making up most of the zone group, with its share when
+    // others make up more than a twentieth.
+    static std::string ActivityDescription(const CQzWizAASpace& record) {
+        const CQzWizActArea* largest = nullptr;
+        float largestShare = 0.0f;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record.GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            if (areaShare > largestShare) largest = area, largestShare = areaShare;
+        }
+        if (!largest || largest->m_strAbbreviation.empty()) return {};
+        if (largestShare >= 0.95f) return largest->m_strAbbreviation;
+        return plat::Format("%s (%.0f%%)", largest->m_strAbbreviation.c_str(), largestShare * 100.0f);
+    }
+
     // A zone group's own schedule of an end-use category, else the shell's
     // building profile's; empty when neither was written.
     static std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
@@ -685,6 +701,11 @@ struct ShellWriter {
                            name, area);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
             WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
+        if (record && state.engineVersion != 1) {
+            const std::string description = ActivityDescription(*record);
+            if (!description.empty() && description.size() <= 32)
+                WriteStringKeyword(File(), "C-ACTIVITY-DESC", description.c_str(), 2, nullptr);
+        }
         WriteLocation(position);
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);

@@ -129,8 +129,9 @@ TEST_F(Entry, SmallBuildingWritesThePhasesInOrderAfterTheProjectCommands) {
     // and the compliance lists of its activity areas.
     EXPECT_EQ(Count(out, "$    Area Sum:   2500.0 SqFt\r\n"), 2u);
     EXPECT_TRUE(Has(out, "   C-901-OCC-TYPE   = ( 0 )\r\n   C-SUB-AREA       = ( 2500 )\r\n   ..\r\n"));
-    // The second space starts at x = 50, on no vertex of the floor.
-    EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   X                = 50\r\n"));
+    // The second space starts at x = 50, on no vertex of the floor; the
+    // office fills it, so its description gives no share.
+    EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   C-ACTIVITY-DESC  = \"Office\"\r\n   X                = 50\r\n"));
     EXPECT_FALSE(fs::exists(dir.Path() + "/building.xeu"));
 }
 
@@ -459,6 +460,16 @@ TEST_F(Entry, AZoneGroupsGasEndUsesShareOneScheduleOrUseTheirOwn) {
     result = Run();
     ASSERT_EQ(result.result, 1) << result.messages;
     EXPECT_FALSE(Has(Output(), " Gas")) << Output();
+}
+
+TEST_F(Entry, ASpaceOfMixedActivitiesIsDescribedByTheLargestWithItsShare) {
+    std::string text = ReadFile(kFixtures + "reference.nvk");
+    text = Replaced(text, "  ActAreaType[0] = 1\n  ActAreaAbrev[0] = \"Office\"\n  Percent[0] = 100\n",
+                    "  ActAreaType[0] = 1 1\n  ActAreaAbrev[0] = \"Office\" \"Lobby\"\n  Percent[0] = 60 40\n");
+    LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 60 40\n"));
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_TRUE(Has(Output(), "   C-ACTIVITY-DESC  = \"Office (60%)\"\r\n")) << Output();
 }
 
 TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {
