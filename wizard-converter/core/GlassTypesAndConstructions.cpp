@@ -147,6 +147,7 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
                                  const GlassAndConstructionSettings& settings, bool reuse,
                                  const std::function<void()>& banner, int appendMessages, std::string& messageText) {
     const auto& ids = Ids();
+    shell.m_sSkyGlassTypeName.clear();
     int custom = 0, option = 0, category = 0;
     float coverage = 0.0f;
     std::string glassType;
@@ -190,6 +191,7 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
     }
     WriteOrReuseGlassType(file, name, kSkylightGlass, type, code, keywords, reuse, banner, appendMessages,
                           messageText);
+    shell.m_sSkyGlassTypeName = name;
 }
 
 // --- Constructions ---

@@ -65,6 +65,88 @@ struct EnduseSchedules {
     std::vector<const CQzWizActAreaAssignments*> shells;
 };
 
+// One end use of a combined schedule: its weighted activity-area value and
+// its profile, the zone group's own when its activity areas give one, else
+// the building's.
+struct CombinedPart {
+    float value;
+    const CSeasonalHourlyProfiles* profile;
+    std::string scheduleName;
+};
+
+CombinedPart PartOf(const CQzWizAASpace& zoneGroup, int code, int category, const CWizHourlyProfiles& building,
+                    int buildingProfile) {
+    CombinedPart part{zoneGroup.GetWeightedActAreaValue(code, 0.0f), nullptr, {}};
+    if (category >= 0 && !zoneGroup.m_strCategoryScheduleNames[category].empty()) {
+        part.profile = &zoneGroup.m_CategoryProfiles[category];
+        part.scheduleName = zoneGroup.m_strCategoryScheduleNames[category];
+    } else {
+        part.profile = &building.m_Profiles[buildingProfile];
+        if (building.m_iWritten[buildingProfile]) part.scheduleName = building.m_Profiles[buildingProfile].m_strScheduleName;
+    }
+    return part;
+}
+
+// A zone group's gas (slot 0) or electric (slot 1) end uses as one schedule:
+// a single end use names its own schedule, several are mixed by their values.
+void WriteCombinedSchedule(ConversionState& state, CVexlShellInfo& shell, CQzWizAASpace& zoneGroup, int slot,
+                           const std::vector<CombinedPart>& parts, const char* name,
+                           const CWizHourlyProfiles& seasonsOf) {
+    std::string& scheduleName = zoneGroup.m_strCombinedScheduleNames[slot];
+    scheduleName.clear();
+    int active = 0;
+    float sum = 0.0f;
+    const CombinedPart* single = nullptr;
+    for (const CombinedPart& part : parts)
+        if (part.value > 0.0f) {
+            ++active;
+            sum += part.value;
+            single = &part;
+        }
+    if (active == 1) {
+        scheduleName = single->scheduleName;
+        return;
+    }
+    if (active < 2 || !(sum > 0.0f)) return;
+    std::vector<float> weights;
+    std::vector<const CSeasonalHourlyProfiles*> profiles;
+    for (const CombinedPart& part : parts) {
+        weights.push_back(part.value > 0.0f ? part.value / sum : 0.0f);
+        profiles.push_back(part.profile);
+    }
+    profiles.push_back(nullptr);
+    WriteCombinedProfileSchedule(&shell.m_NameAffix, zoneGroup.m_strName.c_str(), name, scheduleName,
+                                 seasonsOf.m_Seasons, weights.data(), profiles.data(), state.file,
+                                 state.appendMessages, state.messages);
+}
+
+// Zone-group categories and building profiles of the end uses mixed here.
+enum : int { kCatMisc = 2, kCatCook = 3, kCatProcess = 4, kCatOffice = 10, kCatMotors = 11 };
+enum : int { kSet1Cook = 0, kSet1Misc = 1, kSet1AirComp = 2, kSet1Motors = 3, kSet1Process = 4, kSet0Office = 2 };
+
+void WriteCombinedSchedules(ConversionState& state, CVexlShellInfo& shell, CQzWizAASpace& zoneGroup,
+                            const CWizHourlyProfiles& building, const CWizHourlyProfiles& process) {
+    const CombinedPart misc = PartOf(zoneGroup, 10, kCatMisc, process, kSet1Misc);
+    const CombinedPart cook = PartOf(zoneGroup, 12, kCatCook, process, kSet1Cook);
+    const CombinedPart proc = PartOf(zoneGroup, 23, kCatProcess, process, kSet1Process);
+    const char* gasName = !(misc.value > 0.0f)   ? "CookPrc Gas"
+                          : !(cook.value > 0.0f) ? "MscPrc Gas"
+                          : !(proc.value > 0.0f) ? "MscCook Gas"
+                                                 : "MsCkPrc Gas";
+    WriteCombinedSchedule(state, shell, zoneGroup, 0, {cook, misc, proc}, gasName, process);
+
+    const CombinedPart airComp = PartOf(zoneGroup, 20, -1, process, kSet1AirComp);
+    const CombinedPart motors = PartOf(zoneGroup, 21, kCatMotors, process, kSet1Motors);
+    const CombinedPart procElec = PartOf(zoneGroup, 22, kCatProcess, process, kSet1Process);
+    const CombinedPart office = PartOf(zoneGroup, 13, kCatOffice, building, kSet0Office);
+    const char* electricName = !(airComp.value > 0.0f)    ? "MtrPrOE Elc"
+                               : !(motors.value > 0.0f)   ? "ACmPrOE Elc"
+                               : !(procElec.value > 0.0f) ? "ACmMtOE Elc"
+                               : !(office.value > 0.0f)   ? "ACmMtPr Elc"
+                                                          : "ACMtPOE Elc";
+    WriteCombinedSchedule(state, shell, zoneGroup, 1, {motors, airComp, procElec, office}, electricName, process);
+}
+
 void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex,
                                EnduseSchedules& enduse) {
     const CNamePrefixSuffix* affixes = &shell.m_NameAffix;
@@ -77,8 +159,11 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i)
         if (assignments.m_pAASpaces[i].m_fArea > 0.0f)
+        {
             enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
                                                      state.file, affixes, state.appendMessages, state.messages);
+            WriteCombinedSchedules(state, shell, assignments.m_pAASpaces[i], building, process);
+        }
     // Only profiles that were written give a name to refer to.
     for (int k = 0; k < 6; ++k)
         shell.m_sEnduseProfileNames1[k] = building.m_iWritten[k] ? building.m_Profiles[k].m_strScheduleName : "";
@@ -312,12 +397,113 @@ struct ShellWriter {
                      1);
     }
 
-    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules) {
+    // The activity area making up most of the zone group, with its share when
+    // others make up more than a twentieth.
+    static std::string ActivityDescription(const CQzWizAASpace& record) {
+        const CQzWizActArea* largest = nullptr;
+        float largestShare = 0.0f;
+        for (int i = 0;; ++i) {
+            float areaShare = 0.0f, occupantShare = 0.0f;
+            const CQzWizActArea* area = record.GetActArea(i, areaShare, occupantShare);
+            if (!area) break;
+            if (areaShare > largestShare) largest = area, largestShare = areaShare;
+        }
+        if (!largest || largest->m_strAbbreviation.empty()) return {};
+        if (largestShare >= 0.95f) return largest->m_strAbbreviation;
+        return plat::Format("%s (%.0f%%)", largest->m_strAbbreviation.c_str(), largestShare * 100.0f);
+    }
+
+    // A zone group's own schedule of an end-use category, else the shell's
+    // building profile's; empty when neither was written.
+    static std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
+        std::string name = category >= 0 ? record.m_strCategoryScheduleNames[category] : std::string();
+        if (name.empty()) name = shellName;
+        if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+        return name;
+    }
+
+    // The loads of a space with end-use detail: each end use with its own
+    // intensity and schedule.
+    void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
+        auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
+        const std::string* building = shell.m_sEnduseProfileNames1;
+        const std::string* process = shell.m_sEnduseProfileNames2;
+        const std::string occupancy = OwnOrShell(record, 0, building[0]);
+        if (people && !occupancy.empty())
+            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", occupancy.c_str(), 2, nullptr);
+
+        // Misc, cooking, computer servers, self-contained refrigeration and
+        // the other electric uses together.
+        const float equipment[5] = {value(9), value(11), value(29), value(28),
+                                    value(20) + value(21) + value(22) + value(13)};
+        if (std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; })) {
+            WriteNumericListKeyword(File(), "EQUIPMENT-W/AREA", equipment, 5, 0, 3, kNoListDefault, nullptr);
+            std::string combined = record.m_strCombinedScheduleNames[1];
+            if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
+            const std::vector<std::string> equipmentSchedules = {
+                OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
+                OwnOrShell(record, 12, building[3]), combined};
+            WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
+        }
+
+        const float misc = value(10), cook = value(12), processGas = value(23);
+        const float gas = misc + cook + processGas;
+        if (gas > 0.0f) {
+            WriteSymbolKeyword(File(), "SOURCE-TYPE", "GAS", nullptr);
+            WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
+            std::string schedule = record.m_strCombinedScheduleNames[0];
+            if (!schedule.empty()) {
+                DuplicateAnnSchedules.LookUpAlias(schedule);
+                WriteStringKeyword(File(), "SOURCE-SCHEDULE", schedule.c_str(), 2, nullptr);
+            }
+            const float fractions[3] = {value(25), value(16), value(31)};
+            if (std::all_of(std::begin(fractions), std::end(fractions), [](float f) { return f >= 0.0f && f <= 1.0f; }))
+                WriteNumericKeyword(File(), "SOURCE-SENSIBLE",
+                                    (processGas * fractions[0] + cook * fractions[1] + misc * fractions[2]) / gas,
+                                    nullptr);
+        }
+        if (state.engineVersion != 1) {
+            const float electric[3] = {value(20), value(21), value(22)};
+            const float gasParts[3] = {misc, cook, processGas};
+            WriteNumericListKeyword(File(), "C-SUB-SRC-KW", electric, 3, 0, 4, kNoListDefault, nullptr);
+            WriteNumericListKeyword(File(), "C-SUB-SRC-BTUH", gasParts, 3, 0, 4, kNoListDefault, nullptr);
+        }
+
+        float lighting[4], toSpace[4], radiant[4], other[4];
+        for (int k = 0; k < 4; ++k) {
+            lighting[k] = value(39 + k);
+            toSpace[k] = value(43 + k);
+            radiant[k] = value(47 + k);
+            other[k] = value(51 + k);
+        }
+        WriteNumericListKeyword(File(), "LIGHTING-W/AREA", lighting, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "LIGHT-TO-SPACE", toSpace, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "LIGHT-RAD-FRAC", radiant, 4, 0, 3, kNoListDefault, nullptr);
+        WriteNumericListKeyword(File(), "OTHER-RAD-FRAC", other, 4, 0, 3, kNoListDefault, nullptr);
+        std::vector<std::string> lightingSchedules;
+        for (int k = 0; k < 4; ++k) lightingSchedules.push_back(OwnOrShell(record, 6 + k, building[1]));
+        if (std::all_of(lightingSchedules.begin(), lightingSchedules.end(),
+                        [&](const std::string& n) { return n == lightingSchedules[0]; })) {
+            if (!lightingSchedules[0].empty())
+                WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules[0].c_str(), 2, nullptr);
+        } else {
+            WriteCStringListKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules, 4, 0, nullptr, "");
+        }
+        WriteNumericKeyword(File(), "TASK-LT-W/AREA", value(19), nullptr);
+        const std::string task = OwnOrShell(record, -1, building[4]);
+        if (!task.empty()) WriteStringKeyword(File(), "TASK-LIGHT-SCH", task.c_str(), 2, nullptr);
+    }
+
+    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules, float area) {
         const float areaPerPerson = record.GetWeightedActAreaValue(0, 0.0f);
         if (areaPerPerson > 0.0f) {
             WriteNumericKeyword(File(), "AREA/PERSON", areaPerPerson, nullptr);
             WriteNumericKeyword(File(), "PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f), nullptr);
             WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
+        }
+        if (state.enduseDetails > 0) {
+            WriteDetailedLoads(record, area, areaPerPerson > 0.0f);
+            return;
         }
         auto scheduleName = [&](int kind) {
             return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
@@ -502,6 +688,7 @@ struct ShellWriter {
         }
 
         const float height = shell.m_fFlrToFlr - shell.m_fPlenumHeight;
+        const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0;
         WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
@@ -509,14 +696,22 @@ struct ShellWriter {
         WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
         if (record && !record->m_strOccupiedZoneType.empty())
             WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
+        RecordLargestSpace(record, record && !record->m_strOccupiedZoneType.empty() ? record->m_strOccupiedZoneType
+                                                                                 : std::string("CONDITIONED"),
+                           name, area);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
             WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
+        if (record && state.engineVersion != 1) {
+            const std::string description = ActivityDescription(*record);
+            if (!description.empty() && description.size() <= 32)
+                WriteStringKeyword(File(), "C-ACTIVITY-DESC", description.c_str(), 2, nullptr);
+        }
         WriteLocation(position);
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);
         if (shell.m_iDaylighting && floor.m_iKind >= 2)
             WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
-        if (record) WriteSpaceLoads(*record, schedules);
+        if (record) WriteSpaceLoads(*record, schedules, area);
         if (record && state.enduseFile) WriteEnduseRow(name, *record);
         SpaceVentilationSystem ventilation;
         if (system) {
@@ -549,7 +744,140 @@ struct ShellWriter {
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
                            state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
                            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
+                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+
+        floorIndex_ = floorIndex;
+        if (crawlBelow) WriteCrawlSpace(space, floor, z, position, polygon);
+        const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
+        const bool atticTop = shell.m_iHasAttic && lastFloor;
+        if (((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
+            (!lastFloor || space.m_fSpaceHeight < 100.0f))
+            WritePlenumSpace(space, floor, z, position, polygon, record, atticTop, height);
+    }
+
+    // The unconditioned or plenum spaces that belong to an ordinary space:
+    // the crawl space under it on the ground floor takes the space's number,
+    // the plenum or attic above it the number one level of zones on, as the
+    // HVAC section's ZONEs and the interior walls name them.
+    std::string CompanionName(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, const char* kind,
+                              std::string& tag) {
+        std::string name;
+        const bool above = std::string(kind) != "CrS";
+        const int number =
+            firstSpaceNumbers[static_cast<std::size_t>(floorIndex_)] + z + (above ? shell.m_iSpaceWriterCounters[1] : 0);
+        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&space), floor.m_sCode.c_str(), number, kind,
+                     shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
+                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+        return name;
+    }
+    int floorIndex_ = 0;
+
+    void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
+                         std::size_t position, float z, float height) {
+        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType, nullptr);
+        WriteLocation(position);
+        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
+        if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+    }
+
+    void WriteCrawlSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+                         const std::string& polygon) {
+        std::string tag;
+        const std::string name = CompanionName(space, floor, z, "CrS", tag);
+        CompanionHeader(name, polygon, "UNCONDITIONED", position, 0.0f, 0.0f);
+        WriteCommandTerminator(File());
+        WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
+                                state.messages, shell, 0, &state.constructions);
+    }
+
+    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+                          const std::string& polygon, CQzWizAASpace* record, bool attic, float spaceHeight) {
+        std::string tag;
+        const std::string name = CompanionName(space, floor, z, attic ? "Attc" : "Plnm", tag);
+        std::string zoneType = "UNCONDITIONED";
+        if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
+        CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);
+        RecordLargestSpace(record, zoneType, name, static_cast<float>(space.m_dArea));
+        WriteCommandTerminator(File());
+    }
+
+    // The attic spaces under the shell's roof zones, after its top floor.
+    void WriteRoofZoneSpaces() {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        int method = -1;
+        float infiltration[3] = {-1.0f, -1.0f, -1.0f};
+        ReadWizardInt(ids.ShellWiz_RoofSpaceInfMeth, method);
+        const bool coefficients = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 1, infiltration[1]) &&
+                                  ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 2, infiltration[2]);
+        ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
+        float x = 0.0f, y = 0.0f, bldgZ = 0.0f;
+        ReadWizardFloat(ids.ShellWiz_BldgX, x);
+        ReadWizardFloat(ids.ShellWiz_BldgY, y);
+        ReadWizardFloat(ids.ShellWiz_BldgZ, bldgZ);
+        float top = 0.0f;
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f)
+            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1)
+                top = std::max(top, floor->m_fBaseElevation + shell.m_fFlrToFlr * static_cast<float>(floor->m_iNumFloors));
+        for (const auto& zone : shell.m_RoofZones) {
+            if (!zone) continue;
+            WriteComponentHeader(File(), "SPACE", zone->Name().c_str(), state.appendMessages, state.messages);
+            WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+            if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
+            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
+            if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
+            WriteNumericKeyword(File(), "Z", bldgZ + top, nullptr);
+            if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
+            const float height = static_cast<float>(zone->GetPeakHeight());
+            if (height > 0.0f && std::isfinite(height)) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+            const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
+            if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
+            WriteSymbolKeyword(File(), "ZONE-TYPE", "UNCONDITIONED", nullptr);
+            if (method == 3 && coefficients && infiltration[1] >= 0.0f && infiltration[2] >= 0.0f &&
+                infiltration[0] >= 0.0f) {
+                WriteSymbolKeyword(File(), "INF-METHOD", "RESIDENTIAL", nullptr);
+                WriteNumericListKeyword(File(), "RES-INF-COEF", infiltration, 3, 0, 4, kNoListDefault, nullptr);
+            } else if (method == 0 && infiltration[0] >= 0.0f) {
+                WriteSymbolKeyword(File(), "INF-METHOD", "AIR-CHANGE", nullptr);
+                WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
+            }
+            WriteCommandTerminator(File());
+        }
+    }
+
+    // The numbering the surface and HVAC writers read: a level's plenums
+    // follow its spaces, one number per zone (the multi-level spaces apart),
+    // and no zone of a floor kind is numbered out of its column's turn.
+    void ResetNumbering() {
+        shell.m_iSpaceWriterCounters[0] = 0;
+        shell.m_iSpaceWriterCounters[1] = std::max(shell.m_iZonesPerFloor - shell.m_iSpaceCounts[0], 0);
+        const int columns = std::max(shell.m_iZonesPerFloor, 0);
+        for (int g = 0; g < 3; ++g)
+            for (int k = 0; k < 5; ++k) {
+                shell.m_iFloorKindCounters[g][k] = 0;
+                CIntArray& list = shell.m_iaFloorKindLists[g][k];
+                list.SetSize(0);
+                for (int c = 0; c < columns; ++c) list.SetAtGrow(c, 0);
+            }
+        shell.m_iaFloorWriterList.SetSize(0);
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) shell.m_iaFloorWriterList.SetAtGrow(f, 0);
+    }
+
+    // The zone group's largest space of each kind, whose zone the hot water
+    // heaters are placed in; the ZONE writer adds the zone's name.
+    static void RecordLargestSpace(CQzWizAASpace* record, const std::string& zoneType, const std::string& name,
+                                   float area) {
+        if (!record) return;
+        const int slot = zoneType == "UNCONDITIONED" ? kLargestUnconditionedZone
+                         : zoneType == "PLENUM"      ? kLargestPlenumZone
+                                                     : kLargestConditionedZone;
+        if (area > record->m_fLargestZoneArea[slot]) {
+            record->m_fLargestZoneArea[slot] = area;
+            record->m_strLargestSpaceName[slot] = name;
+        }
     }
 
     void WriteSummary() {
@@ -570,7 +898,7 @@ struct ShellWriter {
         shell.MakeActive();
         WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
         shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
-        shell.m_iSpaceWriterCounters[0] = shell.m_iSpaceWriterCounters[1] = 0;
+        ResetNumbering();
         NameSpaces();
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
@@ -578,6 +906,7 @@ struct ShellWriter {
             WriteFloor(*floor);
             for (int z = 0; z < shell.m_iZonesPerFloor; ++z) WriteSpace(*floor, f, z);
         }
+        WriteRoofZoneSpaces();
         WriteSummary();
     }
 };

@@ -26,14 +26,15 @@ void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* po
     if (!roofZone) return;
     const std::string name = polygonName ? polygonName : "";
     WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
-    roofZone->Name(name);
+    // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
+    // named like its POLYGON would give the file one name twice.
+    roofZone->PolyName(name);
     for (int v = 0; v < roofZone->NumEdgeVertices(); ++v) WriteVertex(file, v + 1, roofZone->GetEdgeVertex(v));
     WriteCommandTerminator(file);
 
-    // Surface polygons continue the zone's polygon name; when the database
-    // gave the zone none, the name just written stands in, so that the
+    // Surface polygons continue the polygon name just written, so that the
     // surfaces of two zones never share a name.
-    const std::string& base = roofZone->PolyName().empty() ? name : roofZone->PolyName();
+    const std::string& base = name;
     for (int j = 0; j < roofZone->NumSurfaces(); ++j)
         if (CRoofSurface* surface = roofZone->GetSurface(j))
             WriteSurfacePolygon(file, *surface, plat::Format("%s Wall %d", base.c_str(), j + 1), appendMessages,

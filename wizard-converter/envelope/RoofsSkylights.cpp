@@ -151,6 +151,11 @@ private:
         if (category == kShellGlassCategory) glass = "Skylight GT";
         if (!glass.empty() && (category == kShellGlassCategory || category == kComplianceCategory))
             a_.shell.m_NameAffix.ApplyToName(glass, 1, 1);
+        // The name the glass type was written under: an equal one of an
+        // earlier shell when duplicates are prevented.
+        if ((category == kShellGlassCategory || category == kComplianceCategory) &&
+            !a_.shell.m_sSkyGlassTypeName.empty())
+            glass = a_.shell.m_sSkyGlassTypeName;
         bool roofWritten = false;
         for (int j = First(index); j < First(index) + Count(index); ++j) {
             double cx = 0.0, cy = 0.0;

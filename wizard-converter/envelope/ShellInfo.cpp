@@ -5,6 +5,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/systems/HVACInfo.h"
 
 const char* const kConstructionKindNames[kConstructionKinds] = {
     "EWall", "Roof", "ResRf", "Ceilg", "IWall", "IFlr", "GFlr", "UWall", "AFlr", "GFSHL", "IFSHL", "IFlSP", "GFlSP", "SPlFl",
@@ -53,6 +54,17 @@ bool CVexlShellInfo::HasZoneGroupWhere(
             if (test(m_ActAreaAssignments, floor->m_iKind, c)) return true;
     }
     return false;
+}
+
+int CVexlShellInfo::HasZoneGroupServedBy(const CQzVexlHVACInfo* system, int floorKind, int column) const {
+    if (!system) return 0;
+    return HasZoneGroupWhere(floorKind, column,
+                             [system](const CQzWizActAreaAssignments& assignments, int row, int c) {
+                                 const int index = assignments.GetZoneGroupObjectIndex(row, c);
+                                 return index >= 0 && system->ServesZoneGroup(index);
+                             })
+               ? 1
+               : 0;
 }
 
 int CVexlShellInfo::HasZoneGroupWithDHWSystem(int hotWaterSystem, int floorKind, int column) {

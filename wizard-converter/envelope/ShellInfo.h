@@ -16,6 +16,7 @@
 
 // Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;
+class CQzVexlHVACInfo;
 
 // The construction kinds of a shell, in index order, and the names generated
 // for each: "<kind> R-val Material", "<kind> Cons Layers", "<kind> Construction".
@@ -73,6 +74,10 @@ public:
     // column (all when negative) on the shell's floors is served by that
     // domestic hot water system.
     TRESK_EXPORT int HasZoneGroupWithDHWSystem(int hotWaterSystem, int floorKind, int column);
+    // 1 when a zone group of a floor kind (all kinds when negative) and
+    // column (all when negative) on the shell's floors is served by the
+    // system record.
+    TRESK_EXPORT int HasZoneGroupServedBy(const CQzVexlHVACInfo* system, int floorKind, int column) const;
     // The same walk for any test of a zone-group record; the HVAC records ask
     // it whether a system serves one of the shell's zone groups.
     bool HasZoneGroupWhere(int floorKind, int column,
@@ -136,6 +141,9 @@ public:
     std::string m_sDoorGlassTypeNames[3];
     int m_iDoorGlassTypeOK[3] = {0, 0, 0};
     int m_iSkyGlassTypeOK = 0;
+    // The shell's own skylight glass type as written, or the equal one
+    // written before it when duplicates are prevented; empty when none.
+    std::string m_sSkyGlassTypeName;
     // 32 per construction kind
     std::string m_sMaterialNames[kConstructionKinds];
     std::string m_sLayersNames[kConstructionKinds];

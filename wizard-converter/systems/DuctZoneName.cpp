@@ -6,17 +6,6 @@
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/systems/HVACInfo.h"
 
-int HasZoneGroupServedBy(const CVexlShellInfo& shell, const CQzVexlHVACInfo* system, int floorKind, int column) {
-    if (!system) return 0;
-    return shell.HasZoneGroupWhere(floorKind, column,
-                                   [system](const CQzWizActAreaAssignments& assignments, int row, int c) {
-                                       const int index = assignments.GetZoneGroupObjectIndex(row, c);
-                                       return index >= 0 && system->ServesZoneGroup(index);
-                                   })
-               ? 1
-               : 0;
-}
-
 namespace {
 
 // The spaces a floor's zones are walked over: past the footprint when there
@@ -80,7 +69,7 @@ void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, 
             for (int z = 1; z <= shell.m_iZonesPerFloor; ++z) {
                 const CNvbZonePolygon* space = walk.At(z - 1);
                 if (!space) break;
-                if (space->m_dArea > best && HasZoneGroupServedBy(shell, &record, floor.m_iKind, z - 1) &&
+                if (space->m_dArea > best && shell.HasZoneGroupServedBy(&record, floor.m_iKind, z - 1) &&
                     Qualifies(*space, floorIndex)) {
                     best = space->m_dArea;
                     name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase + z - 1, 0,
@@ -88,14 +77,14 @@ void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, 
                 }
             }
         } else if (const CNvbZonePolygon* space = walk.At(0);
-                   space && HasZoneGroupServedBy(shell, &record, floorKind, 0) && Qualifies(*space, floorIndex)) {
+                   space && shell.HasZoneGroupServedBy(&record, floorKind, 0) && Qualifies(*space, floorIndex)) {
             name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase, 1, shell.IsPerimeterZone(0));
         }
     } else if (step == 4) {
         int running = zoneNumberBase;
         for (int g = 0; g + 1 <= shell.m_iZonesPerFloor && ductZoneName.empty(); ++g, ++running) {
             const CNvbZonePolygon* space = walk.At(g);
-            if (g != record.m_iDuctLossZoneIdx || !space || !HasZoneGroupServedBy(shell, &record, floorKind, g))
+            if (g != record.m_iDuctLossZoneIdx || !space || !shell.HasZoneGroupServedBy(&record, floorKind, g))
                 continue;
             if (Qualifies(*space, floorIndex))
                 name(*space,

@@ -224,17 +224,17 @@ int RecordEnumerator::DuctFloorKind(CVexlShellInfo& shell) const {
     const int own = r_.m_iDuctLossZone;
     if (own < 0 || own > 4) return -1;
     if (const CVexlShellFloor* floor = shell.m_Floors.FindFloor(own);
-        floor && floor->m_iNumFloors >= 1 && HasZoneGroupServedBy(shell, &r_, own, -1))
+        floor && floor->m_iNumFloors >= 1 && shell.HasZoneGroupServedBy(&r_, own, -1))
         return own;
     for (int kind : kDuctFloorOrder[own])
-        if (HasZoneGroupServedBy(shell, &r_, kind, -1)) return kind;
+        if (shell.HasZoneGroupServedBy(&r_, kind, -1)) return kind;
     return -1;
 }
 
 void RecordEnumerator::BuildingDuctZone() {
     if (!HasDuctLossZone()) return;
     CVexlShellInfo* shell = c_.shells->GetShell(r_.m_iDuctLossShell);
-    if (!shell || ShellPosition(r_.m_iDuctLossShell) < 0 || !HasZoneGroupServedBy(*shell, &r_, -1, -1)) return;
+    if (!shell || ShellPosition(r_.m_iDuctLossShell) < 0 || !shell->HasZoneGroupServedBy(&r_, -1, -1)) return;
     shell->MakeActive();
     const int kind = DuctFloorKind(*shell);
     int running = 0;
@@ -243,7 +243,7 @@ void RecordEnumerator::BuildingDuctZone() {
         const CVexlShellFloor& floor = *shell->m_Floors.GetAt(fi);
         if (floor.m_iNumFloors < 1) continue;
         const bool atticTop = shell->m_iHasAttic && fi == last;
-        if (!HasZoneGroupServedBy(*shell, &r_, floor.m_iKind, -1)) {
+        if (!shell->HasZoneGroupServedBy(&r_, floor.m_iKind, -1)) {
             running += UnservedAdvance(*shell, floor, atticTop);
             continue;
         }
@@ -259,7 +259,7 @@ void RecordEnumerator::BuildingDuctZone() {
 
 void RecordEnumerator::Shell(int shellIndex) {
     CVexlShellInfo& shell = *c_.shells->GetShell(shellIndex);
-    if (!HasZoneGroupServedBy(shell, &r_, -1, -1)) return;
+    if (!shell.HasZoneGroupServedBy(&r_, -1, -1)) return;
     shell.MakeActive();
     customZones_ = static_cast<int>(
         Nvx_GetNumChildren(ids_.ShellWiz, shell.m_iObjectIndex, 0, ids_.CustomZone, 0));
@@ -308,7 +308,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
     const bool atticTop = shell.m_iHasAttic && fi == last;
     const bool plenum = shell.m_fPlenumHeight > 0.0f;
     const int kind = floor.m_iKind;
-    if (!HasZoneGroupServedBy(shell, &r_, kind, -1)) {
+    if (!shell.HasZoneGroupServedBy(&r_, kind, -1)) {
         running += UnservedAdvance(shell, floor, atticTop);
         return;
     }
@@ -359,7 +359,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             const CNvbZonePolygon& polygon = *spaces[i];
             const bool inPass = pass == 1 ? !IsMultiLevel(polygon) : IsMultiLevel(polygon) && !polygon.m_bMultiLevelBase;
             if (inPass) ++running;
-            if (!inPass || !HasZoneGroupServedBy(shell, &r_, kind, column)) continue;
+            if (!inPass || !shell.HasZoneGroupServedBy(&r_, kind, column)) continue;
             const bool perimeter = shell.IsPerimeterZone(column) && kind >= 2;
             CQzWizAASpace* zoneGroup = shell.m_ActAreaAssignments.GetAASpace(kind, column);
             if (perWhat_ == 0) {
@@ -477,7 +477,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             const bool multiLevel = IsMultiLevel(polygon);
             const bool reachable = fi != last || polygon.m_fSpaceHeight < 100.0f;
             if (!multiLevel) ++running;
-            const bool served = HasZoneGroupServedBy(shell, &r_, kind, column) != 0;
+            const bool served = shell.HasZoneGroupServedBy(&r_, kind, column) != 0;
             if (served && !multiLevel && reachable && polygon.m_iReturnPlenum) {
                 PlenumZone(shell, floor, polygon, atticTop, running, shell.m_ActAreaAssignments.GetAASpace(kind, column),
                            whole || spaces.size() == 1, shell.IsPerimeterZone(column) && kind >= 2);
@@ -501,9 +501,9 @@ int RecordEnumerator::EffectiveType(CVexlShellInfo& shell, int fi, int column, c
     const int lastFloor = perWhat_ == 2 ? shell.m_Floors.GetSize() - 1 : fi;
     for (int f = fi; f <= lastFloor; ++f) {
         const CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
-        if (!floor || floor->m_iNumFloors < 1 || !HasZoneGroupServedBy(shell, &r_, floor->m_iKind, -1)) continue;
+        if (!floor || floor->m_iNumFloors < 1 || !shell.HasZoneGroupServedBy(&r_, floor->m_iKind, -1)) continue;
         for (int c = f == fi ? column + 1 : 0; c < columns; ++c)
-            if (HasZoneGroupServedBy(shell, &r_, floor->m_iKind, c) &&
+            if (shell.HasZoneGroupServedBy(&r_, floor->m_iKind, c) &&
                 conditioned(shell.m_ActAreaAssignments.GetAASpace(floor->m_iKind, c)))
                 return type_;
     }

@@ -129,8 +129,9 @@ TEST_F(Entry, SmallBuildingWritesThePhasesInOrderAfterTheProjectCommands) {
     // and the compliance lists of its activity areas.
     EXPECT_EQ(Count(out, "$    Area Sum:   2500.0 SqFt\r\n"), 2u);
     EXPECT_TRUE(Has(out, "   C-901-OCC-TYPE   = ( 0 )\r\n   C-SUB-AREA       = ( 2500 )\r\n   ..\r\n"));
-    // The second space starts at x = 50, on no vertex of the floor.
-    EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   X                = 50\r\n"));
+    // The second space starts at x = 50, on no vertex of the floor; the
+    // office fills it, so its description gives no share.
+    EXPECT_TRUE(Has(out, "\"Space Polygon 2\"\r\n   C-ACTIVITY-DESC  = \"Office\"\r\n   X                = 50\r\n"));
     EXPECT_FALSE(fs::exists(dir.Path() + "/building.xeu"));
 }
 
@@ -397,19 +398,78 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     };
     const std::string threeShellsDetail =
         Replaced(buildings[2].second, "  WizardType = 1\n", "  WizardType = 1\n  EnduseDetails = 1\n  NumSeasons = 1\n");
-    for (const auto& [what, text] : {buildings[0], buildings[1], buildings[2],
-                                     std::pair<const char*, std::string>{"three shells with end-use detail",
-                                                                         threeShellsDetail}}) {
+    // The office with an attic over its top floor and crawl spaces under its
+    // ground floor, both floors served, its system one per zone: the HVAC section's ZONEs name
+    // the attic, crawl and roof spaces, which must be written first.
+    const std::string threeShellsAttic = Replaced(
+        Replaced(Replaced(buildings[2].second, "  HasAttic = 0\n", "  HasAttic = 1\n"), "  ModelCrawlSpaces = 0\n",
+                 "  ModelCrawlSpaces = 1\n  CrawlSpaceCons[0] = \"Crawl Ceiling\"\n"
+                 "  CrawlSpaceCons[1] = \"Crawl Floor\"\n  CrawlSpaceCons[2] = \"Crawl Wall\"\n"),
+        "  SystemPerWhat[0] = 1\n", "  SystemPerWhat[0] = 0\n");
+    const std::string officeFloor = "@ZnGrpWiz:\"Office Floor\"";
+    const std::string officeGroups = officeFloor + " " + officeFloor + " " + officeFloor + " " + officeFloor + " " + officeFloor;
+    const std::string threeShellsAtticServed =
+        Replaced(threeShellsAttic, "  GroundZnGrp[0] = " + officeGroups + "\n",
+                 "  GroundZnGrp[0] = " + officeGroups + "\n  TopAboveZnGrp[0] = " + officeGroups + "\n");
+    for (const auto& [what, text] :
+         {buildings[0], buildings[1], buildings[2],
+          std::pair<const char*, std::string>{"three shells with end-use detail", threeShellsDetail},
+          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed}}) {
         LoadText(text);
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << what << result.messages;
         FileCheck check;
         check.Run(Output());
         for (const std::string& p : check.problems) ADD_FAILURE() << what << ": " << p;
+        if (text == threeShellsAtticServed) {
+            // The ZONEs do name them (the check above found them defined).
+            for (const char* kind : {"Attc", "CrS", "Roof Space 1"})
+                EXPECT_TRUE(std::regex_search(Output(), std::regex(std::string("\n   SPACE *= \"[^\"]*") + kind)))
+                    << what << ": " << kind;
+        }
         for (const std::string& name : check.longNames)
             EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
                 << what << ": " << name;
     }
+}
+
+TEST_F(Entry, AZoneGroupsGasEndUsesShareOneScheduleOrUseTheirOwn) {
+    // Misc and cooking gas: mixed into "MscCook Gas"; misc gas alone: the
+    // misc schedule itself.
+    const std::string detail =
+        Replaced(ReadFile(kFixtures + "reference.nvk"), "  EnduseDetails = 0\n", "  EnduseDetails = 1\n");
+    const std::string gas = "OBJECT ShellWiz \"Office Shell\"\n  ModelEnduse[3] = 1\n  ModelEnduse[5] = 1\n"
+                            "  MiscDivGIntens[0] = 0.5\n  CEDivGIntens[0] = 0.8\n  CEIsKitchenArea[0] = 1\n";
+    LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n", gas));
+    auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    const std::string out = Output();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("\n\"([^\"]*MscCook Gas[^\"]*)\" = SCHEDULE")))
+        << result.messages;
+    // The SPACE burns it at the space's rate.
+    EXPECT_TRUE(Has(out, "   SOURCE-TYPE      = GAS\r\n")) << out;
+    EXPECT_TRUE(Has(out, "   SOURCE-SCHEDULE  = \"" + m[1].str() + "\"\r\n")) << out;
+    EXPECT_TRUE(Has(out, "   C-SUB-SRC-BTUH   = ( 0.5, 0.8, 0 )\r\n")) << out;
+    FileCheck check;
+    check.Run(Output());
+    for (const std::string& p : check.problems) ADD_FAILURE() << p;
+
+    LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n",
+                      "OBJECT ShellWiz \"Office Shell\"\n  ModelEnduse[5] = 1\n  MiscDivGIntens[0] = 0.5\n"));
+    result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_FALSE(Has(Output(), " Gas")) << Output();
+}
+
+TEST_F(Entry, ASpaceOfMixedActivitiesIsDescribedByTheLargestWithItsShare) {
+    std::string text = ReadFile(kFixtures + "reference.nvk");
+    text = Replaced(text, "  ActAreaType[0] = 1\n  ActAreaAbrev[0] = \"Office\"\n  Percent[0] = 100\n",
+                    "  ActAreaType[0] = 1 1\n  ActAreaAbrev[0] = \"Office\" \"Lobby\"\n  Percent[0] = 60 40\n");
+    LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 60 40\n"));
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_TRUE(Has(Output(), "   C-ACTIVITY-DESC  = \"Office (60%)\"\r\n")) << Output();
 }
 
 TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {

@@ -35,10 +35,11 @@ TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
     EXPECT_EQ(written, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/polygons/roof.vexl"));
 
     // The names are stored back where the surface writers read them.
-    EXPECT_EQ(zone.Name(), "Roof Polygon 1");
+    EXPECT_EQ(zone.Name(), "Roof Space 1");
+    EXPECT_EQ(zone.PolyName(), "Roof Polygon 1");
     EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Roof Polygon 1 Wall 1");
     EXPECT_EQ(zone.GetSurface(1)->PolyName(), "Roof Polygon 1 Wall 2");
-    EXPECT_EQ(bare.Name(), "Roof Polygon 2");
+    EXPECT_EQ(bare.PolyName(), "Roof Polygon 2");
     EXPECT_EQ(gable.PolyName(), "Space Roof Poly 1 Wall 1");
     // Only the name over 32 characters is reported, and still written.
     EXPECT_EQ(messages.find("ERROR:  Simvra POLYGON component name 'A Gable Polygon Name Of Thirty-Three' exceeds "
@@ -47,13 +48,16 @@ TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
     EXPECT_NE(messages.find("Thirty-Three"), std::string::npos);
 }
 
-TEST_F(RoofPolygons, SurfacesContinueThePolygonNameTheDatabaseGaveTheZone) {
-    CRoofZone zone;
+TEST_F(RoofPolygons, TheWrittenPolygonReplacesThePolygonNameTheDatabaseGaveTheZone) {
+    // The zone's SPACE names the polygon written for it; its surfaces
+    // continue that name.
+    CRoofZone zone("Roof Space 3");
     zone.PolyName("Attic Poly");
     zone.AddSurface(new CRoofSurface);
     Write([&](CVexlOutputFile& file) { WriteRoofPolygon(file, &zone, "Roof Polygon 3", 1, messages); });
-    EXPECT_EQ(zone.Name(), "Roof Polygon 3");
-    EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Attic Poly Wall 1");
+    EXPECT_EQ(zone.Name(), "Roof Space 3");
+    EXPECT_EQ(zone.PolyName(), "Roof Polygon 3");
+    EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Roof Polygon 3 Wall 1");
 }
 
 }  // namespace

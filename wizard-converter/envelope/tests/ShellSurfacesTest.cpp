@@ -530,6 +530,33 @@ TEST_F(ShellSurfaces, SkylightsUnderAPlenumNumberedAfterTheLastInteriorSurface) 
     EXPECT_EQ(Surfaces(space).find("WINDOW"), std::string::npos);
 }
 
+TEST_F(ShellSurfaces, SkylightsNameTheShellGlassTypeAsItWasWritten) {
+    Load(R"(OBJECT ShellWiz "S"
+  SkyltGlassType = "Clear Dome"
+  GlazingCategory = 99
+  SKYLIGHTS 0 0
+)");
+    CNvbZonePolygon& space = Single(SouthWallOnly());
+    shell.m_iHasExposedRoof = 1;
+    shell.m_iSkyGlassTypeOK = 1;
+    topFloor = 1;
+    CNvbSkylightPlacement placement;
+    placement.m_SpaceCount = {1};
+    placement.m_SpaceFirst = {0};
+    placement.m_Width = {400};
+    placement.m_Length = {300};
+    placement.m_OriginX = {500};
+    placement.m_OriginY = {0};
+    placement.m_CentreX = {1001000};
+    placement.m_CentreY = {1002000};
+    skylights = &placement;
+    // Not recorded (no glass type phase ran): the shell's own name.
+    EXPECT_NE(Surfaces(space).find("   GLASS-TYPE       = \"Clear Dome\"\r\n"), std::string::npos);
+    // Recorded: an equal glass type of an earlier shell stood in for it.
+    shell.m_sSkyGlassTypeName = "E-Clear Dome";
+    EXPECT_NE(Surfaces(space).find("   GLASS-TYPE       = \"E-Clear Dome\"\r\n"), std::string::npos);
+}
+
 TEST_F(ShellSurfaces, PerSkylightPlacementTubesAndTinySkylights) {
     Load(R"(OBJECT ShellWiz "S"
   SKYLIGHTS 3 0

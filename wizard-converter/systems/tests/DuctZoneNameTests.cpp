@@ -74,15 +74,15 @@ TEST(DuctZoneName, ServedZoneGroupsAreFoundByIndex) {
     auto shell = BuildShell({{500, 900}, {}, {2, 3}, {}, 0.0f});
     CQzVexlHVACInfo record;
     Serve(record, {ZoneGroupIndex(3, 1), 70000});
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, &record, -1, -1), 1);
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, &record, 3, 1), 1);
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, &record, 3, 0), 0);
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, &record, 2, -1), 0);
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, nullptr, -1, -1), 0);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(&record, -1, -1), 1);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(&record, 3, 1), 1);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(&record, 3, 0), 0);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(&record, 2, -1), 0);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(nullptr, -1, -1), 0);
     EXPECT_TRUE(record.ServesZoneGroup(70000));
     // Zone groups added after the index are still found.
     record.m_ZoneGroups.push_back(ZoneGroupIndex(2, 0));
-    EXPECT_EQ(HasZoneGroupServedBy(*shell, &record, 2, 0), 1);
+    EXPECT_EQ(shell->HasZoneGroupServedBy(&record, 2, 0), 1);
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ TEST_F(GlassTypes, EqualWindowGlassOfTwoShellsIsWrittenOnce) {
     EXPECT_EQ(messages, "");
 }
 
+TEST_F(GlassTypes, EqualShellSkylightGlassIsWrittenOnceAndTheSecondShellKeepsTheFirstName) {
+    const std::string dome = "  PreventDupComps = 1\n  CustomSkylights = 0\n  SkyltOption = 1\n"
+                             "  SkyltCoverage = 0.03\n  GlazingCategory = 99\n  SkyltGlassType = \"Dome\"\n"
+                             "  SGP_VexlShadingCoef = 0.7\n  SGP_VexlGlassCond = 1.1\n";
+    ASSERT_EQ(LoadShells("OBJECT MainWiz \"Building\"\n  PreventDupComps = 0\n" +
+                         ShellObject("North Wing", "  NamePrefix = \"N-\"\n" + dome) +
+                         ShellObject("South Wing", "  NamePrefix = \"S-\"\n" + dome)),
+              2)
+        << messages;
+    const std::string file = WriteShellGlass(0) + WriteShellGlass(1);
+    // The shells load in name order: South Wing writes first.
+    EXPECT_NE(file.find("\"S-Dome\" = GLASS-TYPE"), std::string::npos) << file;
+    EXPECT_EQ(file.find("N-Dome"), std::string::npos) << file;
+    EXPECT_EQ(Shell(0).m_sSkyGlassTypeName, "S-Dome");
+    EXPECT_EQ(Shell(1).m_sSkyGlassTypeName, "S-Dome");
+}
+
 TEST_F(GlassTypes, SkylightTypesAreWrittenOrRecordedByCategory) {
     Load(R"(OBJECT MainWiz "Building"
   PreventDupComps = 1
