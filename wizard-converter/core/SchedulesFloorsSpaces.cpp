@@ -746,31 +746,28 @@ struct ShellWriter {
                            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
                            2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
 
-        floorIndex_ = floorIndex;
-        if (crawlBelow) WriteCrawlSpace(space, floor, z, position, polygon);
+        const int number = firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + z;
+        if (crawlBelow) WriteCrawlSpace(space, floor, z, number, position, polygon);
         const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
         const bool atticTop = shell.m_iHasAttic && lastFloor;
         if (((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
             (!lastFloor || space.m_fSpaceHeight < 100.0f))
-            WritePlenumSpace(space, floor, z, position, polygon, record, atticTop, height);
+            WritePlenumSpace(space, floor, z, number + shell.m_iSpaceWriterCounters[1], position, polygon, record,
+                             atticTop, height);
     }
 
     // The unconditioned or plenum spaces that belong to an ordinary space:
     // the crawl space under it on the ground floor takes the space's number,
     // the plenum or attic above it the number one level of zones on, as the
     // HVAC section's ZONEs and the interior walls name them.
-    std::string CompanionName(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, const char* kind,
-                              std::string& tag) {
+    std::string CompanionName(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, int number,
+                              const char* kind, std::string& tag) {
         std::string name;
-        const bool above = std::string(kind) != "CrS";
-        const int number =
-            firstSpaceNumbers[static_cast<std::size_t>(floorIndex_)] + z + (above ? shell.m_iSpaceWriterCounters[1] : 0);
         MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&space), floor.m_sCode.c_str(), number, kind,
                      shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
                      shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
         return name;
     }
-    int floorIndex_ = 0;
 
     void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
                          std::size_t position, float z, float height) {
@@ -783,20 +780,20 @@ struct ShellWriter {
         if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
     }
 
-    void WriteCrawlSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+    void WriteCrawlSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, int number, std::size_t position,
                          const std::string& polygon) {
         std::string tag;
-        const std::string name = CompanionName(space, floor, z, "CrS", tag);
+        const std::string name = CompanionName(space, floor, z, number, "CrS", tag);
         CompanionHeader(name, polygon, "UNCONDITIONED", position, 0.0f, 0.0f);
         WriteCommandTerminator(File());
         WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
                                 state.messages, shell, 0, &state.constructions);
     }
 
-    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, std::size_t position,
+    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, int number, std::size_t position,
                           const std::string& polygon, CQzWizAASpace* record, bool attic, float spaceHeight) {
         std::string tag;
-        const std::string name = CompanionName(space, floor, z, attic ? "Attc" : "Plnm", tag);
+        const std::string name = CompanionName(space, floor, z, number, attic ? "Attc" : "Plnm", tag);
         std::string zoneType = "UNCONDITIONED";
         if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
         CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);

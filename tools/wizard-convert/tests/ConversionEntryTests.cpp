@@ -462,6 +462,22 @@ TEST_F(Entry, AZoneGroupsGasEndUsesShareOneScheduleOrUseTheirOwn) {
     EXPECT_FALSE(Has(Output(), " Gas")) << Output();
 }
 
+TEST_F(Entry, ProcessAndOfficeElectricityShareTheOtherEquipmentSchedule) {
+    // No air compressors: the mix is named after the first use missing.
+    const std::string detail =
+        Replaced(ReadFile(kFixtures + "reference.nvk"), "  EnduseDetails = 0\n", "  EnduseDetails = 1\n");
+    LoadText(Replaced(detail, "OBJECT ShellWiz \"Office Shell\"\n",
+                      "OBJECT ShellWiz \"Office Shell\"\n  ModelEnduse[2] = 1\n  ModelEnduse[10] = 1\n"
+                      "  OEElecIntens[0] = 0.7\n  PrcDivEIntens[0] = 0.3\n"));
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    const std::string out = Output();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("\n\"([^\"]*MtrPrOE Elc[^\"]*)\" = SCHEDULE"))) << out;
+    EXPECT_TRUE(Has(out, "   EQUIPMENT-W/AREA = ( 0, 0, 0, 0, 1 )\r\n")) << out;
+    EXPECT_TRUE(Has(out, "\"" + m[1].str() + "\" )\r\n")) << out;  // the last EQUIP-SCHEDULE entry
+}
+
 TEST_F(Entry, ASpaceOfMixedActivitiesIsDescribedByTheLargestWithItsShare) {
     std::string text = ReadFile(kFixtures + "reference.nvk");
     text = Replaced(text, "  ActAreaType[0] = 1\n  ActAreaAbrev[0] = \"Office\"\n  Percent[0] = 100\n",
