@@ -234,8 +234,12 @@ int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char*
     }
     // Two commands of one name: the second is kept as written, and said once.
     if (nameLength > 0) {
-        auto [entry, added] = file.m_WrittenComponentNames.try_emplace(line.substr(1, nameLength), false);
-        if (!added && !entry->second) {
+        std::string_view written(line.data() + 1, nameLength);
+        auto& names = file.m_WrittenComponentNames;
+        auto entry = names.find(written);
+        if (entry == names.end()) {
+            names.emplace(written, false);
+        } else if (!entry->second) {
             entry->second = true;
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Component name '%s' is written more than once.",
