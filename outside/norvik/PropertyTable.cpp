@@ -20,10 +20,6 @@ int KindOf(const std::string& word) {
     return 0;
 }
 
-std::string Key(long componentId, std::string_view name) {
-    return std::to_string(componentId) + "." + std::string(name);
-}
-
 }  // namespace
 
 const PropertyTable& PropertyTable::Standard() {
@@ -57,7 +53,8 @@ bool PropertyTable::Parse(std::string_view text, std::string& error) {
                 return false;
             }
             m_Components.push_back(name);
-            m_ComponentIds[name] = id;
+            m_ComponentIds[name] = static_cast<int>(id);
+            m_PropertyIndex.emplace_back();
             continue;
         }
         NvbPropertyType p{};
@@ -67,12 +64,12 @@ bool PropertyTable::Parse(std::string_view text, std::string& error) {
         p.m_iType = KindOf(kind);
         p.m_lComponentID = NumComponents();
         if (ec != std::errc() || !words || p.m_iType == 0 || p.m_iNumValues < 1 || p.m_lID < lastId ||
-            m_Components.empty() || m_PropertyIndex.count(Key(p.m_lComponentID, p.m_sName))) {
+            m_Components.empty() || m_PropertyIndex.back().count(p.m_sName)) {
             error = "property table line " + std::to_string(lineNo) + ": bad property";
             return false;
         }
         lastId = p.m_lID + p.m_iNumValues;
-        m_PropertyIndex[Key(p.m_lComponentID, p.m_sName)] = NumProperties();
+        m_PropertyIndex.back()[p.m_sName] = NumProperties();
         m_Properties.push_back(p);
     }
     if (m_Properties.empty()) return true;
@@ -88,7 +85,7 @@ const std::string& PropertyTable::ComponentName(long componentId) const {
 }
 
 long PropertyTable::ComponentId(std::string_view name) const {
-    auto it = m_ComponentIds.find(std::string(name));
+    auto it = m_ComponentIds.find(name);
     return it == m_ComponentIds.end() ? 0 : it->second;
 }
 
@@ -101,8 +98,10 @@ long PropertyTable::PropertyId(std::string_view name, long componentId) const {
         if (ec != std::errc() || ptr != digits.data() + digits.size() || element < 0) return 0;
         name = name.substr(0, open);
     }
-    auto it = m_PropertyIndex.find(Key(componentId, name));
-    if (it == m_PropertyIndex.end()) return 0;
+    if (componentId < 1 || componentId > static_cast<long>(m_PropertyIndex.size())) return 0;
+    const NameMap& index = m_PropertyIndex[componentId - 1];
+    auto it = index.find(name);
+    if (it == index.end()) return 0;
     const NvbPropertyType& p = m_Properties[it->second];
     return element < p.m_iNumValues ? p.m_lID + element : 0;
 }

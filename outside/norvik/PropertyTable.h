@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,10 +39,17 @@ public:
     std::vector<const NvbPropertyType*> PropertiesOf(long componentId) const;
 
 private:
+    // Finds by std::string_view without building a key string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
     std::vector<std::string> m_Components;  // by component id - 1
     std::vector<NvbPropertyType> m_Properties;
-    std::unordered_map<std::string, long> m_ComponentIds;
-    std::unordered_map<std::string, int> m_PropertyIndex;  // "<component id>.<name>"
+    NameMap m_ComponentIds;
+    std::vector<NameMap> m_PropertyIndex;  // by component id - 1: name -> property index
     long m_FirstId = 0;
     std::vector<int> m_ById;  // id - m_FirstId -> property index, -1 between
 };

@@ -73,9 +73,51 @@ std::string& AppendKeywordPart(std::string& line, const char* keyword) {
     return line.append(" = ");
 }
 
+// "%g" for 1e-4 <= |value| < 1e6, the fixed-notation range: the six digits
+// come from one scaled rounding. False (nothing written) when the scaled value
+// lies near a rounding tie or the digit count comes out other than six; the
+// exact path decides those.
+bool FormatFixedG(double value, char (&buffer)[32], size_t& size) {
+    static const double kPow10[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e6)) return false;
+    int exponent = -4;  // 10^exponent <= magnitude, about
+    while (exponent < 5 && magnitude >= kPow10[exponent + 5]) ++exponent;
+    const int decimals = 5 - exponent;
+    const double scaled = magnitude * kScale[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-6) return false;
+    const long digits = static_cast<long>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits < 100000 || digits > 999999) return false;
+    char six[6];
+    long rest = digits;
+    for (int i = 5; i >= 0; --i, rest /= 10) six[i] = static_cast<char>('0' + rest % 10);
+    int last = 5;  // trailing zeros of the fraction are dropped
+    while (last > exponent && last > 0 && six[last] == '0') --last;
+    char* out = buffer;
+    if (value < 0) *out++ = '-';
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) *out++ = six[i];
+        if (last > exponent) {
+            *out++ = '.';
+            for (int i = exponent + 1; i <= last; ++i) *out++ = six[i];
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = exponent; i < -1; ++i) *out++ = '0';
+        for (int i = 0; i <= last; ++i) *out++ = six[i];
+    }
+    size = static_cast<size_t>(out - buffer);
+    return true;
+}
+
 // The text "%g" gives, without a pass through printf: numbers make most of
 // an input file.
 std::string_view FormatG(double value, char (&buffer)[32]) {
+    if (size_t size = 0; FormatFixedG(value, buffer, size)) return std::string_view(buffer, size);
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
 }
@@ -234,8 +276,12 @@ int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char*
     }
     // Two commands of one name: the second is kept as written, and said once.
     if (nameLength > 0) {
-        auto [entry, added] = file.m_WrittenComponentNames.try_emplace(line.substr(1, nameLength), false);
-        if (!added && !entry->second) {
+        std::string_view written(line.data() + 1, nameLength);
+        auto& names = file.m_WrittenComponentNames;
+        auto entry = names.find(written);
+        if (entry == names.end()) {
+            names.emplace(written, false);
+        } else if (!entry->second) {
             entry->second = true;
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Component name '%s' is written more than once.",

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,9 +22,14 @@ public:
     std::string& m_strMessageText;
     // Where the writers put a line together before they write it.
     std::string m_strLine;
+    // Finds a name by std::string_view, without a string made per header.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     // Component names written to this file; true once a second use was
     // reported.
-    std::unordered_map<std::string, bool> m_WrittenComponentNames;
+    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> m_WrittenComponentNames;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.

@@ -219,7 +219,9 @@ namespace {
 // Numbers go into the file as "%g" writes them, whatever their size.
 TEST_F(Writer, NumbersAreWrittenAsPrintfG) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 1e-5f, 1.5e-5f, 123456.0f, 1234567.0f, 999999.5f,
-                                 3.0e38f, -2.5e-38f, 1e-45f, 0.0001f, 100000.0f, 65536.25f};
+                                 3.0e38f, -2.5e-38f, 1e-45f, 0.0001f, 100000.0f, 65536.25f,
+                                 // ties and carries at the sixth digit
+                                 100000.5f, 99999.95f, 9.999995f, 12.34565f, 0.000123455f, -0.00099999f, 0.5f};
     for (int i = 1; i < 2000; ++i) values.push_back(static_cast<float>(i) * 0.37f - 300.0f);
     for (float value : values) {
         std::string bytes = Write([&](CVexlOutputFile& f) { WriteNumericKeyword(f, "K", value, nullptr); });
