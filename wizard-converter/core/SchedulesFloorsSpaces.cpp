@@ -541,6 +541,21 @@ struct ShellWriter {
         return name;
     }
 
+    // Self-contained refrigeration (the fourth equipment entry) may follow
+    // the shell's power curve of outdoor temperature.
+    void WriteRefrigerationCurve(float refrigeration) {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        std::string curve;
+        float rated = 0.0f;
+        if (!(refrigeration > 0.0f) || !ReadWizardString(ids.ShellWiz_SCRPwrFTCurve, curve) || curve.empty() ||
+            !ReadWizardFloat(ids.ShellWiz_SCRPwrFTRatedTemp, rated) || !(rated > 0.0f) || rated > 100.0f)
+            return;
+        const std::vector<std::string> curves = {"(dflt)", "(dflt)", "(dflt)", curve};
+        WriteCStringListKeyword(File(), "EQUIP-PWR-FT", curves, 4, 0, nullptr, "(dflt)");
+        const float ratedTemperatures[4] = {-999.0f, -999.0f, -999.0f, rated};
+        WriteNumericListKeyword(File(), "EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f, nullptr);
+    }
+
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
     void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
@@ -555,8 +570,18 @@ struct ShellWriter {
         // the other electric uses together.
         const float equipment[5] = {value(9), value(11), value(29), value(28),
                                     value(20) + value(21) + value(22) + value(13)};
-        if (std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; })) {
+        const bool anyEquipment =
+            std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; });
+        if (anyEquipment)
             WriteNumericListKeyword(File(), "EQUIPMENT-W/AREA", equipment, 5, 0, 3, kNoListDefault, nullptr);
+        // Only the "other" entry (the electric uses) returns a share of its
+        // heat; the others keep the simulator's default.
+        if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f) {
+            constexpr float kListDefault = -1.0e7f;
+            const float toReturn[3] = {kListDefault, kListDefault, record.m_fEquipmentToReturn};
+            WriteNumericListKeyword(File(), "EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault, nullptr);
+        }
+        if (anyEquipment) {
             std::string combined = record.m_strCombinedScheduleNames[1];
             if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
             const std::vector<std::string> equipmentSchedules = {
@@ -564,6 +589,7 @@ struct ShellWriter {
                 OwnOrShell(record, 12, building[3]), combined};
             WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
         }
+        WriteRefrigerationCurve(equipment[3]);
 
         const float misc = value(10), cook = value(12), processGas = value(23);
         const float gas = misc + cook + processGas;

@@ -607,3 +607,35 @@ TEST_F(HotWater, PumpsOnTheSystemsTimeClockGetItsPumpScheduleWrittenBack) {
         NorvikStandIn_Clear();
     }
 }
+
+// With end-use detail the equipment keywords are lists by end use: only the
+// electric uses return heat, only self-contained refrigeration follows the
+// shell's power curve when its rated temperature is sound.
+TEST_F(Entry, DetailedEquipmentListsSetOnlyTheirOwnEntry) {
+    struct Case {
+        const char* name;
+        std::string shell;
+        const char* ratedList;  // null: no curve
+    } cases[] = {
+        {"curve", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 75\n", "( &D, &D, &D, 75 )"},
+        {"rated 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 100\n", "( &D, &D, &D, 100 )"},
+        {"rated above 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 101\n", nullptr},
+        {"no rated temperature", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 0\n", nullptr},
+        {"no refrigeration", "  SCRElecIntens[0] = 0\n  SCRPwrFTRatedTemp = 75\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
+                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = \"Case Curve\"\n" +
+                                        c.shell);
+        LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 100\n    VexlEquipToReturn = 0.3\n"));
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << result.messages;
+        const std::string out = Output();
+        EXPECT_EQ(Count(out, "   EQUIP-TO-RETURN  = ( &D, &D, 0.3 )\r\n"), 2u) << out;
+        const std::size_t spaces = c.ratedList ? 2u : 0u;
+        EXPECT_EQ(Count(out, "   EQUIP-PWR-FT     = ( &D, &D, &D, \"Case Curve\" )\r\n"), spaces) << out;
+        EXPECT_EQ(Count(out, "   EQUIP-RATED-T    = " + std::string(c.ratedList ? c.ratedList : "") + "\r\n"), spaces);
+        NorvikStandIn_Clear();
+    }
+}
