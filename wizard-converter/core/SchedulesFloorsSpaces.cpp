@@ -147,6 +147,44 @@ void WriteCombinedSchedules(ConversionState& state, CVexlShellInfo& shell, CQzWi
     WriteCombinedSchedule(state, shell, zoneGroup, 1, {motors, airComp, procElec, office}, electricName, process);
 }
 
+// The zone group's hot water profiles per water-heating slot, mixed from the
+// activity areas' shapes by its own weights: non-residential in the first
+// half, residential in the second; the circulation loops read them.
+void BuildHotWaterProfiles(CQzWizAASpace& zoneGroup, const CWizSeasonalActAreaHourlyProfile& holder) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    constexpr int kFirstHotWaterCategory = 13;
+    constexpr int kSlots = kHotWaterProfiles / 2;
+    for (int e = 0; e < kSlots; ++e) {
+        const int category = kFirstHotWaterCategory + e;
+        if (!holder.m_iLoaded[category]) continue;
+        for (int r = 0; r < 2; ++r) {
+            const int weightId = r == 0 ? ids.ZnGrpWiz_NRDHWAAProfileWgt : ids.ZnGrpWiz_ResDHWAAProfileWgt;
+            float weights[kActAreaSlots] = {};
+            float sum = 0.0f;
+            for (int j = 0; j < kActAreaSlots; ++j) {
+                float w = 0.0f;
+                if (ReadWizardFloat(weightId + 10 * e + j, w, zoneGroup.m_iObjectIndex) && w > 0.0001f) {
+                    weights[j] = w;
+                    sum += w;
+                }
+            }
+            if (!(sum > 0.0001f)) continue;
+            std::vector<float> normalized;
+            std::vector<const CSeasonalHourlyProfiles*> sources;
+            for (int j = 0; j < kActAreaSlots; ++j)
+                if (weights[j] > 0.0f) {
+                    normalized.push_back(weights[j] / sum);
+                    sources.push_back(&holder.m_SlotProfiles[category * kActAreaSlots + j]);
+                }
+            sources.push_back(nullptr);
+            std::string scheduleName;
+            zoneGroup.m_HotWaterProfiles[e + kSlots * r].BuildWeightedProfile(
+                zoneGroup.m_strName.c_str(), plat::Format("%s DHW%d", r == 0 ? "NR" : "Res", e + 1).c_str(), scheduleName, normalized.data(),
+                sources.data());
+        }
+    }
+}
+
 void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex,
                                EnduseSchedules& enduse) {
     const CNamePrefixSuffix* affixes = &shell.m_NameAffix;
@@ -163,6 +201,7 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
             enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
                                                      state.file, affixes, state.appendMessages, state.messages);
             WriteCombinedSchedules(state, shell, assignments.m_pAASpaces[i], building, process);
+            BuildHotWaterProfiles(assignments.m_pAASpaces[i], enduse.holder);
         }
     // Only profiles that were written give a name to refer to.
     for (int k = 0; k < 6; ++k)
@@ -203,7 +242,38 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
 constexpr const char* kExteriorProfileNames[kExteriorProfiles] = {"Ext Lighting", "Remote Refrig", "DHW Elec",
                                                                    "DHW Gas",      "DHW Eqp NRes",  "DHW Eqp Res"};
 
-void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
+// Whether some water heater serves non-residential (0) or residential (1)
+// hot water with a share not spent on space heating.
+struct HotWaterPresence {
+    bool present[2] = {};
+    float projectOccupancy[3] = {};
+};
+
+HotWaterPresence FindHotWaterPresence() {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    HotWaterPresence presence;
+    for (int e = 0; e < 3; ++e) ReadWizardFloat(ids.MainWiz_DHWEquipOccup + e, presence.projectOccupancy[e]);
+    const int heaters = Nvx_GetNumObjects(ids.DHWWiz, 0, 0);
+    for (int i = 0; i < heaters; ++i) {
+        float source = 0.0f, share = 1.0f;
+        if (ReadWizardFloat(ids.DHWWiz_NonResDHWSpcHtSrc, source, i) && source > 0.5f) {
+            share = 0.0f;
+            ReadWizardFloat(ids.DHWWiz_DHWNonSpcHtFrac, share, i);
+        }
+        if (!(share >= 0.005f)) continue;
+        const int usageIds[2] = {ids.DHWWiz_DHWUsage, ids.DHWWiz_ResDHWUsage};
+        const int flowIds[2] = {ids.DHWWiz_DHWProcessFlow + 10, ids.DHWWiz_ResDHWProcessFlow + 10};
+        for (int r = 0; r < 2; ++r) {
+            float usage = 0.0f, flow = 0.0f;
+            ReadWizardFloat(usageIds[r], usage, i);
+            ReadWizardFloat(flowIds[r], flow, i);
+            if (usage >= 0.0001f || flow >= 0.0001f) presence.present[r] = true;
+        }
+    }
+    return presence;
+}
+
+void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell, const HotWaterPresence& presence,
                                CWizExteriorEnduseHourlyProfile (&profiles)[kExteriorProfiles]) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     shell.MakeActive();
@@ -249,8 +319,17 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
         if (inputs == 3) {
             load(kDHWElec, 0, 0.0f, ids.ShellWiz_DHWShape, area, ids.ShellWiz_DHWElecUseByMonth, 0);
             load(kDHWGas, 0, 0.0f, ids.ShellWiz_DHWShape, area / 1000.0f, ids.ShellWiz_DHWGasUseByMonth, 0);
-        } else if (inputs != 5 && inputs != 8) {
-            // 5 (hot water equipment) and 8 load nothing here.
+        } else if (inputs == 5) {
+            // Hot water equipment: the shell's share of the project's occupancy.
+            for (int r = 0; r < 2; ++r) {
+                float occupancy = 0.0f;
+                const float project = presence.projectOccupancy[r + 1];
+                if (!presence.present[r] || !ReadWizardFloat(ids.ShellWiz_DHWEquipOccup + r + 1, occupancy) ||
+                    !(occupancy > 0.0f) || !(occupancy <= project + 0.5f) || !(project > 0.0f))
+                    continue;
+                load(r == 0 ? kDHWEqpNRes : kDHWEqpRes, 0, occupancy / project, ids.ShellWiz_DHWShape, 1.0f, 0, 0);
+            }
+        } else if (inputs != 8) {
             AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
         }
     }
@@ -258,8 +337,10 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell,
 
 void WriteExteriorProfiles(ConversionState& state) {
     CWizExteriorEnduseHourlyProfile profiles[kExteriorProfiles];
+    const HotWaterPresence presence = FindHotWaterPresence();
     for (int s = 0; s < state.shells.NumShells(); ++s)
-        if (CVexlShellInfo* shell = state.shells.GetShell(s)) LoadShellExteriorProfiles(state, *shell, profiles);
+        if (CVexlShellInfo* shell = state.shells.GetShell(s))
+            LoadShellExteriorProfiles(state, *shell, presence, profiles);
     for (int k = 0; k < kExteriorProfiles; ++k) {
         const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
         if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
@@ -273,6 +354,31 @@ void WriteExteriorProfiles(ConversionState& state) {
 // and the infiltration profiles of the zone groups it serves. The record
 // keeps the names of the schedules written, which its SYSTEM and ZONE
 // commands name.
+// Whether a water heater runs its non-residential (0) or residential (1)
+// circulation pumps on the time clock of this HVACWiz object.
+bool RunsHotWaterPumps(const CQzVexlHVACInfo& record, int residential) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    const int usageId = residential ? ids.DHWWiz_ResDHWUsage : ids.DHWWiz_DHWUsage;
+    const int flowId = (residential ? ids.DHWWiz_ResDHWProcessFlow : ids.DHWWiz_DHWProcessFlow) + 10;
+    const int fuelId = residential ? ids.DHWWiz_ResDHWFuel : ids.DHWWiz_DHWFuel;
+    const int timeclockId = residential ? ids.DHWWiz_ResDHWPumpTimeclock : ids.DHWWiz_DHWPumpTimeclock;
+    const int systemId = residential ? ids.DHWWiz_ResDHWPumpTimeclkSys : ids.DHWWiz_DHWPumpTimeclkSys;
+    const int heaters = Nvx_GetNumObjects(ids.DHWWiz, 0, 0);
+    for (int i = 0; i < heaters; ++i) {
+        float usage = 0.0f, flow = 0.0f, fuel = 0.0f;
+        int timeclock = 0;
+        ReadWizardFloat(usageId, usage, i);
+        ReadWizardFloat(flowId, flow, i);
+        if (!(usage > 0.001f || flow > 0.001f) || !ReadWizardFloat(fuelId, fuel, i) || !(fuel >= 1.0f) ||
+            !ReadWizardInt(timeclockId, timeclock, i) || timeclock != 1)
+            continue;
+        NvbObject* system = nullptr;
+        if (!Nvx_SetDataObject(systemId, system, -1, i, 0, 0) || !system || system->m_lComponentID <= 0) continue;
+        if (Nvx_GetObjectIndex(system->m_lComponentID, system, 0) == record.m_iObjectIndex) return true;
+    }
+    return false;
+}
+
 void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     const int system = record.m_iSystemIndex;
@@ -282,7 +388,12 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
-    operation.LoadSystemProfiles(affixes, systemType, system == 1 ? 1 : 0, 1, system + 1, 0, 0, nightVentilation,
+    // The pump element belongs to the HVACWiz object: its first system runs
+    // the pumps, so that one schedule is written per object.
+    const int nonResidentialPumps = system == 0 && RunsHotWaterPumps(record, 0) ? 1 : 0;
+    const int residentialPumps = system == 0 && RunsHotWaterPumps(record, 1) ? 1 : 0;
+    operation.LoadSystemProfiles(affixes, systemType, system == 1 ? 1 : 0, 1, system + 1, nonResidentialPumps,
+                                 residentialPumps, nightVentilation,
                                  record.m_fNightCycleFlowRatio > -0.001f ? record.m_fNightCycleFlowRatio : -1.0f);
     thermostats.LoadThermostatProfiles(affixes, systemType, system, system + 1, record.m_iCreateCoolTempSch,
                                        record.m_iCreateHeatTempSch, nightVentilation);
@@ -297,6 +408,14 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     // schedule: it is written so that the name is defined.
     if (record.m_strFanSchName.empty() && record.m_pFanSchedule)
         record.m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+    // The hot water loops name the pump schedule through the record's elements.
+    const std::string pump = written(operation, 1);
+    if (!pump.empty()) {
+        if (nonResidentialPumps)
+            Nvx_SetBDData(ids.HVACWiz_VexlDHWPumpSchName, 3, pump.c_str(), 0, record.m_iObjectIndex, 7, 0, 1, 0);
+        if (residentialPumps)
+            Nvx_SetBDData(ids.HVACWiz_VexlDHWPumpSchName + 1, 3, pump.c_str(), 0, record.m_iObjectIndex, 7, 0, 1, 0);
+    }
     if (nightVentilation) record.m_strNightVentSchName = written(operation, 2);
     if (record.m_fNightCycleFlowRatio > -0.001f) record.m_strMinAirSchName = written(operation, 3);
     record.m_strCoolTempSchName = written(thermostats, 0);
@@ -422,6 +541,21 @@ struct ShellWriter {
         return name;
     }
 
+    // Self-contained refrigeration (the fourth equipment entry) may follow
+    // the shell's power curve of outdoor temperature.
+    void WriteRefrigerationCurve(float refrigeration) {
+        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        std::string curve;
+        float rated = 0.0f;
+        if (!(refrigeration > 0.0f) || !ReadWizardString(ids.ShellWiz_SCRPwrFTCurve, curve) || curve.empty() ||
+            !ReadWizardFloat(ids.ShellWiz_SCRPwrFTRatedTemp, rated) || !(rated > 0.0f) || rated > 100.0f)
+            return;
+        const std::vector<std::string> curves = {"(dflt)", "(dflt)", "(dflt)", curve};
+        WriteCStringListKeyword(File(), "EQUIP-PWR-FT", curves, 4, 0, nullptr, "(dflt)");
+        const float ratedTemperatures[4] = {-999.0f, -999.0f, -999.0f, rated};
+        WriteNumericListKeyword(File(), "EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f, nullptr);
+    }
+
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
     void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
@@ -436,8 +570,18 @@ struct ShellWriter {
         // the other electric uses together.
         const float equipment[5] = {value(9), value(11), value(29), value(28),
                                     value(20) + value(21) + value(22) + value(13)};
-        if (std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; })) {
+        const bool anyEquipment =
+            std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; });
+        if (anyEquipment)
             WriteNumericListKeyword(File(), "EQUIPMENT-W/AREA", equipment, 5, 0, 3, kNoListDefault, nullptr);
+        // Only the "other" entry (the electric uses) returns a share of its
+        // heat; the others keep the simulator's default.
+        if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f) {
+            constexpr float kListDefault = -1.0e7f;
+            const float toReturn[3] = {kListDefault, kListDefault, record.m_fEquipmentToReturn};
+            WriteNumericListKeyword(File(), "EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault, nullptr);
+        }
+        if (anyEquipment) {
             std::string combined = record.m_strCombinedScheduleNames[1];
             if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
             const std::vector<std::string> equipmentSchedules = {
@@ -445,6 +589,7 @@ struct ShellWriter {
                 OwnOrShell(record, 12, building[3]), combined};
             WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
         }
+        WriteRefrigerationCurve(equipment[3]);
 
         const float misc = value(10), cook = value(12), processGas = value(23);
         const float gas = misc + cook + processGas;

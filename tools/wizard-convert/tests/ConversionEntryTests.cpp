@@ -534,3 +534,108 @@ TEST_F(Entry, CallerTablesTakeOneEntryPerSystemWrittenWhileThereIsRoom) {
 }
 
 }  // namespace
+
+// Hot water with end-use detail: the equipment profiles follow the shell's
+// share of the project's occupancy when a heater serves that side, and the
+// heater's pumps run on the time clock of the system it names.
+class HotWater : public Entry {
+protected:
+    std::string Building(const std::string& shell, const std::string& heater = "") {
+        std::string text = SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n  DHWEquipOccup[0] = 0 20 8\n");
+        text = Replaced(text, "OBJECT ShellWiz \"Hall\"\n",
+                        "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[6] = 1\n  DHWModelInputs = 5\n  DHWShape[0] = 1\n" +
+                            shell);
+        // Equal profiles would be written once under the first name.
+        text = Replaced(text, "  PreventDupComps = 1\n  BldgAzimuth", "  PreventDupComps = 0\n  BldgAzimuth");
+        return text + ReadFile(kTests + "hot-water.nvk") + heater;
+    }
+};
+
+TEST_F(HotWater, EquipmentProfilesNeedAHeaterOnTheirSideAndAShareOfTheProject) {
+    struct Case {
+        const char* name;
+        std::string shell, heater;
+        bool nonResidential, residential;
+    } cases[] = {
+        {"both sides", "  DHWEquipOccup[0] = 0 10 4\n", "", true, true},
+        {"no residential occupancy", "  DHWEquipOccup[0] = 0 10 0\n", "", true, false},
+        // 20.5 is at most the project's 20 plus 0.5; 9 is more than 8.5.
+        {"above the project", "  DHWEquipOccup[0] = 0 20.5 9\n", "", true, false},
+        {"heater all for space heating", "  DHWEquipOccup[0] = 0 10 4\n",
+         "  NonResDHWSpcHtSrc = 1\n  DHWNonSpcHtFrac = 0.004\n", false, false},
+        {"heater partly for space heating", "  DHWEquipOccup[0] = 0 10 4\n",
+         "  NonResDHWSpcHtSrc = 1\n  DHWNonSpcHtFrac = 0.005\n", true, true},
+        {"no residential use", "  DHWEquipOccup[0] = 0 10 4\n", "  ResDHWUsage = 0\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadText(Building(c.shell, c.heater));
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << result.messages;
+        const std::string out = Output();
+        EXPECT_EQ(Has(out, "\"DHW Eqp NRes Sch\" = SCHEDULE-QZ\r\n"), c.nonResidential) << out;
+        EXPECT_EQ(Has(out, "\"DHW Eqp Res Sch\" = SCHEDULE-QZ\r\n"), c.residential);
+        EXPECT_FALSE(Has(out, "nan"));
+        EXPECT_FALSE(Has(result.messages, "Unknown DHW modeling setting")) << result.messages;
+        NorvikStandIn_Clear();
+    }
+}
+
+TEST_F(HotWater, PumpsOnTheSystemsTimeClockGetItsPumpScheduleWrittenBack) {
+    struct Case {
+        const char* name;
+        std::string heater, schedule;
+        bool nonResidential, residential;
+    } cases[] = {
+        {"both sides", "", "Res/NRes DHW Pump", true, true},
+        {"residential on its own clock", "  ResDHWPumpTimeclock = 0\n", "NRes DHW Pump", true, false},
+        {"no non-residential fuel", "  DHWFuel = 0\n", "Res DHW Pump", false, true},
+        {"no use on either side", "  DHWUsage = 0\n  ResDHWUsage = 0\n", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadText(Building("", c.heater));
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << result.messages;
+        const std::string out = Output();
+        const std::string writeBacks = NorvikStandIn_WriteBacks();
+        const std::string quoted = "\"" + c.schedule + " Sch\"";
+        EXPECT_EQ(Has(out, "\n" + quoted + " = SCHEDULE"), !c.schedule.empty()) << out;
+        EXPECT_EQ(Has(out, "DHW Pump Sch\" = SCHEDULE"), !c.schedule.empty());
+        EXPECT_EQ(Has(writeBacks, "HVACWiz VexlDHWPumpSchName[0] 0 7 " + quoted), c.nonResidential) << writeBacks;
+        EXPECT_EQ(Has(writeBacks, "HVACWiz VexlDHWPumpSchName[1] 0 7 " + quoted), c.residential) << writeBacks;
+        NorvikStandIn_Clear();
+    }
+}
+
+// With end-use detail the equipment keywords are lists by end use: only the
+// electric uses return heat, only self-contained refrigeration follows the
+// shell's power curve when its rated temperature is sound.
+TEST_F(Entry, DetailedEquipmentListsSetOnlyTheirOwnEntry) {
+    struct Case {
+        const char* name;
+        std::string shell;
+        const char* ratedList;  // null: no curve
+    } cases[] = {
+        {"curve", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 75\n", "( &D, &D, &D, 75 )"},
+        {"rated 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 100\n", "( &D, &D, &D, 100 )"},
+        {"rated above 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 101\n", nullptr},
+        {"no rated temperature", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 0\n", nullptr},
+        {"no refrigeration", "  SCRElecIntens[0] = 0\n  SCRPwrFTRatedTemp = 75\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
+                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = \"Case Curve\"\n" +
+                                        c.shell);
+        LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 100\n    VexlEquipToReturn = 0.3\n"));
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << result.messages;
+        const std::string out = Output();
+        EXPECT_EQ(Count(out, "   EQUIP-TO-RETURN  = ( &D, &D, 0.3 )\r\n"), 2u) << out;
+        const std::size_t spaces = c.ratedList ? 2u : 0u;
+        EXPECT_EQ(Count(out, "   EQUIP-PWR-FT     = ( &D, &D, &D, \"Case Curve\" )\r\n"), spaces) << out;
+        EXPECT_EQ(Count(out, "   EQUIP-RATED-T    = " + std::string(c.ratedList ? c.ratedList : "") + "\r\n"), spaces);
+        NorvikStandIn_Clear();
+    }
+}
