@@ -12,6 +12,8 @@
 //     MARK CalcArea 1 0                    what Nvx_GetBDData answers (b c)
 //     ZONING RECT 100 50 15                footprint width, depth, perimeter depth
 //     POLYGON 0 1  0 0 100 0 85 15 15 15   column, perimeter flag, x y corners
+//     POLYGON 2 0 ML 0 24 3  0 0 ...       a multi-level space: base flag,
+//                                            space and plenum height
 //     SKYLIGHTS 0 0                        mode, pitched roof
 //     SKYLIGHT 6 50 25 4 4 0 0 0           space, centre x y, width, length,
 //                                            SkyltWiz, SkyTypWiz, roof surface
@@ -356,13 +358,23 @@ private:
             if (g.width <= 0 || g.depth <= 0 || g.perimDepth < 0 || 2 * g.perimDepth >= std::min(g.width, g.depth))
                 throw FixtureError{"ZONING RECT needs a footprint deeper than two perimeter depths"};
         } else if (head == "POLYGON") {
-            if (t.size() < 9 || (t.size() - 3) % 2 != 0)
-                throw FixtureError{"POLYGON <column> <perimeter flag> and three or more x y corners"};
-            if ((t.size() - 3) / 2 > kMaxPolygonPoints) throw FixtureError{"POLYGON has more than 120 corners"};
+            const std::size_t corners = t.size() > 3 && t[3].kind == Token::Word && t[3].text == "ML" ? 7 : 3;
+            if (t.size() < corners + 6 || (t.size() - corners) % 2 != 0)
+                throw FixtureError{"POLYGON <column> <perimeter flag> [ML <base flag> <space height> <plenum height>] "
+                                   "and three or more x y corners"};
+            if ((t.size() - corners) / 2 > kMaxPolygonPoints) throw FixtureError{"POLYGON has more than 120 corners"};
             SpaceSpec s;
             s.column = Integer(t[1], "the column");
             s.perimeter = Integer(t[2], "the perimeter flag");
-            for (std::size_t i = 3; i < t.size(); i += 2)
+            if (corners == 7) {
+                s.multiLevel = 1;
+                s.multiLevelBase = Integer(t[4], "the multi-level base flag");
+                s.spaceHeight = Number(t[5], "the space height");
+                s.plenumHeight = Number(t[6], "the plenum height");
+                if (s.spaceHeight <= 0 || s.plenumHeight < 0)
+                    throw FixtureError{"POLYGON ML needs a space height above 0 and a plenum height of 0 or more"};
+            }
+            for (std::size_t i = corners; i < t.size(); i += 2)
                 s.points.push_back({Number(t[i], "x"), Number(t[i + 1], "y")});
             Shell(f, "POLYGON").polygons.push_back(std::move(s));
         } else if (head == "SKYLIGHTS") {

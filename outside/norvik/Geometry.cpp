@@ -185,6 +185,12 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
         poly->m_dArea = Area(shape.points);
         poly->m_fSpaceHeight = static_cast<float>(flrToFlr - plenum);
         poly->m_fPlenumHeight = static_cast<float>(plenum);
+        if (shape.multiLevel) {
+            poly->m_bMultiLevel = 1;
+            poly->m_bMultiLevelBase = shape.multiLevelBase;
+            poly->m_fSpaceHeight = static_cast<float>(shape.spaceHeight);
+            poly->m_fPlenumHeight = static_cast<float>(shape.plenumHeight);
+        }
         for (std::size_t i = 0; i < shape.points.size(); ++i) {
             const auto& a = shape.points[i];
             const auto& b = shape.points[(i + 1) % shape.points.size()];

@@ -30,6 +30,9 @@ struct SpaceSpec {
     int column = -1;
     int perimeter = 0;
     std::vector<std::pair<double, double>> points;
+    // A multi-level space (ML): its two flags and its own heights.
+    int multiLevel = 0, multiLevelBase = 0;
+    double spaceHeight = 0.0, plenumHeight = 0.0;
 };
 
 struct SkylightSpec {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/Messages.h"
@@ -771,13 +772,29 @@ struct ShellWriter {
     // handed out once per conversion), so that the spaces above and below are
     // known when a space's floor and roof are written.
     std::vector<std::vector<std::string>> names{}, tags{};
+    // The plenum or attic over each space, empty where there is none; named
+    // with the spaces, as the spaces below and above it face it.
+    std::vector<std::vector<std::string>> plenumNames{}, plenumTags{};
     std::vector<int> firstSpaceNumbers{};
+
+    bool HasPlenumAbove(const CNvbZonePolygon& space, int floorIndex) const {
+        const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
+        const bool atticTop = shell.m_iHasAttic && lastFloor;
+        return ((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
+               (!lastFloor || space.m_fSpaceHeight < 100.0f);
+    }
+
+    bool IsAtticFloor(int floorIndex) const {
+        return shell.m_iHasAttic && floorIndex == shell.m_Floors.GetSize() - 1;
+    }
 
     void NameSpaces() {
         const int floors = shell.m_Floors.GetSize();
         const int zones = std::max(shell.m_iZonesPerFloor, 0);
         names.assign(static_cast<std::size_t>(floors), std::vector<std::string>(static_cast<std::size_t>(zones)));
         tags = names;
+        plenumNames = names;
+        plenumTags = names;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
         int next = 1;  // spaces are numbered through the shell
@@ -797,8 +814,23 @@ struct ShellWriter {
                 shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
                                                shell.IsPerimeterZone(z), shell.m_fBldgAzimuth,
                                                shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+                if (HasPlenumAbove(space, f))
+                    plenumNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
+                                                      IsAtticFloor(f) ? "Attc" : "Plnm", plenumTags[f][z]);
             }
         }
+    }
+
+    std::string PlenumNameOf(int floorIndex, int z) const {
+        if (floorIndex < 0 || floorIndex >= static_cast<int>(plenumNames.size())) return {};
+        return plenumNames[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+    }
+
+    // The space a level's floor or ceiling faces: the plenum between the
+    // levels when there is one, else the space itself.
+    std::string FacedBelow(int floorIndex, int z) const {
+        const std::string plenum = PlenumNameOf(floorIndex - 1, z);
+        return plenum.empty() ? NameOf(floorIndex - 1, z) : plenum;
     }
 
     std::string NameOf(int floorIndex, int z) const {
@@ -880,10 +912,11 @@ struct ShellWriter {
         }
         WriteCommandTerminator(File());
 
+        const std::string plenumAbove = PlenumNameOf(floorIndex, z);
         const CVexlFacetRecord facets = FacetRecordOf(shell);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, NameOf(floorIndex - 1, z),
-                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, FacedBelow(floorIndex, z),
+                           !plenumAbove.empty() ? plenumAbove : topFloor ? std::string() : NameOf(floorIndex + 1, z),
                            firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
@@ -893,12 +926,8 @@ struct ShellWriter {
 
         const int number = firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + z;
         if (crawlBelow) WriteCrawlSpace(space, floor, z, number, position, polygon);
-        const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
-        const bool atticTop = shell.m_iHasAttic && lastFloor;
-        if (((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
-            (!lastFloor || space.m_fSpaceHeight < 100.0f))
-            WritePlenumSpace(space, floor, z, number + shell.m_iSpaceWriterCounters[1], position, polygon, record,
-                             atticTop, height);
+        if (!plenumAbove.empty())
+            WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, height, facets);
     }
 
     // The unconditioned or plenum spaces that belong to an ordinary space:
@@ -935,15 +964,30 @@ struct ShellWriter {
                                 state.messages, shell, 0, &state.constructions);
     }
 
-    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, int number, std::size_t position,
-                          const std::string& polygon, CQzWizAASpace* record, bool attic, float spaceHeight) {
-        std::string tag;
-        const std::string name = CompanionName(space, floor, z, number, attic ? "Attc" : "Plnm", tag);
+    // The plenum or attic over a space, with its own walls and its ceiling
+    // or roof; its floor is the space's ceiling, written with the space.
+    void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int floorIndex, int z,
+                          std::size_t position, const std::string& polygon, CQzWizAASpace* record, float spaceHeight,
+                          const CVexlFacetRecord& facets) {
+        const std::string name = PlenumNameOf(floorIndex, z);
+        const std::string tag = plenumTags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const bool attic = IsAtticFloor(floorIndex);
         std::string zoneType = "UNCONDITIONED";
         if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
         CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);
         RecordLargestSpace(record, zoneType, name, static_cast<float>(space.m_dArea));
         WriteCommandTerminator(File());
+
+        const int topFloor = shell.IsTopFloor(floorIndex);
+        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name, NameOf(floorIndex, z),
+                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
+                           topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
+                           shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,
+                           state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
+                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
+                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
     }
 
     // The attic spaces under the shell's roof zones, after its top floor.
@@ -1053,6 +1097,26 @@ struct ShellWriter {
     }
 };
 
+// The surface writers name two constructions of their own once a space has
+// a plenum or attic over it (air walls under roofs, the roof that carries a
+// plenum space's skylights); nothing else writes them, so they go ahead of
+// the first FLOOR, once.
+void WriteDefaultConstructions(ConversionState& state) {
+    bool needed = false;
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (const CVexlShellInfo* shell = state.shells.GetShell(s))
+            needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f;
+    if (!needed) return;
+    const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
+                                                           {"Skylt Roof Construction", 0.05f}};
+    for (const auto& [name, u] : constructions) {
+        WriteComponentHeader(state.file, "CONSTRUCTION", name, state.appendMessages, state.messages);
+        WriteSymbolKeyword(state.file, "TYPE", "U-VALUE", nullptr);
+        WriteNumericKeyword(state.file, "U-VALUE", u, nullptr);
+        WriteCommandTerminator(state.file);
+    }
+}
+
 int DaylightingZoneCount() {
     const int elements = PropertyElementCount(WizardDatabaseIDs.ShellWiz_DayltZones);
     return elements > 0 ? elements / 3 : 20;
@@ -1075,6 +1139,7 @@ void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
     if (state.includeFolder)
         WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_PreGeom, 1, state.includeFolder, state.inputFolder,
                               state.file, state.messages, state.appendMessages);
+    if (state.switches.shells) WriteDefaultConstructions(state);
     if (state.switches.shells) {
         const int daylightingZones = DaylightingZoneCount();
         for (int s = 0; s < state.shells.NumShells(); ++s)

@@ -29,6 +29,9 @@ TEST(NorvikFixture, ErrorsNameTheirLineAndLeaveTheBuildingAsItWas) {
         {"OBJECT ShellWiz \"A\n", "bad.nvk:1: text without its closing quote"},
         {"FAIL Nvx_Nothing\n", "bad.nvk:1: FAIL of an unknown call Nvx_Nothing"},
         {"INCLUDE \"missing.nvk\"\n", "bad.nvk:1: cannot read"},
+        {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 0 3  0 0 1 0 1 1\n",
+         "bad.nvk:2: POLYGON ML needs a space height above 0"},
+        {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 20  0 0 1 0 1 1\n", "bad.nvk:2: POLYGON <column>"},
     };
     for (const auto& c : cases) {
         Load(TestFile("roundtrip.nvk"));

@@ -84,6 +84,27 @@ TEST_F(NorvikGeometry, PolygonLinesZoneAsGivenAndAShellWithoutGeometryFails) {
     EXPECT_TRUE(shifted.empty());
 }
 
+TEST_F(NorvikGeometry, AnMLPolygonCarriesItsFlagsAndHeightsAndTheOthersTheShells) {
+    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Atrium\"\n  FlrToFlr = 12\n  PlenumHeight = 2\n"
+                                        "  POLYGON -1 0  0 0 40 0 40 20 0 20\n"
+                                        "  POLYGON 0 1  0 0 20 0 20 20 0 20\n"
+                                        "  POLYGON 1 1 ML 1 30 4  20 0 40 0 40 20 20 20\n",
+                                        "atrium.nvk"))
+        << NorvikStandIn_LastError();
+    ASSERT_EQ(1, Nvx_SetActiveObjectIndex(shell, 0, 0, 0));
+    CNvbZonePolygonList spaces;
+    ASSERT_EQ(1, Zone(spaces));
+    ASSERT_EQ(3u, spaces.size());
+    EXPECT_EQ(0, spaces[1]->m_bMultiLevel);
+    EXPECT_FLOAT_EQ(10.0f, spaces[1]->m_fSpaceHeight);
+    EXPECT_FLOAT_EQ(2.0f, spaces[1]->m_fPlenumHeight);
+    EXPECT_EQ(1, spaces[2]->m_bMultiLevel);
+    EXPECT_EQ(1, spaces[2]->m_bMultiLevelBase);
+    EXPECT_FLOAT_EQ(30.0f, spaces[2]->m_fSpaceHeight);
+    EXPECT_FLOAT_EQ(4.0f, spaces[2]->m_fPlenumHeight);
+    EXPECT_EQ(0, spaces[2]->m_Segments[3].m_iNeighbour);  // its corners are read past the ML values
+}
+
 TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     int error = 0, flag = 0;
     const long roofComp = Comp("RoofZone");

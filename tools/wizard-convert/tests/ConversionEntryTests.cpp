@@ -402,7 +402,8 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     // ground floor, both floors served, its system one per zone: the HVAC section's ZONEs name
     // the attic, crawl and roof spaces, which must be written first.
     const std::string threeShellsAttic = Replaced(
-        Replaced(Replaced(buildings[2].second, "  HasAttic = 0\n", "  HasAttic = 1\n"), "  ModelCrawlSpaces = 0\n",
+        Replaced(Replaced(buildings[2].second, "  HasAttic = 0\n",
+                          "  HasAttic = 1\n  AFlrConsNumLayers = 0\n  AFlrConsRValue[0] = 4\n"), "  ModelCrawlSpaces = 0\n",
                  "  ModelCrawlSpaces = 1\n  CrawlSpaceCons[0] = \"Crawl Ceiling\"\n"
                  "  CrawlSpaceCons[1] = \"Crawl Floor\"\n  CrawlSpaceCons[2] = \"Crawl Wall\"\n"),
         "  SystemPerWhat[0] = 1\n", "  SystemPerWhat[0] = 0\n");
@@ -426,6 +427,25 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
             for (const char* kind : {"Attc", "CrS", "Roof Space 1"})
                 EXPECT_TRUE(std::regex_search(Output(), std::regex(std::string("\n   SPACE *= \"[^\"]*") + kind)))
                     << what << ": " << kind;
+            // An attic has walls and a roof of its own, written after its
+            // SPACE (its floor is the top-floor space's ceiling, which lies
+            // wholly under the roof zones here and so is not written).
+            const std::string out = Output();
+            const std::regex attic("\n\"([^\"]*Attc[^\"]*)\" = SPACE\r\n");
+            int attics = 0;
+            for (auto it = std::sregex_iterator(out.begin(), out.end(), attic); it != std::sregex_iterator(); ++it) {
+                ++attics;
+                const std::string name = (*it)[1];
+                const std::size_t body = static_cast<std::size_t>(it->position(0) + it->length(0));
+                const std::size_t next = out.find(" = SPACE\r\n", body);
+                const std::string own = out.substr(body, next == std::string::npos ? std::string::npos : next - body);
+                // Its walls between attics face the neighbouring attics.
+                EXPECT_TRUE(std::regex_search(own, std::regex("Wall \\([^\"]*\" = INTERIOR-WALL\r\n(   [^\r]*\r\n)*?"
+                                                              "   NEXT-TO *= \"[^\"]*Attc")))
+                    << name;
+                EXPECT_TRUE(std::regex_search(own, std::regex("\"Roof[^\"]*\" = EXTERIOR-WALL"))) << name;
+            }
+            EXPECT_GT(attics, 0);
         }
         for (const std::string& name : check.longNames)
             EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
