@@ -49,7 +49,13 @@ size_t General6(double value, char* out) {
     if (std::fpclassify(value) == FP_SUBNORMAL)
         return static_cast<size_t>(std::to_chars(out, out + 32, value, std::chars_format::general, 6).ptr - out);
     char sci[40];
-    const char* end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    // A value that is a float rounds from its shortest float digits, which are
+    // quicker to find: they lie within half a float step of the value, less
+    // than the distance from any other seven-digit decimal to a tie.
+    const auto single = static_cast<float>(value);
+    const char* end = std::fpclassify(single) == FP_NORMAL && static_cast<double>(single) == value
+                          ? std::to_chars(sci, sci + sizeof sci, single, std::chars_format::scientific).ptr
+                          : std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
     const char* p = sci;
     const bool negative = *p == '-';
     if (negative) ++p;

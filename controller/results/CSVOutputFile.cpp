@@ -178,6 +178,7 @@ bool CCSVCombinedOutputFile::ReadContents(CTextioFile& file, const CString& path
                          log);
             return false;
         }
+        if (m_vecHourlyRows.empty()) m_vecHourlyRows.reserve(kHoursPerYear, m_vecHourRow.size());
         m_vecHourlyRows.push_back(m_vecHourRow);
         if (m_vecHourlyRows.size() < kHoursPerYear) file.ReadToEndOfLine(line);
     }
@@ -252,6 +253,7 @@ bool CCSVOutputFile::ReadCSVFile(CString path) {
                 file.Abort();
                 return false;
             }
+            if (m_vecHourlyRows.empty()) m_vecHourlyRows.reserve(kHoursPerYear, m_vecHourRow.size());
             m_vecHourlyRows.push_back(m_vecHourRow);
         }
     } catch (CFileException* e) {

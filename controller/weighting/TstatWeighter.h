@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/results/CSVOutputFile.h"
 #include "platform/File.h"
 
 // Thermostat weighting of residential result files.
@@ -28,9 +29,6 @@
 
 using CString = std::string;
 using CStringArray = std::vector<std::string>;
-
-// The hourly rows of a result file.
-using CSVRowTable = std::vector<std::vector<float>>;
 
 class CTstatWeighter {
 public:

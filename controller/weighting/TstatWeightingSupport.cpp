@@ -9,14 +9,13 @@
 
 namespace tstat_weighting {
 
-void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size_t first, double weight,
-                 double divisor) {
-    for (size_t j = first; j < sum.size(); ++j) sum[j] = static_cast<float>(sum[j] + values[j] * weight / divisor);
+void AddWeighted(float* sum, size_t count, const float* values, size_t first, double weight, double divisor) {
+    for (size_t j = first; j < count; ++j) sum[j] = static_cast<float>(sum[j] + values[j] * weight / divisor);
 }
 
 CSVRowTable StartWeightedRows(CSVRowTable rows, size_t copied, double weight, double divisor) {
     // As AddWeighted onto a sum of zeros (0.0f + keeps a sum's -0 a +0).
-    for (auto& row : rows)
+    for (auto row : rows)
         for (size_t j = copied; j < row.size(); ++j) row[j] = static_cast<float>(0.0f + row[j] * weight / divisor);
     return rows;
 }

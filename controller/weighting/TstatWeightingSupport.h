@@ -24,8 +24,15 @@ inline int NumberWidth(float value) {
 
 // Weighted sum: values from position first on get value * weight / divisor
 // added; the others keep what the sum holds.
-void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size_t first, double weight,
-                 double divisor);
+void AddWeighted(float* sum, size_t count, const float* values, size_t first, double weight, double divisor);
+inline void AddWeighted(std::vector<float>& sum, const std::vector<float>& values, size_t first, double weight,
+                        double divisor) {
+    AddWeighted(sum.data(), sum.size(), values.data(), first, weight, divisor);
+}
+inline void AddWeighted(CSVRowTable::Row sum, CSVRowTable::ConstRow values, size_t first, double weight,
+                        double divisor) {
+    AddWeighted(sum.data(), sum.size(), values.data(), first, weight, divisor);
+}
 
 // The weighted rows of the first variant: the first copied values of each
 // row as they are, the others times weight / divisor. Weighted where they

@@ -360,6 +360,27 @@ TEST(TextioFile, NumbersAreWrittenAsPrintfWritesThem) {
     }
 }
 
+// Floats beside a seven-digit tie (d.dddddd5): the float's shortest digits
+// may lie on the other side of the tie than its exact value.
+TEST(TextioFile, FloatsBesideSixDigitTiesAreWrittenAsPrintfWritesThem) {
+    std::vector<float> values;
+    std::mt19937_64 random(571);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        const double tie = (static_cast<double>(bits % 9000000 + 1000000) * 10 + 5) *
+                           std::pow(10.0, static_cast<int>(bits % 19) - 14) * (i % 2 ? -1 : 1);
+        float f = static_cast<float>(tie);
+        for (int step = 0; step < 2; ++step) f = std::nextafter(f, 0.0f);
+        for (int step = 0; step < 5; ++step, f = std::nextafter(f, f * 2)) values.push_back(f);
+    }
+    std::string expected;
+    for (float v : values) expected += plat::Format("%*g", 4, static_cast<double>(v)) + ",";
+    const std::string got = Written("t.csv", [&](CTextioFile& f) {
+        for (float v : values) f.WriteFloat(v, 4);
+    });
+    EXPECT_EQ(plat::ReplaceAll(got, "\r\n", ""), expected);
+}
+
 // Lines read the same wherever they fall in the reader's blocks: a CR LF
 // split between two blocks, a lone CR, a CR at the end of the file.
 TEST(TextioFile, LineEndsAcrossReadBlocks) {
