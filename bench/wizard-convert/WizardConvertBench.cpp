@@ -29,8 +29,8 @@ const char* const kSystemValues =
     "  SchHaveSecSeas[0] = 0\n  SchedDayFlag1[0] = 0 1 0\n  SchedDayAssign1[0] = 0 0 0 0 0 1 2 -1 0 0\n"
     "  SchedOn1[0] = 8 22\n  SchedOff1[0] = 17 6\n  SchSeas1End[0] = 2026-12-31\n";
 
-std::string Building(const wizbuild::BuildingSpec& spec, bool preventDuplicates) {
-    std::string text = wizbuild::WizardBuilding(spec);
+std::string Building(const wizbuild::BuildingSpec& layout, bool preventDuplicates) {
+    std::string text = wizbuild::WizardBuilding(layout);
     text = std::regex_replace(text, std::regex("(OBJECT HVACWiz \"[^\"]*\"\n)"), std::string("$1") + kSystemValues);
     const std::string prevent = preventDuplicates ? "1" : "0";
     text = std::regex_replace(text, std::regex("  PreventDupComps = 1\n"), "  PreventDupComps = " + prevent + "\n");
