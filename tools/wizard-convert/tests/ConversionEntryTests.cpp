@@ -412,10 +412,18 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     const std::string threeShellsAtticServed =
         Replaced(threeShellsAttic, "  GroundZnGrp[0] = " + officeGroups + "\n",
                  "  GroundZnGrp[0] = " + officeGroups + "\n  TopAboveZnGrp[0] = " + officeGroups + "\n");
+    // The annex's second room reaches through two levels under a plenum of
+    // its own, its first room through one without: the HVAC section's
+    // "ML Zn"/"ML PlZn" ZONEs name "ML Spc"/"ML Plnm" SPACEs.
+    const std::string threeShellsMultiLevel =
+        Replaced(Replaced(buildings[2].second, "  POLYGON 1 0  20 0 40 0 40 30 20 30\n",
+                          "  POLYGON 1 0 ML 0 24 3  20 0 40 0 40 30 20 30\n"),
+                 "  POLYGON 0 0  0 0 20 0 20 30 0 30\n", "  POLYGON 0 0 ML 0 20 0  0 0 20 0 20 30 0 30\n");
     for (const auto& [what, text] :
          {buildings[0], buildings[1], buildings[2],
           std::pair<const char*, std::string>{"three shells with end-use detail", threeShellsDetail},
-          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed}}) {
+          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed},
+          std::pair<const char*, std::string>{"three shells with multi-level spaces", threeShellsMultiLevel}}) {
         LoadText(text);
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << what << result.messages;
@@ -446,6 +454,29 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
                 EXPECT_TRUE(std::regex_search(own, std::regex("\"Roof[^\"]*\" = EXTERIOR-WALL"))) << name;
             }
             EXPECT_GT(attics, 0);
+        }
+        if (text == threeShellsMultiLevel) {
+            const std::string out = Output();
+            // Every ZONE's SPACE is written before it (the check above); here
+            // the three multi-level spaces are numbered before the ordinary
+            // ones, the plenum right after its space, above it, and unloaded.
+            std::vector<std::string> spaces;
+            const std::regex space("\n\"([^\"]*ML[^\"]*)\" = SPACE\r\n((   [^\r]*\r\n)*)");
+            for (auto it = std::sregex_iterator(out.begin(), out.end(), space); it != std::sregex_iterator(); ++it)
+                spaces.push_back((*it)[1].str() + "|" + (*it)[2].str());
+            ASSERT_EQ(spaces.size(), 3u) << what;
+            EXPECT_TRUE(std::regex_search(spaces[0], std::regex("ML Spc"))) << spaces[0];
+            EXPECT_TRUE(std::regex_search(spaces[0], std::regex("HEIGHT *= 20"))) << spaces[0];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("ML Spc"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("HEIGHT *= 24"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("LIGHTING-W/AREA"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("ML Plnm"))) << spaces[2];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("ZONE-TYPE *= PLENUM"))) << spaces[2];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("Z *= 24"))) << spaces[2];
+            EXPECT_FALSE(std::regex_search(spaces[2], std::regex("LIGHTING-W/AREA"))) << spaces[2];
+            for (const char* zone : {"ML Zn", "ML PlZn"})
+                EXPECT_TRUE(std::regex_search(out, std::regex(std::string("\n\"[^\"]*") + zone + "[^\"]*\" = ZONE")))
+                    << zone;
         }
         for (const std::string& name : check.longNames)
             EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
