@@ -415,8 +415,11 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     // The annex's second room reaches through two levels under a plenum of
     // its own, its first room through one without: the HVAC section's
     // "ML Zn"/"ML PlZn" ZONEs name "ML Spc"/"ML Plnm" SPACEs.
+    // Crawl spaces under every shell: the first room's "ML CrS" too.
     const std::string threeShellsMultiLevel =
-        Replaced(Replaced(buildings[2].second, "  POLYGON 1 0  20 0 40 0 40 30 20 30\n",
+        Replaced(Replaced(std::regex_replace(buildings[2].second, std::regex("  ModelCrawlSpaces = 0\n"),
+                                             "  ModelCrawlSpaces = 1\n  CrawlSpaceCons[0] = \"Crawl Ceiling\"\n"
+                                             "  CrawlSpaceCons[1] = \"Crawl Floor\"\n  CrawlSpaceCons[2] = \"Crawl Wall\"\n"), "  POLYGON 1 0  20 0 40 0 40 30 20 30\n",
                           "  POLYGON 1 0 ML 0 24 3  20 0 40 0 40 30 20 30\n"),
                  "  POLYGON 0 0  0 0 20 0 20 30 0 30\n", "  POLYGON 0 0 ML 0 20 0  0 0 20 0 20 30 0 30\n");
     for (const auto& [what, text] :
@@ -461,9 +464,10 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
             // the three multi-level spaces are numbered before the ordinary
             // ones, the plenum right after its space, above it, and unloaded.
             std::vector<std::string> spaces;
-            const std::regex space("\n\"([^\"]*ML[^\"]*)\" = SPACE\r\n((   [^\r]*\r\n)*)");
+            const std::regex space("\n\"([^\"]*ML (Spc|Plnm)[^\"]*)\" = SPACE\r\n((   [^\r]*\r\n)*)");
+            EXPECT_TRUE(std::regex_search(out, std::regex("\n\"[^\"]*ML CrS[^\"]*\" = SPACE"))) << what;
             for (auto it = std::sregex_iterator(out.begin(), out.end(), space); it != std::sregex_iterator(); ++it)
-                spaces.push_back((*it)[1].str() + "|" + (*it)[2].str());
+                spaces.push_back((*it)[1].str() + "|" + (*it)[3].str());
             ASSERT_EQ(spaces.size(), 3u) << what;
             EXPECT_TRUE(std::regex_search(spaces[0], std::regex("ML Spc"))) << spaces[0];
             EXPECT_TRUE(std::regex_search(spaces[0], std::regex("HEIGHT *= 20"))) << spaces[0];
@@ -474,7 +478,7 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
             EXPECT_TRUE(std::regex_search(spaces[2], std::regex("ZONE-TYPE *= PLENUM"))) << spaces[2];
             EXPECT_TRUE(std::regex_search(spaces[2], std::regex("Z *= 24"))) << spaces[2];
             EXPECT_FALSE(std::regex_search(spaces[2], std::regex("LIGHTING-W/AREA"))) << spaces[2];
-            for (const char* zone : {"ML Zn", "ML PlZn"})
+            for (const char* zone : {"ML Zn", "ML PlZn", "ML CrZ"})
                 EXPECT_TRUE(std::regex_search(out, std::regex(std::string("\n\"[^\"]*") + zone + "[^\"]*\" = ZONE")))
                     << zone;
         }
