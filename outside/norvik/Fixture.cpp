@@ -14,6 +14,8 @@
 //     POLYGON 0 1  0 0 100 0 85 15 15 15   column, perimeter flag, x y corners
 //     POLYGON 2 0 ML 0 24 3  0 0 ...       a multi-level space: base flag,
 //                                            space and plenum height
+//     POLYGON 1 0 PLENUMS 1 0  0 0 ...     supply and return plenum flags
+//                                            (before ML when both are given)
 //     SKYLIGHTS 0 0                        mode, pitched roof
 //     SKYLIGHT 6 50 25 4 4 0 0 0           space, centre x y, width, length,
 //                                            SkyltWiz, SkyTypWiz, roof surface
@@ -358,19 +360,28 @@ private:
             if (g.width <= 0 || g.depth <= 0 || g.perimDepth < 0 || 2 * g.perimDepth >= std::min(g.width, g.depth))
                 throw FixtureError{"ZONING RECT needs a footprint deeper than two perimeter depths"};
         } else if (head == "POLYGON") {
-            const std::size_t corners = t.size() > 3 && t[3].kind == Token::Word && t[3].text == "ML" ? 7 : 3;
+            const auto wordAt = [&](std::size_t i, const char* word) {
+                return t.size() > i && t[i].kind == Token::Word && t[i].text == word;
+            };
+            const std::size_t plenums = wordAt(3, "PLENUMS") ? 3 : 0;
+            const std::size_t ml = wordAt(3 + plenums, "ML") ? 3 + plenums : 0;
+            const std::size_t corners = 3 + plenums + (ml ? 4 : 0);
             if (t.size() < corners + 6 || (t.size() - corners) % 2 != 0)
-                throw FixtureError{"POLYGON <column> <perimeter flag> [ML <base flag> <space height> <plenum height>] "
-                                   "and three or more x y corners"};
+                throw FixtureError{"POLYGON <column> <perimeter flag> [PLENUMS <supply flag> <return flag>] "
+                                   "[ML <base flag> <space height> <plenum height>] and three or more x y corners"};
             if ((t.size() - corners) / 2 > kMaxPolygonPoints) throw FixtureError{"POLYGON has more than 120 corners"};
             SpaceSpec s;
             s.column = Integer(t[1], "the column");
             s.perimeter = Integer(t[2], "the perimeter flag");
-            if (corners == 7) {
+            if (plenums) {
+                s.supplyPlenum = Integer(t[4], "the supply plenum flag");
+                s.returnPlenum = Integer(t[5], "the return plenum flag");
+            }
+            if (ml) {
                 s.multiLevel = 1;
-                s.multiLevelBase = Integer(t[4], "the multi-level base flag");
-                s.spaceHeight = Number(t[5], "the space height");
-                s.plenumHeight = Number(t[6], "the plenum height");
+                s.multiLevelBase = Integer(t[ml + 1], "the multi-level base flag");
+                s.spaceHeight = Number(t[ml + 2], "the space height");
+                s.plenumHeight = Number(t[ml + 3], "the plenum height");
                 if (s.spaceHeight <= 0 || s.plenumHeight < 0)
                     throw FixtureError{"POLYGON ML needs a space height above 0 and a plenum height of 0 or more"};
             }

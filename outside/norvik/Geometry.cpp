@@ -185,6 +185,8 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
         poly->m_dArea = Area(shape.points);
         poly->m_fSpaceHeight = static_cast<float>(flrToFlr - plenum);
         poly->m_fPlenumHeight = static_cast<float>(plenum);
+        poly->m_iSupplyPlenum = shape.supplyPlenum;
+        poly->m_iReturnPlenum = shape.returnPlenum;
         if (shape.multiLevel) {
             poly->m_bMultiLevel = 1;
             poly->m_bMultiLevelBase = shape.multiLevelBase;

@@ -33,6 +33,7 @@ struct SpaceSpec {
     // A multi-level space (ML): its two flags and its own heights.
     int multiLevel = 0, multiLevelBase = 0;
     double spaceHeight = 0.0, plenumHeight = 0.0;
+    int supplyPlenum = 0, returnPlenum = 0;  // the space's plenum flags
 };
 
 struct SkylightSpec {

@@ -776,6 +776,14 @@ struct ShellWriter {
     // with the spaces, as the spaces below and above it face it.
     std::vector<std::vector<std::string>> plenumNames{}, plenumTags{};
     std::vector<int> firstSpaceNumbers{};
+    std::vector<std::vector<int>> spaceNumbers{};
+    // The first floor's multi-level space of each zone and its plenum.
+    struct MultiLevelNames {
+        std::string name, tag, plenum, plenumTag;
+        int space = 0;
+    };
+    std::vector<MultiLevelNames> multiLevel{};
+    enum SpaceKind { kOrdinary, kMultiLevelSpace, kMultiLevelPlenum };
 
     bool HasPlenumAbove(const CNvbZonePolygon& space, int floorIndex) const {
         const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
@@ -788,6 +796,9 @@ struct ShellWriter {
         return shell.m_iHasAttic && floorIndex == shell.m_Floors.GetSize() - 1;
     }
 
+    // Spaces are numbered through the shell as the HVAC section numbers its
+    // zones: on the first floor the multi-level spaces (each followed by its
+    // plenum) come first; a multi-level polygon has no ordinary space.
     void NameSpaces() {
         const int floors = shell.m_Floors.GetSize();
         const int zones = std::max(shell.m_iZonesPerFloor, 0);
@@ -795,19 +806,41 @@ struct ShellWriter {
         tags = names;
         plenumNames = names;
         plenumTags = names;
+        multiLevel.assign(static_cast<std::size_t>(zones), {});
+        spaceNumbers.assign(static_cast<std::size_t>(floors), std::vector<int>(static_cast<std::size_t>(zones)));
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
-        int next = 1;  // spaces are numbered through the shell
+        int next = 0;
         for (int f = 0; f < floors; ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
-            firstSpaceNumbers[static_cast<std::size_t>(f)] = next;
+            firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
             if (!floor || floor->m_iNumFloors < 1) continue;
-            next += zones;
+            if (f == 0 && shell.m_iSpaceCounts[1] >= 1) {
+                // The interior walls number multi-level neighbours from here.
+                shell.m_iFloorWriterCounters[0] = next + 1;
+                for (int z = 0; z < zones; ++z) {
+                    const CNvbZonePolygon* space = SpaceAt(z);
+                    if (!space || !space->m_bMultiLevel || space->m_bMultiLevelBase) continue;
+                    MultiLevelNames& ml = multiLevel[static_cast<std::size_t>(z)];
+                    const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
+                    ml.space = ++next;
+                    MakeZoneName(&shell.m_NameAffix, ml.name, ml.tag, ZoneNameRecordOf(space), "ML", ml.space,
+                                 "ML Spc", single, perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
+                                 floor->m_iRepresentativeFloor);
+                    if (space->m_fPlenumHeight > 0.1f)
+                        MakeZoneName(&shell.m_NameAffix, ml.plenum, ml.plenumTag, ZoneNameRecordOf(space), "ML",
+                                     ++next, "ML Plnm", single, perimeter, shell.m_fBldgAzimuth,
+                                     shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+                }
+                firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
+            }
             for (int z = 0; z < zones; ++z) {
-                const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
-                if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) continue;
-                const CNvbZonePolygon& space = *shell.m_Spaces[position];
-                const int number = firstSpaceNumbers[static_cast<std::size_t>(f)] + z;
+                const CNvbZonePolygon* found = SpaceAt(z);
+                if (found && found->m_bMultiLevel) continue;
+                const int number = ++next;
+                spaceNumbers[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)] = number;
+                if (!found) continue;
+                const CNvbZonePolygon& space = *found;
                 MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
                              floor->m_sCode.c_str(), number, "Spc", single, shell.IsPerimeterZone(z),
                              shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
@@ -819,6 +852,11 @@ struct ShellWriter {
                                                       IsAtticFloor(f) ? "Attc" : "Plnm", plenumTags[f][z]);
             }
         }
+    }
+
+    const CNvbZonePolygon* SpaceAt(int z) const {
+        const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+        return position < shell.m_Spaces.size() ? shell.m_Spaces[position].get() : nullptr;
     }
 
     std::string PlenumNameOf(int floorIndex, int z) const {
@@ -838,10 +876,14 @@ struct ShellWriter {
         return names[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
     }
 
-    void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z) {
+    void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z, SpaceKind spaceKind = kOrdinary) {
         const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
         if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
         CNvbZonePolygon& space = *shell.m_Spaces[position];
+        if ((spaceKind == kOrdinary) == (space.m_bMultiLevel != 0)) return;
+        const MultiLevelNames* ml = spaceKind == kOrdinary ? nullptr : &multiLevel[static_cast<std::size_t>(z)];
+        if (ml && (spaceKind == kMultiLevelSpace ? ml->name : ml->plenum).empty()) return;
+        const bool plenumOfML = spaceKind == kMultiLevelPlenum;
         const int kind = std::clamp(floor.m_iKind, 0, 4);
         const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
         CQzWizAASpace* record = assignments.GetAASpace(kind, std::max(space.m_iColumn, 0));
@@ -853,8 +895,10 @@ struct ShellWriter {
             if (at >= 0 && at < assignments.m_iNumZoneGroups) schedules = &shell.m_pZoneGroupSchedules[at];
         }
 
-        const std::string name = NameOf(floorIndex, z);
-        const std::string tag = tags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const std::string name = !ml ? NameOf(floorIndex, z) : plenumOfML ? ml->plenum : ml->name;
+        const std::string tag = !ml           ? tags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)]
+                                : plenumOfML ? ml->plenumTag
+                                             : ml->tag;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         const float area = static_cast<float>(space.m_dArea);
         WriteActAreaComments(record, area, floor.m_iNumFloors);
@@ -864,18 +908,19 @@ struct ShellWriter {
             record->m_strPendingSpaceParamName.clear();
         }
 
-        const float height = shell.m_fFlrToFlr - shell.m_fPlenumHeight;
-        const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0;
+        const float height = !ml ? shell.m_fFlrToFlr - shell.m_fPlenumHeight
+                             : plenumOfML ? space.m_fPlenumHeight
+                                          : space.m_fSpaceHeight;
+        const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0 && !plenumOfML;
         WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
         WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
-        if (record && !record->m_strOccupiedZoneType.empty())
-            WriteSymbolKeyword(File(), "ZONE-TYPE", record->m_strOccupiedZoneType.c_str(), nullptr);
-        RecordLargestSpace(record, record && !record->m_strOccupiedZoneType.empty() ? record->m_strOccupiedZoneType
-                                                                                 : std::string("CONDITIONED"),
-                           name, area);
+        std::string zoneType = record ? record->m_strOccupiedZoneType : std::string();
+        if (ml) zoneType = plenumOfML ? "PLENUM" : zoneType == "UNCONDITIONED" ? zoneType : "CONDITIONED";
+        if (!zoneType.empty()) WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType.c_str(), nullptr);
+        RecordLargestSpace(record, !zoneType.empty() ? zoneType : std::string("CONDITIONED"), name, area);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
             WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
         if (record && state.engineVersion != 1) {
@@ -884,12 +929,23 @@ struct ShellWriter {
                 WriteStringKeyword(File(), "C-ACTIVITY-DESC", description.c_str(), 2, nullptr);
         }
         WriteLocation(position);
+        if (plenumOfML && space.m_fSpaceHeight != 0.0f) WriteNumericKeyword(File(), "Z", space.m_fSpaceHeight, nullptr);
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);
-        if (shell.m_iDaylighting && floor.m_iKind >= 2)
+        const CVexlFacetRecord facets = FacetRecordOf(shell);
+        const CNvbShiftedPolygon* shifted =
+            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        // A multi-level space under its own plenum leaves the daylight to it.
+        const bool daylit = spaceKind != kMultiLevelSpace ||
+                            (space.m_fPlenumHeight <= 0.1f &&
+                             SpaceHasDaylightingGlazing(&space, &floor, 1, topFloor, ml->space, facets.m_pFacets,
+                                                        &shell.m_Skylights, shell, shifted));
+        if (shell.m_iDaylighting && floor.m_iKind >= 2 && daylit)
             WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
-        if (record) WriteSpaceLoads(*record, schedules, area);
-        if (record && state.enduseFile) WriteEnduseRow(name, *record);
+        // No record gives a multi-level space its people, lighting and
+        // equipment percentages: the space takes the loads, its plenum none.
+        if (record && !plenumOfML) WriteSpaceLoads(*record, schedules, area);
+        if (record && state.enduseFile && !plenumOfML) WriteEnduseRow(name, *record);
         SpaceVentilationSystem ventilation;
         if (system) {
             ventilation.m_iVentMethod = system->m_iVentMethod;
@@ -902,7 +958,7 @@ struct ShellWriter {
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
                                &space, record, shell);
-        if (record) {
+        if (record && !plenumOfML) {
             if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
             const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
             if (record->m_iResidentialHotWater || record->GetResidentialShare() >= 0.5f)
@@ -912,20 +968,36 @@ struct ShellWriter {
         }
         WriteCommandTerminator(File());
 
-        const std::string plenumAbove = PlenumNameOf(floorIndex, z);
-        const CVexlFacetRecord facets = FacetRecordOf(shell);
+        const std::string plenumAbove = ml ? (plenumOfML ? std::string() : ml->plenum) : PlenumNameOf(floorIndex, z);
+        const std::string below = !ml ? FacedBelow(floorIndex, z) : plenumOfML ? ml->name : std::string();
+        const std::string above = ml ? plenumAbove
+                                     : !plenumAbove.empty() ? plenumAbove
+                                     : topFloor             ? std::string()
+                                                            : NameOf(floorIndex + 1, z);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 0, name, FacedBelow(floorIndex, z),
-                           !plenumAbove.empty() ? plenumAbove : topFloor ? std::string() : NameOf(floorIndex + 1, z),
-                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
+                           above, firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
                            state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
-                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+                           shifted, 2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+        if (ml) {
+            if (crawlBelow) {
+                std::string crawlTag, crawl;
+                MakeZoneName(&shell.m_NameAffix, crawl, crawlTag, ZoneNameRecordOf(&space), "ML", ml->space, "ML CrS",
+                             shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
+                             shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                WriteCrawlSpace(crawl, crawlTag, space, position, polygon);
+            }
+            return;
+        }
 
-        const int number = firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + z;
-        if (crawlBelow) WriteCrawlSpace(space, floor, z, number, position, polygon);
+        const int number = spaceNumbers[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        if (crawlBelow) {
+            std::string crawlTag;
+            const std::string crawl = CompanionName(space, floor, z, number, "CrS", crawlTag);
+            WriteCrawlSpace(crawl, crawlTag, space, position, polygon);
+        }
         if (!plenumAbove.empty())
             WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, height, facets);
     }
@@ -954,10 +1026,8 @@ struct ShellWriter {
         if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
     }
 
-    void WriteCrawlSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int z, int number, std::size_t position,
-                         const std::string& polygon) {
-        std::string tag;
-        const std::string name = CompanionName(space, floor, z, number, "CrS", tag);
+    void WriteCrawlSpace(const std::string& name, const std::string& tag, const CNvbZonePolygon& space,
+                         std::size_t position, const std::string& polygon) {
         CompanionHeader(name, polygon, "UNCONDITIONED", position, 0.0f, 0.0f);
         WriteCommandTerminator(File());
         WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
@@ -1090,6 +1160,11 @@ struct ShellWriter {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
             if (!floor || floor->m_iNumFloors < 1) continue;
             WriteFloor(*floor);
+            if (f == 0)
+                for (int z = 0; z < shell.m_iZonesPerFloor; ++z) {
+                    WriteSpace(*floor, f, z, kMultiLevelSpace);
+                    WriteSpace(*floor, f, z, kMultiLevelPlenum);
+                }
             for (int z = 0; z < shell.m_iZonesPerFloor; ++z) WriteSpace(*floor, f, z);
         }
         WriteRoofZoneSpaces();

@@ -32,6 +32,7 @@ TEST(NorvikFixture, ErrorsNameTheirLineAndLeaveTheBuildingAsItWas) {
         {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 0 3  0 0 1 0 1 1\n",
          "bad.nvk:2: POLYGON ML needs a space height above 0"},
         {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 20  0 0 1 0 1 1\n", "bad.nvk:2: POLYGON <column>"},
+        {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 PLENUMS 1  0 0 1 0 1 1\n", "bad.nvk:2: POLYGON <column>"},
     };
     for (const auto& c : cases) {
         Load(TestFile("roundtrip.nvk"));

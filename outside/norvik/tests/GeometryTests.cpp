@@ -105,6 +105,28 @@ TEST_F(NorvikGeometry, AnMLPolygonCarriesItsFlagsAndHeightsAndTheOthersTheShells
     EXPECT_EQ(0, spaces[2]->m_Segments[3].m_iNeighbour);  // its corners are read past the ML values
 }
 
+TEST_F(NorvikGeometry, APolygonCarriesTheSupplyAndReturnPlenumFlagsItIsGiven) {
+    ASSERT_EQ(1, NorvikStandIn_LoadText("OBJECT ShellWiz \"Wing\"\n  FlrToFlr = 12\n  PlenumHeight = 2\n"
+                                        "  POLYGON -1 0  0 0 60 0 60 20 0 20\n"
+                                        "  POLYGON 0 1 PLENUMS 1 0  0 0 20 0 20 20 0 20\n"
+                                        "  POLYGON 1 1 PLENUMS 0 1 ML 0 30 4  20 0 40 0 40 20 20 20\n"
+                                        "  POLYGON 2 1  40 0 60 0 60 20 40 20\n",
+                                        "wing.nvk"))
+        << NorvikStandIn_LastError();
+    ASSERT_EQ(1, Nvx_SetActiveObjectIndex(shell, 0, 0, 0));
+    CNvbZonePolygonList spaces;
+    ASSERT_EQ(1, Zone(spaces));
+    ASSERT_EQ(4u, spaces.size());
+    const int expected[3][3] = {{1, 0, 0}, {0, 1, 1}, {0, 0, 0}};  // supply, return, multi-level
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(expected[i][0], spaces[i + 1]->m_iSupplyPlenum) << i;
+        EXPECT_EQ(expected[i][1], spaces[i + 1]->m_iReturnPlenum) << i;
+        EXPECT_EQ(expected[i][2], spaces[i + 1]->m_bMultiLevel) << i;
+    }
+    EXPECT_FLOAT_EQ(30.0f, spaces[2]->m_fSpaceHeight);
+    EXPECT_EQ(0, spaces[2]->m_Segments[3].m_iNeighbour);  // its corners are read past both groups
+}
+
 TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     int error = 0, flag = 0;
     const long roofComp = Comp("RoofZone");

@@ -412,10 +412,21 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
     const std::string threeShellsAtticServed =
         Replaced(threeShellsAttic, "  GroundZnGrp[0] = " + officeGroups + "\n",
                  "  GroundZnGrp[0] = " + officeGroups + "\n  TopAboveZnGrp[0] = " + officeGroups + "\n");
+    // The annex's second room reaches through two levels under a plenum of
+    // its own, its first room through one without: the HVAC section's
+    // "ML Zn"/"ML PlZn" ZONEs name "ML Spc"/"ML Plnm" SPACEs.
+    // Crawl spaces under every shell: the first room's "ML CrS" too.
+    const std::string threeShellsMultiLevel =
+        Replaced(Replaced(std::regex_replace(buildings[2].second, std::regex("  ModelCrawlSpaces = 0\n"),
+                                             "  ModelCrawlSpaces = 1\n  CrawlSpaceCons[0] = \"Crawl Ceiling\"\n"
+                                             "  CrawlSpaceCons[1] = \"Crawl Floor\"\n  CrawlSpaceCons[2] = \"Crawl Wall\"\n"), "  POLYGON 1 0  20 0 40 0 40 30 20 30\n",
+                          "  POLYGON 1 0 ML 0 24 3  20 0 40 0 40 30 20 30\n"),
+                 "  POLYGON 0 0  0 0 20 0 20 30 0 30\n", "  POLYGON 0 0 ML 0 20 0  0 0 20 0 20 30 0 30\n");
     for (const auto& [what, text] :
          {buildings[0], buildings[1], buildings[2],
           std::pair<const char*, std::string>{"three shells with end-use detail", threeShellsDetail},
-          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed}}) {
+          std::pair<const char*, std::string>{"three shells with attic and crawl spaces", threeShellsAtticServed},
+          std::pair<const char*, std::string>{"three shells with multi-level spaces", threeShellsMultiLevel}}) {
         LoadText(text);
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << what << result.messages;
@@ -446,6 +457,30 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
                 EXPECT_TRUE(std::regex_search(own, std::regex("\"Roof[^\"]*\" = EXTERIOR-WALL"))) << name;
             }
             EXPECT_GT(attics, 0);
+        }
+        if (text == threeShellsMultiLevel) {
+            const std::string out = Output();
+            // Every ZONE's SPACE is written before it (the check above); here
+            // the three multi-level spaces are numbered before the ordinary
+            // ones, the plenum right after its space, above it, and unloaded.
+            std::vector<std::string> spaces;
+            const std::regex space("\n\"([^\"]*ML (Spc|Plnm)[^\"]*)\" = SPACE\r\n((   [^\r]*\r\n)*)");
+            EXPECT_TRUE(std::regex_search(out, std::regex("\n\"[^\"]*ML CrS[^\"]*\" = SPACE"))) << what;
+            for (auto it = std::sregex_iterator(out.begin(), out.end(), space); it != std::sregex_iterator(); ++it)
+                spaces.push_back((*it)[1].str() + "|" + (*it)[3].str());
+            ASSERT_EQ(spaces.size(), 3u) << what;
+            EXPECT_TRUE(std::regex_search(spaces[0], std::regex("ML Spc"))) << spaces[0];
+            EXPECT_TRUE(std::regex_search(spaces[0], std::regex("HEIGHT *= 20"))) << spaces[0];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("ML Spc"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("HEIGHT *= 24"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[1], std::regex("LIGHTING-W/AREA"))) << spaces[1];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("ML Plnm"))) << spaces[2];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("ZONE-TYPE *= PLENUM"))) << spaces[2];
+            EXPECT_TRUE(std::regex_search(spaces[2], std::regex("Z *= 24"))) << spaces[2];
+            EXPECT_FALSE(std::regex_search(spaces[2], std::regex("LIGHTING-W/AREA"))) << spaces[2];
+            for (const char* zone : {"ML Zn", "ML PlZn", "ML CrZ"})
+                EXPECT_TRUE(std::regex_search(out, std::regex(std::string("\n\"[^\"]*") + zone + "[^\"]*\" = ZONE")))
+                    << zone;
         }
         for (const std::string& name : check.longNames)
             EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
