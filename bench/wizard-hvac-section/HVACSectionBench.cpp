@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wizard-converter/PlainWrite.h"
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -122,25 +123,6 @@ double WriteSection(Building& building, const std::string& path) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-double WritePlain(const std::vector<std::string>& lines, const std::string& path) {
-    const auto start = std::chrono::steady_clock::now();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) out << line << "\r\n";
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_HVACSection(benchmark::State& state) {
     if (!NorvikStandIn_LoadText(kBuilding, "bench.nvk")) std::abort();
     std::string message;
@@ -148,11 +130,11 @@ void BM_HVACSection(benchmark::State& state) {
     Building building(static_cast<int>(state.range(0)));
     const std::string ours = Folder() + "/hvac.inp", plain = Folder() + "/plain.inp";
     WriteSection(building, ours);
-    const std::vector<std::string> lines = Lines(ours);
+    const std::vector<std::string> lines = plain_write::Lines(ours);
     double oursTotal = 0.0, plainTotal = 0.0;
     for (auto _ : state) {
         const double a = WriteSection(building, ours);
-        const double b = WritePlain(lines, plain);
+        const double b = plain_write::WritePlain(lines, plain);
         state.SetIterationTime(a);
         oursTotal += a, plainTotal += b;
     }
