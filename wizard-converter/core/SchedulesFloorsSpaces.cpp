@@ -775,6 +775,8 @@ struct ShellWriter {
     // The plenum or attic over each space, empty where there is none; named
     // with the spaces, as the spaces below and above it face it.
     std::vector<std::vector<std::string>> plenumNames{}, plenumTags{};
+    // The supply plenum under each space, empty where there is none.
+    std::vector<std::vector<std::string>> supplyNames{}, supplyTags{};
     std::vector<int> firstSpaceNumbers{};
     std::vector<std::vector<int>> spaceNumbers{};
     // The first floor's multi-level space of each zone and its plenum.
@@ -796,6 +798,21 @@ struct ShellWriter {
         return shell.m_iHasAttic && floorIndex == shell.m_Floors.GetSize() - 1;
     }
 
+    // A supply plenum takes the bottom of its level, under the space; one
+    // that leaves the space no height is not modelled.
+    bool HasSupplyPlenum(const CNvbZonePolygon& space) const {
+        return shell.m_fSupplyPlenumHt > 0.1f && space.m_iSupplyPlenum > 0 && !space.m_bMultiLevel &&
+               shell.m_fSupplyPlenumHt < shell.m_fFlrToFlr - shell.m_fPlenumHeight;
+    }
+
+    // The numbers a floor's plenum band holds past its spaces: one per zone
+    // whether or not the zone has a plenum (one for a floor that is a single
+    // zone group), as the HVAC section and the interior walls count.
+    int PlenumBand(const CVexlShellFloor& floor, int floorIndex) const {
+        if (shell.m_fPlenumHeight <= 0.0f && !IsAtticFloor(floorIndex)) return 0;
+        return floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
+    }
+
     // Spaces are numbered through the shell as the HVAC section numbers its
     // zones: on the first floor the multi-level spaces (each followed by its
     // plenum) come first; a multi-level polygon has no ordinary space.
@@ -806,6 +823,8 @@ struct ShellWriter {
         tags = names;
         plenumNames = names;
         plenumTags = names;
+        supplyNames = names;
+        supplyTags = names;
         multiLevel.assign(static_cast<std::size_t>(zones), {});
         spaceNumbers.assign(static_cast<std::size_t>(floors), std::vector<int>(static_cast<std::size_t>(zones)));
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
@@ -815,6 +834,7 @@ struct ShellWriter {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
             firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
             if (!floor || floor->m_iNumFloors < 1) continue;
+            const int kind = std::clamp(floor->m_iKind, 0, 4);
             if (f == 0 && shell.m_iSpaceCounts[1] >= 1) {
                 // The interior walls number multi-level neighbours from here.
                 shell.m_iFloorWriterCounters[0] = next + 1;
@@ -834,11 +854,15 @@ struct ShellWriter {
                 }
                 firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
             }
+            const int first = firstSpaceNumbers[static_cast<std::size_t>(f)];
+            shell.m_iaFloorWriterList.SetAtGrow(f, first - 1);
             for (int z = 0; z < zones; ++z) {
                 const CNvbZonePolygon* found = SpaceAt(z);
                 if (found && found->m_bMultiLevel) continue;
                 const int number = ++next;
                 spaceNumbers[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)] = number;
+                // The HVAC section numbers a supply plenum from these.
+                shell.m_iaFloorKindLists[0][kind].SetAtGrow(z, number - first + 1);
                 if (!found) continue;
                 const CNvbZonePolygon& space = *found;
                 MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
@@ -850,7 +874,13 @@ struct ShellWriter {
                 if (HasPlenumAbove(space, f))
                     plenumNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
                                                       IsAtticFloor(f) ? "Attc" : "Plnm", plenumTags[f][z]);
+                if (HasSupplyPlenum(space)) {
+                    supplyNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
+                                                      "SPln", supplyTags[f][z]);
+                    shell.m_iaFloorKindLists[2][kind].SetAtGrow(z, 1);
+                }
             }
+            next += PlenumBand(*floor, f);
         }
     }
 
@@ -864,11 +894,23 @@ struct ShellWriter {
         return plenumNames[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
     }
 
+    std::string SupplyNameOf(int floorIndex, int z) const {
+        if (floorIndex < 0 || floorIndex >= static_cast<int>(supplyNames.size())) return {};
+        return supplyNames[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+    }
+
     // The space a level's floor or ceiling faces: the plenum between the
     // levels when there is one, else the space itself.
     std::string FacedBelow(int floorIndex, int z) const {
         const std::string plenum = PlenumNameOf(floorIndex - 1, z);
         return plenum.empty() ? NameOf(floorIndex - 1, z) : plenum;
+    }
+
+    // What a level's ceiling faces on the level above: its supply plenum
+    // when it has one, else its space.
+    std::string FacedAbove(int floorIndex, int z) const {
+        const std::string supply = SupplyNameOf(floorIndex, z);
+        return supply.empty() ? NameOf(floorIndex, z) : supply;
     }
 
     std::string NameOf(int floorIndex, int z) const {
@@ -908,7 +950,10 @@ struct ShellWriter {
             record->m_strPendingSpaceParamName.clear();
         }
 
-        const float height = !ml ? shell.m_fFlrToFlr - shell.m_fPlenumHeight
+        // The space stands on its supply plenum.
+        const std::string supply = ml ? std::string() : SupplyNameOf(floorIndex, z);
+        const float supplyHeight = supply.empty() ? 0.0f : shell.m_fSupplyPlenumHt;
+        const float height = !ml ? shell.m_fFlrToFlr - shell.m_fPlenumHeight - supplyHeight
                              : plenumOfML ? space.m_fPlenumHeight
                                           : space.m_fSpaceHeight;
         const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0 && !plenumOfML;
@@ -930,6 +975,7 @@ struct ShellWriter {
         }
         WriteLocation(position);
         if (plenumOfML && space.m_fSpaceHeight != 0.0f) WriteNumericKeyword(File(), "Z", space.m_fSpaceHeight, nullptr);
+        if (supplyHeight > 0.0f) WriteNumericKeyword(File(), "Z", supplyHeight, nullptr);
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);
         const CVexlFacetRecord facets = FacetRecordOf(shell);
@@ -969,18 +1015,21 @@ struct ShellWriter {
         WriteCommandTerminator(File());
 
         const std::string plenumAbove = ml ? (plenumOfML ? std::string() : ml->plenum) : PlenumNameOf(floorIndex, z);
-        const std::string below = !ml ? FacedBelow(floorIndex, z) : plenumOfML ? ml->name : std::string();
+        const std::string below = !ml              ? (supply.empty() ? FacedBelow(floorIndex, z) : supply)
+                                  : plenumOfML ? ml->name
+                                               : std::string();
         const std::string above = ml ? plenumAbove
                                      : !plenumAbove.empty() ? plenumAbove
                                      : topFloor             ? std::string()
-                                                            : NameOf(floorIndex + 1, z);
+                                                            : FacedAbove(floorIndex + 1, z);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
                            above, firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
                            state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
-                           shifted, 2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+                           shifted, 2, supplyHeight, 0.0f, &state.constructions, crawlBelow && supply.empty() ? 1 : 0,
+                           nullptr, 0);
         if (ml) {
             if (crawlBelow) {
                 std::string crawlTag, crawl;
@@ -992,6 +1041,7 @@ struct ShellWriter {
             return;
         }
 
+        if (!supply.empty()) WriteSupplyPlenum(space, floor, floorIndex, z, position, polygon, record, crawlBelow);
         const int number = spaceNumbers[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
         if (crawlBelow) {
             std::string crawlTag;
@@ -999,7 +1049,7 @@ struct ShellWriter {
             WriteCrawlSpace(crawl, crawlTag, space, position, polygon);
         }
         if (!plenumAbove.empty())
-            WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, height, facets);
+            WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, supplyHeight + height, facets);
     }
 
     // The unconditioned or plenum spaces that belong to an ordinary space:
@@ -1034,6 +1084,28 @@ struct ShellWriter {
                                 state.messages, shell, 0, &state.constructions);
     }
 
+    // The supply plenum under a space, with its own floor and walls; its
+    // ceiling is the space's floor, written with the space. Windows belong to
+    // the space above it.
+    void WriteSupplyPlenum(const CNvbZonePolygon& space, CVexlShellFloor& floor, int floorIndex, int z,
+                           std::size_t position, const std::string& polygon, CQzWizAASpace* record, bool crawlBelow) {
+        const std::string name = SupplyNameOf(floorIndex, z);
+        const std::string tag = supplyTags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        CompanionHeader(name, polygon, "PLENUM", position, 0.0f, shell.m_fSupplyPlenumHt);
+        RecordLargestSpace(record, "PLENUM", name, static_cast<float>(space.m_dArea));
+        WriteCommandTerminator(File());
+        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 2, name, FacedBelow(floorIndex, z),
+                           NameOf(floorIndex, z),
+                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
+                           shell.IsTopFloor(floorIndex), static_cast<int>(position) + 1, nullptr, &shell.m_Skylights,
+                           0.0f, shell.m_fFlrsBelowGrade, shell.m_fSupplyPlenumHt,
+                           state.project.compliance > 0 ? 1 : 0, state.appendMessages, state.messages, shell,
+                           static_cast<float>(space.m_dDirection), 0,
+                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
+                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+    }
+
     // The plenum or attic over a space, with its own walls and its ceiling
     // or roof; its floor is the space's ceiling, written with the space.
     void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int floorIndex, int z,
@@ -1051,7 +1123,7 @@ struct ShellWriter {
         const int topFloor = shell.IsTopFloor(floorIndex);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name, NameOf(floorIndex, z),
-                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           topFloor ? std::string() : FacedAbove(floorIndex + 1, z),
                            firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,

@@ -51,18 +51,23 @@ private:
     int PerLevel() const { return shell_.m_Spaces.size() == 1 ? 1 : shell_.m_iSpaceWriterCounters[1]; }
     float Depth() const { return -(shell_.m_fFlrsBelowGrade * shell_.m_fFlrToFlr); }
     bool AtticAbove() const { return a_.topFloor && shell_.m_iHasAttic; }
-    const CIntArray& KindList() const { return shell_.m_iaFloorKindLists[0][std::clamp(a_.floor.m_iKind, 0, 4)]; }
+    // The plenum numbers listed per column, which the HVAC section adds to a
+    // plenum zone's number too; the first group's column numbers are for
+    // supply plenums and do not enter a plenum's neighbour.
+    const CIntArray& PlenumList() const { return shell_.m_iaFloorKindLists[1][std::clamp(a_.floor.m_iKind, 0, 4)]; }
 
     void SameLevel() {
         const int k = a_.spaceKind;
         Neighbour e;
         e.floor = a_.floor.m_sCode;
         e.tag = k == 0 ? "Spc" : k == 2 ? "SPln" : AtticAbove() ? "Attc" : "Plnm";
-        e.number = i_ + a_.firstSpaceNumber - (k == 1 ? ListedZone(KindList(), n_.m_iColumn) : 0) - Count(0);
-        // A neighbour without the plenum faced is faced by its space.
+        e.number = i_ + a_.firstSpaceNumber - (k == 1 ? ListedZone(PlenumList(), n_.m_iColumn) : 0) - Count(0);
+        // A neighbour without the plenum faced is faced by its space. Supply
+        // plenums are numbered one level of zones past their spaces, as the
+        // HVAC section names them.
         if (k == 2 && n_.m_iSupplyPlenum == 0) {
             e.tag = "Spc";
-            e.number -= PerLevel() + ListedZone(KindList(), a_.space.m_iColumn);
+            e.number -= PerLevel();
         } else if (k == 1 && n_.m_iReturnPlenum == 0 && !AtticAbove()) {
             e.tag = "Spc";
             e.number = n_.m_iColumn + a_.firstSpaceNumber - PerLevel() -

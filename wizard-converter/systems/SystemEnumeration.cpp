@@ -140,12 +140,19 @@ private:
     }
     int DuctFloorKind(CVexlShellInfo& shell) const;
     void BuildingDuctZone();
-    // The running zone number's advance over a floor record the system does not serve.
-    int UnservedAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, bool atticTop) const {
-        int advance = shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1] + shell.m_iSpaceWriterCounters[1];
-        if (shell.m_fPlenumHeight > 0.0f || atticTop)
-            advance += floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
-        return advance;
+    // A floor record takes the same numbers whether or not the system serves
+    // it, as the space writer numbers it: the first record its multi-level
+    // spaces and plenums, every record one level of zones, and with a plenum
+    // band (or attic) one plenum number per zone, written or not.
+    static int PlenumAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, bool atticTop) {
+        if (shell.m_fPlenumHeight <= 0.0f && !atticTop) return 0;
+        return floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
+    }
+    static int MultiLevelAdvance(const CVexlShellInfo& shell, int fi) {
+        return fi == 0 ? shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1] : 0;
+    }
+    int UnservedAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, int fi, bool atticTop) const {
+        return MultiLevelAdvance(shell, fi) + shell.m_iSpaceWriterCounters[1] + PlenumAdvance(shell, floor, atticTop);
     }
     void Shell(int shellIndex);
     void Floor(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi, int& running);
@@ -244,13 +251,14 @@ void RecordEnumerator::BuildingDuctZone() {
         if (floor.m_iNumFloors < 1) continue;
         const bool atticTop = shell->m_iHasAttic && fi == last;
         if (!shell->HasZoneGroupServedBy(&r_, floor.m_iKind, -1)) {
-            running += UnservedAdvance(*shell, floor, atticTop);
+            running += UnservedAdvance(*shell, floor, fi, atticTop);
             continue;
         }
         if (floor.m_iKind == kind)
             FindDuctZoneName(system_.ductZone, r_, *shell, floor, r_.m_iDuctLossZone, r_.m_iDuctLossShell, kind,
                              atticTop ? 1 : 0, running + 1, fi);
         // A served floor's ordinary spaces each take a number.
+        running += MultiLevelAdvance(*shell, fi) + PlenumAdvance(*shell, floor, atticTop);
         for (std::size_t i = shell->m_Spaces.size() > 1 ? 1 : 0; i < shell->m_Spaces.size(); ++i)
             if (!IsMultiLevel(*shell->m_Spaces[i])) ++running;
     }
@@ -309,7 +317,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
     const bool plenum = shell.m_fPlenumHeight > 0.0f;
     const int kind = floor.m_iKind;
     if (!shell.HasZoneGroupServedBy(&r_, kind, -1)) {
-        running += UnservedAdvance(shell, floor, atticTop);
+        running += UnservedAdvance(shell, floor, fi, atticTop);
         return;
     }
     if (c_.compliance > 0) {
@@ -464,10 +472,12 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
         }
     }
 
-    // 10. A shared system's plenum or attic zones of the floor.
+    // 10. A shared system's plenum or attic zones of the floor: the plenum
+    // band holds a number for every zone, so one without a plenum keeps its
+    // number (the space writer numbers them so, and the per-zone path alike).
     if (perWhat_ >= 1 && (plenum || atticTop)) {
         const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
-        running += shell.m_iFloorKindCounters[0][kindIndex];
+        int number = running + shell.m_iFloorKindCounters[0][kindIndex];
         const bool whole = floor.m_iWholeZoneGroup != 0;
         const std::size_t start = whole || spaces.size() == 1 ? 0 : 1;
         for (std::size_t i = start; i < spaces.size(); ++i) {
@@ -476,17 +486,14 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             const CNvbZonePolygon& polygon = *spaces[i];
             const bool multiLevel = IsMultiLevel(polygon);
             const bool reachable = fi != last || polygon.m_fSpaceHeight < 100.0f;
-            if (!multiLevel) ++running;
+            if (!multiLevel) ++number;
             const bool served = shell.HasZoneGroupServedBy(&r_, kind, column) != 0;
-            if (served && !multiLevel && reachable && polygon.m_iReturnPlenum) {
-                PlenumZone(shell, floor, polygon, atticTop, running, shell.m_ActAreaAssignments.GetAASpace(kind, column),
+            if (served && !multiLevel && reachable && (polygon.m_iReturnPlenum || atticTop))
+                PlenumZone(shell, floor, polygon, atticTop, number, shell.m_ActAreaAssignments.GetAASpace(kind, column),
                            whole || spaces.size() == 1, shell.IsPerimeterZone(column) && kind >= 2);
-            } else if ((served && !polygon.m_iReturnPlenum) ||
-                       (!served && !multiLevel && !polygon.m_iReturnPlenum && reachable)) {
-                --running;
-            }
         }
     }
+    running += PlenumAdvance(shell, floor, atticTop);
 }
 
 int RecordEnumerator::EffectiveType(CVexlShellInfo& shell, int fi, int column, const CQzWizAASpace* zoneGroup) const {

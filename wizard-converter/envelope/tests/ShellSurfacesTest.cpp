@@ -371,7 +371,7 @@ TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
     // A plenum beside a space without a return plenum faces that space.
     spaceKind = 1;
     firstSpace = 3;
-    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(1, 2);
+    shell.m_iaFloorKindLists[1][kFloorGround].SetAtGrow(1, 2);
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
     Second().m_iReturnPlenum = 1;
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Plnm")});
