@@ -119,6 +119,7 @@ TEST_F(SpaceNumbering, ZonesNameTheSpacesBelowUnservedFloorsAndReturnPlenums) {
         int perWhat;
         int rooms, plenums;
         bool lobbyAlsoOnTheMidFloor = false;
+        bool attic = false;
     } cases[] = {
         {"per floor, no plenum flags", "", "", 1, 6, 0},
         {"per floor, west room plenum", "PLENUMS 0 1", "", 1, 6, 3},
@@ -133,12 +134,22 @@ TEST_F(SpaceNumbering, ZonesNameTheSpacesBelowUnservedFloorsAndReturnPlenums) {
         {"per zone, a multi-level west room", "ML 0 20 0", "PLENUMS 0 1", 0, 4, 3},
         {"per floor, a multi-level west room, the top floor alone the rooms'", "ML 0 20 0", "PLENUMS 0 1", 1, 4, 3,
          true},
+        // An attic over every top-floor room, whether or not it has a plenum
+        // below; a shared system zones each one.
+        {"per floor, an attic over the top floor", "PLENUMS 0 1", "", 1, 6, 4, false, true},
+        {"whole building, an attic over the top floor", "", "", 3, 6, 2, false, true},
     };
     for (const auto& c : cases) {
         std::string text = Annex(c.west, c.east);
         if (c.lobbyAlsoOnTheMidFloor)
             text = Replaced(text, "  MidAboveZnGrp[0] = @ZnGrpWiz:\"Annex Rooms\" @ZnGrpWiz:\"Annex Rooms\"\n",
                             "  MidAboveZnGrp[0] = @ZnGrpWiz:\"Annex Lobby\" @ZnGrpWiz:\"Annex Lobby\"\n");
+        // The attic floor, named by the top-floor ceilings, is written only
+        // with layers: one resistive layer.
+        if (c.attic)
+            text = Replaced(text, "  CalcArea = 1200\n  HasAttic = 0\n",
+                            "  CalcArea = 1200\n  HasAttic = 1\n  AFlrConsNumLayers = 1\n  AFlrConsLayer[0] = 1010\n"
+                            "  AFlrConsRValue[0] = 4\n");
         const std::string out = Convert(PerWhat(text, c.perWhat), c.what);
         std::map<std::string, int> zonesOf;
         for (const auto& [zone, body] : Commands(out, "ZONE")) {
@@ -148,10 +159,10 @@ TEST_F(SpaceNumbering, ZonesNameTheSpacesBelowUnservedFloorsAndReturnPlenums) {
         const auto spaces = Commands(AnnexSection(out), "SPACE");
         int plenums = 0;
         for (const auto& [space, body] : spaces) {
-            if (space.find("Plnm") != std::string::npos) ++plenums;
+            if (space.find("Plnm") != std::string::npos || space.find("Attc") != std::string::npos) ++plenums;
             EXPECT_EQ(zonesOf[space], 1) << c.what << ": " << space;
         }
-        // The rooms, and a plenum over each flagged room on every floor.
+        // The rooms, a plenum over each flagged room and the attics.
         EXPECT_EQ(static_cast<int>(spaces.size()), c.rooms + plenums) << c.what;
         EXPECT_EQ(plenums, c.plenums) << c.what;
     }
