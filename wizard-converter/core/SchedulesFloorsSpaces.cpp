@@ -385,8 +385,12 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int system = record.m_iSystemIndex;
     int systemType = 0;
     if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
+    // The system's own night ventilation flag decides, as its SYSTEM command
+    // reads it; a database without it falls back on natural ventilation.
     int nightVent = 0;
-    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 ? 1 : 0;
+    if (!ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent))
+        ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, nightVent);
+    const int nightVentilation = nightVent != 0 ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs
@@ -557,6 +561,53 @@ struct ShellWriter {
         WriteNumericListKeyword(File(), "EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f, nullptr);
     }
 
+    // The sensible and latent shares of the five equipment entries. Computer
+    // servers have no fractions of their own; the last entry mixes its uses
+    // by intensity, office equipment giving all its heat to the space as
+    // sensible. An entry without load, or with a fraction outside 0 to 1,
+    // keeps the simulator's default.
+    void WriteEquipmentHeatSplit(const CQzWizAASpace& record, const float (&equipment)[5]) {
+        auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
+        auto fraction = [](float f) { return f >= 0.0f && f <= 1.0f; };
+        constexpr float kListDefault = -1.0e7f;
+        float sensible[5], latent[5];
+        std::fill(std::begin(sensible), std::end(sensible), kListDefault);
+        std::fill(std::begin(latent), std::end(latent), kListDefault);
+        auto own = [&](int entry, int sensibleCode, int latentCode) {
+            if (!(equipment[entry] > 0.0f)) return;
+            if (const float s = value(sensibleCode); fraction(s)) sensible[entry] = s;
+            if (latentCode < 0) return;
+            if (const float l = value(latentCode); fraction(l)) latent[entry] = l;
+        };
+        own(0, 30, 32);  // miscellaneous
+        own(1, 15, 17);  // cooking
+        own(3, 34, -1);  // self-contained refrigeration
+        if (equipment[4] > 0.0f) {
+            const float airCompressors = value(20), motors = value(21), process = value(22), office = value(13);
+            const float airSensible = value(35), motorSensible = value(36), processSensible = value(24),
+                        processLatent = value(26);
+            if (fraction(airSensible) && fraction(motorSensible) && fraction(processSensible))
+                sensible[4] = (airCompressors * airSensible + motors * motorSensible + process * processSensible +
+                               office) /
+                              equipment[4];
+            if (fraction(processLatent)) latent[4] = process * processLatent / equipment[4];
+        }
+        WriteNumericListKeyword(File(), "EQUIP-SENSIBLE", sensible, 5, 0, 2, kListDefault, nullptr);
+        WriteNumericListKeyword(File(), "EQUIP-LATENT", latent, 5, 0, 2, kListDefault, nullptr);
+    }
+
+    // Gas, unless the source is process load alone and the shell's process
+    // load type names another kind (2 is gas; unknown codes stay gas).
+    const char* SourceType(float miscAndCook) const {
+        if (shell.m_iPrcBTULoadType == 2 || miscAndCook > 0.001f) return "GAS";
+        switch (shell.m_iPrcBTULoadType) {
+            case 1: return "ELECTRIC";
+            case 3: return "HOT-WATER";
+            case 4: return "PROCESS";
+            default: return "GAS";
+        }
+    }
+
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
     void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
@@ -589,13 +640,14 @@ struct ShellWriter {
                 OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
                 OwnOrShell(record, 12, building[3]), combined};
             WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
+            WriteEquipmentHeatSplit(record, equipment);
         }
         WriteRefrigerationCurve(equipment[3]);
 
         const float misc = value(10), cook = value(12), processGas = value(23);
         const float gas = misc + cook + processGas;
         if (gas > 0.0f) {
-            WriteSymbolKeyword(File(), "SOURCE-TYPE", "GAS", nullptr);
+            WriteSymbolKeyword(File(), "SOURCE-TYPE", SourceType(misc + cook), nullptr);
             WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
             std::string schedule = record.m_strCombinedScheduleNames[0];
             if (!schedule.empty()) {
