@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -565,33 +566,38 @@ struct ShellWriter {
     // servers have no fractions of their own; the last entry mixes its uses
     // by intensity, office equipment giving all its heat to the space as
     // sensible. An entry without load, or with a fraction outside 0 to 1,
-    // keeps the simulator's default.
+    // keeps the simulator's defaults.
     void WriteEquipmentHeatSplit(const CQzWizAASpace& record, const float (&equipment)[5]) {
         auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
-        auto fraction = [](float f) { return f >= 0.0f && f <= 1.0f; };
+        auto fractions = [](std::initializer_list<float> list) {
+            return std::all_of(list.begin(), list.end(), [](float f) { return f >= 0.0f && f <= 1.0f; });
+        };
         constexpr float kListDefault = -1.0e7f;
         float sensible[5], latent[5];
         std::fill(std::begin(sensible), std::end(sensible), kListDefault);
         std::fill(std::begin(latent), std::end(latent), kListDefault);
+        bool any = false;
         auto own = [&](int entry, int sensibleCode, int latentCode) {
-            if (!(equipment[entry] > 0.0f)) return;
-            if (const float s = value(sensibleCode); fraction(s)) sensible[entry] = s;
-            if (latentCode < 0) return;
-            if (const float l = value(latentCode); fraction(l)) latent[entry] = l;
+            const float s = value(sensibleCode), l = latentCode >= 0 ? value(latentCode) : 0.0f;
+            if (!(equipment[entry] > 0.0f) || !fractions({s, l})) return;
+            sensible[entry] = s;
+            if (latentCode >= 0) latent[entry] = l;
+            any = true;
         };
         own(0, 30, 32);  // miscellaneous
         own(1, 15, 17);  // cooking
         own(3, 34, -1);  // self-contained refrigeration
-        if (equipment[4] > 0.0f) {
-            const float airCompressors = value(20), motors = value(21), process = value(22), office = value(13);
-            const float airSensible = value(35), motorSensible = value(36), processSensible = value(24),
-                        processLatent = value(26);
-            if (fraction(airSensible) && fraction(motorSensible) && fraction(processSensible))
-                sensible[4] = (airCompressors * airSensible + motors * motorSensible + process * processSensible +
-                               office) /
-                              equipment[4];
-            if (fraction(processLatent)) latent[4] = process * processLatent / equipment[4];
+        const float airSensible = value(35), motorSensible = value(36), processSensible = value(24),
+                    processLatent = value(26);
+        if (equipment[4] > 0.0f && fractions({airSensible, motorSensible, processSensible, processLatent})) {
+            const float process = value(22);
+            sensible[4] = (value(20) * airSensible + value(21) * motorSensible + process * processSensible +
+                           value(13)) /
+                          equipment[4];
+            latent[4] = process * processLatent / equipment[4];
+            any = true;
         }
+        if (!any) return;
         WriteNumericListKeyword(File(), "EQUIP-SENSIBLE", sensible, 5, 0, 2, kListDefault, nullptr);
         WriteNumericListKeyword(File(), "EQUIP-LATENT", latent, 5, 0, 2, kListDefault, nullptr);
     }

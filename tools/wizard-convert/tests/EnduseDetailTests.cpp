@@ -3,6 +3,8 @@
 // hot water profiles and heater zone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 #include <string>
 
@@ -54,10 +56,13 @@ TEST_F(EnduseDetail, EquipmentEntriesSplitTheirHeatByTheirOwnFractions) {
          "( 0.75, &D, &D, &D, &D )", "( 0.13, &D, &D, &D, &D )"},
         {"office alone", "  ModelEnduse[2] = 1\n  OEElecIntens[0] = 1\n", "( &D, &D, &D, &D, 1 )",
          "( &D, &D, &D, &D, 0 )"},
-        {"fraction above 1",
-         "  ModelEnduse[5] = 1\n  ModelEnduse[9] = 1\n  MiscDivEIntens[0] = 1\n  MiscESensFrac[0] = 1.5\n"
-         "  MiscELatFrac[0] = 0.1\n  MtrElecIntens[0] = 1\n  MtrESensFrac[0] = 1.2\n",
-         "( &D, &D, &D, &D, &D )", "( 0.1, &D, &D, &D, 0 )"},
+        {"fractions above 1",
+         "  ModelEnduse[3] = 1\n  ModelEnduse[5] = 1\n  ModelEnduse[9] = 1\n  MiscDivEIntens[0] = 1\n"
+         "  MiscESensFrac[0] = 1.5\n  MiscELatFrac[0] = 0.1\n  CEIsKitchenArea[0] = 1\n  CEDivEIntens[0] = 2\n"
+         "  CEESensFrac[0] = 0.6\n  CEELatFrac[0] = 0.3\n  MtrElecIntens[0] = 1\n  MtrESensFrac[0] = 1.2\n",
+         "( &D, 0.6, &D, &D, &D )", "( &D, 0.3, &D, &D, &D )"},
+        {"only bad fractions", "  ModelEnduse[9] = 1\n  MtrElecIntens[0] = 1\n  MtrESensFrac[0] = 1.2\n", nullptr,
+         nullptr},
         {"no equipment", "", nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -159,6 +164,83 @@ TEST_F(EnduseDetail, ASystemWithNightVentilationGetsItsSchedulesBeforeItsSystem)
         const std::string command = out.substr(system, out.find("   ..", system) - system);
         EXPECT_EQ(Has(command, "   NIGHT-VENT-SCH   = \"Sys2 (SZRH) NgtVent Sch\"\r\n"), c.named) << command;
         EXPECT_EQ(Has(command, "   VENT-TEMP-SCH    = \"Sys2 (SZRH) NgtVentT Sch\"\r\n"), c.named);
+    }
+}
+
+// A ShapeWiz object whose every day type holds the hours' percentages.
+std::string Shape(const std::string& name, int odd, int even) {
+    std::string hours;
+    for (int h = 0; h < 24; ++h) hours += " " + std::to_string(h % 2 ? odd : even);
+    std::string text = "OBJECT ShapeWiz \"" + name + "\"\n";
+    for (const char* day : {"FinalMon", "FinalTue", "FinalWed", "FinalThu", "FinalFri", "FinalSat", "FinalSun",
+                            "FinalHol", "FinalCDD", "FinalHDD"})
+        text += std::string("  ") + day + "[0] =" + hours + "\n";
+    return text;
+}
+
+// The text between a keyword's brackets, without blanks or line breaks.
+std::string ListAfter(const std::string& out, std::size_t from, const std::string& keyword) {
+    const std::size_t at = out.find("   " + keyword, from);
+    if (at == std::string::npos) return {};
+    const std::size_t open = out.find('(', at), close = out.find(')', at);
+    std::string list = out.substr(open + 1, close - open - 1);
+    list.erase(std::remove_if(list.begin(), list.end(), [](char ch) { return std::isspace(ch) != 0; }), list.end());
+    return list;
+}
+
+// A zone group whose two activity areas draw hot water for the heater's
+// first process entry: the loop's process schedule mixes the areas' shapes by
+// the zone group's weights, and the heater stands in the zone of the zone
+// group's largest conditioned space.
+TEST_F(EnduseDetail, AZoneGroupsHotWaterProfileFeedsTheLoopAndItsLargestSpacePlacesTheHeater) {
+    struct Case {
+        const char* name;
+        bool residential, largerFirst;
+    } cases[] = {
+        {"non-residential, larger space second", false, false},
+        {"non-residential, larger space first", false, true},
+        {"residential, larger space second", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string zoneGroupSide = c.residential ? "Res" : "NR";
+        const std::string heaterSide = c.residential ? "ResDHW" : "DHW";
+        std::string text = Detailed("  ModelEnduse[6] = 1\n  DHWModelInputs = 8\n  AADHW2Shape[0] = 1 2\n");
+        text = Replaced(text, "  ActAreaType[0] = 1\n  ActAreaAbrev[0] = \"Office\"\n  Percent[0] = 100\n",
+                        "  ActAreaType[0] = 1 1\n  ActAreaAbrev[0] = \"Office\" \"Lobby\"\n  Percent[0] = 60 40\n");
+        text = Replaced(text, "  POLYGON 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1  50 0 100 0 100 50 50 50\n",
+                        c.largerFirst ? "  POLYGON 0 1  0 0 70 0 70 50 0 50\n  POLYGON 1 1  70 0 100 0 100 50 70 50\n"
+                                      : "  POLYGON 0 1  0 0 30 0 30 50 0 50\n  POLYGON 1 1  30 0 100 0 100 50 30 50\n");
+        text = Replaced(text, "    ActAreaPct[0] = 100\n",
+                        "    ActAreaPct[0] = 60 40\n    AssignedDHWSys = @DHWWiz:\"Hall Water\"\n    " + zoneGroupSide +
+                            "DHWFlowRate[9] = 0.2 0.5\n    " + zoneGroupSide + "DHWAAProfileWgt[10] = 3 1\n");
+        text += ReadFile(kTests + "hot-water.nvk") + "  " + heaterSide + "ProcessFlow[1] = 0.5\n  " + heaterSide +
+                "Location = 1\n" + (c.residential ? "  DHWNonSpcHtFrac = 1\n" : "") + Shape("Peaks", 100, 0) +
+                Shape("Flat", 100, 100);
+        const std::string out = Convert(text);
+
+        // 0.75 of the peaks and 0.25 of the flat shape.
+        const std::size_t loop = out.find("= CIRCULATION-LOOP\r\n");
+        ASSERT_NE(loop, std::string::npos) << out;
+        std::smatch m;
+        const std::string loopText = out.substr(loop, out.find("   ..", loop) - loop);
+        ASSERT_TRUE(std::regex_search(loopText, m, std::regex("PROCESS-SCH *= \\( \"([^\"]*) Sch\" \\)")))
+            << loopText;
+        const std::string day = m[1].str() + " All";
+        const std::size_t dayAt = out.find("\n\"" + day + "\" = DAY-SCHEDULE");
+        ASSERT_NE(dayAt, std::string::npos) << day;
+        EXPECT_LT(dayAt, loop);
+        std::string values;
+        for (int h = 0; h < 24; ++h) values += h ? (h % 2 ? ",1" : ",0.25") : "0.25";
+        EXPECT_EQ(ListAfter(out, dayAt, "VALUES"), values) << out.substr(dayAt, 400);
+
+        const std::string zone = std::string("South Perim Zn (G.S") + (c.largerFirst ? "1" : "2") + ")";
+        const std::size_t heater = out.find("= DW-HEATER\r\n");
+        ASSERT_NE(heater, std::string::npos);
+        EXPECT_TRUE(Has(out.substr(heater, out.find("   ..", heater) - heater),
+                        "   ZONE-NAME        = \"" + zone + "\"\r\n"))
+            << out.substr(heater, 300);
+        EXPECT_LT(out.find("\n\"" + zone + "\" = ZONE\r\n"), heater);
     }
 }
 
