@@ -607,10 +607,14 @@ struct ShellWriter {
     const char* SourceType(float miscAndCook) const {
         if (shell.m_iPrcBTULoadType == 2 || miscAndCook > 0.001f) return "GAS";
         switch (shell.m_iPrcBTULoadType) {
-            case 1: return "ELECTRIC";
-            case 3: return "HOT-WATER";
-            case 4: return "PROCESS";
-            default: return "GAS";
+            case 1:
+                return "ELECTRIC";
+            case 3:
+                return "HOT-WATER";
+            case 4:
+                return "PROCESS";
+            default:
+                return "GAS";
         }
     }
 

@@ -51,8 +51,9 @@ TEST_F(EnduseDetail, EquipmentEntriesSplitTheirHeatByTheirOwnFractions) {
         const char *sensible, *latent;  // null: not written
     } cases[] = {
         {"every use", kAllElectric, "( 0.8, 0.6, &D, 0.9, 0.65 )", "( 0.1, 0.3, &D, &D, 0.05 )"},
-        {"misc alone", "  ModelEnduse[5] = 1\n  MiscDivEIntens[0] = 1\n  MiscESensFrac[0] = 0.75\n"
-                       "  MiscELatFrac[0] = 0.125\n",
+        {"misc alone",
+         "  ModelEnduse[5] = 1\n  MiscDivEIntens[0] = 1\n  MiscESensFrac[0] = 0.75\n"
+         "  MiscELatFrac[0] = 0.125\n",
          "( 0.75, &D, &D, &D, &D )", "( 0.13, &D, &D, &D, &D )"},
         {"office alone", "  ModelEnduse[2] = 1\n  OEElecIntens[0] = 1\n", "( &D, &D, &D, &D, 1 )",
          "( &D, &D, &D, &D, 0 )"},
@@ -94,8 +95,8 @@ TEST_F(EnduseDetail, ProcessLoadAloneTakesTheShellsProcessSourceKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string out =
-            Convert(Detailed("  ModelEnduse[10] = 1\n  PrcDivGIntens[0] = 0.5\n  PrcGSensFrac[0] = 1\n" + c.shell));
+        const std::string out = Convert(
+            Detailed("  ModelEnduse[10] = 1\n  PrcDivGIntens[0] = 0.5\n  PrcGSensFrac[0] = 1\n" + c.shell));
         EXPECT_EQ(Count(out, "   SOURCE-TYPE      = " + std::string(c.source) + "\r\n"), 2u) << out;
         EXPECT_EQ(Count(out, "   SOURCE-TYPE      = "), 2u);
     }
@@ -141,8 +142,8 @@ TEST_F(EnduseDetail, ASystemWithNightVentilationGetsItsSchedulesBeforeItsSystem)
     } cases[] = {
         {"second system's flag", "  ModelNightVent[0] = 0 1\n", false, true, true},
         {"first system's flag", "  ModelNightVent[0] = 1 0\n", true, false, false},
-        {"flag off, natural ventilation on", "  ModelNightVent[0] = 0 0\n  ModelNaturalVent[0] = 0 1\n", false,
-         false, false},
+        {"flag off, natural ventilation on", "  ModelNightVent[0] = 0 0\n  ModelNaturalVent[0] = 0 1\n", false, false,
+         false},
         {"no flag, natural ventilation on", "  ModelNaturalVent[0] = 0 1\n", false, true, false},
     };
     for (const Case& c : cases) {
@@ -224,8 +225,7 @@ TEST_F(EnduseDetail, AZoneGroupsHotWaterProfileFeedsTheLoopAndItsLargestSpacePla
         ASSERT_NE(loop, std::string::npos) << out;
         std::smatch m;
         const std::string loopText = out.substr(loop, out.find("   ..", loop) - loop);
-        ASSERT_TRUE(std::regex_search(loopText, m, std::regex("PROCESS-SCH *= \\( \"([^\"]*) Sch\" \\)")))
-            << loopText;
+        ASSERT_TRUE(std::regex_search(loopText, m, std::regex("PROCESS-SCH *= \\( \"([^\"]*) Sch\" \\)"))) << loopText;
         const std::string day = m[1].str() + " All";
         const std::size_t dayAt = out.find("\n\"" + day + "\" = DAY-SCHEDULE");
         ASSERT_NE(dayAt, std::string::npos) << day;
@@ -237,8 +237,8 @@ TEST_F(EnduseDetail, AZoneGroupsHotWaterProfileFeedsTheLoopAndItsLargestSpacePla
         const std::string zone = std::string("South Perim Zn (G.S") + (c.largerFirst ? "1" : "2") + ")";
         const std::size_t heater = out.find("= DW-HEATER\r\n");
         ASSERT_NE(heater, std::string::npos);
-        EXPECT_TRUE(Has(out.substr(heater, out.find("   ..", heater) - heater),
-                        "   ZONE-NAME        = \"" + zone + "\"\r\n"))
+        EXPECT_TRUE(
+            Has(out.substr(heater, out.find("   ..", heater) - heater), "   ZONE-NAME        = \"" + zone + "\"\r\n"))
             << out.substr(heater, 300);
         EXPECT_LT(out.find("\n\"" + zone + "\" = ZONE\r\n"), heater);
     }
