@@ -347,6 +347,11 @@ int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
     return 0;
 }
 
+bool WritesPitchedRoof(const SpaceSurfaceArgs& a) {
+    return a.spaceKind == 0 && a.topFloor && a.shell.m_iHasExposedRoof && !a.shell.m_RoofZones.empty() &&
+           !a.space.m_RoofSurfaces.empty();
+}
+
 void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     const CVexlShellInfo& shell = a.shell;
     const auto& cons = shell.m_sConsNames;
@@ -434,14 +439,24 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
     }
     if (above) {
         const int ceiling = a.topFloor && shell.m_iHasAttic ? kConsAFlr : kConsCeilg;
-        if ((!a.topFloor || a.space.m_fPctCeilingUnderRoof != 100.0f) && ConstructionKindDefined(ceiling)) {
+        // A ceiling wholly under the roof is left to the under-roof surfaces;
+        // a space that wrote none still needs one to meet what lies over it.
+        const bool underRoof = a.topFloor && a.space.m_fPctCeilingUnderRoof == 100.0f;
+        const bool leftToUnderRoof = underRoof && WritesPitchedRoof(a) && !a.space.m_IntRoofSurfaces.empty();
+        // An attic floor given by its R-value alone counts as described but
+        // is never written: a ceiling added under the roof names it only when
+        // it has layers.
+        int atticLayers = 0;
+        const bool named = !underRoof || ceiling != kConsAFlr ||
+                           (ReadWizardInt(WizardDatabaseIDs.ShellWiz_AFlrConsNumLayers, atticLayers) && atticLayers > 0);
+        if (!leftToUnderRoof && named && ConstructionKindDefined(ceiling)) {
             SurfaceHeader(a, "INTERIOR-WALL",
                           SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
                                                       NextNumber(a.interiorCounter))));
             WriteConstructionKeyword(a, cons[ceiling]);
             Symbol(a, "LOCATION", "TOP");
             Quoted(a, "NEXT-TO", a.spaceAbove);
-            if (a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
+            if (!underRoof && a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
                 Quoted(a, "POLYGON", plat::Format("Space Ceiling Poly %d", a.spaceNumber));
             WriteCommandTerminator(a.file);
         }
@@ -460,6 +475,35 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         WriteCommandTerminator(a.file);
     }
     return true;
+}
+
+void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
+                           std::string& messageText) {
+    float emissivity = -1.0f;
+    ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
+    for (int j = 0; j < zone.NumSurfaces(); ++j) {
+        const CRoofSurface* s = zone.GetSurface(j);
+        // A surface whose POLYGON was not written has no shape to give.
+        if (!s || s->PolyName().empty()) continue;
+        const bool gable = IsGable(*s), soffit = IsSoffit(*s);
+        std::string name = plat::Format(gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)",
+                                        namePiece.c_str(), NextNumber(exteriorCounter));
+        shell.m_NameAffix.ApplyToName(name, 1, 1);
+        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
+        const std::string& construction = shell.m_sConsNames[gable || soffit ? kConsEWall : kConsRoof];
+        if (!construction.empty()) WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
+        WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
+        WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);
+        WriteNumericKeyword(file, "TILT", static_cast<float>(Tilt(*s)), nullptr);
+        WriteSymbolKeyword(file, "SHADING-SURFACE", "YES", nullptr);
+        const Roof3DPoint first = s->GetVertex(0);
+        WriteNumericKeyword(file, "X", static_cast<float>(first.x), nullptr);
+        WriteNumericKeyword(file, "Y", static_cast<float>(first.y), nullptr);
+        WriteNumericKeyword(file, "Z", static_cast<float>(first.z - floorLevel), nullptr);
+        if (emissivity >= 0.0f) WriteNumericKeyword(file, "OUTSIDE-EMISS", emissivity, nullptr);
+        WriteCommandTerminator(file);
+    }
 }
 
 void WriteSkylights(const SpaceSurfaceArgs& a) {
