@@ -347,6 +347,15 @@ int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
     return 0;
 }
 
+// The attic floor's construction is written from its layers only: one given
+// by its R-value alone counts as described but is never written, and a
+// surface naming it would name nothing.
+bool AtticFloorWritten(const CVexlShellInfo& shell) {
+    int layers = 0;
+    return ConstructionKindDefined(kConsAFlr) && !shell.m_sConsNames[kConsAFlr].empty() &&
+           ReadWizardInt(WizardDatabaseIDs.ShellWiz_AFlrConsNumLayers, layers) && layers > 0;
+}
+
 bool WritesPitchedRoof(const SpaceSurfaceArgs& a) {
     return a.spaceKind == 0 && a.topFloor && a.shell.m_iHasExposedRoof && !a.shell.m_RoofZones.empty() &&
            !a.space.m_RoofSurfaces.empty();
@@ -389,7 +398,7 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
             WriteCommandTerminator(a.file);
         }
     }
-    const bool described = ConstructionKindDefined(kConsAFlr) && !cons[kConsAFlr].empty();
+    const bool described = AtticFloorWritten(shell);
     for (const auto& s : a.space.m_IntRoofSurfaces) {
         if (!s) continue;
         SurfaceHeader(a, "INTERIOR-WALL",
@@ -432,8 +441,8 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
     }
     if ((a.topFloor || a.multiLevelPart == 1 || (a.multiLevelPart == 0 && plenum <= 0.1f)) && shell.m_iHasExposedRoof &&
         above && !shell.m_RoofZones.empty() && (kind == 1 || (!shell.m_iHasAttic && shell.m_fPlenumHeight < 0.01f))) {
-        const bool attic = a.multiLevelPart == 2 && (kind == 0 || (kind == 1 && !shell.m_iHasAttic)) &&
-                           ConstructionKindDefined(kConsAFlr) && !cons[kConsAFlr].empty();
+        const bool attic =
+            a.multiLevelPart == 2 && (kind == 0 || (kind == 1 && !shell.m_iHasAttic)) && AtticFloorWritten(shell);
         airSurface("UnderRf%s.I%d)", attic ? cons[kConsAFlr] : std::string(kAirWallConstruction));
         return true;
     }
@@ -443,13 +452,8 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         // a space that wrote none still needs one to meet what lies over it.
         const bool underRoof = a.topFloor && a.space.m_fPctCeilingUnderRoof == 100.0f;
         const bool leftToUnderRoof = underRoof && WritesPitchedRoof(a) && !a.space.m_IntRoofSurfaces.empty();
-        // An attic floor given by its R-value alone counts as described but
-        // is never written: a ceiling added under the roof names it only when
-        // it has layers.
-        int atticLayers = 0;
-        const bool named = !underRoof || ceiling != kConsAFlr ||
-                           (ReadWizardInt(WizardDatabaseIDs.ShellWiz_AFlrConsNumLayers, atticLayers) && atticLayers > 0);
-        if (!leftToUnderRoof && named && ConstructionKindDefined(ceiling)) {
+        const bool described = ceiling == kConsAFlr ? AtticFloorWritten(shell) : ConstructionKindDefined(ceiling);
+        if (!leftToUnderRoof && described) {
             SurfaceHeader(a, "INTERIOR-WALL",
                           SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
                                                       NextNumber(a.interiorCounter))));

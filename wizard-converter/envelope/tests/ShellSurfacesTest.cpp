@@ -861,4 +861,33 @@ TEST_F(ShellSurfaces, CeilingUnderTheRoofLeftOnlyToUnderRoofSurfaces) {
     }
 }
 
+// A top-floor space with neither plenum nor attic meets the roof zone over it
+// through its attic floor, or through an air wall when that construction is
+// not written.
+TEST_F(ShellSurfaces, TopSpaceMeetsTheRoofZoneThroughAWrittenAtticFloorOrAnAirWall) {
+    const struct {
+        const char* layers;
+        const char* top;
+    } cases[] = {
+        {"  AFlrConsNumLayers = 1\n  AFlrConsRValue[0] = 19\n",
+         "   CONSTRUCTION     = \"S AFlr Construction\"\n"},
+        {"  AFlrConsNumLayers = 0\n  AFlrConsRValue[0] = 19\n",
+         "   CONSTRUCTION     = \"Default Air Wall Construction\"\n   INT-WALL-TYPE    = AIR\n"},
+    };
+    for (const auto& c : cases) {
+        Load(std::string("OBJECT ShellWiz \"S\"\n") + c.layers);
+        CNvbZonePolygon& space = Single(SouthWallOnly());
+        space.m_Segments[0].m_bValid = 0;
+        shell.m_iHasExposedRoof = 1;
+        shell.m_RoofZones.clear();
+        shell.m_RoofZones.push_back(std::make_unique<CRoofZone>());
+        topFloor = 1;
+        above = "Roof Space 1";
+        inner = 1;
+        EXPECT_EQ(Surfaces(space), Crlf(std::string("\"UnderRf (G.C1.I1)\" = INTERIOR-WALL\n") + c.top +
+                                        "   LOCATION         = TOP\n   NEXT-TO          = \"Roof Space 1\"\n   ..\n\n"))
+            << c.layers;
+    }
+}
+
 }  // namespace
