@@ -1032,10 +1032,11 @@ struct ShellWriter {
 
         const std::string plenumAbove = ml ? (plenumOfML ? std::string() : ml->plenum) : PlenumNameOf(floorIndex, z);
         const std::string below = !ml ? FacedBelow(floorIndex, z) : plenumOfML ? ml->name : std::string();
-        const std::string above = ml ? plenumAbove
+        std::string above = ml ? plenumAbove
                                      : !plenumAbove.empty() ? plenumAbove
                                      : topFloor             ? std::string()
                                                             : NameOf(floorIndex + 1, z);
+        if (above.empty() && topFloor) above = RoofZoneOver(space);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
                            above, firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
@@ -1113,7 +1114,7 @@ struct ShellWriter {
         const int topFloor = shell.IsTopFloor(floorIndex);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name, NameOf(floorIndex, z),
-                           topFloor ? std::string() : NameOf(floorIndex + 1, z),
+                           topFloor ? RoofZoneOver(space) : NameOf(floorIndex + 1, z),
                            firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,
@@ -1122,7 +1123,40 @@ struct ShellWriter {
                            2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
     }
 
-    // The attic spaces under the shell's roof zones, after its top floor.
+    // The roof zone a top-level space lies under, which is the space above
+    // it: the one over the middle of its polygon, else the first. None
+    // without an exposed roof, whose roof zones get no POLYGON.
+    std::string RoofZoneOver(const CNvbZonePolygon& space) const {
+        if (!shell.m_iHasExposedRoof || shell.m_RoofZones.empty() || !shell.m_RoofZones.front()) return {};
+        double cx = 0.0, cy = 0.0;
+        for (const CNvbWallSegment& s : space.m_Segments) {
+            cx += s.m_dX1;
+            cy += s.m_dY1;
+        }
+        if (!space.m_Segments.empty()) {
+            cx /= static_cast<double>(space.m_Segments.size());
+            cy /= static_cast<double>(space.m_Segments.size());
+        }
+        for (const auto& zone : shell.m_RoofZones)
+            if (zone && Covers(*zone, cx, cy)) return zone->Name();
+        return shell.m_RoofZones.front()->Name();
+    }
+
+    static bool Covers(const CRoofZone& zone, double x, double y) {
+        bool inside = false;
+        const int n = zone.NumEdgeVertices();
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            const Roof3DPoint a = zone.GetEdgeVertex(i), b = zone.GetEdgeVertex(j);
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+        }
+        return inside;
+    }
+
+    // The attic spaces under the shell's roof zones, after its top floor,
+    // each followed by its roof, gable and soffit walls. The roof records
+    // measure heights from the shell's ground, so the zone's floor is the top
+    // of the shell; the SPACE stands on the last FLOOR, whose Z and X, Y
+    // already place it.
     void WriteRoofZoneSpaces() {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         int method = -1;
@@ -1131,25 +1165,22 @@ struct ShellWriter {
         const bool coefficients = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 1, infiltration[1]) &&
                                   ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 2, infiltration[2]);
         ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
-        float x = 0.0f, y = 0.0f, bldgZ = 0.0f;
-        ReadWizardFloat(ids.ShellWiz_BldgX, x);
-        ReadWizardFloat(ids.ShellWiz_BldgY, y);
-        ReadWizardFloat(ids.ShellWiz_BldgZ, bldgZ);
-        float top = 0.0f;
+        float top = 0.0f, lastBase = 0.0f;
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f)
-            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1)
+            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1) {
                 top = std::max(top, floor->m_fBaseElevation + shell.m_fFlrToFlr * static_cast<float>(floor->m_iNumFloors));
-        for (const auto& zone : shell.m_RoofZones) {
+                lastBase = floor->m_fBaseElevation;
+            }
+        for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
+            const CRoofZone* zone = shell.m_RoofZones[i].get();
             if (!zone) continue;
             WriteComponentHeader(File(), "SPACE", zone->Name().c_str(), state.appendMessages, state.messages);
             WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
             if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
             WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
-            if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
-            if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
-            WriteNumericKeyword(File(), "Z", bldgZ + top, nullptr);
+            WriteNumericKeyword(File(), "Z", top - lastBase, nullptr);
             if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
-            const float height = static_cast<float>(zone->GetPeakHeight());
+            const float height = static_cast<float>(zone->GetPeakHeight()) - top;
             if (height > 0.0f && std::isfinite(height)) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
             const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
             if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
@@ -1163,6 +1194,8 @@ struct ShellWriter {
                 WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
             }
             WriteCommandTerminator(File());
+            WriteRoofZoneSurfaces(File(), shell, *zone, plat::Format(" (RZ%d", static_cast<int>(i) + 1),
+                                  &exteriorCounter, top, state.appendMessages, state.messages);
         }
     }
 
@@ -1235,14 +1268,15 @@ struct ShellWriter {
 };
 
 // The surface writers name two constructions of their own once a space has
-// a plenum or attic over it (air walls under roofs, the roof that carries a
-// plenum space's skylights); nothing else writes them, so they go ahead of
-// the first FLOOR, once.
+// a plenum, attic or roof zone over it (air walls under roofs, the roof that
+// carries such a space's skylights); nothing else writes them, so they go
+// ahead of the first FLOOR, once.
 void WriteDefaultConstructions(ConversionState& state) {
     bool needed = false;
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (const CVexlShellInfo* shell = state.shells.GetShell(s))
-            needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f;
+            needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f ||
+                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty());
     if (!needed) return;
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};
