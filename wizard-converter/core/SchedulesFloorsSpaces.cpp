@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -385,8 +386,12 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int system = record.m_iSystemIndex;
     int systemType = 0;
     if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
+    // The system's own night ventilation flag decides, as its SYSTEM command
+    // reads it; a database without it falls back on natural ventilation.
     int nightVent = 0;
-    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 ? 1 : 0;
+    if (!ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent))
+        ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, nightVent);
+    const int nightVentilation = nightVent != 0 ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs
@@ -557,6 +562,62 @@ struct ShellWriter {
         WriteNumericListKeyword(File(), "EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f, nullptr);
     }
 
+    // The sensible and latent shares of the five equipment entries. Computer
+    // servers have no fractions of their own; the last entry mixes its uses
+    // by intensity, office equipment giving all its heat to the space as
+    // sensible. An entry without load, or with a fraction outside 0 to 1,
+    // keeps the simulator's defaults.
+    void WriteEquipmentHeatSplit(const CQzWizAASpace& record, const float (&equipment)[5]) {
+        auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
+        auto fractions = [](std::initializer_list<float> list) {
+            return std::all_of(list.begin(), list.end(), [](float f) { return f >= 0.0f && f <= 1.0f; });
+        };
+        constexpr float kListDefault = -1.0e7f;
+        float sensible[5], latent[5];
+        std::fill(std::begin(sensible), std::end(sensible), kListDefault);
+        std::fill(std::begin(latent), std::end(latent), kListDefault);
+        bool any = false;
+        auto own = [&](int entry, int sensibleCode, int latentCode) {
+            const float s = value(sensibleCode), l = latentCode >= 0 ? value(latentCode) : 0.0f;
+            if (!(equipment[entry] > 0.0f) || !fractions({s, l})) return;
+            sensible[entry] = s;
+            if (latentCode >= 0) latent[entry] = l;
+            any = true;
+        };
+        own(0, 30, 32);  // miscellaneous
+        own(1, 15, 17);  // cooking
+        own(3, 34, -1);  // self-contained refrigeration
+        const float airSensible = value(35), motorSensible = value(36), processSensible = value(24),
+                    processLatent = value(26);
+        if (equipment[4] > 0.0f && fractions({airSensible, motorSensible, processSensible, processLatent})) {
+            const float process = value(22);
+            sensible[4] = (value(20) * airSensible + value(21) * motorSensible + process * processSensible +
+                           value(13)) /
+                          equipment[4];
+            latent[4] = process * processLatent / equipment[4];
+            any = true;
+        }
+        if (!any) return;
+        WriteNumericListKeyword(File(), "EQUIP-SENSIBLE", sensible, 5, 0, 2, kListDefault, nullptr);
+        WriteNumericListKeyword(File(), "EQUIP-LATENT", latent, 5, 0, 2, kListDefault, nullptr);
+    }
+
+    // Gas, unless the source is process load alone and the shell's process
+    // load type names another kind (2 is gas; unknown codes stay gas).
+    const char* SourceType(float miscAndCook) const {
+        if (shell.m_iPrcBTULoadType == 2 || miscAndCook > 0.001f) return "GAS";
+        switch (shell.m_iPrcBTULoadType) {
+            case 1:
+                return "ELECTRIC";
+            case 3:
+                return "HOT-WATER";
+            case 4:
+                return "PROCESS";
+            default:
+                return "GAS";
+        }
+    }
+
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
     void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
@@ -589,13 +650,14 @@ struct ShellWriter {
                 OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
                 OwnOrShell(record, 12, building[3]), combined};
             WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
+            WriteEquipmentHeatSplit(record, equipment);
         }
         WriteRefrigerationCurve(equipment[3]);
 
         const float misc = value(10), cook = value(12), processGas = value(23);
         const float gas = misc + cook + processGas;
         if (gas > 0.0f) {
-            WriteSymbolKeyword(File(), "SOURCE-TYPE", "GAS", nullptr);
+            WriteSymbolKeyword(File(), "SOURCE-TYPE", SourceType(misc + cook), nullptr);
             WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
             std::string schedule = record.m_strCombinedScheduleNames[0];
             if (!schedule.empty()) {
@@ -1018,10 +1080,11 @@ struct ShellWriter {
         const std::string below = !ml              ? (supply.empty() ? FacedBelow(floorIndex, z) : supply)
                                   : plenumOfML ? ml->name
                                                : std::string();
-        const std::string above = ml ? plenumAbove
-                                     : !plenumAbove.empty() ? plenumAbove
-                                     : topFloor             ? std::string()
-                                                            : FacedAbove(floorIndex + 1, z);
+        std::string above = ml ? plenumAbove
+                               : !plenumAbove.empty() ? plenumAbove
+                               : topFloor             ? std::string()
+                                                      : FacedAbove(floorIndex + 1, z);
+        if (above.empty() && topFloor) above = RoofZoneOver(space);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
                            above, firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
@@ -1123,7 +1186,7 @@ struct ShellWriter {
         const int topFloor = shell.IsTopFloor(floorIndex);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name, NameOf(floorIndex, z),
-                           topFloor ? std::string() : FacedAbove(floorIndex + 1, z),
+                           topFloor ? RoofZoneOver(space) : FacedAbove(floorIndex + 1, z),
                            firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,
@@ -1132,7 +1195,40 @@ struct ShellWriter {
                            2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
     }
 
-    // The attic spaces under the shell's roof zones, after its top floor.
+    // The roof zone a top-level space lies under, which is the space above
+    // it: the one over the middle of its polygon, else the first. None
+    // without an exposed roof, whose roof zones get no POLYGON.
+    std::string RoofZoneOver(const CNvbZonePolygon& space) const {
+        if (!shell.m_iHasExposedRoof || shell.m_RoofZones.empty() || !shell.m_RoofZones.front()) return {};
+        double cx = 0.0, cy = 0.0;
+        for (const CNvbWallSegment& s : space.m_Segments) {
+            cx += s.m_dX1;
+            cy += s.m_dY1;
+        }
+        if (!space.m_Segments.empty()) {
+            cx /= static_cast<double>(space.m_Segments.size());
+            cy /= static_cast<double>(space.m_Segments.size());
+        }
+        for (const auto& zone : shell.m_RoofZones)
+            if (zone && Covers(*zone, cx, cy)) return zone->Name();
+        return shell.m_RoofZones.front()->Name();
+    }
+
+    static bool Covers(const CRoofZone& zone, double x, double y) {
+        bool inside = false;
+        const int n = zone.NumEdgeVertices();
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            const Roof3DPoint a = zone.GetEdgeVertex(i), b = zone.GetEdgeVertex(j);
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+        }
+        return inside;
+    }
+
+    // The attic spaces under the shell's roof zones, after its top floor,
+    // each followed by its roof, gable and soffit walls. The roof records
+    // measure heights from the shell's ground, so the zone's floor is the top
+    // of the shell; the SPACE stands on the last FLOOR, whose Z and X, Y
+    // already place it.
     void WriteRoofZoneSpaces() {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         int method = -1;
@@ -1141,25 +1237,22 @@ struct ShellWriter {
         const bool coefficients = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 1, infiltration[1]) &&
                                   ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 2, infiltration[2]);
         ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
-        float x = 0.0f, y = 0.0f, bldgZ = 0.0f;
-        ReadWizardFloat(ids.ShellWiz_BldgX, x);
-        ReadWizardFloat(ids.ShellWiz_BldgY, y);
-        ReadWizardFloat(ids.ShellWiz_BldgZ, bldgZ);
-        float top = 0.0f;
+        float top = 0.0f, lastBase = 0.0f;
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f)
-            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1)
+            if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1) {
                 top = std::max(top, floor->m_fBaseElevation + shell.m_fFlrToFlr * static_cast<float>(floor->m_iNumFloors));
-        for (const auto& zone : shell.m_RoofZones) {
+                lastBase = floor->m_fBaseElevation;
+            }
+        for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
+            const CRoofZone* zone = shell.m_RoofZones[i].get();
             if (!zone) continue;
             WriteComponentHeader(File(), "SPACE", zone->Name().c_str(), state.appendMessages, state.messages);
             WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
             if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
             WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
-            if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
-            if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
-            WriteNumericKeyword(File(), "Z", bldgZ + top, nullptr);
+            WriteNumericKeyword(File(), "Z", top - lastBase, nullptr);
             if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
-            const float height = static_cast<float>(zone->GetPeakHeight());
+            const float height = static_cast<float>(zone->GetPeakHeight()) - top;
             if (height > 0.0f && std::isfinite(height)) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
             const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
             if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
@@ -1173,6 +1266,8 @@ struct ShellWriter {
                 WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
             }
             WriteCommandTerminator(File());
+            WriteRoofZoneSurfaces(File(), shell, *zone, plat::Format(" (RZ%d", static_cast<int>(i) + 1),
+                                  &exteriorCounter, top, state.appendMessages, state.messages);
         }
     }
 
@@ -1245,14 +1340,15 @@ struct ShellWriter {
 };
 
 // The surface writers name two constructions of their own once a space has
-// a plenum or attic over it (air walls under roofs, the roof that carries a
-// plenum space's skylights); nothing else writes them, so they go ahead of
-// the first FLOOR, once.
+// a plenum, attic or roof zone over it (air walls under roofs, the roof that
+// carries such a space's skylights); nothing else writes them, so they go
+// ahead of the first FLOOR, once.
 void WriteDefaultConstructions(ConversionState& state) {
     bool needed = false;
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (const CVexlShellInfo* shell = state.shells.GetShell(s))
-            needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f;
+            needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f ||
+                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty());
     if (!needed) return;
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};

@@ -347,6 +347,20 @@ int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
     return 0;
 }
 
+// The attic floor's construction is written from its layers only: one given
+// by its R-value alone counts as described but is never written, and a
+// surface naming it would name nothing.
+bool AtticFloorWritten(const CVexlShellInfo& shell) {
+    int layers = 0;
+    return ConstructionKindDefined(kConsAFlr) && !shell.m_sConsNames[kConsAFlr].empty() &&
+           ReadWizardInt(WizardDatabaseIDs.ShellWiz_AFlrConsNumLayers, layers) && layers > 0;
+}
+
+bool WritesPitchedRoof(const SpaceSurfaceArgs& a) {
+    return a.spaceKind == 0 && a.topFloor && a.shell.m_iHasExposedRoof && !a.shell.m_RoofZones.empty() &&
+           !a.space.m_RoofSurfaces.empty();
+}
+
 void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     const CVexlShellInfo& shell = a.shell;
     const auto& cons = shell.m_sConsNames;
@@ -384,7 +398,7 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
             WriteCommandTerminator(a.file);
         }
     }
-    const bool described = ConstructionKindDefined(kConsAFlr) && !cons[kConsAFlr].empty();
+    const bool described = AtticFloorWritten(shell);
     for (const auto& s : a.space.m_IntRoofSurfaces) {
         if (!s) continue;
         SurfaceHeader(a, "INTERIOR-WALL",
@@ -427,21 +441,26 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
     }
     if ((a.topFloor || a.multiLevelPart == 1 || (a.multiLevelPart == 0 && plenum <= 0.1f)) && shell.m_iHasExposedRoof &&
         above && !shell.m_RoofZones.empty() && (kind == 1 || (!shell.m_iHasAttic && shell.m_fPlenumHeight < 0.01f))) {
-        const bool attic = a.multiLevelPart == 2 && (kind == 0 || (kind == 1 && !shell.m_iHasAttic)) &&
-                           ConstructionKindDefined(kConsAFlr) && !cons[kConsAFlr].empty();
+        const bool attic =
+            a.multiLevelPart == 2 && (kind == 0 || (kind == 1 && !shell.m_iHasAttic)) && AtticFloorWritten(shell);
         airSurface("UnderRf%s.I%d)", attic ? cons[kConsAFlr] : std::string(kAirWallConstruction));
         return true;
     }
     if (above) {
         const int ceiling = a.topFloor && shell.m_iHasAttic ? kConsAFlr : kConsCeilg;
-        if ((!a.topFloor || a.space.m_fPctCeilingUnderRoof != 100.0f) && ConstructionKindDefined(ceiling)) {
+        // A ceiling wholly under the roof is left to the under-roof surfaces;
+        // a space that wrote none still needs one to meet what lies over it.
+        const bool underRoof = a.topFloor && a.space.m_fPctCeilingUnderRoof == 100.0f;
+        const bool leftToUnderRoof = underRoof && WritesPitchedRoof(a) && !a.space.m_IntRoofSurfaces.empty();
+        const bool described = ceiling == kConsAFlr ? AtticFloorWritten(shell) : ConstructionKindDefined(ceiling);
+        if (!leftToUnderRoof && described) {
             SurfaceHeader(a, "INTERIOR-WALL",
                           SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
                                                       NextNumber(a.interiorCounter))));
             WriteConstructionKeyword(a, cons[ceiling]);
             Symbol(a, "LOCATION", "TOP");
             Quoted(a, "NEXT-TO", a.spaceAbove);
-            if (a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
+            if (!underRoof && a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
                 Quoted(a, "POLYGON", plat::Format("Space Ceiling Poly %d", a.spaceNumber));
             WriteCommandTerminator(a.file);
         }
@@ -460,6 +479,35 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         WriteCommandTerminator(a.file);
     }
     return true;
+}
+
+void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
+                           std::string& messageText) {
+    float emissivity = -1.0f;
+    ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
+    for (int j = 0; j < zone.NumSurfaces(); ++j) {
+        const CRoofSurface* s = zone.GetSurface(j);
+        // A surface whose POLYGON was not written has no shape to give.
+        if (!s || s->PolyName().empty()) continue;
+        const bool gable = IsGable(*s), soffit = IsSoffit(*s);
+        std::string name = plat::Format(gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)",
+                                        namePiece.c_str(), NextNumber(exteriorCounter));
+        shell.m_NameAffix.ApplyToName(name, 1, 1);
+        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
+        const std::string& construction = shell.m_sConsNames[gable || soffit ? kConsEWall : kConsRoof];
+        if (!construction.empty()) WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
+        WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
+        WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);
+        WriteNumericKeyword(file, "TILT", static_cast<float>(Tilt(*s)), nullptr);
+        WriteSymbolKeyword(file, "SHADING-SURFACE", "YES", nullptr);
+        const Roof3DPoint first = s->GetVertex(0);
+        WriteNumericKeyword(file, "X", static_cast<float>(first.x), nullptr);
+        WriteNumericKeyword(file, "Y", static_cast<float>(first.y), nullptr);
+        WriteNumericKeyword(file, "Z", static_cast<float>(first.z - floorLevel), nullptr);
+        if (emissivity >= 0.0f) WriteNumericKeyword(file, "OUTSIDE-EMISS", emissivity, nullptr);
+        WriteCommandTerminator(file);
+    }
 }
 
 void WriteSkylights(const SpaceSurfaceArgs& a) {

@@ -479,8 +479,6 @@ void WriteShellSurfaces(CVexlOutputFile& file, int complianceMode, int* exterior
             WriteInteriorWalls(a, i);
     }
 
-    if (spaceKind == 0 && topFloor && shell.m_iHasExposedRoof && !shell.m_RoofZones.empty() &&
-        !space->m_RoofSurfaces.empty())
-        WriteRoofSurfaces(a);
+    if (WritesPitchedRoof(a)) WriteRoofSurfaces(a);
     if (WriteCeilingOrRoof(a)) WriteSkylights(a);
 }

@@ -62,5 +62,14 @@ int WriteWindowsAndDoors(CVexlOutputFile& file, int complianceMode, CVexlShellIn
                          float left, float right, float bottom, float top, int appendMessages,
                          std::string& messageText);
 
+// The roof, gable and soffit walls of a roof zone's own SPACE, written right
+// after it; their names continue the name piece with the exterior counter.
+// floorLevel is the height of the zone's floor in the roof records' terms (a
+// wall's Z is its first vertex above it). ShellWiz reads address the active
+// object.
+void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
+                           std::string& messageText);
+
 // The glass type written for a SkyTypWiz object; 0 (name empty) when none.
 int FindSkylightGlassTypeName(std::string& name, int skyTypeObject);

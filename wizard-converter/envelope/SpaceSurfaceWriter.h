@@ -81,6 +81,8 @@ int SegmentOrientation(const SpaceSurfaceArgs& a, const CNvbWallSegment& segment
 
 // The interior walls of an interior segment to the neighbouring space.
 void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex);
+// Whether the space gets the pitched roof surfaces below.
+bool WritesPitchedRoof(const SpaceSurfaceArgs& a);
 // Pitched roofs, plenum-level walls and under-roof surfaces over the space.
 void WriteRoofSurfaces(const SpaceSurfaceArgs& a);
 // The ceiling or exposed flat roof; false when the skylights are not reached.

@@ -298,9 +298,8 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
             for (const char* kind : {"Attc", "CrS", "Roof Space 1"})
                 EXPECT_TRUE(std::regex_search(Output(), std::regex(std::string("\n   SPACE *= \"[^\"]*") + kind)))
                     << what << ": " << kind;
-            // An attic has walls and a roof of its own, written after its
-            // SPACE (its floor is the top-floor space's ceiling, which lies
-            // wholly under the roof zones here and so is not written).
+            // An attic has walls of its own, written after its SPACE, and
+            // meets the roof zone over it through its top.
             const std::string out = Output();
             const std::regex attic("\n\"([^\"]*Attc[^\"]*)\" = SPACE\r\n");
             int attics = 0;
@@ -314,7 +313,8 @@ TEST_F(Entry, WholeBuildingsReferToNamesDefinedBeforeAndEndEveryCommand) {
                 EXPECT_TRUE(std::regex_search(own, std::regex("Wall \\([^\"]*\" = INTERIOR-WALL\r\n(   [^\r]*\r\n)*?"
                                                               "   NEXT-TO *= \"[^\"]*Attc")))
                     << name;
-                EXPECT_TRUE(std::regex_search(own, std::regex("\"Roof[^\"]*\" = EXTERIOR-WALL"))) << name;
+                EXPECT_TRUE(std::regex_search(own, std::regex("\"UnderRf[^\"]*\" = INTERIOR-WALL\r\n(   [^\r]*\r\n)*?"
+                                                              "   NEXT-TO *= \"Roof Space 1\""))) << name;
             }
             EXPECT_GT(attics, 0);
         }

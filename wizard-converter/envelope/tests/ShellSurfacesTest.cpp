@@ -750,4 +750,144 @@ OBJECT ShellWiz "S"
                               "   ..\n\n"));
 }
 
+// A roof zone's own walls: a slope, a gable, a soffit and a surface whose
+// POLYGON was never written, the zone's floor 24 above the ground.
+TEST_F(ShellSurfaces, RoofZoneWallsByTiltFromTheirFirstVertex) {
+    Load(R"(OBJECT ShellWiz "S"
+  RoofEmiss = 0.7
+)");
+    shell.m_NameAffix.m_strPrefix = "A-";
+    CRoofZone zone;
+    auto add = [&](double tilt, const char* polygon, Roof3DPoint first) {
+        auto* s = new CRoofSurface("s");
+        s->m_Angles = {tilt};
+        s->PolyName(polygon);
+        s->Azimuth(90.0f);
+        s->m_Vertices[0] = first;
+        zone.AddSurface(s);
+    };
+    add(30.0, "RZ Wall 1", Roof3DPoint(0, 0, 24));
+    add(90.0000005, "RZ Wall 2", Roof3DPoint(40, 0, 24));
+    add(180.0, "RZ Wall 3", Roof3DPoint(40, 30, 23.5));
+    add(30.0, "", Roof3DPoint(0, 30, 24));
+    ext = 7;
+    const std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteRoofZoneSurfaces(f, shell, zone, " (RZ1", &ext, 24.0, 1, messages);
+    });
+    EXPECT_EQ(bytes, Crlf("\"A-Roof (RZ1.E7)\" = EXTERIOR-WALL\n"
+                          "   CONSTRUCTION     = \"S Roof Construction\"\n"
+                          "   POLYGON          = \"RZ Wall 1\"\n"
+                          "   AZIMUTH          = 90\n"
+                          "   TILT             = 30\n"
+                          "   SHADING-SURFACE  = YES\n"
+                          "   X                = 0\n"
+                          "   Y                = 0\n"
+                          "   Z                = 0\n"
+                          "   OUTSIDE-EMISS    = 0.7\n"
+                          "   ..\n\n"
+                          "\"A-Gable (RZ1.E8)\" = EXTERIOR-WALL\n"
+                          "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                          "   POLYGON          = \"RZ Wall 2\"\n"
+                          "   AZIMUTH          = 90\n"
+                          "   TILT             = 90\n"
+                          "   SHADING-SURFACE  = YES\n"
+                          "   X                = 40\n"
+                          "   Y                = 0\n"
+                          "   Z                = 0\n"
+                          "   OUTSIDE-EMISS    = 0.7\n"
+                          "   ..\n\n"
+                          "\"A-Soffet (RZ1.E9)\" = EXTERIOR-WALL\n"
+                          "   CONSTRUCTION     = \"S EWall Construction\"\n"
+                          "   POLYGON          = \"RZ Wall 3\"\n"
+                          "   AZIMUTH          = 90\n"
+                          "   TILT             = 180\n"
+                          "   SHADING-SURFACE  = YES\n"
+                          "   X                = 40\n"
+                          "   Y                = 30\n"
+                          "   Z                = -0.5\n"
+                          "   OUTSIDE-EMISS    = 0.7\n"
+                          "   ..\n\n"));
+    EXPECT_EQ(ext, 10);
+}
+
+// A top-floor space wholly under the roof, with something named above it:
+// its ceiling is left out only where its under-roof surfaces take its place,
+// and names an attic floor only when that construction is written.
+TEST_F(ShellSurfaces, CeilingUnderTheRoofLeftOnlyToUnderRoofSurfaces) {
+    struct Case {
+        const char* what;
+        bool underRoofSurfaces;
+        int attic;
+        const char* atticLayers;
+        const char* construction;  // null: no ceiling
+    } cases[] = {
+        {"no under-roof surfaces", false, 0, "", "S Ceilg Construction"},
+        {"under-roof surfaces", true, 0, "", nullptr},
+        {"attic floor by layers", false, 1, "  AFlrConsNumLayers = 1\n  AFlrConsRValue[0] = 19\n",
+         "S AFlr Construction"},
+        {"attic floor by R-value alone", false, 1, "  AFlrConsNumLayers = 0\n  AFlrConsRValue[0] = 19\n",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Load(std::string("OBJECT ShellWiz \"S\"\n  CeilConsNumLayers = 0\n  CeilConsRValue[0] = 2\n") +
+             c.atticLayers);
+        CNvbZonePolygon& space = Single(SouthWallOnly());
+        space.m_Segments[0].m_bValid = 0;
+        space.m_fPctCeilingUnderRoof = 100.0f;
+        space.m_pCeiling = std::make_unique<CRoofSurface>("Ceiling");
+        shell.m_iHasExposedRoof = 1;
+        shell.m_iHasAttic = c.attic;
+        shell.m_fPlenumHeight = 3.0f;
+        shell.m_RoofZones.clear();
+        shell.m_RoofZones.push_back(std::make_unique<CRoofZone>());
+        shell.m_RoofZones.front()->Name("Roof Space 1");
+        auto slope = std::make_unique<CRoofSurface>("Slope");
+        slope->m_Angles = {30.0};
+        space.m_RoofSurfaces.push_back(std::move(slope));
+        if (c.underRoofSurfaces) space.m_IntRoofSurfaces.push_back(std::make_unique<CRoofSurface>("Under"));
+        topFloor = 1;
+        above = "Over";
+        inner = 1;
+        const std::string bytes = Surfaces(space);
+        if (!c.construction) {
+            EXPECT_EQ(bytes.find("\"Ceiling ("), std::string::npos) << c.what << bytes;
+            continue;
+        }
+        // A flat top: the pitched ceiling's polygon is not its shape.
+        EXPECT_NE(bytes.find(Crlf(std::string("\"Ceiling (G.C1.I1)\" = INTERIOR-WALL\n   CONSTRUCTION     = \"") +
+                                   c.construction + "\"\n   LOCATION         = TOP\n   NEXT-TO          = \"Over\"\n   ..\n")),
+                  std::string::npos)
+            << c.what << bytes;
+    }
+}
+
+// A top-floor space with neither plenum nor attic meets the roof zone over it
+// through its attic floor, or through an air wall when that construction is
+// not written.
+TEST_F(ShellSurfaces, TopSpaceMeetsTheRoofZoneThroughAWrittenAtticFloorOrAnAirWall) {
+    const struct {
+        const char* layers;
+        const char* top;
+    } cases[] = {
+        {"  AFlrConsNumLayers = 1\n  AFlrConsRValue[0] = 19\n",
+         "   CONSTRUCTION     = \"S AFlr Construction\"\n"},
+        {"  AFlrConsNumLayers = 0\n  AFlrConsRValue[0] = 19\n",
+         "   CONSTRUCTION     = \"Default Air Wall Construction\"\n   INT-WALL-TYPE    = AIR\n"},
+    };
+    for (const auto& c : cases) {
+        Load(std::string("OBJECT ShellWiz \"S\"\n") + c.layers);
+        CNvbZonePolygon& space = Single(SouthWallOnly());
+        space.m_Segments[0].m_bValid = 0;
+        shell.m_iHasExposedRoof = 1;
+        shell.m_RoofZones.clear();
+        shell.m_RoofZones.push_back(std::make_unique<CRoofZone>());
+        topFloor = 1;
+        above = "Roof Space 1";
+        inner = 1;
+        EXPECT_EQ(Surfaces(space), Crlf(std::string("\"UnderRf (G.C1.I1)\" = INTERIOR-WALL\n") + c.top +
+                                        "   LOCATION         = TOP\n   NEXT-TO          = \"Roof Space 1\"\n   ..\n\n"))
+            << c.layers;
+    }
+}
+
 }  // namespace
