@@ -376,6 +376,21 @@ TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
     Second().m_iReturnPlenum = 1;
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Plnm")});
 
+    // A supply plenum, numbered one level past its space, faces the
+    // neighbour's supply plenum or, without one, the neighbour; the column
+    // numbers the space writer lists for the HVAC section play no part.
+    spaceKind = 2;
+    shell.m_fSupplyPlenumHt = 1.5f;
+    First().m_iSupplyPlenum = 1;
+    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(0, 1);
+    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(1, 2);
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
+    Second().m_iSupplyPlenum = 1;
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 4, "SPln")});
+    shell.m_iaFloorKindLists[1][kFloorGround].SetAtGrow(1, 0);
+    spaceKind = 1;
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 4, "Plnm")});
+
     // No neighbour, or one past the zones of a floor: nothing.
     for (int neighbour : {-1, 2}) {
         First().m_Segments[1].m_iNeighbour = neighbour;
