@@ -96,23 +96,6 @@ CRoofSurface* NewSurface(const char* name, std::vector<Roof3DPoint> corners, con
     return s;
 }
 
-// The part of a plan polygon where a x + b y + c >= 0.
-std::vector<std::pair<double, double>> ClipHalfPlane(const std::vector<std::pair<double, double>>& pts, double a,
-                                                     double b, double c) {
-    std::vector<std::pair<double, double>> out;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        const auto& p = pts[i];
-        const auto& q = pts[(i + 1) % pts.size()];
-        const double fp = a * p.first + b * p.second + c, fq = a * q.first + b * q.second + c;
-        if (fp >= -kNear) out.push_back(p);
-        if ((fp < -kNear && fq > kNear) || (fp > kNear && fq < -kNear)) {
-            const double t = fp / (fp - fq);
-            out.push_back({p.first + t * (q.first - p.first), p.second + t * (q.second - p.second)});
-        }
-    }
-    return out;
-}
-
 // The two slopes and two gables of a gable roof, ridge along x.
 struct RoofPlanes {
     explicit RoofPlanes(const RoofSpec& roof)
@@ -228,12 +211,6 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
         }
     for (std::size_t i = first; i < spaces.size(); ++i)
         if (spaces[i]->m_bPerimeter) spaces[i]->m_dDirection = Direction(*spaces[i]);
-    // The spaces under the shell's first roof zone get their share of it.
-    const long shellComp = store.Table().ComponentId("ShellWiz"), roofComp = store.Table().ComponentId("RoofZone");
-    const auto roof = store.roofs.find(store.ChildIndex(shellComp, shellIndex, roofComp, 1));
-    if (roof != store.roofs.end())
-        for (std::size_t i = spaces.size() - first > 1 ? first + 1 : first; i < spaces.size(); ++i)
-            AddRoofSurfaces(roof->second, *spaces[i]);
     return true;
 }
 
@@ -333,36 +310,6 @@ void BuildRoof(const RoofSpec& r, CRoofZone& zone) {
     zone.SetPeakHeight(r.peak);
     zone.SetPolyArea(r.width * r.depth);
     zone.SetSumOfGableAreas(2.0 * r.depth * rise / 2.0);
-}
-
-void AddRoofSurfaces(const RoofSpec& r, CNvbZonePolygon& space) {
-    const RoofPlanes planes(r);
-    std::vector<std::pair<double, double>> plan;
-    for (const auto& s : space.m_Segments) plan.push_back({s.m_dX1, s.m_dY1});
-    // Each slope over the part of the space below it, then the gables over
-    // the space's walls on the roof's ends.
-    for (int side = 0; side < 2; ++side) {
-        auto part = ClipHalfPlane(plan, 1.0, 0.0, -r.x);
-        part = ClipHalfPlane(part, -1.0, 0.0, r.x + r.width);
-        part = side == 0 ? ClipHalfPlane(ClipHalfPlane(part, 0.0, 1.0, -r.y), 0.0, -1.0, planes.ym)
-                         : ClipHalfPlane(ClipHalfPlane(part, 0.0, -1.0, r.y + r.depth), 0.0, 1.0, -planes.ym);
-        if (part.size() >= 3 && Area(part) > kNear)
-            space.m_RoofSurfaces.emplace_back(planes.Slope(side == 0 ? "South Roof" : "North Roof", side, part));
-    }
-    for (const auto& s : space.m_Segments) {
-        if (!s.m_bExterior) continue;
-        const bool east = Near(s.m_dX1, r.x + r.width) && Near(s.m_dX2, r.x + r.width);
-        const bool west = Near(s.m_dX1, r.x) && Near(s.m_dX2, r.x);
-        if ((east || west) && std::fabs(s.m_dY2 - s.m_dY1) > kNear)
-            space.m_RoofSurfaces.emplace_back(
-                planes.Gable(east ? "East Gable" : "West Gable", s.m_dX1, s.m_dY1, s.m_dY2));
-    }
-    std::vector<Roof3DPoint> ceiling;
-    for (const auto& [x, y] : plan) ceiling.emplace_back(x, y, r.eave);
-    if (ceiling.size() >= 3)
-        space.m_pCeiling.reset(NewSurface("Ceiling", ceiling, {1, 0, 0}, {0, 1, 0}, 0.0f, 0.0, 0.0));
-    space.m_dRoofPitch = planes.tilt;
-    space.m_fPctCeilingUnderRoof = 100.0f;
 }
 
 }  // namespace norvik

@@ -12,7 +12,11 @@ namespace norvik {
 // zoning), or the POLYGON lines as given. Without either in the fixture the
 // footprint is the rectangle of the shell's values under the ids given
 // (width, depth, perimeter depth). Space heights come from the shell's
-// FlrToFlr and PlenumHeight. False without geometry.
+// FlrToFlr and PlenumHeight. No space reaches into a roof: the slopes, the
+// gables and the volume under them belong to the roof zone, so a space's
+// roof, plenum-wall and under-roof lists stay empty, it has no ceiling
+// surface or pitch, and none of its ceiling lies under a roof of its own.
+// False without geometry.
 struct ZoningIds {
     long width = 0, depth = 0, perimDepth = 0;
 };
@@ -30,10 +34,5 @@ bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* sh
 // A gable roof over the RoofZone's rectangle: its south slope, east gable,
 // north slope and west gable.
 void BuildRoof(const RoofSpec& roof, CRoofZone& zone);
-
-// A space's share of a gable roof: the parts of the slopes above it and the
-// gables over its walls at the roof's ends (its roof surfaces), its ceiling
-// at the eaves, the roof's pitch in degrees.
-void AddRoofSurfaces(const RoofSpec& roof, CNvbZonePolygon& space);
 
 }  // namespace norvik

@@ -168,28 +168,23 @@ TEST_F(NorvikGeometry, RoofZoneIsAGableRoofWithItsEdgesAndAreas) {
     EXPECT_EQ(0, bare.NumSurfaces());
 }
 
-TEST_F(NorvikGeometry, SpacesUnderTheRoofZoneGetTheirShareOfIt) {
+TEST_F(NorvikGeometry, SpacesUnderTheRoofZoneLeaveTheRoofToIt) {
+    // The office's roof zone spans its whole footprint; the slopes and gables
+    // are the roof zone's alone, so no space reaches into the roof.
+    ASSERT_EQ(1.0, Nvx_GetNumChildren(shell, 0, 0, Comp("RoofZone"), 0));
     CNvbZonePolygonList spaces;
     ASSERT_EQ(1, Zone(spaces));
-    EXPECT_TRUE(spaces[0]->m_RoofSurfaces.empty());  // the footprint
-    // The south zone (100 x 15 below a 40 ft run) is under the south slope only;
-    // the east zone has both slopes and the whole east gable above it.
-    const auto& south = spaces[1]->m_RoofSurfaces;
-    ASSERT_EQ(1u, south.size());
-    EXPECT_FLOAT_EQ(180.0f, south[0]->Azimuth());
-    EXPECT_DOUBLE_EQ(24.0, south[0]->GetVertex(0).z);
-    EXPECT_DOUBLE_EQ(0.0, south[0]->GetVertex(0).x);
-    EXPECT_DOUBLE_EQ(100.0, south[0]->GetVertex(1).x);  // vertex 1 along the eave
-    EXPECT_DOUBLE_EQ(24.0, south[0]->GetVertex(1).z);
-    ASSERT_EQ(4, south[0]->NumPolyVertices());
-    EXPECT_NEAR(15.0 * std::hypot(40.0, 10.0) / 40.0, south[0]->GetPolyVertex(2).y, 1e-9);
-    const auto& east = spaces[2]->m_RoofSurfaces;
-    ASSERT_EQ(3u, east.size());
-    EXPECT_DOUBLE_EQ(90.0, east[2]->m_Angles.at(0));
-    EXPECT_DOUBLE_EQ(400.0, east[2]->GableArea());
-    EXPECT_TRUE(spaces[5]->m_pCeiling);
-    EXPECT_NEAR(std::atan2(10.0, 40.0) * 180 / M_PI, spaces[5]->m_dRoofPitch, 1e-9);
-    EXPECT_EQ(2u, spaces[5]->m_RoofSurfaces.size());
+    ASSERT_EQ(6u, spaces.size());
+    for (std::size_t i = 0; i < spaces.size(); ++i) {
+        const CNvbZonePolygon& space = *spaces[i];
+        EXPECT_TRUE(space.m_RoofSurfaces.empty()) << i;
+        EXPECT_TRUE(space.m_RoofPlenumSurfaces.empty()) << i;
+        EXPECT_TRUE(space.m_IntPlenumSurfaces.empty()) << i;
+        EXPECT_TRUE(space.m_IntRoofSurfaces.empty()) << i;
+        EXPECT_FALSE(space.m_pCeiling) << i;
+        EXPECT_EQ(0.0, space.m_dRoofPitch) << i;
+        EXPECT_EQ(0.0f, space.m_fPctCeilingUnderRoof) << i;
+    }
 }
 
 TEST_F(NorvikGeometry, SkylightsAreGroupedBySpaceWithSizesAndCentres) {

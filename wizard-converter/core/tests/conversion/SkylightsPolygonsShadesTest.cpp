@@ -152,17 +152,12 @@ TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem
     for (const char* name : {"Floor Polygon", "Space Polygon 1", "Space Polygon 5"})
         EXPECT_EQ(Count(messages, std::string("Component name '") + name + "' is written more than once."), 1u)
             << name;
-    // The office has two floors: its ceilings are numbered as its spaces.
-    // Roof walls are counted from 0 over the slopes and gables above each
-    // space; the warehouse has no roof zone, the annex none either.
+    // No space reaches into a roof: the office's roof is its roof zone's
+    // polygon and walls; the warehouse has no roof zone, the annex none either.
     const std::vector<std::string> expected = {
-        "Floor Polygon", "Space Polygon 1", "Space Roof Poly 1 Wall 0", "Space Ceiling Poly 1", "Space Polygon 2",
-        "Space Roof Poly 2 Wall 0", "Space Roof Poly 2 Wall 1", "Space Roof Poly 2 Wall 2", "Space Ceiling Poly 2",
-        "Space Polygon 3", "Space Roof Poly 3 Wall 0", "Space Ceiling Poly 3", "Space Polygon 4",
-        "Space Roof Poly 4 Wall 0", "Space Roof Poly 4 Wall 1", "Space Roof Poly 4 Wall 2", "Space Ceiling Poly 4",
-        "Space Polygon 5", "Space Roof Poly 5 Wall 0", "Space Roof Poly 5 Wall 1", "Space Ceiling Poly 5",
-        "Roof Polygon 1", "Roof Polygon 1 Wall 1", "Roof Polygon 1 Wall 2", "Roof Polygon 1 Wall 3",
-        "Roof Polygon 1 Wall 4",
+        "Floor Polygon", "Space Polygon 1", "Space Polygon 2", "Space Polygon 3", "Space Polygon 4",
+        "Space Polygon 5", "Roof Polygon 1", "Roof Polygon 1 Wall 1", "Roof Polygon 1 Wall 2",
+        "Roof Polygon 1 Wall 3", "Roof Polygon 1 Wall 4",
         // Warehouse
         "Floor Polygon", "Space Polygon 1", "Space Polygon 2", "Space Polygon 3", "Space Polygon 4",
         "Space Polygon 5",
@@ -180,12 +175,25 @@ TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem
     EXPECT_EQ(file.substr(file.size() - 11), "   ..\r\n\r\n\r\n");
 }
 
-TEST_F(SkylightBuilding, OneFloorShellCeilingsAreNumberedFromOneAndOnlyUnderAPitch) {
+// Surfaces of a space that reaches into its roof, as the database would give
+// them: slopes and a gable, a plenum-level wall, an interior plenum and an
+// under-roof surface, and its ceiling.
+void ReachIntoTheRoof(CNvbZonePolygon& space) {
+    for (const char* name : {"South Roof", "North Roof", "East Gable"})
+        space.m_RoofSurfaces.push_back(std::make_unique<CRoofSurface>(name));
+    space.m_RoofPlenumSurfaces.push_back(std::make_unique<CRoofSurface>("Plenum Wall"));
+    space.m_IntPlenumSurfaces.push_back(std::make_unique<CRoofSurface>("Int Plenum"));
+    space.m_IntRoofSurfaces.push_back(std::make_unique<CRoofSurface>("Under Roof"));
+    space.m_pCeiling = std::make_unique<CRoofSurface>("Ceiling");
+}
+
+TEST_F(SkylightBuilding, SpaceRoofListsAreNamedAndOneFloorCeilingsNumberedFromOneOnlyUnderAPitch) {
     const std::string roofed = "  NamePrefix = \"A-\"\n  NameSuffix = \"-z\"\n  NumZones = 2\n  ZoneIsPerim[0] = 0 0\n"
                                "  POLYGON -1 0  0 0 40 0 40 30 0 30\n  POLYGON 0 0  0 0 20 0 20 30 0 30\n"
                                "  POLYGON 1 0  20 0 40 0 40 30 20 30\n"
                                "  CHILD RoofZone \"Roof\"\n    ROOF 0 0 40 30 12 20\n";
     ASSERT_EQ(LoadShells("OBJECT MainWiz \"B\"\n" + ShellObject("Hall", roofed)), 1) << messages;
+    for (std::size_t i = 1; i < Shell(0).m_Spaces.size(); ++i) ReachIntoTheRoof(*Shell(0).m_Spaces[i]);
     struct Case {
         double pitch;
         bool ceiling;
@@ -195,13 +203,17 @@ TEST_F(SkylightBuilding, OneFloorShellCeilingsAreNumberedFromOneAndOnlyUnderAPit
         for (std::size_t i = 1; i < Shell(0).m_Spaces.size(); ++i) Shell(0).m_Spaces[i]->m_dRoofPitch = c.pitch;
         const std::vector<std::string> names =
             PolygonNames(Write([&](CVexlOutputFile& f) { WriteShellPolygons(f, Shell(0), 1, messages); }));
-        std::vector<std::string> expected = {"A-Floor Polygon-z", "A-Space Polygon 1-z", "Space Roof Poly 1 Wall 0",
-                                             "Space Roof Poly 1 Wall 1", "Space Roof Poly 1 Wall 2"};
-        if (c.ceiling) expected.push_back("Space Ceiling Poly 2");
-        for (const char* name : {"A-Space Polygon 2-z", "Space Roof Poly 2 Wall 0", "Space Roof Poly 2 Wall 1",
-                                 "Space Roof Poly 2 Wall 2"})
-            expected.push_back(name);
-        if (c.ceiling) expected.push_back("Space Ceiling Poly 3");
+        std::vector<std::string> expected = {"A-Floor Polygon-z"};
+        for (const int n : {1, 2}) {
+            // The space's own lists take no affixes and count from 0.
+            const std::string id = std::to_string(n);
+            for (const std::string& name :
+                 {"A-Space Polygon " + id + "-z", "Space Roof Poly " + id + " Wall 0", "Space Roof Poly " + id + " Wall 1",
+                  "Space Roof Poly " + id + " Wall 2", "Space Roof Poly " + id + " Plnm 0",
+                  "Space Poly " + id + " Int Plnm 0", "Space Poly " + id + " Int Roof 0"})
+                expected.push_back(name);
+            if (c.ceiling) expected.push_back("Space Ceiling Poly " + std::to_string(n + 1));
+        }
         for (const char* name : {"A-Roof Polygon 1-z", "A-Roof Polygon 1-z Wall 1", "A-Roof Polygon 1-z Wall 2",
                                  "A-Roof Polygon 1-z Wall 3", "A-Roof Polygon 1-z Wall 4"})
             expected.push_back(name);
