@@ -1063,9 +1063,14 @@ struct ShellWriter {
         const std::string infiltrationSchedule =
             WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
         const int perimeter = shell.IsPerimeterZone(z);
+        float ventilationPower = 0.0f;
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
-                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
-                               &space, record, shell);
+                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,
+                               &ventilationPower, &space, record, shell);
+        // The zone fans that ventilate residential spaces are metered as vent fans (kW).
+        if (ventilationPower > 0.0f)
+            state.ventFanKW +=
+                ventilationPower * static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult / 1000.0f;
         if (record && !plenumOfML) {
             if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
             const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;

@@ -1,0 +1,63 @@
+// The SPACE commands against what the spaces carry to the rest of the file:
+// the vent fans of residential ventilation, the detailed people schedule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/wizard-convert/tests/EntryTestSupport.h"
+
+using namespace entry_test;
+
+namespace {
+
+class SpaceReview : public Entry {
+protected:
+    std::string Convert(const std::string& text) {
+        LoadText(text);
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1) << result.messages;
+        const std::string out = Output();
+        FileCheck check;
+        check.Run(out);
+        for (const std::string& p : check.problems)
+            // The simulator's own fraction schedule, which no file defines.
+            if (p.find("'Schedule FRACTION'") == std::string::npos) ADD_FAILURE() << p;
+        NorvikStandIn_Clear();
+        return out;
+    }
+};
+
+// Each of the hall's two spaces of 2,500 ft2 gets the 50 cfm minimum of
+// residential ventilation (no air changes asked); its zone fan power goes to
+// the vent-fan meter unless the system's ventilation method has no zone fan.
+TEST_F(SpaceReview, ResidentialVentilationFansAreMeteredAsVentFans) {
+    struct Case {
+        const char* name;
+        const char* ventMethod;
+        const char* shellMult;
+        const char* meter;  // null: no vent fans
+    } cases[] = {
+        {"zone fans", "1", "1",
+         "\"EM1\" = ELEC-METER\r\n   TYPE             = UTILITY\r\n   INTERIOR-POWER   = ( 0.05 )\r\n"
+         "   INTERIOR-SCH     = ( \"Schedule FRACTION\" )\r\n   INTERIOR-EU      = ( VENT-FANS )\r\n   ..\r\n"},
+        {"two shells' worth", "2", "2", "   INTERIOR-POWER   = ( 0.1 )\r\n"},
+        {"no ventilation method", "0", "1", nullptr},
+        {"method without zone fans", "3", "1", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string text = Replaced(SmallBuilding(), "  VentMethod[0] = 0\n  ZoneFanPwrInput[0] = 0\n",
+                                    std::string("  VentMethod[0] = ") + c.ventMethod + "\n  ZoneFanPwrInput[0] = 0.5\n");
+        text = Replaced(text, "  ShellMult = 1\n", std::string("  ShellMult = ") + c.shellMult + "\n");
+        const std::string out = Convert(text);
+        EXPECT_EQ(Count(out, "to account for residential zone ventilation\r\n"), 2u) << c.name;
+        if (c.meter) {
+            EXPECT_TRUE(Has(out, c.meter)) << c.name << out;
+            EXPECT_LT(out.find("$ Activity Area Summary:"), out.find("\"EM1\" = ELEC-METER")) << c.name;
+        } else {
+            EXPECT_FALSE(Has(out, "VENT-FANS")) << c.name;
+            EXPECT_FALSE(Has(out, "= ELEC-METER")) << c.name;
+        }
+    }
+}
+
+}  // namespace
