@@ -620,12 +620,13 @@ struct ShellWriter {
 
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
-    void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
+    void WriteDetailedLoads(const CQzWizAASpace& record, float area) {
         auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
         const std::string* building = shell.m_sEnduseProfileNames1;
         const std::string* process = shell.m_sEnduseProfileNames2;
+        // Named with or without occupants, unlike the simple path's.
         const std::string occupancy = OwnOrShell(record, 0, building[0]);
-        if (people && !occupancy.empty())
+        if (!occupancy.empty())
             WriteStringKeyword(File(), "PEOPLE-SCHEDULE", occupancy.c_str(), 2, nullptr);
 
         // Misc, cooking, computer servers, self-contained refrigeration and
@@ -710,7 +711,7 @@ struct ShellWriter {
             WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
         }
         if (state.enduseDetails > 0) {
-            WriteDetailedLoads(record, area, areaPerPerson > 0.0f);
+            WriteDetailedLoads(record, area);
             return;
         }
         auto scheduleName = [&](int kind) {

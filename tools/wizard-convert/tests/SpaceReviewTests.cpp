@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/wizard-convert/tests/EntryTestSupport.h"
 
@@ -57,6 +58,33 @@ TEST_F(SpaceReview, ResidentialVentilationFansAreMeteredAsVentFans) {
             EXPECT_FALSE(Has(out, "VENT-FANS")) << c.name;
             EXPECT_FALSE(Has(out, "= ELEC-METER")) << c.name;
         }
+    }
+}
+
+// With end-use detail a space names the building's occupancy schedule
+// whether or not its activity areas seat anyone.
+TEST_F(SpaceReview, DetailedSpacesNameTheirPeopleScheduleWithOrWithoutOccupants) {
+    std::string shape = "OBJECT ShapeWiz \"Flat\"\n";
+    for (const char* day : {"FinalMon", "FinalTue", "FinalWed", "FinalThu", "FinalFri", "FinalSat", "FinalSun",
+                            "FinalHol", "FinalCDD", "FinalHDD"}) {
+        shape += std::string("  ") + day + "[0] =";
+        for (int h = 0; h < 24; ++h) shape += " 100";
+        shape += "\n";
+    }
+    for (const char* density : {"0", "200"}) {
+        SCOPED_TRACE(density);
+        const std::string text =
+            Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
+                     std::string("OBJECT ShellWiz \"Hall\"\n  ModelEnduse[7] = 1\n  OccModelInputs = 1\n"
+                                 "  OccShape[0] = 1\n  OccupDensity[0] = ") +
+                         density + "\n") +
+            shape;
+        const std::string out = Convert(text);
+        const std::size_t schedule = out.find("\n\"Bldg Occup Sch\" = SCHEDULE-QZ\r\n");
+        ASSERT_NE(schedule, std::string::npos) << out;
+        EXPECT_EQ(Count(out, "   PEOPLE-SCHEDULE  = \"Bldg Occup Sch\"\r\n"), 2u) << out;
+        EXPECT_EQ(Count(out, "   AREA/PERSON      = 200\r\n"), std::string(density) == "0" ? 0u : 2u);
+        EXPECT_LT(schedule, out.find(" = SPACE\r\n"));
     }
 }
 
