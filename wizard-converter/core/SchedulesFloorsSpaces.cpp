@@ -496,8 +496,9 @@ struct ShellWriter {
     }
 
     // The comment lines that document the space's activity areas; the areas
-    // go into the shell's summary.
-    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount) {
+    // go into the shell's summary unless the space is a plenum that takes
+    // none of its zone's loads (its room already counts that floor area).
+    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount, bool summed) {
         if (!record) {
             File().Write("$ Error retrieving Activity Area info!", 1);
             return;
@@ -513,7 +514,7 @@ struct ShellWriter {
                                       area->m_iSlot + 1, 100.0f * areaShare, ofActArea, sqft),
                          1);
             sumShare += areaShare;
-            if (area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
+            if (summed && area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
                 actAreaAreas[area->m_iSlot] += sqft * static_cast<float>(floorCount) * shell.m_fShellMult;
         }
         File().Write("$ ----------------------------------------------------------------", 1);
@@ -1006,7 +1007,7 @@ struct ShellWriter {
                                              : ml->tag;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         const float area = static_cast<float>(space.m_dArea);
-        WriteActAreaComments(record, area, floor.m_iNumFloors);
+        WriteActAreaComments(record, area, floor.m_iNumFloors, !plenumOfML);
         if (record && state.project.compliance > 0) ReviewOccupancy(*record, name, area);
         if (record && !record->m_strPendingSpaceParamName.empty()) {
             WriteStringParameter(File(), record->m_strPendingSpaceParamName.c_str(), name.c_str());

@@ -88,4 +88,30 @@ TEST_F(SpaceReview, DetailedSpacesNameTheirPeopleScheduleWithOrWithoutOccupants)
     }
 }
 
+// The activity-area summary counts each room's floor once: a multi-level
+// room's plenum carries no loads and adds no activity area.
+TEST_F(SpaceReview, TheActivityAreaSummaryCountsAMultiLevelRoomOnce) {
+    struct Case {
+        const char* name;
+        const char* eastRoom;
+        std::size_t plenums;
+    } cases[] = {
+        {"ordinary rooms", "  POLYGON 1 1  50 0 100 0 100 50 50 50\n", 0},
+        {"multi-level room with a plenum", "  POLYGON 1 1 ML 0 9 3  50 0 100 0 100 50 50 50\n", 1},
+        {"multi-level room without a plenum", "  POLYGON 1 1 ML 0 12 0  50 0 100 0 100 50 50 50\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The west room has its return plenum, which the east room's plenum faces.
+        const std::string out = Convert(Replaced(SmallBuilding(),
+                                                 "  POLYGON 0 1  0 0 50 0 50 50 0 50\n"
+                                                 "  POLYGON 1 1  50 0 100 0 100 50 50 50\n",
+                                                 std::string("  POLYGON 0 1 PLENUMS 0 1  0 0 50 0 50 50 0 50\n") +
+                                                     c.eastRoom));
+        EXPECT_EQ(Count(out, " ML Plnm (ML.S2)\" = SPACE\r\n"), c.plenums) << out;
+        EXPECT_TRUE(Has(out, "$ Activity Area Summary:\r\n$    ActArea 1: 100.0% of Bldg, or   5000 SqFt\r\n"))
+            << out.substr(out.find("$ Activity Area Summary:"), 120);
+    }
+}
+
 }  // namespace
