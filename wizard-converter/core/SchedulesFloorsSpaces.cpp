@@ -2,6 +2,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "outside/interfaces/Norvik.h"
@@ -982,6 +983,38 @@ struct ShellWriter {
         return names[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
     }
 
+    // A zone group no system serves is not written, nor are its plenums.
+    bool Unserved(const CVexlShellFloor& floor, const CNvbZonePolygon& space) const {
+        const CQzWizAASpace* record =
+            shell.m_ActAreaAssignments.GetAASpace(std::clamp(floor.m_iKind, 0, 4), std::max(space.m_iColumn, 0));
+        return record && !state.hvac.FindByZoneGroup(record->m_iObjectIndex);
+    }
+
+    // Known before any space is written, as the surfaces of a space may face
+    // a neighbour written later.
+    void MarkUnwrittenSpaces() {
+        std::set<std::string>& unwritten = shell.m_UnwrittenSpaces;
+        unwritten.clear();
+        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
+            const CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
+            if (!floor || floor->m_iNumFloors < 1) continue;
+            for (int z = 0; z < shell.m_iZonesPerFloor; ++z) {
+                const CNvbZonePolygon* space = SpaceAt(z);
+                if (!space || !Unserved(*floor, *space)) continue;
+                const auto at = [&](const std::vector<std::vector<std::string>>& list) {
+                    return list[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)];
+                };
+                if (!space->m_bMultiLevel) {
+                    unwritten.insert({at(names), at(plenumNames), at(supplyNames)});
+                } else if (f == 0) {
+                    const MultiLevelNames& ml = multiLevel[static_cast<std::size_t>(z)];
+                    unwritten.insert({ml.name, ml.plenum});
+                }
+            }
+        }
+        unwritten.erase(std::string());
+    }
+
     void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z, SpaceKind spaceKind = kOrdinary) {
         const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
         if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
@@ -994,7 +1027,7 @@ struct ShellWriter {
         const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
         CQzWizAASpace* record = assignments.GetAASpace(kind, std::max(space.m_iColumn, 0));
         const CQzVexlHVACInfo* system = record ? state.hvac.FindByZoneGroup(record->m_iObjectIndex) : nullptr;
-        if (record && !system) return;  // a zone group no system serves is not written
+        if (Unserved(floor, space)) return;
         const CQzWizAASpaceSchedules* schedules = nullptr;
         if (record && shell.m_pZoneGroupSchedules) {
             const std::ptrdiff_t at = record - assignments.m_pAASpaces.get();
@@ -1330,6 +1363,7 @@ struct ShellWriter {
         shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
         ResetNumbering();
         NameSpaces();
+        MarkUnwrittenSpaces();
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
             if (!floor || floor->m_iNumFloors < 1) continue;

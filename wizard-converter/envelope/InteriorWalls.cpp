@@ -107,12 +107,18 @@ private:
             if (floor.m_iNumFloors < 1) continue;
             const float lo = floor.m_fBaseElevation;
             const float hi = lo + shell_.m_fFlrToFlr - plenum;
-            Band(floor, lo, hi, "Spc", i_ + running - Count(0));
+            const int spaceNumber = i_ + running - Count(0);
+            Band(floor, lo, hi, "Spc", spaceNumber);
             running += PerLevel();
             if (plenum > 0.0f) {
                 const bool single = floor.m_iWholeZoneGroup != 0;
                 const bool attic = shell_.m_iHasAttic && shell_.IsTopFloor(f);
-                Band(floor, hi, hi + plenum, attic ? "Attc" : "Plnm", i_ + running - (single ? 0 : Count(0)));
+                // A neighbour without a return plenum is faced by its space
+                // there, as a plenum on the same level faces it.
+                if (!single && !attic && n_.m_iReturnPlenum == 0)
+                    Band(floor, hi, hi + plenum, "Spc", spaceNumber);
+                else
+                    Band(floor, hi, hi + plenum, attic ? "Attc" : "Plnm", i_ + running - (single ? 0 : Count(0)));
                 running += single ? 1 : PerLevel();
             }
         }
@@ -192,7 +198,7 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
         WriteConstructionKeyword(a, construction);
         if (e.z > 0.0f) WriteNumericKeyword(a.file, "Z", e.z, nullptr);
         if (e.height > 0.0f) WriteNumericKeyword(a.file, "HEIGHT", e.height, nullptr);
-        if (!name.empty()) WriteStringKeyword(a.file, "NEXT-TO", name.c_str(), 2, nullptr);
+        if (!name.empty()) WriteNextTo(a, name);
         WriteCommandTerminator(a.file);
     }
 }

@@ -459,7 +459,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
                                                       NextNumber(a.interiorCounter))));
             WriteConstructionKeyword(a, cons[ceiling]);
             Symbol(a, "LOCATION", "TOP");
-            Quoted(a, "NEXT-TO", a.spaceAbove);
+            WriteNextTo(a, a.spaceAbove);
             if (!underRoof && a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
                 Quoted(a, "POLYGON", plat::Format("Space Ceiling Poly %d", a.spaceNumber));
             WriteCommandTerminator(a.file);

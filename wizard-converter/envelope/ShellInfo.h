@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,9 @@ public:
     CVexlShellFloorArray m_Floors;
     std::string m_sDHWProcessSchedule;
     std::vector<std::unique_ptr<SetSpaceNameArguments>> m_SpaceNames;
+    // The spaces the space writer leaves out (a zone group no system serves)
+    // with their plenums, by name: no surface may name them.
+    std::set<std::string> m_UnwrittenSpaces;
     int m_iSepRoofCons = 0;
 
 private:

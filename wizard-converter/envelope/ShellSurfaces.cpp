@@ -336,7 +336,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
         SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         WriteConstructionKeyword(a, construction);
         WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
-        WriteStringKeyword(a.file, "NEXT-TO", a.spaceBelow.c_str(), 2, nullptr);
+        WriteNextTo(a, a.spaceBelow);
         WriteCommandTerminator(a.file);
         return;
     }
@@ -397,6 +397,13 @@ void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::st
 
 void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name) {
     if (!name.empty()) WriteStringKeyword(a.file, "CONSTRUCTION", name.c_str(), 2, nullptr);
+}
+
+void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
+    if (a.shell.m_UnwrittenSpaces.count(space))
+        WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+    else
+        WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
 }
 
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,

@@ -70,6 +70,9 @@ void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name
 // The written construction of a wizard name, else the fallback.
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,
                                   const std::string& fallback);
+// NEXT-TO the space; toward a space the conversion leaves out nothing is
+// modelled, so the surface is adiabatic instead.
+void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space);
 // The next number of a counter.
 int NextNumber(int* counter);
 // OUTSIDE-EMISS when the value is 0 or above and not the engine's 0.9.

@@ -433,12 +433,17 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
                           "   HEIGHT           = 12\n"
                           "   NEXT-TO          = \"Core Spc (T.C4)\"\n"
                           "   ..\n\n"));
-    // With plenums each floor's plenum band gets a wall of its own.
+    // With plenums each floor's plenum band gets a wall of its own, which
+    // faces the neighbour's space there when it has no return plenum.
     shell.m_fPlenumHeight = 2.0f;
     inner = 1;
     bytes = Surfaces(First());
-    EXPECT_EQ(NextTo(bytes).size(), 6u);
-    EXPECT_NE(bytes.find("Core Plnm (M."), std::string::npos);
+    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C0)", "Core Spc (G.C0)", "Core Spc (M.C4)",
+                                                       "Core Spc (M.C4)", "Core Spc (T.C8)", "Core Spc (T.C8)"}));
+    Second().m_iReturnPlenum = 1;
+    bytes = Surfaces(First());
+    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C0)", "Core Plnm (G.C2)", "Core Spc (M.C4)",
+                                                       "Core Plnm (M.C6)", "Core Spc (T.C8)", "Core Plnm (T.C10)"}));
 }
 
 TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
