@@ -985,8 +985,8 @@ struct ShellWriter {
 
     // A zone group no system serves is not written, nor are its plenums.
     bool Unserved(const CVexlShellFloor& floor, const CNvbZonePolygon& space) const {
-        const CQzWizAASpace* record =
-            shell.m_ActAreaAssignments.GetAASpace(std::clamp(floor.m_iKind, 0, 4), std::max(space.m_iColumn, 0));
+        const CQzWizAASpace* record = shell.m_ActAreaAssignments.GetAASpace(std::clamp(floor.m_iKind, 0, 4),
+                                                                            std::max(space.m_iColumn, 0));
         return record && !state.hvac.FindByZoneGroup(record->m_iObjectIndex);
     }
 

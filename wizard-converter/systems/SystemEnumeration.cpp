@@ -367,7 +367,13 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             const CNvbZonePolygon& polygon = *spaces[i];
             const bool inPass = pass == 1 ? !IsMultiLevel(polygon) : IsMultiLevel(polygon) && !polygon.m_bMultiLevelBase;
             if (inPass) ++running;
-            if (!inPass || !shell.HasZoneGroupServedBy(&r_, kind, column)) continue;
+            if (!inPass) continue;
+            if (!shell.HasZoneGroupServedBy(&r_, kind, column)) {
+                // A multi-level plenum this system does not serve keeps its number too,
+                // as the space writer numbers it.
+                if (pass == 0 && polygon.m_fPlenumHeight > 0.1f) ++running;
+                continue;
+            }
             const bool perimeter = shell.IsPerimeterZone(column) && kind >= 2;
             CQzWizAASpace* zoneGroup = shell.m_ActAreaAssignments.GetAASpace(kind, column);
             if (perWhat_ == 0) {
