@@ -70,7 +70,8 @@ private:
             e.number -= PerLevel();
         } else if (k == 1 && n_.m_iReturnPlenum == 0 && !AtticAbove()) {
             e.tag = "Spc";
-            e.number = n_.m_iColumn + a_.firstSpaceNumber - PerLevel() -
+            // Multi-level columns before the neighbour take no number on the level.
+            e.number = n_.m_iColumn + a_.firstSpaceNumber - PerLevel() - Count(0) -
                        shell_.m_iFloorKindCounters[0][std::clamp(a_.floor.m_iKind, 0, 4)];
         }
         entries_.push_back(e);

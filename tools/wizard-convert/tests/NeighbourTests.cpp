@@ -27,6 +27,19 @@ std::string ShellLine(std::string text, const std::string& from, const std::stri
     return Replaced(std::move(text), "  " + from + "\n", "  " + to + "\n");
 }
 
+// The hall stretched to three rooms of 50 ft by 50 ft, west to east.
+std::string ThreeRooms(const std::string& text, const std::string& rooms) {
+    std::string out = ShellLine(text, "X = 100 !", "X = 150 !");
+    out = ShellLine(out, "NumZones = 2", "NumZones = 3");
+    out = ShellLine(out, "ZoneIsPerim[0] = 1 1", "ZoneIsPerim[0] = 1 1 1");
+    for (const char* key : {"GroundZnGrp", "TopAboveZnGrp"})
+        out = Replaced(out, std::string(key) + "[0] = @ZnGrpWiz:\"Hall Area\" @ZnGrpWiz:\"Hall Area\"\n",
+                       std::string(key) +
+                           "[0] = @ZnGrpWiz:\"Hall Area\" @ZnGrpWiz:\"Hall Area\" @ZnGrpWiz:\"Hall Area\"\n");
+    return Replaced(out, std::string("  POLYGON -1 0  0 0 100 0 100 50 0 50\n") + kWestRoom + kEastRoom,
+                    "  POLYGON -1 0  0 0 150 0 150 50 0 50\n" + rooms);
+}
+
 // The hall's interior surfaces of one space, up to the next SPACE or FLOOR:
 // "<surface> -> <space it is next to>", or "-> ADIABATIC".
 std::vector<std::string> Faces(const std::string& out, const std::string& space) {
@@ -80,8 +93,8 @@ protected:
 // The hall's east room rises as a multi-level room of 9 ft under a 3 ft
 // plenum; the west room has a return plenum or not. The multi-level plenum
 // faces the west room's plenum where there is one, else the west room, as a
-// plenum on the same level would; an attic is there for every room.
-TEST_F(Neighbours, AMultiLevelPlenumFacesWhatLiesBesideIt) {
+// plenum on the same level does; an attic is there for every room.
+TEST_F(Neighbours, PlenumsFaceWhatLiesBesideThem) {
     struct Case {
         const char* name;
         std::string building;
@@ -109,6 +122,15 @@ TEST_F(Neighbours, AMultiLevelPlenumFacesWhatLiesBesideIt) {
          Rooms(ShellLine(SmallBuilding(), "HasAttic = 0", "HasAttic = 1"), kWestRoom,
                "  POLYGON 1 1 ML 0 9 3  50 0 100 0 100 50 50 50\n"),
          {{"South Perim ML Plnm (ML.S2)", {"West Wall -> South Perim Attc (G.S4)"}}}},
+        // The multi-level room takes no number on the level: the middle
+        // room's plenum faces the east room, the level's second space.
+        {"plenum beside a room without one, past a multi-level room",
+         ThreeRooms(SmallBuilding(),
+                    "  POLYGON 0 1 ML 0 9 3  0 0 50 0 50 50 0 50\n"
+                    "  POLYGON 1 1 PLENUMS 0 1  50 0 100 0 100 50 50 50\n"
+                    "  POLYGON 2 1  100 0 150 0 150 50 100 50\n"),
+         {{"South Perim Plnm (G.S5)",
+           {"East Wall -> South Perim Spc (G.S4)", "West Wall -> South Perim ML Plnm (ML.S2)"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
