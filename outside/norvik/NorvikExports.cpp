@@ -401,7 +401,9 @@ int Nvx_PositionCustomSkylights(CNvbSkylightPlacement& skylights) {
         MarkOutputs(Call::PositionCustomSkylights, 1u);
         const auto* g = ActiveShellGeometry();
         if (!g) return 0;
-        return norvik::PlaceSkylights(*g, nullptr, true, skylights) ? 1 : 0;
+        CNvbShiftedPolygonList shifted;
+        if (!norvik::ShiftedZoning(TheStore(), ActiveShell(), shifted)) return 0;
+        return norvik::PlaceSkylights(*g, &shifted, true, skylights) ? 1 : 0;
     });
 }
 
