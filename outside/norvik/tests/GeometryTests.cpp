@@ -1,8 +1,10 @@
 // Zoning, shifted polygons, the roof zone, skylight placement and the
 // simulation library over the three-shell fixture building.
 #include <cmath>
+#include <string>
 
 #include "outside/norvik/tests/NorvikTest.h"
+#include "platform/testing/TestSupport.h"
 
 using namespace norvik_test;
 
@@ -246,7 +248,8 @@ TEST_F(NorvikSkylights, PlacementFollowsTheZoningListFootprintIncluded) {
     expected.m_RoofSurface = {0, 0, 0};
     ExpectPlacement(expected, placement);
 
-    // Per skylight: its own size, and the origin of the space it lies in.
+    // Per skylight (custom, or on roof surfaces, whose writer reads each
+    // skylight's size): its own size, and the origin of the space it lies in.
     expected.m_Width = {300, 400, 400};
     expected.m_Length = {300, 400, 400};
     expected.m_OriginX = {0, 1500, 1500};
@@ -254,6 +257,14 @@ TEST_F(NorvikSkylights, PlacementFollowsTheZoningListFootprintIncluded) {
     CNvbSkylightPlacement own;
     ASSERT_EQ(1, Nvx_PositionCustomSkylights(own));
     ExpectPlacement(expected, own);
+
+    const std::string path = FixtureFile("three-shells.nvk");
+    std::string text = testing_support::ReadFile(path);
+    text.replace(text.find("SKYLIGHTS 0 1"), 13, "SKYLIGHTS 1 1");
+    ASSERT_EQ(1, NorvikStandIn_LoadText(text.c_str(), path.c_str())) << NorvikStandIn_LastError();
+    CNvbSkylightPlacement onRoof;
+    ASSERT_EQ(1, Position(onRoof));
+    ExpectPlacement(expected, onRoof);
 }
 
 TEST_F(NorvikSkylights, ASkylightOutsideEverySpaceFailsThePositioning) {

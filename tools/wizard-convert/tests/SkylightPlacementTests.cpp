@@ -26,10 +26,11 @@ std::string Office(Top top, bool westRoofOnly) {
     return text;
 }
 
-// X, Y, WIDTH, HEIGHT of each skylight, by the SPACE whose surfaces it follows.
+// X, Y, WIDTH, HEIGHT of each skylight (without X and Y: sizes only), by the
+// SPACE whose surfaces it follows.
 using Skylights = std::map<std::string, std::vector<std::vector<std::string>>>;
 
-Skylights SkylightsBySpace(const std::vector<Command>& commands) {
+Skylights SkylightsBySpace(const std::vector<Command>& commands, bool positions) {
     Skylights found;
     std::string space;
     for (const Command& c : commands) {
@@ -37,7 +38,8 @@ Skylights SkylightsBySpace(const std::vector<Command>& commands) {
         if (c.kind != "WINDOW" || c.name.rfind("Skylt (", 0) != 0) continue;
         std::vector<std::string> values;
         for (const char* k : {"X", "Y", "WIDTH", "HEIGHT"})
-            values.push_back(c.keywords.count(k) ? c.keywords.at(k) : std::string("-"));
+            if (positions || (k[0] != 'X' && k[0] != 'Y'))
+                values.push_back(c.keywords.count(k) ? c.keywords.at(k) : std::string("-"));
         found[space].push_back(values);
     }
     return found;
@@ -55,26 +57,36 @@ TEST_F(SkylightPlacement, EachSkylightIsWrittenOnceInTheSpaceItLiesIn) {
     // The core (origin 15, 15) has two 4 ft skylights centred at (40, 40) and
     // (60, 40), the south zone (origin 0, 0) one of 3 ft at (50, 8); both
     // spaces are on the top floor.
-    const Skylights expected = {
+    const Skylights placed = {
         {"South Perim Spc (T.S11)", {{"48.5", "6.5", "3", "3"}}},
         {"Core Spc (T.C15)", {{"23", "23", "4", "4"}, {"43", "23", "4", "4"}}},
+    };
+    // On the roof zone's south slope X and Y are measured along the slope.
+    const Skylights sized = {
+        {"South Perim Spc (T.S11)", {{"3", "3"}}},
+        {"Core Spc (T.C15)", {{"4", "4"}, {"4", "4"}}},
     };
     struct Variant {
         const char* what;
         Top top;
         bool westRoofOnly;
+        const char* mode;
     };
-    const Variant variants[] = {{"under the roof zone", Top::Plenum, false},
-                                {"under exposed roofs", Top::Plenum, true},
-                                {"under attics", Top::Attic, false}};
+    const Variant variants[] = {{"under the roof zone", Top::Plenum, false, "0 1"},
+                                {"under exposed roofs", Top::Plenum, true, "0 1"},
+                                {"under attics", Top::Attic, false, "0 1"},
+                                {"placed one by one", Top::Plenum, false, "3 0"},
+                                {"on the roof zone's slopes", Top::Plenum, false, "1 1"}};
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.what);
-        LoadText(Office(v.top, v.westRoofOnly));
+        const std::string mode = v.mode;
+        LoadText(Replaced(Office(v.top, v.westRoofOnly), "  SKYLIGHTS 0 1\n", "  SKYLIGHTS " + mode + "\n"));
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << result.messages;
         const std::string out = Output();
         ExpectSound(out);
-        EXPECT_EQ(SkylightsBySpace(Commands(out)), expected);
+        const bool onSlopes = mode == "1 1";
+        EXPECT_EQ(SkylightsBySpace(Commands(out), !onSlopes), onSlopes ? sized : placed);
     }
 }
 
