@@ -496,8 +496,9 @@ struct ShellWriter {
     }
 
     // The comment lines that document the space's activity areas; the areas
-    // go into the shell's summary.
-    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount) {
+    // go into the shell's summary unless the space is a plenum that takes
+    // none of its zone's loads (its room already counts that floor area).
+    void WriteActAreaComments(const CQzWizAASpace* record, float spaceArea, int floorCount, bool summed) {
         if (!record) {
             File().Write("$ Error retrieving Activity Area info!", 1);
             return;
@@ -513,7 +514,7 @@ struct ShellWriter {
                                       area->m_iSlot + 1, 100.0f * areaShare, ofActArea, sqft),
                          1);
             sumShare += areaShare;
-            if (area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
+            if (summed && area->m_iSlot >= 0 && area->m_iSlot < kActAreaSummarySlots)
                 actAreaAreas[area->m_iSlot] += sqft * static_cast<float>(floorCount) * shell.m_fShellMult;
         }
         File().Write("$ ----------------------------------------------------------------", 1);
@@ -620,12 +621,13 @@ struct ShellWriter {
 
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
-    void WriteDetailedLoads(const CQzWizAASpace& record, float area, bool people) {
+    void WriteDetailedLoads(const CQzWizAASpace& record, float area) {
         auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
         const std::string* building = shell.m_sEnduseProfileNames1;
         const std::string* process = shell.m_sEnduseProfileNames2;
+        // Named with or without occupants, unlike the simple path's.
         const std::string occupancy = OwnOrShell(record, 0, building[0]);
-        if (people && !occupancy.empty())
+        if (!occupancy.empty())
             WriteStringKeyword(File(), "PEOPLE-SCHEDULE", occupancy.c_str(), 2, nullptr);
 
         // Misc, cooking, computer servers, self-contained refrigeration and
@@ -710,7 +712,7 @@ struct ShellWriter {
             WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
         }
         if (state.enduseDetails > 0) {
-            WriteDetailedLoads(record, area, areaPerPerson > 0.0f);
+            WriteDetailedLoads(record, area);
             return;
         }
         auto scheduleName = [&](int kind) {
@@ -1005,7 +1007,7 @@ struct ShellWriter {
                                              : ml->tag;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         const float area = static_cast<float>(space.m_dArea);
-        WriteActAreaComments(record, area, floor.m_iNumFloors);
+        WriteActAreaComments(record, area, floor.m_iNumFloors, !plenumOfML);
         if (record && state.project.compliance > 0) ReviewOccupancy(*record, name, area);
         if (record && !record->m_strPendingSpaceParamName.empty()) {
             WriteStringParameter(File(), record->m_strPendingSpaceParamName.c_str(), name.c_str());
@@ -1063,9 +1065,14 @@ struct ShellWriter {
         const std::string infiltrationSchedule =
             WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
         const int perimeter = shell.IsPerimeterZone(z);
+        float ventilationPower = 0.0f;
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
-                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter, nullptr,
-                               &space, record, shell);
+                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,
+                               &ventilationPower, &space, record, shell);
+        // The zone fans that ventilate residential spaces are metered as vent fans (kW).
+        if (ventilationPower > 0.0f)
+            state.ventFanKW +=
+                ventilationPower * static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult / 1000.0f;
         if (record && !plenumOfML) {
             if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
             const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
