@@ -101,7 +101,8 @@ NVX_NORVIK_MEMBER int Nvx_ShiftSpacePolygons(const CNvbZonePolygonList& spaces, 
 // The active shell's skylight mode: 0 or 2 standard, 1 on roof surfaces, 3 custom.
 NVX_NORVIK_MEMBER int Nvx_GetCustomSkyltFlags();
 // Fills the placement record of the active shell's skylights (sizes and
-// origins per space). Nonzero on success; the caller reports a failure.
+// origins per space for standard placement, per skylight on roof surfaces).
+// Nonzero on success; the caller reports a failure.
 NVX_NORVIK_MEMBER int Nvx_PositionSkylights(CNvbSkylightGeometry& geometry, CNvbSkylightPlacement& skylights,
                                             long idSkyltZones, long idSkyltCoverage, long idDimensions, int,
                                             long idDebugSkyPosToLog, long idSkyltOption, int appendMessages,

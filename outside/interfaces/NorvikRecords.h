@@ -101,7 +101,9 @@ struct CNvbSkylightGeometry {
 };
 
 // Where the skylights of a shell go: fourteen arrays. The first two are per
-// space (index space number - 1), the others per skylight; with standard
+// space (index space number - 1, the number being the polygon's 1-based
+// position in the zoning list, footprint included; the space index array
+// holds the same index), the others per skylight; with standard
 // placement width, length and origin are per space as well. Lengths are in
 // hundredths; a centre is in hundredths plus 1,000,000.
 struct CNvbSkylightPlacement {

@@ -17,7 +17,9 @@
 //     POLYGON 1 0 PLENUMS 1 0  0 0 ...     supply and return plenum flags
 //                                            (before ML when both are given)
 //     SKYLIGHTS 0 0                        mode, pitched roof
-//     SKYLIGHT 6 50 25 4 4 0 0 0           space, centre x y, width, length,
+//     SKYLIGHT 6 50 25 4 4 0 0 0           space (its polygon's position in the
+//                                            zoning list from 1, the footprint
+//                                            first), centre x y, width, length,
 //                                            SkyltWiz, SkyTypWiz, roof surface
 //     CHILD ZnGrpWiz "Core"               a child of the object above it
 //       TotalArea = 5000

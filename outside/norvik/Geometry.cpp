@@ -231,47 +231,59 @@ void ShiftSpaces(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shif
     }
 }
 
+bool ShiftedZoning(const Store& store, int shellIndex, CNvbShiftedPolygonList& shifted) {
+    const PropertyTable& table = store.Table();
+    const long shell = table.ComponentId("ShellWiz");
+    CNvbZonePolygonList spaces;
+    if (!BuildSpaces(store, shellIndex,
+                     {table.PropertyId("X", shell), table.PropertyId("Y", shell),
+                      table.PropertyId("PerimDepth", shell)},
+                     spaces))
+        return false;
+    ShiftSpaces(spaces, shifted);
+    return true;
+}
+
 bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* shifted, bool perSkylight,
                     CNvbSkylightPlacement& p) {
     p = CNvbSkylightPlacement();
+    // A space is numbered by its polygon's position in the zoning list from 1,
+    // the footprint included, and its entry is that number - 1: the number the
+    // surface writer indexes the record by. Skylights lie on the top floor, so
+    // the floor plays no part.
+    if (!shifted || shifted->empty()) return false;
+    const int polygons = static_cast<int>(shifted->size());
+    const int firstSpace = polygons > 1 ? 2 : 1;  // the footprint is no space
     std::vector<SkylightSpec> sky = shell.skylights;
+    for (const auto& s : sky)
+        if (s.space < firstSpace || s.space > polygons || !(*shifted)[s.space - 1]) return false;
     std::stable_sort(sky.begin(), sky.end(), [](const auto& a, const auto& b) { return a.space < b.space; });
-    // Spaces are numbered from 1 floor after floor over the polygons of one
-    // floor (the footprint, first in a list of several, is no space).
-    const int perFloor = shifted ? static_cast<int>(shifted->size()) - (shifted->size() > 1 ? 1 : 0) : 0;
-    int spaces = perFloor;
-    for (const auto& s : sky) spaces = std::max(spaces, s.space);
-    p.m_SpaceCount.assign(spaces, 0);
-    p.m_SpaceFirst.assign(spaces, 0);
+    p.m_SpaceCount.assign(polygons, 0);
+    p.m_SpaceFirst.assign(polygons, 0);
     auto hundredths = [](double v) { return static_cast<std::uint32_t>(std::lround(std::max(0.0, v) * 100.0)); };
-    auto origin = [&](int space, bool x) {
-        if (perFloor < 1) return 0.0;
-        const std::size_t i = (space - 1) % perFloor + (shifted->size() > 1 ? 1 : 0);
-        return x ? (*shifted)[i]->m_dOriginX : (*shifted)[i]->m_dOriginY;
-    };
-    const std::size_t perSpace = perSkylight ? 0 : static_cast<std::size_t>(spaces);
     if (!perSkylight) {
-        p.m_Width.assign(perSpace, 0);
-        p.m_Length.assign(perSpace, 0);
-        p.m_OriginX.assign(perSpace, 0);
-        p.m_OriginY.assign(perSpace, 0);
+        p.m_Width.assign(polygons, 0);
+        p.m_Length.assign(polygons, 0);
+        p.m_OriginX.assign(polygons, 0);
+        p.m_OriginY.assign(polygons, 0);
     }
     for (std::size_t i = 0; i < sky.size(); ++i) {
         const SkylightSpec& s = sky[i];
         const int si = s.space - 1;
+        const CNvbShiftedPolygon& space = *(*shifted)[si];
         if (p.m_SpaceCount[si]++ == 0) p.m_SpaceFirst[si] = static_cast<std::int16_t>(i);
         const auto w = static_cast<std::int16_t>(std::lround(s.width * 100.0));
         const auto l = static_cast<std::int16_t>(std::lround(s.length * 100.0));
         if (perSkylight) {
             p.m_Width.push_back(w);
             p.m_Length.push_back(l);
-            p.m_OriginX.push_back(hundredths(origin(s.space, true)));
-            p.m_OriginY.push_back(hundredths(origin(s.space, false)));
+            p.m_OriginX.push_back(hundredths(space.m_dOriginX));
+            p.m_OriginY.push_back(hundredths(space.m_dOriginY));
         } else if (p.m_SpaceCount[si] == 1) {
             p.m_Width[si] = w;
             p.m_Length[si] = l;
-            p.m_OriginX[si] = hundredths(origin(s.space, true));
-            p.m_OriginY[si] = hundredths(origin(s.space, false));
+            p.m_OriginX[si] = hundredths(space.m_dOriginX);
+            p.m_OriginY[si] = hundredths(space.m_dOriginY);
         }
         p.m_Reserved1.push_back(0);
         p.m_Reserved2.push_back(0);

@@ -25,9 +25,15 @@ bool BuildSpaces(const Store& store, int shellIndex, const ZoningIds& ids, CNvbZ
 // Each polygon moved to its first vertex as the origin.
 void ShiftSpaces(const CNvbZonePolygonList& spaces, CNvbShiftedPolygonList& shifted);
 
-// Fills the placement record from the shell's SKYLIGHT lines; with perSkylight
-// every skylight has its own size and origin, else the size and origin of a
-// space are those of its first skylight.
+// The shell's shifted zoning list as the database holds it, for calls that get
+// no geometry from their caller; false without geometry.
+bool ShiftedZoning(const Store& store, int shellIndex, CNvbShiftedPolygonList& shifted);
+
+// Fills the placement record from the shell's SKYLIGHT lines over its shifted
+// zoning list: one per-space entry per polygon (the footprint's stays empty),
+// skylights grouped by space. With perSkylight every skylight has its own size
+// and origin, else the size of a space is that of its first skylight; the
+// origin is the space's. False when a skylight names no space of the list.
 bool PlaceSkylights(const ShellGeometry& shell, const CNvbShiftedPolygonList* shifted, bool perSkylight,
                     CNvbSkylightPlacement& placement);
 

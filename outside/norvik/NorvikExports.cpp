@@ -391,7 +391,10 @@ int Nvx_PositionSkylights(CNvbSkylightGeometry& geometry, CNvbSkylightPlacement&
         MarkOutputs(Call::PositionSkylights, 1u | 2u | 512u);
         const auto* g = ActiveShellGeometry();
         if (!g) return 0;
-        return norvik::PlaceSkylights(*g, geometry.m_pShifted, false, skylights) ? 1 : 0;
+        // Only standard placement (modes 0 and 2) sizes skylights per space;
+        // on roof surfaces the writer reads each skylight's own size.
+        const bool perSkylight = g->skylightMode != 0 && g->skylightMode != 2;
+        return norvik::PlaceSkylights(*g, geometry.m_pShifted, perSkylight, skylights) ? 1 : 0;
     });
 }
 
@@ -401,7 +404,9 @@ int Nvx_PositionCustomSkylights(CNvbSkylightPlacement& skylights) {
         MarkOutputs(Call::PositionCustomSkylights, 1u);
         const auto* g = ActiveShellGeometry();
         if (!g) return 0;
-        return norvik::PlaceSkylights(*g, nullptr, true, skylights) ? 1 : 0;
+        CNvbShiftedPolygonList shifted;
+        if (!norvik::ShiftedZoning(TheStore(), ActiveShell(), shifted)) return 0;
+        return norvik::PlaceSkylights(*g, &shifted, true, skylights) ? 1 : 0;
     });
 }
 

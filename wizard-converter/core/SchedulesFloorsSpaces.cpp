@@ -1236,8 +1236,9 @@ struct ShellWriter {
     }
 
     // The roof zone a top-level space lies under, which is the space above
-    // it: the one over the middle of its polygon, else the first. None
-    // without an exposed roof, whose roof zones get no POLYGON.
+    // it: the one over the middle of its polygon. None when no roof zone is
+    // over it (its own flat roof is exposed) or without an exposed roof,
+    // whose roof zones get no POLYGON.
     std::string RoofZoneOver(const CNvbZonePolygon& space) const {
         if (!shell.m_iHasExposedRoof || shell.m_RoofZones.empty() || !shell.m_RoofZones.front()) return {};
         double cx = 0.0, cy = 0.0;
@@ -1251,7 +1252,7 @@ struct ShellWriter {
         }
         for (const auto& zone : shell.m_RoofZones)
             if (zone && Covers(*zone, cx, cy)) return zone->Name();
-        return shell.m_RoofZones.front()->Name();
+        return {};
     }
 
     static bool Covers(const CRoofZone& zone, double x, double y) {

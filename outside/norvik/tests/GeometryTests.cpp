@@ -1,8 +1,10 @@
 // Zoning, shifted polygons, the roof zone, skylight placement and the
 // simulation library over the three-shell fixture building.
 #include <cmath>
+#include <string>
 
 #include "outside/norvik/tests/NorvikTest.h"
+#include "platform/testing/TestSupport.h"
 
 using namespace norvik_test;
 
@@ -187,39 +189,112 @@ TEST_F(NorvikGeometry, SpacesUnderTheRoofZoneLeaveTheRoofToIt) {
     }
 }
 
-TEST_F(NorvikGeometry, SkylightsAreGroupedBySpaceWithSizesAndCentres) {
+// The fourteen arrays, compared one by one so that a failure names the array.
+void ExpectPlacement(const CNvbSkylightPlacement& expected, const CNvbSkylightPlacement& actual) {
+    EXPECT_EQ(expected.m_SpaceCount, actual.m_SpaceCount);
+    EXPECT_EQ(expected.m_SpaceFirst, actual.m_SpaceFirst);
+    EXPECT_EQ(expected.m_Width, actual.m_Width);
+    EXPECT_EQ(expected.m_Length, actual.m_Length);
+    EXPECT_EQ(expected.m_Reserved1, actual.m_Reserved1);
+    EXPECT_EQ(expected.m_Reserved2, actual.m_Reserved2);
+    EXPECT_EQ(expected.m_OriginX, actual.m_OriginX);
+    EXPECT_EQ(expected.m_OriginY, actual.m_OriginY);
+    EXPECT_EQ(expected.m_CentreX, actual.m_CentreX);
+    EXPECT_EQ(expected.m_CentreY, actual.m_CentreY);
+    EXPECT_EQ(expected.m_SkyltWiz, actual.m_SkyltWiz);
+    EXPECT_EQ(expected.m_SkyTypWiz, actual.m_SkyTypWiz);
+    EXPECT_EQ(expected.m_Space, actual.m_Space);
+    EXPECT_EQ(expected.m_RoofSurface, actual.m_RoofSurface);
+}
+
+class NorvikSkylights : public NorvikGeometry {
+protected:
+    int Position(CNvbSkylightPlacement& placement) {
+        CNvbZonePolygonList spaces;
+        CNvbShiftedPolygonList shifted;
+        if (Zone(spaces) != 1 || Nvx_ShiftSpacePolygons(spaces, shifted) != 1) return -1;
+        CNvbSkylightGeometry geometry{&spaces, &shifted};
+        std::string messages;
+        return Nvx_PositionSkylights(geometry, placement, Id("ShellWiz", "SkyltZones"), Id("ShellWiz", "SkyltCoverage"),
+                                     Id("ShellWiz", "Dimensions"), 1, Id("ShellWiz", "DebugSkyPosToLog"),
+                                     Id("ShellWiz", "SkyltOption"), 1, messages);
+    }
+};
+
+// The office's zoning list is the footprint, the south, east, north and west
+// zones and the core (origin 15, 15); its core has two 4 ft skylights, its
+// south zone (origin 0, 0) one of 3 ft. Entry i of the per-space arrays
+// belongs to the polygon at position i + 1, the number the surface writer
+// is given for the space.
+TEST_F(NorvikSkylights, PlacementFollowsTheZoningListFootprintIncluded) {
     EXPECT_EQ(0, Nvx_GetCustomSkyltFlags());
     EXPECT_EQ(1, Nvx_GetPitchedRoof());
-    CNvbZonePolygonList spaces;
-    CNvbShiftedPolygonList shifted;
-    ASSERT_EQ(1, Zone(spaces));
-    ASSERT_EQ(1, Nvx_ShiftSpacePolygons(spaces, shifted));
-    CNvbSkylightGeometry geometry{&spaces, &shifted};
     CNvbSkylightPlacement placement;
-    std::string messages;
-    ASSERT_EQ(1, Nvx_PositionSkylights(geometry, placement, Id("ShellWiz", "SkyltZones"),
-                                       Id("ShellWiz", "SkyltCoverage"), Id("ShellWiz", "Dimensions"), 1,
-                                       Id("ShellWiz", "DebugSkyPosToLog"), Id("ShellWiz", "SkyltOption"), 1, messages));
-    // Spaces count on from the first floor's five: 6 and 10 are on the top floor.
-    ASSERT_EQ(10u, placement.m_SpaceCount.size());
-    EXPECT_EQ(0, placement.m_SpaceCount[0]);
-    EXPECT_EQ(1, placement.m_SpaceCount[5]);
-    EXPECT_EQ(0, placement.m_SpaceFirst[5]);
-    EXPECT_EQ(2, placement.m_SpaceCount[9]);
-    EXPECT_EQ(1, placement.m_SpaceFirst[9]);
-    // Standard placement: size and origin per space; X as the writer finds it.
-    EXPECT_EQ(400, placement.m_Width[9]);
-    EXPECT_EQ(1500u, placement.m_OriginX[9]);
-    const int first = placement.m_SpaceFirst[9];
-    const double x = (placement.m_CentreX[first] - 1000000.0) / 100.0 - placement.m_OriginX[9] / 100.0 -
-                     placement.m_Width[9] / 100.0 / 2.0;
-    EXPECT_DOUBLE_EQ(40.0 - 15.0 - 2.0, x);
-    // Per-skylight placement.
+    ASSERT_EQ(1, Position(placement));
+    CNvbSkylightPlacement expected;
+    expected.m_SpaceCount = {0, 1, 0, 0, 0, 2};
+    expected.m_SpaceFirst = {0, 0, 0, 0, 0, 1};
+    expected.m_Width = {0, 300, 0, 0, 0, 400};
+    expected.m_Length = {0, 300, 0, 0, 0, 400};
+    expected.m_Reserved1 = {0, 0, 0};
+    expected.m_Reserved2 = {0, 0, 0};
+    expected.m_OriginX = {0, 0, 0, 0, 0, 1500};
+    expected.m_OriginY = {0, 0, 0, 0, 0, 1500};
+    expected.m_CentreX = {1005000, 1004000, 1006000};
+    expected.m_CentreY = {1000800, 1004000, 1004000};
+    expected.m_SkyltWiz = {0, 0, 0};
+    expected.m_SkyTypWiz = {0, 0, 0};
+    expected.m_Space = {1, 5, 5};
+    expected.m_RoofSurface = {0, 0, 0};
+    ExpectPlacement(expected, placement);
+
+    // Per skylight (custom, or on roof surfaces, whose writer reads each
+    // skylight's size): its own size, and the origin of the space it lies in.
+    expected.m_Width = {300, 400, 400};
+    expected.m_Length = {300, 400, 400};
+    expected.m_OriginX = {0, 1500, 1500};
+    expected.m_OriginY = {0, 1500, 1500};
     CNvbSkylightPlacement own;
     ASSERT_EQ(1, Nvx_PositionCustomSkylights(own));
-    ASSERT_EQ(3u, own.m_Width.size());
-    EXPECT_EQ(300, own.m_Width[0]);
-    EXPECT_EQ(9, own.m_Space[2]);
+    ExpectPlacement(expected, own);
+
+    const std::string path = FixtureFile("three-shells.nvk");
+    std::string text = testing_support::ReadFile(path);
+    text.replace(text.find("SKYLIGHTS 0 1"), 13, "SKYLIGHTS 1 1");
+    ASSERT_EQ(1, NorvikStandIn_LoadText(text.c_str(), path.c_str())) << NorvikStandIn_LastError();
+    CNvbSkylightPlacement onRoof;
+    ASSERT_EQ(1, Position(onRoof));
+    ExpectPlacement(expected, onRoof);
+}
+
+TEST_F(NorvikSkylights, ASkylightOutsideEverySpaceFailsThePositioning) {
+    struct Case {
+        const char* what;
+        const char* shell;
+    };
+    const char* rect = "  ZONING RECT 40 30 10\n";
+    const char* hall = "  POLYGON 0 0  0 0 40 0 40 30 0 30\n";
+    const Case cases[] = {{"on the footprint", "  SKYLIGHT 1 20 15 2 2 0 0 0\n"},
+                          {"past the last space", "  SKYLIGHT 7 20 15 2 2 0 0 0\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int mode : {0, 3}) {
+            const std::string text = "OBJECT ShellWiz \"Hall\"\n" + std::string(rect) + "  SKYLIGHTS " +
+                                     std::to_string(mode) + " 0\n" + c.shell;
+            ASSERT_EQ(1, NorvikStandIn_LoadText(text.c_str(), "hall.nvk")) << NorvikStandIn_LastError();
+            CNvbSkylightPlacement placement;
+            EXPECT_EQ(0, mode == 3 ? Nvx_PositionCustomSkylights(placement) : Position(placement)) << mode;
+            EXPECT_TRUE(placement.m_SpaceCount.empty()) << mode;
+        }
+    }
+    // A single polygon is the space itself: its number is 1.
+    ASSERT_EQ(1, NorvikStandIn_LoadText(
+                     ("OBJECT ShellWiz \"Hall\"\n" + std::string(hall) + "  SKYLIGHT 1 20 15 2 2 0 0 0\n").c_str(),
+                     "hall.nvk"));
+    CNvbSkylightPlacement placement;
+    ASSERT_EQ(1, Position(placement));
+    EXPECT_EQ(placement.m_SpaceCount, (std::vector<std::int16_t>{1}));
+    EXPECT_EQ(placement.m_Space, (std::vector<std::int16_t>{0}));
 }
 
 TEST_F(NorvikGeometry, SimulationLibraryItemsAndCurvesByName) {

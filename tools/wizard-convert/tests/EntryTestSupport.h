@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +53,26 @@ inline std::vector<std::string> Lines(const std::string& crlf) {
         start = at + 2;
     }
     return lines;
+}
+
+// One command of the input file: its name, kind and keyword lines.
+struct Command {
+    std::string name, kind;
+    std::map<std::string, std::string> keywords;
+};
+
+inline std::vector<Command> Commands(const std::string& out) {
+    std::vector<Command> commands;
+    const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
+    const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");
+    for (const std::string& line : Lines(out)) {
+        std::smatch m;
+        if (std::regex_match(line, m, header))
+            commands.push_back({m[1], m[2], {}});
+        else if (!commands.empty() && std::regex_match(line, m, keyword))
+            commands.back().keywords[m[1]] = m[2];
+    }
+    return commands;
 }
 
 class Entry : public ::testing::Test {

@@ -12,26 +12,6 @@ namespace {
 
 using namespace entry_test;
 
-// One command of the input file: its name, kind and keyword lines.
-struct Command {
-    std::string name, kind;
-    std::map<std::string, std::string> keywords;
-};
-
-std::vector<Command> Commands(const std::string& out) {
-    std::vector<Command> commands;
-    const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
-    const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");
-    for (const std::string& line : Lines(out)) {
-        std::smatch m;
-        if (std::regex_match(line, m, header))
-            commands.push_back({m[1], m[2], {}});
-        else if (!commands.empty() && std::regex_match(line, m, keyword))
-            commands.back().keywords[m[1]] = m[2];
-    }
-    return commands;
-}
-
 enum class Top { Plenum, Flat, Attic };
 
 struct Variant {

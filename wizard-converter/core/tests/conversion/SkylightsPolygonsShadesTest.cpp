@@ -47,18 +47,18 @@ TEST_F(ThreeShellBuilding, PlacedSkylightsGoIntoTheShellRecords) {
     EXPECT_EQ(NorvikStandIn_CallCount("Nvx_PositionCustomSkylights"), 0);
     EXPECT_EQ(NorvikStandIn_CallCount("Nvx_WriteProjectFile"), 0);
 
-    // Space 6 (the top floor's south zone) has one 3 ft skylight, space 10
-    // (its core) two of 4 ft; hundredths, centres offset by 1,000,000.
+    // Space 2 (the south zone, after the footprint) has one 3 ft skylight,
+    // space 6 (the core) two of 4 ft; hundredths, centres offset by 1,000,000.
     const CNvbSkylightPlacement& office = Shell(0).m_Skylights;
-    ASSERT_EQ(office.m_SpaceCount.size(), 10u);
-    EXPECT_EQ(office.m_SpaceCount[5], 1);
-    EXPECT_EQ(office.m_SpaceCount[9], 2);
-    EXPECT_EQ(office.m_SpaceFirst[9], 1);
-    EXPECT_EQ(office.m_Width[5], 300);
-    EXPECT_EQ(office.m_Length[9], 400);
+    ASSERT_EQ(office.m_SpaceCount.size(), 6u);
+    EXPECT_EQ(office.m_SpaceCount[1], 1);
+    EXPECT_EQ(office.m_SpaceCount[5], 2);
+    EXPECT_EQ(office.m_SpaceFirst[5], 1);
+    EXPECT_EQ(office.m_Width[1], 300);
+    EXPECT_EQ(office.m_Length[5], 400);
     EXPECT_EQ(office.m_CentreX, (std::vector<std::uint32_t>{1005000, 1004000, 1006000}));
     EXPECT_EQ(office.m_CentreY, (std::vector<std::uint32_t>{1000800, 1004000, 1004000}));
-    EXPECT_EQ(office.m_Space, (std::vector<std::int16_t>{5, 9, 9}));
+    EXPECT_EQ(office.m_Space, (std::vector<std::int16_t>{1, 5, 5}));
     EXPECT_TRUE(Shell(1).m_Skylights.m_CentreX.empty());
     EXPECT_TRUE(Shell(2).m_Skylights.m_CentreX.empty());
 
