@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,6 +47,87 @@ void ExpectPieces(const std::string& what, const std::string& text, const std::v
                   const std::vector<std::string>& absent) {
     for (const std::string& p : present) EXPECT_TRUE(Has(text, p)) << what << ": missing " << p;
     for (const std::string& a : absent) EXPECT_FALSE(Has(text, a)) << what << ": has " << a;
+}
+
+// Every phase of a conversion, include files between them, in the entry's
+// order; the last include group is copied after the file is closed.
+TEST_F(Entry, AllPhasesAndIncludeGroupsComeInTheEntrysOrder) {
+    const std::string includes = dir.Path() + "/includes/";
+    fs::create_directories(includes);
+    for (const char* name : {"first", "pregeom", "prehvac", "posthvac", "others"})
+        std::ofstream(includes + name + ".inc", std::ios::binary) << "$ " << name << "\r\n";
+    conversion.includeFolder = includes.c_str();
+    LoadText(Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n  ElecUtility = -1\n"
+                                    "  WriteToSim_NHrlyRpts = 1\n  WriteToSim_HrlyRpts = 1\n  HrlyRptOption = 1\n"
+                                    "  VexlInc_First[0] = \"first.inc\"\n  VexlInc_PreGeom[0] = \"pregeom.inc\"\n"
+                                    "  VexlInc_PreHVAC[0] = \"prehvac.inc\"\n  VexlInc_PostHVAC[0] = \"posthvac.inc\"\n"
+                                    "  VexlInc_Others[0] = \"others.inc\"\n"),
+                      "  Percent[0] = 100\n", "  Percent[0] = 100\n  ModelEnduse[0] = 0 1\n  ELElecLoad = 2.5\n") +
+             kGridRate + kCanopy);
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    const std::string out = Output();
+    const char* const order[] = {"##include first.inc\r\n",
+                                 "\"Baseline Data\" = BASELINE\r\n",
+                                 "\"EWall Construction\" = CONSTRUCTION\r\n",
+                                 "\"Floor Polygon\" = POLYGON\r\n",
+                                 "\"Canopy\" = BUILDING-SHADE\r\n",
+                                 "$ SCHEDULE (space & zone) commands for ShellWiz component 'Hall'\r\n",
+                                 "\"Ext Lighting Sch\" = SCHEDULE-QZ\r\n",
+                                 "$ SCHEDULE (system) commands for HVACWiz component 'Hall Unit'\r\n",
+                                 "##include pregeom.inc\r\n",
+                                 "\"Ground Flr\" = FLOOR\r\n",
+                                 "\"South Perim Spc (G.S1)\" = SPACE\r\n",
+                                 "\"South Perim Spc (G.S2)\" = SPACE\r\n",
+                                 "$ Activity Area Summary:\r\n",
+                                 "\"EM1\" = ELEC-METER\r\n",
+                                 "MASTER-METERS\r\n",
+                                 "##include prehvac.inc\r\n",
+                                 "\" = SYSTEM\r\n",
+                                 "##include posthvac.inc\r\n",
+                                 "\"Grid Power\" = UTILITY-RATE\r\n",
+                                 "LOADS-REPORT\r\n",
+                                 "SYSTEMS-REPORT\r\n",
+                                 "PLANT-REPORT\r\n",
+                                 "ECONOMICS-REPORT\r\n",
+                                 "\"Hourly Report\" = HOURLY-REPORT\r\n",
+                                 "END ..\r\nCOMPUTE ..\r\nSTOP ..\r\n"};
+    std::size_t last = 0;
+    for (const char* piece : order) {
+        const std::size_t at = out.find(piece, last);
+        ASSERT_NE(at, std::string::npos) << piece;
+        last = at + std::strlen(piece);
+    }
+    EXPECT_EQ(last, out.size());
+    EXPECT_FALSE(Has(out, "others.inc"));
+    EXPECT_EQ(ReadFile(dir.Path() + "/others.inc"), "$ others\r\n");
+    const std::string enduse = ReadFile(dir.Path() + "/building.xeu");
+    EXPECT_EQ(Count(enduse, "\r\nSPACE,   \""), 2u) << enduse;
+    EXPECT_TRUE(enduse.ends_with("\r\nEND-OF-FILE\r\n")) << enduse;
+}
+
+// Affixes make names of the reference building longer, but the names it
+// makes are cut to 32 characters; names the user gave pass through whole
+// and are reported. The file still holds together.
+TEST_F(Entry, NamesPastThirtyTwoCharactersAreReportedInAWholeBuilding) {
+    const std::string shade = "North Parking Canopy Over Bays 1 to 12";
+    const std::string report = "Hourly Zone Temperatures and Loads Report";
+    std::string text = Replaced(ReadFile(kFixtures + "reference.nvk"), "  CompNamePfxSfx[0] = \"\" \"\"\n",
+                                "  CompNamePfxSfx[0] = \"Wing\" \"-North\"\n");
+    text = Replaced(text, "  WriteToSim_HrlyRpts = 0\n",
+                    "  WriteToSim_HrlyRpts = 1\n  HrlyRptOption = 1\n  HrlyRptName = \"" + report + "\"\n");
+    LoadText(text + std::regex_replace(kCanopy, std::regex("\"Canopy\""), "\"" + shade + "\""));
+    const auto result = Run();
+    ASSERT_EQ(result.result, 1) << result.messages;
+    EXPECT_EQ(Count(result.messages, "Warning:  The sum of the lengths of the component name prefix and"), 1u);
+    FileCheck check;
+    check.Run(Output());
+    for (const std::string& p : check.problems) ADD_FAILURE() << p;
+    EXPECT_EQ(check.longNames, (std::vector<std::string>{shade, report}));
+    for (const std::string& name : check.longNames)
+        EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
+            << name << result.messages;
+    EXPECT_TRUE(Has(Output(), "\"WingWest Perim Spc (T.W14)-North\" = SPACE\r\n"));
 }
 
 // The seven switches: on when absent or above 0.5, each leaving out only its
@@ -116,6 +198,7 @@ TEST_F(Entry, UtilityRatesComeFromTheBranchTheirCodesChoose) {
          {libraryElectric}},
         {"code 0, rate 1000: wizard", "  ElecUtility = 0\n  ElecRate = 1000\n" + library, kGridRate, true,
          {wizardElectric}},
+        {"code 0, rate 1: wizard", "  ElecUtility = 0\n  ElecRate = 1\n" + library, kGridRate, true, {wizardElectric}},
         {"code 0, rate 1 without wizard rates", "  ElecUtility = 0\n  ElecRate = 1\n" + library, "", true, {}},
         {"code 0, rate 0", "  ElecUtility = 0\n  ElecRate = 0\n" + library, kGridRate, true, {}},
         {"code 0 and no rate", "  ElecUtility = 0\n" + library, kGridRate, true, {}},
