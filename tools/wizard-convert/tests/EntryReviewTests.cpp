@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -128,6 +129,20 @@ TEST_F(Entry, NamesPastThirtyTwoCharactersAreReportedInAWholeBuilding) {
         EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
             << name << result.messages;
     EXPECT_TRUE(Has(Output(), "\"WingWest Perim Spc (T.W14)-North\" = SPACE\r\n"));
+}
+
+// An end-use detail file that cannot be created stops the conversion before
+// anything is written: the earlier input file stays as it was.
+TEST_F(Entry, AnEnduseFileThatCannotBeCreatedLeavesTheEarlierInputFile) {
+    std::ofstream(InputPath(), std::ios::binary) << "earlier";
+    fs::create_directories(dir.Path() + "/building.xeu");
+    LoadText(SmallBuilding("  EnduseDetails = 1\n"));
+    const auto result = Run();
+    EXPECT_EQ(result.result, 0);
+    EXPECT_TRUE(Has(result.messages, "Error:  Unable to create Vexl input file '" + dir.Path() + "/building.xeu'."))
+        << result.messages;
+    EXPECT_EQ(ReadFile(InputPath()), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
 // The seven switches: on when absent or above 0.5, each leaving out only its
