@@ -270,6 +270,26 @@ TEST_F(Entry, UserRateFileNamesAreShortenedAndFailedCopiesReported) {
     EXPECT_TRUE(Has(result.messages, dir.Path() + "/Peak_Rate.grt")) << result.messages;
 }
 
+// A rate name is a file name in the user's folder: a folder part or a
+// control character is refused as ".." is, before any file is looked at.
+TEST_F(Entry, UserRateNamesWithAFolderPartOrControlCharacterAreRefused) {
+    const std::string rates = dir.Path() + "/rates/";
+    fs::create_directories(rates + "sub");
+    std::ofstream(rates + "sub/Rate.ert", std::ios::binary) << "$ sub\r\n";
+    conversion.userRateFolder = rates.c_str();
+    // The fixture text escapes a backslash.
+    for (const std::string name : {"sub/Rate", "sub\\\\Rate", "Night\tRate"}) {
+        SCOPED_TRACE(name);
+        LoadText(SmallBuilding("  ElecUtility = 0\n  ElecRate = 1001:\"" + name + "\"\n"));
+        const auto result = Run();
+        ASSERT_EQ(result.result, 1) << result.messages;
+        EXPECT_TRUE(Has(result.messages, "ERROR:  Invalid Vexl electric rate file name:  '")) << result.messages;
+        EXPECT_FALSE(Has(Output(), "##include"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+        NorvikStandIn_Clear();
+    }
+}
+
 // With end-use detail the electric meter carries the exterior lighting and,
 // in this order, remote refrigeration and electric hot water; gas hot water
 // gets a fuel meter of the project's fuel.
