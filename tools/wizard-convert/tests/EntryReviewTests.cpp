@@ -292,13 +292,15 @@ TEST_F(Entry, UserRateNamesWithAFolderPartOrControlCharacterAreRefused) {
 
 // With end-use detail the electric meter carries the exterior lighting and,
 // in this order, remote refrigeration and electric hot water; gas hot water
-// gets a fuel meter of the project's fuel.
+// gets a fuel meter of the project's fuel, also when nothing is electric.
 TEST_F(Entry, EnduseMetersListTheirLoadsInOrderUnderTheProjectsFuel) {
     const std::string loads =
         "  Percent[0] = 100\n  ModelEnduse[0] = 0 1 0 0 1 0 1\n  ELElecLoad = 2.5\n  RRfModelInputs = 4\n"
         "  RFPeakByMonth[0] = 4 4 4 4 4 4 4 4 4 4 4 4\n  DHWModelInputs = 3\n  DHWShape[0] = 1\n"
         "  DHWElecUseByMonth[0] = 50 50 50 50 50 50 50 50 50 50 50 50\n"
         "  DHWGasUseByMonth[0] = 7 7 7 7 7 7 7 7 7 7 7 7\n";
+    const std::string gasOnly = "  Percent[0] = 100\n  ModelEnduse[0] = 0 0 0 0 0 0 1\n  DHWModelInputs = 3\n"
+                                "  DHWShape[0] = 1\n  DHWGasUseByMonth[0] = 7 7 7 7 7 7 7 7 7 7 7 7\n";
     const std::string electric =
         "\"EM1\" = ELEC-METER\r\n   TYPE             = UTILITY\r\n   EXTERIOR-POWER   = 2.5\r\n"
         "   EXTERIOR-SCH     = \"Ext Lighting Sch\"\r\n   EXTERIOR-EU      = EXT-USAGE\r\n"
@@ -310,6 +312,7 @@ TEST_F(Entry, EnduseMetersListTheirLoadsInOrderUnderTheProjectsFuel) {
     struct Case {
         const char* mainWiz;
         std::vector<std::string> present, absent;
+        const std::string* shellLoads = nullptr;  // else all of them
     };
     const Case cases[] = {
         {"  FuelType = 2\n",
@@ -319,13 +322,19 @@ TEST_F(Entry, EnduseMetersListTheirLoadsInOrderUnderTheProjectsFuel) {
         {"  FuelType = 9\n", {"\"FM1\" = FUEL-METER\r\n   TYPE             = NATURAL-GAS\r\n" + gasLoad}, {}},
         {"  FuelType = 4\n  WriteToSim_Meters = 0\n",
          {"\"FM1\" = FUEL-METER\r\n   TYPE             = FUEL-OIL\r\n   ..\r\n"},
-         {"ELEC-METER", "MASTER-METERS", "INTERIOR-POWER"}},
-        {"  FuelType = 2\n  WriteToSim_Meters = 0\n", {}, {"ELEC-METER", "FUEL-METER", "MASTER-METERS"}},
+         {"\" = ELEC-METER", "MASTER-METERS", "INTERIOR-POWER"}},
+        {"  FuelType = 2\n  WriteToSim_Meters = 0\n", {}, {"\" = ELEC-METER", "FUEL-METER", "MASTER-METERS"}},
+        {"  FuelType = 3\n",
+         {"\n\"DHW Gas Sch\" = SCHEDULE-QZ\r\n",
+          "\"FM1\" = FUEL-METER\r\n   TYPE             = LPG\r\n   INTERIOR-POWER   = 0.0520833\r\n"
+          "   INTERIOR-SCH     = \"DHW Gas Sch\"\r\n   INTERIOR-EU      = DOMEST-HOT-WTR\r\n   ..\r\n\r\nMASTER-METERS"},
+         {"\" = ELEC-METER"},
+         &gasOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mainWiz);
         LoadText(Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n" + std::string(c.mainWiz)),
-                          "  Percent[0] = 100\n", loads) +
+                          "  Percent[0] = 100\n", c.shellLoads ? *c.shellLoads : loads) +
                  FlatShape("Flat"));
         const auto result = Run();
         ASSERT_EQ(result.result, 1) << result.messages;
