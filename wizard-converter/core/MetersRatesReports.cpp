@@ -62,16 +62,17 @@ void WriteMeters(ConversionState& state) {
             WriteSymbolListKeyword(file, "INTERIOR-EU", enduses, n, nullptr);
         }
         WriteCommandTerminator(file);
-
-        if (detail && ext[kDHWGas].Present()) {
-            WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
-            WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
-            WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
-            WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
-            WriteSymbolKeyword(file, "INTERIOR-EU", "DOMEST-HOT-WTR", nullptr);
-            WriteCommandTerminator(file);
-            fuelMeterWritten = true;
-        }
+    }
+    // Gas hot water is metered whether or not anything electric is: its
+    // schedule is written, and without the meter its load would be lost.
+    if (state.switches.meters && detail && ext[kDHWGas].Present()) {
+        WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
+        WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
+        WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
+        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
+        WriteSymbolKeyword(file, "INTERIOR-EU", "DOMEST-HOT-WTR", nullptr);
+        WriteCommandTerminator(file);
+        fuelMeterWritten = true;
     }
     if (!fuelMeterWritten && fuel != 2 && fuelSymbol) {
         WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
