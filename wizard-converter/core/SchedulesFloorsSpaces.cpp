@@ -1102,8 +1102,9 @@ struct ShellWriter {
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,
                                &ventilationPower, &space, record, shell);
-        // The zone fans that ventilate residential spaces are metered as vent fans (kW).
-        if (ventilationPower > 0.0f)
+        // The zone fans that ventilate residential spaces are metered as vent
+        // fans (kW), once per room: a multi-level plenum shares its room's fans.
+        if (ventilationPower > 0.0f && !plenumOfML)
             state.ventFanKW +=
                 ventilationPower * static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult / 1000.0f;
         if (record && !plenumOfML) {

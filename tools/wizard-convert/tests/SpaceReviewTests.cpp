@@ -37,6 +37,7 @@ TEST_F(SpaceReview, ResidentialVentilationFansAreMeteredAsVentFans) {
         const char* ventMethod;
         const char* shellMult;
         const char* meter;  // null: no vent fans
+        const char* eastRoom = nullptr;
     } cases[] = {
         {"zone fans", "1", "1",
          "\"EM1\" = ELEC-METER\r\n   TYPE             = UTILITY\r\n   INTERIOR-POWER   = ( 0.05 )\r\n"
@@ -44,13 +45,22 @@ TEST_F(SpaceReview, ResidentialVentilationFansAreMeteredAsVentFans) {
         {"two shells' worth", "2", "2", "   INTERIOR-POWER   = ( 0.1 )\r\n"},
         {"no ventilation method", "0", "1", nullptr},
         {"method without zone fans", "3", "1", nullptr},
+        // The plenum of a multi-level room shares the room's fans.
+        {"multi-level room with a plenum", "1", "1", "   INTERIOR-POWER   = ( 0.05 )\r\n",
+         "  POLYGON 1 1 ML 0 9 3  50 0 100 0 100 50 50 50\n"},
     };
     for (const Case& c : cases) {
         std::string text = Replaced(SmallBuilding(), "  VentMethod[0] = 0\n  ZoneFanPwrInput[0] = 0\n",
                                     std::string("  VentMethod[0] = ") + c.ventMethod + "\n  ZoneFanPwrInput[0] = 0.5\n");
         text = Replaced(text, "  ShellMult = 1\n", std::string("  ShellMult = ") + c.shellMult + "\n");
+        if (c.eastRoom)
+            text = Replaced(text,
+                            "  POLYGON 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1  50 0 100 0 100 50 50 50\n",
+                            std::string("  POLYGON 0 1 PLENUMS 0 1  0 0 50 0 50 50 0 50\n") + c.eastRoom);
         const std::string out = Convert(text);
-        EXPECT_EQ(Count(out, "to account for residential zone ventilation\r\n"), 2u) << c.name;
+        if (!c.eastRoom) {
+            EXPECT_EQ(Count(out, "to account for residential zone ventilation\r\n"), 2u) << c.name;
+        }
         if (c.meter) {
             EXPECT_TRUE(Has(out, c.meter)) << c.name << out;
             EXPECT_LT(out.find("$ Activity Area Summary:"), out.find("\"EM1\" = ELEC-METER")) << c.name;
