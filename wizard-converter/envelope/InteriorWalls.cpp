@@ -52,6 +52,17 @@ public:
 
 private:
     int Count(int withPlenum) const { return CountMultiLevelPolygons(shell_.m_Spaces, i_, withPlenum); }
+    int CountCarriers(int withPlenum) const {
+        const std::size_t first = shell_.m_Spaces.size() >= 2 ? 1 : 0;
+        int count = 0;
+        for (std::size_t p = first; p < shell_.m_Spaces.size() && static_cast<int>(p - first) < i_; ++p) {
+            const CNvbZonePolygon* polygon = shell_.m_Spaces[p].get();
+            if (polygon && polygon->m_bMultiLevel && !polygon->m_bMultiLevelBase &&
+                (!withPlenum || polygon->m_fPlenumHeight > 0.1f))
+                ++count;
+        }
+        return count;
+    }
     int PerLevel() const { return shell_.m_Spaces.size() == 1 ? 1 : shell_.m_iSpaceWriterCounters[1]; }
     float Depth() const { return -(shell_.m_fFlrsBelowGrade * shell_.m_fFlrToFlr); }
     bool AtticAbove() const { return a_.topFloor && shell_.m_iHasAttic; }
@@ -147,8 +158,10 @@ private:
             bottom_ = Depth() + (k == 1 ? space.m_fSpaceHeight : 0.0f);
             top_ = bottom_ + (k == 1 ? space.m_fPlenumHeight : space.m_fSpaceHeight);
         }
-        const int m = Count(1);
-        const int c = Count(0) - m;
+        // Only the polygons that carry a multi-level space take its numbers;
+        // the others of the room take none.
+        const int m = CountCarriers(1);
+        const int c = CountCarriers(0) - m;
         const int base = c + s.m_iFloorWriterCounters[0] + 2 * m;
         const float t = Depth() + n_.m_fSpaceHeight;
         auto add = [&](const char* tag, int number, float z, float height) {
