@@ -2,7 +2,8 @@
 // at least one building, and every building converts to an input file the
 // simulator accepts (the whole-file check). A few buildings that once named
 // spaces never written follow the generated ones.
-#include <cstdint>
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <set>
@@ -238,13 +239,13 @@ std::string Building(const Options& o, const std::string& hall) {
             if (!o.threeShells) b = Set(b, "X", std::to_string(total));
             // Zone groups by floor kind and column: the second group, when
             // there is one, takes the east room low down and the west room
-            // higher up.
+            // higher up (a single room low down only).
             b = std::regex_replace(b, std::regex("\n  [A-Za-z]+ZnGrp\\[0\\] = [^\n]*"), "");
             const std::string h = "@ZnGrpWiz:\"" + group + "\"", s = "@ZnGrpWiz:\"" + shell + " Store\"";
             auto row = [&](bool low) {
                 std::string r;
                 for (std::size_t c = 0; c < zones; ++c) {
-                    const bool store = o.store != Options::kNoStore && (low ? c + 1 == zones : c == 0);
+                    const bool store = o.store != Options::kNoStore && (low ? c + 1 == zones : c == 0 && zones > 1);
                     r += (c ? " " : "") + (store ? s : h);
                 }
                 return r;
@@ -292,7 +293,7 @@ struct Dimension {
 const std::vector<Dimension>& Dimensions() {
     static const std::vector<Dimension> dimensions = {
         {"base", {0, 1}, [](Options& o, int v) { o.threeShells = v; }},
-        {"above", {1, 2, 4}, [](Options& o, int v) { o.above = v; }},
+        {"above", {0, 1, 2, 4}, [](Options& o, int v) { o.above = v; }},
         {"below", {0, 1, 2}, [](Options& o, int v) { o.below = v; }},
         {"plenum", {0, 3}, [](Options& o, int v) { o.plenum = v; }},
         {"supply", {0, 2, 20}, [](Options& o, int v) { o.supply = v; }},
@@ -316,6 +317,8 @@ const std::vector<Dimension>& Dimensions() {
         {"custom names", {0, 1}, [](Options& o, int v) { o.customNames = v; }},
         {"shell multiplier", {1, 2}, [](Options& o, int v) { o.shellMultiplier = v; }},
         {"affixes", {0, 1}, [](Options& o, int v) { o.affixes = v; }},
+        // Top-floor rooms of 100 ft or more get no attic nor plenum.
+        {"floor to floor", {0, 104}, [](Options& o, int v) { o.flrToFlr = v; }},
     };
     return dimensions;
 }
@@ -367,6 +370,9 @@ std::vector<Options> Variants() {
     for (const auto& row : PairwiseRows()) {
         Options o;
         for (std::size_t d = 0; d < row.size(); ++d) Dimensions()[d].set(o, Dimensions()[d].values[row[d]]);
+        // A shell without floors is not converted: none above grade is a
+        // basement.
+        if (o.above + o.below == 0) o.below = 1;
         variants.push_back(o);
     }
     // Known cases. A top-floor room of 100 ft or more gets no attic nor
@@ -382,7 +388,8 @@ std::vector<Options> Variants() {
     // Below grade every space is a core space, as the HVAC section names its
     // zones, plenums included.
     variants.push_back({.below = 2, .plenum = 3, .west = kReturn, .east = kBoth});
-    // Custom names for plenums and attics over several floors.
+    // Custom names over several floors, for plenums, attics and the spaces
+    // beside a multi-level room.
     variants.push_back({.above = 2, .below = 1, .plenum = 3, .west = kReturn, .east = kReturn,
                         .attic = kAtticLayers, .customNames = true});
     variants.push_back({.above = 2, .plenum = 3, .supply = 2, .west = kBoth, .east = kMultiLevelPlenum,
@@ -401,11 +408,9 @@ TEST_F(BuildingSweep, EveryBuildingConvertsToAFileTheSimulatorAccepts) {
         FileCheck check;
         check.Run(Output());
         for (const std::string& p : check.problems) {
-            // The simulator's own fraction schedule and library material,
-            // which no file defines.
-            if (p.find("'Schedule FRACTION'") != std::string::npos ||
-                p == std::string("MATERIAL names '") + kDeck + "' before it is defined")
-                continue;
+            // The supply plenum floor's library material is the simulator's
+            // own, which no file defines.
+            if (p == std::string("MATERIAL names '") + kDeck + "' before it is defined") continue;
             ADD_FAILURE() << what << ": " << p;
         }
         NorvikStandIn_Clear();
