@@ -283,7 +283,10 @@ std::string Building(const Options& o, const std::string& hall) {
     return text;
 }
 
-// The option values, one dimension each.
+// The option values, one dimension each. Duct losses are left out: a
+// SYSTEM's DUCT-ZONE can name a plenum, attic, multi-level or roof zone that
+// is never written, as the duct zone search qualifies and numbers zones by a
+// rule of its own; mending it means reworking that search.
 struct Dimension {
     const char* what;
     std::vector<int> values;
