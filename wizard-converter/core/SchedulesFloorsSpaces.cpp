@@ -853,10 +853,7 @@ struct ShellWriter {
     enum SpaceKind { kOrdinary, kMultiLevelSpace, kMultiLevelPlenum };
 
     bool HasPlenumAbove(const CNvbZonePolygon& space, int floorIndex) const {
-        const bool lastFloor = floorIndex == shell.m_Floors.GetSize() - 1;
-        const bool atticTop = shell.m_iHasAttic && lastFloor;
-        return ((shell.m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
-               (!lastFloor || space.m_fSpaceHeight < 100.0f);
+        return shell.HasPlenumOver(space, floorIndex);
     }
 
     bool IsAtticFloor(int floorIndex) const {
@@ -930,11 +927,13 @@ struct ShellWriter {
                 shell.m_iaFloorKindLists[0][kind].SetAtGrow(z, number - first + 1);
                 if (!found) continue;
                 const CNvbZonePolygon& space = *found;
+                // Below grade every space is a core space, as the HVAC section names its zones.
+                const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
                 MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
-                             floor->m_sCode.c_str(), number, "Spc", single, shell.IsPerimeterZone(z),
+                             floor->m_sCode.c_str(), number, "Spc", single, perimeter,
                              shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
                 shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
-                                               shell.IsPerimeterZone(z), shell.m_fBldgAzimuth,
+                                               perimeter, shell.m_fBldgAzimuth,
                                                shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
                 if (HasPlenumAbove(space, f))
                     plenumNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],

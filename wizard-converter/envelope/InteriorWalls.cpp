@@ -22,6 +22,10 @@ struct Neighbour {
     std::string floor;
     int number = 0;
     std::string tag;
+    // The floor record the neighbour is named on: perimeter zones are above
+    // grade only, custom names go by its representative floor.
+    int kind = 0;
+    int representativeFloor = 0;
     float z = -1.0f;
     float height = -1.0f;
 };
@@ -48,18 +52,35 @@ public:
 
 private:
     int Count(int withPlenum) const { return CountMultiLevelPolygons(shell_.m_Spaces, i_, withPlenum); }
+    int CountCarriers(int withPlenum) const {
+        const std::size_t first = shell_.m_Spaces.size() >= 2 ? 1 : 0;
+        int count = 0;
+        for (std::size_t p = first; p < shell_.m_Spaces.size() && static_cast<int>(p - first) < i_; ++p) {
+            const CNvbZonePolygon* polygon = shell_.m_Spaces[p].get();
+            if (polygon && polygon->m_bMultiLevel && !polygon->m_bMultiLevelBase &&
+                (!withPlenum || polygon->m_fPlenumHeight > 0.1f))
+                ++count;
+        }
+        return count;
+    }
     int PerLevel() const { return shell_.m_Spaces.size() == 1 ? 1 : shell_.m_iSpaceWriterCounters[1]; }
     float Depth() const { return -(shell_.m_fFlrsBelowGrade * shell_.m_fFlrToFlr); }
     bool AtticAbove() const { return a_.topFloor && shell_.m_iHasAttic; }
     // The plenum numbers listed per column, which the HVAC section adds to a
     // plenum zone's number too; the first group's column numbers are for
     // supply plenums and do not enter a plenum's neighbour.
+    static Neighbour On(const CVexlShellFloor& floor) {
+        Neighbour e;
+        e.floor = floor.m_sCode;
+        e.kind = floor.m_iKind;
+        e.representativeFloor = floor.m_iRepresentativeFloor;
+        return e;
+    }
     const CIntArray& PlenumList() const { return shell_.m_iaFloorKindLists[1][std::clamp(a_.floor.m_iKind, 0, 4)]; }
 
     void SameLevel() {
         const int k = a_.spaceKind;
-        Neighbour e;
-        e.floor = a_.floor.m_sCode;
+        Neighbour e = On(a_.floor);
         e.tag = k == 0 ? "Spc" : k == 2 ? "SPln" : AtticAbove() ? "Attc" : "Plnm";
         e.number = i_ + a_.firstSpaceNumber - (k == 1 ? ListedZone(PlenumList(), n_.m_iColumn) : 0) - Count(0);
         // A neighbour without the plenum faced is faced by its space. Supply
@@ -85,8 +106,7 @@ private:
         const float z = std::max(lo - bottom_, 0.0f);
         const float h = std::min(hi, top_) - bottom_ - z;
         if (!(z <= span - kMinimumOverlap && h >= kMinimumOverlap && h <= span)) return false;
-        Neighbour e;
-        e.floor = floor.m_sCode;
+        Neighbour e = On(floor);
         e.tag = tag;
         e.number = number;
         e.z = z < 0.1f ? -1.0f : z;
@@ -114,9 +134,9 @@ private:
             if (plenum > 0.0f) {
                 const bool single = floor.m_iWholeZoneGroup != 0;
                 const bool attic = shell_.m_iHasAttic && shell_.IsTopFloor(f);
-                // A neighbour without a return plenum is faced by its space
-                // there, as a plenum on the same level faces it.
-                if (!single && !attic && n_.m_iReturnPlenum == 0)
+                // A neighbour without a plenum or attic of its own is faced by
+                // its space there, as a plenum on the same level faces it.
+                if (!single && !shell_.HasPlenumOver(n_, f))
                     Band(floor, hi, hi + plenum, "Spc", spaceNumber);
                 else
                     Band(floor, hi, hi + plenum, attic ? "Attc" : "Plnm", i_ + running - (single ? 0 : Count(0)));
@@ -138,12 +158,15 @@ private:
             bottom_ = Depth() + (k == 1 ? space.m_fSpaceHeight : 0.0f);
             top_ = bottom_ + (k == 1 ? space.m_fPlenumHeight : space.m_fSpaceHeight);
         }
-        const int m = Count(1);
-        const int c = Count(0) - m;
+        // Only the polygons that carry a multi-level space take its numbers;
+        // the others of the room take none.
+        const int m = CountCarriers(1);
+        const int c = CountCarriers(0) - m;
         const int base = c + s.m_iFloorWriterCounters[0] + 2 * m;
         const float t = Depth() + n_.m_fSpaceHeight;
         auto add = [&](const char* tag, int number, float z, float height) {
-            Neighbour e;
+            // Multi-level spaces are named on the first floor record.
+            Neighbour e = s.m_Floors.GetSize() > 0 ? On(*s.m_Floors.GetAt(0)) : Neighbour{};
             e.floor = "ML";
             e.tag = tag;
             e.number = number;
@@ -190,8 +213,8 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
     for (const Neighbour& e : entries) {
         std::string name, tag;
         MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,
-                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i), shell.m_fBldgAzimuth,
-                     shell.m_iZoneNamingScheme, a.floor.m_iRepresentativeFloor);
+                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i) && e.kind >= 2 ? 1 : 0,
+                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, e.representativeFloor);
         SurfaceHeader(a, "INTERIOR-WALL",
                       SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
                                                   NextNumber(a.interiorCounter))));

@@ -41,6 +41,13 @@ int CVexlShellInfo::IsTopFloor(int floorIndex) {
     return m_Floors.GetSize() > 0 && floorIndex == m_Floors.GetSize() - 1 ? 1 : 0;
 }
 
+bool CVexlShellInfo::HasPlenumOver(const CNvbZonePolygon& space, int floorIndex) const {
+    const bool lastFloor = floorIndex == m_Floors.GetSize() - 1;
+    const bool atticTop = m_iHasAttic && lastFloor;
+    return ((m_fPlenumHeight > 0.0f && space.m_iReturnPlenum) || atticTop) &&
+           (!lastFloor || space.m_fSpaceHeight < 100.0f);
+}
+
 int CVexlShellInfo::HasSingleFloor(int flag) { return flag == 0 && m_Floors.GetSize() == 1 ? 1 : 0; }
 
 bool CVexlShellInfo::HasZoneGroupWhere(

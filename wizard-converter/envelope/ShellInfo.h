@@ -71,6 +71,10 @@ public:
     TRESK_EXPORT int GetFloorName(std::string& name, CVexlShellFloor* floor);
     TRESK_EXPORT int IsTopFloor(int floorIndex);
     TRESK_EXPORT int HasSingleFloor(int flag);
+    // Whether a plenum or attic lies over the space on that floor record: a
+    // return plenum under a plenum band, or the attic over the top floor;
+    // none over a top-floor space of 100 ft or more.
+    bool HasPlenumOver(const CNvbZonePolygon& space, int floorIndex) const;
     // 1 when a zone group of a floor kind (all kinds when negative) and
     // column (all when negative) on the shell's floors is served by that
     // domestic hot water system.

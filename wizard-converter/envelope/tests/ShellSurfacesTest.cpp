@@ -444,6 +444,26 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
     bytes = Surfaces(First());
     EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C0)", "Core Plnm (G.C2)", "Core Spc (M.C4)",
                                                        "Core Plnm (M.C6)", "Core Spc (T.C8)", "Core Plnm (T.C10)"}));
+    // An attic over the top floor, but none over a neighbour of 100 ft or
+    // more there: its space is faced instead.
+    shell.m_iHasAttic = 1;
+    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Attc (T.C10)");
+    Second().m_fSpaceHeight = 100.0f;
+    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Spc (T.C8)");
+}
+
+// Below grade every neighbour is a core space, as the space writer and the
+// HVAC section name it; above grade a perimeter one keeps its orientation.
+TEST_F(InteriorWalls, NeighboursBelowGradeAreCoreSpaces) {
+    shell.m_iaZoneIsPerim.SetAtGrow(1, 1);
+    floor.m_iKind = kFloorBottomBelowGrade;
+    floor.m_sCode = "B";
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{"Core Spc (B.C2)"});
+    floor.m_iKind = kFloorGround;
+    floor.m_sCode = "G";
+    const std::vector<std::string> above = NextTo(Surfaces(First()));
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_NE(above[0].find(" Perim Spc (G."), std::string::npos) << above[0];
 }
 
 TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
@@ -463,6 +483,22 @@ TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
               (std::vector<std::string>{NameOfSecond("ML", 7, "ML Spc"), NameOfSecond("ML", 8, "ML Plnm")}));
     EXPECT_NE(bytes.find(Crlf("   HEIGHT           = 8\n   NEXT-TO")), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(Crlf("   Z                = 8\n   HEIGHT           = 2\n")), std::string::npos) << bytes;
+}
+
+// A polygon of a multi-level room that carries no space takes no number:
+// past one, the neighbour's numbers are those of the spaces written before.
+TEST_F(InteriorWalls, MultiLevelNeighbourPastAPolygonThatCarriesNoSpace) {
+    shell.m_Spaces.insert(shell.m_Spaces.begin() + 1, Polygon({{100, 0}, {150, 0}, {150, 50}, {100, 50}}, 0));
+    shell.m_Spaces[1]->m_bMultiLevel = 1;
+    shell.m_Spaces[1]->m_bMultiLevelBase = 1;
+    shell.m_iZonesPerFloor = 3;
+    CNvbZonePolygon& space = *shell.m_Spaces[2];
+    CNvbZonePolygon& neighbour = *shell.m_Spaces[3];
+    space.m_Segments[1].m_iNeighbour = 2;
+    neighbour.m_bMultiLevel = 1;
+    neighbour.m_fSpaceHeight = 20.0f;
+    shell.m_iFloorWriterCounters[0] = 7;
+    EXPECT_EQ(NextTo(Surfaces(space)), std::vector<std::string>{"Core ML Spc (ML.C7)"});
 }
 
 TEST_F(ShellSurfaces, MultiLevelBasementWallWithAPartAboveGrade) {
