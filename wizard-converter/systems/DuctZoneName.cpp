@@ -5,6 +5,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/systems/SystemEnumeration.h"
 
 namespace {
 
@@ -30,25 +31,43 @@ bool Qualifies(const CNvbZonePolygon& space, int floorIndex) {
     return space.m_bMultiLevel == 0 || (space.m_bMultiLevelBase == 0 && floorIndex == 0);
 }
 
-int ZoneNumberOffset(const CVexlShellInfo& shell, const CNvbZonePolygon& space, int floorIndex) {
-    int offset = shell.m_iSpaceWriterCounters[1];
-    if (space.m_bMultiLevel && space.m_bMultiLevelBase == 0 && floorIndex == 0)
-        offset += shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1];
-    return offset;
+// The number the HVAC section gives a multi-level zone (its plenum takes the
+// next): multi-level spaces and their plenums come first on the first floor.
+int MultiLevelZoneNumber(const CVexlShellInfo& shell, const SpaceWalk& walk, int column) {
+    int number = shell.m_iFloorWriterCounters[0];
+    for (int c = 0; c < column; ++c)
+        if (const CNvbZonePolygon* space = walk.At(c); space && space->m_bMultiLevel && !space->m_bMultiLevelBase)
+            number += space->m_fPlenumHeight > 0.1f ? 2 : 1;
+    const CNvbZonePolygon* space = walk.At(column);
+    return space && space->m_fPlenumHeight > 0.1f ? number + 1 : number;
 }
 
 }  // namespace
 
 void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, CVexlShellInfo& shell,
                       const CVexlShellFloor& floor, int ductLossZoneKind, int shellIndex, int floorKind, int attic,
-                      int zoneNumberBase, int floorIndex) {
+                      int zoneNumberBase, int floorIndex, bool roofZonesWritten) {
     ductZoneName.clear();
     const SpaceWalk walk(shell.m_Spaces);
-    auto name = [&](const CNvbZonePolygon& space, int number, int single, int perimeter) {
+    // Only a zone the HVAC section writes can hold the ducts, named and
+    // numbered as it names it: a multi-level zone on the first floor, or the
+    // plenum or attic over a space; a floor that is one zone group keeps the
+    // base it was given.
+    auto name = [&](const CNvbZonePolygon& space, int column, int single) {
+        if (!Qualifies(space, floorIndex)) return false;
+        if (space.m_bMultiLevel && shell.m_iSpaceCounts[1] < 1) return false;
+        if (!space.m_bMultiLevel && !shell.HasPlenumOver(space, floorIndex)) return false;
+        int number = zoneNumberBase + shell.m_iSpaceWriterCounters[1];
+        if (space.m_bMultiLevel)
+            number = MultiLevelZoneNumber(shell, walk, column);
+        else if (!floor.m_iWholeZoneGroup)
+            number = CompanionZoneNumber(shell, floorIndex, floor.m_iKind, column);
         std::string tag;
         MakeZoneName(&shell.m_NameAffix, ductZoneName, tag, ZoneNameRecordOf(&space),
                      space.m_bMultiLevel ? "ML" : floor.m_sCode.c_str(), number, ZoneKindText(space, attic), single,
-                     perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                     shell.IsPerimeterZone(column) && floor.m_iKind >= 2 ? 1 : 0, shell.m_fBldgAzimuth,
+                     shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+        return true;
     };
     const bool several = shell.m_Spaces.size() >= 2 && floor.m_iWholeZoneGroup == 0;
 
@@ -70,31 +89,23 @@ void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, 
                 const CNvbZonePolygon* space = walk.At(z - 1);
                 if (!space) break;
                 if (space->m_dArea > best && shell.HasZoneGroupServedBy(&record, floor.m_iKind, z - 1) &&
-                    Qualifies(*space, floorIndex)) {
+                    name(*space, z - 1, 0))
                     best = space->m_dArea;
-                    name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase + z - 1, 0,
-                         shell.IsPerimeterZone(z - 1));
-                }
             }
         } else if (const CNvbZonePolygon* space = walk.At(0);
-                   space && shell.HasZoneGroupServedBy(&record, floorKind, 0) && Qualifies(*space, floorIndex)) {
-            name(*space, ZoneNumberOffset(shell, *space, floorIndex) + zoneNumberBase, 1, shell.IsPerimeterZone(0));
+                   space && shell.HasZoneGroupServedBy(&record, floorKind, 0)) {
+            name(*space, 0, 1);
         }
     } else if (step == 4) {
-        int running = zoneNumberBase;
-        for (int g = 0; g + 1 <= shell.m_iZonesPerFloor && ductZoneName.empty(); ++g, ++running) {
-            const CNvbZonePolygon* space = walk.At(g);
-            if (g != record.m_iDuctLossZoneIdx || !space || !shell.HasZoneGroupServedBy(&record, floorKind, g))
-                continue;
-            if (Qualifies(*space, floorIndex))
-                name(*space,
-                     ZoneNumberOffset(shell, *space, floorIndex) + (floor.m_iWholeZoneGroup ? zoneNumberBase : running),
-                     shell.m_Spaces.size() < 2 || floor.m_iWholeZoneGroup ? 1 : 0, shell.IsPerimeterZone(g));
-        }
+        const int g = record.m_iDuctLossZoneIdx;
+        if (const CNvbZonePolygon* space = walk.At(g);
+            g + 1 <= shell.m_iZonesPerFloor && space && shell.HasZoneGroupServedBy(&record, floorKind, g))
+            name(*space, g, shell.m_Spaces.size() < 2 || floor.m_iWholeZoneGroup ? 1 : 0);
     }
 
-    // 5. The largest roof zone; the last of equal volumes loses to the first.
-    if (!ductZoneName.empty() || shell.m_RoofZones.empty()) return;
+    // 5. The largest roof zone, when its ZONE is written; the last of equal
+    // volumes loses to the first.
+    if (!ductZoneName.empty() || shell.m_RoofZones.empty() || !roofZonesWritten) return;
     if (!((ductLossZoneKind == 1 && shell.IsTopFloor(floorIndex)) || ductLossZoneKind == 2 || ductLossZoneKind == 3))
         return;
     double largest = -1.0;

@@ -52,6 +52,12 @@ const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2,
 
 }  // namespace
 
+int CompanionZoneNumber(const CVexlShellInfo& shell, int floorIndex, int kind, int column) {
+    const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
+    return shell.m_iSpaceWriterCounters[1] + ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
+           ListAt(shell.m_iaFloorWriterList, floorIndex, "floor record number");
+}
+
 void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
                      const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
                      int perimeter, float azimuth, int namingScheme) {
@@ -94,7 +100,12 @@ public:
     RecordEnumerator(HVACSectionContext& c, CQzVexlHVACInfo& r, int recordPosition)
         : c_(c), r_(r), ids_(WizardDatabaseIDs), sys_(r.m_iSystemIndex), position_(recordPosition) {}
 
+    // Step 1: false when the record writes nothing.
+    bool ReadKind();
     void Run();
+    // Whether the record writes a zone on the shell's top floor record, with
+    // the first of which the shell's roof zones are written.
+    bool ReachesTopFloor(const CVexlShellInfo& shell) const;
 
 private:
     struct Pending {
@@ -123,6 +134,9 @@ private:
     bool SysFloat(int id, float& value) const { return id > 0 && ReadWizardFloat(id + sys_, value); }
     bool SysInt(int id, int& value) const { return id > 0 && ReadWizardInt(id + sys_, value); }
     bool HasDuctLossZone() const { return r_.m_iModelDuctLosses && r_.m_iDuctLossZone >= 1 && r_.m_iDuctLossZone <= 3; }
+    bool RoofZonesWritten(int shellIndex) const {
+        return std::find(c_.roofZoneShells.begin(), c_.roofZoneShells.end(), shellIndex) != c_.roofZoneShells.end();
+    }
     void NewSystem() {
         system_ = Pending();
         system_.dhwComponent = c_.dhwRanking.empty() ? 0 : c_.dhwRanking.front();
@@ -186,12 +200,31 @@ private:
     Pending system_;
 };
 
+bool RecordEnumerator::ReadKind() {
+    if (r_.m_strName == kIgnoredSystem) return false;
+    r_.MakeActive();
+    if (!SysInt(ids_.HVACWiz_SystemType, type_) || !SysInt(ids_.HVACWiz_SystemPerWhat, perWhat_)) return false;
+    return type_ >= 1 && type_ <= 32;
+}
+
+bool RecordEnumerator::ReachesTopFloor(const CVexlShellInfo& shell) const {
+    const int last = shell.m_Floors.GetSize() - 1;
+    const CVexlShellFloor* floor = shell.m_Floors.GetAt(last);
+    if (!floor || floor->m_iNumFloors < 1) return false;
+    const CNvbZonePolygonList& spaces = shell.m_Spaces;
+    const std::size_t first = spaces.size() > 1 ? 1 : 0;
+    const bool multiLevelPass = last == 0 && shell.m_iSpaceCounts[1] >= 1;
+    for (std::size_t i = first; i < spaces.size(); ++i) {
+        const CNvbZonePolygon& polygon = *spaces[i];
+        const bool inPass = !IsMultiLevel(polygon) || (multiLevelPass && !polygon.m_bMultiLevelBase);
+        if (inPass && shell.HasZoneGroupServedBy(&r_, floor->m_iKind, static_cast<int>(i - first))) return true;
+    }
+    return false;
+}
+
 void RecordEnumerator::Run() {
     // 1.
-    if (r_.m_strName == kIgnoredSystem) return;
-    r_.MakeActive();
-    if (!SysInt(ids_.HVACWiz_SystemType, type_) || !SysInt(ids_.HVACWiz_SystemPerWhat, perWhat_)) return;
-    if (type_ < 1 || type_ > 32) return;
+    if (!ReadKind()) return;
     number_ = c_.records->GetSize() > 1 ? position_ + 1 : sys_ + 1;
     effectiveType_ = type_;
     NewSystem();
@@ -256,7 +289,7 @@ void RecordEnumerator::BuildingDuctZone() {
         }
         if (floor.m_iKind == kind)
             FindDuctZoneName(system_.ductZone, r_, *shell, floor, r_.m_iDuctLossZone, r_.m_iDuctLossShell, kind,
-                             atticTop ? 1 : 0, running + 1, fi);
+                             atticTop ? 1 : 0, running + 1, fi, RoofZonesWritten(r_.m_iDuctLossShell));
         // A served floor's ordinary spaces each take a number.
         running += MultiLevelAdvance(*shell, fi) + PlenumAdvance(*shell, floor, atticTop);
         for (std::size_t i = shell->m_Spaces.size() > 1 ? 1 : 0; i < shell->m_Spaces.size(); ++i)
@@ -355,7 +388,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
     }
     if ((perWhat_ == 1 || perWhat_ == 2) && HasDuctLossZone())
         FindDuctZoneName(system_.ductZone, r_, shell, floor, r_.m_iDuctLossZone, shellIndex, ductFloorKind_,
-                         atticTop ? 1 : 0, running + 1, fi);
+                         atticTop ? 1 : 0, running + 1, fi, RoofZonesWritten(shellIndex));
 
     const CNvbZonePolygonList& spaces = shell.m_Spaces;
     const std::size_t first = spaces.size() > 1 ? 1 : 0;
@@ -456,9 +489,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
                 if (shell.m_fSupplyPlenumHt > 0.0f && polygon.m_iSupplyPlenum > 0 &&
                     ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
-                    const int number = shell.m_iSpaceWriterCounters[1] +
-                                       ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
-                                       ListAt(shell.m_iaFloorWriterList, fi, "floor record number");
+                    const int number = CompanionZoneNumber(shell, fi, kind, column);
                     std::string zoneName, spaceName, tag;
                     MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
                                  number, "SP Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
@@ -597,9 +628,7 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
     if (c_.engineVersion == 2 && perWhat_ == 0 && polygon.m_iSupplyPlenum > 0 && shell.m_fSupplyPlenumHt > 0.1f &&
         !IsMultiLevel(polygon) && ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
-        const int number = shell.m_iSpaceWriterCounters[1] +
-                           ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
-                           ListAt(shell.m_iaFloorWriterList, fi, "floor record number");
+        const int number = CompanionZoneNumber(shell, fi, kind, column);
         MakeZoneName(&shell.m_NameAffix, supplyPlenum, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
                      "SP Zn", shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(column) && kind >= 2 ? 1 : 0,
                      shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
@@ -715,6 +744,14 @@ void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
 }  // namespace
 
 void WriteSystemsAndZones(HVACSectionContext& context) {
+    // A duct zone may name a roof zone before the system that writes it.
+    context.roofZoneShells.clear();
+    for (int i = 0; i < context.records->GetSize(); ++i) {
+        RecordEnumerator enumerator(context, *context.records->GetAt(i), i);
+        if (!enumerator.ReadKind()) continue;
+        for (int s = 0; s < context.shells->NumShells(); ++s)
+            if (enumerator.ReachesTopFloor(*context.shells->GetShell(s))) context.roofZoneShells.push_back(s);
+    }
     for (int i = 0; i < context.records->GetSize(); ++i) {
         RecordEnumerator enumerator(context, *context.records->GetAt(i), i);
         enumerator.Run();

@@ -8,6 +8,7 @@ class CNamePrefixSuffix;
 class CQzVexlHVACInfoArray;
 class CVexlOutputFile;
 class CVexlShellFloor;
+class CVexlShellInfo;
 class CVexlShellInfoArray;
 struct CNvbZonePolygon;
 
@@ -34,6 +35,10 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
                      const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
                      int perimeter, float azimuth, int namingScheme);
 
+// The number the space writer gave the plenum or supply plenum of a floor
+// record's zone: its space's number plus one level of zones.
+int CompanionZoneNumber(const CVexlShellInfo& shell, int floorIndex, int kind, int column);
+
 // What the enumeration needs of the HVAC section around it.
 struct HVACSectionContext {
     CVexlOutputFile* file = nullptr;
@@ -54,6 +59,9 @@ struct HVACSectionContext {
     // Shells whose roof zones are written: once per shell, by the first
     // system that reaches its top floor.
     std::vector<int> roofZonesWritten;
+    // Shells whose roof zones some system writes, known before the first
+    // SYSTEM.
+    std::vector<int> roofZoneShells;
 };
 
 // Every system record as SYSTEM commands, each followed by the ZONE commands

@@ -50,6 +50,11 @@ struct Options {
     int shellMultiplier = 1;        // the varied shell
     bool affixes = false;           // every shell
     int flrToFlr = 0;               // the varied shell's, 0 leaves it
+    // Duct losses of every system, in the varied shell: 0 none, else the
+    // duct-loss zone kind 1-3, with zone index 0; 4 is kind 3 on the last room.
+    int ducts = 0;
+    const char* ductShell = nullptr;  // the shell the ducts lie in; null: the varied shell
+    bool roofZone = false;            // a roof zone over the varied shell (with floors above grade)
 };
 
 std::string Describe(const Options& o) {
@@ -76,6 +81,8 @@ std::string Describe(const Options& o) {
     flag(o.shellMultiplier != 1, "shell multiplier");
     flag(o.affixes, "shell affixes");
     if (o.flrToFlr) d += ", floor to floor " + std::to_string(o.flrToFlr);
+    if (o.ducts) d += ", duct losses " + std::to_string(o.ducts) + (o.ductShell ? std::string(" in ") + o.ductShell : "");
+    flag(o.roofZone, "roof zone");
     return d;
 }
 
@@ -154,6 +161,22 @@ std::string Building(const Options& o, const std::string& hall) {
     }
     text = std::regex_replace(text, std::regex("  SystemPerWhat\\[0\\] = 1\n"),
                               "  SystemPerWhat[0] = " + std::to_string(o.perWhat) + "\n");
+    if (o.ducts) {
+        // A system of summed zones writes no fans, nor ducts; fans run by
+        // the system's schedule.
+        text = std::regex_replace(text, std::regex("  HVACSysType\\[0\\] = 1\n  SystemType\\[0\\] = 1\n"),
+                                  "  HVACSysType[0] = 2\n  SystemType[0] = 2\n");
+        const std::string system = ReadFile(kTests + "system.nvk");
+        const std::size_t from = system.find("  SchHaveSecSeas"), to = system.find("  IntWCons");
+        text = std::regex_replace(text, std::regex("(OBJECT HVACWiz \"(Hall|Store) Unit\"\n)"),
+                                  "$1" + system.substr(from, to - from));
+        text = std::regex_replace(
+            text, std::regex("  EnableDuctLosses\\[0\\] = 0\n  ModelDuctLosses\\[0\\] = 0\n"),
+            "  EnableDuctLosses[0] = 1\n  ModelDuctLosses[0] = 1\n  DuctAirLoss[0] = 5\n  DuctAirLossOA[0] = 0\n"
+            "  DuctLossZone[0] = " + std::to_string(std::min(o.ducts, 3)) + "\n  DuctLossZoneIdx[0] = " +
+                std::to_string(o.ducts == 4 ? o.rooms - 1 : 0) + "\n  DuctLossShell[0] = @ShellWiz:\"" +
+                (o.ductShell ? o.ductShell : shell) + "\"\n");
+    }
 
     int shellNumber = 0;
     text = EditShells(text, [&](std::string b) {
@@ -264,6 +287,10 @@ std::string Building(const Options& o, const std::string& hall) {
                           ? "    AssignedSystem = @HVACWiz:\"" + std::string(o.threeShells ? "Office VAV" : "Store Unit") + "\"\n"
                           : "");
             if (o.customNames) b = Set(b, "ZoneNamingScheme", "1");
+            if (o.roofZone && o.above > 0)
+                b += "  CHILD RoofZone \"" + shell + " Roof\"\n    ROOF 0 0 " + std::to_string(total) + " " +
+                     std::to_string(depth) + " " + std::to_string(o.above * flrToFlr) + " " +
+                     std::to_string(o.above * flrToFlr + 8) + "\n";
             return b;
         },
         shell);
@@ -283,10 +310,7 @@ std::string Building(const Options& o, const std::string& hall) {
     return text;
 }
 
-// The option values, one dimension each. Duct losses are left out: a
-// SYSTEM's DUCT-ZONE can name a plenum, attic, multi-level or roof zone that
-// is never written, as the duct zone search qualifies and numbers zones by a
-// rule of its own; mending it means reworking that search.
+// The option values, one dimension each.
 struct Dimension {
     const char* what;
     std::vector<int> values;
@@ -322,6 +346,8 @@ const std::vector<Dimension>& Dimensions() {
         {"affixes", {0, 1}, [](Options& o, int v) { o.affixes = v; }},
         // Top-floor rooms of 100 ft or more get no attic nor plenum.
         {"floor to floor", {0, 104}, [](Options& o, int v) { o.flrToFlr = v; }},
+        {"duct losses", {0, 1, 2, 3, 4}, [](Options& o, int v) { o.ducts = v; }},
+        {"roof zone", {0, 1}, [](Options& o, int v) { o.roofZone = v; }},
     };
     return dimensions;
 }
@@ -416,6 +442,63 @@ TEST_F(BuildingSweep, EveryBuildingConvertsToAFileTheSimulatorAccepts) {
             if (p == std::string("MATERIAL names '") + kDeck + "' before it is defined") continue;
             ADD_FAILURE() << what << ": " << p;
         }
+        NorvikStandIn_Clear();
+    }
+}
+
+// The zone holding a system's ducts is one the file writes: a plenum or
+// attic only over a room that has one, multi-level zones numbered as written,
+// the roof zone only when a system writes it; else no DUCT-ZONE.
+struct DuctCase {
+    const char* what;
+    Options o;
+    const char* ductZones;  // of the SYSTEMs in file order, "; " between
+};
+
+TEST_F(BuildingSweep, DuctsLieInAZoneTheFileWrites) {
+    const DuctCase cases[] = {
+        {"the plenum of the only room that has one", {.plenum = 3, .east = kReturn, .perWhat = 3, .ducts = 1},
+         "\"South Perim Pl Zn (G.S4)\""},
+        {"both rooms have one: the first of equal areas",
+         {.plenum = 3, .west = kReturn, .east = kReturn, .perWhat = 3, .ducts = 1}, "\"South Perim Pl Zn (G.S3)\""},
+        {"no room has a plenum: the roof zone of the top floor",
+         {.plenum = 3, .perWhat = 3, .ducts = 1, .roofZone = true}, "\"Roof Zone 1\""},
+        {"no room has a plenum and there is no roof zone: none", {.plenum = 3, .perWhat = 3, .ducts = 1}, ""},
+        {"a top room of 100 ft has no attic",
+         {.attic = kAtticLayers, .perWhat = 3, .flrToFlr = 104, .ducts = 1, .roofZone = true}, "\"Roof Zone 1\""},
+        {"the attic over a room", {.attic = kAtticLayers, .perWhat = 3, .ducts = 1}, "\"South Perim At Zn (G.S3)\""},
+        {"a multi-level room", {.plenum = 3, .west = kMultiLevel, .east = kReturn, .perWhat = 3, .ducts = 1},
+         "\"South Perim ML Zn (ML.S1)\""},
+        {"a multi-level plenum after a multi-level room",
+         {.plenum = 3, .west = kMultiLevel, .east = kMultiLevelPlenum, .perWhat = 3, .ducts = 4},
+         "\"South Perim ML PlZn (ML.S3)\""},
+        {"a plenum after a multi-level room and its plenum",
+         {.plenum = 3, .west = kMultiLevelPlenum, .east = kReturn, .perWhat = 3, .ducts = 4},
+         "\"South Perim Pl Zn (G.S4)\""},
+        {"below grade the plenum is a core zone's",
+         {.below = 1, .plenum = 3, .west = kReturn, .east = kReturn, .perWhat = 3, .ducts = 1},
+         "\"Core Pl Zn (B.C3)\""},
+        {"custom names", {.plenum = 3, .west = kReturn, .perWhat = 3, .customNames = true, .ducts = 1},
+         "\"Lobby Void Zone\""},
+        {"the chosen room has no plenum: the roof zone",
+         {.plenum = 3, .west = kReturn, .perWhat = 3, .ducts = 4, .roofZone = true}, "\"Roof Zone 1\""},
+        {"per shell: the floor of the duct-loss kind",
+         {.above = 2, .plenum = 3, .west = kReturn, .perWhat = 2, .ducts = 2}, "\"South Perim Pl Zn (G.S3)\""},
+        {"a shell whose top floor no system serves has no roof zone",
+         {.threeShells = true, .perWhat = 3, .ducts = 2, .ductShell = "Office"}, ""},
+    };
+    for (const DuctCase& c : cases) {
+        const std::string what = c.what + std::string(": ") + Describe(c.o);
+        LoadText(Building(c.o, SmallBuilding()));
+        EXPECT_EQ(Run().result, 1) << what;
+        std::string zones;
+        for (const Command& command : Commands(Output()))
+            if (command.kind == "SYSTEM" && command.keywords.count("DUCT-ZONE"))
+                zones += (zones.empty() ? "" : "; ") + command.keywords.at("DUCT-ZONE");
+        EXPECT_EQ(zones, c.ductZones) << what;
+        FileCheck check;
+        check.Run(Output());
+        for (const std::string& p : check.problems) ADD_FAILURE() << what << ": " << p;
         NorvikStandIn_Clear();
     }
 }

@@ -115,10 +115,12 @@ struct FileCheck {
         const std::regex bare("^([A-Z][A-Z0-9-]*)$");
         const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");
         const std::regex quoted("\"([^\"]*)\"");
-        std::set<std::string> defined, all;
+        std::set<std::string> defined, all, zones;
         for (const std::string& line : lines) {
             std::smatch m;
-            if (std::regex_match(line, m, header)) all.insert(m[1]);
+            if (!std::regex_match(line, m, header)) continue;
+            all.insert(m[1]);
+            if (m[2] == "ZONE") zones.insert(m[1]);
         }
         bool open = false;
         std::string openCommand, current;
@@ -149,11 +151,16 @@ struct FileCheck {
             // include file: the wizard names it, the conversion writes none.
             const bool references = current != "SHADE-SCHEDULE" && (current == "CONSTRUCTION" || current == "LAYERS" || current == "MATERIAL" ||
                                     current == "GLASS-TYPE" || current == "POLYGON" || current == "NEXT-TO" || current == "SPACE" ||
-                                    current.find("SCH") != std::string::npos);
+                                    current == "DUCT-ZONE" || current.find("SCH") != std::string::npos);
             if (!references) continue;
             for (auto q = std::sregex_iterator(line.begin(), line.end(), quoted); q != std::sregex_iterator(); ++q) {
                 const std::string name = (*q)[1];
-                // A neighbouring space may come later in the file.
+                // A neighbouring space may come later in the file, and a
+                // system's zones follow the SYSTEM.
+                if (current == "DUCT-ZONE") {
+                    if (!zones.count(name)) problems.push_back("DUCT-ZONE names '" + name + "', which is no ZONE");
+                    continue;
+                }
                 const bool known = current == "NEXT-TO" ? all.count(name) > 0 : defined.count(name) > 0;
                 if (!known) problems.push_back(current + " names '" + name + "' before it is defined");
             }

@@ -6,68 +6,108 @@
 
 namespace {
 
+// Numbers as the space writer leaves them for one level of three columns:
+// the floor record's spaces from 11, its plenums one level (3) on.
+void NumberFloor(CVexlShellInfo& shell, int floorIndex, int kind) {
+    shell.m_iSpaceWriterCounters[1] = 3;
+    shell.m_iaFloorWriterList.SetAtGrow(floorIndex, 10);
+    for (int c = 0; c < 3; ++c) shell.m_iaFloorKindLists[0][kind].SetAtGrow(c, c + 1);
+}
+
 struct DuctCase {
     const char* what;
     ShellLayout layout;
-    std::vector<int> served;  // columns of the ground floor served
+    std::vector<int> returnPlenums;  // per column
+    std::vector<int> served;         // columns of the ground floor served
     int ductKind;
     int attic;
     int floorIndex;  // of the floor records given by the layout
     int ductZoneIndex;
+    bool roofZonesWritten;
     const char* expected;
 };
 
 const DuctCase kDuctCases[] = {
-    {"no plenum height and no attic: the largest roof zone", {{500, 300}, {}, {2}, {100, 300, 200}, 0.0f},
-     {0, 1}, 2, 0, 0, -1, "Roof Zone 2"},
-    {"equal areas: the first in walk order", {{500, 500, 300}, {}, {2}, {}, 2.0f}, {0, 1, 2}, 1, 0, 0, -1,
-     "Core Pl Zn (G.C4)"},
-    {"the largest served space", {{500, 200, 800}, {}, {2}, {}, 2.0f}, {0, 1}, 1, 0, 0, -1, "Core Pl Zn (G.C4)"},
-    {"an attic names an attic zone", {{500, 800}, {}, {2}, {}, 0.0f}, {0, 1}, 2, 1, 0, -1, "Core At Zn (G.C5)"},
-    {"kind 3 on an unserved zone group: the largest roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {0}, 3, 0, 0,
-     1, "Roof Zone 2"},
-    {"kind 3 on a served zone group: its plenum", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {0, 1}, 3, 0, 0, 1,
-     "Core Pl Zn (G.C5)"},
-    {"kind 1 below the top floor: no roof zone", {{500}, {}, {2, 4}, {40}, 0.0f}, {0}, 1, 0, 0, -1, ""},
-    {"kind 1 on the top floor: the roof zone", {{500}, {}, {2, 4}, {40}, 0.0f}, {0}, 1, 0, 1, -1, "Roof Zone 1"},
-    {"other kinds: nothing", {{500}, {}, {2}, {40}, 2.0f}, {0}, 0, 0, 0, -1, ""},
+    {"no plenum height and no attic: the largest roof zone", {{500, 300}, {}, {2}, {100, 300, 200}, 0.0f}, {1, 1},
+     {0, 1}, 2, 0, 0, -1, true, "Roof Zone 2"},
+    {"no roof zone is written: none", {{500, 300}, {}, {2}, {100, 300, 200}, 0.0f}, {1, 1}, {0, 1}, 2, 0, 0, -1,
+     false, ""},
+    {"equal areas: the first in walk order", {{500, 500, 300}, {}, {2}, {}, 2.0f}, {1, 1, 1}, {0, 1, 2}, 1, 0, 0, -1,
+     true, "Core Pl Zn (G.C14)"},
+    {"the largest served space", {{500, 200, 800}, {}, {2}, {}, 2.0f}, {1, 1, 1}, {0, 1}, 1, 0, 0, -1, true,
+     "Core Pl Zn (G.C14)"},
+    {"the largest space without a plenum gives way to the next", {{500, 200, 800}, {}, {2}, {}, 2.0f}, {1, 1, 0},
+     {0, 1, 2}, 1, 0, 0, -1, true, "Core Pl Zn (G.C14)"},
+    {"no space has a plenum: the roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {0, 0}, {0, 1}, 2, 0, 0, -1, true,
+     "Roof Zone 2"},
+    {"an attic names an attic zone", {{500, 800}, {}, {2}, {}, 0.0f}, {0, 0}, {0, 1}, 2, 1, 0, -1, true,
+     "Core At Zn (G.C15)"},
+    {"below grade a perimeter zone's plenum is a core one", {{500, 800}, {1, 1}, {0}, {}, 2.0f}, {1, 1}, {0, 1}, 2, 0,
+     0, -1, true, "Core Pl Zn (B.C15)"},
+    {"kind 3 on an unserved zone group: the largest roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 1}, {0},
+     3, 0, 0, 1, true, "Roof Zone 2"},
+    {"kind 3 on a served zone group: its plenum", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 1}, {0, 1}, 3, 0, 0, 1,
+     true, "Core Pl Zn (G.C15)"},
+    {"kind 3 on a zone without a plenum: the largest roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 0},
+     {0, 1}, 3, 0, 0, 1, true, "Roof Zone 2"},
+    {"kind 1 below the top floor: no roof zone", {{500}, {}, {2, 4}, {40}, 0.0f}, {0}, {0}, 1, 0, 0, -1, true, ""},
+    {"kind 1 on the top floor: the roof zone", {{500}, {}, {2, 4}, {40}, 0.0f}, {0}, {0}, 1, 0, 1, -1, true,
+     "Roof Zone 1"},
+    {"other kinds: nothing", {{500}, {}, {2}, {40}, 2.0f}, {1}, {0}, 0, 0, 0, -1, true, ""},
 };
 
 TEST(DuctZoneName, PlenumAtticAndRoofZones) {
     for (const DuctCase& c : kDuctCases) {
         auto shell = BuildShell(c.layout);
-        shell->m_iSpaceWriterCounters[1] = 0;  // numbers from the base alone
+        shell->m_iHasAttic = c.attic;
+        const int kind = c.layout.floorKinds[0];
+        for (std::size_t f = 0; f < c.layout.floorKinds.size(); ++f)
+            NumberFloor(*shell, static_cast<int>(f), c.layout.floorKinds[f]);
+        for (std::size_t z = 0; z < c.returnPlenums.size(); ++z)
+            shell->m_Spaces[z + 1]->m_iReturnPlenum = c.returnPlenums[z];
         CQzVexlHVACInfo record;
         record.m_ZoneGroups.clear();
-        for (int column : c.served) record.m_ZoneGroups.push_back(ZoneGroupIndex(2, column));
+        for (int column : c.served) record.m_ZoneGroups.push_back(ZoneGroupIndex(kind, column));
         record.IndexZoneGroups();
         record.m_iDuctLossShell = 0;
         record.m_iDuctLossZoneIdx = c.ductZoneIndex;
         const CVexlShellFloor& floor = *shell->m_Floors.GetAt(c.floorIndex);
         std::string name = "stale";
-        FindDuctZoneName(name, record, *shell, floor, c.ductKind, 0, 2, c.attic, 4, c.floorIndex);
+        FindDuctZoneName(name, record, *shell, floor, c.ductKind, 0, kind, c.attic, 4, c.floorIndex,
+                         c.roofZonesWritten);
         EXPECT_EQ(name, c.expected) << c.what;
     }
 }
 
-TEST(DuctZoneName, MultiLevelSpacesCountPastTheOrdinaryOnes) {
-    auto shell = BuildShell({{500, 900}, {}, {2}, {}, 2.0f});
-    CNvbZonePolygon& space = *shell->m_Spaces[2];
-    space.m_bMultiLevel = 1;
-    space.m_fPlenumHeight = 0.5f;
+// Multi-level zones are numbered from the first one, each past the
+// multi-level zones and plenums before it; a top-floor space of 100 ft or
+// more has no attic.
+TEST(DuctZoneName, MultiLevelZonesAndTallTopSpaces) {
+    auto shell = BuildShell({{500, 900, 700}, {}, {2, 4}, {}, 2.0f});
+    for (int c : {0, 1}) {
+        shell->m_Spaces[static_cast<std::size_t>(c) + 1]->m_bMultiLevel = 1;
+        shell->m_Spaces[static_cast<std::size_t>(c) + 1]->m_fPlenumHeight = 0.5f;
+    }
+    shell->m_Spaces[3]->m_iReturnPlenum = 1;
     shell->m_iSpaceCounts[1] = 2;
-    shell->m_iSpaceCounts[2] = 3;
+    shell->m_iSpaceCounts[2] = 2;
+    shell->m_iFloorWriterCounters[0] = 1;
     shell->m_iSpaceWriterCounters[1] = 1;
+    shell->m_iaFloorWriterList.SetAtGrow(1, 6);
+    shell->m_iaFloorKindLists[0][4].SetAtGrow(2, 1);
     CQzVexlHVACInfo record;
-    Serve(record, {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)});
+    Serve(record, {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(4, 2)});
     std::string name;
-    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(0), 1, 0, 2, 0, 0, 0);
-    // 1 + 3 + 2 + base 0 + column 1.
-    EXPECT_EQ(name, "Core ML PlZn (ML.C7)");
-    // Above the first floor record a multi-level base space does not qualify.
-    shell->m_Floors.m_Floors.push_back(std::make_unique<CVexlShellFloor>());
-    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(0), 1, 0, 2, 0, 0, 1);
-    EXPECT_EQ(name, "Core Pl Zn (G.C1)");
+    // Spaces 1 and 3, plenums 2 and 4.
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(0), 1, 0, 2, 0, 0, 0, true);
+    EXPECT_EQ(name, "Core ML PlZn (ML.C4)");
+    // Above the first floor record no multi-level space qualifies: the top
+    // floor's own plenum, space 6 + 1 + one level.
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 0, 1, true);
+    EXPECT_EQ(name, "Core Pl Zn (T.C8)");
+    shell->m_Spaces[3]->m_fSpaceHeight = 100.0f;
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 0, 1, true);
+    EXPECT_EQ(name, "");
 }
 
 TEST(DuctZoneName, ServedZoneGroupsAreFoundByIndex) {

@@ -420,6 +420,8 @@ TEST_F(Enumeration, OneBuildingSystemOverBothShellsWithItsDuctsInThePlenum) {
          "OBJECT HVACWiz \"Central\"\n  SystemType[0] = 13\n  SystemPerWhat[0] = 3\n");
     CVexlShellInfo& main = AddShell({{600, 400}, {}, {2}, {}, 2.0f, "Main"}, 0);
     for (std::size_t i = 1; i < main.m_Spaces.size(); ++i) main.m_Spaces[i]->m_iReturnPlenum = 1;
+    // Spaces 1 and 2, as the space writer numbers them.
+    for (int c : {0, 1}) main.m_iaFloorKindLists[0][2].SetAtGrow(c, c + 1);
     AddShell({{500}, {}, {2}, {}, 0.0f, "Annex", 1000}, 1);
     auto central = Record(0, "Central", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 0, 1000)}, {0, 1});
     central->m_iModelDuctLosses = 1;
