@@ -396,7 +396,15 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     if (UseCustomConstruction(shell, k, userConstructions)) return;
     const ConstructionKind kind = KindProperties(k);
     int layerCount = 0;
-    if (!ReadWizardInt(kind.layerCount, layerCount)) return;
+    if (!ReadWizardInt(kind.layerCount, layerCount)) {
+        // The surfaces then leave the walls below grade out.
+        if (k == 7 && shell.m_fFlrsBelowGrade > 0.0f)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Underground wall construction of shell '%s' is not "
+                                                 "given; its walls below grade are not written.",
+                                                 shell.m_sName.c_str()));
+        return;
+    }
     float absorptance = -1.0f, roughness = -1.0f;
     if (kind.absorptance > 0) ReadWizardFloat(kind.absorptance, absorptance);
     if (kind.roughness > 0) ReadWizardFloat(kind.roughness, roughness);

@@ -247,14 +247,20 @@ private:
         WriteUndergroundConstruction(a_.file, construction, factor, a_.namePiece, number, kConsUWall, a_.floor.m_iKind,
                                      a_.floorsBelowGrade, nullptr, &segment_, a_.spaceHeight, a_.appendMessages,
                                      a_.messageText, a_.shell);
-        if (construction.empty()) construction = shell.m_sConsNames[kConsUWall];
-        SurfaceHeader(a_, "UNDERGROUND-WALL",
-                      SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
-        WriteConstructionKeyword(a_, construction);
-        WritePlacement(p);
-        if (p.index == 0 && g > 0.49f) WriteNumericKeyword(a_.file, "HEIGHT", g, nullptr);
-        WriteSizes(p);
-        WriteCommandTerminator(a_.file);
+        // A shell that does not describe its walls below grade has no
+        // construction written for them: the part is left out, as an
+        // undescribed ceiling is, rather than name one.
+        if (construction.empty() && ConstructionKindDefined(kConsUWall))
+            construction = shell.m_sConsNames[kConsUWall];
+        if (!construction.empty()) {
+            SurfaceHeader(a_, "UNDERGROUND-WALL",
+                          SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
+            WriteConstructionKeyword(a_, construction);
+            WritePlacement(p);
+            if (p.index == 0 && g > 0.49f) WriteNumericKeyword(a_.file, "HEIGHT", g, nullptr);
+            WriteSizes(p);
+            WriteCommandTerminator(a_.file);
+        }
         // The exposed part of full-height pieces follows, with its windows.
         if (exposed && (p.index == 0 || p.index == 4)) {
             WriteExposedPart(p, g, top);

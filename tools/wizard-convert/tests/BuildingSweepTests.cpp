@@ -55,6 +55,7 @@ struct Options {
     int ducts = 0;
     const char* ductShell = nullptr;  // the shell the ducts lie in; null: the varied shell
     bool roofZone = false;            // a roof zone over the varied shell (with floors above grade)
+    bool undergroundWalls = true;     // the varied shell describes its walls below grade
 };
 
 std::string Describe(const Options& o) {
@@ -83,6 +84,7 @@ std::string Describe(const Options& o) {
     if (o.flrToFlr) d += ", floor to floor " + std::to_string(o.flrToFlr);
     if (o.ducts) d += ", duct losses " + std::to_string(o.ducts) + (o.ductShell ? std::string(" in ") + o.ductShell : "");
     flag(o.roofZone, "roof zone");
+    flag(!o.undergroundWalls, "no underground wall construction");
     return d;
 }
 
@@ -213,7 +215,7 @@ std::string Building(const Options& o, const std::string& hall) {
             b = Set(b, "FlrsAboveGrade", std::to_string(o.above));
             b = Set(b, "FlrsBelowGrade", std::to_string(o.below));
             // Below grade its walls are underground walls.
-            if (o.below > 0) {
+            if (o.below > 0 && o.undergroundWalls) {
                 b = Set(b, "UndWConsNumLayers", "0");
                 b = Set(b, "UndWConsRComb[0]", "8");
             }
@@ -423,6 +425,8 @@ std::vector<Options> Variants() {
                         .attic = kAtticLayers, .customNames = true});
     variants.push_back({.above = 2, .plenum = 3, .supply = 2, .west = kBoth, .east = kMultiLevelPlenum,
                         .customNames = true});
+    // Walls below grade that the shell does not describe are left out.
+    variants.push_back({.threeShells = true, .below = 2, .plenum = 3, .west = kReturn, .undergroundWalls = false});
     return variants;
 }
 
@@ -442,6 +446,30 @@ TEST_F(BuildingSweep, EveryBuildingConvertsToAFileTheSimulatorAccepts) {
             if (p == std::string("MATERIAL names '") + kDeck + "' before it is defined") continue;
             ADD_FAILURE() << what << ": " << p;
         }
+        NorvikStandIn_Clear();
+    }
+}
+
+// A shell below grade that describes no construction for its walls there
+// says so, and writes none of them rather than name a construction that the
+// file does not define; the walls above grade stay.
+TEST_F(BuildingSweep, WallsBelowGradeWithoutAConstructionAreLeftOut) {
+    for (const bool described : {true, false}) {
+        Options o{.below = 1};
+        o.undergroundWalls = described;
+        LoadText(Building(o, SmallBuilding()));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1);
+        const std::string out = Output();
+        const std::string warning =
+            "Warning:  Underground wall construction of shell 'Hall' is not given; its walls below grade are not "
+            "written.";
+        EXPECT_EQ(Has(result.messages, warning), !described) << result.messages;
+        EXPECT_EQ(std::regex_search(out, std::regex("Wall[^\"]*\\.U[0-9]+\\)\" = UNDERGROUND-WALL")), described);
+        EXPECT_TRUE(std::regex_search(out, std::regex("Wall[^\"]*\\.E[0-9]+\\)\" = EXTERIOR-WALL")));
+        FileCheck check;
+        check.Run(out);
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << (described ? "described" : "not described");
         NorvikStandIn_Clear();
     }
 }
