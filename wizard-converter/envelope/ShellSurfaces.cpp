@@ -23,6 +23,13 @@ constexpr float kMinimumPiece = 0.01f;
 constexpr float kMaximumPiece = 2000.0f;
 constexpr float kSameEndTolerance = 0.005f;
 
+// The shell's construction of a kind, or none when no step writes it (neither
+// custom nor described by the kind's values): a surface falling back on it is
+// then left out, as an undescribed ceiling is, rather than name it.
+std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {
+    return shell.m_bCustomCons[kind] || ConstructionKindDefined(kind) ? shell.m_sConsNames[kind] : std::string();
+}
+
 // The part of a footprint edge that touches another shell, moved onto one
 // segment of the space.
 struct Adjacency {
@@ -247,11 +254,7 @@ private:
         WriteUndergroundConstruction(a_.file, construction, factor, a_.namePiece, number, kConsUWall, a_.floor.m_iKind,
                                      a_.floorsBelowGrade, nullptr, &segment_, a_.spaceHeight, a_.appendMessages,
                                      a_.messageText, a_.shell);
-        // A shell that does not describe its walls below grade has no
-        // construction written for them: the part is left out, as an
-        // undescribed ceiling is, rather than name one.
-        if (construction.empty() && ConstructionKindDefined(kConsUWall))
-            construction = shell.m_sConsNames[kConsUWall];
+        if (construction.empty()) construction = DescribedConstruction(shell, kConsUWall);
         if (!construction.empty()) {
             SurfaceHeader(a_, "UNDERGROUND-WALL",
                           SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
@@ -357,19 +360,22 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             WriteUndergroundConstruction(a.file, construction, factor, a.namePiece, number, kConsGFlr, a.floor.m_iKind,
                                          a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages, a.messageText,
                                          a.shell);
-            if (construction.empty()) construction = cons[kConsGFlr];
+            if (construction.empty()) construction = DescribedConstruction(shell, kConsGFlr);
+            if (construction.empty()) return;
         }
         SurfaceHeader(a, "UNDERGROUND-WALL", SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
         if (u > 0.0f) WriteNumericKeyword(a.file, "U-EFFECTIVE", u, nullptr);
     } else {
+        if (!found) {
+            int kind = supplyPlenumFloor ? kConsGFlSP : kConsGFlr;
+            const int plenumKind = exposure == 1 ? kConsIFlSP : kConsGFlSP;
+            if (a.spaceKind == 2 && !cons[plenumKind].empty()) kind = plenumKind;
+            construction = DescribedConstruction(shell, kind);
+            if (construction.empty()) return;
+        }
         const int number = NextNumber(a.interiorCounter);
         SurfaceHeader(a, exposure == 1 ? "INTERIOR-WALL" : "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
-        if (!found) {
-            construction = supplyPlenumFloor ? cons[kConsGFlSP] : cons[kConsGFlr];
-            const int plenumKind = exposure == 1 ? kConsIFlSP : kConsGFlSP;
-            if (a.spaceKind == 2 && !cons[plenumKind].empty()) construction = cons[plenumKind];
-        }
         if (exposure == 1) WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
     }
     WriteConstructionKeyword(a, construction);

@@ -56,6 +56,8 @@ struct Options {
     const char* ductShell = nullptr;  // the shell the ducts lie in; null: the varied shell
     bool roofZone = false;            // a roof zone over the varied shell (with floors above grade)
     bool undergroundWalls = true;     // the varied shell describes its walls below grade
+    int groundExposure = -1;          // the varied shell's ground floor exposure; -1 leaves the fixture's
+    bool groundFloorCons = true;      // the varied shell describes its ground floor
 };
 
 std::string Describe(const Options& o) {
@@ -85,6 +87,8 @@ std::string Describe(const Options& o) {
     if (o.ducts) d += ", duct losses " + std::to_string(o.ducts) + (o.ductShell ? std::string(" in ") + o.ductShell : "");
     flag(o.roofZone, "roof zone");
     flag(!o.undergroundWalls, "no underground wall construction");
+    if (o.groundExposure >= 0) d += ", ground floor exposure " + std::to_string(o.groundExposure);
+    flag(!o.groundFloorCons, "no ground floor construction");
     return d;
 }
 
@@ -219,6 +223,8 @@ std::string Building(const Options& o, const std::string& hall) {
                 b = Set(b, "UndWConsNumLayers", "0");
                 b = Set(b, "UndWConsRComb[0]", "8");
             }
+            if (o.groundExposure >= 0) b = Set(b, "GrndFlrExposure", std::to_string(o.groundExposure));
+            if (!o.groundFloorCons) b = std::regex_replace(b, std::regex("\n  GFlrCons[^\n]*"), "");
             b = Set(b, "FlrToFlr", std::to_string(flrToFlr));
             b = Set(b, "PlenumHeight", std::to_string(o.plenum));
             b = Set(b, "SupplyPlenumHt", std::to_string(o.supply));
@@ -427,6 +433,12 @@ std::vector<Options> Variants() {
                         .customNames = true});
     // Walls below grade that the shell does not describe are left out.
     variants.push_back({.threeShells = true, .below = 2, .plenum = 3, .west = kReturn, .undergroundWalls = false});
+    // So are ground floors, on grade, adiabatic or exposed, under rooms with
+    // supply plenums (the other shells would write a construction of the
+    // same name).
+    for (const int exposure : {0, 1, 2})
+        variants.push_back({.above = 2, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
+                            .groundExposure = exposure, .groundFloorCons = false});
     return variants;
 }
 
@@ -472,6 +484,43 @@ TEST_F(BuildingSweep, WallsBelowGradeWithoutAConstructionAreLeftOut) {
         EXPECT_EQ(check.problems, std::vector<std::string>{}) << (described ? "described" : "not described");
         NorvikStandIn_Clear();
     }
+}
+
+// A ground floor whose construction the shell does not give says so and is
+// left out rather than name a construction the file does not define; a
+// custom construction stands without the kind's own values.
+TEST_F(BuildingSweep, GroundFloorsWithoutAConstructionAreLeftOut) {
+    enum Given { kValues, kNothing, kCustom };
+    const std::string slab = std::string("OBJECT ConsWiz \"Slab Deck\"\n  Type = 1\n  MatType[0] = 1\n") +
+                             "  MatLibType[0] = 2\n  MatVexlLibEntry[0] = \"" + kDeck + "\"\n";
+    const std::string warning =
+        "Warning:  Ground floor construction of shell 'Hall' is not given; its ground floor is not written.";
+    for (const int exposure : {0, 2})
+        for (const Given given : {kValues, kNothing, kCustom}) {
+            const std::string what = "exposure " + std::to_string(exposure) + ", given " + std::to_string(given);
+            Options o{.groundExposure = exposure, .groundFloorCons = given == kValues};
+            std::string text = Building(o, SmallBuilding());
+            if (given == kCustom)
+                text = EditShells(text, [](std::string b) {
+                           b = Set(b, "UseCustCons[0]", "0 0 1");
+                           return Set(b, "GrndFlrCustCons", "\"Slab Deck\"");
+                       }) + slab;
+            LoadText(text);
+            const auto result = Run();
+            EXPECT_EQ(result.result, 1) << what;
+            const std::string out = Output();
+            EXPECT_EQ(Has(result.messages, warning), given == kNothing) << what << "\n" << result.messages;
+            const std::regex floor(exposure == 0 ? "\"Flr[^\"]*\\.U[0-9]+\\)\" = UNDERGROUND-WALL"
+                                                 : "\"Flr[^\"]*\\.I[0-9]+\\)\" = EXTERIOR-WALL");
+            EXPECT_EQ(std::regex_search(out, floor), given != kNothing) << what;
+            EXPECT_EQ(Has(out, "CONSTRUCTION     = \"Slab Deck\""), given == kCustom) << what;
+            FileCheck check;
+            check.Run(out);
+            for (const std::string& p : check.problems)
+                if (p != std::string("MATERIAL names '") + kDeck + "' before it is defined")
+                    ADD_FAILURE() << what << ": " << p;
+            NorvikStandIn_Clear();
+        }
 }
 
 // The zone holding a system's ducts is one the file writes: a plenum or
