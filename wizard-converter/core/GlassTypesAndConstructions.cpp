@@ -398,7 +398,13 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     const ConstructionKind kind = KindProperties(k);
     int layerCount = 0;
     if (!ReadWizardInt(kind.layerCount, layerCount)) {
-        // The surfaces then leave the walls below grade, or the ground floor, out.
+        // The surfaces then leave the walls below grade, the ground floor or
+        // the floors over other spaces out.
+        if (k == 5 && shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade > 1.0f)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Interior floor construction of shell '%s' is not given; "
+                                                 "its interior floors are not written.",
+                                                 shell.m_sName.c_str()));
         if (k == 7 && shell.m_fFlrsBelowGrade > 0.0f)
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Underground wall construction of shell '%s' is not "

@@ -333,15 +333,18 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
     };
 
     if (!a.spaceBelow.empty()) {
-        const int number = NextNumber(a.interiorCounter);
         bool found = false;
         if (a.crawlSpaceBelow)
             found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
         if (!found) found = find(a.space.m_sInteriorFloorCons);
-        if (!found)
-            construction = supplyPlenumFloor                               ? cons[kConsSPlFl]
-                           : a.spaceKind == 2 && !cons[kConsIFlSP].empty() ? cons[kConsIFlSP]
-                                                                           : cons[kConsIFlr];
+        if (!found) {
+            construction = supplyPlenumFloor ? cons[kConsSPlFl]
+                                             : DescribedConstruction(shell, a.spaceKind == 2 && !cons[kConsIFlSP].empty()
+                                                                                ? kConsIFlSP
+                                                                                : kConsIFlr);
+            if (construction.empty()) return;
+        }
+        const int number = NextNumber(a.interiorCounter);
         SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         WriteConstructionKeyword(a, construction);
         WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);

@@ -58,6 +58,7 @@ struct Options {
     bool undergroundWalls = true;     // the varied shell describes its walls below grade
     int groundExposure = -1;          // the varied shell's ground floor exposure; -1 leaves the fixture's
     bool groundFloorCons = true;      // the varied shell describes its ground floor
+    bool interiorFloorCons = true;    // and its floors over other spaces
 };
 
 std::string Describe(const Options& o) {
@@ -89,6 +90,7 @@ std::string Describe(const Options& o) {
     flag(!o.undergroundWalls, "no underground wall construction");
     if (o.groundExposure >= 0) d += ", ground floor exposure " + std::to_string(o.groundExposure);
     flag(!o.groundFloorCons, "no ground floor construction");
+    flag(!o.interiorFloorCons, "no interior floor construction");
     return d;
 }
 
@@ -225,6 +227,7 @@ std::string Building(const Options& o, const std::string& hall) {
             }
             if (o.groundExposure >= 0) b = Set(b, "GrndFlrExposure", std::to_string(o.groundExposure));
             if (!o.groundFloorCons) b = std::regex_replace(b, std::regex("\n  GFlrCons[^\n]*"), "");
+            if (!o.interiorFloorCons) b = std::regex_replace(b, std::regex("\n  IFlrCons[^\n]*"), "");
             b = Set(b, "FlrToFlr", std::to_string(flrToFlr));
             b = Set(b, "PlenumHeight", std::to_string(o.plenum));
             b = Set(b, "SupplyPlenumHt", std::to_string(o.supply));
@@ -439,6 +442,9 @@ std::vector<Options> Variants() {
     for (const int exposure : {0, 1, 2})
         variants.push_back({.above = 2, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
                             .groundExposure = exposure, .groundFloorCons = false});
+    // And floors over other spaces: floors, plenums and crawl spaces below.
+    variants.push_back({.above = 2, .below = 1, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
+                        .crawl = true, .interiorFloorCons = false});
     return variants;
 }
 
@@ -521,6 +527,28 @@ TEST_F(BuildingSweep, GroundFloorsWithoutAConstructionAreLeftOut) {
                     ADD_FAILURE() << what << ": " << p;
             NorvikStandIn_Clear();
         }
+}
+
+// Floors over other spaces without a construction likewise: the ceilings
+// below still join the spaces.
+TEST_F(BuildingSweep, InteriorFloorsWithoutAConstructionAreLeftOut) {
+    for (const bool given : {true, false}) {
+        const Options o{.above = 2, .interiorFloorCons = given};
+        LoadText(Building(o, SmallBuilding()));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1);
+        const std::string out = Output();
+        EXPECT_EQ(Has(result.messages, "Warning:  Interior floor construction of shell 'Hall' is not given; its "
+                                       "interior floors are not written."),
+                  !given)
+            << result.messages;
+        EXPECT_EQ(std::regex_search(out, std::regex("\"Flr[^\"]*\" = INTERIOR-WALL\r\n   CONSTRUCTION")), given);
+        EXPECT_TRUE(std::regex_search(out, std::regex("\"Ceiling[^\"]*\" = INTERIOR-WALL")));
+        FileCheck check;
+        check.Run(out);
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << (given ? "given" : "not given");
+        NorvikStandIn_Clear();
+    }
 }
 
 // The zone holding a system's ducts is one the file writes: a plenum or

@@ -9,6 +9,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 #include "wizard-converter/envelope/tests/EnvelopeFixture.h"
 
 namespace {
@@ -105,6 +106,7 @@ std::unique_ptr<CNvbZonePolygon> SouthWallOnly() {
 TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     Load(R"(OBJECT ShellWiz "S"
   GFlrConsNumLayers = 2
+  IFlrConsNumLayers = 2
 )");
     auto p = std::make_unique<CNvbZonePolygon>();
     CNvbZonePolygon& space = Single(std::move(p));
@@ -143,6 +145,26 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
                                     "   CONSTRUCTION     = \"S IFlr Construction\"\n"
                                     "   LOCATION         = BOTTOM\n"
                                     "   NEXT-TO          = \"Core Spc (B1.C1)\"\n"
+                                    "   ..\n\n"));
+
+    // A kind the shell does not give is no construction the file defines:
+    // the floor is left out, unless a custom construction stands for it.
+    NorvikStandIn_Clear();
+    Load(R"(OBJECT ShellWiz "S"
+  ExtConsNumLayers = 2
+)");
+    EXPECT_EQ(Surfaces(space), "");
+    below.clear();
+    for (const int exposure : {0, 1, 2}) {
+        shell.m_iGrndFlrExposure = exposure;
+        EXPECT_EQ(Surfaces(space), "") << exposure;
+    }
+    shell.m_bCustomCons[kConsGFlr] = true;
+    shell.m_sConsNames[kConsGFlr] = "Slab Deck";
+    ext = inner = under = 1;
+    EXPECT_EQ(Surfaces(space), Crlf("\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"Slab Deck\"\n"
+                                    "   LOCATION         = BOTTOM\n"
                                     "   ..\n\n"));
 }
 
