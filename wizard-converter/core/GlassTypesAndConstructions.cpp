@@ -400,6 +400,11 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     if (!ReadWizardInt(kind.layerCount, layerCount)) {
         // The surfaces then leave the walls below grade, the ground floor or
         // the floors over other spaces out.
+        if (k == 4 && shell.m_iZonesPerFloor > 1)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Interior wall construction of shell '%s' is not given; "
+                                                 "its interior walls are not written.",
+                                                 shell.m_sName.c_str()));
         if (k == 5 && shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade > 1.0f)
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Interior floor construction of shell '%s' is not given; "

@@ -23,13 +23,6 @@ constexpr float kMinimumPiece = 0.01f;
 constexpr float kMaximumPiece = 2000.0f;
 constexpr float kSameEndTolerance = 0.005f;
 
-// The shell's construction of a kind, or none when no step writes it (neither
-// custom nor described by the kind's values): a surface falling back on it is
-// then left out, as an undescribed ceiling is, rather than name it.
-std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {
-    return shell.m_bCustomCons[kind] || ConstructionKindDefined(kind) ? shell.m_sConsNames[kind] : std::string();
-}
-
 // The part of a footprint edge that touches another shell, moved onto one
 // segment of the space.
 struct Adjacency {
@@ -296,17 +289,21 @@ private:
             if (partner.empty()) return;
             paired = true;
         }
+        std::string construction = e.construction;
+        if (!paired) {
+            construction = e.kind == kAdjacencyAdiabatic ? a_.shell.m_sConsNames[kConsEWall]
+                                                         : DescribedConstruction(a_.shell, kConsIWall);
+            if (construction.empty()) return;
+        }
         SurfaceHeader(a_, "INTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
                                                    NextNumber(a_.interiorCounter))));
         if (paired) {
             WriteStringKeyword(a_.file, "NEXT-TO", partner.c_str(), 2, nullptr);
-            WriteConstructionKeyword(a_, e.construction);
         } else {
             WriteSymbolKeyword(a_.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
-            WriteConstructionKeyword(a_,
-                                     a_.shell.m_sConsNames[e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall]);
         }
+        WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
         WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
@@ -419,6 +416,10 @@ void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
         WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
     else
         WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
+}
+
+std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {
+    return shell.m_bCustomCons[kind] || ConstructionKindDefined(kind) ? shell.m_sConsNames[kind] : std::string();
 }
 
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,

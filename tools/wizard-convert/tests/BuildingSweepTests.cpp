@@ -59,6 +59,7 @@ struct Options {
     int groundExposure = -1;          // the varied shell's ground floor exposure; -1 leaves the fixture's
     bool groundFloorCons = true;      // the varied shell describes its ground floor
     bool interiorFloorCons = true;    // and its floors over other spaces
+    bool interiorWallCons = true;     // and its walls between spaces
 };
 
 std::string Describe(const Options& o) {
@@ -91,6 +92,7 @@ std::string Describe(const Options& o) {
     if (o.groundExposure >= 0) d += ", ground floor exposure " + std::to_string(o.groundExposure);
     flag(!o.groundFloorCons, "no ground floor construction");
     flag(!o.interiorFloorCons, "no interior floor construction");
+    flag(!o.interiorWallCons, "no interior wall construction");
     return d;
 }
 
@@ -228,6 +230,7 @@ std::string Building(const Options& o, const std::string& hall) {
             if (o.groundExposure >= 0) b = Set(b, "GrndFlrExposure", std::to_string(o.groundExposure));
             if (!o.groundFloorCons) b = std::regex_replace(b, std::regex("\n  GFlrCons[^\n]*"), "");
             if (!o.interiorFloorCons) b = std::regex_replace(b, std::regex("\n  IFlrCons[^\n]*"), "");
+            if (!o.interiorWallCons) b = std::regex_replace(b, std::regex("\n  IntWCons[^\n]*"), "");
             b = Set(b, "FlrToFlr", std::to_string(flrToFlr));
             b = Set(b, "PlenumHeight", std::to_string(o.plenum));
             b = Set(b, "SupplyPlenumHt", std::to_string(o.supply));
@@ -445,6 +448,9 @@ std::vector<Options> Variants() {
     // And floors over other spaces: floors, plenums and crawl spaces below.
     variants.push_back({.above = 2, .below = 1, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
                         .crawl = true, .interiorFloorCons = false});
+    // And walls between spaces, multi-level ones and plenums included.
+    variants.push_back({.above = 2, .plenum = 3, .rooms = 3, .west = kReturn, .middle = kMultiLevelPlenum,
+                        .east = kBoth, .interiorWallCons = false});
     return variants;
 }
 
@@ -544,6 +550,27 @@ TEST_F(BuildingSweep, InteriorFloorsWithoutAConstructionAreLeftOut) {
             << result.messages;
         EXPECT_EQ(std::regex_search(out, std::regex("\"Flr[^\"]*\" = INTERIOR-WALL\r\n   CONSTRUCTION")), given);
         EXPECT_TRUE(std::regex_search(out, std::regex("\"Ceiling[^\"]*\" = INTERIOR-WALL")));
+        FileCheck check;
+        check.Run(out);
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << (given ? "given" : "not given");
+        NorvikStandIn_Clear();
+    }
+}
+
+// And walls between spaces: the outside walls stay.
+TEST_F(BuildingSweep, InteriorWallsWithoutAConstructionAreLeftOut) {
+    for (const bool given : {true, false}) {
+        const Options o{.interiorWallCons = given};
+        LoadText(Building(o, SmallBuilding()));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1);
+        const std::string out = Output();
+        EXPECT_EQ(Has(result.messages, "Warning:  Interior wall construction of shell 'Hall' is not given; its "
+                                       "interior walls are not written."),
+                  !given)
+            << result.messages;
+        EXPECT_EQ(std::regex_search(out, std::regex("Wall[^\"]*\\.I[0-9]+\\)\" = INTERIOR-WALL")), given);
+        EXPECT_TRUE(std::regex_search(out, std::regex("Wall[^\"]*\\.E[0-9]+\\)\" = EXTERIOR-WALL")));
         FileCheck check;
         check.Run(out);
         EXPECT_EQ(check.problems, std::vector<std::string>{}) << (given ? "given" : "not given");

@@ -170,6 +170,7 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
 
 TEST_F(ShellSurfaces, WallSplitAroundAnAdjacentPortionInFivePieces) {
     Load(R"(OBJECT ShellWiz "S"
+  IntWConsNumLayers = 2
 )");
     CNvbZonePolygon& space = Single(SouthWallOnly());
     floor.m_iaAdjacencyKind.SetAtGrow(0, kAdjacencyWall);
@@ -348,6 +349,7 @@ protected:
     void SetUp() override {
         ShellSurfaces::SetUp();
         Load(R"(OBJECT ShellWiz "S"
+  IntWConsNumLayers = 2
 )");
         shell.m_Spaces.push_back(Polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, -1));
         shell.m_Spaces.push_back(Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 0));
@@ -381,6 +383,17 @@ protected:
         return out;
     }
 };
+
+// Without the shell's interior wall values no construction is written for
+// them: the wall is left out, unless the segment names its own.
+TEST_F(InteriorWalls, LeftOutWhenTheShellGivesNoConstruction) {
+    NorvikStandIn_Clear();
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    EXPECT_EQ(Surfaces(First()), "");
+    shell.m_bCustomCons[kConsIWall] = true;  // as a construction written under that name
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
+}
 
 TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
     EXPECT_EQ(Surfaces(First()), Crlf("\"East Wall (G.C1.I1)\" = INTERIOR-WALL\n"
