@@ -294,6 +294,7 @@ bool UseCustomConstruction(CVexlShellInfo& shell, int k, CVexlConstructionArray&
     if (!userConstructions.FindByWizardName(wizardName.c_str(), writtenName, effectiveU) || writtenName.empty())
         return false;
     shell.m_sConsNames[k] = writtenName;
+    shell.m_bCustomCons[k] = true;
     return true;
 }
 
@@ -397,11 +398,27 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     const ConstructionKind kind = KindProperties(k);
     int layerCount = 0;
     if (!ReadWizardInt(kind.layerCount, layerCount)) {
-        // The surfaces then leave the walls below grade out.
+        // The surfaces then leave the walls below grade, the ground floor or
+        // the floors over other spaces out.
+        if (k == 4 && shell.m_iZonesPerFloor > 1)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Interior wall construction of shell '%s' is not given; "
+                                                 "its interior walls are not written.",
+                                                 shell.m_sName.c_str()));
+        if (k == 5 && shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade > 1.0f)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Interior floor construction of shell '%s' is not given; "
+                                                 "its interior floors are not written.",
+                                                 shell.m_sName.c_str()));
         if (k == 7 && shell.m_fFlrsBelowGrade > 0.0f)
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Underground wall construction of shell '%s' is not "
                                                  "given; its walls below grade are not written.",
+                                                 shell.m_sName.c_str()));
+        if (k == 6 && shell.m_iGrndFlrExposure >= 0 && shell.m_iGrndFlrExposure <= 5)
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  Ground floor construction of shell '%s' is not given; "
+                                                 "its ground floor is not written.",
                                                  shell.m_sName.c_str()));
         return;
     }

@@ -209,7 +209,9 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
 
     const std::vector<Neighbour> entries = NeighbourFinder(a, i, neighbour).Find();
     const char* word = OrientationWord(SegmentOrientation(a, segment));
-    const std::string construction = ConstructionOrDefault(a, segment.m_sIntWallCons, shell.m_sConsNames[kConsIWall]);
+    const std::string construction =
+        ConstructionOrDefault(a, segment.m_sIntWallCons, DescribedConstruction(shell, kConsIWall));
+    if (construction.empty()) return;
     for (const Neighbour& e : entries) {
         std::string name, tag;
         MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,

@@ -219,6 +219,9 @@ public:
     // The spaces the space writer leaves out (a zone group no system serves)
     // with their plenums, by name: no surface may name them.
     std::set<std::string> m_UnwrittenSpaces;
+    // Kinds whose name above is a custom construction: written even when the
+    // kind's own values are not given.
+    bool m_bCustomCons[kConstructionKinds] = {};
     int m_iSepRoofCons = 0;
 
 private:

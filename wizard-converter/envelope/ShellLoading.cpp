@@ -100,6 +100,7 @@ void CVexlShellInfo::MakeGlassAndConstructionNames() {
         m_sMaterialNames[k] = kind + " R-val Material";
         m_sLayersNames[k] = kind + " Cons Layers";
         m_sConsNames[k] = kind + " Construction";
+        m_bCustomCons[k] = false;
         m_NameAffix.ApplyToName(m_sMaterialNames[k], 1, 1);
         m_NameAffix.ApplyToName(m_sLayersNames[k], 1, 1);
         m_NameAffix.ApplyToName(m_sConsNames[k], 1, 1);

@@ -247,11 +247,7 @@ private:
         WriteUndergroundConstruction(a_.file, construction, factor, a_.namePiece, number, kConsUWall, a_.floor.m_iKind,
                                      a_.floorsBelowGrade, nullptr, &segment_, a_.spaceHeight, a_.appendMessages,
                                      a_.messageText, a_.shell);
-        // A shell that does not describe its walls below grade has no
-        // construction written for them: the part is left out, as an
-        // undescribed ceiling is, rather than name one.
-        if (construction.empty() && ConstructionKindDefined(kConsUWall))
-            construction = shell.m_sConsNames[kConsUWall];
+        if (construction.empty()) construction = DescribedConstruction(shell, kConsUWall);
         if (!construction.empty()) {
             SurfaceHeader(a_, "UNDERGROUND-WALL",
                           SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
@@ -293,17 +289,21 @@ private:
             if (partner.empty()) return;
             paired = true;
         }
+        std::string construction = e.construction;
+        if (!paired) {
+            construction = e.kind == kAdjacencyAdiabatic ? a_.shell.m_sConsNames[kConsEWall]
+                                                         : DescribedConstruction(a_.shell, kConsIWall);
+            if (construction.empty()) return;
+        }
         SurfaceHeader(a_, "INTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
                                                    NextNumber(a_.interiorCounter))));
         if (paired) {
             WriteStringKeyword(a_.file, "NEXT-TO", partner.c_str(), 2, nullptr);
-            WriteConstructionKeyword(a_, e.construction);
         } else {
             WriteSymbolKeyword(a_.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
-            WriteConstructionKeyword(a_,
-                                     a_.shell.m_sConsNames[e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall]);
         }
+        WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
         WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
@@ -330,15 +330,18 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
     };
 
     if (!a.spaceBelow.empty()) {
-        const int number = NextNumber(a.interiorCounter);
         bool found = false;
         if (a.crawlSpaceBelow)
             found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
         if (!found) found = find(a.space.m_sInteriorFloorCons);
-        if (!found)
-            construction = supplyPlenumFloor                               ? cons[kConsSPlFl]
-                           : a.spaceKind == 2 && !cons[kConsIFlSP].empty() ? cons[kConsIFlSP]
-                                                                           : cons[kConsIFlr];
+        if (!found) {
+            construction = supplyPlenumFloor ? cons[kConsSPlFl]
+                                             : DescribedConstruction(shell, a.spaceKind == 2 && !cons[kConsIFlSP].empty()
+                                                                                ? kConsIFlSP
+                                                                                : kConsIFlr);
+            if (construction.empty()) return;
+        }
+        const int number = NextNumber(a.interiorCounter);
         SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         WriteConstructionKeyword(a, construction);
         WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
@@ -357,19 +360,22 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             WriteUndergroundConstruction(a.file, construction, factor, a.namePiece, number, kConsGFlr, a.floor.m_iKind,
                                          a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages, a.messageText,
                                          a.shell);
-            if (construction.empty()) construction = cons[kConsGFlr];
+            if (construction.empty()) construction = DescribedConstruction(shell, kConsGFlr);
+            if (construction.empty()) return;
         }
         SurfaceHeader(a, "UNDERGROUND-WALL", SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
         if (u > 0.0f) WriteNumericKeyword(a.file, "U-EFFECTIVE", u, nullptr);
     } else {
+        if (!found) {
+            int kind = supplyPlenumFloor ? kConsGFlSP : kConsGFlr;
+            const int plenumKind = exposure == 1 ? kConsIFlSP : kConsGFlSP;
+            if (a.spaceKind == 2 && !cons[plenumKind].empty()) kind = plenumKind;
+            construction = DescribedConstruction(shell, kind);
+            if (construction.empty()) return;
+        }
         const int number = NextNumber(a.interiorCounter);
         SurfaceHeader(a, exposure == 1 ? "INTERIOR-WALL" : "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
-        if (!found) {
-            construction = supplyPlenumFloor ? cons[kConsGFlSP] : cons[kConsGFlr];
-            const int plenumKind = exposure == 1 ? kConsIFlSP : kConsGFlSP;
-            if (a.spaceKind == 2 && !cons[plenumKind].empty()) construction = cons[plenumKind];
-        }
         if (exposure == 1) WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
     }
     WriteConstructionKeyword(a, construction);
@@ -410,6 +416,10 @@ void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
         WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
     else
         WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
+}
+
+std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {
+    return shell.m_bCustomCons[kind] || ConstructionKindDefined(kind) ? shell.m_sConsNames[kind] : std::string();
 }
 
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,

@@ -70,6 +70,10 @@ void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name
 // The written construction of a wizard name, else the fallback.
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,
                                   const std::string& fallback);
+// The shell's construction of a kind, or none when no step writes it (neither
+// custom nor described by the kind's values): a surface falling back on it is
+// then left out, as an undescribed ceiling is, rather than name it.
+std::string DescribedConstruction(const CVexlShellInfo& shell, int kind);
 // NEXT-TO the space; toward a space the conversion leaves out nothing is
 // modelled, so the surface is adiabatic instead.
 void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space);

@@ -56,6 +56,10 @@ struct Options {
     const char* ductShell = nullptr;  // the shell the ducts lie in; null: the varied shell
     bool roofZone = false;            // a roof zone over the varied shell (with floors above grade)
     bool undergroundWalls = true;     // the varied shell describes its walls below grade
+    int groundExposure = -1;          // the varied shell's ground floor exposure; -1 leaves the fixture's
+    bool groundFloorCons = true;      // the varied shell describes its ground floor
+    bool interiorFloorCons = true;    // and its floors over other spaces
+    bool interiorWallCons = true;     // and its walls between spaces
 };
 
 std::string Describe(const Options& o) {
@@ -85,6 +89,10 @@ std::string Describe(const Options& o) {
     if (o.ducts) d += ", duct losses " + std::to_string(o.ducts) + (o.ductShell ? std::string(" in ") + o.ductShell : "");
     flag(o.roofZone, "roof zone");
     flag(!o.undergroundWalls, "no underground wall construction");
+    if (o.groundExposure >= 0) d += ", ground floor exposure " + std::to_string(o.groundExposure);
+    flag(!o.groundFloorCons, "no ground floor construction");
+    flag(!o.interiorFloorCons, "no interior floor construction");
+    flag(!o.interiorWallCons, "no interior wall construction");
     return d;
 }
 
@@ -219,6 +227,10 @@ std::string Building(const Options& o, const std::string& hall) {
                 b = Set(b, "UndWConsNumLayers", "0");
                 b = Set(b, "UndWConsRComb[0]", "8");
             }
+            if (o.groundExposure >= 0) b = Set(b, "GrndFlrExposure", std::to_string(o.groundExposure));
+            if (!o.groundFloorCons) b = std::regex_replace(b, std::regex("\n  GFlrCons[^\n]*"), "");
+            if (!o.interiorFloorCons) b = std::regex_replace(b, std::regex("\n  IFlrCons[^\n]*"), "");
+            if (!o.interiorWallCons) b = std::regex_replace(b, std::regex("\n  IntWCons[^\n]*"), "");
             b = Set(b, "FlrToFlr", std::to_string(flrToFlr));
             b = Set(b, "PlenumHeight", std::to_string(o.plenum));
             b = Set(b, "SupplyPlenumHt", std::to_string(o.supply));
@@ -427,6 +439,18 @@ std::vector<Options> Variants() {
                         .customNames = true});
     // Walls below grade that the shell does not describe are left out.
     variants.push_back({.threeShells = true, .below = 2, .plenum = 3, .west = kReturn, .undergroundWalls = false});
+    // So are ground floors, on grade, adiabatic or exposed, under rooms with
+    // supply plenums (the other shells would write a construction of the
+    // same name).
+    for (const int exposure : {0, 1, 2})
+        variants.push_back({.above = 2, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
+                            .groundExposure = exposure, .groundFloorCons = false});
+    // And floors over other spaces: floors, plenums and crawl spaces below.
+    variants.push_back({.above = 2, .below = 1, .plenum = 3, .supply = 2, .west = kSupply, .east = kBoth,
+                        .crawl = true, .interiorFloorCons = false});
+    // And walls between spaces, multi-level ones and plenums included.
+    variants.push_back({.above = 2, .plenum = 3, .rooms = 3, .west = kReturn, .middle = kMultiLevelPlenum,
+                        .east = kBoth, .interiorWallCons = false});
     return variants;
 }
 
@@ -470,6 +494,86 @@ TEST_F(BuildingSweep, WallsBelowGradeWithoutAConstructionAreLeftOut) {
         FileCheck check;
         check.Run(out);
         EXPECT_EQ(check.problems, std::vector<std::string>{}) << (described ? "described" : "not described");
+        NorvikStandIn_Clear();
+    }
+}
+
+// A ground floor whose construction the shell does not give says so and is
+// left out rather than name a construction the file does not define; a
+// custom construction stands without the kind's own values.
+TEST_F(BuildingSweep, GroundFloorsWithoutAConstructionAreLeftOut) {
+    enum Given { kValues, kNothing, kCustom };
+    const std::string slab = std::string("OBJECT ConsWiz \"Slab Deck\"\n  Type = 1\n  MatType[0] = 1\n") +
+                             "  MatLibType[0] = 2\n  MatVexlLibEntry[0] = \"" + kDeck + "\"\n";
+    const std::string warning =
+        "Warning:  Ground floor construction of shell 'Hall' is not given; its ground floor is not written.";
+    for (const int exposure : {0, 2})
+        for (const Given given : {kValues, kNothing, kCustom}) {
+            const std::string what = "exposure " + std::to_string(exposure) + ", given " + std::to_string(given);
+            Options o{.groundExposure = exposure, .groundFloorCons = given == kValues};
+            std::string text = Building(o, SmallBuilding());
+            if (given == kCustom)
+                text = EditShells(text, [](std::string b) {
+                           b = Set(b, "UseCustCons[0]", "0 0 1");
+                           return Set(b, "GrndFlrCustCons", "\"Slab Deck\"");
+                       }) + slab;
+            LoadText(text);
+            const auto result = Run();
+            EXPECT_EQ(result.result, 1) << what;
+            const std::string out = Output();
+            EXPECT_EQ(Has(result.messages, warning), given == kNothing) << what << "\n" << result.messages;
+            const std::regex floor(exposure == 0 ? "\"Flr[^\"]*\\.U[0-9]+\\)\" = UNDERGROUND-WALL"
+                                                 : "\"Flr[^\"]*\\.I[0-9]+\\)\" = EXTERIOR-WALL");
+            EXPECT_EQ(std::regex_search(out, floor), given != kNothing) << what;
+            EXPECT_EQ(Has(out, "CONSTRUCTION     = \"Slab Deck\""), given == kCustom) << what;
+            FileCheck check;
+            check.Run(out);
+            for (const std::string& p : check.problems)
+                if (p != std::string("MATERIAL names '") + kDeck + "' before it is defined")
+                    ADD_FAILURE() << what << ": " << p;
+            NorvikStandIn_Clear();
+        }
+}
+
+// Floors over other spaces without a construction likewise: the ceilings
+// below still join the spaces.
+TEST_F(BuildingSweep, InteriorFloorsWithoutAConstructionAreLeftOut) {
+    for (const bool given : {true, false}) {
+        const Options o{.above = 2, .interiorFloorCons = given};
+        LoadText(Building(o, SmallBuilding()));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1);
+        const std::string out = Output();
+        EXPECT_EQ(Has(result.messages, "Warning:  Interior floor construction of shell 'Hall' is not given; its "
+                                       "interior floors are not written."),
+                  !given)
+            << result.messages;
+        EXPECT_EQ(std::regex_search(out, std::regex("\"Flr[^\"]*\" = INTERIOR-WALL\r\n   CONSTRUCTION")), given);
+        EXPECT_TRUE(std::regex_search(out, std::regex("\"Ceiling[^\"]*\" = INTERIOR-WALL")));
+        FileCheck check;
+        check.Run(out);
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << (given ? "given" : "not given");
+        NorvikStandIn_Clear();
+    }
+}
+
+// And walls between spaces: the outside walls stay.
+TEST_F(BuildingSweep, InteriorWallsWithoutAConstructionAreLeftOut) {
+    for (const bool given : {true, false}) {
+        const Options o{.interiorWallCons = given};
+        LoadText(Building(o, SmallBuilding()));
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1);
+        const std::string out = Output();
+        EXPECT_EQ(Has(result.messages, "Warning:  Interior wall construction of shell 'Hall' is not given; its "
+                                       "interior walls are not written."),
+                  !given)
+            << result.messages;
+        EXPECT_EQ(std::regex_search(out, std::regex("Wall[^\"]*\\.I[0-9]+\\)\" = INTERIOR-WALL")), given);
+        EXPECT_TRUE(std::regex_search(out, std::regex("Wall[^\"]*\\.E[0-9]+\\)\" = EXTERIOR-WALL")));
+        FileCheck check;
+        check.Run(out);
+        EXPECT_EQ(check.problems, std::vector<std::string>{}) << (given ? "given" : "not given");
         NorvikStandIn_Clear();
     }
 }

@@ -9,6 +9,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
+#include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 #include "wizard-converter/envelope/tests/EnvelopeFixture.h"
 
 namespace {
@@ -105,6 +106,7 @@ std::unique_ptr<CNvbZonePolygon> SouthWallOnly() {
 TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     Load(R"(OBJECT ShellWiz "S"
   GFlrConsNumLayers = 2
+  IFlrConsNumLayers = 2
 )");
     auto p = std::make_unique<CNvbZonePolygon>();
     CNvbZonePolygon& space = Single(std::move(p));
@@ -144,10 +146,31 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
                                     "   LOCATION         = BOTTOM\n"
                                     "   NEXT-TO          = \"Core Spc (B1.C1)\"\n"
                                     "   ..\n\n"));
+
+    // A kind the shell does not give is no construction the file defines:
+    // the floor is left out, unless a custom construction stands for it.
+    NorvikStandIn_Clear();
+    Load(R"(OBJECT ShellWiz "S"
+  ExtConsNumLayers = 2
+)");
+    EXPECT_EQ(Surfaces(space), "");
+    below.clear();
+    for (const int exposure : {0, 1, 2}) {
+        shell.m_iGrndFlrExposure = exposure;
+        EXPECT_EQ(Surfaces(space), "") << exposure;
+    }
+    shell.m_bCustomCons[kConsGFlr] = true;
+    shell.m_sConsNames[kConsGFlr] = "Slab Deck";
+    ext = inner = under = 1;
+    EXPECT_EQ(Surfaces(space), Crlf("\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
+                                    "   CONSTRUCTION     = \"Slab Deck\"\n"
+                                    "   LOCATION         = BOTTOM\n"
+                                    "   ..\n\n"));
 }
 
 TEST_F(ShellSurfaces, WallSplitAroundAnAdjacentPortionInFivePieces) {
     Load(R"(OBJECT ShellWiz "S"
+  IntWConsNumLayers = 2
 )");
     CNvbZonePolygon& space = Single(SouthWallOnly());
     floor.m_iaAdjacencyKind.SetAtGrow(0, kAdjacencyWall);
@@ -326,6 +349,7 @@ protected:
     void SetUp() override {
         ShellSurfaces::SetUp();
         Load(R"(OBJECT ShellWiz "S"
+  IntWConsNumLayers = 2
 )");
         shell.m_Spaces.push_back(Polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, -1));
         shell.m_Spaces.push_back(Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}}, 0));
@@ -359,6 +383,17 @@ protected:
         return out;
     }
 };
+
+// Without the shell's interior wall values no construction is written for
+// them: the wall is left out, unless the segment names its own.
+TEST_F(InteriorWalls, LeftOutWhenTheShellGivesNoConstruction) {
+    NorvikStandIn_Clear();
+    Load(R"(OBJECT ShellWiz "S"
+)");
+    EXPECT_EQ(Surfaces(First()), "");
+    shell.m_bCustomCons[kConsIWall] = true;  // as a construction written under that name
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
+}
 
 TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
     EXPECT_EQ(Surfaces(First()), Crlf("\"East Wall (G.C1.I1)\" = INTERIOR-WALL\n"

@@ -171,8 +171,9 @@ TEST_F(ShellConstructions, LayeredUValueCustomAndPlenumFloorConstructions) {
   EWallFictInsRVal = 13
   VertExtAbsorp = 0.7
   VertExtRough = 3
-  UseCustCons[0] = 1 0 0
+  UseCustCons[0] = 1 0 1
   RoofCustCons = "Metal Deck Roof"
+  GrndFlrCustCons = "Metal Deck Roof"
   RoofConsNumLayers = 0
   RoofConsRValue[0] = 0.05
   IntWConsNumLayers = 0
@@ -195,6 +196,9 @@ OBJECT ConsWiz "Metal Deck Roof"
     messages.clear();
     EXPECT_EQ(WriteAll(), Golden("constructions/store.vexl"));
     EXPECT_EQ(Shell(0).m_sConsNames[1], "Metal Deck Roof");
+    // A custom ground floor stands without the kind's own values: no warning.
+    EXPECT_EQ(Shell(0).m_sConsNames[6], "Metal Deck Roof");
+    EXPECT_TRUE(Shell(0).m_bCustomCons[6]);
     EXPECT_EQ(messages, "");
 }
 
@@ -230,7 +234,9 @@ $ ----------------------------------------------------------------
     const std::string indent = "\r\n" + std::string(23, ' ');
     EXPECT_EQ(messages, heading + indent + "Error Loading Construction Layer!  'EWall Cons Layers', layer #1, ID 2000" +
                             indent + "Construction 'EWall Construction' has no usable layers and is not written." +
-                            indent + "Error retrieving construction U-Value from Norvik!");
+                            indent + "Error retrieving construction U-Value from Norvik!" + indent +
+                            "Warning:  Ground floor construction of shell 'Shed' is not given; its ground floor is "
+                            "not written.");
 }
 
 TEST_F(ShellConstructions, EqualShellConstructionsTakeTheFirstOnesNames) {
