@@ -511,10 +511,14 @@ bool ParseDate(const std::string& text, long& seconds) {
     return true;
 }
 
-std::unique_ptr<Store> LoadFixtureFile(const PropertyTable& table, const std::string& path, std::string& error) {
+namespace {
+
+// Runs a read and turns its failure into the message the loaders hand back.
+template <class Read>
+std::unique_ptr<Store> Load(const PropertyTable& table, const std::string& path, std::string& error, Read read) {
     try {
         Reader r(table);
-        r.ReadFile(path, 0);
+        read(r);
         return r.Finish();
     } catch (const FixtureError& e) {
         error = e.message;
@@ -524,18 +528,15 @@ std::unique_ptr<Store> LoadFixtureFile(const PropertyTable& table, const std::st
     return nullptr;
 }
 
+}  // namespace
+
+std::unique_ptr<Store> LoadFixtureFile(const PropertyTable& table, const std::string& path, std::string& error) {
+    return Load(table, path, error, [&](Reader& r) { r.ReadFile(path, 0); });
+}
+
 std::unique_ptr<Store> LoadFixtureText(const PropertyTable& table, const std::string& text, const std::string& path,
                                        std::string& error) {
-    try {
-        Reader r(table);
-        r.ReadText(text, path, 0);
-        return r.Finish();
-    } catch (const FixtureError& e) {
-        error = e.message;
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-    }
-    return nullptr;
+    return Load(table, path, error, [&](Reader& r) { r.ReadText(text, path, 0); });
 }
 
 }  // namespace norvik
