@@ -15,8 +15,6 @@ constexpr std::size_t kCutWrittenName = 23;
 
 bool UserEntered(int id, int element) { return Nvx_GetBDDataStatus(id + element, -1, 0, 0) == 7; }
 
-void Terminate(CVexlOutputFile& file) { WriteCommandTerminator(file); }
-
 }  // namespace
 
 CVexlConstruction::~CVexlConstruction() = default;
@@ -106,13 +104,27 @@ int CVexlConstruction::LoadFromWizard(int objectIndex) {
     return usable;
 }
 
-void CVexlConstruction::WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance,
-                                                bool reuse, int appendMessages, std::string& messageText) {
+void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
+                             int appendMessages, std::string& messageText) {
     if (reuse && DuplicateResistMaterials.FindOrAdd(name, resistance)) return;
     WriteComponentHeader(file, "MATERIAL", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
     WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
-    Terminate(file);
+    WriteCommandTerminator(file);
+}
+
+void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind, const std::string& layersName,
+                             const std::vector<std::string>& keywords, const std::vector<float>& values,
+                             const std::vector<float>& tolerances, bool reuse, int appendMessages,
+                             std::string& messageText) {
+    if (reuse && DuplicateConstructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values, tolerances))
+        return;
+    WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
+    WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
+    for (std::size_t k = 0; k < keywords.size(); ++k)
+        WriteNumericKeyword(file, keywords[k].c_str(), values[k], nullptr);
+    WriteCommandTerminator(file);
 }
 
 void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
@@ -147,7 +159,7 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
         WriteCStringListKeyword(file, "MATERIAL", m_saMaterialNames, layers, 0, nullptr, nullptr);
         if (m_iThicknessOverride)
             WriteNumericListKeyword(file, "THICKNESS", thicknesses.data(), layers, 0, -1, -1.0f, nullptr);
-        Terminate(file);
+        WriteCommandTerminator(file);
     }
 
     std::vector<std::string> keywords;
@@ -162,15 +174,8 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
         values.push_back(m_fRoughness);
         tolerances.push_back(0.01f);
     }
-    if (!(reuse && DuplicateConstructions.FindOrAdd(m_sWrittenName, m_iType, "LAYERS", m_sLayersName, keywords, values,
-                                                    tolerances))) {
-        WriteComponentHeader(file, "CONSTRUCTION", m_sWrittenName.c_str(), appendMessages, messageText);
-        WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
-        WriteStringKeyword(file, "LAYERS", m_sLayersName.c_str(), 2, nullptr);
-        for (std::size_t k = 0; k < keywords.size(); ++k)
-            WriteNumericKeyword(file, keywords[k].c_str(), values[k], nullptr);
-        Terminate(file);
-    }
+    WriteLayersConstruction(file, m_sWrittenName, m_iType, m_sLayersName, keywords, values, tolerances, reuse,
+                            appendMessages, messageText);
     m_iWritten = 1;
 }
 

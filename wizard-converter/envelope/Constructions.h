@@ -44,11 +44,16 @@ public:
     std::string m_sLibEntry[kMaxConstructionLayers];
     float m_fUEffective = -1.0f;
     float m_fFictInsRVal = -1.0f;
-
-private:
-    void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
-                                 int appendMessages, std::string& messageText);
 };
+
+// A MATERIAL of TYPE RESISTANCE and a CONSTRUCTION of TYPE LAYERS. With reuse
+// an equal one already written is kept instead and name becomes its name.
+void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
+                             int appendMessages, std::string& messageText);
+void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind, const std::string& layersName,
+                             const std::vector<std::string>& keywords, const std::vector<float>& values,
+                             const std::vector<float>& tolerances, bool reuse, int appendMessages,
+                             std::string& messageText);
 
 class CVexlConstructionArray : public CObject {
 public:

@@ -9,6 +9,7 @@
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
+#include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
 #include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/envelope/ShellInfo.h"
@@ -125,12 +126,7 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
     const bool reuse = prevent > 0.5f;
 
     std::string material = makeName(plat::Format("%sMat%s.U%d.M%d)", tag, namePiece.c_str(), counter, 1));
-    if (!(reuse && DuplicateResistMaterials.FindOrAdd(material, resistance))) {
-        WriteComponentHeader(file, "MATERIAL", material.c_str(), appendMessages, messageText);
-        WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
-        WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
-        WriteCommandTerminator(file);
-    }
+    WriteResistanceMaterial(file, material, resistance, reuse, appendMessages, messageText);
 
     // The user's layers follow the soil: -n - 1 of them, within the property.
     std::vector<std::string> materials{material};
@@ -159,13 +155,6 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
     std::vector<std::string> keywords;
     std::vector<float> values, tolerances;
     GetConstructionComplianceKeywords(kind, keywords, values, tolerances, messageText, appendMessages);
-    if (!(reuse &&
-          DuplicateConstructions.FindOrAdd(consName, -kind, "LAYERS", layersName, keywords, values, tolerances))) {
-        WriteComponentHeader(file, "CONSTRUCTION", consName.c_str(), appendMessages, messageText);
-        WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
-        WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
-        for (std::size_t k = 0; k < keywords.size(); ++k)
-            WriteNumericKeyword(file, keywords[k].c_str(), values[k], nullptr);
-        WriteCommandTerminator(file);
-    }
+    WriteLayersConstruction(file, consName, -kind, layersName, keywords, values, tolerances, reuse, appendMessages,
+                            messageText);
 }
