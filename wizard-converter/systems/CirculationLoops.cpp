@@ -11,6 +11,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/PlantKeywords.h"
 #include "wizard-converter/systems/ProfileScheduleWriters.h"
@@ -181,9 +182,9 @@ PrimaryLoopControl ReadPrimaryLoopControl(int kind) {
     if (!c.limit || *c.control != 2) return c;
     const int outside = chilled ? ids.PrimWiz_CHWSysOutside : ids.PrimWiz_HWSysOutside;
     float value = 0.0f;
-    if (ReadPlantElementFloat(outside, 0, value)) {
+    if (ReadElementFloat(outside, 0, value)) {
         c.outside[0] = value;
-        if (ReadPlantElementFloat(outside, 1, value)) c.outside[1] = value;
+        if (ReadElementFloat(outside, 1, value)) c.outside[1] = value;
     }
     return c;
 }
@@ -279,14 +280,14 @@ ProcessEntries ReadProcessEntries(int kind, const HotWaterSide& side, int dhwInd
     for (size_t i = 0; i < names.size() && entries.count < kMaxProcessEntries; ++i) {
         const int p = elements[i];
         float flow = 0.0f;
-        if (!ReadPlantElementFloat(side.processFlow, p, flow, dhwIndex) || !(flow > 0.0001f) || names[i].empty())
+        if (!ReadElementFloat(side.processFlow, p, flow, dhwIndex) || !(flow > 0.0001f) || names[i].empty())
             continue;
         const int n = entries.count++;
         entries.flows[n] = flow * flowFraction;
         entries.scheduleNames.push_back(names[i]);
         entries.temperatures[n] = -1.0f;
         float temperature = 0.0f;
-        if (ReadPlantElementFloat(side.processTemp, p, temperature, dhwIndex) && temperature > 50.0f) {
+        if (ReadElementFloat(side.processTemp, p, temperature, dhwIndex) && temperature > 50.0f) {
             entries.temperatures[n] = temperature;
             entries.temperatureCount = n + 1;
         }
@@ -308,7 +309,7 @@ std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex, int
     const int systemIndex = Nvx_GetObjectIndex(system->m_lComponentID, system, 0);
     std::string name;
     if (systemIndex < 0 ||
-        !ReadPlantElementString(Ids().HVACWiz_VexlDHWPumpSchName, side.residential ? 1 : 0, name, systemIndex))
+        !ReadElementString(Ids().HVACWiz_VexlDHWPumpSchName, side.residential ? 1 : 0, name, systemIndex))
         return {};
     if (!CheckQuotedText(name, plat::Format("The hot water pump schedule name of HVACWiz object %d", systemIndex + 1).c_str(),
                          appendMessages, messageText))
