@@ -61,12 +61,7 @@ struct HotWaterSide {
 HotWaterSide GetHotWaterSide(int kind, int dhwIndex) {
     const auto& ids = Ids();
     HotWaterSide side;
-    if (kind == kResidentialHotWaterLoop) side.residential = true;
-    if (kind == kSystemHotWaterLoop) {
-        float source = 0.0f;
-        ReadWizardFloat(ids.DHWWiz_NonResDHWSpcHtSrc, source, dhwIndex);
-        side.residential = !(source > 0.5f);
-    }
+    side.residential = UsesResidentialHotWaterSide(kind, dhwIndex);
     if (side.residential) {
         side.supplyTemp = ids.DHWWiz_ResDHWSupplyTemp;
         side.inletTemp = ids.DHWWiz_ResDHWInletTemp;
@@ -472,6 +467,13 @@ std::vector<std::string> PumpEndings(int kind, int dhwIndex) {
 }
 
 }  // namespace
+
+bool UsesResidentialHotWaterSide(int kind, int dhwIndex) {
+    if (kind != kSystemHotWaterLoop) return kind == kResidentialHotWaterLoop;
+    float source = 0.0f;
+    ReadWizardFloat(WizardDatabaseIDs.DHWWiz_NonResDHWSpcHtSrc, source, dhwIndex);
+    return !(source > 0.5f);
+}
 
 const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind) {
     return loopKind >= 0 && loopKind < kLoopKinds ? &kLoopKindRows[loopKind] : nullptr;
