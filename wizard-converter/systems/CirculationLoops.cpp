@@ -11,6 +11,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/PlantKeywords.h"
 #include "wizard-converter/systems/ProfileScheduleWriters.h"
@@ -60,12 +61,7 @@ struct HotWaterSide {
 HotWaterSide GetHotWaterSide(int kind, int dhwIndex) {
     const auto& ids = Ids();
     HotWaterSide side;
-    if (kind == kResidentialHotWaterLoop) side.residential = true;
-    if (kind == kSystemHotWaterLoop) {
-        float source = 0.0f;
-        ReadWizardFloat(ids.DHWWiz_NonResDHWSpcHtSrc, source, dhwIndex);
-        side.residential = !(source > 0.5f);
-    }
+    side.residential = UsesResidentialHotWaterSide(kind, dhwIndex);
     if (side.residential) {
         side.supplyTemp = ids.DHWWiz_ResDHWSupplyTemp;
         side.inletTemp = ids.DHWWiz_ResDHWInletTemp;
@@ -181,9 +177,9 @@ PrimaryLoopControl ReadPrimaryLoopControl(int kind) {
     if (!c.limit || *c.control != 2) return c;
     const int outside = chilled ? ids.PrimWiz_CHWSysOutside : ids.PrimWiz_HWSysOutside;
     float value = 0.0f;
-    if (ReadPlantElementFloat(outside, 0, value)) {
+    if (ReadElementFloat(outside, 0, value)) {
         c.outside[0] = value;
-        if (ReadPlantElementFloat(outside, 1, value)) c.outside[1] = value;
+        if (ReadElementFloat(outside, 1, value)) c.outside[1] = value;
     }
     return c;
 }
@@ -279,14 +275,14 @@ ProcessEntries ReadProcessEntries(int kind, const HotWaterSide& side, int dhwInd
     for (size_t i = 0; i < names.size() && entries.count < kMaxProcessEntries; ++i) {
         const int p = elements[i];
         float flow = 0.0f;
-        if (!ReadPlantElementFloat(side.processFlow, p, flow, dhwIndex) || !(flow > 0.0001f) || names[i].empty())
+        if (!ReadElementFloat(side.processFlow, p, flow, dhwIndex) || !(flow > 0.0001f) || names[i].empty())
             continue;
         const int n = entries.count++;
         entries.flows[n] = flow * flowFraction;
         entries.scheduleNames.push_back(names[i]);
         entries.temperatures[n] = -1.0f;
         float temperature = 0.0f;
-        if (ReadPlantElementFloat(side.processTemp, p, temperature, dhwIndex) && temperature > 50.0f) {
+        if (ReadElementFloat(side.processTemp, p, temperature, dhwIndex) && temperature > 50.0f) {
             entries.temperatures[n] = temperature;
             entries.temperatureCount = n + 1;
         }
@@ -308,7 +304,7 @@ std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex, int
     const int systemIndex = Nvx_GetObjectIndex(system->m_lComponentID, system, 0);
     std::string name;
     if (systemIndex < 0 ||
-        !ReadPlantElementString(Ids().HVACWiz_VexlDHWPumpSchName, side.residential ? 1 : 0, name, systemIndex))
+        !ReadElementString(Ids().HVACWiz_VexlDHWPumpSchName, side.residential ? 1 : 0, name, systemIndex))
         return {};
     if (!CheckQuotedText(name, plat::Format("The hot water pump schedule name of HVACWiz object %d", systemIndex + 1).c_str(),
                          appendMessages, messageText))
@@ -471,6 +467,13 @@ std::vector<std::string> PumpEndings(int kind, int dhwIndex) {
 }
 
 }  // namespace
+
+bool UsesResidentialHotWaterSide(int kind, int dhwIndex) {
+    if (kind != kSystemHotWaterLoop) return kind == kResidentialHotWaterLoop;
+    float source = 0.0f;
+    ReadWizardFloat(WizardDatabaseIDs.DHWWiz_NonResDHWSpcHtSrc, source, dhwIndex);
+    return !(source > 0.5f);
+}
 
 const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind) {
     return loopKind >= 0 && loopKind < kLoopKinds ? &kLoopKindRows[loopKind] : nullptr;

@@ -35,6 +35,10 @@ struct CirculationLoopKindInfo {
 // The kind's row; null outside 0-11.
 const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind);
 
+// Whether a hot water loop of the kind reads the residential DHWWiz
+// properties: kind 8 does, kind 9 unless its heater is a space heat source.
+bool UsesResidentialHotWaterSide(int kind, int dhwIndex);
+
 // The searches over the zone groups of all shells that the hot water loops
 // make. The HVAC section answers them from the shell array (its searches of
 // the same names, and the "Occ" schedule its shells keep per zone group).

@@ -7,6 +7,7 @@
 #include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/systems/CirculationLoops.h"
 #include "wizard-converter/systems/PlantKeywords.h"
 
@@ -518,7 +519,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     NumberAtLeast(file, "PIPE-INSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterIn), 0.4f);
     NumberAtLeast(file, "PIPE-OUTSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterOut), 0.5f);
     std::string configuration;
-    if (ReadPlantElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
+    if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
         CheckQuotedText(configuration, "The ground-loop heat exchanger configuration of GSHPWiz", appendMessages,
                         messageText))
         Quoted(file, "CONFIGURATION", configuration);

@@ -1,11 +1,11 @@
 #include "wizard-converter/systems/PlantKeywords.h"
 
-#include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/envelope/EnvelopeReads.h"
 #include "wizard-converter/systems/RateSchedules.h"
 
 namespace plant {
@@ -15,14 +15,6 @@ namespace {
 // Letters name the units of a group.
 constexpr int kMaxNamedUnits = 26;
 
-int ElementCount(int id) {
-    int error = 0;
-    const NvbPropertyType* type = id > 0 ? Nvx_GetPropertyTypeFromDBID(id, error) : nullptr;
-    return type && type->m_lID == id ? type->m_iNumValues : 0;
-}
-
-bool Held(int id, int element) { return element >= 0 && element < ElementCount(id); }
-
 }  // namespace
 
 bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText) {
@@ -31,18 +23,6 @@ bool CheckQuotedText(const std::string& text, const char* what, int appendMessag
         appendMessages, messageText,
         plat::Format("Error:  %s holds a double quote or a control character and is left out.", what));
     return false;
-}
-
-bool ReadPlantElementInt(int id, int element, int& value, int objectIndex) {
-    return Held(id, element) && ReadWizardInt(id + element, value, objectIndex);
-}
-
-bool ReadPlantElementFloat(int id, int element, float& value, int objectIndex) {
-    return Held(id, element) && ReadWizardFloat(id + element, value, objectIndex);
-}
-
-bool ReadPlantElementString(int id, int element, std::string& value, int objectIndex) {
-    return Held(id, element) && ReadWizardString(id + element, value, objectIndex);
 }
 
 std::string ProjectAffixedName(const std::string& name) {
@@ -79,17 +59,17 @@ std::optional<float> Float(int id, int objectIndex) {
 
 std::optional<int> ElementInt(int id, int element, int objectIndex) {
     int value = 0;
-    if (!ReadPlantElementInt(id, element, value, objectIndex)) return std::nullopt;
+    if (!ReadElementInt(id, element, value, objectIndex)) return std::nullopt;
     return value;
 }
 
 std::optional<float> ElementFloat(int id, int element, int objectIndex) {
     float value = 0.0f;
-    if (!ReadPlantElementFloat(id, element, value, objectIndex)) return std::nullopt;
+    if (!ReadElementFloat(id, element, value, objectIndex)) return std::nullopt;
     return value;
 }
 
-int ElementId(int id, int element) { return Held(id, element) ? id + element : 0; }
+int ElementId(int id, int element) { return element >= 0 && element < PropertyElementCount(id) ? id + element : 0; }
 
 void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol) {
     if (symbol) WriteSymbolKeyword(file, keyword, symbol, nullptr);

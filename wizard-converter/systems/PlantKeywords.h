@@ -28,12 +28,6 @@ const char* FindPlantSymbol(const PlantCodeSymbol (&table)[N], int code) {
     return nullptr;
 }
 
-// The element of an array property, read only when the property has it: an
-// element past its end would be another property's value.
-bool ReadPlantElementInt(int id, int element, int& value, int objectIndex = -1);
-bool ReadPlantElementFloat(int id, int element, float& value, int objectIndex = -1);
-bool ReadPlantElementString(int id, int element, std::string& value, int objectIndex = -1);
-
 // The project-wide prefix and suffix put on a generated name.
 std::string ProjectAffixedName(const std::string& name);
 // The name with the first ending that keeps it, with the project-wide

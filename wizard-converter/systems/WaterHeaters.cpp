@@ -23,12 +23,7 @@ struct HeaterIds {
 
 HeaterIds GetHeaterIds(int kind, int dhwIndex) {
     const auto& ids = WizardDatabaseIDs;
-    bool residential = kind == kResidentialHotWaterLoop;
-    if (kind == kSystemHotWaterLoop) {
-        float source = 0.0f;
-        ReadWizardFloat(ids.DHWWiz_NonResDHWSpcHtSrc, source, dhwIndex);
-        residential = !(source > 0.5f);
-    }
+    const bool residential = UsesResidentialHotWaterSide(kind, dhwIndex);
     HeaterIds h{};
     h.residential = residential;
     if (residential) {
