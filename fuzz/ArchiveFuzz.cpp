@@ -1,7 +1,24 @@
 // The platform's archive layout: values of each type read in the order the
 // input's own bytes choose, as a damaged cache would present them.
+#include <iterator>
+
 #include "fuzz/FuzzDriver.h"
 #include "platform/Archive.h"
+
+namespace {
+
+template <typename T>
+void Read(CArchive& ar) {
+    T value;
+    ar >> value;
+}
+
+// One per type an archive holds; the input's byte picks which comes next.
+constexpr void (*kReaders[])(CArchive&) = {Read<std::uint8_t>, Read<std::int16_t>,  Read<std::uint16_t>,
+                                           Read<std::int32_t>, Read<std::uint32_t>, Read<std::int64_t>,
+                                           Read<double>,       Read<float>,         Read<std::string>};
+
+}  // namespace
 
 fuzz::Target MakeFuzzTarget() {
     fuzz::Target t;
@@ -16,53 +33,7 @@ fuzz::Target MakeFuzzTarget() {
             for (;;) {
                 std::uint8_t op = 0;
                 ar >> op;
-                switch (op % 9) {
-                    case 0: {
-                        std::uint8_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 1: {
-                        std::int16_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 2: {
-                        std::uint16_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 3: {
-                        std::int32_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 4: {
-                        std::uint32_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 5: {
-                        std::int64_t v;
-                        ar >> v;
-                        break;
-                    }
-                    case 6: {
-                        double v;
-                        ar >> v;
-                        break;
-                    }
-                    case 7: {
-                        float v;
-                        ar >> v;
-                        break;
-                    }
-                    default: {
-                        std::string v;
-                        ar >> v;
-                        break;
-                    }
-                }
+                kReaders[op % std::size(kReaders)](ar);
             }
         } catch (CArchiveException* e) {
             e->Delete();

@@ -12,6 +12,13 @@ std::string Field(const PGresult* r, int code) {
 
 std::string Chomp(std::string s) { return plat::TrimRight(s); }
 
+// libpq's view of bound values: a null pointer for SQL NULL.
+std::vector<const char*> ValuesOf(const PgParams& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return values;
+}
+
 }  // namespace
 
 int PgResult::Find(const std::string& name) const {
@@ -80,8 +87,7 @@ bool PgConnection::TlsInUse() const { return Connected() && PQsslInUse(conn_) ==
 
 PgResult PgConnection::Exec(const std::string& sql, const PgParams& params) {
     if (!conn_) throw PgError("not connected", "08003", "");
-    std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    const std::vector<const char*> values = ValuesOf(params);
     return Checked(
         PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
 }
@@ -94,8 +100,7 @@ PgResult PgConnection::ExecPrepared(const std::string& sql, const PgParams& para
         Checked(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
         it = prepared_.emplace(sql, name).first;
     }
-    std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    const std::vector<const char*> values = ValuesOf(params);
     return Checked(
         PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
 }

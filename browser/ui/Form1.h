@@ -82,10 +82,9 @@ public:
     void PageControl2Resize();
     void lblHeaderMainMouseEnter();
     void lblHeaderMainMouseLeave();
-    // The definition panels below the measure and impact lists take what their
-    // shown parts need; the list takes the rest.
+    // The definition panel below the measure list takes what its shown parts
+    // need; the list takes the rest.
     void ArrangeMeasurePanels() { MeasuresPage->ArrangeMeasurePanels(); }
-    void ArrangeEnImpPanels() { ImpactsPage->ArrangeEnImpPanels(); }
     // The page-change handling of the main page control.
     void PageControl1Change();
     // Replaces the "Latest SQL statement used:" memo with these lines.
@@ -110,13 +109,11 @@ public:
         return TGridFilters::FindGridColumn(grid, fieldName);
     }
     void FillColumnPickLists(TDBGrid* grid, int first, int last) { filters_->FillColumnPickLists(grid, first, last); }
-    static void SortStrings(QStringList& list) { TGridFilters::SortStrings(list); }
     void StretchGridColumn(TDBGrid* grid, const QString& caption, int minWidth) {
         TGridFilters::StretchGridColumn(grid, caption, minWidth);
     }
     void ShowTableLoadError(const std::string& message, const std::string& code, const std::string& detail) override;
 
-    bool PickColumnValues(TDBGrid* grid, int column) { return filters_->PickColumnValues(grid, column); }
     std::optional<QString> PickColumnValue(TDBGrid* grid, int column) {
         return filters_->PickColumnValue(grid, column);
     }
@@ -130,16 +127,11 @@ public:
     void OpenMeasureList() { MeasuresPage->OpenMeasureList(); }
     // Throws PgError.
     void ReopenMeasureList() { MeasuresPage->ReopenMeasureList(); }
-    void ClearMeasureSearch() { MeasuresPage->ClearMeasureSearch(); }
-    void PgQ_MeasDefnAfterScroll() { MeasuresPage->PgQ_MeasDefnAfterScroll(); }
     void GetTechScaleBasis(const std::string& name, std::string& basisType, std::string& basisValue) {
         MeasuresPage->GetTechScaleBasis(name, basisType, basisValue);
     }
     void ApplyMeasureFilters() { MeasuresPage->ApplyMeasureFilters(); }
-    void MeasureFilterChange() { MeasuresPage->MeasureFilterChange(); }
     void ResetMeasureFilters() { MeasuresPage->ResetMeasureFilters(); }
-    void ClearMeasureListFilter() { MeasuresPage->ClearMeasureListFilter(); }
-    void ResetMeasureTree() { MeasuresPage->ResetMeasureTree(); }
     void btnResetClick() { MeasuresPage->btnResetClick(); }
     void lblMeasSearchDblClick() { MeasuresPage->lblMeasSearchDblClick(); }
     void dbG_MeasListTitleClick(int column) { MeasuresPage->dbG_MeasListTitleClick(column); }
@@ -151,12 +143,6 @@ public:
     void BuildMeasureTree(bool byTechnology) { MeasuresPage->BuildMeasureTree(byTechnology); }
     void SelectMeasureTreeNode(bool filter) { MeasuresPage->SelectMeasureTreeNode(filter); }
     void TreeMeasListDblClick() { MeasuresPage->TreeMeasListDblClick(); }
-    static QTreeWidgetItem* FindTreeNodeContaining(QTreeWidget* tree, const QString& text) {
-        return TMeasuresPage::FindTreeNodeContaining(tree, text);
-    }
-    static QTreeWidgetItem* FindChildNode(QTreeWidgetItem* node, const QString& text) {
-        return TMeasuresPage::FindChildNode(node, text);
-    }
     bool NarrowMeasureColumn(const std::string& field, const std::string& value) {
         return MeasuresPage->NarrowMeasureColumn(field, value);
     }
@@ -168,13 +154,9 @@ public:
     void BuildClassPage();
     void PageControl3Change() { ClassPage->PageControl3Change(); }
     void ReGrowTree() { ClassPage->ReGrowTree(); }
-    void TreeChange(QTreeWidget* tree) { ClassPage->TreeChange(tree); }
     void TreeSearch(QTreeWidget* tree, const QString& text) { ClassPage->TreeSearch(tree, text); }
     static QTreeWidgetItem* FindBranchLeaf(QTreeWidget* tree, const QString& branch, const QString& leaf) {
         return TClassPage::FindBranchLeaf(tree, branch, leaf);
-    }
-    static QTreeWidgetItem* FindNextTreeNode(QTreeWidget* tree, const QString& text, QTreeWidgetItem* start) {
-        return TClassPage::FindNextTreeNode(tree, text, start);
     }
     void miFindMeasuresClick(Sender sender) { ClassPage->miFindMeasuresClick(sender); }
     void miUseFindMeasuresClick(Sender sender) { ClassPage->miUseFindMeasuresClick(sender); }
@@ -182,7 +164,6 @@ public:
     void ShowFoundMeasures();
     static int NodeIndex(const QTreeWidgetItem* node) { return TClassPage::NodeIndex(node); }
     static bool NodeIsBranch(const QTreeWidgetItem* node) { return TClassPage::NodeIsBranch(node); }
-    QTreeWidget* CurrentClassTree() { return ClassPage->CurrentClassTree(); }
 
     // Technologies view: the page, and its handlers under the window's names.
     TTechPage* TechPage = nullptr;
@@ -191,14 +172,10 @@ public:
     void btnLoadTechsClick() { TechPage->btnLoadTechsClick(); }
     bool TechsLoaded() const { return TechPage->TechsLoaded(); }
     static std::string MakeColumnAlias(const std::string& code);
-    void PgQ_TechParamsAfterScroll() { TechPage->PgQ_TechParamsAfterScroll(); }
     void dbg_TechnologiesTitleClick(int column) { TechPage->dbg_TechnologiesTitleClick(column); }
-    void ApplyTechnologyFilters() { TechPage->ApplyTechnologyFilters(); }
     void ResetTechnologyFilters() { TechPage->ResetTechnologyFilters(); }
     void dbg_TechnologiesDblClick() { TechPage->dbg_TechnologiesDblClick(); }
-    void panTechsListDblClick() { TechPage->panTechsListDblClick(); }
     void TechTree2DblClick();
-    void btnFindMeasClick() { TechPage->btnFindMeasClick(); }
     // Lists the measures whose technologies are among the names.
     void ShowMeasuresUsing(const std::vector<std::string>& techNames);
 
@@ -226,7 +203,6 @@ public:
     TImpactsPage* ImpactsPage = nullptr;
     void SetEnText(const char* edit, const QString& text) { ImpactsPage->SetEnText(edit, text); }
     void ClearImpactView() { ImpactsPage->ClearImpactView(); }
-    void PgQ_EnImpAfterScroll() { ImpactsPage->PgQ_EnImpAfterScroll(); }
     void dbG_EnImpTitleClick(int column) { ImpactsPage->dbG_EnImpTitleClick(column); }
     void ImpactFilterChange() { ImpactsPage->ImpactFilterChange(); }
     void ResetImpactFilters() { ImpactsPage->ResetImpactFilters(); }
@@ -234,7 +210,6 @@ public:
     bool ChartOpen() const { return ImpactsPage->ChartOpen(); }
     void RaiseChart() { ImpactsPage->RaiseChart(); }
     void spdGraphClick() { ImpactsPage->spdGraphClick(); }
-    void spdEnMoreClick() { ImpactsPage->spdEnMoreClick(); }
     void spdEnLessClick() { ImpactsPage->spdEnLessClick(); }
     QLineEdit* EnDefn(const std::string& name) const { return ImpactsPage->EnDefn(name); }
     // Support tables: the page, and its handlers under the window's names.
@@ -242,13 +217,10 @@ public:
     void BuildSupportPage();
     void BuildSupportPanels() { SupportPage->BuildSupportPanels(); }
     void OpenEditableSupportTable() { SupportPage->OpenEditableSupportTable(); }
-    void CategoryPanelExpand(TCategoryPanel* panel) { SupportPage->CategoryPanelExpand(panel); }
-    void sbSupportClick(QObject* sender) { SupportPage->sbSupportClick(sender); }
     void LoadSupportTable(const std::string& label, const mirvane::SupportSearch& filter = {}) {
         SupportPage->LoadSupportTable(label, filter);
     }
     void btnSupportSearchClick() { SupportPage->btnSupportSearchClick(); }
-    void imgSupRemoveFiltClick() { SupportPage->imgSupRemoveFiltClick(); }
     TCategoryPanel* FindCategoryPanel(const std::string& name) const { return SupportPage->FindCategoryPanel(name); }
 
     // Grid CSV export and measure import (CsvTransfer.cpp).
