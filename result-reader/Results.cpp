@@ -1,10 +1,9 @@
 #include "result-reader/Results.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Paths.h"
 #include "platform/StringUtil.h"
 
 namespace ostrel {
@@ -41,8 +40,8 @@ std::int64_t ResultsSeries::BlockValues() const {
 }
 
 std::int64_t FileWords(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_size / 4 : 0;
+    std::int64_t size = 0;
+    return plat::GetFileSize(path, size) ? size / 4 : 0;
 }
 
 ResultsFilter DefaultFilter() {

@@ -38,7 +38,6 @@ auto Guarded(const char* libraryName, const char* generalName, bool showGeneral,
 bool MySQLDataStore::CloseMySQLConnection() {
     return Guarded("CloseMySQLConnection", "CloseMySQLConnection", false, [this] {
         return halvern::OnConnectionThread(Conn(), [this] {
-            halvern::EnsureThreadReady();
             Conn().disconnect();
             return !Conn().connected();
         });
@@ -58,7 +57,6 @@ bool MySQLDataStore::SelectDBase(std::string dBaseName) {
     if (dBaseName.empty()) ShowAndThrow("MySQLDataStore.SelectDBase() called with empty dBaseName string: ", true);
     return Guarded("SelectDBase", "SelectDBase", true, [&] {
         return halvern::OnConnectionThread(Conn(), [&] {
-            halvern::EnsureThreadReady();
             Conn().select_db(dBaseName);
             return true;
         });
@@ -72,7 +70,6 @@ bool MySQLDataStore::SetBoolConnectionOption(std::string optionName, bool value)
     return Guarded("SetBoolConnectionOption", "SetBoolConnectionOption", true, [&] {
         m_reconnect = value ? 1 : 0;
         return halvern::OnConnectionThread(Conn(), [&] {
-            halvern::EnsureThreadReady();
             if (Conn().connected()) Conn().set_option(new mysqlpp::ReconnectOption(value));
             return true;
         });
@@ -125,7 +122,6 @@ bool MySQLppStore::SetBoolConnectionOption(std::string optionName, bool value) {
 void MySQLppStore::executeSQLStatement(std::string statement, mysqlpp::UseQueryResult& result) {
     try {
         result = halvern::OnConnectionThread(Conn(), [&] {
-            halvern::EnsureThreadReady();
             return Conn().query().use(statement.data(), statement.size());
         });
     } catch (const mysqlpp::Exception& e) {
@@ -136,7 +132,6 @@ void MySQLppStore::executeSQLStatement(std::string statement, mysqlpp::UseQueryR
 void MySQLppStore::executeSQLStatement(std::string statement, mysqlpp::StoreQueryResult& result) {
     try {
         result = halvern::OnConnectionThread(Conn(), [&] {
-            halvern::EnsureThreadReady();
             return Conn().query().store(statement.data(), statement.size());
         });
     } catch (const mysqlpp::Exception& e) {

@@ -203,7 +203,6 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
 void MySQLDataStore::Connect(mysqlpp::Connection& conn, const std::string& database, const std::string& host,
                              bool embedded) {
     halvern::OnConnectionThread(conn, [&] {
-        halvern::EnsureThreadReady();
         // Options can only be set on a closed connection.
         if (conn.connected()) conn.disconnect();
         if (embedded)
@@ -235,7 +234,6 @@ MySQLDataStore::MySQLDataStore(std::string database, std::string host, std::stri
 MySQLDataStore::~MySQLDataStore() {
     if (m_connection) {
         halvern::OnConnectionThread(*m_connection, [this] {
-            halvern::EnsureThreadReady();
             m_connection->disconnect();
         });
         delete m_connection;

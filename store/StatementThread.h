@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "store/StoreSql.h"
+
 namespace halvern {
 
 class StatementThread {
@@ -89,11 +91,15 @@ public:
 };
 
 // Runs work on the connection's statement thread when it is a store's
-// connection, else here.
+// connection, else here; either thread is made ready for the library first.
 template <typename Work>
 std::invoke_result_t<Work&> OnConnectionThread(mysqlpp::Connection& conn, Work&& work) {
-    if (auto* store = dynamic_cast<StoreConnection*>(&conn)) return store->m_statements.Run(work);
-    return work();
+    auto ready = [&]() -> std::invoke_result_t<Work&> {
+        EnsureThreadReady();
+        return work();
+    };
+    if (auto* store = dynamic_cast<StoreConnection*>(&conn)) return store->m_statements.Run(ready);
+    return ready();
 }
 
 }  // namespace halvern

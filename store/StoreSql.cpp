@@ -18,7 +18,6 @@ namespace halvern {
 
 Result Execute(mysqlpp::Connection& conn, const std::string& sql) {
     return OnConnectionThread(conn, [&] {
-        EnsureThreadReady();
         if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
         mysqlpp::DBDriver* driver = conn.driver();
         if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());

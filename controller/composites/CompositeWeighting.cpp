@@ -228,9 +228,7 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
         fields["Vint"] = labels::CompositeVintage;
         fields["datasource"] = labels::DataSource;
         fields[kLoadshapeIDColumn] = *newImpactID;
-        sumShape.CopyInputDataFrom(memberShape, log, m_iLogLevel, false);
-        sumShape.CopyHourlyDataToStruct(log, m_iLogLevel);
-        sumShape.SetInputDataImpactID(*newImpactID, log, m_iLogLevel);
+        weighting_run::PrepareWeightedShape(sumShape, memberShape, *newImpactID, log, m_iLogLevel);
         if (m_pGlobal) {
             // The record and the shape it names are stored together or not at
             // all; either failing makes the composite one with errors.
@@ -241,7 +239,6 @@ bool CWeightImpacts::WeightArbitraryImpacts(CFile* log, CStringArray* impactIDs,
                                  newImpactID->c_str());
                 LogAbove(m_iLogLevel, 1, log);
             }
-            sumShape.sImpactID = *newImpactID;
             if (!unit.Take(m_pGlobal->LoadLoadShapeTableRecordByCompressingStruct(kLoadshapeFromArbWeighting, &sumShape,
                                                                                   log, db::HourlyWtd, m_iLogLevel,
                                                                                   true))) {

@@ -230,14 +230,9 @@ void WriteArrayCombination(CWeightImpacts& w, weighting_core::Counters& n, Array
         SetField(fields, "LoadShapeID_EU", c.endUse ? shapeID + "_EU" : shapeID);
         SetField(fields, "datasource", "2");
 
-        auto prepare = [&](CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id) {
-            shape.CopyInputDataFrom(input, errLog, level, false);
-            shape.CopyHourlyDataToStruct(errLog, level);
-            shape.SetInputDataImpactID(id, errLog, level);
-            shape.sImpactID = id;
-        };
-        prepare(mode.shape, run.inputWholeBuilding, mode.wtdImpactID);
-        if (c.endUse) prepare(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU");
+        weighting_run::PrepareWeightedShape(mode.shape, run.inputWholeBuilding, mode.wtdImpactID, errLog, level);
+        if (c.endUse)
+            weighting_run::PrepareWeightedShape(mode.endUse, run.inputEndUse, mode.wtdImpactID + "_EU", errLog, level);
         // A record comes with the shape it names, or neither is stored.
         if (!w.m_pGlobal || mode.sum <= kMinWeightSum) continue;
         weighting_run::WeightedUnit unit(*w.m_pGlobal, mode.wtdImpactID, errLog, level);

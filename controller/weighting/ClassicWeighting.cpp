@@ -427,10 +427,7 @@ private:
         // input's; no end-use shape is weighted here.
         SetField(fields, "LoadshapeID", wtdID);
         SetField(fields, "LoadShapeID_EU", wtdID);
-        sum_.shape.CopyInputDataFrom(inputShape_, errLog, level_, false);
-        sum_.shape.CopyHourlyDataToStruct(errLog, level_);
-        sum_.shape.SetInputDataImpactID(wtdID, errLog, level_);
-        sum_.shape.sImpactID = wtdID;
+        weighting_run::PrepareWeightedShape(sum_.shape, inputShape_, wtdID, errLog, level_);
         if (!w_.m_pGlobal) return;
         weighting_run::WeightedUnit unit(*w_.m_pGlobal, wtdID, errLog, level_);
         try {

@@ -525,14 +525,8 @@ private:
 
     void PrepareShapes(CLoadshapeData& shape, CLoadshapeData& endUse, const std::string& id) {
         CFile* errLog = &w_.m_errorLogFile;
-        auto prepare = [&](CLoadshapeData& target, const CLoadshapeData& input, const std::string& targetID) {
-            target.CopyInputDataFrom(input, errLog, level_, false);
-            target.CopyHourlyDataToStruct(errLog, level_);
-            target.SetInputDataImpactID(targetID, errLog, level_);
-            target.sImpactID = targetID;
-        };
-        prepare(shape, inputShape_, id);
-        if (endUse_) prepare(endUse, inputEndUse_, id + "_EU");
+        weighting_run::PrepareWeightedShape(shape, inputShape_, id, errLog, level_);
+        if (endUse_) weighting_run::PrepareWeightedShape(endUse, inputEndUse_, id + "_EU", errLog, level_);
     }
 
     struct Stored {

@@ -380,6 +380,14 @@ void SetField(std::map<std::string, std::string>& fields, const std::string& nam
         fields[name] = value;
 }
 
+void PrepareWeightedShape(CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id, CFile* log,
+                          int level) {
+    shape.CopyInputDataFrom(input, log, level, false);
+    shape.CopyHourlyDataToStruct(log, level);
+    shape.SetInputDataImpactID(id, log, level);
+    shape.sImpactID = id;
+}
+
 namespace {
 
 const char* const kTerritoryHeader = "Adding IOU Territory Wtd Impacts To mysql database\n";

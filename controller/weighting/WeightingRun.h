@@ -183,6 +183,11 @@ void RemoveField(std::map<std::string, std::string>& fields, const std::string& 
 // The value of that field, or nullptr.
 std::string* FindField(std::map<std::string, std::string>& fields, const std::string& name);
 
+// Readies a weighted shape holding its summed values to be stored under id:
+// the texts of input, id in place of its impact ID.
+void PrepareWeightedShape(CLoadshapeData& shape, const CLoadshapeData& input, const std::string& id, CFile* log,
+                          int level);
+
 // A weighting's counters, counted from 0 while it runs and given to the
 // weighter's m_n* members when it ends, whichever way it ends. A weighting
 // that does not count loaded records leaves m_nLoadedOK as it was.
