@@ -6,6 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
 
 std::string ProjectNamePrefix;
 std::string ProjectNameSuffix;
@@ -121,7 +122,7 @@ bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, i
     if (magnitude < 1 || propertyId < 1) return false;
     std::string value;
     // An empty text counts as none: it would leave the component unnamed.
-    if (!Nvx_SetDataString(propertyId + magnitude - 1, value, 0, 0, -1, zone.objectIndex, 0, 0, 0, 0) || value.empty())
+    if (!ReadWizardString(propertyId + magnitude - 1, value, zone.objectIndex) || value.empty())
         return false;
     switch (FindCustomZoneName(value, key)) {
         case -1:

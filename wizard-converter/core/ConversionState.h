@@ -47,7 +47,6 @@ struct ConversionState {
     std::string inputFilePath;
     std::string inputFolder;  // ends with "/"
     const char* userRateFolder = nullptr;
-    const char* windowReportFolder = nullptr;
     const char* includeFolder = nullptr;
     FmkApplicableSystemTable* applicableSystemTable = nullptr;
     FmkSystemDXTable* systemDXTable = nullptr;

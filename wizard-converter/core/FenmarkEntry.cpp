@@ -106,7 +106,6 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     ConversionState state(file, appendMessages, messageText);
     state.inputFilePath = inputFilePath;
     state.userRateFolder = userRateFolder;
-    state.windowReportFolder = windowReportFolder;
     state.includeFolder = includeFolder;
     state.applicableSystemTable = applicableSystemTable;
     state.systemDXTable = systemDXTable;
@@ -131,11 +130,14 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
         WriteEnduseFormatLines(enduseFile);
         state.enduseFile = &enduseFile;
     }
-    auto abortConversion = [&](const char* message) {
-        state.Report(message);
+    auto dropFiles = [&] {
         file.Abort();
         if (state.enduseFile) enduseFile.Abort();
         return 0;
+    };
+    auto abortConversion = [&](const char* message) {
+        state.Report(message);
+        return dropFiles();
     };
 
     state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion, messageText,
@@ -164,11 +166,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.switches.buildingShades) WriteBuildingShades(file, appendMessages, messageText);
 
     WriteSchedulesFloorsAndSpaces(state);
-    if (!WriteMetersRatesReportsAndEnd(state)) {
-        file.Abort();
-        if (state.enduseFile) enduseFile.Abort();
-        return 0;
-    }
+    if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
     if (state.enduseFile) enduseFile.Close();
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,

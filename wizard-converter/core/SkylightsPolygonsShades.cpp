@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/UserInputs.h"
 #include "wizard-converter/core/VexlWriter.h"
@@ -41,13 +42,7 @@ bool ReadShadeFloat(int id, float& value, int objectIndex) {
 
 }  // namespace
 
-std::string SkylightDumpBase(const std::string& inputFilePath) {
-    const std::size_t slash = inputFilePath.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = inputFilePath.find_last_of('.');
-    if (dot != std::string::npos && dot >= nameStart) return inputFilePath.substr(0, dot + 1);
-    return inputFilePath + ".";
-}
+std::string SkylightDumpBase(const std::string& inputFilePath) { return ReplaceFileExtension(inputFilePath, "."); }
 
 void PositionShellSkylights(CVexlShellInfo& shell, int shellIndex, const std::string& inputFilePath,
                             int appendMessages, std::string& messageText) {

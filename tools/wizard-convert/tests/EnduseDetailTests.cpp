@@ -21,17 +21,7 @@ protected:
         return Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
                         "OBJECT ShellWiz \"Hall\"\n" + shell);
     }
-    std::string Convert(const std::string& text) {
-        LoadText(text);
-        const auto result = Run();
-        EXPECT_EQ(result.result, 1) << result.messages;
-        const std::string out = Output();
-        FileCheck check;
-        check.Run(out);
-        for (const std::string& p : check.problems) ADD_FAILURE() << p;
-        NorvikStandIn_Clear();
-        return out;
-    }
+    std::string Convert(const std::string& text) { return ConvertChecked(text); }
 };
 
 // One activity area with every electric end use; the mixed entry takes its

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -95,6 +96,10 @@ protected:
     wizconvert::ConversionResult Run() { return Run(InputPath()); }
     std::string InputPath() const { return dir.Path() + "/building.inp"; }
     std::string Output() const { return ReadFile(InputPath()); }
+    // Converts text and answers the file; fails on each problem FileCheck
+    // finds that tolerated does not accept.
+    std::string ConvertChecked(const std::string& text,
+                               const std::function<bool(const std::string&)>& tolerated = {});
 
     void TearDown() override { NorvikStandIn_Clear(); }
 
@@ -168,6 +173,20 @@ struct FileCheck {
         if (open) problems.push_back("not ended: " + openCommand);
     }
 };
+
+inline std::string Entry::ConvertChecked(const std::string& text,
+                                         const std::function<bool(const std::string&)>& tolerated) {
+    LoadText(text);
+    const auto result = Run();
+    EXPECT_EQ(result.result, 1) << result.messages;
+    const std::string out = Output();
+    FileCheck check;
+    check.Run(out);
+    for (const std::string& p : check.problems)
+        if (!tolerated || !tolerated(p)) ADD_FAILURE() << p;
+    NorvikStandIn_Clear();
+    return out;
+}
 
 // The three-shell fixture with its systems inlined; it gives no construction
 // values and its systems only their kinds: each shell gets U-value

@@ -69,20 +69,12 @@ using Expected = std::vector<std::pair<std::string, std::vector<std::string>>>;
 class Neighbours : public Entry {
 protected:
     std::string Convert(const std::string& text) {
-        LoadText(text);
-        const auto result = Run();
-        EXPECT_EQ(result.result, 1) << result.messages;
-        const std::string out = Output();
-        FileCheck check;
-        check.Run(out);
-        for (const std::string& p : check.problems)
-            // The simulator's own fraction schedule and library material,
-            // which no file defines.
-            if (p.find("'Schedule FRACTION'") == std::string::npos &&
-                p != std::string("MATERIAL names '") + kDeck + "' before it is defined")
-                ADD_FAILURE() << p;
-        NorvikStandIn_Clear();
-        return out;
+        // The simulator's own fraction schedule and library material, which
+        // no file defines.
+        return ConvertChecked(text, [](const std::string& p) {
+            return p.find("'Schedule FRACTION'") != std::string::npos ||
+                   p == std::string("MATERIAL names '") + kDeck + "' before it is defined";
+        });
     }
 
     void ExpectFaces(const std::string& out, const Expected& expected) {

@@ -14,17 +14,9 @@ namespace {
 class SpaceReview : public Entry {
 protected:
     std::string Convert(const std::string& text) {
-        LoadText(text);
-        const auto result = Run();
-        EXPECT_EQ(result.result, 1) << result.messages;
-        const std::string out = Output();
-        FileCheck check;
-        check.Run(out);
-        for (const std::string& p : check.problems)
-            // The simulator's own fraction schedule, which no file defines.
-            if (p.find("'Schedule FRACTION'") == std::string::npos) ADD_FAILURE() << p;
-        NorvikStandIn_Clear();
-        return out;
+        // The simulator's own fraction schedule, which no file defines.
+        return ConvertChecked(text,
+                              [](const std::string& p) { return p.find("'Schedule FRACTION'") != std::string::npos; });
     }
 };
 
