@@ -93,6 +93,9 @@ public:
     int m_iEndMonth[kMaxSchedulePeriods] = {};
     int m_iEndDay[kMaxSchedulePeriods] = {};
     CQzVexlWeekSched* m_pWeeks[kMaxSchedulePeriods] = {};  // not owned
+    // Its wizard dates did not end the year on 12/31: the last period was
+    // made to; said when the schedule is written.
+    bool m_bYearEndExtended = false;
     int m_iKind = -1;
     std::vector<std::unique_ptr<CQzVexlWeekSched>> m_Weeks;
 
