@@ -448,3 +448,13 @@ bool IsStringInArray(const std::vector<std::string>& array, const char* text) {
         if (element == wanted) return true;
     return false;
 }
+
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
+    if (name.empty() || file.m_WrittenComponentNames.count(name)) return name;
+    if (file.m_UndefinedNamesReported.insert(name).second)
+        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
+                                plat::Format("Warning:  %s names '%s', which the input file does not define; "
+                                             "keywords naming it are left out.",
+                                             keyword, name.c_str()));
+    return {};
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,8 @@ public:
     // Component names written to this file; true once a second use was
     // reported.
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> m_WrittenComponentNames;
+    // Names a keyword was kept from naming, each reported once.
+    std::set<std::string> m_UndefinedNamesReported;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
@@ -87,3 +90,8 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
 // The keyword, cut before a "[" that is not its first character, is in the list.
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword);
 bool IsStringInArray(const std::vector<std::string>& array, const char* text);
+
+// The name a keyword refers to, when the file defines a component of that
+// name by now; otherwise empty, and the keyword is to be left out: the first
+// time a name is missed it is reported, naming the keyword.
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword);

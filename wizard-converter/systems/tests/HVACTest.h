@@ -10,6 +10,7 @@
 #include "tools/keyword-file/KeywordFile.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/systems/tests/ScheduleOutput.h"
 #include "wizard-converter/systems/tests/RatesTest.h"
 #include "wizard-converter/systems/tests/SystemsTest.h"
 
@@ -34,6 +35,7 @@ protected:
         {
             CVexlOutputFile file(1, messages);
             EXPECT_TRUE(file.Open(path, 3));
+            DefineEarlierComponents(file);
             body(file);
             file.Close();
         }

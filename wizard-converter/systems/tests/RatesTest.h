@@ -7,6 +7,7 @@
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/systems/tests/ScheduleOutput.h"
 #include "wizard-converter/systems/tests/SystemsTest.h"
 
 // The rate writers' tests: a fixture building in the database stand-in and an
@@ -19,6 +20,7 @@ protected:
         {
             CVexlOutputFile file(1, messages);
             EXPECT_TRUE(file.Open(path, 3));
+            DefineEarlierComponents(file);
             body(file);
             file.Close();
         }

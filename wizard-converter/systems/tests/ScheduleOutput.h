@@ -6,6 +6,17 @@
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 
+// What an input file holds before the writer under test runs: the loops and
+// schedules that the HVAC section writes first and these writers name (a name
+// the file does not define is left out). A writer under test may write one
+// of them again, unreported.
+inline void DefineEarlierComponents(CVexlOutputFile& file) {
+    for (const char* name : {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop",
+                             "WLHP Water Loop", "CHW Loop Oper", "DHW Pump Sched", "Rooftop Fan Sch", "ZG Heat",
+                             "ZFan", "Offices Occ Sch", "WS Econ CW Loop"})
+        file.m_WrittenComponentNames.emplace(name, true);
+}
+
 // Writes through the writer core into a real file, with the conversion's
 // message text, and answers the file's bytes. Each test starts with empty
 // registries, as each conversion does.
@@ -19,6 +30,7 @@ public:
         {
             CVexlOutputFile file(1, messages);
             if (!file.Open(path, 3)) return "(not opened)";
+            DefineEarlierComponents(file);
             body(file);
             file.Close();
         }
