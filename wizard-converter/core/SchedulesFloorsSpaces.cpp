@@ -388,12 +388,14 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int system = record.m_iSystemIndex;
     int systemType = 0;
     if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
-    // The system's own night ventilation flag decides, as its SYSTEM command
-    // reads it; a database without it falls back on natural ventilation.
-    int nightVent = 0;
-    if (!ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent))
-        ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, nightVent);
-    const int nightVentilation = nightVent != 0 ? 1 : 0;
+    // Night ventilation needs both the system's night ventilation and its
+    // natural ventilation modelled.
+    int nightVent = 0, naturalVent = 0;
+    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent) && nightVent != 0 &&
+                                         ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, naturalVent) &&
+                                         naturalVent != 0
+                                     ? 1
+                                     : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs

@@ -609,14 +609,16 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         }
     }
 
-    // A per-zone system's ducts lie in the zone's plenum or attic.
+    // A per-zone system's ducts lie in the zone's plenum or attic: no
+    // duct-loss zone kind picks it (the wizard gives one only for systems that
+    // serve a shell or the building).
     std::string tag;
     const bool multiLevelPlenum =
         IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
     // Only a plenum or attic that is written as a zone can hold the ducts.
     const bool zoneAbove = multiLevelPlenum || (((plenum && polygon.m_iReturnPlenum) || atticTop) &&
                                                 (fi != last || polygon.m_fSpaceHeight < 100.0f));
-    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop) && zoneAbove) {
+    if (perWhat_ == 0 && r_.m_iModelDuctLosses && (plenum || atticTop) && zoneAbove) {
         MakeZoneName(&shell.m_NameAffix, system_.ductZone, tag, ZoneNameRecordOf(&polygon),
                      multiLevelPlenum ? "ML" : floor.m_sCode.c_str(),
                      multiLevelPlenum ? running + 1 : running + shell.m_iSpaceWriterCounters[1],
