@@ -512,6 +512,55 @@ TEST(FormMessages, TheErrorDialogOffersAbortAndIgnore) {
     EXPECT_FALSE(run.state->EndRequested);
 }
 
+// Enter on the error dialog does not end the program: it ignores the error,
+// and the form keeps what the user typed.
+TEST(FormMessages, EnterOnTheErrorDialogKeepsTheFormAndItsEdits) {
+    FormRun run;
+    TForm1& form = *run.form;
+    form.show();
+    plat::QtMessageSink dialogs;
+    plat::ScopedMessageSink shown(&dialogs);
+    const std::string impactID = run.state->inputs.edImpactID;
+    QTest::keyClicks(form.edImpactID, "-edited");
+    QString pressedOn;
+    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        pressedOn = qobject_cast<QAbstractButton*>(focus) ? qobject_cast<QAbstractButton*>(focus)->text() : "";
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    form.edHrlyRep->clear();
+    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
+    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
+    EXPECT_EQ(pressedOn.remove(QChar('&')).toStdString(), "Ignore");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(run.state->EndRequested);
+    EXPECT_EQ(run.state->inputs.edImpactID, impactID + "-edited");
+    EXPECT_EQ(Text(form.edImpactID), impactID + "-edited");
+}
+
+// Each check box of the form carries its caption exactly, blanks and
+// spellings included; the table names every check box there is.
+TEST(FormCaptions, CheckBoxesCarryTheirCaptionsExactly) {
+    FormRun run;
+    TForm1& form = *run.form;
+    const std::pair<QCheckBox*, const char*> cases[] = {
+        {form.cbDirectEU, "Process EU Results"},
+        {form.cbLogDemandComparison, "Log Demand Comparison"},
+        {form.cbDayRemainder, "Remainder"},
+        {form.cbEURemainder, "Remainder"},
+        {form.cbPreInDir, "pre InDir LS hourly"},
+        {form.cbPostInDir, "InDir Load Shape"},
+        {form.cbFinalImp, "final hrly Impacts"},
+        {form.cbMonAveDirMult, "Use Monthly Average Direct Multipier"},
+        {form.cbFilterInDirLS, "Filter LS Indirect Impact Ratios > "},
+        {form.cbFilterInDirDaily, "Filter Daily Total as well"},
+        {form.cbSumImpactsbyDayType, "Sum Impacts by Day Type"},
+        {form.cbWeightHeatWave, "Apply Weights to Heat Wave Indir LS"},
+    };
+    for (const auto& [box, caption] : cases) EXPECT_EQ(box->text().toStdString(), caption);
+    EXPECT_EQ(form.findChildren<QCheckBox*>().size(), static_cast<qsizetype>(std::size(cases)));
+}
+
 TEST(FormPages, PageButtonsSwitchPagesAndTheGraphicsPageMayGrow) {
     FormRun run;
     TForm1& form = *run.form;
