@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -489,23 +490,29 @@ TEST(FormMessages, AbortInAnErrorDialogEndsTheProgram) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// Asks the form for a report definition file that is not there: the real
+// message sink shows the error box, and answer acts on it.
+void MeetMissingReportDefinition(TForm1& form, std::function<void(QMessageBox*)> answer) {
+    plat::QtMessageSink dialogs;
+    plat::ScopedMessageSink shown(&dialogs);
+    qt_testing::OnNextModal<QMessageBox>(std::move(answer));
+    form.edHrlyRep->clear();
+    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
+    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
+}
+
 // The error dialog of the real message sink offers Abort and Ignore, nothing
 // else; Ignore goes on.
 TEST(FormMessages, TheErrorDialogOffersAbortAndIgnore) {
     FormRun run;
     TForm1& form = *run.form;
     form.show();
-    plat::QtMessageSink dialogs;
-    plat::ScopedMessageSink shown(&dialogs);
     QStringList buttons;
-    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+    MeetMissingReportDefinition(form, [&](QMessageBox* box) {
         for (QAbstractButton* button : box->buttons()) buttons << button->text().remove('&');
         qt_testing::Screenshot(box, "curvato-error-dialog");
         box->button(QMessageBox::Ignore)->click();
     });
-    form.edHrlyRep->clear();
-    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
-    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Abort", "Ignore"}));
     EXPECT_TRUE(form.isVisible());
@@ -518,19 +525,14 @@ TEST(FormMessages, EnterOnTheErrorDialogKeepsTheFormAndItsEdits) {
     FormRun run;
     TForm1& form = *run.form;
     form.show();
-    plat::QtMessageSink dialogs;
-    plat::ScopedMessageSink shown(&dialogs);
     const std::string impactID = run.state->inputs.edImpactID;
     QTest::keyClicks(form.edImpactID, "-edited");
     QString pressedOn;
-    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+    MeetMissingReportDefinition(form, [&](QMessageBox* box) {
         QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
         pressedOn = qobject_cast<QAbstractButton*>(focus) ? qobject_cast<QAbstractButton*>(focus)->text() : "";
         QTest::keyClick(focus, Qt::Key_Return);
     });
-    form.edHrlyRep->clear();
-    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
-    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
     EXPECT_EQ(pressedOn.remove(QChar('&')).toStdString(), "Ignore");
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(run.state->EndRequested);
