@@ -401,11 +401,14 @@ QWidget* TForm1::BuildDayDefPage() {
     rgWtOpts->setItemIndex(1);
     right->addWidget(rgWtOpts);
     right->addWidget(new QLabel("Use Weights:"));
-    auto* useWeights = new QHBoxLayout;
+    // Two to a row: the three captions side by side are wider than the page.
+    auto* useWeights = new QGridLayout;
     cbPreInDir = new QCheckBox("pre InDir LS hourly");
     cbPostInDir = new QCheckBox("InDir Load Shape");
     cbFinalImp = new QCheckBox("final hrly Impacts");
-    for (QCheckBox* box : {cbPreInDir, cbPostInDir, cbFinalImp}) useWeights->addWidget(box);
+    useWeights->addWidget(cbPreInDir, 0, 0);
+    useWeights->addWidget(cbPostInDir, 0, 1);
+    useWeights->addWidget(cbFinalImp, 1, 0);
     right->addLayout(useWeights);
     gbDemandPeriod = new QGroupBox("Demand Period ");
     auto* demand = new QHBoxLayout(gbDemandPeriod);

@@ -561,6 +561,19 @@ TEST(FormCaptions, CheckBoxesCarryTheirCaptionsExactly) {
     };
     for (const auto& [box, caption] : cases) EXPECT_EQ(box->text().toStdString(), caption);
     EXPECT_EQ(form.findChildren<QCheckBox*>().size(), static_cast<qsizetype>(std::size(cases)));
+    // On its page each box has the room to show its caption whole.
+    form.show();
+    size_t seen = 0;
+    for (QPushButton* pageButton : {form.sbInputs, form.sbDayDef}) {
+        QTest::mouseClick(pageButton, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const auto& [box, caption] : cases) {
+            if (!box->isVisible()) continue;
+            ++seen;
+            EXPECT_GE(box->width(), box->sizeHint().width()) << caption;
+        }
+    }
+    EXPECT_EQ(seen, std::size(cases));
 }
 
 TEST(FormPages, PageButtonsSwitchPagesAndTheGraphicsPageMayGrow) {
