@@ -462,8 +462,10 @@ void SystemWriter::RecoveryAndVentilation() {
     std::string loop;
     if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
         loop = LoopNames[kEconomizerLoopKinds[loopType]];
-    if (Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0 && !loop.empty() && !R("WS-ECONO") &&
-        Sym("WS-ECONO", "YES")) {
+    // The economizer's loop must be one the file writes.
+    const bool hasEconomizer = Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0;
+    loop = hasEconomizer ? DefinedName(file_, loop, "WSE-LOOP") : std::string();
+    if (!loop.empty() && !R("WS-ECONO") && Sym("WS-ECONO", "YES")) {
         Quoted("WSE-LOOP", loop);
         NumIf("WS-ECONO-XEFF", ids_.HVACWiz_WSE_HXEffect, [](float v) { return v > 0.0f; });
         NumIf("WS-ECONO-MIN-DT", ids_.HVACWiz_WSE_CWCoilMinDT, [](float v) { return v > 0.0f; });
