@@ -111,9 +111,10 @@ bool ReportUnservedZoneGroups(ConversionState& state) {
             }
             int error = 0;
             const NvbObject* zoneGroup = Nvx_GetObject(WizardDatabaseIDs.ZnGrpWiz, error, object, 0, 0);
-            state.Report(plat::Format("Warning:  Zone group '%s' of shell '%s' is served by no HVAC system; its "
-                                      "spaces and zones are not written.",
-                                      zoneGroup ? zoneGroup->Name().c_str() : "", shell->m_sName.c_str()));
+            state.Report(
+                plat::Format("Warning:  Zone group '%s' of shell '%s' is served by no HVAC system; its "
+                             "spaces and zones are not written.",
+                             zoneGroup ? zoneGroup->Name().c_str() : "", shell->m_sName.c_str()));
         }
     }
     return anyServed;

@@ -391,11 +391,9 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     // Night ventilation needs both the system's night ventilation and its
     // natural ventilation modelled.
     int nightVent = 0, naturalVent = 0;
-    const int nightVentilation = ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent) && nightVent != 0 &&
-                                         ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, naturalVent) &&
-                                         naturalVent != 0
-                                     ? 1
-                                     : 0;
+    const bool night = ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent) && nightVent != 0;
+    const bool natural = ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, naturalVent) && naturalVent != 0;
+    const int nightVentilation = night && natural ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs
@@ -1102,7 +1100,8 @@ struct ShellWriter {
         const int perimeter = shell.IsPerimeterZone(z);
         // With end-use detail the serving system wrote the zone group's
         // perimeter and core infiltration profiles.
-        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
+        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule
+                                                                         : nullptr);
         if (state.enduseDetails > 0 && system && record &&
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);

@@ -211,8 +211,7 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     }
     bool condenserType = false;
     // A water-cooled condenser only on a loop the file writes.
-    if (const std::string loop = DefinedName(file_, LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP");
-        !loop.empty()) {
+    if (const std::string loop = DefinedName(file_, LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP"); !loop.empty()) {
         if (type_ != 15) condenserType = Sym("CONDENSER-TYPE", "WATER-COOLED");
         Quoted("CW-LOOP", loop);
     }

@@ -194,13 +194,17 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
         if (zoneGroup) {
             const std::string noName;
             if (record.m_iCoolSource > 0 && zoneGroup->m_iCoolingAllowed) {
-                const std::string name = ScheduleName(file, "COOL-TEMP-SCH", zoneGroup->m_strCoolSetPointLibrarySchedule,
-                                                      record.m_strCoolTempSchName, zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
+                const std::string name =
+                    ScheduleName(file, "COOL-TEMP-SCH", zoneGroup->m_strCoolSetPointLibrarySchedule,
+                                 record.m_strCoolTempSchName,
+                                 zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("COOL-TEMP-SCH", name);
             }
             if (record.m_iHeatSource > 0 || baseboard) {
-                const std::string name = ScheduleName(file, "HEAT-TEMP-SCH", zoneGroup->m_strHeatSetPointLibrarySchedule,
-                                                      record.m_strHeatTempSchName, zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
+                const std::string name =
+                    ScheduleName(file, "HEAT-TEMP-SCH", zoneGroup->m_strHeatSetPointLibrarySchedule,
+                                 record.m_strHeatTempSchName,
+                                 zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
             }
             if (zoneGroup->m_iExhaustFans && zoneGroup->m_fExhaustFlow > 0.0f) {

@@ -94,8 +94,8 @@ inline void CheckAnnualSchedulesCoverTheYear(const std::string& out, std::vector
                       std::to_string(last / 100) + "/" + std::to_string(last % 100);
             last = month * 100 + day;
         }
-        if (why.empty() && last != 1231) why = "the last period ends on " + std::to_string(last / 100) + "/" +
-                                               std::to_string(last % 100);
+        if (why.empty() && last != 1231)
+            why = "the last period ends on " + std::to_string(last / 100) + "/" + std::to_string(last % 100);
         if (!why.empty()) problems.push_back("schedule '" + c.name + "' does not cover the year once: " + why);
     }
 }
@@ -107,22 +107,31 @@ inline void CheckNamedSchedulesAndLoopsAreDefined(const std::string& out, std::v
     const std::vector<ScheduleCommand> commands = ScheduleCommands(out);
     std::map<std::string, std::set<std::string>> byKind;  // "schedule", "week", "day", "loop"
     for (const ScheduleCommand& c : commands) {
-        if (c.kind.rfind("DAY-SCHEDULE", 0) == 0) byKind["day"].insert(c.name);
-        else if (c.kind.rfind("WEEK-SCHEDULE", 0) == 0) byKind["week"].insert(c.name);
-        else if (c.kind.rfind("SCHEDULE", 0) == 0) byKind["schedule"].insert(c.name);
-        else if (c.kind == "CIRCULATION-LOOP") byKind["loop"].insert(c.name);
+        if (c.kind.rfind("DAY-SCHEDULE", 0) == 0)
+            byKind["day"].insert(c.name);
+        else if (c.kind.rfind("WEEK-SCHEDULE", 0) == 0)
+            byKind["week"].insert(c.name);
+        else if (c.kind.rfind("SCHEDULE", 0) == 0)
+            byKind["schedule"].insert(c.name);
+        else if (c.kind == "CIRCULATION-LOOP")
+            byKind["loop"].insert(c.name);
     }
     static const std::regex quoted("\"([^\"]*)\"");
     for (const ScheduleCommand& c : commands)
         for (const auto& [keyword, value] : c.keywords) {
             std::string sort;
             const auto endsWith = [&](const std::string& tail) {
-                return keyword.size() >= tail.size() && keyword.compare(keyword.size() - tail.size(), tail.size(), tail) == 0;
+                return keyword.size() >= tail.size() &&
+                       keyword.compare(keyword.size() - tail.size(), tail.size(), tail) == 0;
             };
-            if (keyword == "DAY-SCHEDULES") sort = "day";
-            else if (keyword == "WEEK-SCHEDULES") sort = "week";
-            else if (endsWith("-LOOP") || keyword == "CIRCULATION-LOOP" || keyword == "C-LOOPS") sort = "loop";
-            else if (keyword.find("SCH") != std::string::npos && keyword != "SHADE-SCHEDULE") sort = "schedule";
+            if (keyword == "DAY-SCHEDULES")
+                sort = "day";
+            else if (keyword == "WEEK-SCHEDULES")
+                sort = "week";
+            else if (endsWith("-LOOP") || keyword == "CIRCULATION-LOOP" || keyword == "C-LOOPS")
+                sort = "loop";
+            else if (keyword.find("SCH") != std::string::npos && keyword != "SHADE-SCHEDULE")
+                sort = "schedule";
             if (sort.empty()) continue;
             for (auto q = std::sregex_iterator(value.begin(), value.end(), quoted); q != std::sregex_iterator(); ++q) {
                 const std::string name = (*q)[1];

@@ -55,15 +55,15 @@ struct System {
 
 std::string SystemObject(const System& s, const Dates& d) {
     auto number = [](float v) { return std::to_string(static_cast<int>(v)); };
-    return "OBJECT HVACWiz \"" + s.name + "\"\n  Name = \"" + s.name + "\" !\n  HVACSysType[0] = 1\n  SystemType[0] = " +
-           std::to_string(s.type) + "\n  CoolSource[0] = 1\n  HeatSource[0] = 1\n  SystemPerWhat[0] = " +
-           std::to_string(s.perWhat) +
+    return "OBJECT HVACWiz \"" + s.name + "\"\n  Name = \"" + s.name +
+           "\" !\n  HVACSysType[0] = 1\n  SystemType[0] = " + std::to_string(s.type) +
+           "\n  CoolSource[0] = 1\n  HeatSource[0] = 1\n  SystemPerWhat[0] = " + std::to_string(s.perWhat) +
            "\n  VentMethod[0] = 0\n  ZoneFanPwrInput[0] = 0\n  ZoneVentAdjFrac[0] = 1\n  OSAMultiplier[0] = 1\n"
            "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n  VexlReturnAirPath[0] = 0\n"
            "  CreateCoolTempSch[0] = 1\n  CreateHeatTempSch[0] = 1\n  CoolOccTemp[0] = " +
-           number(s.cool[0]) + "\n  CoolUnoccTemp[0] = " + number(s.cool[1]) + "\n  HeatOccTemp[0] = " +
-           number(s.heat[0]) + "\n  HeatUnoccTemp[0] = " + number(s.heat[1]) + "\n  HeatTempAdj[0] = 0\n" +
-           DateLines(d) +
+           number(s.cool[0]) + "\n  CoolUnoccTemp[0] = " + number(s.cool[1]) +
+           "\n  HeatOccTemp[0] = " + number(s.heat[0]) + "\n  HeatUnoccTemp[0] = " + number(s.heat[1]) +
+           "\n  HeatTempAdj[0] = 0\n" + DateLines(d) +
            "  SchedDayFlag1[0] = 0 1 0\n  SchedDayAssign1[0] = 0 0 0 0 0 1 1 1 0 0\n  SchedOn1[0] = 7 9\n"
            "  SchedOff1[0] = 19 15\n  SchedDayFlag2[0] = 0 0 0\n  SchedOn2[0] = 6\n  SchedOff2[0] = 20\n"
            "  Sys1FanOnSeas1[0] = 7 7 7 7 7 9 9 9 7 7\n  Sys1FanOffSeas1[0] = 19 19 19 19 19 15 15 15 19 19\n" +
@@ -139,8 +139,9 @@ TEST_F(ScheduleSweep, DatesAndSystemsConvertToSchedulesThatCoverTheYear) {
     LoadText(Hall({"", "", "2026-11-30"}));
     const auto result = Run();
     EXPECT_EQ(result.result, 1);
-    EXPECT_TRUE(Has(result.messages, "Warning:  The wizard dates of schedule 'Hall Occ Sch' do not end the year on "
-                                     "12/31; its last period was extended to 12/31."))
+    EXPECT_TRUE(Has(result.messages,
+                    "Warning:  The wizard dates of schedule 'Hall Occ Sch' do not end the year on "
+                    "12/31; its last period was extended to 12/31."))
         << result.messages;
     FileCheck check;
     check.Run(Output());
@@ -169,7 +170,10 @@ TEST_F(ScheduleSweep, TheFileIsTheSameInEveryTimeZone) {
         tzset();
         files.push_back(ConvertChecked(Hall(kSeasons2026)));
     }
-    if (before) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     ASSERT_TRUE(Has(files[0], "   MONTH            = ( 3, 9, 12 )\r\n   DAY              = ( 31, 30, 31 )"));
     EXPECT_EQ(files[1], files[0]) << "west of UTC";
@@ -220,8 +224,9 @@ TEST_F(ScheduleSweep, KeywordsNameOnlyWhatTheFileWrites) {
         "  ChillerCount[0] = 1\n  AssignHWToChlr[0] = 1\n  CondenserType[0] = 1\n  CHWSysOperation = 4\n"
         "  CHWSysControl = 1\n  CHWSysSetpoint = 44\n";
     System loops{"Hall Unit"};
-    loops.extra = "  SysCHWLoop[0] = \"Chilled Water Loop\"\n  SysHWLoop[0] = \"Hot Water Loop\"\n"
-                  "  SysCWLoop[0] = \"Condenser Water Loop\"\n";
+    loops.extra =
+        "  SysCHWLoop[0] = \"Chilled Water Loop\"\n  SysHWLoop[0] = \"Hot Water Loop\"\n"
+        "  SysCWLoop[0] = \"Condenser Water Loop\"\n";
     for (const bool dated : {true, false}) {
         SCOPED_TRACE(dated ? "dated" : "no dates");
         const Dates dates = dated ? kSeasons2026 : Dates{};
@@ -235,8 +240,9 @@ TEST_F(ScheduleSweep, KeywordsNameOnlyWhatTheFileWrites) {
         EXPECT_TRUE(Has(out, "   CHW-LOOP         = \"Chilled Water Loop\"")) << out;
         EXPECT_FALSE(Has(out, "\"Hot Water Loop\""));
         EXPECT_FALSE(Has(out, "\"Condenser Water Loop\""));
-        EXPECT_TRUE(Has(result.messages, "Warning:  HW-LOOP names 'Hot Water Loop', which the input file does not "
-                                         "define; keywords naming it are left out."))
+        EXPECT_TRUE(Has(result.messages,
+                        "Warning:  HW-LOOP names 'Hot Water Loop', which the input file does not "
+                        "define; keywords naming it are left out."))
             << result.messages;
         EXPECT_EQ(Count(result.messages, "'Hot Water Loop'"), 1u);
         NorvikStandIn_Clear();
@@ -244,11 +250,13 @@ TEST_F(ScheduleSweep, KeywordsNameOnlyWhatTheFileWrites) {
 
     // End-use detail: the building's occupancy shape, with and without the
     // seasons its schedules need.
-    const std::string shape = "OBJECT ShapeWiz \"Day\"\n  FinalMon[0] = 0 0 0 0 0 0 10 50 90 90 90 90 90 90 90 90 90 "
-                              "50 10 0 0 0 0 0\n";
+    const std::string shape =
+        "OBJECT ShapeWiz \"Day\"\n  FinalMon[0] = 0 0 0 0 0 0 10 50 90 90 90 90 90 90 90 90 90 "
+        "50 10 0 0 0 0 0\n";
     for (const bool seasons : {true, false}) {
         SCOPED_TRACE(seasons ? "with NumSeasons" : "without NumSeasons");
-        std::string text = Hall(kSeasons2026, std::string("  EnduseDetails = 1\n") + (seasons ? "  NumSeasons = 1\n" : ""));
+        std::string text = Hall(kSeasons2026,
+                                std::string("  EnduseDetails = 1\n") + (seasons ? "  NumSeasons = 1\n" : ""));
         text = Replaced(text, "OBJECT ShellWiz \"Hall\"\n",
                         "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[0] = 1 0 1 0 0 0 0 1\n  OccModelInputs = 1\n"
                         "  ILtModelInputs = 1\n  OffModelInputs = 1\n  OccShape[0] = 1\n  ILShape[0] = 1\n"
@@ -263,12 +271,14 @@ TEST_F(ScheduleSweep, KeywordsNameOnlyWhatTheFileWrites) {
 TEST_F(ScheduleSweep, PerZoneSystemsKeepTheirDuctLosses) {
     System perZone{"Hall Unit"};
     perZone.perWhat = 0;
-    perZone.extra = "  EnableDuctLosses[0] = 1\n  ModelDuctLosses[0] = 1\n  DuctAirLoss[0] = 5\n"
-                    "  DuctAirLossOA[0] = 0\n  DuctDeltaT[0] = 2\n";
+    perZone.extra =
+        "  EnableDuctLosses[0] = 1\n  ModelDuctLosses[0] = 1\n  DuctAirLoss[0] = 5\n"
+        "  DuctAirLossOA[0] = 0\n  DuctDeltaT[0] = 2\n";
     std::string text = Hall(kSeasons2026, {perZone}, kSeasons2026);
     text = Replaced(text, "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n", "");
-    text = Replaced(text, "  POLYGON 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1  50 0 100 0 100 50 50 50\n",
-                    "  POLYGON 0 1 PLENUMS 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1 PLENUMS 0 1  50 0 100 0 100 50 50 50\n");
+    text = Replaced(
+        text, "  POLYGON 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1  50 0 100 0 100 50 50 50\n",
+        "  POLYGON 0 1 PLENUMS 0 1  0 0 50 0 50 50 0 50\n  POLYGON 1 1 PLENUMS 0 1  50 0 100 0 100 50 50 50\n");
     const std::string out = ConvertChecked(text);
     int systems = 0;
     for (const ScheduleCommand& c : ScheduleCommands(out)) {
@@ -287,11 +297,13 @@ TEST_F(ScheduleSweep, AZoneGroupWithoutASystemIsNamed) {
     LoadText(Replaced(ReadFile(kFixtures + "reference.nvk"), "    AssignedSystem = @HVACWiz:\"Packaged Units\"\n", ""));
     auto result = Run();
     EXPECT_EQ(result.result, 0);
-    EXPECT_TRUE(Has(result.messages, "Warning:  Zone group 'Office Area' of shell 'Office Shell' is served by no HVAC "
-                                     "system; its spaces and zones are not written."))
+    EXPECT_TRUE(Has(result.messages,
+                    "Warning:  Zone group 'Office Area' of shell 'Office Shell' is served by no HVAC "
+                    "system; its spaces and zones are not written."))
         << result.messages;
-    EXPECT_TRUE(Has(result.messages, "Error:  No zone group is served by an HVAC system; the input file would hold no "
-                                     "SPACE."));
+    EXPECT_TRUE(Has(result.messages,
+                    "Error:  No zone group is served by an HVAC system; the input file would hold no "
+                    "SPACE."));
     EXPECT_FALSE(fs::exists(InputPath()));
     NorvikStandIn_Clear();
 

@@ -12,8 +12,8 @@
 // of them again, unreported.
 inline void DefineEarlierComponents(CVexlOutputFile& file) {
     for (const char* name : {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop",
-                             "WLHP Water Loop", "CHW Loop Oper", "DHW Pump Sched", "Rooftop Fan Sch", "ZG Heat",
-                             "ZFan", "Offices Occ Sch", "WS Econ CW Loop"})
+                             "WLHP Water Loop", "CHW Loop Oper", "DHW Pump Sched", "Rooftop Fan Sch", "ZG Heat", "ZFan",
+                             "Offices Occ Sch", "WS Econ CW Loop"})
         file.m_WrittenComponentNames.emplace(name, true);
 }
 

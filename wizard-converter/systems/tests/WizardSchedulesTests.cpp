@@ -75,7 +75,8 @@ TEST_F(WizardSchedules, SeasonOfADate) {
     };
     for (const Case c : {Case{{2026, 1, 1}, 0}, Case{march31, 0}, Case{april1, 1}, Case{september30, 1},
                          Case{october1, 0}, Case{december31, 0}, Case{january1, -1}, Case{{}, -1}})
-        EXPECT_EQ(hvac.GetSeasonForDate(0, c.date), c.season) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(hvac.GetSeasonForDate(0, c.date), c.season)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
     EXPECT_EQ(hvac.GetSeasonForDate(2, march31), -1);
     EXPECT_EQ(hvac.GetSeasonForDate(-1, march31), -1);
 }
@@ -108,8 +109,9 @@ TEST(DatabaseDates, AreCalendarDays) {
 }
 
 TEST(DatabaseDates, PastTheYear2038AreRead) {
-    LoadBuildingText("OBJECT HVACWiz \"Late\"\n  SystemType[0] = 1\n  SchHaveSecSeas[0] = 1\n"
-                     "  SchSeas1End[0] = 2040-03-31 2040-12-31\n  SchSecSeasEnd[0] = 2040-09-30\n");
+    LoadBuildingText(
+        "OBJECT HVACWiz \"Late\"\n  SystemType[0] = 1\n  SchHaveSecSeas[0] = 1\n"
+        "  SchSeas1End[0] = 2040-03-31 2040-12-31\n  SchSecSeasEnd[0] = 2040-09-30\n");
     MakeActive("HVACWiz", "Late");
     CQzWizSchedule hvac;
     hvac.LoadFromWizard(kHVACWizardSchedule);
