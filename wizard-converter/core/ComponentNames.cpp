@@ -137,3 +137,5 @@ bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, i
             return false;
     }
 }
+
+std::string DefaultShellPrefix(int shellIndex) { return "S" + std::to_string(shellIndex + 1) + " "; }
