@@ -138,4 +138,4 @@ bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, i
     }
 }
 
-std::string DefaultShellPrefix(int shellIndex) { return "S" + std::to_string(shellIndex + 1) + " "; }
+std::string DefaultShellPrefix(int shellIndex) { return plat::Format("S%d ", shellIndex + 1); }

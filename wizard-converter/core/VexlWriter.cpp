@@ -115,6 +115,9 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
                                     plat::Format("Warning:  Simvra %s component name '%s' holds %s.",
                                                  commandText.c_str(), cleaned.c_str(), DelimiterMend('"')));
     }
+    // A command written without a name (a writer that could not make one
+    // says so itself) takes none here either.
+    if (cleaned.empty()) return cleaned;
     auto& book = file.m_ComponentNames;
     const auto given = book.find(cleaned);
     if (given != book.end() && header && !given->second.written) {
@@ -132,7 +135,7 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
         if (book.find(renamed) != book.end()) renamed.clear();
     }
     for (int n = 2; renamed.empty(); ++n) {
-        const std::string counter = "~" + std::to_string(n);
+        const std::string counter = plat::Format("~%d", n);
         std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size()) + counter;
         if (book.find(candidate) == book.end()) renamed = std::move(candidate);
     }
@@ -335,6 +338,13 @@ void ReportConversionMessage(int appendMessages, std::string& messageText, const
         else
             messageText += c;
     }
+}
+
+std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter) {
+    TextMends mends;
+    std::string cleaned = CleanValue(file, text, delimiter, mends);
+    ReportMendedValue(file, keyword, mends, delimiter);
+    return cleaned;
 }
 
 std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted) {

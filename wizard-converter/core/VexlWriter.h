@@ -63,6 +63,10 @@ struct TextMends {
 };
 std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends = nullptr);
 
+// A keyword's text cleaned by that rule for a writer that lays out its own
+// line; what was cleaned is reported once.
+std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter);
+
 // Names one component of the file: answers the name to write it under and
 // to refer to it by. A cleaned name of at most 32 characters not yet given
 // out is kept as it is; a longer one is cut to 32, and one already given out
