@@ -173,6 +173,10 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
     m_NameAffix.m_strSuffix.clear();
     if (!ReadWizardString(ids.ShellWiz_NamePrefix, m_NameAffix.m_strPrefix)) m_NameAffix.m_strPrefix.clear();
     if (!ReadWizardString(ids.ShellWiz_NameSuffix, m_NameAffix.m_strSuffix)) m_NameAffix.m_strSuffix.clear();
+    CleanNameAffix(m_NameAffix.m_strPrefix, "component name prefix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
+    CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
     // Shells after the first without affixes would write their components
     // under the first one's names: each takes a prefix of its number.
     if (objectIndex >= 1 && objectIndex < 99 && m_NameAffix.m_strPrefix.empty() && m_NameAffix.m_strSuffix.empty()) {
