@@ -143,13 +143,6 @@ std::string DefaultShellPrefix(int shellIndex) { return plat::Format("S%d ", she
 void CleanNameAffix(std::string& affix, const std::string& what, int appendMessages, std::string& messageText) {
     TextMends mends;
     std::string cleaned = CleanDelimitedText(affix, '"', &mends);
-    if (mends.control)
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Warning:  The %s holds a control character, written as a blank.",
-                                             what.c_str()));
-    if (mends.delimiter)
-        ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("Warning:  The %s holds a double quote, written as a single quote (').", what.c_str()));
+    ReportTextMends(appendMessages, messageText, "The " + what, mends, '"');
     affix = std::move(cleaned);
 }

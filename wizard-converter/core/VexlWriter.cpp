@@ -52,15 +52,8 @@ bool FirstReport(CVexlOutputFile& file, std::string_view raw) {
 }
 
 void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMends& mends, char delimiter) {
-    const std::string name(Text(keyword));
-    if (mends.control)
-        ReportConversionMessage(
-            file.m_nAppendMessages, file.m_strMessageText,
-            plat::Format("Warning:  Value of keyword %s holds a control character, written as a blank.", name.c_str()));
-    if (mends.delimiter)
-        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                                plat::Format("Warning:  Value of keyword %s holds %s.", name.c_str(),
-                                             DelimiterMend(delimiter)));
+    ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "Value of keyword " + std::string(Text(keyword)),
+                    mends, delimiter);
 }
 
 // Cleans one value of a keyword; what the cleaning did joins mends unless
@@ -77,13 +70,7 @@ std::string CleanValue(CVexlOutputFile& file, std::string_view raw, char delimit
 }
 
 void ReportMendedParameter(CVexlOutputFile& file, const std::string& name, const TextMends& mends) {
-    if (mends.control)
-        ReportConversionMessage(
-            file.m_nAppendMessages, file.m_strMessageText,
-            plat::Format("Warning:  PARAMETER '%s' holds a control character, written as a blank.", name.c_str()));
-    if (mends.delimiter)
-        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                                plat::Format("Warning:  PARAMETER '%s' holds %s.", name.c_str(), DelimiterMend('"')));
+    ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "PARAMETER '" + name + "'", mends, '"');
 }
 
 // The first bytes of text, at most length, not ending inside a UTF-8
@@ -104,17 +91,9 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
     std::string cleaned;
     AppendClean(cleaned, wanted, '"', mends);
     const std::string commandText(command);
-    if (Mended(mends) && FirstReport(file, wanted)) {
-        if (mends.control)
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("Warning:  Simvra %s component name '%s' holds a control character, written as a blank.",
-                             commandText.c_str(), cleaned.c_str()));
-        if (mends.delimiter)
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Simvra %s component name '%s' holds %s.",
-                                                 commandText.c_str(), cleaned.c_str(), DelimiterMend('"')));
-    }
+    if (Mended(mends) && FirstReport(file, wanted))
+        ReportTextMends(appendMessages, messageText, "Simvra " + commandText + " component name '" + cleaned + "'",
+                        mends, '"');
     // A command written without a name (a writer that could not make one
     // says so itself) takes none here either.
     if (cleaned.empty()) return cleaned;
@@ -315,6 +294,16 @@ int WriteQuotedList(CVexlOutputFile& file, const char* keyword, int count, int r
 }
 
 }  // namespace
+
+void ReportTextMends(int appendMessages, std::string& messageText, const std::string& subject, const TextMends& mends,
+                     char delimiter) {
+    if (mends.control)
+        ReportConversionMessage(appendMessages, messageText,
+                                "Warning:  " + subject + " holds a control character, written as a blank.");
+    if (mends.delimiter)
+        ReportConversionMessage(appendMessages, messageText,
+                                "Warning:  " + subject + " holds " + DelimiterMend(delimiter) + ".");
+}
 
 std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends) {
     TextMends found;

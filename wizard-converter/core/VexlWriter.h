@@ -62,6 +62,10 @@ struct TextMends {
     bool delimiter = false;
 };
 std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends = nullptr);
+// Says what the cleaning did: "Warning:  <subject> holds a double quote,
+// written as a single quote (')." and the like.
+void ReportTextMends(int appendMessages, std::string& messageText, const std::string& subject, const TextMends& mends,
+                     char delimiter);
 
 // A keyword's text cleaned by that rule for a writer that lays out its own
 // line; what was cleaned is reported once.

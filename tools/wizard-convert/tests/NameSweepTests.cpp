@@ -15,6 +15,21 @@ namespace {
 
 class Names : public Entry {
 protected:
+    // Converts text; fails on each problem of the whole-file check and
+    // answers the file, with the conversion's messages.
+    std::string Checked(const std::string& text, std::string& messages) {
+        LoadText(text);
+        const auto result = Run();
+        EXPECT_EQ(result.result, 1) << result.messages;
+        messages = result.messages;
+        const std::string out = Output();
+        FileCheck check;
+        check.Run(out);
+        for (const std::string& p : check.problems) ADD_FAILURE() << p;
+        NorvikStandIn_Clear();
+        return out;
+    }
+
     // The hall's one floor as three perimeter rooms facing south, each a
     // zone of the hall's system, one system per zone.
     std::string ThreeSouthRooms(const std::string& mainWiz = "") {
@@ -121,17 +136,12 @@ TEST_F(Names, TimeOfUseChargesOfTwoSeasonsWithOneShortNameAreBothWritten) {
 // The three-shell sample carries no affixes: the second and third shells
 // take "S2 " and "S3 ", said once each, and the first keeps its names.
 TEST_F(Names, ShellsWithoutAffixesAfterTheFirstTakeTheirNumbers) {
-    LoadText(ThreeShells());
-    const auto result = Run();
-    ASSERT_EQ(result.result, 1) << result.messages;
-    const std::string out = Output();
-    FileCheck check;
-    check.Run(out);
-    for (const std::string& p : check.problems) ADD_FAILURE() << p;
+    std::string messages;
+    const std::string out = Checked(ThreeShells(), messages);
     for (const char* shell : {"Warehouse' has no component name prefix or suffix; its component names take the prefix 'S2 '.",
                               "Annex' has no component name prefix or suffix; its component names take the prefix 'S3 '."})
-        EXPECT_EQ(Count(result.messages, std::string("Warning:  Shell '") + shell), 1u) << result.messages;
-    EXPECT_FALSE(Has(result.messages, "more than once")) << result.messages;
+        EXPECT_EQ(Count(messages, std::string("Warning:  Shell '") + shell), 1u) << messages;
+    EXPECT_FALSE(Has(messages, "written as")) << messages;
     for (const char* name : {"EWall Construction", "Floor Polygon", "S2 EWall Construction", "S2 Floor Polygon",
                              "S3 EWall Construction", "S3 Floor Polygon"})
         EXPECT_EQ(Count(out, std::string("\r\n\"") + name + "\" = "), 1u) << name;
@@ -192,18 +202,11 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
         std::string text = Replaced(SmallBuilding(), "OBJECT ShellWiz \"Hall\"\n", "OBJECT ShellWiz \"Hall\"\n" + c.shell);
         text = std::regex_replace(text, std::regex("\n  Name = \"Harbourside Civic[^\n]*\n"),
                                   "\n  Name = \"" + c.project + "\"\n");
-        LoadText(text + c.added);
-        const auto result = Run();
-        ASSERT_EQ(result.result, 1) << result.messages;
-        const std::string out = Output();
-        FileCheck check;
-        check.Run(out);
-        for (const std::string& p : check.problems) ADD_FAILURE() << p;
-        const std::vector<std::string> lines = Lines(out);
+        std::string messages;
+        const std::vector<std::string> lines = Lines(Checked(text + c.added, messages));
         const std::set<std::string> written(lines.begin(), lines.end());
         for (const std::string& line : c.lines) EXPECT_TRUE(written.count(line)) << line;
-        EXPECT_EQ(Count(result.messages, c.said), 1u) << result.messages;
-        NorvikStandIn_Clear();
+        EXPECT_EQ(Count(messages, c.said), 1u) << messages;
     }
 }
 
