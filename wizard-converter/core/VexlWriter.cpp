@@ -66,6 +66,10 @@ std::string CleanValue(CVexlOutputFile& file, std::string_view raw, char delimit
         mends.control |= found.control;
         mends.delimiter |= found.delimiter;
     }
+    if (delimiter == '"' && cleaned.size() > static_cast<size_t>(kMaxComponentNameLength)) {
+        const auto cut = file.m_CutNames.find(cleaned);
+        if (cut != file.m_CutNames.end()) return cut->second;
+    }
     return cleaned;
 }
 
@@ -74,12 +78,12 @@ void ReportMendedParameter(CVexlOutputFile& file, const std::string& name, const
 }
 
 // The first bytes of text, at most length, not ending inside a UTF-8
-// sequence nor on a blank.
-std::string Cut(const std::string& text, size_t length) {
+// sequence, nor on a blank with trimBlanks.
+std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
     if (text.size() <= length) return text;
     size_t end = length;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    while (end > 1 && text[end - 1] == ' ') --end;
+    while (trimBlanks && end > 1 && text[end - 1] == ' ') --end;
     return text.substr(0, end);
 }
 
@@ -103,6 +107,14 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
         given->second.written = true;
         return cleaned;
     }
+    // The header of a component named before under its long name.
+    if (const auto cut = file.m_CutNames.find(cleaned); header && cut != file.m_CutNames.end()) {
+        const auto named = book.find(cut->second);
+        if (named != book.end() && !named->second.written) {
+            named->second.written = true;
+            return cut->second;
+        }
+    }
     if (given == book.end() && cleaned.size() <= static_cast<size_t>(kMaxComponentNameLength)) {
         book.emplace(cleaned, CVexlOutputFile::ComponentName{header});
         return cleaned;
@@ -110,15 +122,19 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
     std::string renamed;
     const bool tooLong = cleaned.size() > static_cast<size_t>(kMaxComponentNameLength);
     if (tooLong) {
-        renamed = Cut(cleaned, kMaxComponentNameLength);
+        // Blanks stay: the engine, reading a reference's first 32
+        // characters, still finds the component.
+        renamed = Cut(cleaned, kMaxComponentNameLength, false);
         if (book.find(renamed) != book.end()) renamed.clear();
     }
     for (int n = 2; renamed.empty(); ++n) {
         const std::string counter = plat::Format("~%d", n);
-        std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size()) + counter;
+        std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size(), true) + counter;
         if (book.find(candidate) == book.end()) renamed = std::move(candidate);
     }
     book.emplace(renamed, CVexlOutputFile::ComponentName{header});
+    // The first component of a long name is the one its references mean.
+    if (tooLong) file.m_CutNames.emplace(cleaned, renamed);
     ReportConversionMessage(
         appendMessages, messageText,
         tooLong ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "

@@ -34,6 +34,10 @@ public:
         bool written = false;
     };
     std::unordered_map<std::string, ComponentName, NameHash, std::equal_to<>> m_ComponentNames;
+    // Names longer than 32 characters, cleaned, and the names written for
+    // them: a quoted reference by the long name is written as the name the
+    // component was given (looked up, never made again).
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_CutNames;
     // Texts whose cleaning was reported: each is said once per file, however
     // often it is referred to.
     std::unordered_set<std::string, NameHash, std::equal_to<>> m_ReportedTexts;

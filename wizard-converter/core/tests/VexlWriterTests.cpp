@@ -207,11 +207,21 @@ TEST_F(Writer, NamesAreCutAndNumberedWhenNamedAndReportedOnce) {
         // A name not given out before is named by the header, under the rule.
         WriteComponentHeader(f, "SPACE", "Lobby", 1, messages);
         WriteComponentHeader(f, "RUN-PERIOD-PD", nullptr, 1, messages);
+        // A long name is looked up: the header of a component named under
+        // it, and a reference by it, carry the name written.
+        const std::string canopy = "North Parking Canopy Over Bays 1 to 12";
+        NameComponent(f, "BUILDING-SHADE", canopy);
+        WriteComponentHeader(f, "BUILDING-SHADE", canopy.c_str(), 1, messages);
+        WriteStringKeyword(f, "SHADE", canopy.c_str(), 2, nullptr);
+        WriteStringKeyword(f, "SPACES", x33.c_str(), 2, nullptr);
     });
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(written[i], cases[i].written) << cases[i].what;
     std::string expected;
     for (const std::string& name : written) expected += "\"" + name + "\" = SPACE\r\n";
-    EXPECT_EQ(bytes, expected + "\"Lobby~3\" = SPACE\r\nRUN-PERIOD-PD\r\n");
+    EXPECT_EQ(bytes, expected + "\"Lobby~3\" = SPACE\r\nRUN-PERIOD-PD\r\n"
+                                "\"North Parking Canopy Over Bays 1\" = BUILDING-SHADE\r\n"
+                                "   SHADE            = \"North Parking Canopy Over Bays 1\"\r\n"
+                                "   SPACES           = \"" + x32 + "\"\r\n");
     const std::string w = "Warning:  Simvra SPACE component name '";
     EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent + w + x33 +
                             "' exceeds the maximum of 32 characters; written as '" + x32 + "'.\r\n" + kIndent + w +
@@ -221,7 +231,9 @@ TEST_F(Writer, NamesAreCutAndNumberedWhenNamedAndReportedOnce) {
                             "'.\r\n" + kIndent + w + cases[5].wanted +
                             "' is given to another component; written as 'Floor Polygon~2'.\r\n" + kIndent + w +
                             "Lobby' is given to another component; written as 'Lobby~2'.\r\n" + kIndent + w +
-                            "Lobby' is given to another component; written as 'Lobby~3'.");
+                            "Lobby' is given to another component; written as 'Lobby~3'.\r\n" + kIndent +
+                            "Warning:  Simvra BUILDING-SHADE component name 'North Parking Canopy Over Bays 1 to 12' "
+                            "exceeds the maximum of 32 characters; written as 'North Parking Canopy Over Bays 1'.");
 }
 
 // The one cleaning rule of quoted and *...* texts: a quote in a quoted text
