@@ -56,21 +56,27 @@ void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMen
                     mends, delimiter);
 }
 
-// Cleans one value of a keyword; what the cleaning did joins mends unless
-// the text was said before.
-std::string CleanValue(CVexlOutputFile& file, std::string_view raw, char delimiter, TextMends& mends) {
+// One value of a keyword as it is written: raw itself, without a copy, when
+// nothing is to be cleaned or looked up (most values), else put together in
+// scratch. What the cleaning did joins mends unless the text was said before.
+std::string_view CleanValue(CVexlOutputFile& file, std::string_view raw, char delimiter, TextMends& mends,
+                            std::string& scratch) {
+    const bool quotedName = delimiter == '"' && raw.size() > static_cast<size_t>(kMaxComponentNameLength);
+    const bool clean =
+        std::none_of(raw.begin(), raw.end(), [delimiter](char c) { return IsControl(c) || (delimiter && c == delimiter); });
+    if (clean && !quotedName) return raw;
     TextMends found;
-    std::string cleaned;
-    AppendClean(cleaned, raw, delimiter, found);
+    scratch.clear();
+    AppendClean(scratch, raw, delimiter, found);
     if (Mended(found) && FirstReport(file, raw)) {
         mends.control |= found.control;
         mends.delimiter |= found.delimiter;
     }
-    if (delimiter == '"' && cleaned.size() > static_cast<size_t>(kMaxComponentNameLength)) {
-        const auto cut = file.m_CutNames.find(cleaned);
+    if (quotedName) {
+        const auto cut = file.m_CutNames.find(scratch);
         if (cut != file.m_CutNames.end()) return cut->second;
     }
-    return cleaned;
+    return scratch;
 }
 
 void ReportMendedParameter(CVexlOutputFile& file, const std::string& name, const TextMends& mends) {
@@ -241,10 +247,10 @@ public:
     void Marker(int i) { Element(i, " ", "&D", ""); }
     // Quoted, cleaned by the one rule.
     void Quoted(int i, std::string_view text, TextMends& mends) {
-        Element(i, " \"", CleanValue(file_, text, '"', mends), "\"");
+        Element(i, " \"", CleanValue(file_, text, '"', mends, file_.m_strScratch), "\"");
     }
     void Symbol(int i, std::string_view text, TextMends& mends) {
-        Element(i, " ", CleanValue(file_, text, 0, mends), "");
+        Element(i, " ", CleanValue(file_, text, 0, mends, file_.m_strScratch), "");
     }
 
 private:
@@ -347,7 +353,8 @@ void ReportConversionMessage(int appendMessages, std::string& messageText, const
 
 std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter) {
     TextMends mends;
-    std::string cleaned = CleanValue(file, text, delimiter, mends);
+    std::string scratch;
+    std::string cleaned(CleanValue(file, text, delimiter, mends, scratch));
     ReportMendedValue(file, keyword, mends, delimiter);
     return cleaned;
 }
@@ -475,7 +482,7 @@ int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* v
     TextMends mends;
     const char delimiter = quoting == 1 ? '*' : quoting == 2 ? '"' : 0;
     if (delimiter) line += delimiter;
-    line += CleanValue(file, text, delimiter, mends);
+    line += CleanValue(file, text, delimiter, mends, file.m_strScratch);
     if (delimiter) line += delimiter;
     file.WriteLine(line);
     ReportMendedValue(file, keyword, mends, delimiter);
@@ -486,7 +493,7 @@ int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* v
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     TextMends mends;
     std::string& line = AppendKeywordPart(NewLine(file), keyword);
-    line += CleanValue(file, Text(value), 0, mends);
+    line += CleanValue(file, Text(value), 0, mends, file.m_strScratch);
     file.WriteLine(line);
     ReportMendedValue(file, keyword, mends, 0);
     return 0;
@@ -495,8 +502,9 @@ int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* v
 void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* value) {
     if (Text(name).empty() || Text(value).empty()) return;
     TextMends mends;
-    std::string nameText = CleanValue(file, Text(name), '"', mends);
-    std::string valueText = CleanValue(file, Text(value), '"', mends);
+    std::string scratch;
+    const std::string nameText(CleanValue(file, Text(name), '"', mends, scratch));
+    const std::string valueText(CleanValue(file, Text(value), '"', mends, scratch));
     file.WriteLine("PARAMETER");
     if (nameText.size() + valueText.size() >= 64) {
         file.WriteLine("   \"" + nameText + "\" =");
@@ -510,7 +518,8 @@ void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* v
 void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value) {
     if (Text(name).empty()) return;
     TextMends mends;
-    std::string nameText = CleanValue(file, Text(name), '"', mends);
+    std::string scratch;
+    const std::string nameText(CleanValue(file, Text(name), '"', mends, scratch));
     if (!std::isfinite(value)) {
         ReportInvalidNumber(file, nameText);
         return;

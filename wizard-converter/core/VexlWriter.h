@@ -21,8 +21,10 @@ public:
 
     int m_nAppendMessages;
     std::string& m_strMessageText;
-    // Where the writers put a line together before they write it.
+    // Where the writers put a line together before they write it, and a
+    // cleaned value that differs from its text.
     std::string m_strLine;
+    std::string m_strScratch;
     // Finds a name by std::string_view, without a string made per header.
     struct NameHash {
         using is_transparent = void;
