@@ -1375,7 +1375,7 @@ struct ShellWriter {
 };
 
 // The surface writers name two constructions of their own once a space has
-// a plenum, attic or roof zone over it (air walls under roofs, the roof that
+// a plenum (its own, for a multi-level space), attic or roof zone over it (air walls under roofs, the roof that
 // carries such a space's skylights); nothing else writes them, so they go
 // ahead of the first FLOOR, once.
 void WriteDefaultConstructions(ConversionState& state) {
@@ -1383,7 +1383,10 @@ void WriteDefaultConstructions(ConversionState& state) {
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (const CVexlShellInfo* shell = state.shells.GetShell(s))
             needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f ||
-                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty());
+                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty()) ||
+                     std::any_of(shell->m_Spaces.begin(), shell->m_Spaces.end(), [](const auto& space) {
+                         return space && space->m_bMultiLevel && space->m_fPlenumHeight > 0.1f;
+                     });
     if (!needed) return;
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};

@@ -369,8 +369,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         if (!s) continue;
         const bool gable = IsGable(*s), soffit = IsSoffit(*s);
         const std::string construction =
-            gable || soffit ? ConstructionOrDefault(a, a.space.m_sExtWallCons, DescribedConstruction(shell, kConsEWall))
-                            : ConstructionOrDefault(a, a.space.m_sRoofCons, DescribedConstruction(shell, a.roofKind));
+            gable || soffit ? ConstructionOrDefault(a, a.space.m_sExtWallCons, WrittenConstruction(shell, kConsEWall))
+                            : ConstructionOrDefault(a, a.space.m_sRoofCons, WrittenConstruction(shell, a.roofKind));
         if (construction.empty()) continue;
         const char* pattern = gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)";
         SurfaceHeader(a, "EXTERIOR-WALL",
@@ -387,7 +387,7 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     }
     if (shell.m_fPlenumHeight > 0.0f) {
         const std::string construction =
-            ConstructionOrDefault(a, a.space.m_sExtWallCons, DescribedConstruction(shell, kConsEWall));
+            ConstructionOrDefault(a, a.space.m_sExtWallCons, WrittenConstruction(shell, kConsEWall));
         for (const auto& s : a.space.m_RoofPlenumSurfaces) {
             if (!s || construction.empty()) continue;
             SurfaceHeader(a, "EXTERIOR-WALL",
@@ -473,7 +473,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         }
         return true;
     }
-    const std::string roof = ConstructionOrDefault(a, a.space.m_sRoofCons, DescribedConstruction(shell, a.roofKind));
+    const std::string roof = ConstructionOrDefault(a, a.space.m_sRoofCons, WrittenConstruction(shell, a.roofKind));
     if (shell.m_iHasExposedRoof && !roof.empty()) {
         float emissivity = -1.0f;
         ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
@@ -499,7 +499,7 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
         // A surface whose POLYGON was not written has no shape to give.
         if (!s || s->PolyName().empty()) continue;
         const bool gable = IsGable(*s), soffit = IsSoffit(*s);
-        const std::string construction = DescribedConstruction(shell, gable || soffit ? kConsEWall : kConsRoof);
+        const std::string construction = WrittenConstruction(shell, gable || soffit ? kConsEWall : kConsRoof);
         if (construction.empty()) continue;
         std::string name = plat::Format(gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)",
                                         namePiece.c_str(), NextNumber(exteriorCounter));

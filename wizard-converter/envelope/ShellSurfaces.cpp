@@ -180,7 +180,7 @@ private:
     }
 
     std::string ExteriorWallConstruction() const {
-        return ConstructionOrDefault(a_, a_.space.m_sExtWallCons, DescribedConstruction(a_.shell, kConsEWall));
+        return ConstructionOrDefault(a_, a_.space.m_sExtWallCons, WrittenConstruction(a_.shell, kConsEWall));
     }
 
     void WriteWindows(const Piece& p, float bottom, float top) {
@@ -200,7 +200,7 @@ private:
         if (construction.empty()) return;
         const bool ground = a_.floor.m_iKind == kFloorGround;
         const float slab = ground ? a_.shell.m_fGrndFlrPTSlabHt : a_.shell.m_fIntFlrPTSlabHt;
-        const std::string slabConstruction = DescribedConstruction(a_.shell, ground ? kConsGFSHL : kConsIFSHL);
+        const std::string slabConstruction = WrittenConstruction(a_.shell, ground ? kConsGFSHL : kConsIFSHL);
         if (a_.spaceKind == 0 && slab > 0.01f && !slabConstruction.empty() &&
             (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
             SurfaceHeader(a_, "EXTERIOR-WALL",
@@ -296,7 +296,8 @@ private:
         }
         std::string construction = e.construction;
         if (!paired) {
-            construction = DescribedConstruction(a_.shell, e.kind == kAdjacencyAdiabatic ? kConsEWall : kConsIWall);
+            construction = e.kind == kAdjacencyAdiabatic ? WrittenConstruction(a_.shell, kConsEWall)
+                                                         : DescribedConstruction(a_.shell, kConsIWall);
             if (construction.empty()) return;
         }
         SurfaceHeader(a_, "INTERIOR-WALL",
@@ -339,7 +340,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
         if (!found) found = find(a.space.m_sInteriorFloorCons);
         if (!found) {
-            construction = supplyPlenumFloor ? DescribedConstruction(shell, kConsSPlFl)
+            construction = supplyPlenumFloor ? WrittenConstruction(shell, kConsSPlFl)
                                              : DescribedConstruction(shell, a.spaceKind == 2 && !cons[kConsIFlSP].empty()
                                                                                 ? kConsIFlSP
                                                                                 : kConsIFlr);
@@ -420,6 +421,10 @@ void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
         WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
     else
         WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
+}
+
+std::string WrittenConstruction(const CVexlShellInfo& shell, int kind) {
+    return !shell.m_bConsTracked || shell.m_bConsWritten[kind] ? shell.m_sConsNames[kind] : std::string();
 }
 
 std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {

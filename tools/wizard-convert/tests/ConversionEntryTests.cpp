@@ -542,7 +542,7 @@ TEST_F(Entry, DetailedEquipmentListsSetOnlyTheirOwnEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
-                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = \"Case Curve\"\n" +
+                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = 3:\"Case Curve\"\n" +
                                         c.shell);
         LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 100\n    VexlEquipToReturn = 0.3\n"));
         const auto result = Run();
