@@ -538,6 +538,9 @@ TEST_F(Entry, DetailedEquipmentListsSetOnlyTheirOwnEntry) {
         {"rated above 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 101\n", nullptr},
         {"no rated temperature", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 0\n", nullptr},
         {"no refrigeration", "  SCRElecIntens[0] = 0\n  SCRPwrFTRatedTemp = 75\n", nullptr},
+        // The curve is a code with its name: a name without a code is none.
+        {"curve code 0", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 75\n  SCRPwrFTCurve = 0:\"Case Curve\"\n",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -443,4 +443,21 @@ TEST_F(EnvelopeSweep, EverySpaceIsClosedAboveAndMultiLevelRoomsKeepTheirSkylight
     }
 }
 
+// The roof-zone space of the office: at the origin of the top FLOOR, its
+// residential infiltration taken from the coefficients the user gave (the
+// first, not given, 0).
+TEST_F(EnvelopeSweep, TheRoofZoneSpaceStandsAtItsFloorsOriginWithTheInfiltrationGiven) {
+    std::string text = SetShell(ThreeShells(), "Office", "RoofSpaceInfMeth", "3");
+    text = SetShell(text, "Office", "RoofSpaceInfil[1]", "0.02 0.03");
+    const std::string out = Converted(text, false);
+    for (const EnvelopeCommand& c : EnvelopeCommands(out)) {
+        if (c.name != "Roof Space 1") continue;
+        EXPECT_EQ(c.Text("X"), "0");
+        EXPECT_EQ(c.Text("Y"), "0");
+        EXPECT_EQ(c.Text("INF-METHOD"), "RESIDENTIAL");
+        EXPECT_EQ(c.Text("RES-INF-COEF"), "( 0, 0.02, 0.03 )");
+    }
+    EXPECT_TRUE(Has(out, "\"Roof Space 1\" = SPACE"));
+}
+
 }  // namespace
