@@ -20,9 +20,8 @@ constexpr std::size_t kMaxNameLength = 32;
 // leave to the engine's library or the user's include files.
 inline bool NamesNoComponent(const std::string& keyword) {
     static const std::set<std::string> texts = {
-        "LINE-1",      "LINE-2", "LINE-3", "LIBRARY-ENTRY", "GLASS-TYPE-CODE", "DESCRIPTION", "CONFIGURATION",
-        "SHADE-SCHEDULE", "CW-PUMP", "CW-HX",  "DRY-HX",        "HIR-FPLR",        "MATERIAL",
-        "SIZING-OPTION"};
+        "LINE-1",         "LINE-2",  "LINE-3", "LIBRARY-ENTRY", "GLASS-TYPE-CODE", "DESCRIPTION", "CONFIGURATION",
+        "SHADE-SCHEDULE", "CW-PUMP", "CW-HX",  "DRY-HX",        "HIR-FPLR",        "MATERIAL",    "SIZING-OPTION"};
     if (texts.count(keyword)) return true;
     // Compliance texts, but for the loops of the residential hot water.
     return keyword.rfind("C-", 0) == 0 && keyword != "C-LOOPS";
@@ -40,7 +39,8 @@ inline void CheckLinesParse(const std::vector<std::string>& lines, std::vector<s
     const std::regex bare("^[A-Z][A-Z0-9-]*( .*)?$");
     const std::regex keyword("^   [A-Z][A-Z0-9/\\[\\]-]* *= *(.*)$");
     const std::regex starred("^\\*[^*]*\\*$");
-    const std::regex parameter("^   \"[^\"]*\" =( \"[^\"]*\"|.*)  ..$|^   \"[^\"]*\" =$|^      \"[^\"]*\"  ..$");
+    const std::regex parameter(
+        "^   \"[^\"]*\" = (\"[^\"]*\"|[^\"]*)  \\.\\.$|^   \"[^\"]*\" =$|^      \"[^\"]*\"  \\.\\.$");
     // A text too long for its keyword's line starts the next one.
     bool wrapped = false;
     for (const std::string& line : lines) {
