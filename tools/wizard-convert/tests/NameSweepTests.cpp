@@ -179,7 +179,11 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
         std::string project;  // the project's name
         std::string added;    // objects added to the building
         std::vector<std::string> lines;
-        const char* said;  // a warning said once
+        const char* said;          // a warning said once
+        std::string projectLines = {};  // lines of the Project object
+        // Lines of the hall's HVACWiz object, where the system named with its
+        // own affixes, one for the building, comes last.
+        std::string systemLines = {};
     } cases[] = {
         {"a quote in the shell's prefix", "  NamePrefix = \"A\\\"B\"\n", "Quay", "",
          {"\"A'BEWall Construction\" = CONSTRUCTION", "   CONSTRUCTION     = \"A'BEWall Construction\"",
@@ -196,12 +200,22 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
         {"asterisks and quotes in the project's name", "", "Harbour *Hall* \\\"North\\\"", "",
          {"   LINE-1           = *Harbour +Hall+ \"North\"*"},
          "Warning:  Value of keyword LINE-1 holds an asterisk, written as a plus sign (+)."},
+        {"a quote in the project's prefix", "", "Quay", "",
+         {"\"Q'EWall Construction\" = CONSTRUCTION", "   CONSTRUCTION     = \"Q'EWall Construction\""},
+         "Warning:  The project's component name prefix holds a double quote, written as a single quote (').",
+         "  CompNamePfxSfx[0] = \"Q\\\"\" \"\"\n"},
+        {"a quote in the system's suffix", "", "Quay", "", {"\"Sys (SUM)H'\" = SYSTEM"},
+         "Warning:  The component name suffix of HVACWiz 'Hall Unit' holds a double quote, written as a single quote "
+         "(').",
+         "", "  NameSuffix = \"H\\\"\"\n  SystemPerWhat[0] = 3\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text = Replaced(SmallBuilding(), "OBJECT ShellWiz \"Hall\"\n", "OBJECT ShellWiz \"Hall\"\n" + c.shell);
         text = std::regex_replace(text, std::regex("\n  Name = \"Harbourside Civic[^\n]*\n"),
-                                  "\n  Name = \"" + c.project + "\"\n");
+                                  "\n  Name = \"" + c.project + "\"\n" + c.projectLines);
+        if (!c.systemLines.empty())
+            text = Replaced(text, "  SystemPerWhat[0] = 1\n", c.systemLines);
         std::string messages;
         const std::vector<std::string> lines = Lines(Checked(text + c.added, messages));
         const std::set<std::string> written(lines.begin(), lines.end());
