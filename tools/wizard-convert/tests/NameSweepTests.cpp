@@ -179,10 +179,10 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
         std::string project;  // the project's name
         std::string added;    // objects added to the building
         std::vector<std::string> lines;
-        const char* said;          // a warning said once
+        const char* said;               // a warning said once
         std::string projectLines = {};  // lines of the Project object
-        // Lines of the hall's HVACWiz object, where the system named with its
-        // own affixes, one for the building, comes last.
+        // Lines in place of the hall system's SystemPerWhat line: a system
+        // for the whole building is named with its own affixes.
         std::string systemLines = {};
     } cases[] = {
         {"a quote in the shell's prefix", "  NamePrefix = \"A\\\"B\"\n", "Quay", "",
