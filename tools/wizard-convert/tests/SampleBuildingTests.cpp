@@ -1,0 +1,140 @@
+// The sample buildings shipped with the database stand-in, and generated
+// buildings, converted with the host program as a user runs it: each
+// converts (exit status 0) without an error message to a file the whole-file
+// check accepts, and each sample's input file matches its golden file byte
+// for byte. TRESK_UPDATE_GOLDEN=1 writes the golden files again instead of
+// comparing (see tests/golden/README.md).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Process.h"
+#include "tools/wizard-buildings/WizardBuildings.h"
+#include "tools/wizard-convert/tests/EntryTestSupport.h"
+
+using namespace entry_test;
+
+namespace {
+
+const std::string kGolden = kTests + "golden/";
+
+bool UpdatingGolden() {
+    const char* update = std::getenv("TRESK_UPDATE_GOLDEN");
+    return update && std::string(update) == "1";
+}
+
+// The buildings under the fixtures folder; fragments live in parts/.
+std::vector<std::string> SampleBuildings() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kFixtures))
+        if (entry.is_regular_file() && entry.path().extension() == ".nvk") names.push_back(entry.path().stem());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Samples whose conversion warns today; every other sample converts without
+// a warning.
+const std::set<std::string> kWarnsToday = {
+    "three-shell-site",  // shells without affixes write the same component names
+};
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct HostRun {
+    int exitCode = -1;
+    std::string output;  // what it printed, both streams
+};
+
+// The host program run from the source folder; its printout is collected
+// through the shell.
+HostRun RunHost(const std::vector<std::string>& args, const std::string& printout) {
+    std::string command = Quoted(WIZARD_CONVERT_PROGRAM);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " >" + Quoted(printout) + " 2>&1";
+    const plat::ProcessResult run = plat::RunProcess({"/bin/sh", "-c", command}, SOURCE_ROOT_DIR, 120000);
+    HostRun out;
+    EXPECT_TRUE(run.exited) << run.errorText;
+    out.exitCode = run.exitCode;
+    out.output = ReadFile(printout);
+    return out;
+}
+
+bool HasError(const std::string& printout) {
+    std::string lower = printout;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("error") != std::string::npos;
+}
+
+void ExpectCleanFile(const std::string& what, const std::string& out) {
+    FileCheck check;
+    check.Run(out);
+    for (const std::string& p : check.problems) ADD_FAILURE() << what << ": " << p;
+}
+
+TEST(SampleBuildings, EachConvertsWithTheHostProgramAndMatchesItsGoldenFile) {
+    testing_support::TempDir dir;
+    const std::vector<std::string> samples = SampleBuildings();
+    ASSERT_GE(samples.size(), 7u);
+    for (const std::string& name : samples) {
+        SCOPED_TRACE(name);
+        const std::string input = dir / (name + ".inp");
+        const HostRun run = RunHost({"outside/norvik/fixtures/" + name + ".nvk", input}, dir / (name + ".txt"));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(HasError(run.output)) << run.output;
+        if (!kWarnsToday.count(name)) {
+            EXPECT_EQ(run.output.find("Warning"), std::string::npos) << run.output;
+        }
+        EXPECT_NE(run.output.find(input + ": converted"), std::string::npos) << run.output;
+        const std::string out = ReadFile(input);
+        ExpectCleanFile(name, out);
+
+        const std::string golden = kGolden + name + ".inp";
+        if (UpdatingGolden()) {
+            std::ofstream(golden, std::ios::binary) << out;
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(golden)) << "no golden file " << golden << "; TRESK_UPDATE_GOLDEN=1 writes it";
+        // Compared line by line first, so a difference names its line.
+        const std::vector<std::string> got = Lines(out), want = Lines(ReadFile(golden));
+        for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+            if (got[i] != want[i]) {
+                ADD_FAILURE() << golden << " line " << i + 1 << ":\n  golden: " << want[i] << "\n  now:    " << got[i];
+                break;
+            }
+        EXPECT_TRUE(out == ReadFile(golden)) << golden << " differs (" << got.size() << " lines now, " << want.size()
+                                             << " in the golden file)";
+    }
+    // Every golden file belongs to a sample.
+    for (const auto& entry : fs::directory_iterator(kGolden)) {
+        if (entry.path().extension() != ".inp") continue;
+        EXPECT_TRUE(std::count(samples.begin(), samples.end(), entry.path().stem().string()))
+            << entry.path() << " belongs to no sample building";
+    }
+}
+
+TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
+    testing_support::TempDir dir;
+    const wizbuild::BuildingSpec specs[] = {{1, 1, 1}, {3, 2, 4}, {2, 5, 1}, {12, 3, 2}};
+    for (const wizbuild::BuildingSpec& spec : specs) {
+        const std::string name = "generated-" + std::to_string(spec.shells) + "-" +
+                                 std::to_string(spec.zoneGroupsPerShell) + "-" + std::to_string(spec.systems);
+        SCOPED_TRACE(name);
+        const std::string building = dir / (name + ".nvk"), input = dir / (name + ".inp");
+        ASSERT_TRUE(wizbuild::WriteWizardBuilding(building, spec));
+        const HostRun run = RunHost({building, input}, dir / (name + ".txt"));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(HasError(run.output)) << run.output;
+        ExpectCleanFile(name, ReadFile(input));
+    }
+}
+
+}  // namespace
