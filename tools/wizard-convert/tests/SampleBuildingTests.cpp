@@ -137,4 +137,39 @@ TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
     }
 }
 
+// The host as a user meets it: its help, a clear line for a building file it
+// cannot read, and exit status 0 only when the conversion answered 1, with
+// the messages printed as the conversion returned them.
+TEST(HostProgram, SaysWhatItDoesWhatItCannotReadAndWhetherItConverted) {
+    testing_support::TempDir dir;
+    const HostRun help = RunHost({"--help"}, dir / "help.txt");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("usage: wizard-convert <building file> <input file>\n", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("Exit status: 0 when the conversion answered 1"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string building, line;
+    } cases[] = {
+        {"missing", dir / "none.nvk",
+         "wizard-convert: cannot read the building file " + (dir / "none.nvk") + ": No such file or directory\n"},
+        {"a folder", dir.Path(), "wizard-convert: cannot read the building file " + dir.Path() + ": it is a folder\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostRun run = RunHost({c.building, dir / "out.inp"}, dir / "run.txt");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.output, c.line);
+        EXPECT_FALSE(fs::exists(dir / "out.inp"));
+    }
+
+    // A fragment holds no shell: the conversion answers 0.
+    const HostRun stopped =
+        RunHost({"outside/norvik/fixtures/parts/three-shells-systems.nvk", dir / "out.inp"}, dir / "run.txt");
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.output, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + std::string(23, ' ') +
+                                  "Error:  No ShellWiz components exist.\n" + (dir / "out.inp") + ": not converted\n");
+    EXPECT_FALSE(fs::exists(dir / "out.inp"));
+}
+
 }  // namespace
