@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Process.h"
 #include "tools/wizard-buildings/WizardBuildings.h"
 #include "tools/wizard-convert/tests/EntryTestSupport.h"
+#include "tools/wizard-convert/tests/HostRun.h"
 
 using namespace entry_test;
 
@@ -42,31 +42,6 @@ std::vector<std::string> SampleBuildings() {
 const std::set<std::string> kWarnsToday = {
     "three-shell-site",  // shells without affixes write the same component names
 };
-
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct HostRun {
-    int exitCode = -1;
-    std::string output;  // what it printed, both streams
-};
-
-// The host program run from the source folder; its printout is collected
-// through the shell.
-HostRun RunHost(const std::vector<std::string>& args, const std::string& printout) {
-    std::string command = Quoted(WIZARD_CONVERT_PROGRAM);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted(printout) + " 2>&1";
-    const plat::ProcessResult run = plat::RunProcess({"/bin/sh", "-c", command}, SOURCE_ROOT_DIR, 120000);
-    HostRun out;
-    EXPECT_TRUE(run.exited) << run.errorText;
-    out.exitCode = run.exitCode;
-    out.output = ReadFile(printout);
-    return out;
-}
 
 bool HasError(const std::string& printout) {
     std::string lower = printout;
