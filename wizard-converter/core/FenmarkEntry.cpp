@@ -121,6 +121,19 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     EmptyModuleLists();
     CVexlOutputFile file(appendMessages, messageText);
     ConversionState state(file, appendMessages, messageText);
+    // Unless the conversion runs to its end, what it copied into the project
+    // folder goes, as its files do: the folder is left as it was found.
+    struct CopiedFiles {
+        std::vector<std::string>& paths;
+        bool keep = false;
+        ~CopiedFiles() {
+            if (keep) return;
+            for (const std::string& path : paths) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+        }
+    } copied{file.m_CopiedFiles};
     state.inputFilePath = inputFilePath;
     state.userRateFolder = userRateFolder;
     state.includeFolder = includeFolder;
@@ -192,6 +205,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     ReportOccupancyReview(state, state.ashraeReview, state.ashraeCount,
                           "All spaces should be reviewed for appropriate ASHRAE 90.1 occupancy type selections.");
     DeleteDuplicateComponentRegistries();
+    copied.keep = true;
     return 1;
 }
 

@@ -30,6 +30,9 @@ public:
     // Component names written to this file; true once a second use was
     // reported.
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> m_WrittenComponentNames;
+    // Files the conversion copied into the project folder where none stood;
+    // a conversion that stops removes them with its input file.
+    std::vector<std::string> m_CopiedFiles;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
