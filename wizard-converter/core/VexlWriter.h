@@ -81,6 +81,11 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 // quoting 1: *value*; 2: "value"; other: bare.
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded);
+// The one form of a command's reference to a library entry, with no equals
+// sign: "   LIBRARY-ENTRY " and the name, quoting 1 between asterisks, 2 in
+// double quotes, other bare. Nothing when the keyword is excluded.
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded);
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded);
 
 // PARAMETER commands; nothing is written for an empty name (or value).
