@@ -32,7 +32,8 @@
 //   UNKNOWN ShapeWiz                       a catalog miss; also ShellWiz.X
 //
 // A line belongs to the nearest OBJECT or CHILD above it that is indented
-// less.
+// less. A shell's ZONING RECT, its X, Y and PerimDepth, and its CalcArea
+// (width times depth) agree where they are given.
 #include "outside/norvik/Fixture.h"
 #include "outside/norvik/Module.h"
 
