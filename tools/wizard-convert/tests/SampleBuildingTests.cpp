@@ -108,6 +108,7 @@ TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
         const HostRun run = RunHost({building, input}, dir / (name + ".txt"));
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(HasError(run.output)) << run.output;
+        EXPECT_EQ(run.output.find("Warning"), std::string::npos) << run.output;
         ExpectCleanFile(name, ReadFile(input));
     }
 }
