@@ -15,6 +15,7 @@
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "platform/testing/TestSupport.h"
+#include "tools/wizard-convert/tests/EnvelopeChecks.h"
 #include "tools/wizard-convert/WizardConvert.h"
 
 namespace entry_test {
@@ -171,6 +172,7 @@ struct FileCheck {
             }
         }
         if (open) problems.push_back("not ended: " + openCommand);
+        CheckEnvelope(out, problems);
     }
 };
 
