@@ -202,8 +202,8 @@ inline std::string AddAfter(const std::string& text, const char* objectLine, con
 
 inline std::string ThreeShells() {
     const std::string threeShells =
-        AddAfter(Replaced(ReadFile(kFixtures + "three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
-                          ReadFile(kFixtures + "three-shells-systems.nvk")),
+        AddAfter(Replaced(ReadFile(kFixtures + "parts/three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
+                          ReadFile(kFixtures + "parts/three-shells-systems.nvk")),
                  "OBJECT ShellWiz \"[^\"]*\"", ReadFile(kTests + "constructions.nvk"));
     return Replaced(AddAfter(threeShells, "OBJECT HVACWiz \"[^\"]*\"", ReadFile(kTests + "system.nvk")),
                     "OBJECT MainWiz \"Building\"\n",

@@ -16,12 +16,14 @@ namespace entry_test {
 constexpr std::size_t kMaxNameLength = 32;
 
 // Keywords whose quoted texts are not names of the file's components: free
-// texts, library entries and codes, and the components the Parts name but
-// leave to the engine's library or the user's include files.
+// texts, library entries and codes, the components the Parts name but leave
+// to the engine's library or the user's include files, and the meters a
+// demand report block names from the user's list.
 inline bool NamesNoComponent(const std::string& keyword) {
     static const std::set<std::string> texts = {
         "LINE-1",         "LINE-2",  "LINE-3", "LIBRARY-ENTRY", "GLASS-TYPE-CODE", "DESCRIPTION", "CONFIGURATION",
-        "SHADE-SCHEDULE", "CW-PUMP", "CW-HX",  "DRY-HX",        "HIR-FPLR",        "MATERIAL",    "SIZING-OPTION"};
+        "SHADE-SCHEDULE", "CW-PUMP", "CW-HX",  "DRY-HX",        "HIR-FPLR",        "MATERIAL",    "SIZING-OPTION",
+        "VARIABLE-TYPE"};
     if (texts.count(keyword)) return true;
     // Compliance texts, but for the loops of the residential hot water.
     return keyword.rfind("C-", 0) == 0 && keyword != "C-LOOPS";
