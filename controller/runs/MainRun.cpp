@@ -237,6 +237,10 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
     args.deleteImpacts = deleteImpacts;
     m_saRunErrors.clear();
     m_nRunErrors = 0;
+    m_strFirstCauseLog.clear();
+    // Nothing is opened or created before the folders and files are known.
+    std::vector<PathSetting> needed = SettingsOfRun(writeBatch || runBatch, copyOutputDirs, loadDatabase, callCurvato);
+    if (RefuseWhenUnset(needed, "The run")) return false;
     CMainRun run(*this, args);
     bool ok = false;
     try {
@@ -711,10 +715,13 @@ void CMainRun::RunFolderBatch() {
         batch.ClearRunLines();
         m_folder.failed += engineFailed;
         m_counters.failedSimulations += engineFailed;
-        if (engineFailed > 0)
+        if (engineFailed > 0) {
+            m_controller.NoteCauseLog(batch.EngineLogPath());
             m_controller.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
-                                                  "failures in dir %s",
-                                                  engineFailed, m_folder.outputDir.c_str()));
+                                                  "failures in dir %s (their causes: %s)",
+                                                  engineFailed, m_folder.outputDir.c_str(),
+                                                  batch.EngineLogPath().c_str()));
+        }
     }
     CFileTreeOps().Copy(batch.m_strBatchFilePath, m_folder.outputDir);
     if (m_bResult) m_controller.DeleteBatchFileLogged(&batch, m_args.log);

@@ -80,4 +80,5 @@ private:
     CQtRunList m_runList;
     CQtParentWnd m_pageWindow;
     std::unique_ptr<CSBDestination> m_browser;
+    bool m_bLastRunRefused = false;  // for want of a setting
 };
