@@ -158,6 +158,11 @@ void CAnalysisController::Construct() {
     if (m_bConnectToMysqlDBase) {
         try {
             m_pGlobal = new CGlobal(false, "tresk2008.ini", "tresk2008");
+            if (!m_pGlobal->m_bConnected)
+                WriteLogLine("Failed To Connect To Database tresk2008 : " +
+                             (m_pGlobal->m_strConnectError.empty() ? std::string("no store")
+                                                                   : m_pGlobal->m_strConnectError) +
+                             "\r\n");
         } catch (...) {
             AfxMessageBox("Failed To Connect To Database tresk2008 : " + CurrentExceptionText());
         }
