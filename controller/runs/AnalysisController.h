@@ -127,6 +127,14 @@ public:
                             CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
                             CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase, bool deleteImpacts,
                             bool interactiveLoadShapes);
+    // What a main run over the current selections walks: its RunIDs (every
+    // combination of the selected values) and its result folders (one per
+    // building type, climate zone and vintage).
+    struct SelectionSize {
+        long long runIDs = 0;
+        long long folders = 0;
+    };
+    SelectionSize SelectedRunCount() const;
     // "C05" and "C08" each followed by their measure case "M05", "M08"; "Msr"
     // removed (all compared without regard to case).
     bool ExpandCodeCaseList(std::vector<std::string>& cases);

@@ -1,5 +1,6 @@
 #include "controller/runs/MainRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -256,6 +257,18 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
     return ok;
 }
 
+CAnalysisController::SelectionSize CAnalysisController::SelectedRunCount() const {
+    auto count = [](const CNameField& field) {
+        return static_cast<long long>(std::count(field.m_abSelected.begin(), field.m_abSelected.end(), true));
+    };
+    const CRunID& ids = m_RunID;
+    SelectionSize size;
+    size.folders = count(ids.m_cBldgType) * count(ids.m_cClimateZone) * count(ids.m_cVintage);
+    size.runIDs = size.folders * count(ids.m_cHVAC) * count(ids.m_cTstat) * count(ids.m_cSchedule) *
+                  count(ids.m_cCase) * count(ids.m_cTechID);
+    return size;
+}
+
 bool CMainRun::Run() {
     m_nFinalPass = m_args.loadDatabase                          ? DatabaseLoadPass
                    : m_args.copyOutputDirs                      ? CopyPass
@@ -377,9 +390,7 @@ void CMainRun::Walk() {
         m_techIDs.push_back(std::move(entry));
     }
 
-    long long total = static_cast<long long>(m_techIDs.size());
-    for (const auto* list : {&m_bldgTypes, &m_zones, &m_vintages, &m_hvacs, &m_tstats, &m_schedules, &m_cases})
-        total *= static_cast<long long>(list->size());
+    const long long total = m_controller.SelectedRunCount().runIDs;
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
     m_counters.impactsTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);

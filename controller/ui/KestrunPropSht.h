@@ -68,6 +68,8 @@ public:
 
     // Clears the Weight Impacts flags and initializes the first page shown.
     void OnInitDialog();
+    // The Selections page changed the controller's selections.
+    void SelectionChanged();
 
     // Every long operation of the pages holds one: the whole main window is
     // disabled from its start to its end, so nothing else starts inside it

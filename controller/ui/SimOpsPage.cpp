@@ -237,6 +237,7 @@ void CSimOpsPage::OnInitDialog() {
 
     if (!m_pcKestrunPropSht->m_analysisController->m_bExpertInterface)
         for (int id : kExpertControls) findChild<QWidget*>(QString::number(id))->hide();
+    ShowSelectedRunCount();
 }
 
 bool CSimOpsPage::InitSimOpsPage() {
@@ -410,9 +411,11 @@ void CSimOpsPage::ShowWholeProcessSummary() {
     recount.window = &m_pcKestrunPropSht->MainWindowInterface();
     const std::vector<std::string> errors = c.m_saRunErrors;
     const int errorCount = c.m_nRunErrors;
+    const std::string causeLog = c.m_strFirstCauseLog;
     m_pcKestrunPropSht->RunMeasureAnalysis(recount);
     c.m_saRunErrors = errors;
     c.m_nRunErrors = errorCount;
+    c.m_strFirstCauseLog = causeLog;
     m_elapsedTime->setText(time);
     m_progressBar->setValue(progress);
     std::string summary = plat::Format("Number Of ImpactIDs Complete = %d \n", c.m_nComplete) +
@@ -428,6 +431,14 @@ void CSimOpsPage::ShowWholeProcessSummary() {
                    "Weighted Impacts In Database (annual_wtd) = " + count("annual_wtd") + " \n";
     }
     m_runTotals->setText(m_runTotals->text() + Q(summary));
+}
+
+void CSimOpsPage::ShowSelectedRunCount() {
+    if (!m_pcKestrunPropSht) return;  // its set-up shows it
+    const CAnalysisController::SelectionSize size = m_pcKestrunPropSht->m_analysisController->SelectedRunCount();
+    m_runTotals->setText(Q(plat::Format("Total Number Of RunIDs = %lld \n(the selection, in %lld result folders; "
+                                        "not run yet) \n",
+                                        size.runIDs, size.folders)));
 }
 
 void CSimOpsPage::ClearBatch(bool deleteFile) {

@@ -226,6 +226,15 @@ TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
              c.m_strSimulationOutputRootDir = root + "/a-file/runs";
          },
          "could not be created"},
+        // Causes another program's log holds: the message names that log.
+        {"engine-runs-fail",
+         [](CAnalysisController&, const std::string& root) { std::filesystem::remove_all(root + "/library"); },
+         "The cause of the first of them is in the log "},
+        {"processor-stops",
+         [](CAnalysisController&, const std::string& root) {
+             testing_support::WriteFile(root + "/curvato/DayTypeDefs/StdDayTypes.txt", "not a day type table\n");
+         },
+         "/curvato/Logs/PostProcessing.log ."},
     };
     for (const Case& c : cases) {
         OpenWithSample();
@@ -244,6 +253,11 @@ TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
                 EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
             }
         EXPECT_EQ(reported, 1) << c.name;
+        const std::string& cause = Controller().m_strFirstCauseLog;
+        if (std::string(c.reason).find("log") != std::string::npos) {
+            // The log named holds the cause.
+            EXPECT_FALSE(testing_support::ReadFile(cause).empty()) << c.name << ": " << cause;
+        }
         dialog.reset();
     }
 }
