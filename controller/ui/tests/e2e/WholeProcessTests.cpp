@@ -9,6 +9,7 @@
 #include "controller/results/Global.h"
 #include "controller/ui/CancelDlg.h"
 #include "controller/ui/DialogCancelDelOp.h"
+#include "controller/ui/WtImpactsPage.h"
 #include "controller/ui/tests/UiTestSupport.h"
 #include "platform/Paths.h"
 
@@ -126,6 +127,15 @@ TEST_F(WholeProcessTest, TheWholeProcessRunsFromItsButtonAndShowsItsProgress) {
     // Done: the window is usable again and the cancel dialog gone.
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_EQ(CancelDialog(), nullptr);
+
+    // The workspace's store holds the sample's weights from its first start:
+    // the window weights what the run loaded, as the headless job does.
+    Sheet().setCurrentWidget(Sheet().m_wtImpactsPage);
+    Store().executeSQLStatement("DELETE FROM annual_wtd");
+    Sheet().m_wtImpactsPage->m_createAll->click();
+    EXPECT_GT(Rows("annual_wtd"), 0) << Sheet().m_wtImpactsPage->m_status1->text().toStdString();
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
 }
 
 TEST_F(WholeProcessTest, CancelStopsALoadAtTheNextPollAndLeavesEveryImpactWhole) {
