@@ -377,6 +377,24 @@ namespace {
 const char kStoreScript[] = "tresk2008.dbdata";
 }  // namespace
 
+std::string SelectionFileText(const WorkspaceOptions& options) {
+    const Selection& s = options.selection;
+    std::string text = "[selection]\n";
+    auto keys = [&](const char* stem, const std::vector<std::string>& codes) {
+        for (size_t i = 0; i < codes.size(); ++i)
+            text += stem + std::to_string(i + 1) + "=" + (codes[i].empty() ? "none" : codes[i]) + "\n";
+    };
+    keys("BuildingTypeSel", s.buildingTypes);
+    keys("ClimateZoneSel", s.zones);
+    keys("VintageSel", s.vintages);
+    keys("HVACSel", s.hvacs);
+    keys("TstatSel", s.tstats);
+    keys("SchedSel", s.schedules);
+    keys("CaseSel", {s.cases.empty() ? std::string() : s.cases.front()});
+    keys("TechIDSel", {options.residential.empty() ? std::string("all") : options.residential.front().techID});
+    return text;
+}
+
 std::string ListFile(const Workspace& workspace, const std::string& name) {
     return plat::JoinPath(workspace.listsDir, name);
 }
