@@ -571,7 +571,7 @@ void CSimOpsPage::DeleteImpacts() {
 }
 
 void CSimOpsPage::BrowseSimOutDir() {
-    if (!m_browser) m_browser = std::make_unique<CSBDestination>(m_pcKestrunPropSht->Choosers(), this);
+    if (!m_browser) m_browser = std::make_unique<CSBDestination>(m_pcKestrunPropSht->ScriptedChoosers(), this);
     m_browser->SetBrowseFlags(5);
     m_browser->SetTitleText("Select Simulation Output Root Directory Location");
     CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
