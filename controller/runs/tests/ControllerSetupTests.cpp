@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "controller/identifiers/TextioFile.h"
+#include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
 #include "controller/runs/tests/ControllerTestSupport.h"
 #include "platform/Clock.h"
@@ -165,6 +166,17 @@ TEST_F(ControllerSetup, PathsOfAnotherPlatformAndMissingKeysStayUnsetAndAreNamed
     for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Path()))
         EXPECT_EQ(entry.path().filename().string().find_first_of(":\\"), std::string::npos) << entry.path();
     EXPECT_FALSE(std::filesystem::exists(program.Path() + "/lists"));
+}
+
+TEST_F(ControllerSetup, AStoreThatDoesNotStartIsLoggedWithItsCause) {
+    // The per-user folder holds no store installation.
+    WriteIni("[preferences]\nConnectToMysqlDBase=TRUE\n");
+    CAnalysisController c(programPath);
+    ASSERT_NE(c.m_pGlobal, nullptr);
+    EXPECT_EQ(c.m_pGlobal->m_bConnected, 0);
+    const std::string cause = c.m_pGlobal->m_strConnectError;
+    ASSERT_FALSE(cause.empty());
+    EXPECT_NE(LogText().find("Failed To Connect To Database tresk2008 : " + cause), std::string::npos) << LogText();
 }
 
 TEST_F(ControllerSetup, TechIDVocabularyKeepsTheIncludedPhases) {
