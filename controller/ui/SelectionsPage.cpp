@@ -256,13 +256,6 @@ void CSelectionsPage::OnInitDialog() {
         const std::string path = SelectionFilePath();
         const bool found = plat::FileExists(path);
         if (!(found && LoadSelectionFile(path))) {
-            // A file that was found is not said to be missing: its keys
-            // that were not understood have been named already.
-            AfxMessageBox(found ? plat::Format("Loaded ini file = %s , but not every selection above was understood: "
-                                               "the default selections were added to it",
-                                               path.c_str())
-                                : plat::Format("Failed To Find and Load ini file = %s , using default selections",
-                                               path.c_str()));
             SelectEntry(m_bldgTypes, 0);
             SelectEntry(m_climateZones, 0);
             for (QListWidget* list : {m_vintages, m_hvac, m_tstats, m_schedules, m_cases}) {
@@ -273,6 +266,16 @@ void CSelectionsPage::OnInitDialog() {
             for (QListWidget* list :
                  {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases, m_techIDs})
                 UpdateNameFieldSelection(list, *FieldOf(list));
+            // A file that was found is not said to be missing: its keys that
+            // were not understood have been named already. What the defaults
+            // widened the selection to is said before anything starts.
+            const CAnalysisController::SelectionSize size = c.SelectedRunCount();
+            AfxMessageBox(found ? plat::Format("Loaded ini file = %s , but not every selection above was understood: "
+                                               "the default selections were added to it, and the selection now "
+                                               "makes %lld RunIDs in %lld result folders",
+                                               path.c_str(), size.runIDs, size.folders)
+                                : plat::Format("Failed To Find and Load ini file = %s , using default selections",
+                                               path.c_str()));
         }
 
         m_toolTip.SetMaxTipWidth(500);

@@ -550,8 +550,6 @@ void CSimOpsPage::OnButton(int id) {
 
 void CSimOpsPage::DeleteImpacts() {
     CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;
-    // Refused before the count, so that no confirmation follows a refusal.
-    if (c.RefuseWhenUnset(CAnalysisController::SettingsOfRun(false, false, false, false), "Deleting impacts")) return;
     const bool searchedDirectories = c.m_bSelectFromDirectoryStructure;
     c.m_bSelectFromDirectoryStructure = false;
     RunMeasureAnalysisArgs count;

@@ -76,13 +76,17 @@ TEST_F(SelectionsPageTest, AnUnknownValueIsReportedAndTheDefaultsGoOnTop) {
         "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=XYZ\n"
         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     const std::string path = w.programDir + "/QltSel.ini";
-    // The key and the value not understood; the file is not called missing.
+    CSelectionsPage& p = Selections();
+    // The key and the value not understood; the file is not called missing,
+    // and what the defaults widened the selection to is said.
+    const CAnalysisController::SelectionSize size = Controller().SelectedRunCount();
     EXPECT_EQ(Messages().Texts(),
               (Strings{" Failed to find string HVACSel1=XYZ for TypeListBox, cannot preselect ",
                        "Loaded ini file = " + path +
                            " , but not every selection above was understood: the default selections were added to "
-                           "it"}));
-    CSelectionsPage& p = Selections();
+                           "it, and the selection now makes " +
+                           std::to_string(size.runIDs) + " RunIDs in " + std::to_string(size.folders) +
+                           " result folders"}));
     EXPECT_EQ(Selected(p.m_bldgTypes), (Strings{"Asm", "SFM"}));
     EXPECT_EQ(Selected(p.m_climateZones), (Strings{"01", "12"}));
     EXPECT_EQ(Selected(p.m_vintages).size(), static_cast<size_t>(p.m_vintages->count()));
