@@ -70,6 +70,8 @@ void ReadProjectNameAffixes(ConversionState& state) {
     const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
     ReadWizardString(id, ProjectNamePrefix);
     ReadWizardString(id + 1, ProjectNameSuffix);
+    CleanNameAffix(ProjectNamePrefix, "project's component name prefix", state.appendMessages, state.messages);
+    CleanNameAffix(ProjectNameSuffix, "project's component name suffix", state.appendMessages, state.messages);
     if (ProjectNamePrefix.size() + ProjectNameSuffix.size() > 4)
         state.Report(
             "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "

@@ -825,13 +825,14 @@ struct ShellWriter {
             std::string n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
             DuplicateAnnSchedules.LookUpAlias(n);
-            return n;
+            return CleanDelimitedText(n, '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
         state.enduseFile->Write(
             plat::Format("SPACE,   \"%s\",   %g, %g, %g,   %g, %g, %g,   \"%s\", \"%s\", \"%s\",   \"%s\", \"%s\", "
                          "\"%s\"",
-                         name.c_str(), value(20), value(21), value(22), value(10), value(12), value(23),
+                         CleanDelimitedText(name, '"').c_str(), value(20), value(21), value(22), value(10),
+                         value(12), value(23),
                          scheduleOf(2).c_str(), scheduleOf(3).c_str(), scheduleOf(4).c_str(), scheduleOf(1).c_str(),
                          scheduleOf(0).c_str(), scheduleOf(4).c_str()),
             1);
