@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keyword-reader/Pallit.h"
 #include "outside/cantrel/CantrelStandIn.h"
@@ -35,7 +36,7 @@ protected:
         {
             CVexlOutputFile file(1, messages);
             EXPECT_TRUE(file.Open(path, 3));
-            DefineEarlierComponents(file);
+            DefineEarlierComponents(file, earlier);
             body(file);
             file.Close();
         }
@@ -50,6 +51,8 @@ protected:
 
     testing_support::TempDir dir;
     std::string messages;
+    // What the file holds before the writer under test runs.
+    std::vector<std::string> earlier;
 };
 
 // A file beside the tests, in hvac/.

@@ -1,20 +1,17 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 
-// What an input file holds before the writer under test runs: the loops and
-// schedules that the HVAC section writes first and these writers name (a name
-// the file does not define is left out). A writer under test may write one
-// of them again, unreported.
-inline void DefineEarlierComponents(CVexlOutputFile& file) {
-    for (const char* name : {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop",
-                             "WLHP Water Loop", "CHW Loop Oper", "DHW Pump Sched", "Rooftop Fan Sch", "ZG Heat", "ZFan",
-                             "Offices Occ Sch", "WS Econ CW Loop"})
-        file.m_WrittenComponentNames.emplace(name, true);
+// Components an input file holds before the writer under test runs: the
+// loops and schedules that other writers of the HVAC section write first and
+// that it names (a name the file does not hold is left out).
+inline void DefineEarlierComponents(CVexlOutputFile& file, const std::vector<std::string>& names) {
+    for (const std::string& name : names) file.m_ComponentNames[name].written = true;
 }
 
 // Writes through the writer core into a real file, with the conversion's
@@ -30,7 +27,7 @@ public:
         {
             CVexlOutputFile file(1, messages);
             if (!file.Open(path, 3)) return "(not opened)";
-            DefineEarlierComponents(file);
+            DefineEarlierComponents(file, earlier);
             body(file);
             file.Close();
         }
@@ -42,6 +39,8 @@ public:
 
     testing_support::TempDir dir;
     std::string messages;
+    // What the file holds before the writer under test runs.
+    std::vector<std::string> earlier;
 };
 
 // The command headers of an output, one a line: what was written, in order.
