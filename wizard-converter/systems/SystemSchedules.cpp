@@ -384,11 +384,11 @@ void CQzVexlSchedule::BuildSystemSchedule(const CNamePrefixSuffix* affixes, cons
                                           int systemIndex, const char* nameText, int kind, float scale,
                                           float defaultValue, float floor) {
     Reset();
-    if (!wizardSchedule || kind < kFanSchedule || kind > kMinOutsideAirSchedule || systemIndex < 0 || systemIndex > 1)
+    if (!wizardSchedule || kind < kFanSchedule || kind > kNightCycleSchedule || systemIndex < 0 || systemIndex > 1)
         return;
-    static const char* const kScheduleWords[4] = {" Fan", " Inf", "", " MnOA"};
-    static const char* const kPartWords[4] = {" Fans", " Inf", "", " MnOA"};
-    static const char* const kTypes[4] = {"ON/OFF/FLAG", "MULTIPLIER", "ON/OFF/TEMP", "FRAC/DESIGN"};
+    static const char* const kScheduleWords[5] = {" Fan", " Inf", "", " MnOA", " NCyc"};
+    static const char* const kPartWords[5] = {" Fans", " Inf", "", " MnOA", " NCyc"};
+    static const char* const kTypes[5] = {"ON/OFF/FLAG", "MULTIPLIER", "ON/OFF/TEMP", "FRAC/DESIGN", "ON/OFF/FLAG"};
     const std::string text = nameText ? nameText : "";
     const std::string base = kind == kNamedSchedule ? text : plat::Format("Sys%d (%s)", systemIndex + 1, text.c_str());
     const std::string part = base + kPartWords[kind];

@@ -20,8 +20,15 @@ constexpr int kMaxSchedulePeriods = 10;
 
 // Zone-group kinds.
 enum ZoneGroupScheduleKind { kOccupancySchedule = 0, kLightingSchedule = 1, kEquipmentSchedule = 2 };
-// System schedule kinds.
-enum SystemScheduleKind { kFanSchedule = 0, kInfiltrationSchedule = 1, kNamedSchedule = 2, kMinOutsideAirSchedule = 3 };
+// System schedule kinds. The night cycle is the fan's form under names of
+// its own (the fan schedule's would name two schedules alike).
+enum SystemScheduleKind {
+    kFanSchedule = 0,
+    kInfiltrationSchedule = 1,
+    kNamedSchedule = 2,
+    kMinOutsideAirSchedule = 3,
+    kNightCycleSchedule = 4
+};
 
 class CQzVexlDaySched {
 public:
@@ -74,7 +81,7 @@ public:
     int BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes, const CQzWizAASpace& zoneGroup,
                                   const CQzWizSchedule& wizardSchedule, int systemIndex, const CQzVexlSchedule* fan,
                                   const CQzVexlSchedule& occupancy, float floor);
-    // Kinds 0-3 of an HVAC or primary-equipment wizard schedule; nothing
+    // Kinds 0-4 of an HVAC or primary-equipment wizard schedule; nothing
     // without one.
     void BuildSystemSchedule(const CNamePrefixSuffix* affixes, const CQzWizSchedule* wizardSchedule, int systemIndex,
                              const char* nameText, int kind, float scale, float defaultValue, float floor);

@@ -148,10 +148,19 @@ TEST_F(ScheduleSweep, DatesAndSystemsConvertToSchedulesThatCoverTheYear) {
     EXPECT_EQ(check.problems, std::vector<std::string>{});
     NorvikStandIn_Clear();
 
-    // No dates: no schedule is written, and none is named, the fan's and
-    // the night cycle's included.
+    // The night cycle's minimum air is a schedule of its own, beside the
+    // fan's.
     System nightCycle{"Hall Unit"};
     nightCycle.extra = "  CollectFanNtCycl[0] = 1\n  FanNightCycleOpt[0] = 3\n  FanNightCycleCtrl[0] = 1\n";
+    const std::string cycled = ConvertChecked(Hall(kSeasons2026, {nightCycle}, kSeasons2026));
+    EXPECT_TRUE(Has(cycled, "   FAN-SCHEDULE     = \"Sys1 (PSZ) Fan Sch\"\r\n"));
+    EXPECT_TRUE(Has(cycled, "   MIN-AIR-SCH      = \"Sys1 (PSZ) NCyc Sch\"\r\n"));
+    const std::vector<ScheduleCommand> commands = ScheduleCommands(cycled);
+    EXPECT_EQ(ScheduleValues(commands, "Sys1 (PSZ) Fan Sch"), (std::set<float>{0, 1}));
+    EXPECT_EQ(ScheduleValues(commands, "Sys1 (PSZ) NCyc Sch"), (std::set<float>{-999, 0}));
+
+    // No dates: no schedule is written, and none is named, the fan's and
+    // the night cycle's included.
     const std::string undated = ConvertChecked(Hall({}, {nightCycle}, {}));
     EXPECT_FALSE(Has(undated, "FAN-SCHEDULE"));
     EXPECT_FALSE(Has(undated, "MIN-AIR-SCH"));
