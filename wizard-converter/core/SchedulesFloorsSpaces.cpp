@@ -224,7 +224,7 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
         state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
         shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
     }
-    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get());
+    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.appendMessages, state.messages);
     if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
 
     WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
@@ -317,7 +317,7 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell, co
         else if (inputs == 3)
             load(kRemoteRefrig, 0, 0.0f, ids.ShellWiz_RFShape, area, ids.ShellWiz_RFUseByMonth, 0);
         else
-            AfxMessageBox(plat::Format("Unknown refrigeration modeling setting: %d.", inputs), MB_OK);
+            state.Report(plat::Format("Unknown refrigeration modeling setting: %d.", inputs));
     }
     if (modelled(6)) {
         int inputs = 0;
@@ -336,7 +336,7 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell, co
                 load(r == 0 ? kDHWEqpNRes : kDHWEqpRes, 0, occupancy / project, ids.ShellWiz_DHWShape, 1.0f, 0, 0);
             }
         } else if (inputs != 8) {
-            AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
+            state.Report(plat::Format("Unknown DHW modeling setting: %d.", inputs));
         }
     }
 }
@@ -825,13 +825,14 @@ struct ShellWriter {
             std::string n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
             DuplicateAnnSchedules.LookUpAlias(n);
-            return n;
+            return CleanDelimitedText(n, '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
         state.enduseFile->Write(
             plat::Format("SPACE,   \"%s\",   %g, %g, %g,   %g, %g, %g,   \"%s\", \"%s\", \"%s\",   \"%s\", \"%s\", "
                          "\"%s\"",
-                         name.c_str(), value(20), value(21), value(22), value(10), value(12), value(23),
+                         CleanDelimitedText(name, '"').c_str(), value(20), value(21), value(22), value(10),
+                         value(12), value(23),
                          scheduleOf(2).c_str(), scheduleOf(3).c_str(), scheduleOf(4).c_str(), scheduleOf(1).c_str(),
                          scheduleOf(0).c_str(), scheduleOf(4).c_str()),
             1);

@@ -124,6 +124,9 @@ public:
     int m_iZoneHasSupPlenum = 0;
     int m_iPlnmFlrInsLayer = 0;
     std::string m_sPlnmFlrInsLayer;
+    // What LoadRequiredProperties missed first: "no value for <property>", or
+    // "ZoneGroupsOK = 0".
+    std::string m_sMissingProperty;
     float m_fFloorArea = 0.0f;
     float m_fBldgArea = 0.0f;
     // 19-21 roof

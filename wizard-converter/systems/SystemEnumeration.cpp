@@ -71,7 +71,7 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
         names.hw = plat::Format("HW %%s Sys%d", number);
         names.dhw = plat::Format("DHW %%s Sys%d", number);
     }
-    std::string tail;
+    std::string tail, shortTail;
     if (perWhat == 1 && floor) {
         tail = " (" + floor->m_sCode + ")";
     } else if (perWhat == 0 && floor) {
@@ -80,10 +80,20 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
                      polygon && IsMultiLevel(*polygon) ? "ML" : floor->m_sCode.c_str(), zoneNumber, "Sys", single,
                      perimeter, azimuth, namingScheme, floor->m_iRepresentativeFloor);
         tail = zone + ")";
+        // The zone's code alone, where the whole zone name leaves the
+        // name too long: it still tells the zones of a floor apart.
+        shortTail = tag + ")";
     }
     for (std::string* name : {&names.system, &names.chw, &names.hw, &names.dhw}) {
-        *name += tail;
-        ApplyComponentNamePrefixSuffix(*name, affixes, 1, 1);
+        std::string whole = *name + tail;
+        ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        // "%s" is filled with at most four characters.
+        const std::size_t filled = whole.size() + (whole.find("%s") != std::string::npos ? 2 : 0);
+        if (!shortTail.empty() && filled > static_cast<std::size_t>(kMaxComponentNameLength)) {
+            whole = *name + shortTail;
+            ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        }
+        *name = whole;
     }
 }
 
@@ -485,6 +495,9 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
                                           const CNvbZonePolygon& polygon, const CQzWizAASpace* zoneGroup,
                                           const std::string& controlZone) {
     (void)shellIndex;
+    // The system is named before the commands it refers to, and each of
+    // those before the system refers to it: all under the names written.
+    system_.names.system = NameComponent(*c_.file, "SYSTEM", system_.names.system);
     const CVexlShellFloor& floor = *shell.m_Floors.GetAt(fi);
     const int last = shell.m_Floors.GetSize() - 1;
     const bool atticTop = shell.m_iHasAttic && fi == last;
@@ -501,9 +514,9 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
         ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
         shell.WriteDHWProcessSchedule(*c_.file, c_.appendMessages, *c_.messageText);
-        const std::string heater = Fill(system_.names.dhw, "Htr");
-        dhwLoopName = Fill(system_.names.dhw, "Loop");
-        const std::string pump = Fill(system_.names.dhw, "Pump");
+        dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
+        const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
+        const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
         WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
                               system_.hotWaterFlow, c_.appendMessages, *c_.messageText, dhwLoopName.c_str(),
                               pump.c_str(), system_.hotWaterUse, shell.m_sDHWProcessSchedule.c_str(), nullptr,
@@ -521,13 +534,13 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         shell.FindSpaceNameOnFloor(zone, fi, column);
         if (!zone.empty()) {
             if (r_.m_iCHWSecondaryLoop) {
-                chwLoop = Fill(system_.names.chw, "2-Lp");
+                chwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.chw, "2-Lp"));
                 WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
                                       1.0f, c_.appendMessages, *c_.messageText, chwLoop.c_str(), nullptr, -1.0f,
                                       nullptr, zone.c_str(), -1, *c_.residentialLoopNames);
             }
             if (r_.m_iHWSecondaryLoop) {
-                hwLoop = Fill(system_.names.hw, "2-Lp");
+                hwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.hw, "2-Lp"));
                 WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
                                       c_.appendMessages, *c_.messageText, hwLoop.c_str(), nullptr, -1.0f, nullptr,
                                       zone.c_str(), -1, *c_.residentialLoopNames);
