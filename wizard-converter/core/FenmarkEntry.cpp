@@ -182,6 +182,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
+    // Every writer after this reads the shells' space numbers and names.
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (CVexlShellInfo* shell = state.shells.GetShell(s)) PlanShellSpaces(*shell);
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;
