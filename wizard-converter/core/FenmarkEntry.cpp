@@ -209,6 +209,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.switches.shells && !ReportUnservedZoneGroups(state))
         return abortConversion(
             "Error:  No zone group is served by an HVAC system; the input file would hold no SPACE.");
+    // Every writer after this reads the shells' space numbers and names.
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (CVexlShellInfo* shell = state.shells.GetShell(s)) PlanShellSpaces(*shell);
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;

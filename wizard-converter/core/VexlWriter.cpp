@@ -282,9 +282,11 @@ float Rounded(float value, int rounding) {
     static const double kFactors[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
     if (rounding < 0 || rounding > 5) return value;
     double factor = kFactors[rounding];
-    // + 0.0 keeps a value truncated to zero from printing as "-0".
-    double truncated = std::trunc(static_cast<double>(value) * factor + 0.5) + 0.0;
-    return static_cast<float>(truncated / factor);
+    // Halves go away from zero on both sides of it, so -1 stays -1; + 0.0
+    // keeps a value rounded to zero from printing as "-0".
+    const double magnitude = std::trunc(std::fabs(static_cast<double>(value)) * factor + 0.5);
+    double rounded = std::copysign(magnitude, static_cast<double>(value)) + 0.0;
+    return static_cast<float>(rounded / factor);
 }
 
 // The quoted-text lists; value(i) gives element i.

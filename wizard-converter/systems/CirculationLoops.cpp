@@ -37,13 +37,13 @@ const CirculationLoopKindInfo kLoopKindRows[kLoopKinds] = {
     {"HW", "", "", ""},
 };
 
-const PlantCodeSymbol kSetPointControl[] = {
+const CodeSymbol kSetPointControl[] = {
     {1, "FIXED"}, {2, "OA-RESET"}, {3, "SCHEDULED"}, {4, "LOAD-RESET"}, {5, "WETBULB-RESET"}};
-const PlantCodeSymbol kLoopOperation[] = {
+const CodeSymbol kLoopOperation[] = {
     {1, "STANDBY"}, {2, "DEMAND"}, {3, "SNAP"}, {4, "SCHEDULED"}, {5, "SUBHOUR-DEMAND"}};
-const PlantCodeSymbol kSizingOption[] = {{1, "PRIMARY"}, {2, "SECONDARY"}};
-const PlantCodeSymbol kPumpCapacityControl[] = {{1, "ONE-SPEED-PUMP"}, {2, "TWO-SPEED-PUMP"}, {3, "VAR-SPEED-PUMP"}};
-const PlantCodeSymbol kPumpMotorClass[] = {{1, "STANDARD"}, {2, "HI-EFF"}, {3, "PREMIUM"}};
+const CodeSymbol kSizingOption[] = {{1, "PRIMARY"}, {2, "SECONDARY"}};
+const CodeSymbol kPumpCapacityControl[] = {{1, "ONE-SPEED-PUMP"}, {2, "TWO-SPEED-PUMP"}, {3, "VAR-SPEED-PUMP"}};
+const CodeSymbol kPumpMotorClass[] = {{1, "STANDARD"}, {2, "HI-EFF"}, {3, "PREMIUM"}};
 
 // A hot water loop carries at most this many process entries.
 constexpr int kMaxProcessEntries = 6;
