@@ -113,8 +113,10 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     state.inputFolder = FolderOfPath(state.inputFilePath);
     ResetWrittenCurveNames();
-    if (!file.Open(state.inputFilePath, 0)) {
-        state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", inputFilePath));
+    CFileException refused;
+    if (!file.Open(state.inputFilePath, 0, &refused)) {
+        state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.\n%s", inputFilePath,
+                                  refused.GetErrorMessage().c_str()));
         return 0;
     }
 
@@ -122,8 +124,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     CInputTextFile enduseFile;
     if (state.enduseDetails > 0) {
         const std::string enduseFilePath = ReplaceFileExtension(state.inputFilePath, ".xeu");
-        if (!enduseFile.Open(enduseFilePath, 0)) {
-            state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", enduseFilePath.c_str()));
+        if (!enduseFile.Open(enduseFilePath, 0, &refused)) {
+            state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.\n%s", enduseFilePath.c_str(),
+                                      refused.GetErrorMessage().c_str()));
             file.Abort();
             return 0;
         }
@@ -167,7 +170,13 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
-    if (state.enduseFile) enduseFile.Close();
+    // Both files whole on disk before either replaces its earlier one; the
+    // input file goes last, so a new input file always has its new ".xeu".
+    if (state.enduseFile) {
+        enduseFile.Complete();
+        enduseFile.Close();
+    }
+    file.Close();
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,
                           "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <string_view>
 
 #include "platform/Messages.h"
@@ -135,10 +136,15 @@ std::string_view FormatInt(int value, char (&buffer)[32]) {
 class ListWriter {
 public:
     ListWriter(CVexlOutputFile& file, const char* keyword, int count)
-        : file_(file), count_(count < 0 ? 0 : count), line_(NewLine(file)), start_(file.m_nPos) {
+        : file_(file), count_(count < 0 ? 0 : count), line_(NewLine(file)), start_(file.m_nPos),
+          uncaught_(std::uncaught_exceptions()) {
         AppendKeywordPart(line_, keyword) += '(';
     }
-    ~ListWriter() { file_.WriteLine(line_); }
+    // A full disk fails the last line's write: that failure goes to the
+    // caller. After an earlier failure nothing more is written.
+    ~ListWriter() noexcept(false) {
+        if (std::uncaught_exceptions() == uncaught_) file_.WriteLine(line_);
+    }
     ListWriter(const ListWriter&) = delete;
     ListWriter& operator=(const ListWriter&) = delete;
 
@@ -187,6 +193,7 @@ private:
     int count_;
     std::string& line_;
     int start_;  // the file's column where line_ begins
+    int uncaught_;
 };
 
 // Rounds to 0..5 decimals by adding 0.5 and truncating toward zero; the
