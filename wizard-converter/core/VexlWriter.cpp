@@ -316,6 +316,18 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
     file.WriteLine(rule);
 }
 
+int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y) {
+    const float narrowX = static_cast<float>(x), narrowY = static_cast<float>(y);
+    const std::string keyword = plat::Format("V%d", number);
+    if (!std::isfinite(narrowX) || !std::isfinite(narrowY)) {
+        ReportInvalidNumber(file, keyword);
+        return 0;
+    }
+    file.WriteLine(plat::Format("   %s = ( %8.2f, %8.2f )", keyword.c_str(), static_cast<double>(narrowX),
+                                static_cast<double>(narrowY)));
+    return 1;
+}
+
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     if (!std::isfinite(value)) {
