@@ -1,5 +1,5 @@
-// Seeds of the building harnesses: the stand-in's fixture buildings (their
-// includes written in place), one with doors and windows on its walls, and
+// Seeds of the building harnesses: the stand-in's sample buildings, the
+// reference building with doors and windows on its walls, and
 // words that stand where counts, sizes and names stand.
 #pragma once
 #include <cstdlib>
@@ -48,8 +48,10 @@ inline std::vector<std::string> BuildingSeeds() {
         reference,
         ReplacedOnce(ReplacedOnce(reference, "OBJECT ShellWiz \"Office Shell\"\n", openings), "EnduseDetails = 0",
                      "EnduseDetails = 1"),
-        ReplacedOnce(SourceFile("outside/norvik/fixtures/three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
-                     SourceFile("outside/norvik/fixtures/three-shells-systems.nvk")),
+        SourceFile("outside/norvik/fixtures/three-shell-site.nvk"),
+        SourceFile("outside/norvik/fixtures/gallery-levels.nvk"),
+        SourceFile("outside/norvik/fixtures/central-plant.nvk"),
+        SourceFile("outside/norvik/fixtures/custom-rates.nvk"),
         SourceFile("outside/norvik/tests/roundtrip.nvk"),
     };
 }

@@ -467,3 +467,10 @@ bool IsStringInArray(const std::vector<std::string>& array, const char* text) {
         if (element == wanted) return true;
     return false;
 }
+
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded) {
+    if (IsKeywordExcluded(excluded, "LIBRARY-ENTRY")) return;
+    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
+    file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, entryName ? entryName : "", mark));
+}

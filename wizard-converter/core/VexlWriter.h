@@ -30,6 +30,9 @@ public:
     // Component names written to this file; true once a second use was
     // reported.
     std::unordered_map<std::string, bool, NameHash, std::equal_to<>> m_WrittenComponentNames;
+    // Files the conversion copied into the project folder where none stood;
+    // a conversion that stops removes them with its input file.
+    std::vector<std::string> m_CopiedFiles;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
@@ -83,6 +86,11 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 // quoting 1: *value*; 2: "value"; other: bare.
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded);
+// The one form of a command's reference to a library entry, with no equals
+// sign: "   LIBRARY-ENTRY " and the name, quoting 1 between asterisks, 2 in
+// double quotes, other bare. Nothing when the keyword is excluded.
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded);
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded);
 
 // PARAMETER commands; nothing is written for an empty name (or value).

@@ -42,10 +42,3 @@ void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char*
     if (!surface) return;
     WriteSurfacePolygon(file, *surface, polygonName ? polygonName : "", appendMessages, messageText);
 }
-
-void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
-                              const ExcludedKeywords* excluded) {
-    if (IsKeywordExcluded(excluded, "LIBRARY-ENTRY")) return;
-    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
-    file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, entryName ? entryName : "", mark));
-}

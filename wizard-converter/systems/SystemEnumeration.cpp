@@ -47,6 +47,25 @@ std::string Fill(const std::string& pattern, const char* text) {
 
 bool IsMultiLevel(const CNvbZonePolygon& p) { return p.m_bMultiLevel != 0; }
 
+// What a zone's SPACE is called, from the shell's space plan: the space of a
+// floor and column (pass 1) or the first floor's multi-level room (pass 0),
+// or the part named; empty when the plan has none (the name is made then).
+enum class PlannedPart { kSpace, kMultiLevelPlenum, kCrawl, kSupply };
+std::string PlannedSpaceName(const CVexlShellInfo& shell, int floorIndex, int column, int pass, PlannedPart part) {
+    const CShellSpacePlan& plan = shell.m_SpacePlan;
+    if (pass == 0) {
+        if (column < 0 || column >= static_cast<int>(plan.multiLevel.size())) return {};
+        const CShellSpacePlan::MultiLevel& ml = plan.multiLevel[static_cast<std::size_t>(column)];
+        return part == PlannedPart::kSpace              ? ml.name
+               : part == PlannedPart::kMultiLevelPlenum ? ml.plenum
+               : part == PlannedPart::kCrawl            ? ml.crawl
+                                                        : std::string();
+    }
+    const CShellSpacePlan::Space* s = plan.At(floorIndex, column);
+    if (!s) return {};
+    return part == PlannedPart::kCrawl ? s->crawl : part == PlannedPart::kSupply ? s->supply : s->name;
+}
+
 // Duct-loss floor kinds tried after the system's own, by that kind.
 const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2, 4, 1, 0}, {3, 2, 1, 0}};
 
@@ -445,9 +464,12 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), base, running, zoneKind,
                              single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
                              floor.m_iRepresentativeFloor);
-                MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running, spaceKind,
-                             single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
-                             floor.m_iRepresentativeFloor);
+                spaceName = PlannedSpaceName(shell, fi, column, pass,
+                                             sub == 1 ? PlannedPart::kMultiLevelPlenum : PlannedPart::kSpace);
+                if (spaceName.empty())
+                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running,
+                                 spaceKind, single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                 if (system_.pending) {
                     WriteSystemCommand(shell, shellIndex, position, fi, column, polygon, pass, running, zoneGroup,
                                        zoneName);
@@ -474,9 +496,11 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                     MakeZoneName(&shell.m_NameAffix, crawlZone, tag, ZoneNameRecordOf(&polygon), base, running,
                                  pass == 1 ? "CrZ" : "ML CrZ", single ? 1 : 0, perimeter ? 1 : 0,
                                  shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
-                                 pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
-                                 shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    crawlSpace = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kCrawl);
+                    if (crawlSpace.empty())
+                        MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
+                                     pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
+                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                     CVexlOutputFile& file = *c_.file;
                     WriteComponentHeader(file, "ZONE", crawlZone.c_str(), c_.appendMessages, *c_.messageText);
                     WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
@@ -494,9 +518,11 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                     MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
                                  number, "SP Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
                                  shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
-                                 number, "SPln", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    spaceName = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kSupply);
+                    if (spaceName.empty())
+                        MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon),
+                                     floor.m_sCode.c_str(), number, "SPln", single ? 1 : 0, perimeter ? 1 : 0,
+                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                     ZoneOf(zoneName, spaceName, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, 0, 1, nullptr);
                 }
                 if (((plenum && polygon.m_iReturnPlenum) || atticTop) && (fi != last || polygon.m_fSpaceHeight < 100.0f)) {

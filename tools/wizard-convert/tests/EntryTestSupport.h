@@ -15,6 +15,7 @@
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "platform/testing/TestSupport.h"
+#include "tools/wizard-convert/tests/EnvelopeChecks.h"
 #include "tools/wizard-convert/WizardConvert.h"
 
 namespace entry_test {
@@ -171,6 +172,7 @@ struct FileCheck {
             }
         }
         if (open) problems.push_back("not ended: " + openCommand);
+        CheckEnvelope(out, problems);
     }
 };
 
@@ -198,8 +200,8 @@ inline std::string AddAfter(const std::string& text, const char* objectLine, con
 
 inline std::string ThreeShells() {
     const std::string threeShells =
-        AddAfter(Replaced(ReadFile(kFixtures + "three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
-                          ReadFile(kFixtures + "three-shells-systems.nvk")),
+        AddAfter(Replaced(ReadFile(kFixtures + "parts/three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
+                          ReadFile(kFixtures + "parts/three-shells-systems.nvk")),
                  "OBJECT ShellWiz \"[^\"]*\"", ReadFile(kTests + "constructions.nvk"));
     return Replaced(AddAfter(threeShells, "OBJECT HVACWiz \"[^\"]*\"", ReadFile(kTests + "system.nvk")),
                     "OBJECT MainWiz \"Building\"\n",

@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         ::chmod(dir.Path().c_str(), 0755);  // the read-only case runs the host as another user
         fs::create_directories(fixtures);
-        for (const auto& entry : fs::directory_iterator(kFixtures)) fs::copy(entry.path(), fixtures);
+        for (const auto& entry : fs::directory_iterator(kFixtures))
+            if (entry.is_regular_file()) fs::copy(entry.path(), fixtures);
         // Two buildings with end-use detail whose both files differ.
         const std::string detailed =
             Replaced(ReadFile(kFixtures + "reference.nvk"), "EnduseDetails = 0", "EnduseDetails = 1");

@@ -29,7 +29,7 @@ const std::string kFailed = "Wizard Skylight Positioning Failed!";
 class ThreeShellBuilding : public ConversionBuilding {
 protected:
     void LoadThreeShells() {
-        ASSERT_EQ(NorvikStandIn_Load((std::string(FIXTURE_DIR) + "/three-shells.nvk").c_str()), 1)
+        ASSERT_EQ(NorvikStandIn_Load((std::string(FIXTURE_DIR) + "/parts/three-shells.nvk").c_str()), 1)
             << NorvikStandIn_LastError();
         std::string message;
         ASSERT_EQ(EnsureNorvikDatabaseIDs(message), 1) << message;
