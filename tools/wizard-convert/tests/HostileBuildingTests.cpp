@@ -57,10 +57,10 @@ TEST_F(HostileBuilding, TinyOpeningsAndHugeDoorCountsConvertWithinAMemoryLimitAn
          "  NumExtDoors1[0] = 1000000 1000000 1000000\n  NumExtDoors2[0] = 2147483647 0 1000000\n",
          "  GTCCategory[0] = 1 0 0\n  TypWindowWidth[0] = 4 4 4\n  WinWdPrecedence[0] = 1 1 1\n", true, false},
         {"typical window widths of 1e-5 and 1e-8",
-         "  DoorType[0] = 1 0 0\n  DoorWidth[0] = 3 3 3\n  NumExtDoors1[0] = 1 0 0\n  NumExtDoors2[0] = 0 0 0\n",
+         "  DoorType[0] = 4 0 0\n  DoorWidth[0] = 3 3 3\n  NumExtDoors1[0] = 1 0 0\n  NumExtDoors2[0] = 0 0 0\n",
          "  GTCCategory[0] = 1 1 0\n  TypWindowWidth[0] = 1e-5 1e-8 4\n  WinWdPrecedence[0] = 1 0 1\n", false, true},
         {"a typical window width of 1e-6 without width precedence",
-         "  DoorType[0] = 1 0 0\n  DoorWidth[0] = 3 3 3\n  NumExtDoors1[0] = 1 0 0\n  NumExtDoors2[0] = 0 0 0\n",
+         "  DoorType[0] = 4 0 0\n  DoorWidth[0] = 3 3 3\n  NumExtDoors1[0] = 1 0 0\n  NumExtDoors2[0] = 0 0 0\n",
          "  GTCCategory[0] = 1 0 0\n  TypWindowWidth[0] = 1e-6 4 4\n  WinWdPrecedence[0] = 0 1 1\n", false, true},
     };
     for (const auto& c : cases) {

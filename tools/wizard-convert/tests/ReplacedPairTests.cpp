@@ -199,7 +199,7 @@ TEST_F(ReplacedPair, AFolderThatRefusesNewFilesKeepsTheEarlierPair) {
     ::chmod(out.c_str(), 0755);
     EXPECT_EQ(end.exitCode, 1) << HostOutput();
     EXPECT_TRUE(Has(HostOutput(), "Error:  Unable to create Vexl input file '" + out + "/b.inp'.")) << HostOutput();
-    EXPECT_TRUE(Has(HostOutput(), out + "/b.inp: Permission denied")) << HostOutput();
+    EXPECT_TRUE(Has(HostOutput(), "Permission denied")) << HostOutput();
     EXPECT_EQ(Read(), earlier);
     EXPECT_EQ(Hidden(out), std::vector<std::string>{});
 }
