@@ -37,13 +37,11 @@ std::string WithOpenings(const std::string& doors, const std::string& windows) {
 class HostileBuilding : public Entry {
 protected:
     void SetUp() override {
-        const std::string folder = kFixtures;
         conversion.windowReportFolder = folder.c_str();
         conversion.userRateFolder = folder.c_str();
         conversion.includeFolder = folder.c_str();
-        reportFolder = folder;
     }
-    std::string reportFolder;
+    const std::string folder = kFixtures;  // the reports, rates and includes of the fixtures
 };
 
 TEST_F(HostileBuilding, TinyOpeningsAndHugeDoorCountsConvertWithinAMemoryLimitAndSayWhatWasLeftOut) {
