@@ -70,6 +70,8 @@ void ReadProjectNameAffixes(ConversionState& state) {
     const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
     ReadWizardString(id, ProjectNamePrefix);
     ReadWizardString(id + 1, ProjectNameSuffix);
+    CleanNameAffix(ProjectNamePrefix, "project's component name prefix", state.appendMessages, state.messages);
+    CleanNameAffix(ProjectNameSuffix, "project's component name suffix", state.appendMessages, state.messages);
     if (ProjectNamePrefix.size() + ProjectNameSuffix.size() > 4)
         state.Report(
             "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "
@@ -180,6 +182,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
+    // Every writer after this reads the shells' space numbers and names.
+    for (int s = 0; s < state.shells.NumShells(); ++s)
+        if (CVexlShellInfo* shell = state.shells.GetShell(s)) PlanShellSpaces(*shell);
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;

@@ -7,8 +7,10 @@ namespace {
 
 void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) { WritePolygonVertex(file, number, p.x, p.y); }
 
-void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& name, int appendMessages,
+// The surface keeps the name written, which its walls refer to.
+void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted, int appendMessages,
                          std::string& messageText) {
+    const std::string name = NameComponent(file, "POLYGON", wanted);
     surface.PolyName(name);
     WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
     for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(file, v + 1, surface.GetPolyVertex(v));
@@ -20,7 +22,7 @@ void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std
 void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName, int appendMessages,
                       std::string& messageText) {
     if (!roofZone) return;
-    const std::string name = polygonName ? polygonName : "";
+    const std::string name = NameComponent(file, "POLYGON", polygonName ? polygonName : "");
     WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
     // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
     // named like its POLYGON would give the file one name twice.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -172,7 +173,6 @@ int CVexlShellInfo::LoadRoofZones(int appendMessages, std::string& messageText) 
 int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, int objectIndex) {
     const auto& ids = WizardDatabaseIDs;
     m_iObjectIndex = objectIndex;
-    m_iFloorWriterCounters[0] = 0;
     if (objectIndex > -1) Nvx_SetActiveObjectIndex(ids.ShellWiz, objectIndex, 0, 0);
 
     ReadWizardString(ids.ShellWiz_Name, m_sName);
@@ -180,6 +180,19 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
     m_NameAffix.m_strSuffix.clear();
     if (!ReadWizardString(ids.ShellWiz_NamePrefix, m_NameAffix.m_strPrefix)) m_NameAffix.m_strPrefix.clear();
     if (!ReadWizardString(ids.ShellWiz_NameSuffix, m_NameAffix.m_strSuffix)) m_NameAffix.m_strSuffix.clear();
+    CleanNameAffix(m_NameAffix.m_strPrefix, "component name prefix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
+    CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
+    // Shells after the first without affixes would write their components
+    // under the first one's names: each takes a prefix of its number.
+    if (objectIndex >= 1 && objectIndex < 99 && m_NameAffix.m_strPrefix.empty() && m_NameAffix.m_strSuffix.empty()) {
+        m_NameAffix.m_strPrefix = DefaultShellPrefix(objectIndex);
+        ReportConversionMessage(appendMessages, messageText,
+                                plat::Format("Warning:  Shell '%s' has no component name prefix or suffix; its "
+                                             "component names take the prefix '%s'.",
+                                             m_sName.c_str(), m_NameAffix.m_strPrefix.c_str()));
+    }
     if (m_NameAffix.m_strPrefix.size() + m_NameAffix.m_strSuffix.size() > 4)
         ReportConversionMessage(appendMessages, messageText,
                                 "Warning:  The sum of the lengths of the shell component name prefix and\n"

@@ -37,13 +37,13 @@ const CirculationLoopKindInfo kLoopKindRows[kLoopKinds] = {
     {"HW", "", "", ""},
 };
 
-const PlantCodeSymbol kSetPointControl[] = {
+const CodeSymbol kSetPointControl[] = {
     {1, "FIXED"}, {2, "OA-RESET"}, {3, "SCHEDULED"}, {4, "LOAD-RESET"}, {5, "WETBULB-RESET"}};
-const PlantCodeSymbol kLoopOperation[] = {
+const CodeSymbol kLoopOperation[] = {
     {1, "STANDBY"}, {2, "DEMAND"}, {3, "SNAP"}, {4, "SCHEDULED"}, {5, "SUBHOUR-DEMAND"}};
-const PlantCodeSymbol kSizingOption[] = {{1, "PRIMARY"}, {2, "SECONDARY"}};
-const PlantCodeSymbol kPumpCapacityControl[] = {{1, "ONE-SPEED-PUMP"}, {2, "TWO-SPEED-PUMP"}, {3, "VAR-SPEED-PUMP"}};
-const PlantCodeSymbol kPumpMotorClass[] = {{1, "STANDARD"}, {2, "HI-EFF"}, {3, "PREMIUM"}};
+const CodeSymbol kSizingOption[] = {{1, "PRIMARY"}, {2, "SECONDARY"}};
+const CodeSymbol kPumpCapacityControl[] = {{1, "ONE-SPEED-PUMP"}, {2, "TWO-SPEED-PUMP"}, {3, "VAR-SPEED-PUMP"}};
+const CodeSymbol kPumpMotorClass[] = {{1, "STANDARD"}, {2, "HI-EFF"}, {3, "PREMIUM"}};
 
 // A hot water loop carries at most this many process entries.
 constexpr int kMaxProcessEntries = 6;
@@ -503,7 +503,9 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
             componentName = read;
     }
     if (namedHotWater && !componentName.empty()) {
-        name = NameWithEnding(componentName, LoopEndings(kind, dhwIndex));
+        // A long component name leaves no room for the endings: the loop,
+        // its pump and its heater are named apart as they are named.
+        name = NameComponent(file, "CIRCULATION-LOOP", NameWithEnding(componentName, LoopEndings(kind, dhwIndex)));
         hotWaterPumpName = NameWithEnding(componentName, PumpEndings(kind, dhwIndex));
     }
     if (namedHotWater && !name.empty()) {
@@ -554,7 +556,8 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     }
     std::string pump = pumpName ? pumpName : "";
     if (!pump.empty()) hasPump = true;
-    if (pump.empty() && hasPump) pump = !hotWaterPumpName.empty() ? hotWaterPumpName : LoopPumpNames[kind];
+    if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(file, "PUMP", hotWaterPumpName);
+    if (pump.empty() && hasPump) pump = LoopPumpNames[kind];
     if (hasPump)
         WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
                   pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, appendMessages, messageText, dhwIndex);

@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -150,6 +151,10 @@ int CQzVexlHVACInfo::LoadFromWizard(int engineVersion, int appendMessages, std::
     if (ReadWizardString(ids.HVACWiz_NamePrefix, affix) && !affix.empty()) m_NameAffix.m_strPrefix = affix;
     affix.clear();
     if (ReadWizardString(ids.HVACWiz_NameSuffix, affix) && !affix.empty()) m_NameAffix.m_strSuffix = affix;
+    CleanNameAffix(m_NameAffix.m_strPrefix, "component name prefix of HVACWiz '" + m_strName + "'", appendMessages,
+                   messageText);
+    CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of HVACWiz '" + m_strName + "'", appendMessages,
+                   messageText);
     if (m_NameAffix.m_strPrefix.size() + m_NameAffix.m_strSuffix.size() > 4)
         ReportConversionMessage(appendMessages, messageText,
                                 "Warning:  The sum of the lengths of the HVACWiz component name prefix and\n"

@@ -17,6 +17,7 @@
 #include "platform/testing/TestSupport.h"
 #include "tools/wizard-convert/tests/EnvelopeChecks.h"
 #include "tools/wizard-convert/WizardConvert.h"
+#include "tools/wizard-convert/tests/NameChecks.h"
 
 namespace entry_test {
 
@@ -117,6 +118,7 @@ struct FileCheck {
         if (std::regex_search(out, std::regex("[^\r]\n"))) problems.push_back("a line ends without CR");
         if (std::regex_search(out, std::regex("\\b-?(nan|inf)\\b"))) problems.push_back("nan or inf");
         const std::vector<std::string> lines = Lines(out);
+        CheckNamesAndTexts(lines, problems);
         const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
         const std::regex bare("^([A-Z][A-Z0-9-]*)$");
         const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");

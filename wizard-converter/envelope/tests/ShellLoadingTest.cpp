@@ -306,8 +306,10 @@ TEST_F(ShellLoading, AShellThatCannotBeBuiltIsReported) {
     EXPECT_EQ(LoadShells(two, 1), 1);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(shells.GetShell(0)->m_sName, "Second");
+    // The second object keeps the prefix of a second shell.
     EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n                       Error loading "
-                        "ShellWiz object #1.");
+                        "ShellWiz object #1.\r\n                       Warning:  Shell 'Second' has no component name "
+                        "prefix or suffix; its component names take the prefix 'S2 '.");
 }
 
 TEST_F(ShellLoading, AdjacentShellWallsGetTheirConstruction) {
