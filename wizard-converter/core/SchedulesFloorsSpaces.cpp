@@ -219,6 +219,12 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     WriteWindowShadeSchedules(shell, &building, 0, state.file, state.appendMessages, state.messages);
 }
 
+void ReportOpeningsLeftOut(ConversionState& state, const CVexlShellInfo& shell, long long count, const char* what) {
+    if (count > 0)
+        state.Report(plat::Format("Warning:  %lld %s of shell '%s' are left out: its walls cannot hold them.", count,
+                                  what, shell.m_sName.c_str()));
+}
+
 void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex, EnduseSchedules& enduse) {
     shell.MakeActive();
     if (!shell.m_pFacets) {
@@ -226,7 +232,11 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
         shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
     }
     CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.appendMessages, state.messages);
-    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
+    long long doorsLeftOut = 0, windowsLeftOut = 0;
+    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0, &doorsLeftOut))
+        CalculateWindowPlacement(shell.m_pFacets.get(), 0, &windowsLeftOut);
+    ReportOpeningsLeftOut(state, shell, doorsLeftOut, "doors");
+    ReportOpeningsLeftOut(state, shell, windowsLeftOut, "windows");
 
     WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
     shell.LoadActivityAreas(SystemLookup(state.hvac), state.enduseDetails);
