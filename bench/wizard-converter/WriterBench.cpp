@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {
@@ -33,7 +34,8 @@ const std::string& Folder() {
 
 void WriteMixed(const std::string& path) {
     std::string messages;
-    CVexlOutputFile file(1, messages);
+    ConversionContext context;
+    CVexlOutputFile file(context, 1, messages);
     if (!file.Open(path, 3)) std::abort();
     std::vector<float> hours(24);
     std::vector<int> counts(12);
@@ -83,7 +85,8 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 // The same lines through the text file alone: its share of the writer's time.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
     std::string messages;
-    CVexlOutputFile file(1, messages);
+    ConversionContext context;
+    CVexlOutputFile file(context, 1, messages);
     if (!file.Open(path, 3)) std::abort();
     for (const std::string& line : lines) file.WriteLine(line);
     file.Close();

@@ -5,7 +5,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -93,8 +93,8 @@ GlassRead ObjectReader(int objectIndex) {
 void WriteOrReuseGlassType(CVexlOutputFile& file, std::string& name, int registryKind, const char* type,
                            const std::string& code, const VexlKeywordList& keywords, bool reuse,
                            const std::function<void()>& banner, int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateGlassTypes.FindOrAdd(name, registryKind, type, code, keywords.names, keywords.values,
-                                               keywords.tolerances))
+    if (reuse && file.Context().registries.glassTypes.FindOrAdd(name, registryKind, type, code, keywords.names,
+                                                                keywords.values, keywords.tolerances))
         return;
     banner();
     WriteGlassTypeCommand(file, name, type, code, keywords, appendMessages, messageText);
@@ -251,7 +251,7 @@ bool IsResistiveLayer(int code) { return code == 1010 || code == 1011; }
 void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse,
                  int appendMessages, std::string& messageText) {
     const int count = static_cast<int>(materials.size());
-    if (reuse && DuplicateConsLayers.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
+    if (reuse && file.Context().registries.layerSets.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
     WriteComponentHeader(file, "LAYERS", name.c_str(), appendMessages, messageText);
     WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
     WriteCommandTerminator(file);
@@ -261,8 +261,8 @@ void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std
 void WriteConstructionCommand(CVexlOutputFile& file, std::string& name, int kind, const char* type,
                               const std::string& layersName, const VexlKeywordList& keywords, bool reuse,
                               int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateConstructions.FindOrAdd(name, -kind, type, layersName, keywords.names, keywords.values,
-                                                  keywords.tolerances))
+    if (reuse && file.Context().registries.constructions.FindOrAdd(name, -kind, type, layersName, keywords.names,
+                                                                   keywords.values, keywords.tolerances))
         return;
     WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
@@ -457,8 +457,8 @@ void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const
 
 void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings,
                                  int appendMessages, std::string& messageText) {
-    SkylightGlassTypeObjects.clear();
-    SkylightGlassTypeNames.clear();
+    std::vector<SkylightGlassType>& written = file.Context().skylightGlassTypes;
+    written.clear();
     const auto& ids = Ids();
     const bool reuse = IsReuseOn(ids.MainWiz_PreventDupComps);
     const int objects = Nvx_GetNumObjects(ids.SkyTypWiz, 0, 0);
@@ -475,8 +475,7 @@ void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructi
         std::string glassType;
         if (category != kShadingCoefCategory && ReadWizardString(ids.SkyTypWiz_SkyltGlassType, glassType, i) &&
             !glassType.empty()) {
-            SkylightGlassTypeNames.push_back(glassType);
-            SkylightGlassTypeObjects.push_back(i);
+            written.push_back({i, glassType});
             continue;
         }
         std::string name = object->m_sName;
@@ -492,8 +491,7 @@ void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructi
             file, name, kSkylightGlass, "SHADING-COEF", "", keywords, reuse,
             [&] { WriteComponentBanner(file, "GLASS-TYPE", "SkyTypWiz", objectName.c_str()); }, appendMessages,
             messageText);
-        SkylightGlassTypeNames.push_back(name);
-        SkylightGlassTypeObjects.push_back(i);
+        written.push_back({i, name});
     }
 }
 

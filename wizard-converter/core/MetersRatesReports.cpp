@@ -3,6 +3,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/FileCopy.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/UserInputs.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-std::string AliasOf(std::string name) {
-    DuplicateAnnSchedules.LookUpAlias(name);
+std::string AliasOf(const CVexlOutputFile& file, std::string name) {
+    file.Context().registries.annualSchedules.LookUpAlias(name);
     return name;
 }
 
@@ -40,7 +41,7 @@ void WriteMeters(ConversionState& state) {
         WriteSymbolKeyword(file, "TYPE", "UTILITY", nullptr);
         if (detail && ext[kExtLighting].Present()) {
             WriteNumericKeyword(file, "EXTERIOR-POWER", ext[kExtLighting].total, nullptr);
-            WriteStringKeyword(file, "EXTERIOR-SCH", AliasOf(ext[kExtLighting].scheduleName).c_str(), 2, nullptr);
+            WriteStringKeyword(file, "EXTERIOR-SCH", AliasOf(file, ext[kExtLighting].scheduleName).c_str(), 2, nullptr);
             WriteSymbolKeyword(file, "EXTERIOR-EU", "EXT-USAGE", nullptr);
         }
         std::vector<float> powers;
@@ -51,9 +52,9 @@ void WriteMeters(ConversionState& state) {
             enduses.emplace_back(enduse);
         };
         if (detail && ext[kRemoteRefrig].Present())
-            add(ext[kRemoteRefrig].total, AliasOf(ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
+            add(ext[kRemoteRefrig].total, AliasOf(file, ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
         if (detail && ext[kDHWElec].Present())
-            add(ext[kDHWElec].total, AliasOf(ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
+            add(ext[kDHWElec].total, AliasOf(file, ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
         if (state.ventFanKW > 0.0f) add(state.ventFanKW, "Schedule FRACTION", "VENT-FANS");
         if (!powers.empty()) {
             const int n = static_cast<int>(powers.size());
@@ -69,7 +70,7 @@ void WriteMeters(ConversionState& state) {
         WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
         WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
         WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
-        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
+        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
         WriteSymbolKeyword(file, "INTERIOR-EU", "DOMEST-HOT-WTR", nullptr);
         WriteCommandTerminator(file);
         fuelMeterWritten = true;

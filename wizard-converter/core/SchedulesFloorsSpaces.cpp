@@ -8,6 +8,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/OccupancySummary.h"
@@ -43,11 +44,11 @@ bool DiagramDataExists(const std::string& name) {
 
 // A schedule is named in a SPACE only when it is written: a zone group whose
 // wizard schedule gives no periods has none.
-std::string WrittenScheduleName(const CQzVexlSchedule* schedule) {
+std::string WrittenScheduleName(const CVexlOutputFile& file, const CQzVexlSchedule* schedule) {
     if (!schedule || schedule->m_strName.empty() || schedule->m_strType.empty() || schedule->m_iNumPeriods < 1)
         return {};
     std::string name = schedule->m_strName;
-    DuplicateAnnSchedules.LookUpAlias(name);
+    file.Context().registries.annualSchedules.LookUpAlias(name);
     return name;
 }
 
@@ -361,7 +362,7 @@ void WriteExteriorProfiles(ConversionState& state) {
     for (int k = 0; k < kExteriorProfiles; ++k) {
         const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
         if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
-        profile.WriteSchedule(state.file, nullptr, state.appendMessages, state.messages);
+        profile.WriteSchedule(state.file, state.file.Context().ProjectAffixes(), state.appendMessages, state.messages);
         state.exterior[k].total = profile.m_fAccumulatedPeak;
         state.exterior[k].scheduleName = profile.m_strScheduleName;
     }
@@ -564,7 +565,7 @@ struct ShellWriter {
     // A schedule a SPACE names: through the aliases, and only when written
     // (a profile without seasons is not).
     std::string Defined(std::string name) {
-        if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+        if (!name.empty()) File().Context().registries.annualSchedules.LookUpAlias(name);
         return DefinedName(File(), name, "SPACE");
     }
 
@@ -735,7 +736,7 @@ struct ShellWriter {
             return;
         }
         auto scheduleName = [&](int kind) {
-            return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
+            return WrittenScheduleName(File(), schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
         };
         const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
         if (areaPerPerson > 0.0f && !people.empty())
@@ -837,7 +838,7 @@ struct ShellWriter {
         auto scheduleOf = [&](int profile) {
             std::string n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
-            DuplicateAnnSchedules.LookUpAlias(n);
+            File().Context().registries.annualSchedules.LookUpAlias(n);
             return CleanDelimitedText(n, '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
@@ -981,8 +982,8 @@ struct ShellWriter {
         const int perimeter = shell.IsPerimeterZone(z);
         // With end-use detail the serving system wrote the zone group's
         // perimeter and core infiltration profiles.
-        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule
-                                                                         : nullptr);
+        std::string infiltrationSchedule = WrittenScheduleName(File(), schedules ? &schedules->m_InfiltrationSchedule
+                                                                                 : nullptr);
         if (state.enduseDetails > 0 && system && record &&
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);

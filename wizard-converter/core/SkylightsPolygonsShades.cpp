@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/UserInputs.h"
@@ -159,7 +160,7 @@ void WriteBuildingShades(CVexlOutputFile& file, int appendMessages, std::string&
         std::string scheduleName;
         if (ReadWizardInt(ids.ShadeWiz_Vexl_TransSched, schedule, i) && schedule > 0 &&
             ReadWizardString(ids.ShadeWiz_Vexl_TransSched, scheduleName, i) && !scheduleName.empty()) {
-            DuplicateAnnSchedules.LookUpAlias(scheduleName);
+            file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
             WriteStringKeyword(file, "SHADE-SCHEDULE", scheduleName.c_str(), 2, nullptr);
         }
         WriteCommandTerminator(file);

@@ -13,12 +13,17 @@
 // routines, which fix the layout (keyword column, wrapping before column 78,
 // "&D" markers) and report problems through the conversion's message channel.
 
-// The input file being written, with the message channel of the conversion
-// that writes it: the keyword writers report what they refuse or mend there.
+class ConversionContext;
+
+// The input file being written, with the message channel and the context of
+// the conversion that writes it: the keyword writers report what they refuse
+// or mend there, and the writers find there what the conversion wrote before.
 class CVexlOutputFile : public CInputTextFile {
 public:
-    CVexlOutputFile(int appendMessages, std::string& messageText)
-        : m_nAppendMessages(appendMessages), m_strMessageText(messageText) {}
+    CVexlOutputFile(ConversionContext& context, int appendMessages, std::string& messageText)
+        : m_nAppendMessages(appendMessages), m_strMessageText(messageText), m_Context(context) {}
+
+    ConversionContext& Context() const { return m_Context; }
 
     int m_nAppendMessages;
     std::string& m_strMessageText;
@@ -49,6 +54,9 @@ public:
     std::vector<std::string> m_CopiedFiles;
     // Names a keyword was kept from naming, each reported once.
     std::set<std::string> m_UndefinedNamesReported;
+
+private:
+    ConversionContext& m_Context;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.

@@ -2,6 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -106,7 +107,7 @@ int CVexlConstruction::LoadFromWizard(int objectIndex) {
 
 void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
                              int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateResistMaterials.FindOrAdd(name, resistance)) return;
+    if (reuse && file.Context().registries.resistiveMaterials.FindOrAdd(name, resistance)) return;
     WriteComponentHeader(file, "MATERIAL", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
     WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
@@ -117,7 +118,8 @@ void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind,
                              const std::vector<std::string>& keywords, const std::vector<float>& values,
                              const std::vector<float>& tolerances, bool reuse, int appendMessages,
                              std::string& messageText) {
-    if (reuse && DuplicateConstructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values, tolerances))
+    if (reuse && file.Context().registries.constructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values,
+                                                                   tolerances))
         return;
     WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
@@ -152,8 +154,8 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
     }
 
     const int thicknessCount = m_iThicknessOverride ? layers : 0;
-    if (!(reuse && DuplicateConsLayers.FindOrAdd(m_sLayersName, m_saMaterialNames, layers, m_fInsideFilmRes,
-                                                  thicknesses, thicknessCount))) {
+    if (!(reuse && file.Context().registries.layerSets.FindOrAdd(m_sLayersName, m_saMaterialNames, layers,
+                                                                 m_fInsideFilmRes, thicknesses, thicknessCount))) {
         WriteComponentHeader(file, "LAYERS", m_sLayersName.c_str(), appendMessages, messageText);
         if (m_fInsideFilmRes > 0.0f) WriteNumericKeyword(file, "INSIDE-FILM-RES", m_fInsideFilmRes, nullptr);
         WriteCStringListKeyword(file, "MATERIAL", m_saMaterialNames, layers, 0, nullptr, nullptr);

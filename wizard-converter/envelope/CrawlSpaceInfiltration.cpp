@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
@@ -158,7 +159,7 @@ void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem*
     WriteSymbolKeyword(file, "INF-METHOD", "AIR-CHANGE", nullptr);
     if (!scheduleName.empty()) {
         std::string name = scheduleName;
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file.Context().registries.annualSchedules.LookUpAlias(name);
         WriteStringKeyword(file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -248,7 +248,8 @@ private:
 
     void WriteGlassType(int j) {
         std::string glass;
-        if (Has(p_.m_SkyTypWiz, j) && FindSkylightGlassTypeName(glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
+        if (Has(p_.m_SkyTypWiz, j) &&
+            FindSkylightGlassTypeName(a_.file.Context(), glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
             Quoted(a_, "GLASS-TYPE", glass);
     }
 
@@ -336,12 +337,11 @@ private:
 
 }  // namespace
 
-int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
+int FindSkylightGlassTypeName(const ConversionContext& context, std::string& name, int skyTypeObject) {
     name.clear();
-    const std::size_t n = std::min(SkylightGlassTypeObjects.size(), SkylightGlassTypeNames.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (SkylightGlassTypeObjects[i] == skyTypeObject) {
-            name = SkylightGlassTypeNames[i];
+    for (const SkylightGlassType& type : context.skylightGlassTypes)
+        if (type.object == skyTypeObject) {
+            name = type.name;
             return 1;
         }
     return 0;

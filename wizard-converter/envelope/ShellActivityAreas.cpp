@@ -1,6 +1,7 @@
 #include <new>
 
 #include "outside/interfaces/Norvik.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -155,7 +156,7 @@ void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMe
         // schedule written before.
         std::string name = profile.m_strScheduleName;
         ApplyComponentNamePrefixSuffix(name, &m_NameAffix, 1, 1);
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file.Context().registries.annualSchedules.LookUpAlias(name);
         m_sDHWProcessSchedule = name;
     }
     if (active >= 0 && active != m_iObjectIndex) Nvx_SetActiveObjectIndex(ids.ShellWiz, active, 0, 0);

@@ -163,6 +163,7 @@ int CVexlShellInfoArray::InitShellInfoArray(int appendMessages, std::string& mes
             int loaded = 0;
             try {
                 shell = std::make_unique<CVexlShellInfo>();
+                shell->m_NameAffix.m_pNaming = m_pNaming;
                 loaded = shell->InitShellInfo(appendMessages, messageText, i);
             } catch (...) {
                 // The shell is left out of the file: say so.

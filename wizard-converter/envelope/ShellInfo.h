@@ -273,6 +273,18 @@ public:
     float LoadDHWZnGrpFloatArrays(int hotWaterSystem, CIntArray& objectIndexes, CFloatArray& values,
                                   std::vector<CQzWizAASpace*>& records, int propertyId, long element);
 
+    // How the shells name their components: the project-wide affixes and
+    // the custom names handed out. The conversion gives its own before it
+    // loads the shells, and the exported entries, which take no conversion,
+    // reach it through each shell's affixes (CNamePrefixSuffix::m_pNaming);
+    // an array loaded on its own names through a naming of its own.
+    void UseNaming(ConversionNaming& naming) { m_pNaming = &naming; }
+    ConversionNaming& Naming() const { return *m_pNaming; }
+
     std::vector<std::unique_ptr<CVexlShellInfo>> m_Shells;
     CAdjWallArray m_AdjWalls;
+
+private:
+    ConversionNaming m_OwnNaming;
+    ConversionNaming* m_pNaming = &m_OwnNaming;
 };

@@ -72,4 +72,4 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
                            std::string& messageText);
 
 // The glass type written for a SkyTypWiz object; 0 (name empty) when none.
-int FindSkylightGlassTypeName(std::string& name, int skyTypeObject);
+int FindSkylightGlassTypeName(const ConversionContext& context, std::string& name, int skyTypeObject);

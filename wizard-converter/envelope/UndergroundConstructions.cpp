@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/NorvikRecords.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -146,7 +147,7 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
 
     std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, namePiece.c_str(), counter));
     const int count = static_cast<int>(materials.size());
-    if (!(reuse && DuplicateConsLayers.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
+    if (!(reuse && file.Context().registries.layerSets.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
         WriteComponentHeader(file, "LAYERS", layersName.c_str(), appendMessages, messageText);
         WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
         WriteCommandTerminator(file);

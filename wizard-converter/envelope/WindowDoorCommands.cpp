@@ -3,6 +3,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -68,7 +69,7 @@ void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword
 void Schedule(Wall& wall, const char* keyword, const std::string& name) {
     if (name.empty()) return;
     std::string written = name;
-    DuplicateAnnSchedules.LookUpAlias(written);
+    wall.file.Context().registries.annualSchedules.LookUpAlias(written);
     WriteStringKeyword(wall.file, keyword, written.c_str(), 2, nullptr);
 }
 

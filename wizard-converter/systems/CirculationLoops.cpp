@@ -7,7 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -224,7 +224,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         if (CQzWizAASpace* zoneGroup = zoneGroups->GetMaxOccupancyAASpacePtr(key))
             first = zoneGroups->GetOccupancyScheduleName(*zoneGroup);
         // A zone group whose wizard schedule gives no dates has none written.
-        DuplicateAnnSchedules.LookUpAlias(first);
+        file.Context().registries.annualSchedules.LookUpAlias(first);
         first = DefinedName(file, first, "PROCESS-SCH");
     }
     names.push_back(first);
@@ -264,7 +264,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         profile.m_iDuplicateCheck = preventDuplicates > 0.5f ? 1 : 0;
         profile.m_iSetType = 6;
         profile.m_iIndex = 0;
-        WriteSchedule(profile, seasons, nullptr, "FRACTION", file, appendMessages, messageText);
+        WriteSchedule(profile, seasons, file.Context().ProjectAffixes(), "FRACTION", file, appendMessages, messageText);
         names.push_back(profile.m_strScheduleName);
         elements.push_back(e);
     }
@@ -338,9 +338,9 @@ void WritePrimaryLoopKeywords(CVexlOutputFile& file, int kind, int scheduled, co
     }
     MappedKeyword(file, "LOOP-OPERATION", kLoopOperation,
                   Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
-    std::string& operationSchedule = LoopOperationScheduleNames[kind];
+    std::string& operationSchedule = file.Context().loopNames.operationSchedules[kind];
     if (scheduled && !operationSchedule.empty()) {
-        DuplicateAnnSchedules.LookUpAlias(operationSchedule);
+        file.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
         const char* keyword = chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE";
         if (const std::string defined = DefinedName(file, operationSchedule, keyword); !defined.empty())
             WriteStringKeyword(file, keyword, defined.c_str(), 2, nullptr);
@@ -406,7 +406,7 @@ void WriteSecondaryLoopKeywords(CVexlOutputFile& file, int kind, const char* los
     const auto& ids = Ids();
     const bool chilled = kind == kSecondaryChilledWaterLoop;
     WriteSymbolKeyword(file, "SUBTYPE", "SECONDARY", nullptr);
-    WriteStringKeyword(file, "PRIMARY-LOOP", LoopNames[chilled ? 0 : 1].c_str(), 2, nullptr);
+    WriteStringKeyword(file, "PRIMARY-LOOP", file.Context().loopNames.loops[chilled ? 0 : 1].c_str(), 2, nullptr);
     if (lossZoneName && *lossZoneName) {
         WriteSymbolKeyword(file, "LOOP-LOCN", "ZONE", nullptr);
         WriteStringKeyword(file, "LOOP-LOSS-ZONE", lossZoneName, 2, nullptr);
@@ -434,7 +434,7 @@ void WriteHotWaterLoopKeywords(CVexlOutputFile& file, int kind, int engineVersio
                                const HotWaterSide& side, int dhwIndex, ProcessEntries& entries, float hotWaterUse) {
     const bool olderDialectLoads = engineVersion == 1 && kind != kSystemHotWaterLoop;
     if (entries.count > 0 && !olderDialectLoads) {
-        for (std::string& name : entries.scheduleNames) DuplicateAnnSchedules.LookUpAlias(name);
+        for (std::string& name : entries.scheduleNames) file.Context().registries.annualSchedules.LookUpAlias(name);
         WriteNumericListKeyword(file, "PROCESS-FLOW", entries.flows, entries.count, 0, -1, kNoListDefault, nullptr);
         if (entries.temperatureCount >= 1)
             WriteNumericListKeyword(file, "PROCESS-T", entries.temperatures, entries.temperatureCount, 0, -1, -1.0f,
@@ -496,7 +496,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     const bool namedHotWater = kind == kNonResidentialHotWaterLoop || kind == kResidentialHotWaterLoop;
 
     // 1-2. Names.
-    std::string name = loopName ? loopName : LoopNames[kind];
+    std::string name = loopName ? loopName : file.Context().loopNames.loops[kind];
     std::string componentName;
     std::string hotWaterPumpName;
     if (hotWater) {
@@ -509,8 +509,9 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (namedHotWater && !componentName.empty()) {
         // A long component name leaves no room for the endings: the loop,
         // its pump and its heater are named apart as they are named.
-        name = NameComponent(file, "CIRCULATION-LOOP", NameWithEnding(componentName, LoopEndings(kind, dhwIndex)));
-        hotWaterPumpName = NameWithEnding(componentName, PumpEndings(kind, dhwIndex));
+        name = NameComponent(file, "CIRCULATION-LOOP",
+                             NameWithEnding(file.Context().naming, componentName, LoopEndings(kind, dhwIndex)));
+        hotWaterPumpName = NameWithEnding(file.Context().naming, componentName, PumpEndings(kind, dhwIndex));
     }
     if (namedHotWater && !name.empty()) {
         const int id = kind == kNonResidentialHotWaterLoop ? ids.DHWWiz_DHWCircLoopName : ids.DHWWiz_ResDHWCircLoopName;
@@ -561,7 +562,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     std::string pump = pumpName ? pumpName : "";
     if (!pump.empty()) hasPump = true;
     if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(file, "PUMP", hotWaterPumpName);
-    if (pump.empty() && hasPump) pump = LoopPumpNames[kind];
+    if (pump.empty() && hasPump) pump = file.Context().loopNames.pumps[kind];
     if (hasPump)
         WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
                   pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, appendMessages, messageText, dhwIndex);
@@ -574,11 +575,11 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         if (control.outside[1]) {
             const bool chilled = kind == kChilledWaterLoop;
             resetScheduleName = chilled ? "CHW Lp Cool Reset Sch" : "HW Lp Heat Reset Sch";
-            ApplyComponentNamePrefixSuffix(resetScheduleName, nullptr, 1, 0);
+            ApplyComponentNamePrefixSuffix(resetScheduleName, file.Context().ProjectAffixes(), 1, 0);
             const float low = chilled ? *control.setPoint : *control.limit;
             const float high = chilled ? *control.limit : *control.setPoint;
-            WriteResetTempSchedule(file, nullptr, resetScheduleName, low, high, *control.outside[0],
-                                   *control.outside[1], appendMessages, messageText);
+            WriteResetTempSchedule(file, file.Context().ProjectAffixes(), resetScheduleName, low, high,
+                                   *control.outside[0], *control.outside[1], appendMessages, messageText);
         }
     }
 
@@ -590,7 +591,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
     if (hotWater) {
         std::string schedule = HotWaterPumpScheduleName(side, dhwIndex, appendMessages, messageText);
-        DuplicateAnnSchedules.LookUpAlias(schedule);
+        file.Context().registries.annualSchedules.LookUpAlias(schedule);
         AliasedName(file, "PUMP-SCHEDULE", DefinedName(file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
@@ -674,7 +675,7 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
     count = std::min({count, kMaxProcessEntries, static_cast<int>(scheduleNames.size())});
     for (int i = 0; i < count; ++i) {
         if (!(flows[i] > 0.0001f) || scheduleNames[i].empty()) continue;
-        const std::string name = ProjectAffixedName(WithNumber(base, i + 1));
+        const std::string name = ProjectAffixedName(file.Context().naming, WithNumber(base, i + 1));
         WriteComponentHeader(file, "PROCESS-LOAD", name.c_str(), appendMessages, messageText);
         WriteSymbolKeyword(file, "TYPE", "DOM-HOT-WATER", nullptr);
         WriteNumericKeyword(file, "PROCESS-FLOW", flows[i], nullptr);

@@ -4,6 +4,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -60,7 +61,7 @@ void WriteReportBlock(int appendMessages, std::string& messageText, CVexlOutputF
 void WriteHourlyReport(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
                        std::string& scheduleName, const std::vector<std::string>& blocks) {
     WriteComponentHeader(file, "HOURLY-REPORT", name.c_str(), appendMessages, messageText);
-    DuplicateAnnSchedules.LookUpAlias(scheduleName);
+    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
     WriteStringKeyword(file, "REPORT-SCHEDULE", scheduleName.c_str(), 2, nullptr);
     WriteCStringListKeyword(file, "REPORT-BLOCK", blocks, static_cast<int>(blocks.size()), 0, nullptr, nullptr);
     WriteCommandTerminator(file);

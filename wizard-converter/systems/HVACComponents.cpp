@@ -6,7 +6,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -46,8 +46,8 @@ bool HasOutputLimits(int slot) { return slot == 3 || slot == 5 || slot == 9 || s
 bool HasInputLimits(int slot) { return slot < 6 || slot == 10; }
 bool IsPartLoadSlot(int slot) { return slot == 4 || slot == 5 || slot == 8 || slot == 10; }
 
-std::string Ruled(std::string name) {
-    ApplyComponentNamePrefixSuffix(name, nullptr, 1, 1);
+std::string Ruled(const ConversionContext& context, std::string name) {
+    ApplyComponentNamePrefixSuffix(name, context.ProjectAffixes(), 1, 1);
     return name;
 }
 
@@ -115,29 +115,22 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
     }
 }
 
-void MakeLoopNames() {
-    ResComplianceDHWName = Ruled("Res Compliance DHW");
+void MakeLoopNames(ConversionContext& context) {
+    LoopNameTable& names = context.loopNames;
+    names.residentialComplianceDHW = Ruled(context, "Res Compliance DHW");
     for (int kind = 0; kind <= kGroundSourceHeatPumpLoop; ++kind) {
         const CirculationLoopKindInfo* info = GetCirculationLoopKind(kind);
-        LoopNames[kind] = Ruled(info->loopName);
-        LoopOperationScheduleNames[kind] = Ruled(std::string(info->operationScheduleName) + " Sch");
-        LoopPumpNames[kind] = Ruled(info->pumpName);
-    }
-}
-
-void ClearLoopNames() {
-    ResComplianceDHWName.clear();
-    for (int kind = 0; kind < kLoopKinds; ++kind) {
-        LoopNames[kind].clear();
-        LoopOperationScheduleNames[kind].clear();
-        LoopPumpNames[kind].clear();
+        names.loops[kind] = Ruled(context, info->loopName);
+        names.operationSchedules[kind] = Ruled(context, std::string(info->operationScheduleName) + " Sch");
+        names.pumps[kind] = Ruled(context, info->pumpName);
     }
 }
 
 // The section's loop names live for the call, whatever way it ends.
 struct LoopNameScope {
-    LoopNameScope() { MakeLoopNames(); }
-    ~LoopNameScope() { ClearLoopNames(); }
+    explicit LoopNameScope(ConversionContext& context) : context_(context) { MakeLoopNames(context); }
+    ~LoopNameScope() { context_.loopNames = LoopNameTable(); }
+    ConversionContext& context_;
     LoopNameScope(const LoopNameScope&) = delete;
     LoopNameScope& operator=(const LoopNameScope&) = delete;
 };
@@ -186,9 +179,10 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, 
         for (const Loop& loop : loops) {
             if (!loop.scheduled) continue;
             CQzVexlSchedule built;
-            built.BuildSystemSchedule(nullptr, &schedule, 0, GetCirculationLoopKind(loop.kind)->operationScheduleName,
-                                      kNamedSchedule, loop.value, 0.0f, 0.0f);
-            built.m_strName = LoopOperationScheduleNames[loop.kind];
+            built.BuildSystemSchedule(file.Context().ProjectAffixes(), &schedule, 0,
+                                      GetCirculationLoopKind(loop.kind)->operationScheduleName, kNamedSchedule,
+                                      loop.value, 0.0f, 0.0f);
+            built.m_strName = file.Context().loopNames.operationSchedules[loop.kind];
             built.m_iDuplicateCheck = duplicateCheck;
             built.m_iType = 6;
             built.m_iIndex = loop.kind + 1;
@@ -199,10 +193,10 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, 
         bool added = false;
         for (const Loop& loop : loops)
             if (loop.scheduled)
-                added |= profiles.LoadPrimaryLoopProfiles(loop.kind + 1, loop.value,
-                                                          GetCirculationLoopKind(loop.kind)->operationScheduleName,
-                                                          LoopOperationScheduleNames[loop.kind].c_str()) != 0;
-        if (added) WriteSchedules(profiles, file, nullptr, appendMessages, messageText);
+                added |= profiles.LoadPrimaryLoopProfiles(
+                             loop.kind + 1, loop.value, GetCirculationLoopKind(loop.kind)->operationScheduleName,
+                             file.Context().loopNames.operationSchedules[loop.kind].c_str()) != 0;
+        if (added) WriteSchedules(profiles, file, file.Context().ProjectAffixes(), appendMessages, messageText);
     }
 }
 
@@ -262,7 +256,7 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
     // 1-3.
     WriteMeters(file, records, appendMessages, messageText);
     WriteDetailedCurves(file, engineVersion, records, appendMessages, messageText);
-    LoopNameScope names;
+    LoopNameScope names(file.Context());
 
     // 4.
     Plant plant;
@@ -379,7 +373,8 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
 
     // 10.
     if (engineVersion != 1 && compliance > 0 && residentialTotal > 0.0f && residentialFloorArea > 0.0f) {
-        WriteComponentHeader(file, "COMPLIANCE-DHW", ResComplianceDHWName.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str(),
+                             appendMessages, messageText);
         WriteNumericKeyword(file, "C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f), nullptr);
         const int count = static_cast<int>(residentialLoopNames.size());
         if (count > 0)
@@ -392,7 +387,7 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
                 appendMessages, messageText,
                 plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "
                              "C-LOOPS keyword of the COMPLIANCE-DHW component '%s'.",
-                             kMaxComplianceLoops, count, ResComplianceDHWName.c_str()));
+                             kMaxComplianceLoops, count, file.Context().loopNames.residentialComplianceDHW.c_str()));
     }
     return 1;
 }

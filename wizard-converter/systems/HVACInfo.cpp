@@ -136,13 +136,14 @@ void CQzVexlHVACInfo::Init() {
 
 void CQzVexlHVACInfo::MakeActive() const { Nvx_SetActiveObjectIndex(Ids().HVACWiz, m_iObjectIndex, 0, 0); }
 
-int CQzVexlHVACInfo::LoadFromWizard(int engineVersion, int appendMessages, std::string& messageText,
-                                    CVexlShellInfoArray* shells, int wizardType, int enduseDetails, int objectIndex,
-                                    int systemIndex) {
+int CQzVexlHVACInfo::LoadFromWizard(ConversionNaming& naming, int engineVersion, int appendMessages,
+                                    std::string& messageText, CVexlShellInfoArray* shells, int wizardType,
+                                    int enduseDetails, int objectIndex, int systemIndex) {
     const WizardDatabaseIDRecord& ids = Ids();
     const int sys = systemIndex;
     m_iObjectIndex = objectIndex;
     m_iSystemIndex = systemIndex;
+    m_NameAffix.m_pNaming = &naming;
     MakeActive();
 
     // 1. Name and affixes (one value for the whole object).
@@ -513,6 +514,7 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
         if (!shell) return 0;
         CNamePrefixSuffix affixes;
         affixes.m_strPrefix = plat::Format("ZG%d-", zoneGroup);
+        affixes.m_pNaming = m_NameAffix.m_pNaming;
         float fraction = m_iHVACSysType > 0 ? 0.5f : 1.0f;
         const CQzWizAASpace* record =
             shell->m_ActAreaAssignments.FindAASpaceByObjectIndex(zoneGroup);
@@ -531,8 +533,9 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
     return 1;
 }
 
-int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, std::string& messageText,
-                                       CVexlShellInfoArray* shells, int wizardType, int enduseDetails) {
+int CQzVexlHVACInfoArray::LoadHVACInfo(ConversionNaming& naming, int engineVersion, int appendMessages,
+                                       std::string& messageText, CVexlShellInfoArray* shells, int wizardType,
+                                       int enduseDetails) {
     DeleteContents();
     m_strNotLoaded.clear();
     const long component = WizardDatabaseIDs.HVACWiz;
@@ -547,7 +550,7 @@ int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, st
         for (int j = 0; j < systemsPerObject; ++j) {
             auto record = std::make_unique<CQzVexlHVACInfo>();
             try {
-                if (record->LoadFromWizard(engineVersion, appendMessages, messageText, shells, wizardType,
+                if (record->LoadFromWizard(naming, engineVersion, appendMessages, messageText, shells, wizardType,
                                            enduseDetails, i, j) == 1)
                     m_Records.push_back(std::move(record));
                 else if (!record->m_strMissingProperty.empty())

@@ -42,8 +42,10 @@ public:
     // Every field back to its default.
     void Init();
     // 1 when the record is complete; only CQzVexlHVACInfoArray::LoadHVACInfo calls it.
-    int LoadFromWizard(int engineVersion, int appendMessages, std::string& messageText, CVexlShellInfoArray* shells,
-                       int wizardType, int enduseDetails, int objectIndex, int systemIndex);
+    // Its names take the conversion's project-wide affixes.
+    int LoadFromWizard(ConversionNaming& naming, int engineVersion, int appendMessages, std::string& messageText,
+                       CVexlShellInfoArray* shells, int wizardType, int enduseDetails, int objectIndex,
+                       int systemIndex);
     bool ServesZoneGroup(int zoneGroupObjectIndex) const;
     // Indexes the served zone groups (loading does it once), so that the
     // per-zone searches need not scan them.
@@ -170,8 +172,8 @@ public:
     ~CQzVexlHVACInfoArray() override = default;
 
     // The records of every HVACWiz object; their number.
-    int LoadHVACInfo(int engineVersion, int appendMessages, std::string& messageText, CVexlShellInfoArray* shells,
-                     int wizardType, int enduseDetails);
+    int LoadHVACInfo(ConversionNaming& naming, int engineVersion, int appendMessages, std::string& messageText,
+                     CVexlShellInfoArray* shells, int wizardType, int enduseDetails);
     CQzVexlHVACInfo* FindByZoneGroup(int zoneGroupObjectIndex) const;
     bool AnyServesWholeShellFloorKind(int floorKind, int shellIndex, const CVexlShellInfo* shell) const;
     void DeleteContents() { m_Records.clear(); }

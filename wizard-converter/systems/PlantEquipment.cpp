@@ -4,7 +4,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/envelope/EnvelopeReads.h"
@@ -171,7 +171,7 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
 
     std::string chilledPump;
     if (pumpConfig == 2 || pumpConfig == 3) {
-        chilledPump = ProjectAffixedName("Chlr" + label + " Pump");
+        chilledPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " Pump");
         WritePump(file, chilledPump.c_str(), 0, loopFlow == 1 ? ElementId(ids.PrimWiz_ChlrPumpCtrl, g) : 0,
                   ElementId(ids.PrimWiz_ChlrPumpHead, g), ElementId(ids.PrimWiz_ChlrPumpFlow, g),
                   ElementId(ids.PrimWiz_ChlrPumpEff, g), ElementId(ids.PrimWiz_ChlrPumpMtrEff, g), c.fraction,
@@ -180,17 +180,17 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     std::string condenserPump;
     if (const std::optional<int> cwConfig = Int(ids.PrimWiz_CWSysPumpConfig);
         c.condenser == 1 && (cwConfig == 2 || cwConfig == 3)) {
-        condenserPump = ProjectAffixedName("Chlr" + label + " CW Pmp");
+        condenserPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " CW Pmp");
         WritePump(file, condenserPump.c_str(), 0, 0, ElementId(ids.PrimWiz_ChlrCWPumpHead, g),
                   ElementId(ids.PrimWiz_ChlrCWPumpFlow, g), ElementId(ids.PrimWiz_ChlrCWPumpEff, g),
                   ElementId(ids.PrimWiz_ChlrCWPumpMtrEff, g), c.fraction, appendMessages, messageText, -1);
     }
 
-    const std::string name = ProjectAffixedName("Chiller" + label);
+    const std::string name = ProjectAffixedName(file.Context().naming, "Chiller" + label);
     WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
-    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
-    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
+    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
     if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
@@ -203,7 +203,7 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     Symbol(file, "COMPRESSORS/CKT", c.compressors);
     NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
-        LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+        LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
         if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
         NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
@@ -375,17 +375,17 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
         const std::optional<int> loopFlow = Int(wiz.WLHPWiz_SysLoopFlow);
         const std::optional<int> towerPump = Int(wiz.WLHPWiz_HaveTowerPump);
         if (loopFlow && towerPump && *towerPump > 0) {
-            pump = ProjectAffixedName("WLHP HtRej Pump");
+            pump = ProjectAffixedName(file.Context().naming, "WLHP HtRej Pump");
             WritePump(file, pump.c_str(), 0, *loopFlow == 1 ? wiz.WLHPWiz_WCondPumpCtrl : 0, wiz.WLHPWiz_WCondPumpHead,
                       wiz.WLHPWiz_WCondPumpFlow, wiz.WLHPWiz_WCondPumpEff, wiz.WLHPWiz_WCondPumpMtrEff, 1.0f,
                       appendMessages, messageText, -1);
         }
     }
 
-    const std::string name = ProjectAffixedName(kHeatRejectionNames[*type - 1][column]);
+    const std::string name = ProjectAffixedName(file.Context().naming, kHeatRejectionNames[*type - 1][column]);
     WriteComponentHeader(file, "HEAT-REJECTION", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
-    LoopKeyword(file, "CW-LOOP", LoopNames[loopKind]);
+    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[loopKind]);
     MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
     NumberAtLeast(file, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
     if (loopKind == kCondenserWaterLoop) {
@@ -441,7 +441,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
                                              : plat::Format("WLHP Blr%s(%s)", unit.c_str(), abbrev);
             std::string pump;
             if (hasPump) {
-                pump = ProjectAffixedName(base + " Pump");
+                pump = ProjectAffixedName(file.Context().naming, base + " Pump");
                 WritePump(file, pump.c_str(), 0,
                           loopFlow == 1 ? BoilerId(kind, ids.PrimWiz_BoilerPumpCtrl, ids.WLHPWiz_BoilerPumpCtrl, g) : 0,
                           BoilerId(kind, ids.PrimWiz_BoilerPumpHead, ids.WLHPWiz_BoilerPumpHead, g),
@@ -450,10 +450,11 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
                           BoilerId(kind, ids.PrimWiz_BoilerPumpMtrEff, ids.WLHPWiz_BoilerPumpMtrEff, g), b.fraction,
                           appendMessages, messageText, -1);
             }
-            const std::string name = ProjectAffixedName(base);
+            const std::string name = ProjectAffixedName(file.Context().naming, base);
             WriteComponentHeader(file, "BOILER", name.c_str(), appendMessages, messageText);
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
-            LoopKeyword(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
+            LoopKeyword(file, "HW-LOOP",
+                        file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
             if (!pump.empty()) Quoted(file, "HW-PUMP", pump);
             if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
             if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
@@ -470,25 +471,25 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, i
     const auto& ids = Ids();
     std::string chilledPump;
     if (engineVersion != 2 && Float(ids.PrimWiz_WtrEconCHWPump).value_or(0.0f) > 0.0f) {
-        chilledPump = ProjectAffixedName("Water Econo CHW Pump");
+        chilledPump = ProjectAffixedName(file.Context().naming, "Water Econo CHW Pump");
         WritePump(file, chilledPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCHWPumpEff,
                   ids.PrimWiz_WtrEconCHWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
     }
     std::string condenserPump;
     if (Float(ids.PrimWiz_WtrEconCWPump).value_or(0.0f) > 0.0f) {
-        condenserPump = ProjectAffixedName("Water Econo CW Pump");
+        condenserPump = ProjectAffixedName(file.Context().naming, "Water Econo CW Pump");
         WritePump(file, condenserPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCWPumpEff,
                   ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
     }
-    const std::string name = ProjectAffixedName("Water Economizer");
+    const std::string name = ProjectAffixedName(file.Context().naming, "Water Economizer");
     WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
-    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
-    LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
     if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
     NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);
@@ -502,11 +503,11 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     const auto& ids = Ids();
     const std::optional<int> type = Int(ids.GSHPWiz_GHXType);
     if (type != 5) return;
-    const std::string name =
-        ProjectAffixedName(plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
+    const std::string name = ProjectAffixedName(file.Context().naming,
+                                                plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
     WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
-    Quoted(file, "CIRCULATION-LOOP", LoopNames[kGroundSourceHeatPumpLoop]);
+    Quoted(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);
     if (specifyTemp == 0) Number(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
     if (specifyTemp == 1) NumberAtLeast(file, "REF-GRND-TEMP", Float(ids.GSHPWiz_UndistGrndTemp), 35.0f);

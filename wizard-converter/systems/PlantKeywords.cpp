@@ -2,6 +2,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -25,14 +26,15 @@ bool CheckQuotedText(const std::string& text, const char* what, int appendMessag
     return false;
 }
 
-std::string ProjectAffixedName(const std::string& name) {
+std::string ProjectAffixedName(const ConversionNaming& naming, const std::string& name) {
     std::string out = name;
-    ApplyComponentNamePrefixSuffix(out, nullptr, 1, 1);
+    ApplyComponentNamePrefixSuffix(out, &naming.ProjectOnly(), 1, 1);
     return out;
 }
 
-std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings) {
-    const size_t affixes = ProjectNamePrefix.size() + ProjectNameSuffix.size();
+std::string NameWithEnding(const ConversionNaming& naming, const std::string& name,
+                           const std::vector<std::string>& endings) {
+    const size_t affixes = naming.prefix.size() + naming.suffix.size();
     const size_t length = name.size() + affixes;
     std::string out = name;
     for (const std::string& ending : endings) {
@@ -41,7 +43,7 @@ std::string NameWithEnding(const std::string& name, const std::vector<std::strin
             break;
         }
     }
-    if (out.size() + affixes <= static_cast<size_t>(kMaxComponentNameLength)) out = ProjectAffixedName(out);
+    if (out.size() + affixes <= static_cast<size_t>(kMaxComponentNameLength)) out = ProjectAffixedName(naming, out);
     return out;
 }
 
@@ -93,7 +95,7 @@ void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text)
 
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
     if (name.empty()) return;
-    DuplicateAnnSchedules.LookUpAlias(name);
+    file.Context().registries.annualSchedules.LookUpAlias(name);
     Quoted(file, keyword, name);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/systems/HVACKeywordTables.h"
 
 // What the loop, plant and water heater writers share: reads that answer
@@ -19,11 +20,12 @@ namespace plant {
 bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
 
 // The project-wide prefix and suffix put on a generated name.
-std::string ProjectAffixedName(const std::string& name);
+std::string ProjectAffixedName(const ConversionNaming& naming, const std::string& name);
 // The name with the first ending that keeps it, with the project-wide
 // affixes, within 32 characters (none when none does); the affixes go on when
 // they fit.
-std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings);
+std::string NameWithEnding(const ConversionNaming& naming, const std::string& name,
+                           const std::vector<std::string>& endings);
 
 // A value of the object (-1: the active one); none when absent or id < 1.
 std::optional<int> Int(int id, int objectIndex = -1);

@@ -7,6 +7,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/systems/ProfileSeasons.h"
@@ -82,7 +83,7 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
         return 0;
     }
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateDaySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
+        file.Context().registries.daySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
         return 1;
     WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
@@ -95,7 +96,7 @@ void WriteWeekScheduleCommand(std::string& name, const char* type, const std::st
                               CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
                               int keyType, int keyIndex) {
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateWeekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
+        file.Context().registries.weekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
     WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
@@ -164,8 +165,10 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
                                 int keyIndex, CVexlOutputFile& file, int appendMessages, std::string& messageText) {
     std::string registered = name;
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateAnnSchedules.FindOrAdd(registered, keyType, keyIndex, type, {weekNames, std::size_t(periods)},
-                                        {endMonths, std::size_t(periods)}, {endDays, std::size_t(periods)}, periods))
+        file.Context().registries.annualSchedules.FindOrAdd(registered, keyType, keyIndex, type,
+                                                            {weekNames, std::size_t(periods)},
+                                                            {endMonths, std::size_t(periods)},
+                                                            {endDays, std::size_t(periods)}, periods))
         return;
     WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type, nullptr);

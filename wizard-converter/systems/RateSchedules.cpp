@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/ProfileSeasons.h"
@@ -292,7 +293,7 @@ int WriteBlockCharge(int appendMessages, std::string& messageText, CVexlOutputFi
         WriteSymbolKeyword(file, "BLOCKS-ARE", "INCREMENTAL", nullptr);
     else if (blocksAre == kBlocksCumulative)
         WriteSymbolKeyword(file, "BLOCKS-ARE", "CUMULATIVE", nullptr);
-    DuplicateAnnSchedules.LookUpAlias(scheduleName);
+    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
     WriteStringKeyword(file, "BLOCK-SCH", scheduleName.c_str(), 2, nullptr);
     WriteNumericKeyword(file, "SCH-FLAG", flagValue, nullptr);
     int written = 0;

@@ -9,7 +9,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -118,12 +118,12 @@ private:
     // A schedule the conversion made, through the annual schedules' aliases,
     // when the file defines it.
     void ScheduleName(const char* keyword, std::string name) {
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file_.Context().registries.annualSchedules.LookUpAlias(name);
         UserScheduleName(keyword, DefinedName(file_, name, keyword));
     }
     // A schedule the user names, which may come from an include file.
     void UserScheduleName(const char* keyword, std::string name) {
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file_.Context().registries.annualSchedules.LookUpAlias(name);
         if (!name.empty()) Quoted(keyword, name);
     }
     // A loop the file defines; false when it writes no keyword.
@@ -132,8 +132,8 @@ private:
         return !defined.empty() && Quoted(keyword, defined);
     }
     // A loop name the wizard gives, under the project-wide affixes.
-    static std::string LoopName(std::string name) {
-        ApplyComponentNamePrefixSuffix(name, nullptr, 1, 1);
+    std::string LoopName(std::string name) const {
+        ApplyComponentNamePrefixSuffix(name, file_.Context().ProjectAffixes(), 1, 1);
         return name;
     }
 
@@ -460,7 +460,7 @@ void SystemWriter::RecoveryAndVentilation() {
     int economizer = 0, loopType = -1;
     std::string loop;
     if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
-        loop = LoopNames[kEconomizerLoopKinds[loopType]];
+        loop = file_.Context().loopNames.loops[kEconomizerLoopKinds[loopType]];
     // The economizer's loop must be one the file writes.
     const bool hasEconomizer = Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0;
     loop = hasEconomizer ? DefinedName(file_, loop, "WSE-LOOP") : std::string();

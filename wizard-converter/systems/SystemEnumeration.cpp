@@ -6,6 +6,7 @@
 #include "outside/interfaces/NorvikRoof.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -621,8 +622,8 @@ void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZone
             const char* abbreviation = GetSystemTypeAbbrev(type_);
             std::string name = plat::Format("Sys%d (%s) ZFTemp", number_, abbreviation ? abbreviation : "");
             AddNamePrefixOrSuffix(name, r_.m_NameAffix.m_strPrefix, true);
-            WriteTemperatureSchedule(*c_.file, nullptr, name, (cool + heat) / 2.0f, c_.appendMessages,
-                                     *c_.messageText);
+            WriteTemperatureSchedule(*c_.file, c_.file->Context().ProjectAffixes(), name, (cool + heat) / 2.0f,
+                                     c_.appendMessages, *c_.messageText);
             zoneFlowSchedule_ = name;
         }
     }

@@ -6,7 +6,7 @@
 #include "outside/interfaces/Cantrel.h"
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/HVACInfo.h"
@@ -76,7 +76,9 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
                        int curveSymbolType, int appendMessages, std::string& messageText) {
     const std::string& name = value.m_sValue;
     if (value.m_iKind != 3 || name.empty() || IsNotAvailable(name) || !IsQuotable(name)) return;
-    if (std::find(WrittenCurveNames.begin(), WrittenCurveNames.end(), name) != WrittenCurveNames.end()) return;
+    if (std::find(file.Context().writtenCurveNames.begin(), file.Context().writtenCurveNames.end(), name) !=
+        file.Context().writtenCurveNames.end())
+        return;
     const std::string keyword = KeywordBaseName(type.m_sKeyword);
     VexlInfo info{};
     info.pszKeyword = keyword.c_str();
@@ -86,7 +88,7 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
     const CBSLib_Item* curve = Nvx_GetNvbSimLibraryItemByTypeAndName("Curve", 0, name.c_str(), "NAME", curveLibrary);
     if (!curve || !curveLibrary) return;
     WriteComponentHeader(file, "CURVE-FIT", name.c_str(), appendMessages, messageText);
-    WrittenCurveNames.push_back(name);
+    file.Context().writtenCurveNames.push_back(name);
     LibraryKeywordWriter writer(file, kCurveFitCommandNumber);
     for (std::size_t j = 0; j < curveLibrary->m_Types.size(); ++j) {
         const CBSLib_PropertyType* curveType = curveLibrary->m_Types[j];
@@ -99,8 +101,6 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
 }
 
 }  // namespace
-
-void ResetWrittenCurveNames() { WrittenCurveNames.clear(); }
 
 int AddStringIfAbsent(std::vector<std::string>& list, const std::string& text) {
     if (std::find(list.begin(), list.end(), text) != list.end()) return 0;

@@ -14,8 +14,6 @@ class CQzVexlHVACInfo;
 constexpr int kCurveFitCommandNumber = 61;
 constexpr int kZoneCommandNumber = 55;
 
-// Empties the list of CURVE-FIT names written (each conversion's start).
-void ResetWrittenCurveNames();
 // 1 when the text was appended; 0 when the list held it already.
 int AddStringIfAbsent(std::vector<std::string>& list, const std::string& text);
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -88,9 +88,10 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
         const std::string component = QuotedText(ids.DHWWiz_Name, dhwIndex, "name", appendMessages, messageText);
         const std::string number = std::to_string(dhwIndex + 1);
         if (!component.empty())
-            name = h.residential
-                       ? NameWithEnding(component, {" Res Wtr Htr (" + number + ")", " Wtr Htr", " R-WHtr"})
-                       : NameWithEnding(component, {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
+            name = h.residential ? NameWithEnding(file.Context().naming, component,
+                                                  {" Res Wtr Htr (" + number + ")", " Wtr Htr", " R-WHtr"})
+                                 : NameWithEnding(file.Context().naming, component,
+                                                  {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
     }
     WriteComponentHeader(file, "DW-HEATER", name.c_str(), appendMessages, messageText);
 
@@ -103,7 +104,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     WriteSymbolKeyword(file, "TYPE", type.c_str(), nullptr);
 
     // 5. Loop.
-    std::string loop = loopName ? loopName : LoopNames[kind];
+    std::string loop = loopName ? loopName : file.Context().loopNames.loops[kind];
     if (loop.empty() && kind != kSystemHotWaterLoop) {
         const int id = h.residential ? ids.DHWWiz_ResDHWCircLoopName : ids.DHWWiz_DHWCircLoopName;
         loop = QuotedText(id, dhwIndex, "loop name", appendMessages, messageText);

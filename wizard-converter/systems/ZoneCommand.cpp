@@ -2,7 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -29,7 +29,7 @@ std::string ScheduleName(CVexlOutputFile& file, const char* keyword, const std::
                          const std::string& record, const std::string& zoneGroup) {
     if (!library.empty()) return library;
     std::string name = !record.empty() ? record : zoneGroup;
-    if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+    if (!name.empty()) file.Context().registries.annualSchedules.LookUpAlias(name);
     return DefinedName(file, name, keyword);
 }
 
@@ -158,7 +158,7 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
             if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
                 terminal == 4 && !zoneFanScheduleName.empty()) {
                 std::string name = zoneFanScheduleName;
-                DuplicateAnnSchedules.LookUpAlias(name);
+                file.Context().registries.annualSchedules.LookUpAlias(name);
                 name = DefinedName(file, name, "ZONE-FAN-T-SCH");
                 if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
             }
@@ -217,7 +217,8 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
     }
 
     // 11.
-    if (residential && engineVersion != 1 && compliance > 0) quoted("C-COMPLIANCE-DHW", ResComplianceDHWName);
+    if (residential && engineVersion != 1 && compliance > 0)
+        quoted("C-COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
     // 12.
     WriteCommandTerminator(file);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {
@@ -20,10 +21,12 @@ const std::string kIndent(23, ' ');
 // Writes through the writer core into a real file and answers its bytes.
 class Writer : public ::testing::Test {
 protected:
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         std::string path = dir / "out.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             EXPECT_TRUE(file.Open(path, 3));
             body(file);
             file.Close();
@@ -33,6 +36,8 @@ protected:
 
     TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
 };
 
 TEST_F(Writer, CommandsBannersAndKeywordColumns) {

@@ -68,10 +68,7 @@ OBJECT ConsWiz "Library Type Three"
   MatVexlLibEntry[0] = "Insulation Board"
 )";
 
-class Constructions : public EnvelopeBuilding {
-protected:
-    void SetUp() override { DeleteDuplicateComponentRegistries(); }
-};
+using Constructions = EnvelopeBuilding;
 
 TEST_F(Constructions, UsableObjectsAreWrittenOnceUnderTheirBanner) {
     Load(kConstructions);
@@ -123,10 +120,10 @@ TEST_F(Constructions, TheFictitiousLayerGoesInTheMiddle) {
             resistances += " 1.0";
         }
         Load(fixture + "\n" + resistances + "\n");
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         CVexlConstructionArray constructions;
         ASSERT_EQ(constructions.LoadConsWizConstructions(1, messages, 1), 1);
-        Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f, 1, messages); });
+        Write(conversion, [&](CVexlOutputFile& f) { constructions.WriteConstructions(f, 1, messages); });
         const auto& names = constructions.m_Constructions[0]->m_saMaterialNames;
         ASSERT_EQ(static_cast<int>(names.size()), c.layers + 1) << c.layers;
         EXPECT_EQ(names[static_cast<std::size_t>(c.position)], "W FRV") << c.layers;

@@ -168,7 +168,6 @@ TEST_F(ShellActivityAreas, SearchesAcrossShells) {
 }
 
 TEST_F(ShellActivityAreas, ProcessScheduleWrittenOnceWithTheActiveObjectRestored) {
-    DuplicateAnnSchedules.DeleteContents();
     Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 1, 0, 0);
     const std::string first = Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f, 1, messages); });
     EXPECT_NE(first.find("\"DHW Proc Sch\" = SCHEDULE"), std::string::npos) << first;

@@ -18,11 +18,6 @@ namespace {
 
 class SpaceKeywords : public EnvelopeBuilding {
 protected:
-    void SetUp() override {
-        DuplicateResistMaterials.DeleteContents();
-        DuplicateConsLayers.DeleteContents();
-        DuplicateConstructions.DeleteContents();
-    }
     CVexlShellInfo shell;
 };
 

@@ -215,8 +215,8 @@ TEST_F(CirculationLoops, NameEndingsGiveWayToTheLimit) {
 }
 
 TEST_F(CirculationLoops, ProjectAffixesCountAgainstTheEndings) {
-    ProjectNamePrefix = "AB";
-    ProjectNameSuffix = "CD";
+    context.naming.prefix = "AB";
+    context.naming.suffix = "CD";
     struct Case {
         const char* component;
         const char* loop;

@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/systems/HVACInfo.h"
 #include "wizard-converter/systems/tests/HVACTest.h"
@@ -47,8 +47,8 @@ TEST_F(HVACSection, MetersOnceAndNeverTheBuildingsOwn) {
               "\"Kitchen Gas\" = FUEL-METER\r\n   TYPE             = NATURAL-GAS\r\n   ..\r\n\r\n");
     EXPECT_EQ(result, 1);
     // The loop names live only while the section is written.
-    EXPECT_EQ(LoopNames[0], "");
-    EXPECT_EQ(ResComplianceDHWName, "");
+    EXPECT_EQ(context.loopNames.loops[0], "");
+    EXPECT_EQ(context.loopNames.residentialComplianceDHW, "");
     EXPECT_EQ(messages, "");
 }
 

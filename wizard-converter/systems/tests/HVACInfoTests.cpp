@@ -40,7 +40,7 @@ class HVACInfoLoading : public HVACTest {
 protected:
     int Load(const std::string& building, CVexlShellInfoArray& shells, int wizardType, int engineVersion = 2) {
         LoadBuildingText(building);
-        return records.LoadHVACInfo(engineVersion, 1, messages, &shells, wizardType, 0);
+        return records.LoadHVACInfo(context.naming, engineVersion, 1, messages, &shells, wizardType, 0);
     }
 
     CQzVexlHVACInfoArray records;

@@ -99,7 +99,7 @@ TEST_F(ProfileWriters, DuplicatesNameTheFirstAndAnExtraPeriodIsWrittenAnew) {
                          " \"Occ A S2 Wk\" )"),
               std::string::npos);
     std::string alias = "Occ B Sch";
-    EXPECT_TRUE(DuplicateAnnSchedules.LookUpAlias(alias));
+    EXPECT_TRUE(context.registries.annualSchedules.LookUpAlias(alias));
     EXPECT_EQ(alias, "Occ A Sch");
 }
 
@@ -117,13 +117,14 @@ TEST_F(ProfileWriters, DayGroupsFollowWhichDayTypesAreEqual) {
          "P Mon\nP Tue\nP Wed\nP Thu\nP Fri\nP Sat\nP Sun\nP Hol\nP DD\nP Wk\n"},
     };
     for (const Case& c : cases) {
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         auto profile = Profile(c.name);
         c.shape(profile->m_fValues[0]);
         CWizHourlyProfileSeasons seasons;
         SetPeriods(seasons, 1, {{12, 31, 0}});
-        std::string bytes = Write(
-            [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        std::string bytes = Write(conversion, [&](CVexlOutputFile& f) {
+            WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages);
+        });
         EXPECT_EQ(Names(bytes), c.headers + "P Sch\n");
     }
 }
@@ -211,8 +212,8 @@ TEST_F(ProfileWriters, CombinedProfileIsNamedAfterTheZoneGroupAndKeyedAsItsFirst
                          "   VALUES           = ( 0.8,"),
               std::string::npos);
     // Registered under the first source's keys.
-    ASSERT_FALSE(DuplicateDaySchedules.Entries().empty());
-    EXPECT_EQ(DuplicateDaySchedules.Entries()[0]->m_iKeyA, 1);
+    ASSERT_FALSE(context.registries.daySchedules.Entries().empty());
+    EXPECT_EQ(context.registries.daySchedules.Entries()[0]->m_iKeyA, 1);
 
     const CSeasonalHourlyProfiles* none[] = {nullptr};
     const std::string nothing = Write([&](CVexlOutputFile& f) {

@@ -287,8 +287,8 @@ TEST_F(BlockCharges, ScheduleFoundEqualToAnEarlierOneIsNamedByIt) {
     const std::string weeks[] = {"W"};
     const int months[] = {12}, days[] = {31};
     std::string first = "Earlier Sched", later = "Rate Sched";
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(first, 1, 1, "FLAG", weeks, months, days, 1), 0);
-    ASSERT_NE(DuplicateAnnSchedules.FindOrAdd(later, 1, 1, "FLAG", weeks, months, days, 1), 0);
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(first, 1, 1, "FLAG", weeks, months, days, 1), 0);
+    ASSERT_NE(context.registries.annualSchedules.FindOrAdd(later, 1, 1, "FLAG", weeks, months, days, 1), 0);
     std::string schedule = "Rate Sched";
     const int types[] = {4};
     const float sizes[] = {1}, costs[] = {8.5f};

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/systems/HVACInfo.h"
 #include "wizard-converter/systems/SystemLibrary.h"
 #include "wizard-converter/systems/tests/HVACTest.h"
@@ -22,15 +22,12 @@ protected:
         earlier = {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop", "WLHP Water Loop",
                    "Rooftop Fan Sch"};
     }
-    void SetUp() override {
-        LoadVocabulary("DEFAULT SYSTEM ZONE-HEAT-SOURCE SET 19 = RESERVED\n");
-        ResetWrittenCurveNames();
-    }
+    void SetUp() override { LoadVocabulary("DEFAULT SYSTEM ZONE-HEAT-SOURCE SET 19 = RESERVED\n"); }
 
     void LoadRecords(const std::string& building, int engineVersion = 2) {
         LoadBuildingText(building);
         shells = std::make_unique<CVexlShellInfoArray>();
-        ASSERT_GT(records.LoadHVACInfo(engineVersion, 1, messages, shells.get(), 1, 1), 0) << messages;
+        ASSERT_GT(records.LoadHVACInfo(context.naming, engineVersion, 1, messages, shells.get(), 1, 1), 0) << messages;
     }
 
     struct Arguments {
@@ -119,17 +116,17 @@ std::string HeatPumps(const std::string& item) {
 TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     LoadRecords(HeatPumps(""));
     ASSERT_EQ(records.GetSize(), 2);
-    auto both = [&] {
-        return Write([&](CVexlOutputFile& f) {
+    auto both = [&](ConversionContext& conversion) {
+        return Write(conversion, [&](CVexlOutputFile& f) {
             for (int i = 0; i < 2; ++i)
                 WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", 1,
                             messages, "", "", nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
         });
     };
-    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    EXPECT_EQ(both(context), HVACFile("heat-pumps.vexl"));
     // The next conversion writes the curves again.
-    ResetWrittenCurveNames();
-    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    ConversionContext next;
+    EXPECT_EQ(both(next), HVACFile("heat-pumps.vexl"));
     EXPECT_EQ(messages, "");
 }
 

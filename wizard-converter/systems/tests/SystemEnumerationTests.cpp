@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/systems/HVACComponents.h"
 #include "wizard-converter/systems/tests/HVACShell.h"
 #include "wizard-converter/systems/tests/HVACTest.h"
@@ -240,8 +240,8 @@ TEST_F(Enumeration, AListIndexOutsideItsListEndsTheSectionWithAMessage) {
               std::string::npos)
         << messages;
     // The loop names of the section are emptied all the same.
-    EXPECT_EQ(LoopNames[0], "");
-    EXPECT_EQ(ResComplianceDHWName, "");
+    EXPECT_EQ(context.loopNames.loops[0], "");
+    EXPECT_EQ(context.loopNames.residentialComplianceDHW, "");
 }
 
 

@@ -68,11 +68,11 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
          "FRAC/DESIGN"},
     };
     for (const Case& c : cases) {
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         CQzVexlSchedule schedule;
         schedule.BuildSystemSchedule(nullptr, &hvac, 0, c.text, c.kind, 44.0f, -1.0f, 0.0f);
         EXPECT_EQ(schedule.m_strType, c.type);
-        const std::string bytes = Write([&](CVexlOutputFile& f) { schedule.Write(f, 1, messages); });
+        const std::string bytes = Write(conversion, [&](CVexlOutputFile& f) { schedule.Write(f, 1, messages); });
         EXPECT_EQ(Names(bytes), c.names);
         ASSERT_EQ(schedule.m_Weeks.size(), 1u);
         const float* v = schedule.m_Weeks[0]->m_Days[0]->m_fValues;

@@ -1,7 +1,7 @@
 #include "wizard-converter/systems/ZoneCommand.h"
 
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/systems/HVACInfo.h"
 #include "wizard-converter/systems/SystemSchedules.h"
 #include "wizard-converter/systems/tests/HVACTest.h"
@@ -82,9 +82,8 @@ TEST_F(ZoneCommands, ConditionedPerimeterZoneOfAPiuSystem) {
     z.group = &group;
     z.residential = 1;
     z.compliance = 1;
-    ResComplianceDHWName = "Res Compliance DHW";
+    context.loopNames.residentialComplianceDHW = "Res Compliance DHW";
     const std::string written = WriteOne(z);
-    ResComplianceDHWName.clear();
     EXPECT_EQ(written,
               "\"Zn (G.N1)\" = ZONE\r\n"
               "   TYPE             = CONDITIONED\r\n"

@@ -4,7 +4,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/GlassTypesAndConstructions.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/tests/conversion/ConversionFixture.h"
 #include "wizard-converter/envelope/Constructions.h"
 
@@ -94,8 +94,7 @@ OBJECT SkyTypWiz "No Name Glass"
   GlazingCategory = 5
   AssignedArea = 10
 )");
-    SkylightGlassTypeNames = {"from an earlier conversion"};
-    SkylightGlassTypeObjects = {9};
+    context.skylightGlassTypes = {{9, "from an earlier writer"}};
     settings.compliance = true;
     const std::string file = Write([&](CVexlOutputFile& f) { WriteSkylightTypeGlassTypes(f, settings, 1, messages); });
     EXPECT_EQ(file, Crlf(R"(
@@ -119,9 +118,14 @@ $ ----------------------------------------------------------------
    ..
 
 )"));
-    EXPECT_EQ(SkylightGlassTypeNames,
-              (std::vector<std::string>{"Double Clear Dome", "Clear Dome", "Clear Dome", "No Name Glass"}));
-    EXPECT_EQ(SkylightGlassTypeObjects, (std::vector<int>{1, 2, 3, 5}));
+    std::vector<std::string> names;
+    std::vector<int> objects;
+    for (const SkylightGlassType& type : context.skylightGlassTypes) {
+        names.push_back(type.name);
+        objects.push_back(type.object);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Double Clear Dome", "Clear Dome", "Clear Dome", "No Name Glass"}));
+    EXPECT_EQ(objects, (std::vector<int>{1, 2, 3, 5}));
 }
 
 TEST_F(GlassTypes, ReportGlassThatCannotBeImportedIsLeftOutAndMarkedInvalid) {

@@ -220,8 +220,8 @@ TEST_F(ThreeShellBuilding, BuildingShadesOfTheFixture) {
     const std::vector<std::string> weeks = {"Canopy Week"};
     const std::vector<int> months = {12}, days = {31};
     std::string first = "Canopy Sched", second = "Canopy Trans";
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(first, 1, 0, "MULTIPLIER", weeks, months, days, 1), 0);
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(second, 1, 0, "MULTIPLIER", weeks, months, days, 1), 1);
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(first, 1, 0, "MULTIPLIER", weeks, months, days, 1), 0);
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(second, 1, 0, "MULTIPLIER", weeks, months, days, 1), 1);
     const std::string file = Write([&](CVexlOutputFile& f) { WriteBuildingShades(f, 1, messages); });
     EXPECT_EQ(file, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/shades/three-shells.vexl"));
     EXPECT_EQ(messages, "");
