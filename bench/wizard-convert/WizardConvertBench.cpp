@@ -151,7 +151,8 @@ double Seconds(const std::function<void()>& work) {
 }
 
 // The host program converting the building file: its peak RSS in MiB, or -1
-// when it did not convert.
+// when it did not convert. A child starts with its parent's peak (the kernel
+// carries it over the exec), so this runs before the parent converts anything.
 double HostPeakMiB(const std::string& building, const std::string& output) {
     const std::string program = WIZARD_CONVERT_PROGRAM;
     std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(building.c_str()),
@@ -211,14 +212,22 @@ bool Round(Case& c, const std::string& folder, const std::string& fixture) {
     c.times.push_back(ours);
     c.plain.push_back(plain);
     c.ratios.push_back(ours / plain);
-    if (c.measureRss) {
-        const double rss = HostPeakMiB(building, folder + "/host.inp");
-        if (rss < 0) {
-            std::fprintf(stderr, "%s: the host program did not convert\n", c.name.c_str());
-            return false;
-        }
-        c.rss.push_back(rss);
+    return true;
+}
+
+// The host program converting the building; false when it did not convert.
+bool HostRound(Case& c, const std::string& folder, const std::string& fixture) {
+    const std::string building = folder + "/host.nvk";
+    {
+        std::ofstream out(building, std::ios::binary);
+        out << ScaledReference(fixture, c.scale);
     }
+    const double rss = HostPeakMiB(building, folder + "/host.inp");
+    if (rss < 0) {
+        std::fprintf(stderr, "%s: the host program did not convert\n", c.name.c_str());
+        return false;
+    }
+    c.rss.push_back(rss);
     return true;
 }
 
@@ -239,6 +248,9 @@ int main(int argc, char** argv) {
     cases.push_back({"8 x 40 floors x 5 groups", {8, 40, 5}, false, {}, {}, {}, {}});
     cases.push_back({"80 x 40 floors x 5 groups", {80, 40, 5}, true, {}, {}, {}, {}});
     cases.push_back({"80 x 40 x 5, prevention off", {80, 40, 5, false}, false, {}, {}, {}, {}});
+    for (int r = 0; r < rounds; ++r)
+        for (Case& c : cases)
+            if (c.measureRss && !HostRound(c, folder.Path(), fixture)) return 1;
     for (int r = 0; r < rounds; ++r)
         for (Case& c : cases)
             if (!Round(c, folder.Path(), fixture)) return 1;
