@@ -1,6 +1,8 @@
 #include "wizard-converter/core/FenmarkEntry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 
@@ -90,6 +92,18 @@ void WriteEnduseFormatLines(CInputTextFile& file) {
                1);
 }
 
+// Each space of a floor names a space, a zone and its walls (about eight
+// names): room for them up front, so that the written-names map is not
+// rehashed again and again as a large building is written.
+std::size_t ExpectedComponentNames(CVexlShellInfoArray& shells) {
+    constexpr std::size_t kNamesPerSpace = 8, kMostNames = std::size_t{1} << 22;
+    std::size_t names = 0;
+    for (int s = 0; s < shells.NumShells() && names < kMostNames; ++s)
+        if (const CVexlShellInfo* shell = shells.GetShell(s))
+            names += static_cast<std::size_t>(shell->m_Floors.GetSize()) * shell->m_Spaces.size() * kNamesPerSpace;
+    return std::min(names, kMostNames);
+}
+
 void ReportOccupancyReview(ConversionState& state, std::string& text, int count, const char* everySpace) {
     if (count <= 0) return;
     if (count > 15) text = everySpace;
@@ -149,6 +163,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist.");
+    file.m_WrittenComponentNames.reserve(ExpectedComponentNames(state.shells));
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;
