@@ -2,6 +2,7 @@
 // direct multiplier, over plain arrays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 #include "loadshape/core/DayRanking.h"
@@ -55,6 +56,10 @@ TEST(NumberText, ParseAcceptsOnlyWholeDecimalNumbers) {
         {"2.5E-2", true, 0.025}, {"", false, 0},     {"  ", false, 0},  {"abc", false, 0},
         {"1.5x", false, 0},      {"1 2", false, 0},  {"inf", false, 0}, {"nan", false, 0},
         {"0x10", false, 0},      {"-", false, 0},    {"1e", false, 0},  {".", false, 0},
+        // A plus sign, bare points, signs doubled, and values out of double's
+        // range (strtod's overflow and underflow results).
+        {"+.5", true, 0.5},      {"5.", true, 5},    {"-1.e2", true, -100}, {"+-5", false, 0},
+        {"-+5", false, 0},       {"1e+", false, 0},  {"1e400", true, HUGE_VAL}, {"-1e-400", true, -0.0},
     };
     for (const auto& c : cases) {
         double v = -7;
