@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/StringUtil.h"
@@ -90,6 +91,36 @@ bool ParseNumberTextStrictly(std::string_view text, double& value) {
     return true;
 }
 
+// A plain decimal of at most 19 digits, without exponent: when its digits
+// make an integer below 2^53 and it has at most 22 decimals, one division of
+// two exact doubles gives the correctly rounded value, as strtod would. False
+// for anything else.
+bool ParsePlainDecimal(const char* p, const char* end, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    auto take = [&](bool fraction) {
+        for (; p < end && *p >= '0' && *p <= '9' && count < 20; ++p, ++count) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            if (fraction) ++decimals;
+        }
+    };
+    take(false);
+    if (p < end && *p == '.') {
+        ++p;
+        take(true);
+    }
+    while (p < end && *p == ' ') ++p;
+    if (p != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 bool ParseNumberText(std::string_view text, double& value) {
@@ -102,6 +133,7 @@ bool ParseNumberText(std::string_view text, double& value) {
         const char* end = text.data() + text.size();
         const char* digits = p + (*p == '+' || *p == '-' ? 1 : 0);
         if (digits < end && (std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) {
+            if (ParsePlainDecimal(p, end, value)) return true;
             double parsed = 0.0;
             const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, parsed);
             if (result.ec == std::errc() && std::all_of(result.ptr, end, [](char c) { return c == ' '; })) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <random>
+#include <string>
 
 #include "loadshape/core/DayRanking.h"
 #include "loadshape/core/DirectMultiplier.h"
 #include "loadshape/core/IndirectProfiles.h"
 #include "loadshape/core/NumberFormat.h"
+#include "platform/StringUtil.h"
 
 using namespace curvato;
 
@@ -67,6 +71,26 @@ TEST(NumberText, ParseAcceptsOnlyWholeDecimalNumbers) {
         if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
+    }
+}
+
+TEST(NumberText, ParseGivesStrtodsValueBitForBit) {
+    // Decimals of every length and place of the point, with and without an
+    // exponent, as the hourly files and settings hold them.
+    std::mt19937_64 random(69);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 22);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (n % 5 == 0) text += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        double parsed = 0;
+        ASSERT_TRUE(ParseNumberText(text, parsed)) << text;
+        const double expected = plat::Strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << text;
     }
 }
 
