@@ -24,6 +24,13 @@ inline constexpr int kValueCount = static_cast<int>(Value::ScaleBasis);
 
 enum class Switch { NoZip, DelCsv, LogDem, LoadOnly, Batch };
 
+// Where a quiet run writes its stopping errors: the settings file beside the
+// program names the processing log, relative to the processor's folder.
+inline constexpr const char* kSettingsFile = "Curvato.ini";
+inline constexpr const char* kLogSection = "paths";
+inline constexpr const char* kLogKey = "LogFile";
+inline constexpr const char* kDefaultLog = "Logs/PostProcessing.log";
+
 // What the controller passes, one field per value; the texts go as they are.
 struct ProcessorCommand {
     std::string program;

@@ -190,6 +190,18 @@ MySQLDataStore::MySQLDataStore(std::string settingsFile, std::string section) : 
             std::cout << "Error: " << e.what() << std::endl;
             throw;
         }
+    } catch (const mysqlpp::Exception&) {
+        delete m_connection;
+        m_connection = nullptr;
+        throw;  // logged above
+    } catch (const std::exception& e) {
+        // A start that failed before the connection (the data folder, the
+        // first-start script) is recorded as well.
+        CTimeStampedLog(kStoreLog, std::string("In MySQLDataStore(string inifile, string section) \n") + e.what(),
+                        true);
+        delete m_connection;
+        m_connection = nullptr;
+        throw;
     } catch (...) {
         delete m_connection;
         m_connection = nullptr;
@@ -329,6 +341,10 @@ bool MySQLDataStore::setupNewDatabaseDir(std::string sourceFolder, std::string d
     ec.clear();
     fs::copy(plat::JoinPath(sourceFolder, "data"), copy, fs::copy_options::recursive, ec);
     if (ec || !SyncTree(copy)) {
+        // The server's start that follows fails for it; the cause is kept.
+        ReportToStoreLog("The data folder " + dataFolder + " could not be made from the template " +
+                         plat::JoinPath(sourceFolder, "data") +
+                         (ec ? ": " + ec.message() : std::string(": not synced")));
         fs::remove_all(copy, ec);
         fs::create_directories(dataFolder, ec);
         return false;

@@ -3,7 +3,10 @@
 #include <dbdriver.h>
 #include <mysql++.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -78,6 +81,49 @@ void ShutDownServer() {
     if (!ServerTempFolder().empty()) std::filesystem::remove_all(ServerTempFolder(), ec);
 }
 
+// The server says why it did not start on standard error only. While it
+// starts, standard error goes to a file as well, so that its words can go
+// with the failure into the caller's log; they still reach standard error.
+class StandardErrorCopy {
+public:
+    StandardErrorCopy() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved >= 0) ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    ~StandardErrorCopy() { Finish(); }
+    // What was written meanwhile, at most the last kKept bytes.
+    std::string Finish() {
+        if (m_saved < 0) {
+            if (m_file) std::fclose(m_file);
+            m_file = nullptr;
+            return {};
+        }
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        std::string text;
+        std::rewind(m_file);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;) {
+            text.append(buffer, n);
+            if (text.size() > 2 * kKept) text.erase(0, text.size() - kKept);
+        }
+        std::fclose(m_file);
+        m_file = nullptr;
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        if (text.size() > kKept) text.erase(0, text.size() - kKept);
+        return plat::Trim(text);
+    }
+
+private:
+    static constexpr size_t kKept = 2000;
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
+
 }  // namespace
 
 void StartEmbeddedServer(const std::string& optionFile) {
@@ -102,9 +148,13 @@ void StartEmbeddedServer(const std::string& optionFile) {
     argv[1] = defaults.data();
     argv[2] = temporary.data();
     argv[3] = nullptr;
-    if (mysql_library_init(3, argv, nullptr) != 0) {
+    StandardErrorCopy serverWords;
+    const int started = mysql_library_init(3, argv, nullptr);
+    const std::string words = serverWords.Finish();
+    if (started != 0) {
         std::filesystem::remove_all(folder, ec);
-        throw std::runtime_error("The embedded server did not start with " + defaults + ".");
+        throw std::runtime_error("The embedded server did not start with " + defaults + "." +
+                                 (words.empty() ? std::string() : " It said: " + words));
     }
     ServerTempFolder() = folder;
     g_libraryState = LibraryState::Embedded;

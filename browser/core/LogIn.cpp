@@ -27,6 +27,12 @@ const char* const kOffline =
     "on the status bar. ";
 const char* const kOtherwise = "Otherwise, check your internet connection and try again later.";
 
+// The ports named are the ones set, not the usual ones.
+std::string NoSshConnection(int sshPort) {
+    return "Currently, the program is not able to connect using an SSH connection over port " +
+           std::to_string(sshPort) + ".\r\r";
+}
+
 }  // namespace
 
 int UserLevelFor(const std::string& user, int desiredUserStatus) {
@@ -41,20 +47,19 @@ int UserLevelFor(const std::string& user, int desiredUserStatus) {
     return std::min(level, desiredUserStatus);
 }
 
-std::string DatabaseErrorText(bool useSsh, int port, const std::string& message, const std::string& code,
-                              const std::string& detail) {
+std::string DatabaseErrorText(bool useSsh, int sshPort, int port, const std::string& message,
+                              const std::string& code, const std::string& detail) {
     std::string text = kNeedsInternet;
     if (useSsh) {
-        text += "Currently, the program is not able to connect using an SSH connection over port 22.\r\r";
+        text += NoSshConnection(sshPort);
         text += kOffline;
         text += "You can also turn off \"Use-SSH\" (on the log-in screen) and try logging in.\r\r";
     } else {
         text += "Currently, the program is not able to connect to the remote database using port " +
                 std::to_string(port) + ".\r\r";
         text += kOffline;
-        text +=
-            "You can also attempt an SSH connection over port 22 by turning on \"Use-SSH\" "
-            "(on the log-in screen).\r\r";
+        text += "You can also attempt an SSH connection over port " + std::to_string(sshPort) +
+                " by turning on \"Use-SSH\" (on the log-in screen).\r\r";
     }
     text += kOtherwise;
     text += "\r\reMessage: " + message + ";\reErrorCode: " + code + "\reDetail: " + detail;
@@ -70,13 +75,14 @@ std::string LogInRefusedText(const std::string& host, int port, const std::strin
            message + ";\reErrorCode: " + code + "\reDetail: " + detail;
 }
 
-std::string SshErrorText(const std::string& message) {
+std::string SshErrorText(int sshPort, int databasePort, const std::string& message) {
     std::string text = kNeedsInternet;
-    text += "Currently, the program is not able to connect using an SSH connection over port 22.\r\r";
+    text += NoSshConnection(sshPort);
     text += kOffline;
     text +=
         "You can also turn off \"Use-SSH\" (on the log-in screen) and try logging in with a "
-        "remote connection on port 5432.\r\r";
+        "remote connection on port " +
+        std::to_string(databasePort) + ".\r\r";
     text += kOtherwise;
     text += "\r\reMessage: " + message;
     return text;

@@ -97,7 +97,7 @@ QDate LastVisit(const std::string& ini) {
 std::string User(const std::string& ini) { return Raw(ini, "LogIn", "User", "mirvaneviewer"); }
 bool Ssh(const std::string& ini) { return ParseIntOr(Raw(ini, "LogIn", "SSH", "1"), 1) != 0; }
 std::string SslMode(const std::string& ini) { return Raw(ini, "LogIn", "SSLMode", ""); }
-std::string EncryptPass(const std::string& ini) { return Raw(ini, "LogIn", "EncryptPass", "none"); }
+std::string EncryptPass(const std::string& ini) { return Raw(ini, "LogIn", "EncryptPass", kNoSavedPassword); }
 int DesiredUserStatus(const std::string& ini) { return ParseIntOr(Raw(ini, "User", "DesiredUserStatus", "99"), 99); }
 std::string DefaultIOU(const std::string& ini) { return Raw(ini, "User", "DefaultIOU", "All"); }
 std::optional<int> Placement(const std::string& ini, const char* key) {
@@ -112,17 +112,17 @@ std::optional<int> Placement(const std::string& ini, const char* key) {
 
 std::string ReadSavedPassword(const std::string& ini, SecretStore& store) {
     std::string value = pelinor_ini::EncryptPass(ini);
-    if (value == "none") return value;
-    if (value == kProtectedMarker) return store.Load().value_or("none");
+    if (value == kNoSavedPassword) return value;
+    if (value == kProtectedMarker) return store.Load().value_or(kNoSavedPassword);
     std::string password = ScramblePassword(value);
     // Never leave the old reversible form behind.
-    plat::WriteProfileString(ini, "LogIn", "EncryptPass", store.Save(password) ? kProtectedMarker : "none");
+    plat::WriteProfileString(ini, "LogIn", "EncryptPass", store.Save(password) ? kProtectedMarker : kNoSavedPassword);
     return password;
 }
 
 void WriteClosingSettings(const std::string& ini, const ClosingValues& v, SecretStore& store) {
     plat::WriteProfileString(ini, "LogIn", "User", v.user);
-    std::string encrypt = "none";
+    std::string encrypt = kNoSavedPassword;
     if (v.rememberPassword && store.Save(v.password))
         encrypt = kProtectedMarker;
     else

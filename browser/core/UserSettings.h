@@ -34,6 +34,8 @@ private:
 
 // EncryptPass holds this marker when the password lives in a SecretStore.
 extern const char* const kProtectedMarker;
+// EncryptPass and the saved password when no password is remembered.
+constexpr const char* kNoSavedPassword = "none";
 
 // "<per-user folder>/Brennic/Pelinor", created with its parents.
 std::string PelinorFolder();
@@ -57,7 +59,7 @@ std::string DefaultIOU(const std::string& ini);
 std::optional<int> Placement(const std::string& ini, const char* key);
 }  // namespace pelinor_ini
 
-// EncryptPass turned back into the password, or "none". A rotated value is
+// EncryptPass turned back into the password, or kNoSavedPassword. A rotated value is
 // moved into the store and the file then holds the marker.
 std::string ReadSavedPassword(const std::string& ini, SecretStore& store);
 

@@ -5,6 +5,7 @@
 #include "browser/tests/BrowserTestSupport.h"
 #include "browser/ui/SelectPopups.h"
 
+#include <QGridLayout>
 #include <QTest>
 
 using namespace browser_test;
@@ -308,6 +309,87 @@ TEST(ImpactsView, MeasureDetailsFindsAFilteredOutMeasure) {
     EXPECT_EQ(form->ImpactsPage->panEnFilt->width(), 145);
     form->panEnFiltDblClick();
     EXPECT_TRUE(form->ImpactsPage->panEnFilt->isHidden());
+}
+
+// Each of the twelve values stands on the row of its kind of impact, under
+// the column of its baseline, with its unit beside it.
+TEST(ImpactsView, ValuesStandUnderTheirRowAndColumnCaptions) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
+    auto* grid = qobject_cast<QGridLayout*>(form->ImpactsPage->enPan[1]->layout());
+    ASSERT_TRUE(grid);
+    auto textAt = [&](int row, int column) -> std::string {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label ? label->text().toStdString() : "<no caption>";
+    };
+    EXPECT_EQ(textAt(0, 0), "Tresk Energy Impact Values:");
+    const char* const kWB = "Whole Building Impacts ";
+    const char* const kEU = "Direct End-Use Impacts ";
+    const char* const kPre = "Above Pre-Existing";
+    const char* const kStd = "Above Code/Standard:";
+    const struct {
+        const char* edit;
+        const char* row;
+        const char* column;
+        const char* unit;
+    } cases[] = {
+        {"edACustWBkWh", kWB, kPre, "kWh/unit"},  {"edACustWBkW", kWB, kPre, "kW/unit"},
+        {"edACustWBtherm", kWB, kPre, "therm/unit"}, {"edAStdWBkWh", kWB, kStd, "kWh/unit"},
+        {"edAStdWBkW", kWB, kStd, "kW/unit"},     {"edAStdWBtherm", kWB, kStd, "therm/unit"},
+        {"edACustEUkWh", kEU, kPre, "kWh/unit"},  {"edACustEUkW", kEU, kPre, "kW/unit"},
+        {"edACustEUtherm", kEU, kPre, "therm/unit"}, {"edAStdEUkWh", kEU, kStd, "kWh/unit"},
+        {"edAStdEUkW", kEU, kStd, "kW/unit"},     {"edAStdEUtherm", kEU, kStd, "therm/unit"},
+    };
+    for (const auto& c : cases) {
+        const int index = grid->indexOf(form->EnDefn(c.edit));
+        ASSERT_GE(index, 0) << c.edit;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(textAt(row, 0), c.row) << c.edit;
+        EXPECT_EQ(textAt(1, column), c.column) << c.edit;
+        EXPECT_EQ(textAt(row, column + 1), c.unit) << c.edit;
+    }
+    EXPECT_EQ(form->EnDefn("edACustWBkWh")->text(), "10.0000");
+    EXPECT_EQ(form->ImpactsPage->lblPerNorm->text(), "All impacts are \"per Lamp\"");
+}
+
+// The options panel closes from its close icon, its "close panel" strip
+// and a double-click on the panel; the icon on the list opens it again.
+TEST(ImpactsView, OptionsPanelClosesFromItsIconItsStripAndItsBackground) {
+    Harness h;
+    auto form = OnMeasure(h, 1);
+    ShowAt(form.get(), 1280, 720);
+    TImpactsPage& page = *form->ImpactsPage;
+    QTest::mouseClick(form->MeasuresPage->sbGetEnImpacts, Qt::LeftButton);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabImpacts);
+    QLabel* panelLabel = nullptr;
+    for (QLabel* label : page.panEnFilt->findChildren<QLabel*>())
+        if (label->text() == "Download Options") panelLabel = label;
+    ASSERT_TRUE(panelLabel);
+    EXPECT_EQ(page.lblCloseEnStrip->text(), "close panel");
+    const std::function<void()> closers[] = {
+        [&] { QTest::mouseClick(page.imgCloseEnOptions, Qt::LeftButton); },
+        [&] { QTest::mouseDClick(page.lblCloseEnStrip, Qt::LeftButton); },
+        [&] { QTest::mouseDClick(panelLabel, Qt::LeftButton); },
+    };
+    for (size_t i = 0; i < std::size(closers); ++i) {
+        QTest::mouseClick(page.imgShowEnOptions, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(page.panEnFilt->isHidden()) << i;
+        EXPECT_EQ(page.panEnFilt->width(), 145) << i;
+        EXPECT_TRUE(page.imgShowEnOptions->isHidden()) << i;
+        if (i == 0) Screenshot(form.get(), "browser-impacts-options-open");
+        closers[i]();
+        QApplication::processEvents();
+        EXPECT_TRUE(page.panEnFilt->isHidden()) << i;
+        EXPECT_FALSE(page.imgShowEnOptions->isHidden()) << i;
+    }
+    // A click on a box of the panel leaves it open.
+    QTest::mouseClick(page.imgShowEnOptions, Qt::LeftButton);
+    QTest::mouseClick(page.cbAppendCsv, Qt::LeftButton);
+    EXPECT_FALSE(page.panEnFilt->isHidden());
 }
 
 TEST(ImpactsView, ARefusedLoadLeavesNoRowsOfTheMeasureBefore) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 
@@ -187,7 +188,9 @@ TEST(BrowserLogIn, DialogHandlersFillTheFields) {
     h.dialog.scripts.push_back([&](TServerDiag& d) {
         EXPECT_EQ(d.windowTitle(), "Log-in Information");
         EXPECT_EQ(d.edUserName->text(), "mirvaneviewer");
-        EXPECT_EQ(d.edPassword->text(), "none");
+        // No password is remembered: none is offered, none will be kept unasked.
+        EXPECT_EQ(d.edPassword->text(), "");
+        EXPECT_FALSE(d.cbRemember->isChecked());
         EXPECT_FALSE(d.cbUseSSH->isChecked());
         EXPECT_EQ(d.edServer->text(), "127.0.0.1");
         EXPECT_EQ(d.edPort->text().toInt(), h.settings.DatabasePort);
@@ -230,6 +233,98 @@ TEST(BrowserLogIn, DialogHandlersFillTheFields) {
     auto again = h.Start();
     EXPECT_EQ(again->SavedPassword, kViewPassword);
     EXPECT_FALSE(again->UseSSH);
+}
+
+// The texts name the ports that are set, not the usual 22 and 5432.
+TEST(LogInTexts, ConnectionErrorsNameThePortsSet) {
+    const std::string overSsh = "connect using an SSH connection over port 2202.\r\r";
+    struct Case {
+        std::string text;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {mirvane::DatabaseErrorText(true, 2202, 6543, "m", "c", "d"), {overSsh, "eMessage: m;\reErrorCode: c"}},
+        {mirvane::DatabaseErrorText(false, 2202, 6543, "m", "c", "d"),
+         {"remote database using port 6543.\r\r", "attempt an SSH connection over port 2202 by turning on"}},
+        {mirvane::SshErrorText(2202, 6543, "refused"),
+         {overSsh, "remote connection on port 6543.\r\r", "\r\reMessage: refused"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& part : c.parts) EXPECT_NE(c.text.find(part), std::string::npos) << part << " in " << c.text;
+        EXPECT_EQ(c.text.find("port 22."), std::string::npos) << c.text;
+        EXPECT_EQ(c.text.find("port 22 "), std::string::npos) << c.text;
+        EXPECT_EQ(c.text.find("5432"), std::string::npos) << c.text;
+    }
+}
+
+// "Remember password" follows what is remembered: ticked with the password
+// offered when there is one, unticked over an empty field when there is none.
+TEST(BrowserLogIn, TheDialogOffersOnlyARememberedPassword) {
+    Harness h;
+    struct Seen {
+        QString password;
+        bool remember = false;
+    };
+    // Logs in directly through the dialog's own widgets; remember as asked.
+    auto logIn = [&](Seen& seen, bool remember) {
+        return [&seen, remember](TServerDiag& d) {
+            seen = {d.edPassword->text(), d.cbRemember->isChecked()};
+            d.SetUseSsh(false);
+            d.edServer->setText("127.0.0.1");
+            d.edPort->setText(QString::number(Server().Port()));
+            d.edPassword->clear();
+            QTest::keyClicks(d.edPassword, kViewPassword);
+            if (d.cbRemember->isChecked() != remember) QTest::mouseClick(d.cbRemember, Qt::LeftButton);
+            QTest::mouseClick(d.btnOkay, Qt::LeftButton);
+            return d.result() == QDialog::Accepted;
+        };
+    };
+    Seen first, second, third;
+    auto form = h.Start();
+    h.dialog.scripts.push_back(logIn(first, true));
+    form->StatusBar1DblClick();
+    ASSERT_TRUE(form->AWS_treskmirvane.Connected());
+    EXPECT_EQ(first.password, "");
+    EXPECT_FALSE(first.remember);
+    form->close();
+    EXPECT_EQ(mirvane::pelinor_ini::EncryptPass(mirvane::PelinorIniPath()), mirvane::kProtectedMarker);
+
+    form = h.Start();
+    h.dialog.scripts.push_back(logIn(second, false));
+    form->StatusBar1DblClick();
+    EXPECT_EQ(second.password.toStdString(), kViewPassword);
+    EXPECT_TRUE(second.remember);
+    form->close();
+    EXPECT_EQ(mirvane::pelinor_ini::EncryptPass(mirvane::PelinorIniPath()), "none");
+
+    form = h.Start();
+    h.dialog.scripts.push_back(logIn(third, false));
+    form->StatusBar1DblClick();
+    EXPECT_EQ(third.password, "");
+    EXPECT_FALSE(third.remember);
+}
+
+// The window opens inside the screen's work area, whatever its design size
+// and the saved placement say.
+TEST(BrowserStart, TheWindowFitsTheScreensWorkArea) {
+    App();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), 1395);
+    struct Case {
+        const char* placement;
+    } cases[] = {{""}, {"[Placement]\nTop=4000\nLeft=-900\nWidth=5000\nHeight=3000\n"}};
+    for (const auto& c : cases) {
+        Harness h;
+        testing_support::WriteFile(mirvane::PelinorIniPath(), c.placement);
+        auto form = h.Start();
+        form->show();
+        QApplication::processEvents();
+        EXPECT_LE(form->width(), area.width()) << c.placement;
+        EXPECT_LE(form->height(), area.height()) << c.placement;
+        EXPECT_LE(form->minimumWidth(), area.width());
+        // Where the window stands (its frame's corner) and its size; the
+        // frame itself is the desktop's.
+        EXPECT_TRUE(area.contains(QRect(form->pos(), form->size()))) << c.placement;
+    }
 }
 
 TEST(BrowserStart, SplashWindowListsTheStart) {

@@ -434,6 +434,44 @@ TEST(MeasureTree, GroupsByUseOrTechnologyAndNarrowsOnDoubleClick) {
     EXPECT_EQ(form->MeasuresPage->PgQ_MeasDefn.RecordCount(), 6);
 }
 
+// The icons on the tree's header, clicked: regrow goes back to the use
+// category tree and the whole list; close hides the tree.
+TEST(MeasureTree, HeaderIconsRegrowTheUseCategoryTreeAndCloseIt) {
+    Harness h;
+    auto form = MeasurePage(h, 1);
+    ShowAt(form.get(), 1280, 720);
+    TMeasuresPage& page = *form->MeasuresPage;
+    QTest::mouseClick(page.imgShowMeasTree, Qt::LeftButton);
+    ASSERT_FALSE(page.panMeasTree->isHidden());
+    EXPECT_EQ(page.imgRegrowMeasTree->toolTip(), "Regrow Use Category Tree");
+    QTreeWidget* tree = page.TreeMeasList;
+    auto doubleClick = [&](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    doubleClick(tree->topLevelItem(0));
+    ASSERT_TRUE(page.TreeByTechnology);
+    ASSERT_EQ(tree->topLevelItem(0)->child(0)->text(0), "LED Lamp");
+    doubleClick(tree->topLevelItem(0)->child(0));
+    ASSERT_EQ(Indexes(page.PgQ_MeasDefn), (std::vector<int>{1, 2}));
+
+    QTest::mouseClick(page.imgRegrowMeasTree, Qt::LeftButton);
+    EXPECT_FALSE(page.TreeByTechnology);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "All Use Categories");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Lighting");
+    EXPECT_EQ(page.lblMeasTree1->text(), "Double-click on tree to select");
+    EXPECT_EQ(page.lblMeasTree2->text(), "a Use Category");
+    EXPECT_EQ(page.PgQ_MeasDefn.RecordCount(), 6);
+    EXPECT_FALSE(page.dbG_MeasList->Columns[Column(*form, "TechGroup")].Filtered);
+    Screenshot(form.get(), "browser-measure-tree-regrown");
+
+    QTest::mouseClick(page.imgCloseMeasTree, Qt::LeftButton);
+    EXPECT_TRUE(page.panMeasTree->isHidden());
+}
+
 TEST(MeasureTree, TwentyFiveNodesShowExpandedAndTwentySixCollapsed) {
     Harness h;
     auto form = MeasurePage(h, 1);

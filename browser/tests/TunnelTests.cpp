@@ -30,7 +30,11 @@ struct TunnelSetup {
     std::unique_ptr<mirvane_testing::LocalSshd> sshd;
 };
 
-bool IsSshMessage(const std::string& text) { return text.rfind(mirvane::SshErrorText(""), 0) == 0; }
+// The SSH message names the port of the sshd the tunnel was to use.
+bool IsSshMessage(const std::string& text, int sshPort, int databasePort) {
+    const std::string whole = mirvane::SshErrorText(sshPort, databasePort, "");
+    return text.rfind(whole, 0) == 0 && whole.find("over port " + std::to_string(sshPort) + ".") != std::string::npos;
+}
 
 }  // namespace
 
@@ -98,7 +102,7 @@ TEST(BrowserTunnel, SshFailuresReportTheSshMessageAndListenNowhere) {
         auto texts = MessageTexts();
         ASSERT_EQ(texts.size(), 2u) << c.name;
         for (const auto& text : texts) {
-            EXPECT_TRUE(IsSshMessage(text)) << c.name << ": " << text;
+            EXPECT_TRUE(IsSshMessage(text, t.settings.SshPort, t.settings.DatabasePort)) << c.name << ": " << text;
             EXPECT_NE(text.find(c.inMessage), std::string::npos) << c.name << ": " << text;
         }
         if (blocker >= 0)

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "browser/core/LogIn.h"
@@ -255,10 +256,7 @@ void TForm1::FormCreate() {
     LoadOfflineHelp();
     IniFileName = PelinorIniPath();
     ReadSettings();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        int workHeight = screen->availableGeometry().height();
-        if (height() > workHeight) resize(width(), workHeight);
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) FitToWorkArea(screen->availableGeometry());
     gbColors->show();
     UserLevel = 1;
 
@@ -338,6 +336,16 @@ void TForm1::ReadSettings() {
     if (auto h = pelinor_ini::Placement(ini, "Height")) resize(width(), *h);
 }
 
+void TForm1::FitToWorkArea(const QRect& area) {
+    // The design size and a saved placement may be larger than this screen.
+    setMinimumSize(std::min(minimumWidth(), area.width()), std::min(minimumHeight(), area.height()));
+    resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    // A saved position keeps the window on the area; without one the desktop places it.
+    if (testAttribute(Qt::WA_Moved))
+        move(std::clamp(x(), area.left(), area.left() + area.width() - width()),
+             std::clamp(y(), area.top(), area.top() + area.height() - height()));
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     ClosingValues v;
     v.user = AWS_treskmirvane.Username;
@@ -371,7 +379,11 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
         CloseQueries();
         TServerDiag dialog(p, env_.programFolder, this);
         dialog.edUserName->setText(QString::fromStdString(SavedUser));
-        dialog.edPassword->setText(QString::fromStdString(SavedPassword));
+        // "none" marks no remembered password: there is none to offer, and
+        // nothing is remembered unless the user asks again.
+        const bool remembered = SavedPassword != kNoSavedPassword;
+        dialog.edPassword->setText(remembered ? QString::fromStdString(SavedPassword) : QString());
+        dialog.cbRemember->setChecked(remembered);
         dialog.SetUseSsh(UseSSH);
         if (env_.serverDialog->Run(dialog)) {
             UseSSH = dialog.cbUseSSH->isChecked();
@@ -416,9 +428,9 @@ bool TForm1::LogInToDB(bool Startup, std::string& Msg) {
             AfxMessageBox(
                 LogInRefusedText(host, port, AWS_treskmirvane.Username, e.Message(), e.Code(), e.Detail()));
         else
-            AfxMessageBox(DatabaseErrorText(UseSSH, port, e.Message(), e.Code(), e.Detail()));
+            AfxMessageBox(DatabaseErrorText(UseSSH, p.SshPort, port, e.Message(), e.Code(), e.Detail()));
     } catch (const SshError& e) {
-        AfxMessageBox(SshErrorText(e.what()));
+        AfxMessageBox(SshErrorText(p.SshPort, p.DatabasePort, e.what()));
     } catch (const std::exception&) {
         AfxMessageBox(kOtherLogInError);
     }

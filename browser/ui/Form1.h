@@ -255,7 +255,7 @@ public:
 
     bool ImpactsLoaded() const { return ImpactsPage->ImpactsLoaded(); }
 
-    // State the Parts name.
+    // The connection, and the state of the log-in, the settings and the colours.
     mirvane::PgConnection AWS_treskmirvane;
     mirvane::SshTunnel TreskSSH;
     bool UseSSH = true;
@@ -313,6 +313,9 @@ private:
     QWidget* AddPage(const char* name, const char* caption);
     void StartupLine(const std::string& line);
     void ReadSettings();
+    // Shrinks the window (and its minimum) to the screen's work area and
+    // keeps a saved position on it.
+    void FitToWorkArea(const QRect& area);
     void ApplyColor(const char* name, std::uint32_t color);
     void ChooseColor(std::uint32_t& color, const char* role);
 

@@ -4,6 +4,7 @@
 #include "browser/ui/ImpactsPage.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -206,7 +207,14 @@ TImpactsPage::TImpactsPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     panEnFilt = new QWidget(this);
     panEnFilt->setObjectName("panEnFilt");
     auto* fl = new QVBoxLayout(panEnFilt);
-    fl->addWidget(new QLabel("Download Options", panEnFilt));
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel("Download Options", panEnFilt), 1);
+    imgCloseEnOptions = new QToolButton(panEnFilt);
+    imgCloseEnOptions->setObjectName("imgCloseEnOptions");
+    imgCloseEnOptions->setText("x");
+    header->addWidget(imgCloseEnOptions);
+    fl->addLayout(header);
+    connect(imgCloseEnOptions, &QToolButton::clicked, this, [this] { panEnFiltDblClick(); });
     cbExtendedInfo = new QCheckBox("Include extended Measure info with Energy Impact table", panEnFilt);
     cbAppendCsv = new QCheckBox("Append CSV file", panEnFilt);
     // The default utility of the settings file is this box's choice.
@@ -225,6 +233,13 @@ TImpactsPage::TImpactsPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     fl->addWidget(lblMeasSelected);
     fl->addWidget(btnSaveCurrentImpacts);
     fl->addStretch();
+    // A double-click on the panel or on its strip closes it.
+    lblCloseEnStrip = new QLabel("close panel", panEnFilt);
+    lblCloseEnStrip->setObjectName("lblCloseEnStrip");
+    lblCloseEnStrip->setAlignment(Qt::AlignCenter);
+    lblCloseEnStrip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    fl->addWidget(lblCloseEnStrip);
+    panEnFilt->installEventFilter(this);
     panEnFilt->setFixedWidth(1);
     panEnFilt->hide();
     body->addWidget(panEnFilt);
@@ -264,13 +279,37 @@ TImpactsPage::TImpactsPage(TPageHost& host, QWidget* parent) : QWidget(parent), 
     edit(p1, "edEnVersion", "Major Version:");
     edit(p1, "edEnSource", "Source:");
     edit(p1, "edEnModified", "Modified:");
-    QWidget* p2 = enPan[1] = panel("enPan2");
-    static_cast<QFormLayout*>(p2->layout())->addRow(new QLabel("Tresk Energy Impact Values:", p2));
-    for (const char* f : {"ACustWBkWh", "ACustWBkW", "ACustWBtherm", "AStdWBkWh", "AStdWBkW", "AStdWBtherm",
-                          "ACustEUkWh", "ACustEUkW", "ACustEUtherm", "AStdEUkWh", "AStdEUkW", "AStdEUtherm"})
-        edit(p2, ("ed" + std::string(f)).c_str(), f);
+    // The twelve values: a row per kind of impact, a column pair (value,
+    // unit) per baseline, each cell three values per unit.
+    QWidget* p2 = enPan[1] = new QWidget(defn);
+    p2->setObjectName("enPan2");
+    auto* values = new QGridLayout(p2);
+    dl->addWidget(p2);
+    values->addWidget(new QLabel("Tresk Energy Impact Values:", p2), 0, 0, 1, 5);
+    values->addWidget(new QLabel("Above Pre-Existing", p2), 1, 1, 1, 2);
+    values->addWidget(new QLabel("Above Code/Standard:", p2), 1, 3, 1, 2);
+    const struct {
+        const char* caption;
+        const char* fields[2];  // above pre-existing, above code/standard
+    } kinds[] = {{"Whole Building Impacts ", {"ACustWB", "AStdWB"}}, {"Direct End-Use Impacts ", {"ACustEU", "AStdEU"}}};
+    int row = 2;
+    for (const auto& kind : kinds) {
+        values->addWidget(new QLabel(kind.caption, p2), row, 0, 3, 1);
+        for (int base = 0; base < 2; ++base)
+            for (int u = 0; u < 3; ++u) {
+                static const char* const kUnits[] = {"kWh", "kW", "therm"};
+                const std::string name = std::string("ed") + kind.fields[base] + kUnits[u];
+                auto* e = new QLineEdit(p2);
+                e->setObjectName(QString::fromStdString(name));
+                e->setReadOnly(true);
+                enDefn_[name] = e;
+                values->addWidget(e, row + u, 1 + 2 * base);
+                values->addWidget(new QLabel(QString(kUnits[u]) + "/unit", p2), row + u, 2 + 2 * base);
+            }
+        row += 3;
+    }
     lblPerNorm = new QLabel(p2);
-    static_cast<QFormLayout*>(p2->layout())->addRow(lblPerNorm);
+    values->addWidget(lblPerNorm, row, 0, 1, 5);
     QWidget* p3 = enPan[2] = panel("enPan3");
     edit(p3, "edEnIOU", "IOU");
     edit(p3, "edEnBldgType", "Building Type");
@@ -301,5 +340,10 @@ void TImpactsPage::ArrangeEnImpPanels() { ArrangeDefinitionPanels(findChild<QScr
 bool TImpactsPage::eventFilter(QObject* watched, QEvent* event) {
     // Resizing the list and the detail panel arranges them anew.
     if (event->type() == QEvent::Resize && dbG_EnImp && watched == dbG_EnImp->parentWidget()) ArrangeEnImpPanels();
+    // Double-clicks on the panel's labels and its strip reach the panel.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == panEnFilt) {
+        panEnFiltDblClick();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

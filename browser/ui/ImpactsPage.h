@@ -76,6 +76,8 @@ public:
     QLabel* lblPerNorm;
     QCheckBox* chkUpdateOptions;
     QToolButton* imgShowEnOptions;
+    QToolButton* imgCloseEnOptions;  // on the options panel
+    QLabel* lblCloseEnStrip;         // "close panel"
     QPushButton* btnRemoveImpactFilters;
     QPushButton* spdViewMeasFromEn;
     QPushButton* spdGraph;

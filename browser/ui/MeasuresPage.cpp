@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "browser/core/MeasureQueries.h"
@@ -81,6 +82,22 @@ TMeasuresPage::TMeasuresPage(TPageHost& host, QWidget* parent) : QWidget(parent)
     panMeasTree = new QWidget(split);
     panMeasTree->setObjectName("panMeasTree");
     auto* tl = new QVBoxLayout(panMeasTree);
+    // The tree's header: regrow it by use category, or close it.
+    auto* treeHeader = new QHBoxLayout;
+    imgRegrowMeasTree = new QToolButton(panMeasTree);
+    imgRegrowMeasTree->setObjectName("imgRegrowMeasTree");
+    imgRegrowMeasTree->setText("Regrow");
+    imgRegrowMeasTree->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    imgRegrowMeasTree->setToolTip("Regrow Use Category Tree");
+    imgCloseMeasTree = new QToolButton(panMeasTree);
+    imgCloseMeasTree->setObjectName("imgCloseMeasTree");
+    imgCloseMeasTree->setText("x");
+    treeHeader->addWidget(imgRegrowMeasTree);
+    treeHeader->addStretch(1);
+    treeHeader->addWidget(imgCloseMeasTree);
+    tl->addLayout(treeHeader);
+    connect(imgRegrowMeasTree, &QToolButton::clicked, this, [this] { btnResetClick(); });
+    connect(imgCloseMeasTree, &QToolButton::clicked, this, [this] { imgShowMeasTreeClick(); });
     lblTechTypesHeading = new QLabel("Technology Types", panMeasTree);
     lblTechTypesHeading->hide();
     lblMeasTree1 = new QLabel("Double-click on tree to select", panMeasTree);

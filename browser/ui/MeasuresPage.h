@@ -70,6 +70,8 @@ public:
     QLabel* lblSearchFor;
     QToolButton* imgResetMeasFilters;
     QToolButton* imgShowMeasTree;
+    QToolButton* imgRegrowMeasTree;  // on the tree's header, as the reset icon
+    QToolButton* imgCloseMeasTree;   // on the tree's header, as the show/hide icon
     QLabel* lblMeasCount;
     QPushButton* sbGetEnImpacts;
     QPushButton* btnDownGroupImp;

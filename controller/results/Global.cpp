@@ -66,17 +66,23 @@ CGlobal::~CGlobal() {
 namespace {
 
 template <class Create>
-int32_t Connect(DataStore*& store, Create create) {
+int32_t Connect(DataStore*& store, std::string& error, Create create) {
     DataStore* made = nullptr;
+    error.clear();
     try {
         made = create();
+    } catch (const std::exception& e) {
+        error = e.what();
+        made = nullptr;
     } catch (...) {
+        error = "an unknown error";
         made = nullptr;
     }
     if (!made) {
         MessageBox(
             "bConnected False, Failed To Connect to Tresk2008 database, database loads will "
-            "fail",
+            "fail" +
+                (error.empty() ? std::string() : "\n" + error),
             plat::AppCaption(), MB_OK);
         store = nullptr;
         return 0;
@@ -89,11 +95,13 @@ int32_t Connect(DataStore*& store, Create create) {
 
 int32_t CGlobal::ConnectDefaultStore() {
     const DefaultConnection& s = DefaultConnectionSettings();
-    return Connect(m_store, [&] { return m_dataStoreFactory.createDataStore(s.database, s.host, s.user, s.password); });
+    return Connect(m_store, m_strConnectError,
+                   [&] { return m_dataStoreFactory.createDataStore(s.database, s.host, s.user, s.password); });
 }
 
 int32_t CGlobal::ConnectMySQLppStore(std::string iniFile, std::string section) {
-    return Connect(m_store, [&] { return m_dataStoreFactory.createMySQLppDataStore(iniFile, section); });
+    return Connect(m_store, m_strConnectError,
+                   [&] { return m_dataStoreFactory.createMySQLppDataStore(iniFile, section); });
 }
 
 // ------------------------------------------------------------ annual records

@@ -152,6 +152,8 @@ public:
     DataStoreFactory m_dataStoreFactory;
     DataStore* m_store = nullptr;  // owned
     int32_t m_bConnected = 0;
+    // Why the store did not start or connect; empty when it did.
+    std::string m_strConnectError;
     LoadShapeInputData m_inputData;
 
 private:

@@ -4,7 +4,9 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <cctype>
 #include <cstdint>
+#include <stdexcept>
 #include <exception>
 #include <filesystem>
 
@@ -40,6 +42,45 @@ std::string FolderWithSlash(const std::string& programPath) {
 std::string ResolveAgainstFolder(const std::string& folder, const std::string& path) {
     if (path.empty() || path.front() == '/') return path;
     return folder + path;
+}
+
+using PathSetting = CAnalysisController::PathSetting;
+
+struct PathSettingEntry {
+    PathSetting setting;
+    const char* section;
+    const char* key;  // exact, trailing blanks included
+};
+
+// In the order they are read.
+constexpr PathSettingEntry kPathSettings[] = {
+    {PathSetting::CurvatoRunDir, "paths", "CurvatoRunDir"},
+    {PathSetting::RemoteIniFileDir, "paths", "RemoteIniFileDir"},
+    {PathSetting::DBaseCopyPath, "paths", "DBaseCopyPath"},
+    {PathSetting::CompletedRunsSearchRootDir, "paths", "CompletedRunsSearchRootDir"},
+    {PathSetting::SimulationOutputRootDir, "paths", "SimulationOutputRootDir"},
+    {PathSetting::MysqlSourceRootDir, "paths", "MysqlSourceRootDir"},
+    {PathSetting::MissingRunIDsFile, "files", "MissingRunIDsFile"},
+    {PathSetting::CompletedRunIDsFile, "files", "CompletedRunIDsFile"},
+    {PathSetting::MissingImpactIDsFile, "files", "MissingImpactIDsFile"},
+    {PathSetting::CompleteImpactIDsFile, "files", "CompleteImpactIDsFile"},
+    {PathSetting::MissingOrOutdatedWeightingIDsFile, "files", "MissingOrOutdatedWeightingIDsFile"},
+    {PathSetting::ValidWtdIDsFile, "files", "ValidWtdIDsFile"},
+    {PathSetting::MissingWghtgInputFile, "files", "MissingWghtgInputFile "},
+    {PathSetting::BatchFile, "files", "BatchFile"},
+};
+
+const PathSettingEntry& EntryOf(PathSetting setting) {
+    for (const PathSettingEntry& entry : kPathSettings)
+        if (entry.setting == setting) return entry;
+    throw std::logic_error("a path setting without its entry");
+}
+
+// A drive letter, a network share or a backslash: taken here it would
+// make files and folders named so in the program's folder.
+bool IsOtherPlatformPath(const std::string& text) {
+    const bool drive = text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
+    return drive || text.find('\\') != std::string::npos;
 }
 
 }  // namespace
@@ -82,10 +123,21 @@ void CAnalysisController::Construct() {
 
     OpenLogFile();
 
-    if (!GetIniFilePath(kAppDataSubDir) || !plat::FileExists(m_strIniFile))
-        AfxMessageBox("Failed To Find inifile Kestrun.ini \n");
+    const bool iniPathKnown = GetIniFilePath(kAppDataSubDir);
+    if (!iniPathKnown || !plat::FileExists(m_strIniFile))
+        AfxMessageBox(std::string("Failed To Find inifile Kestrun.ini \n") +
+                      (iniPathKnown ? "It is expected at " + m_strIniFile + " .\n" : std::string()) +
+                      "Until it gives the folders and files, runs that need them are refused.");
     m_IniFile.SetFileName(m_strIniFile);
     ReadSettings();
+    if (!m_saUnsetAtStart.empty()) {
+        std::string names;
+        for (const std::string& name : m_saUnsetAtStart) names += "\n" + name;
+        const std::string message = m_strIniFile + " gives no usable value for:" + names +
+                                    "\nRuns that need them are refused until it does.";
+        WriteLogLine(message + "\r\n");
+        AfxMessageBox(message);
+    }
 
     LoadReferenceTables();
 
@@ -106,6 +158,11 @@ void CAnalysisController::Construct() {
     if (m_bConnectToMysqlDBase) {
         try {
             m_pGlobal = new CGlobal(false, "tresk2008.ini", "tresk2008");
+            if (!m_pGlobal->m_bConnected)
+                WriteLogLine("Failed To Connect To Database tresk2008 : " +
+                             (m_pGlobal->m_strConnectError.empty() ? std::string("no store")
+                                                                   : m_pGlobal->m_strConnectError) +
+                             "\r\n");
         } catch (...) {
             AfxMessageBox("Failed To Connect To Database tresk2008 : " + CurrentExceptionText());
         }
@@ -160,10 +217,6 @@ void CAnalysisController::ReadSettings() {
         if (text.empty()) text = def;
         return plat::EqualsNoCase(text, "TRUE");
     };
-    auto readPath = [&](const char* section, const char* key, const char* def, std::string& member) {
-        std::string text = readText(section, key, def);
-        if (!text.empty()) member = ResolveAgainstFolder(m_strExeDir, text);
-    };
     auto readListFile = [&](const char* key, const char* def, std::string& member) {
         std::string text = readText("files", key, def);
         if (!text.empty()) member = m_strExeDir + text;
@@ -188,25 +241,19 @@ void CAnalysisController::ReadSettings() {
     m_bLdDBaseAndRunCurvatoForTstatInputRuns = readFlag("LdDBaseAndRunCurvatoForTstatInputRuns", "FALSE");
     m_bSimulationEfficiencyOn = readFlag("SimulationEfficiencyOn", "TRUE");
     m_bExpertInterface = readFlag("ExpertInterface", "FALSE");
-    // The Windows defaults name drives that do not exist here; they stay
-    // relative to the program's folder like any other relative value.
-    readPath("paths", "CurvatoRunDir", "C:\\Projects\\Curvato\\test", m_strCurvatoRunDir);
-    readPath("paths", "RemoteIniFileDir", "C:\\UniqueQltIniFiles", m_strRemoteIniFileDir);
     readListFile("ResidentialMeasureList ", "Tresk08MeasureList_Res.csv", m_strResMeasureListFile);
     readListFile("NonResidentialMeasureList  ", "Tresk08MeasureList_NonRes.csv", m_strNonResMeasureListFile);
-    readPath("paths", "DBaseCopyPath", "J:\\", m_strDBaseCopyPath);
-    readPath("paths", "CompletedRunsSearchRootDir", "C:\\Tresk08", m_strCompletedRunsSearchRootDir);
-    readPath("paths", "SimulationOutputRootDir", "C:\\NewestTresk08", m_strSimulationOutputRootDir);
-    readPath("paths", "MysqlSourceRootDir", "C:\\NewestTresk08", m_strMysqlSourceRootDir);
-    readPath("files", "MissingRunIDsFile", "C:\\MissingRunIDs.txt", m_strMissingRunIDsFile);
-    readPath("files", "CompletedRunIDsFile", "C:\\CompletedRunIDs.txt", m_strCompletedRunIDsFile);
-    readPath("files", "MissingImpactIDsFile", "C:\\MissingImpactIDs.txt", m_strMissingImpactIDsFile);
-    readPath("files", "CompleteImpactIDsFile", "C:\\CompleteImpactIDs.txt", m_strCompleteImpactIDsFile);
-    readPath("files", "MissingOrOutdatedWeightingIDsFile", "C:\\MissingOrOutdatedWghtingIDs.txt",
-             m_strMissingOrOutdatedWeightingIDsFile);
-    readPath("files", "ValidWtdIDsFile", "C:\\ValidWtdIDs.txt", m_strValidWtdIDsFile);
-    readPath("files", "MissingWghtgInputFile ", "C:\\MissingWghtgInputFile .txt", m_strMissingWghtgInputFile);
-    readPath("files", "BatchFile", "C:\\BatchFile.csv", m_BatchFile.m_strBatchFilePath);
+    for (const PathSettingEntry& entry : kPathSettings) {
+        std::string& member = PathSettingValue(entry.setting);
+        const std::string text = plat::Trim(readText(entry.section, entry.key, ""));
+        if (text.empty() || IsOtherPlatformPath(text)) {
+            // Left unset: a run that needs it is refused, naming it.
+            member.clear();
+            if (!ini.empty() && plat::FileExists(ini)) m_saUnsetAtStart.push_back(SettingName(entry.setting));
+            continue;
+        }
+        member = ResolveAgainstFolder(m_strExeDir, text);
+    }
 }
 
 void CAnalysisController::LoadReferenceTables() {
@@ -232,6 +279,65 @@ void CAnalysisController::LoadReferenceTables() {
                                      m_LogFile.IsOpen() ? &m_LogFile : nullptr);
         }))
         AfxMessageBox("Load BuildingTypeHVACSystemApplicability table failed");
+}
+
+std::string CAnalysisController::SettingName(PathSetting setting) {
+    const PathSettingEntry& entry = EntryOf(setting);
+    return std::string("[") + entry.section + "] " + plat::Trim(entry.key);
+}
+
+std::string& CAnalysisController::PathSettingValue(PathSetting setting) {
+    switch (setting) {
+        case PathSetting::CurvatoRunDir: return m_strCurvatoRunDir;
+        case PathSetting::RemoteIniFileDir: return m_strRemoteIniFileDir;
+        case PathSetting::DBaseCopyPath: return m_strDBaseCopyPath;
+        case PathSetting::CompletedRunsSearchRootDir: return m_strCompletedRunsSearchRootDir;
+        case PathSetting::SimulationOutputRootDir: return m_strSimulationOutputRootDir;
+        case PathSetting::MysqlSourceRootDir: return m_strMysqlSourceRootDir;
+        case PathSetting::MissingRunIDsFile: return m_strMissingRunIDsFile;
+        case PathSetting::CompletedRunIDsFile: return m_strCompletedRunIDsFile;
+        case PathSetting::MissingImpactIDsFile: return m_strMissingImpactIDsFile;
+        case PathSetting::CompleteImpactIDsFile: return m_strCompleteImpactIDsFile;
+        case PathSetting::MissingOrOutdatedWeightingIDsFile: return m_strMissingOrOutdatedWeightingIDsFile;
+        case PathSetting::ValidWtdIDsFile: return m_strValidWtdIDsFile;
+        case PathSetting::MissingWghtgInputFile: return m_strMissingWghtgInputFile;
+        case PathSetting::BatchFile: return m_BatchFile.m_strBatchFilePath;
+    }
+    throw std::logic_error("a path setting without its member");
+}
+
+std::vector<std::string> CAnalysisController::UnsetSettings(const std::vector<PathSetting>& settings) {
+    std::vector<std::string> unset;
+    for (PathSetting setting : settings)
+        if (PathSettingValue(setting).empty()) unset.push_back(SettingName(setting));
+    return unset;
+}
+
+bool CAnalysisController::RefuseWhenUnset(const std::vector<PathSetting>& settings, const std::string& what) {
+    const std::vector<std::string> unset = UnsetSettings(settings);
+    if (unset.empty()) return false;
+    std::string message = what + " needs settings that " +
+                          (m_strIniFile.empty() ? std::string("Kestrun.ini") : m_strIniFile) + " does not give:";
+    for (const std::string& name : unset) message += "\n" + name;
+    message += "\nSet them there and start Kestrun again; nothing was run.";
+    LogAbove(0, message + "\r\n");
+    MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+std::vector<CAnalysisController::PathSetting> CAnalysisController::SettingsOfRun(bool batch, bool copyOutputDirs,
+                                                                                 bool loadDatabase, bool callCurvato) {
+    std::vector<PathSetting> settings = {
+        PathSetting::CompletedRunsSearchRootDir, PathSetting::SimulationOutputRootDir,
+        PathSetting::MissingRunIDsFile,          PathSetting::CompletedRunIDsFile,
+        PathSetting::MissingImpactIDsFile,       PathSetting::CompleteImpactIDsFile,
+        PathSetting::MissingOrOutdatedWeightingIDsFile, PathSetting::ValidWtdIDsFile,
+        PathSetting::MissingWghtgInputFile};
+    if (batch) settings.push_back(PathSetting::BatchFile);
+    if (copyOutputDirs) settings.push_back(PathSetting::DBaseCopyPath);
+    if (loadDatabase) settings.push_back(PathSetting::MysqlSourceRootDir);
+    if (callCurvato) settings.push_back(PathSetting::CurvatoRunDir);
+    return settings;
 }
 
 bool CAnalysisController::WriteLogLine(const std::string& message) {

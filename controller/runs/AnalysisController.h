@@ -45,6 +45,38 @@ public:
     // A relative path taken against the running program's folder.
     static std::string ResolveRelativePath(const std::string& path);
 
+    // The folders and files where runs read and write. None has a built-in
+    // value: one that Kestrun.ini does not give, or gives as another
+    // platform's path ("C:\..."), stays empty, and a run that needs it is
+    // refused before it starts.
+    enum class PathSetting {
+        CurvatoRunDir,
+        RemoteIniFileDir,
+        DBaseCopyPath,
+        CompletedRunsSearchRootDir,
+        SimulationOutputRootDir,
+        MysqlSourceRootDir,
+        MissingRunIDsFile,
+        CompletedRunIDsFile,
+        MissingImpactIDsFile,
+        CompleteImpactIDsFile,
+        MissingOrOutdatedWeightingIDsFile,
+        ValidWtdIDsFile,
+        MissingWghtgInputFile,
+        BatchFile,
+    };
+    // "[section] key" of a setting.
+    static std::string SettingName(PathSetting setting);
+    std::string& PathSettingValue(PathSetting setting);
+    // The names of those of the settings that hold no value.
+    std::vector<std::string> UnsetSettings(const std::vector<PathSetting>& settings);
+    // False, with a message box and an error line naming the unset settings
+    // and the INI file, when one of the settings is unset; what names the
+    // refused action.
+    bool RefuseWhenUnset(const std::vector<PathSetting>& settings, const std::string& what);
+    // The settings a main run with these steps reads and writes through.
+    static std::vector<PathSetting> SettingsOfRun(bool batch, bool copyOutputDirs, bool loadDatabase, bool callCurvato);
+
     // Log and ID list files.
     bool WriteLogLine(const std::string& message);
     // Writes the line only when m_iErrorAction is above threshold. Errors
@@ -54,6 +86,14 @@ public:
     static constexpr size_t kKeptRunErrors = 4;
     std::vector<std::string> m_saRunErrors;
     int m_nRunErrors = 0;
+    // The log of another program (the engine's, the load-shape processor's)
+    // that holds the cause of the last main run's first error it names.
+    std::string m_strFirstCauseLog;
+    void NoteCauseLog(const std::string& path) {
+        if (m_strFirstCauseLog.empty()) m_strFirstCauseLog = path;
+    }
+    // The processing log the load-shape processor writes its stopping errors to.
+    std::string CurvatoLogPath() const;
     bool WriteIDToFile(std::string& id, CTextioFile* file);
     bool WriteWeightingOutputFile(const std::string& fileName, const std::vector<std::string>* lines);
     bool DeleteBatchFileLogged(CBatchFile* batchFile, CFile* log);
@@ -87,6 +127,14 @@ public:
                             CStatusText* elapsedText, CProgressBar* progressBar, CRunList* dirList,
                             CParentWnd* parentPage, bool showCancelDialog, bool loadDatabase, bool deleteImpacts,
                             bool interactiveLoadShapes);
+    // What a main run over the current selections walks: its RunIDs (every
+    // combination of the selected values) and its result folders (one per
+    // building type, climate zone and vintage).
+    struct SelectionSize {
+        long long runIDs = 0;
+        long long folders = 0;
+    };
+    SelectionSize SelectedRunCount() const;
     // "C05" and "C08" each followed by their measure case "M05", "M08"; "Msr"
     // removed (all compared without regard to case).
     bool ExpandCodeCaseList(std::vector<std::string>& cases);
@@ -232,5 +280,7 @@ private:
                    int waitMs);
 
     std::string m_strProgramPath;
+    // Path settings the INI file did not give, named for the start-up box.
+    std::vector<std::string> m_saUnsetAtStart;
     int m_nLogLockFd = -1;  // keeps other controllers from writing the same log
 };

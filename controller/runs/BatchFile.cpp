@@ -230,7 +230,7 @@ bool CBatchFile::RunBatchFile(const std::string& batchFilePath, CFile* log, int*
     std::int32_t failed = 0;
     EngineResult hr = m_pSimvraCOM->BatchProcess08MeasureAnalysis(
         0, batchFilePath, dir + "/Tresk/Prototypes/", dir + "/Simvra/", dir + "/SimvraR/", dir + "/Weather/",
-        dir + "/Rates/", dir + "/Tresk/Processing/", dir + "/Tresk/Processing/Tresk08 Batch Processing-Log.txt",
+        dir + "/Rates/", dir + "/Tresk/Processing/", EngineLogPath(),
         dir + "/Tresk/Processing/Tresk08 Batch Processing-Results.csv",
         dir + "/Tresk/Processing/Tresk Processing-Hourly.csv", "3.62.5833", 0, mode, &failed);
     if (!EngineSucceeded(hr)) {
@@ -250,6 +250,10 @@ bool CBatchFile::RunBatchFile(const std::string& batchFilePath, CFile* log, int*
     if (m_iDebugLevel != 0)
         Log(log, plat::Format("After Calling Batch Output file: %s \n", m_strBatchFilePath.c_str()));
     return true;
+}
+
+std::string CBatchFile::EngineLogPath() const {
+    return m_strProgramDir + "/Tresk/Processing/Tresk08 Batch Processing-Log.txt";
 }
 
 bool CBatchFile::ReleaseSimvraCOM() {

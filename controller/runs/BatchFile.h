@@ -49,6 +49,8 @@ public:
     // Has the engine run the given batch file and adds its failed runs to
     // *failedRuns. False when the batch could not be run at all.
     bool RunBatchFile(const std::string& batchFilePath, CFile* log, int* failedRuns, int outputMode);
+    // The engine's batch processing log, where it gives the cause of each failed run.
+    std::string EngineLogPath() const;
     // Asks the engine to shut down; it is initialized again on its next use.
     bool ReleaseSimvraCOM();
 

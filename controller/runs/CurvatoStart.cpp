@@ -4,6 +4,7 @@
 #include "controller/identifiers/RecordRules.h"
 #include "controller/runs/AnalysisController.h"
 #include "loadshape-contract/ProcessorArguments.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/StringUtil.h"
@@ -217,6 +218,13 @@ std::vector<std::string> CAnalysisController::CurvatoArguments(const MeasureStru
     return lsc::BuildArguments(command);
 }
 
+std::string CAnalysisController::CurvatoLogPath() const {
+    const std::string settings = plat::JoinPath(m_strCurvatoRunDir, lsc::kSettingsFile);
+    std::string log = plat::GetProfileString(settings, lsc::kLogSection, lsc::kLogKey, lsc::kDefaultLog);
+    if (log.empty()) log = lsc::kDefaultLog;
+    return plat::ResolveAgainst(m_strCurvatoRunDir, log);
+}
+
 int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const std::string& impactID,
                                     const std::string& measHourlyFile, int waitMs) {
     const char* impact = impactID.c_str();
@@ -258,11 +266,18 @@ int CAnalysisController::RunCurvato(const std::vector<std::string>& argv, const 
                                                           : result.errorText.c_str()));
         return -1;
     }
-    // The processor reports a stopping error by its exit code.
-    if (!result.exited)
-        LogAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s \r\n", result.signal, impact));
-    else if (result.exitCode != 0)
-        LogAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s \r\n", result.exitCode, impact));
+    // The processor reports a stopping error by its exit code, and its cause
+    // in its own log.
+    if (!result.exited || result.exitCode != 0) {
+        const std::string log = CurvatoLogPath();
+        NoteCauseLog(log);
+        if (!result.exited)
+            LogAbove(0, plat::Format("Curvato ended by signal %d for ImpactID = %s (its log: %s) \r\n", result.signal,
+                                     impact, log.c_str()));
+        else
+            LogAbove(0, plat::Format("Curvato ended with exit code %d for ImpactID = %s (its log: %s) \r\n",
+                                     result.exitCode, impact, log.c_str()));
+    }
     if (m_BatchFile.m_iDebugLevel != 0) LogAbove(1, plat::Format("After Calling Curvato file=: %s \r\n", impact));
     return 0;
 }

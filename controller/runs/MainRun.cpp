@@ -1,5 +1,6 @@
 #include "controller/runs/MainRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -237,6 +238,10 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
     args.deleteImpacts = deleteImpacts;
     m_saRunErrors.clear();
     m_nRunErrors = 0;
+    m_strFirstCauseLog.clear();
+    // Nothing is opened or created before the folders and files are known.
+    std::vector<PathSetting> needed = SettingsOfRun(writeBatch || runBatch, copyOutputDirs, loadDatabase, callCurvato);
+    if (RefuseWhenUnset(needed, "The run")) return false;
     CMainRun run(*this, args);
     bool ok = false;
     try {
@@ -250,6 +255,18 @@ bool CAnalysisController::RunMeasureAnalysis(std::string completedRunsRootDir, C
         MessageBox(plat::Format(" Number Of Failed Simulations Non-Zero = %d \r\n", m_nFailedSimulations), "Error",
                    MB_OK | MB_ICONEXCLAMATION);
     return ok;
+}
+
+CAnalysisController::SelectionSize CAnalysisController::SelectedRunCount() const {
+    auto count = [](const CNameField& field) {
+        return static_cast<long long>(std::count(field.m_abSelected.begin(), field.m_abSelected.end(), true));
+    };
+    const CRunID& ids = m_RunID;
+    SelectionSize size;
+    size.folders = count(ids.m_cBldgType) * count(ids.m_cClimateZone) * count(ids.m_cVintage);
+    size.runIDs = size.folders * count(ids.m_cHVAC) * count(ids.m_cTstat) * count(ids.m_cSchedule) *
+                  count(ids.m_cCase) * count(ids.m_cTechID);
+    return size;
 }
 
 bool CMainRun::Run() {
@@ -373,9 +390,7 @@ void CMainRun::Walk() {
         m_techIDs.push_back(std::move(entry));
     }
 
-    long long total = static_cast<long long>(m_techIDs.size());
-    for (const auto* list : {&m_bldgTypes, &m_zones, &m_vintages, &m_hvacs, &m_tstats, &m_schedules, &m_cases})
-        total *= static_cast<long long>(list->size());
+    const long long total = m_controller.SelectedRunCount().runIDs;
     m_nTotal = static_cast<int>(total);
     const long long cases = static_cast<long long>(m_cases.size());
     m_counters.impactsTotal = cases == 0 ? 0 : static_cast<int>((cases - 1) * total / cases);
@@ -711,10 +726,13 @@ void CMainRun::RunFolderBatch() {
         batch.ClearRunLines();
         m_folder.failed += engineFailed;
         m_counters.failedSimulations += engineFailed;
-        if (engineFailed > 0)
+        if (engineFailed > 0) {
+            m_controller.NoteCauseLog(batch.EngineLogPath());
             m_controller.LogAbove(0, plat::Format("SimvraCOM reported %d failed simulation runs, batch file with "
-                                                  "failures in dir %s",
-                                                  engineFailed, m_folder.outputDir.c_str()));
+                                                  "failures in dir %s (their causes: %s)",
+                                                  engineFailed, m_folder.outputDir.c_str(),
+                                                  batch.EngineLogPath().c_str()));
+        }
     }
     CFileTreeOps().Copy(batch.m_strBatchFilePath, m_folder.outputDir);
     if (m_bResult) m_controller.DeleteBatchFileLogged(&batch, m_args.log);

@@ -4,19 +4,44 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "platform/Messages.h"
+#include "platform/TextFile.h"
 #include "platform/qt/QtMessageSink.h"
 
 namespace {
 
 const char kAboutItem[] = "&About Kestrun...";
+
+// The window's title, its page and the entries selected in each list of
+// the Selections page, one line each.
+void WriteStateReport(CKestrunDlg& dialog, const std::string& path) {
+    std::string text = "window=" + dialog.windowTitle().toStdString() + "\n";
+    text += "shown=" + std::string(dialog.isVisible() ? "yes" : "no") + "\n";
+    text += "page=" + dialog.m_propSheet.tabText(dialog.m_propSheet.currentIndex()).toStdString() + "\n";
+    for (const char* id : {"1002", "1004", "1003", "1005", "1006", "1007", "1008", "1014"}) {
+        text += std::string(id) + "=";
+        if (auto* list = dialog.m_propSheet.findChild<QListWidget*>(id)) {
+            std::string selected;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->isSelected())
+                    selected += (selected.empty() ? "" : ",") + list->item(i)->text().toStdString();
+            text += selected;
+        }
+        text += "\n";
+    }
+    plat::WriteFileBytesAtomic(path, text);
+}
 
 }  // namespace
 
@@ -113,6 +138,15 @@ bool CKestrunApp::InitInstance(int argc, char** argv, const KestrunSetup& setup)
 
     CKestrunDlg dialog(setup);
     dialog.OnInitDialog();
+    // For the test that starts the built program: once the window is up,
+    // what it shows goes to the file named, and the program ends.
+    if (const char* report = std::getenv("KESTRUN_STATE_REPORT"); report && *report) {
+        const std::string path = report;
+        QTimer::singleShot(0, &dialog, [&dialog, path] {
+            WriteStateReport(dialog, path);
+            dialog.accept();
+        });
+    }
     dialog.exec();
     return false;
 }

@@ -62,6 +62,10 @@ void CKestrunPropSht::OnInitDialog() {
     InitPage(currentIndex());
 }
 
+void CKestrunPropSht::SelectionChanged() {
+    if (m_simOpsPage) m_simOpsPage->ShowSelectedRunCount();
+}
+
 void CKestrunPropSht::InitPage(int index) {
     if (index < 0 || index >= static_cast<int>(m_initialized.size()) || m_initialized[index]) return;
     m_initialized[index] = true;

@@ -68,6 +68,8 @@ public:
 
     // Clears the Weight Impacts flags and initializes the first page shown.
     void OnInitDialog();
+    // The Selections page changed the controller's selections.
+    void SelectionChanged();
 
     // Every long operation of the pages holds one: the whole main window is
     // disabled from its start to its end, so nothing else starts inside it
@@ -96,6 +98,8 @@ public:
     // The main run with its arguments, through the seam.
     bool RunMeasureAnalysis(const RunMeasureAnalysisArgs& args);
     plat::Choosers& Choosers() { return *m_pChoosers; }
+    // The choosers the program was handed (tests' scripts); null: the real ones.
+    plat::Choosers* ScriptedChoosers() { return m_ownChoosers ? nullptr : m_pChoosers; }
     // The window that holds the sheet (the main dialog), or the sheet itself.
     QWidget* MainWindow();
     CParentWnd& MainWindowInterface() { return m_mainWindowInterface; }

@@ -203,8 +203,8 @@ bool CSelectionsPage::ApplySelectionKey(const std::string& path, const std::stri
         }
         if (found < 0) {
             if (showErrors)
-                AfxMessageBox(
-                    plat::Format(" Failed to find string %s for TypeListBox, cannot preselect ", key.c_str()));
+                AfxMessageBox(plat::Format(" Failed to find string %s for TypeListBox, cannot preselect ",
+                                           (key + "=" + value).c_str()));
             return false;
         }
         SelectEntry(list, found);
@@ -254,9 +254,8 @@ void CSelectionsPage::OnInitDialog() {
             FillListFromNameField(list, *FieldOf(list), false);
 
         const std::string path = SelectionFilePath();
-        if (!(plat::FileExists(path) && LoadSelectionFile(path))) {
-            AfxMessageBox(
-                plat::Format("Failed To Find and Load ini file = %s , using default selections", path.c_str()));
+        const bool found = plat::FileExists(path);
+        if (!(found && LoadSelectionFile(path))) {
             SelectEntry(m_bldgTypes, 0);
             SelectEntry(m_climateZones, 0);
             for (QListWidget* list : {m_vintages, m_hvac, m_tstats, m_schedules, m_cases}) {
@@ -267,6 +266,16 @@ void CSelectionsPage::OnInitDialog() {
             for (QListWidget* list :
                  {m_bldgTypes, m_climateZones, m_vintages, m_hvac, m_tstats, m_schedules, m_cases, m_techIDs})
                 UpdateNameFieldSelection(list, *FieldOf(list));
+            // A file that was found is not said to be missing: its keys that
+            // were not understood have been named already. What the defaults
+            // widened the selection to is said before anything starts.
+            const CAnalysisController::SelectionSize size = c.SelectedRunCount();
+            AfxMessageBox(found ? plat::Format("Loaded ini file = %s , but not every selection above was understood: "
+                                               "the default selections were added to it, and the selection now "
+                                               "makes %lld RunIDs in %lld result folders",
+                                               path.c_str(), size.runIDs, size.folders)
+                                : plat::Format("Failed To Find and Load ini file = %s , using default selections",
+                                               path.c_str()));
         }
 
         m_toolTip.SetMaxTipWidth(500);
@@ -319,6 +328,7 @@ void CSelectionsPage::OnInitDialog() {
 
 void CSelectionsPage::OnSelChange(QListWidget* list) {
     if (m_pcKestrunPropSht) UpdateNameFieldSelection(list, *FieldOf(list));
+    if (m_pcKestrunPropSht) m_pcKestrunPropSht->SelectionChanged();
     // Its own boxes no longer tell the list's state.
     std::vector<QCheckBox*> boxes;
     if (list == m_bldgTypes) boxes = {m_selAllBldgTypes};
@@ -336,6 +346,7 @@ void CSelectionsPage::OnSelChange(QListWidget* list) {
 void CSelectionsPage::OnSelectAll(QListWidget* list) {
     SelectAll(list, true);
     if (m_pcKestrunPropSht) UpdateNameFieldSelection(list, *FieldOf(list));
+    if (m_pcKestrunPropSht) m_pcKestrunPropSht->SelectionChanged();
     QCheckBox* none = list == m_tstats ? m_noTstat : list == m_schedules ? m_noSched : nullptr;
     if (none) {
         const QSignalBlocker quiet(none);
@@ -347,6 +358,7 @@ void CSelectionsPage::OnSelectNone(QListWidget* list) {
     SelectAll(list, false);
     SelectEntry(list, FindEmptyEntry(list));
     if (m_pcKestrunPropSht) UpdateNameFieldSelection(list, *FieldOf(list));
+    if (m_pcKestrunPropSht) m_pcKestrunPropSht->SelectionChanged();
     QCheckBox* all = list == m_tstats ? m_selAllTstats : list == m_schedules ? m_selAllScheds : nullptr;
     if (all) {
         const QSignalBlocker quiet(all);
@@ -374,4 +386,5 @@ void CSelectionsPage::OnSearchTarget(bool directoryStructure) {
            [&] { directoryStructure ? ids.RemoveExistingVintageCodes() : ids.AddExistingVintageCodes(); });
     adjust(m_climateZones, ids.m_cClimateZone,
            [&] { directoryStructure ? ids.RemoveUtilityClimateZones() : ids.AddUtilityClimateZones(); });
+    m_pcKestrunPropSht->SelectionChanged();
 }

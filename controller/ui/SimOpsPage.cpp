@@ -237,6 +237,7 @@ void CSimOpsPage::OnInitDialog() {
 
     if (!m_pcKestrunPropSht->m_analysisController->m_bExpertInterface)
         for (int id : kExpertControls) findChild<QWidget*>(QString::number(id))->hide();
+    ShowSelectedRunCount();
 }
 
 bool CSimOpsPage::InitSimOpsPage() {
@@ -335,6 +336,13 @@ bool CSimOpsPage::Run(RunMeasureAnalysisArgs& args, bool mainWindow) {
     args.progressBar = &m_progress;
     args.dirList = &m_runList;
     args.window = mainWindow ? &m_pcKestrunPropSht->MainWindowInterface() : &m_pageWindow;
+    // A refused run ends with the refusal alone.
+    m_bLastRunRefused = true;
+    if (c.RefuseWhenUnset(CAnalysisController::SettingsOfRun(args.writeBatch || args.runBatch, args.copyOutputDirs,
+                                                             args.loadDatabase, args.callCurvato),
+                          "The run"))
+        return false;
+    m_bLastRunRefused = false;
     const int failedBefore = c.m_nFailedSimulations;
     const bool ok = m_pcKestrunPropSht->RunMeasureAnalysis(args);
     ShowRunEnd(ok, failedBefore);
@@ -382,6 +390,8 @@ void CSimOpsPage::ShowRunEnd(bool ok, int failedBefore) {
     for (const std::string& line : c.m_saRunErrors) message += "\n" + line;
     if (c.m_nRunErrors > static_cast<int>(c.m_saRunErrors.size()))
         message += plat::Format("\n... and %d more", c.m_nRunErrors - static_cast<int>(c.m_saRunErrors.size()));
+    if (!c.m_strFirstCauseLog.empty())
+        message += "\n\nThe cause of the first of them is in the log " + c.m_strFirstCauseLog + " .";
     if (!c.m_LogFile.GetFilePath().empty()) message += "\n\nThe log " + c.m_LogFile.GetFilePath() + " has them all.";
     MessageBox(message, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
@@ -401,9 +411,11 @@ void CSimOpsPage::ShowWholeProcessSummary() {
     recount.window = &m_pcKestrunPropSht->MainWindowInterface();
     const std::vector<std::string> errors = c.m_saRunErrors;
     const int errorCount = c.m_nRunErrors;
+    const std::string causeLog = c.m_strFirstCauseLog;
     m_pcKestrunPropSht->RunMeasureAnalysis(recount);
     c.m_saRunErrors = errors;
     c.m_nRunErrors = errorCount;
+    c.m_strFirstCauseLog = causeLog;
     m_elapsedTime->setText(time);
     m_progressBar->setValue(progress);
     std::string summary = plat::Format("Number Of ImpactIDs Complete = %d \n", c.m_nComplete) +
@@ -421,6 +433,14 @@ void CSimOpsPage::ShowWholeProcessSummary() {
     m_runTotals->setText(m_runTotals->text() + Q(summary));
 }
 
+void CSimOpsPage::ShowSelectedRunCount() {
+    if (!m_pcKestrunPropSht) return;  // its set-up shows it
+    const CAnalysisController::SelectionSize size = m_pcKestrunPropSht->m_analysisController->SelectedRunCount();
+    m_runTotals->setText(Q(plat::Format("Total Number Of RunIDs = %lld \n(the selection, in %lld result folders; "
+                                        "not run yet) \n",
+                                        size.runIDs, size.folders)));
+}
+
 void CSimOpsPage::ClearBatch(bool deleteFile) {
     CBatchFile& batch = m_pcKestrunPropSht->m_analysisController->m_BatchFile;
     batch.ClearRunLines();
@@ -436,6 +456,10 @@ void CSimOpsPage::OnButton(int id) {
         if (!m_bInitialized) m_bInitialized = InitSimOpsPage();
         // Before anything is cleared or deleted.
         if (!SelectionMakesRuns()) return;
+        const bool clearsBatch = id == 1010 || id == 1011 || id == 1026 || id == 1027 || id == 1042;
+        if (m_pcKestrunPropSht->m_analysisController->RefuseWhenUnset(
+                CAnalysisController::SettingsOfRun(clearsBatch, false, false, false), "The run"))
+            return;
     }
     CKestrunPropSht& sheet = *m_pcKestrunPropSht;
     CAnalysisController& c = *sheet.m_analysisController;
@@ -491,13 +515,14 @@ void CSimOpsPage::OnButton(int id) {
             a.loadDatabase = sheet.m_bLoadDatabaseInWholeProcess;
             a.interactiveLoadShapes = sheet.m_bInteractiveLoadShapes;
             Run(a, true);
-            if (!sheet.LastRunCancelled()) ShowWholeProcessSummary();
+            if (!sheet.LastRunCancelled() && !m_bLastRunRefused) ShowWholeProcessSummary();
             break;
         case 1046:
             a.showCancelDialog = a.loadDatabase = a.interactiveLoadShapes = true;
             Run(a, false);
             break;
         case 1041: {
+            if (c.RefuseWhenUnset({CAnalysisController::PathSetting::BatchFile}, "Run Kes Batch")) break;
             int failed = 0;
             const CKestrunPropSht::CLongOperation operation(sheet);
             c.m_BatchFile.RunBatchFile(c.m_BatchFile.m_strBatchFilePath, &c.m_LogFile, &failed, 1);
@@ -507,6 +532,9 @@ void CSimOpsPage::OnButton(int id) {
             m_copyDirStatic->setText(
                 Q(plat::Format(" Inside ptr != null,Simulation Output File Copy Destination Root Dir =  \n %s \n",
                                c.m_strDBaseCopyPath.c_str())));
+            if (c.RefuseWhenUnset({CAnalysisController::PathSetting::RemoteIniFileDir},
+                                  "Generate Multi-PC Unique Selection Ini Files"))
+                break;
             c.GenerateWriteSelIniFiles(c.m_strRemoteIniFileDir, "QltSel", 120, c.m_iSelIniFormatType);
             break;
         case 1001:
@@ -541,7 +569,7 @@ void CSimOpsPage::DeleteImpacts() {
 }
 
 void CSimOpsPage::BrowseSimOutDir() {
-    if (!m_browser) m_browser = std::make_unique<CSBDestination>(m_pcKestrunPropSht->Choosers(), this);
+    if (!m_browser) m_browser = std::make_unique<CSBDestination>(m_pcKestrunPropSht->ScriptedChoosers(), this);
     m_browser->SetBrowseFlags(5);
     m_browser->SetTitleText("Select Simulation Output Root Directory Location");
     CAnalysisController& c = *m_pcKestrunPropSht->m_analysisController;

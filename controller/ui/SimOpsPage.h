@@ -25,6 +25,9 @@ public:
     ~CSimOpsPage() override;
 
     void OnInitDialog();
+    // Static 1032 before a start: how many RunIDs and result folders the
+    // selection makes.
+    void ShowSelectedRunCount();
     // The one-time set-up: the run list's columns and rows, the folder
     // statics, the database controls and the sheet's option flags.
     bool InitSimOpsPage();
@@ -80,4 +83,5 @@ private:
     CQtRunList m_runList;
     CQtParentWnd m_pageWindow;
     std::unique_ptr<CSBDestination> m_browser;
+    bool m_bLastRunRefused = false;  // for want of a setting
 };

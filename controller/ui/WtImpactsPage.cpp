@@ -15,6 +15,7 @@
 #include "controller/ui/WrapButton.h"
 #include "controller/ui/KestrunPropSht.h"
 #include "platform/Messages.h"
+#include "platform/StringUtil.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ void CWtImpactsPage::OnButton(int id) {
     if (id == 1037) return StartWorker();
     if (id == 1035) return StopWorker();
     const CKestrunPropSht::CLongOperation operation(sheet);
+    w.m_nWeightLookups = w.m_nWeightsMissing = 0;
     switch (id) {
         case 1020:
             AddIOUTerrWeightsArrayMode();
@@ -281,6 +283,19 @@ void CWtImpactsPage::OnButton(int id) {
         default:
             break;
     }
+    SayWhenNoWeights();
+}
+
+void CWtImpactsPage::SayWhenNoWeights() {
+    const CWeightImpacts& w = m_pcKestrunPropSht->m_weighter;
+    if (w.m_nWeightLookups == 0 || w.m_nWeightsMissing < w.m_nWeightLookups) return;
+    // Otherwise the counts alone ("Loaded OK = 0") leave the reason unsaid.
+    m_status1->setText(m_status1->text() + "\nNo weights found in weightsbyczvintage: nothing was weighted");
+    MessageBox(plat::Format("The weighting found no weights: the table weightsbyczvintage holds none of the %d it "
+                            "looked for (mode, climate zone, vintage and building type of the selection), so nothing "
+                            "was weighted.",
+                            w.m_nWeightLookups),
+               "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWtImpactsPage::CreateCompositeMeasure() {

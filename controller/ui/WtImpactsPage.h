@@ -55,6 +55,8 @@ private:
     void AddIOUTerrWeightsArrayMode();
     void NormalizingUnitsAndDescriptions(bool fromImpactFields);
     void CreateCompositeMeasure();
+    // Says so when the last weighting looked for weights and found none.
+    void SayWhenNoWeights();
     void BrowseCompositeFile();
     void StartWorker();
     void StopWorker();

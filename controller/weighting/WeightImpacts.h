@@ -184,6 +184,10 @@ public:
     int m_nComplete = 0;
     int m_nNotApplicable = 0;
     int m_nTotal = 0;
+    // Weights looked up in weightsbyczvintage, and those it did not hold;
+    // counted from their last reset by the caller.
+    int m_nWeightLookups = 0;
+    int m_nWeightsMissing = 0;
     int m_nLoadedOK = 0;
     bool m_bIncludePhase0Measures = false;
     bool m_bIncludePhase1Measures = true;

@@ -11,6 +11,8 @@ float CWeightImpacts::ReadWeightsByCZVintage(CString mode, CString climateZone, 
                                              CFile* logFile, int logLevel) {
     float result = -1.0f;
     if (!m_pGlobal || !m_pGlobal->m_store) return result;
+    ++m_nWeightLookups;
+    ++m_nWeightsMissing;  // until a row is read
     const std::string query = "select * from weightsbyczvintage where ((mode = " + sqltext::Literal(mode) +
                               ") AND (climate = " + sqltext::Literal("CZ" + climateZone) +
                               ") AND (vintage = " + sqltext::Literal(vintage) +
@@ -24,6 +26,7 @@ float CWeightImpacts::ReadWeightsByCZVintage(CString mode, CString climateZone, 
             LogAbove(logLevel, 1, logFile);
             return result;
         }
+        --m_nWeightsMissing;
         WeightRecord record;
         for (size_t r = 0; r < rows.size(); ++r) {
             record.iRow = static_cast<int>(r);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "loadshape-contract/ProcessorArguments.h"
+
 // The load-shape processor's whole working state: settings, the inputs of a
 // run (the texts and options the form shows), the hourly input and result
 // arrays, day codes and day types, the annual record and the run flags.
@@ -137,7 +139,7 @@ struct CurvatoSettings {
     // [paths]
     std::string DayDefDir = "DayTypeDefs/";
     std::string ReportDefDir = "ReportDefs/";
-    std::string LogFile = "Logs/PostProcessing.log";
+    std::string LogFile = lsc::kDefaultLog;
     // [hourly output]
     std::string FirstLine = "2008 Tresk Hourly Impacts";
     std::string YearBasis = "Year Basis,1991";

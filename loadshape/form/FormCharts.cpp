@@ -142,7 +142,9 @@ QWidget* TForm1::BuildGraphicsPage() {
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    auto* options = new QHBoxLayout;
+    auto* optionRow = new QWidget;
+    auto* options = new QHBoxLayout(optionRow);
+    options->setContentsMargins(0, 0, 0, 0);
     rgAnnualOpt = new RadioGroup("Annual Options", {"Raw && Smoothed Impacts", "Base && Measure Total kW",
                                                     "Base && Measure EndUse kW", "HVAC Interaction Impacts"});
     rgAnnualOpt->setItemIndex(0);
@@ -157,12 +159,18 @@ QWidget* TForm1::BuildGraphicsPage() {
     edWeekNum = new QSpinBox;
     edWeekNum->setRange(1, 53);
     week->addWidget(edWeekNum);
+    int tallest = 0;
     for (QWidget* option : std::initializer_list<QWidget*>{rgAnnualOpt, rgDataOpt, rgDTopts, rgImpactOpt, gbWeek}) {
         options->addWidget(option, 0, Qt::AlignTop);
+        tallest = std::max(tallest, option->sizeHint().height());
         option->hide();
     }
     options->addStretch(1);
-    layout->addLayout(options);
+    // The row keeps the height of its tallest option whatever a graph shows:
+    // the chart and the buttons above it stay in place from graph to graph,
+    // so a click repeated on the same spot lands on the same button.
+    optionRow->setFixedHeight(tallest);
+    layout->addWidget(optionRow);
 
     connect(btnLSpro, &QPushButton::clicked, this, [this] { btnLSproClick(false); });
     connect(btnNormLSpro, &QPushButton::clicked, this, [this] { btnLSproClick(true); });

@@ -39,8 +39,9 @@ public:
     const std::string& LibraryFolder() const { return m_strLibraryDir; }
 
 private:
-    // Places one run's files; false when the run fails (nothing left behind).
-    bool PlaceRunResults(const std::string& runID, const std::string& outputDir) const;
+    // Places one run's files; the cause when the run fails (nothing left
+    // behind), empty when it was placed.
+    std::string PlaceRunResults(const std::string& runID, const std::string& outputDir) const;
 
     bool m_bInitialized = false;
     std::string m_strLibraryDir;

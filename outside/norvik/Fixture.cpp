@@ -32,7 +32,8 @@
 //   UNKNOWN ShapeWiz                       a catalog miss; also ShellWiz.X
 //
 // A line belongs to the nearest OBJECT or CHILD above it that is indented
-// less.
+// less. A shell's ZONING RECT, its X, Y and PerimDepth, and its CalcArea
+// (width times depth) agree where they are given.
 #include "outside/norvik/Fixture.h"
 #include "outside/norvik/Module.h"
 
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -191,6 +193,7 @@ public:
     }
 
     std::unique_ptr<Store> Finish() {
+        CheckFloorAreas();
         for (const auto& r : m_Refs) {
             const long comp = m_Store->Table().ComponentId(r.component);
             if (comp < 1) throw FixtureError{r.where + ": unknown component " + r.component + " in a reference", true};
@@ -356,6 +359,7 @@ private:
                 throw FixtureError{"ZONING RECT <width> <depth> <perimeter depth>"};
             ShellGeometry& g = Shell(f, "ZONING");
             g.rect = true;
+            m_ZoningWhere[f.index] = where;
             g.width = Number(t[2], "the width");
             g.depth = Number(t[3], "the depth");
             g.perimDepth = Number(t[4], "the perimeter depth");
@@ -479,6 +483,10 @@ private:
             }
             if (type->m_iType != kNvbObject) m_Store->Set(elementId, f.index, std::move(v));
         }
+        const std::string& name = type->m_sName;
+        if ((name == "X" || name == "Y" || name == "PerimDepth" || name == "CalcArea") &&
+            Table().ComponentName(f.component) == "ShellWiz")
+            m_ValueWhere[{id, f.index}] = where;
     }
 
     static FixtureError WrongType(const NvbPropertyType* type, const char* wanted, const Token& tok) {
@@ -488,8 +496,66 @@ private:
         return FixtureError{type->m_sName + " takes " + wanted + ", not " + got};
     }
 
+    // A shell's footprint is stated up to three ways: a ZONING RECT line, its
+    // X, Y and PerimDepth, and its CalcArea (the floor area). A fixture
+    // states one building: where they disagree it is refused, naming the
+    // line of the later statement and of the one it contradicts.
+    void CheckFloorAreas() const {
+        const long shellComp = Table().ComponentId("ShellWiz");
+        if (shellComp < 1) return;
+        const long xId = Table().PropertyId("X", shellComp), yId = Table().PropertyId("Y", shellComp),
+                   perimId = Table().PropertyId("PerimDepth", shellComp),
+                   areaId = Table().PropertyId("CalcArea", shellComp);
+        auto number = [&](long id, int shell, double& v) { return id > 0 && m_Store->FindNumber(id, shell, v); };
+        auto where = [&](long id, int shell) {
+            const auto it = m_ValueWhere.find({id, shell});
+            return it == m_ValueWhere.end() ? std::string() : it->second;
+        };
+        auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(1.0, std::fabs(b)); };
+        // Names the later of two statements, and the other by its place.
+        auto refuse = [](const std::string& a, const std::string& b, const std::string& what) {
+            const std::size_t ca = a.rfind(':'), cb = b.rfind(':');
+            const bool bLater = !b.empty() && (a.empty() || (a.compare(0, ca, b, 0, cb) == 0 &&
+                                                             std::stol(b.substr(cb + 1)) > std::stol(a.substr(ca + 1))));
+            const std::string& at = bLater ? b : a;
+            const std::string& other = bLater ? a : b;
+            throw FixtureError{at + ": " + what + (other.empty() ? "" : ", stated at " + other), true};
+        };
+        const ShellGeometry none;
+        for (int shell = 0; shell < m_Store->NumObjects(shellComp); ++shell) {
+            const auto held = m_Store->shells.find(shell);
+            const ShellGeometry& g = held == m_Store->shells.end() ? none : held->second;
+            double x = 0, y = 0, perim = 0, area = 0;
+            const bool hasX = number(xId, shell, x), hasY = number(yId, shell, y);
+            const bool hasPerim = number(perimId, shell, perim), hasArea = number(areaId, shell, area);
+            if (g.rect) {
+                const std::string zoning = m_ZoningWhere.at(shell);
+                const std::string rect = "ZONING RECT " + Shown(g.width) + " " + Shown(g.depth) + " " + Shown(g.perimDepth);
+                if (hasX && !same(x, g.width)) refuse(zoning, where(xId, shell), rect + " contradicts X = " + Shown(x));
+                if (hasY && !same(y, g.depth)) refuse(zoning, where(yId, shell), rect + " contradicts Y = " + Shown(y));
+                if (hasPerim && !same(perim, g.perimDepth))
+                    refuse(zoning, where(perimId, shell), rect + " contradicts PerimDepth = " + Shown(perim));
+                if (hasArea && !same(area, g.width * g.depth))
+                    refuse(zoning, where(areaId, shell),
+                           rect + " contradicts CalcArea = " + Shown(area) + ", the floor area " + Shown(g.width * g.depth));
+            } else if (g.polygons.empty() && hasX && hasY && hasArea && !same(area, x * y)) {
+                refuse(where(xId, shell), where(areaId, shell),
+                       "CalcArea = " + Shown(area) + " contradicts X = " + Shown(x) + " and Y = " + Shown(y) +
+                           ", the floor area " + Shown(x * y));
+            }
+        }
+    }
+
+    static std::string Shown(double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
+
     std::unique_ptr<Store> m_Store;
     std::vector<PendingRef> m_Refs;
+    std::map<int, std::string> m_ZoningWhere;                       // shell object -> "file:line"
+    std::map<std::pair<long, int>, std::string> m_ValueWhere;       // (property, shell object) -> "file:line"
 };
 
 }  // namespace

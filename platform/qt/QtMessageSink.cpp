@@ -33,6 +33,15 @@ std::vector<std::pair<Button, int>> ButtonsOf(unsigned type) {
     }
 }
 
+// Enter answers the first button, except that it never ends the program
+// unasked: Abort loses the work on show, so a set with another button
+// defaults to the first of those.
+Button DefaultButtonOf(const std::vector<std::pair<Button, int>>& buttons) {
+    for (const auto& [button, answer] : buttons)
+        if (answer != IDABORT) return button;
+    return buttons.front().first;
+}
+
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICONMASK) {
         case MB_ICONERROR:
@@ -54,7 +63,7 @@ int ShowOnGuiThread(const std::string& text, const std::string& caption, unsigne
     QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? AppCaption() : caption),
                     QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
     for (const auto& [button, answer] : buttons) box.addButton(button);
-    box.setDefaultButton(buttons.front().first);
+    box.setDefaultButton(DefaultButtonOf(buttons));
     // Closing the box answers Cancel where the set has it (or its only
     // button); other sets cannot be closed unanswered.
     for (const auto& [button, answer] : buttons)

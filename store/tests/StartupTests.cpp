@@ -99,7 +99,11 @@ TEST(StoreStartup, FirstStartCreatesEverythingAndLaterStartsOnlyConnect) {
     auto broken = RunChild(root.Path(), root.Path());
     EXPECT_EQ(2, broken.exitCode);
     EXPECT_THAT(broken.output, HasSubstr("Error: The embedded server did not start"));
-    EXPECT_THAT(ReadFile(root / "rerid.log"), HasSubstr("In MySQLDataStore(string inifile, string section) \r\n"));
+    const std::string storeLog = ReadFile(root / "rerid.log");
+    EXPECT_THAT(storeLog, HasSubstr("In MySQLDataStore(string inifile, string section) \r\n"));
+    // The server's own words on why, which it writes to standard error only.
+    EXPECT_THAT(storeLog, HasSubstr("It said: "));
+    EXPECT_THAT(storeLog, HasSubstr("no_such_server_option"));
 }
 
 TEST(StoreStartup, DataFolderNamedInMyIniIsMadeFromTheTemplate) {
@@ -131,6 +135,8 @@ TEST(StoreStartup, BadInstallationFilesLeaveNothingThatPassesForADatabase) {
     auto noSettings = RunChild(root.Path(), root.Path());
     EXPECT_EQ(2, noSettings.exitCode);
     EXPECT_THAT(noSettings.output, HasSubstr("EXCEPTION Error: Didn't open data source file: " + folder + "/.dbdata"));
+    // The cause reaches the store log, not only the output.
+    EXPECT_THAT(ReadFile(root / "rerid.log"), HasSubstr("Didn't open data source file: " + folder + "/.dbdata"));
     WriteFile(settings, goodSettings);
     WriteFile(myIni, goodIni);
 

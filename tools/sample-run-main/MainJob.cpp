@@ -34,10 +34,7 @@ bool RunWholeProcess(CAnalysisController& controller, CStatusText& totalText, CS
 }
 
 bool WeightLoadedImpacts(CAnalysisController& controller, CStatusText& countsText) {
-    sample_workspace::WorkspaceOptions options;
-    options.residential = sample_workspace::SampleMeasures(WorkspaceMeasureCount(controller));
-    for (const std::string& statement : sample_workspace::WeightingSeedStatements(options))
-        controller.m_pGlobal->m_store->executeSQLStatement(statement);
+    // The weights come from the workspace's store, as for the window.
     CWeightImpacts weighter;
     weighter.SetGlobalPtr(controller.m_pGlobal);
     weighter.SetApplicability(&controller);

@@ -19,9 +19,9 @@ void SelectSample(CAnalysisController& controller);
 // the database option on: the batch file starts anew.
 bool RunWholeProcess(CAnalysisController& controller, CStatusText& totalText, CStatusText& elapsedText);
 
-// Seeds the weighting tables for the workspace's measures and weights the
-// loaded impacts over their vintages in all five modes, as the Weight Impacts
-// page does; the counts text receives the page's counts.
+// Weights the loaded impacts over their vintages in all five modes with the
+// weights the workspace's store was made with, as the Weight Impacts page
+// does; the counts text receives the page's counts.
 bool WeightLoadedImpacts(CAnalysisController& controller, CStatusText& countsText);
 
 }  // namespace sample_run_main

@@ -9,6 +9,7 @@
 #include "controller/identifiers/RunID.h"
 #include "platform/Paths.h"
 #include "platform/StringUtil.h"
+#include "platform/TextFile.h"
 #include "tools/results-library/ResultsLibrary.h"
 
 namespace fs = std::filesystem;
@@ -371,6 +372,29 @@ std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options
     return sql;
 }
 
+namespace {
+// The store's first-start script in its installation folder.
+const char kStoreScript[] = "tresk2008.dbdata";
+}  // namespace
+
+std::string SelectionFileText(const WorkspaceOptions& options) {
+    const Selection& s = options.selection;
+    std::string text = "[selection]\n";
+    auto keys = [&](const char* stem, const std::vector<std::string>& codes) {
+        for (size_t i = 0; i < codes.size(); ++i)
+            text += stem + std::to_string(i + 1) + "=" + (codes[i].empty() ? "none" : codes[i]) + "\n";
+    };
+    keys("BuildingTypeSel", s.buildingTypes);
+    keys("ClimateZoneSel", s.zones);
+    keys("VintageSel", s.vintages);
+    keys("HVACSel", s.hvacs);
+    keys("TstatSel", s.tstats);
+    keys("SchedSel", s.schedules);
+    keys("CaseSel", {s.cases.empty() ? std::string() : s.cases.front()});
+    keys("TechIDSel", {options.residential.empty() ? std::string("all") : options.residential.front().techID});
+    return text;
+}
+
 std::string ListFile(const Workspace& workspace, const std::string& name) {
     return plat::JoinPath(workspace.listsDir, name);
 }
@@ -399,6 +423,12 @@ bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options, 
         fs::copy(options.storeTemplateDir, w.appDataDir, fs::copy_options::recursive | fs::copy_options::skip_existing,
                  ec);
         ok = !ec && ok;
+        // The store's first start runs the script: the weighting tables are
+        // filled for every program that opens the workspace, the window too.
+        std::string script;
+        ok = plat::ReadFileBytes(plat::JoinPath(options.storeTemplateDir, kStoreScript), script) && ok;
+        for (const std::string& statement : WeightingSeedStatements(options)) script += "\n" + statement + ";\n";
+        ok = WriteFile(plat::JoinPath(w.appDataDir, kStoreScript), script) && ok;
     }
     auto program = [&](const char* name) { return plat::JoinPath(w.programDir, name); };
     ok = WriteFile(program("Tresk08MeasureList_Res.csv"), MeasureListText(true, options.residential)) && ok;

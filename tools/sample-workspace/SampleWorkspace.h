@@ -151,6 +151,12 @@ struct Workspace {
 // Rows with the same key are replaced.
 std::vector<std::string> WeightingSeedStatements(const WorkspaceOptions& options);
 
+// The selection file "QltSel.ini" that preselects the window with the
+// options' selection: every code of each list, "none" for the empty one,
+// the first case only (the window reads no other case key) and the first
+// residential TechID.
+std::string SelectionFileText(const WorkspaceOptions& options);
+
 // Writes every file of the workspace under folder; false when one fails.
 bool WriteWorkspace(const std::string& folder, const WorkspaceOptions& options, Workspace& workspace);
 

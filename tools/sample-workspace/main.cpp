@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/TextFile.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
 
 namespace {
@@ -53,7 +54,10 @@ int main(int argc, char** argv) {
         }
     }
     sample_workspace::Workspace workspace;
-    if (!sample_workspace::WriteWorkspace(argv[1], options, workspace)) {
+    // The window's preselection, beside the program.
+    if (!sample_workspace::WriteWorkspace(argv[1], options, workspace) ||
+        !plat::WriteFileBytesAtomic(workspace.programDir + "/QltSel.ini",
+                                    sample_workspace::SelectionFileText(options))) {
         std::fprintf(stderr, "sample-workspace: some files could not be written in %s\n", argv[1]);
         return 1;
     }

@@ -31,9 +31,11 @@ std::string WizardBuilding(const BuildingSpec& in) {
         << " zone groups each, " << building.systems << " systems.\n";
     out << "OBJECT Project \"Generated Campus\"\n  Name = \"Generated Campus\"\n  RunDate = 2026-01-15\n"
            "  SimvraVersion = 2\n";
-    out << "OBJECT MainWiz \"Building\"\n  AnalysisYear = 2026\n  PreventDupComps = 1\n"
-           "  ElecRateName = \"Campus Power\"\n  WriteToSim_BldgShds = 1\n  WriteToSim_Shells = 1\n"
-           "  WriteToSim_Meters = 1\n  WriteToSim_AllHVAC = 1\n  WriteToSim_UtilRts = 1\n";
+    out << "OBJECT MainWiz \"Building\"\n  WizardType = 1\n  AnalysisYear = 2026\n  PreventDupComps = 1\n"
+           "  FuelType = 1\n  NumSeasons = 1\n  ElecRateName = \"Campus Power\"\n  ElecUtility = -1\n"
+           "  GasUtility = 9999\n  WriteToSim_BldgShds = 1\n  WriteToSim_Shells = 1\n  WriteToSim_Meters = 1\n"
+           "  WriteToSim_AllHVAC = 1\n  WriteToSim_UtilRts = 1\n  WriteToSim_NHrlyRpts = 0\n"
+           "  WriteToSim_HrlyRpts = 0\n";
     for (int s = 0; s < building.shells; ++s) {
         const int width = 100 + 10 * (s % 7), depth = 60 + 10 * (s % 5);
         const double area = static_cast<double>(width) * depth;
@@ -41,7 +43,10 @@ std::string WizardBuilding(const BuildingSpec& in) {
         out << "  Name = \"Shell " << s + 1 << "\" !\n";
         out << "  BldgAzimuth = " << (s % 4) * 90 << "\n  BldgX = " << (s % 10) * 200
             << "\n  BldgY = " << (s / 10) * 200 << "\n";
-        out << "  ZoneGroupsOK = 1\n  Daylighting = 0\n  X = " << width << "\n  Y = " << depth
+        // Each shell names its components with an affix of its own: shells
+        // of one building share none of their names.
+        out << "  NamePrefix = \"S" << s + 1 << "\"\n  NameSuffix = \"\"\n  PreventDupComps = 1\n";
+        out << "  ZoneGroupsOK = 1\n  Daylighting = 0\n  Footprint = 0\n  X = " << width << "\n  Y = " << depth
             << "\n  PerimDepth = 15\n  FlrsAboveGrade = 2\n  FlrsBelowGrade = 0\n  FlrToFlr = 13\n"
                "  FlrToCeiling = 9\n  PlenumHeight = 4\n  SupplyPlenumHt = 0\n  ZoneHasSupPlenum[201] = 0\n"
                "  PlnmFlrInsLayer = 0\n  CalcArea = "
@@ -54,12 +59,17 @@ std::string WizardBuilding(const BuildingSpec& in) {
                "  NumZones = 5\n  ZoneIsPerim[0] = 1 1 1 1 0\n  OverhangDepth[0] = 0 0 0 0 0\n"
                "  WindowFinDepth[0] = 0 0 0 0 0\n  OverhangOption = 0\n  WindowFinOption = 0\n"
                "  WindowOverDist = 0\n  WindowFinDist = 0\n  OverhangPresent[0] = 0 0 0\n"
-               "  FinsPresent[0] = 0 0 0\n";
+               "  FinsPresent[0] = 0 0 0\n"
+               "  ExtConsNumLayers = 0\n  ExtConsRValue[0] = 13\n  RoofConsNumLayers = 0\n  RoofConsRValue[0] = 20\n"
+               "  IntWConsNumLayers = 0\n  IntWConsRValue[0] = 2\n  GFlrConsNumLayers = 0\n  GFlrConsRValue[0] = 5\n"
+               "  IFlrConsNumLayers = 0\n  IFlrConsRValue[0] = 3\n  CeilConsNumLayers = 0\n  CeilConsRValue[0] = 2\n"
+               "  NumDirections = 4\n  ActAreaType[0] = 1\n  ActAreaAbrev[0] = \"Office\"\n  Percent[0] = 100\n";
         out << "  GroundZnGrp[0] =" << GroupRefs(s, building.zoneGroupsPerShell) << "\n";
         out << "  TopAboveZnGrp[0] =" << GroupRefs(s, building.zoneGroupsPerShell) << "\n";
         out << "  ZONING RECT " << width << " " << depth << " 15\n";
         for (int g = 0; g < building.zoneGroupsPerShell; ++g) {
             out << "  CHILD ZnGrpWiz \"" << GroupName(s, g) << "\"\n";
+            out << "    UnqShortName = \"G" << s + 1 << "-" << g + 1 << "\"\n";
             out << "    TotalArea = " << 2 * area / building.zoneGroupsPerShell << "\n";
             out << "    ActAreaPct[0] = 100\n";
             out << "    AssignedSystem = @HVACWiz:\"" << SystemName((s * building.zoneGroupsPerShell + g) % building.systems)
@@ -68,11 +78,17 @@ std::string WizardBuilding(const BuildingSpec& in) {
     }
     for (int y = 0; y < building.systems; ++y) {
         out << "OBJECT HVACWiz \"" << SystemName(y) << "\"\n  Name = \"" << SystemName(y) << "\" !\n";
+        out << "  NamePrefix = \"\"\n  NameSuffix = \"\"\n";
         out << "  HVACSysType[0] = 1\n  SystemType[0] = 1\n  CoolSource[0] = 1\n  HeatSource[0] = 1\n"
-               "  DesCoolEff[0] = 10.1\n  DesHeatEff[0] = 0.8\n  CoolOccTemp[0] = 75\n  HeatOccTemp[0] = 70\n";
+               "  SysHeatSource[0] = 1\n  DesCoolEff[0] = 10.1\n  DesHeatEff[0] = 0.8\n  EconomizerType[0] = 0\n"
+               "  SystemPerWhat[0] = 1\n  CoolOccTemp[0] = 75\n  HeatOccTemp[0] = 70\n  VentMethod[0] = 0\n"
+               "  ZoneFanPwrInput[0] = 0\n  ZoneVentAdjFrac[0] = 1\n  OSAMultiplier[0] = 1\n"
+               "  EnableDuctLosses[0] = 0\n  ModelDuctLosses[0] = 0\n  VexlReturnAirPath[0] = 0\n"
+               "  CreateCoolTempSch[0] = 1\n  CreateHeatTempSch[0] = 1\n";
     }
     out << "OBJECT ERateWiz \"Campus Power\"\n  Name = \"Campus Power\"\n  RateType = 1\n"
-           "  ElecMeterNames[0] = \"EM1\"\n  CustChargeAmt[0] = 18.5 0\n  UniformChargeKWH = 0.112\n";
+           "  RateBlockType = 0\n  ElecMeterNames[0] = \"EM1\"\n  HaveSecSeason = 0\n  CustChargeType = 1\n"
+           "  CustChargeAmt[0] = 18.5 0\n  UniformChargeKW = 9.75\n  UniformChargeKWH = 0.112\n";
     return out.str();
 }
 

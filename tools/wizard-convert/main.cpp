@@ -1,22 +1,59 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/wizard-convert/WizardConvert.h"
 
-// wizard-convert <fixture> <input file>: converts the fixture building held
-// by the database stand-in into an input file (and its ".xeu" file with
-// end-use detail). The fixture's folder serves as the window report, user
-// rate and include folder. Prints the conversion's messages; exit status 0
-// when the conversion answered 1.
+namespace {
+
+constexpr const char* kUsage = "usage: wizard-convert <building file> <input file>\n";
+
+constexpr const char* kHelp =
+    "Converts a building held by the building description database stand-in\n"
+    "(a fixture file, such as outside/norvik/fixtures/reference.nvk) into an input\n"
+    "file of the simulation input language, with libFenmark.so loaded as the\n"
+    "converter's host programs load it ($FENMARK_LIBRARY names another).\n"
+    "\n"
+    "The building file's folder serves as the window report, user rate and\n"
+    "include folder. With end-use detail the conversion writes a \".xeu\" file\n"
+    "beside the input file.\n"
+    "\n"
+    "Prints the conversion's messages as it returns them, then whether the file\n"
+    "was converted. Exit status: 0 when the conversion answered 1, 1 when it\n"
+    "answered 0, 2 when the building file or the library could not be loaded.\n";
+
+// Why the building file cannot be read, or empty when it can.
+std::string Unreadable(const char* path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
+    return {};
+}
+
+}  // namespace
+
+// wizard-convert <building file> <input file>: see kHelp.
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: wizard-convert <fixture> <input file>\n");
+        std::fprintf(stderr, "%swizard-convert --help says more.\n", kUsage);
+        return 2;
+    }
+    if (const std::string why = Unreadable(argv[1]); !why.empty()) {
+        std::fprintf(stderr, "wizard-convert: cannot read the building file %s: %s\n", argv[1], why.c_str());
         return 2;
     }
     std::string error;
     if (!wizconvert::LoadFixture(argv[1], error)) {
-        std::fprintf(stderr, "wizard-convert: %s\n", error.c_str());
+        std::fprintf(stderr, "wizard-convert: the building file %s is not loaded: %s\n", argv[1], error.c_str());
         return 2;
     }
     std::string folder = std::filesystem::absolute(argv[1]).parent_path().string() + "/";

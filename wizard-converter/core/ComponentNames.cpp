@@ -137,3 +137,12 @@ bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, i
             return false;
     }
 }
+
+std::string DefaultShellPrefix(int shellIndex) { return plat::Format("S%d ", shellIndex + 1); }
+
+void CleanNameAffix(std::string& affix, const std::string& what, int appendMessages, std::string& messageText) {
+    TextMends mends;
+    std::string cleaned = CleanDelimitedText(affix, '"', &mends);
+    ReportTextMends(appendMessages, messageText, "The " + what, mends, '"');
+    affix = std::move(cleaned);
+}

@@ -32,6 +32,17 @@ void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* 
 // The characters suffixes will add: the project-wide suffix and the record's.
 int GetNameSuffixLength(const CNamePrefixSuffix* affixes);
 
+// An affix as read, cleaned once by the writer core's rule for quoted names
+// (every name it goes into is then clean), and said once: what names the
+// affix for the message, as "component name prefix of shell 'Hall'".
+void CleanNameAffix(std::string& affix, const std::string& what, int appendMessages, std::string& messageText);
+
+// The prefix a shell after the first takes when it carries no affix of its
+// own, so that two shells never write their components under one name:
+// "S2 ", "S3 ", ... by the shell's index from 0 (at most 4 characters, as
+// the affix budget allows, through index 98).
+std::string DefaultShellPrefix(int shellIndex);
+
 // "North", "NNW", ... "NNE" by the database's orientation number 0..15;
 // "" outside.
 const char* OrientationWord(int orientation);

@@ -1,8 +1,10 @@
 #include "wizard-converter/core/FenmarkEntry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -34,6 +36,21 @@ std::string ReplaceFileExtension(const std::string& path, const std::string& ext
 
 namespace {
 
+// The message of a file the conversion cannot create: the wizard's text, then
+// what the system said of it.
+std::string UnableToCreate(const std::string& path, const CFileException& failure) {
+    std::string text = plat::Format("Error:  Unable to create Vexl input file '%s'.", path.c_str());
+    switch (failure.m_lOsError) {
+        case -1: return text;
+        case ENOENT: return text + "\nIts folder does not exist.";
+        case ENOTDIR: return text + "\nA file stands where its folder should be.";
+        case EISDIR: return text + "\nA folder of that name is in its place.";
+        case EACCES:
+        case EPERM: return text + "\nPermission denied: the file or its folder may not be written.";
+        default: return text + "\n" + std::strerror(static_cast<int>(failure.m_lOsError)) + ".";
+    }
+}
+
 // Lists that earlier conversions of this process may have filled.
 void EmptyModuleLists() {
     DeleteDuplicateComponentRegistries();
@@ -55,6 +72,8 @@ void ReadProjectNameAffixes(ConversionState& state) {
     const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
     ReadWizardString(id, ProjectNamePrefix);
     ReadWizardString(id + 1, ProjectNameSuffix);
+    CleanNameAffix(ProjectNamePrefix, "project's component name prefix", state.appendMessages, state.messages);
+    CleanNameAffix(ProjectNameSuffix, "project's component name suffix", state.appendMessages, state.messages);
     if (ProjectNamePrefix.size() + ProjectNameSuffix.size() > 4)
         state.Report(
             "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "
@@ -118,6 +137,19 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     EmptyModuleLists();
     CVexlOutputFile file(appendMessages, messageText);
     ConversionState state(file, appendMessages, messageText);
+    // Unless the conversion runs to its end, what it copied into the project
+    // folder goes, as its files do: the folder is left as it was found.
+    struct CopiedFiles {
+        std::vector<std::string>& paths;
+        bool keep = false;
+        ~CopiedFiles() {
+            if (keep) return;
+            for (const std::string& path : paths) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+        }
+    } copied{file.m_CopiedFiles};
     state.inputFilePath = inputFilePath;
     state.userRateFolder = userRateFolder;
     state.includeFolder = includeFolder;
@@ -127,8 +159,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     state.inputFolder = FolderOfPath(state.inputFilePath);
     ResetWrittenCurveNames();
-    if (!file.Open(state.inputFilePath, 0)) {
-        state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", inputFilePath));
+    CFileException failure;
+    if (!file.Open(state.inputFilePath, 0, &failure)) {
+        state.Report(UnableToCreate(state.inputFilePath, failure));
         return 0;
     }
 
@@ -136,8 +169,8 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     CInputTextFile enduseFile;
     if (state.enduseDetails > 0) {
         const std::string enduseFilePath = ReplaceFileExtension(state.inputFilePath, ".xeu");
-        if (!enduseFile.Open(enduseFilePath, 0)) {
-            state.Report(plat::Format("Error:  Unable to create Vexl input file '%s'.", enduseFilePath.c_str()));
+        if (!enduseFile.Open(enduseFilePath, 0, &failure)) {
+            state.Report(UnableToCreate(enduseFilePath, failure));
             file.Abort();
             return 0;
         }
@@ -149,7 +182,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
         if (state.enduseFile) enduseFile.Abort();
         return 0;
     };
-    auto abortConversion = [&](const char* message) {
+    auto abortConversion = [&](const std::string& message) {
         state.Report(message);
         return dropFiles();
     };
@@ -162,7 +195,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
         return abortConversion("Error:  No ShellWiz components exist.");
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
-        return abortConversion("Error:  No HVACWiz components exist.");
+        return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
     file.m_WrittenComponentNames.reserve(ExpectedComponentNames(state.shells));
 
     GlassAndConstructionSettings settings;
@@ -189,6 +222,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     ReportOccupancyReview(state, state.ashraeReview, state.ashraeCount,
                           "All spaces should be reviewed for appropriate ASHRAE 90.1 occupancy type selections.");
     DeleteDuplicateComponentRegistries();
+    copied.keep = true;
     return 1;
 }
 

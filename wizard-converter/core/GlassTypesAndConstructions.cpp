@@ -113,9 +113,14 @@ struct GlassEntrySource {
 void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int j, int category, std::string code,
                      int shellIndex, const GlassAndConstructionSettings& settings, bool reuse,
                      const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+    // The windows and doors name the glass type only while its flag says it
+    // was written.
+    source.valid[j] = 0;
     if (category == kReportCategory)
         source.valid[j] = ImportReportGlassType(source.reportKind, code, shellIndex, j, settings.reportFolder.c_str(),
                                                 settings.inputFolder.c_str(), file, messageText, appendMessages);
+    else
+        source.valid[j] = 1;
     if (!source.valid[j]) return;
 
     const char* type = nullptr;
@@ -138,7 +143,10 @@ void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int 
             }
         }
     }
-    if (!type) return;
+    if (!type) {
+        source.valid[j] = 0;
+        return;
+    }
     WriteOrReuseGlassType(file, source.names[j], source.registryKind, type, typeCode, keywords, reuse, banner,
                           appendMessages, messageText);
 }
@@ -295,6 +303,7 @@ bool UseCustomConstruction(CVexlShellInfo& shell, int k, CVexlConstructionArray&
         return false;
     shell.m_sConsNames[k] = writtenName;
     shell.m_bCustomCons[k] = true;
+    shell.m_bConsWritten[k] = true;
     return true;
 }
 
@@ -312,17 +321,21 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
                              std::string& messageText) {
     // Attic floors and slabs are not written by their U-value.
     if (k == 8 || k == 9 || k == 10) return;
-    float u = 0.0f;
-    if (!ReadElementFloat(kind.values, 0, u)) {
+    // The values array holds resistances, as for the layers and the soil
+    // constructions: the conductance is their inverse.
+    float r = 0.0f;
+    if (!ReadElementFloat(kind.values, 0, r)) {
         ReportConversionMessage(appendMessages, messageText, "Error retrieving construction U-Value from Norvik!");
         return;
     }
-    if (!(u > 0.0f)) return;
+    if (!(r > 0.0f)) return;
+    const float u = 1.0f / r;
     VexlKeywordList keywords;
     keywords.Add("U-VALUE", u, u / 1000.0f);
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
     WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse, appendMessages,
                              messageText);
+    shell.m_bConsWritten[k] = true;
 }
 
 // The finish layer's library material, or empty.
@@ -388,6 +401,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
     WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse,
                              appendMessages, messageText);
+    shell.m_bConsWritten[k] = true;
 }
 
 void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
@@ -397,31 +411,7 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     if (UseCustomConstruction(shell, k, userConstructions)) return;
     const ConstructionKind kind = KindProperties(k);
     int layerCount = 0;
-    if (!ReadWizardInt(kind.layerCount, layerCount)) {
-        // The surfaces then leave the walls below grade, the ground floor or
-        // the floors over other spaces out.
-        if (k == 4 && shell.m_iZonesPerFloor > 1)
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Interior wall construction of shell '%s' is not given; "
-                                                 "its interior walls are not written.",
-                                                 shell.m_sName.c_str()));
-        if (k == 5 && shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade > 1.0f)
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Interior floor construction of shell '%s' is not given; "
-                                                 "its interior floors are not written.",
-                                                 shell.m_sName.c_str()));
-        if (k == 7 && shell.m_fFlrsBelowGrade > 0.0f)
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Underground wall construction of shell '%s' is not "
-                                                 "given; its walls below grade are not written.",
-                                                 shell.m_sName.c_str()));
-        if (k == 6 && shell.m_iGrndFlrExposure >= 0 && shell.m_iGrndFlrExposure <= 5)
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Ground floor construction of shell '%s' is not given; "
-                                                 "its ground floor is not written.",
-                                                 shell.m_sName.c_str()));
-        return;
-    }
+    if (!ReadWizardInt(kind.layerCount, layerCount)) return;
     float absorptance = -1.0f, roughness = -1.0f;
     if (kind.absorptance > 0) ReadWizardFloat(kind.absorptance, absorptance);
     if (kind.roughness > 0) ReadWizardFloat(kind.roughness, roughness);
@@ -453,6 +443,7 @@ void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, 
     WriteLayers(file, shell.m_sLayersNames[kPlenumFloorKind], materials, reuse, appendMessages, messageText);
     WriteConstructionCommand(file, shell.m_sConsNames[kPlenumFloorKind], kPlenumFloorKind, "LAYERS",
                              shell.m_sLayersNames[kPlenumFloorKind], {}, reuse, appendMessages, messageText);
+    shell.m_bConsWritten[kPlenumFloorKind] = true;
 }
 
 }  // namespace
@@ -544,8 +535,10 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
         int category = 0;
         std::string code;
         if (!ReadElementInt(windows.category, j, category) || !ReadElementString(windows.code, j, code) ||
-            category <= 0)
+            category <= 0) {
+            windows.valid[j] = 0;
             continue;
+        }
         WriteGlassEntry(file, windows, j, category, code, shellIndex, settings, reuse, banner, appendMessages,
                         messageText);
     }
@@ -567,6 +560,7 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
     for (int j = 0; j < kGlassEntries; ++j) {
         int doorType = 0, category = 0;
         std::string code;
+        doors.valid[j] = 0;
         if (!ReadElementInt(ids.ShellWiz_DoorType, j, doorType) || !ReadElementString(doors.code, j, code)) continue;
         if (doorType <= 0 || !Fmk_DoorTypeIsGlass(doorType)) continue;
         if (!ReadElementInt(doors.category, j, category) || category <= 0) continue;
@@ -577,13 +571,58 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
     WriteShellSkylightGlassType(file, shell, shellIndex, settings, reuse, banner, appendMessages, messageText);
 }
 
+// The surfaces whose construction the file does not define are left out, and
+// the shell's kinds it would need say so once (a shell whose surfaces cannot
+// need a kind says nothing of it).
+void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std::string& messageText) {
+    const float floors = shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade;
+    const bool supplyPlenums = shell.m_fSupplyPlenumHt > 0.1f &&
+                               std::any_of(shell.m_Spaces.begin(), shell.m_Spaces.end(), [](const auto& space) {
+                                   return space && space->m_iSupplyPlenum > 0;
+                               });
+    const struct {
+        int kind;
+        bool needed;
+        const char* what;
+        const char* surfaces;
+    } kinds[] = {
+        {0, true, "Exterior wall", "exterior walls"},
+        {1, shell.m_iHasExposedRoof != 0, "Roof", "roofs"},
+        {4, shell.m_iZonesPerFloor > 1, "Interior wall", "interior walls"},
+        {5, floors > 1.0f, "Interior floor", "interior floors"},
+        {7, shell.m_fFlrsBelowGrade > 0.0f, "Underground wall", "walls below grade"},
+        {6, shell.m_iGrndFlrExposure >= 0 && shell.m_iGrndFlrExposure <= 5, "Ground floor", "ground floor"},
+        {9, shell.m_fGrndFlrPTSlabHt > 0.01f, "Ground floor slab edge", "ground floor slab edges"},
+        {10, shell.m_fIntFlrPTSlabHt > 0.01f && floors > 1.0f, "Interior floor slab edge",
+         "interior floor slab edges"},
+        {kPlenumFloorKind, supplyPlenums, "Supply plenum floor", "floors over supply plenums"},
+    };
+    // Soil constructions stand for ground floors on the ground and walls
+    // below grade that give no layers.
+    const auto soil = [&](int kind) {
+        int layers = 0;
+        return (kind == 7 || (kind == 6 && shell.m_iGrndFlrExposure == 0)) &&
+               ReadWizardInt(KindProperties(kind).layerCount, layers) && layers == 0;
+    };
+    for (const auto& k : kinds)
+        if (k.needed && !shell.m_bConsWritten[k.kind] && !soil(k.kind))
+            ReportConversionMessage(appendMessages, messageText,
+                                    plat::Format("Warning:  %s construction of shell '%s' is not given; its %s %s "
+                                                 "not written.",
+                                                 k.what, shell.m_sName.c_str(), k.surfaces,
+                                                 k.kind == 6 ? "is" : "are"));
+}
+
 void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions,
                              int appendMessages, std::string& messageText) {
     const bool reuse = IsReuseOn(Ids().ShellWiz_PreventDupComps);
     WriteComponentBanner(file, "CONSTRUCTION", "ShellWiz", shell.m_sName.c_str());
+    std::fill(std::begin(shell.m_bConsWritten), std::end(shell.m_bConsWritten), false);
+    shell.m_bConsTracked = true;
     for (int k = 0; k < kConstructionKindsWritten; ++k)
         WriteShellConstruction(file, shell, k, userConstructions, reuse, appendMessages, messageText);
     WritePlenumFloorConstruction(file, shell, reuse, appendMessages, messageText);
+    ReportUnwrittenConstructions(shell, appendMessages, messageText);
 }
 
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,

@@ -132,11 +132,13 @@ void CopyUserRateFile(ConversionState& state, const RateKind& kind, int utilityO
         return;
     }
     const std::string target = state.inputFolder + name + extension;
+    const bool replaced = FileExists(target);
     if (plat::CopyFileAtomic(source, target, false) != 0) {
         state.Report(plat::Format("Error copying Vexl %s rate include file:\n    ", kind.word) + source +
                      "\n to:\n    " + target);
         return;
     }
+    if (!replaced) state.file.m_CopiedFiles.push_back(target);
     state.file.Write("##include " + name + extension, 2);
 }
 

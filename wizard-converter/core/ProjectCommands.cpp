@@ -202,7 +202,7 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     if (userHolidays)
         WriteHolidays(file, settings.analysisYear);
     else
-        WriteStringKeyword(file, "LIBRARY-ENTRY", "US", 2, nullptr);
+        WriteLibraryEntryKeyword(file, "US", 2, nullptr);
     Terminator(file);
 
     const bool complianceRead = ReadWizardInt(Ids().MainWiz_Compliance, settings.compliance);

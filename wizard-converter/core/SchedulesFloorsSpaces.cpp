@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int kActAreaSummarySlots = 8;
+// No record holds a crawl space's height: the usual clearance under a raised
+// floor.
+constexpr float kCrawlSpaceHeight = 3.0f;
 
 bool DiagramDataExists(const std::string& name) {
     int error = 0;
@@ -221,7 +224,7 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
         state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
         shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
     }
-    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get());
+    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.appendMessages, state.messages);
     if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
 
     WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
@@ -314,7 +317,7 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell, co
         else if (inputs == 3)
             load(kRemoteRefrig, 0, 0.0f, ids.ShellWiz_RFShape, area, ids.ShellWiz_RFUseByMonth, 0);
         else
-            AfxMessageBox(plat::Format("Unknown refrigeration modeling setting: %d.", inputs), MB_OK);
+            state.Report(plat::Format("Unknown refrigeration modeling setting: %d.", inputs));
     }
     if (modelled(6)) {
         int inputs = 0;
@@ -333,7 +336,7 @@ void LoadShellExteriorProfiles(ConversionState& state, CVexlShellInfo& shell, co
                 load(r == 0 ? kDHWEqpNRes : kDHWEqpRes, 0, occupancy / project, ids.ShellWiz_DHWShape, 1.0f, 0, 0);
             }
         } else if (inputs != 8) {
-            AfxMessageBox(plat::Format("Unknown DHW modeling setting: %d.", inputs), MB_OK);
+            state.Report(plat::Format("Unknown DHW modeling setting: %d.", inputs));
         }
     }
 }
@@ -553,9 +556,11 @@ struct ShellWriter {
     // the shell's power curve of outdoor temperature.
     void WriteRefrigerationCurve(float refrigeration) {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+        // The curve property is read both ways: a code above 0 with its name.
         std::string curve;
-        float rated = 0.0f;
-        if (!(refrigeration > 0.0f) || !ReadWizardString(ids.ShellWiz_SCRPwrFTCurve, curve) || curve.empty() ||
+        float rated = 0.0f, code = 0.0f;
+        if (!(refrigeration > 0.0f) || !ReadWizardFloat(ids.ShellWiz_SCRPwrFTCurve, code) || !(code > 0.0f) ||
+            !ReadWizardString(ids.ShellWiz_SCRPwrFTCurve, curve) || curve.empty() ||
             !ReadWizardFloat(ids.ShellWiz_SCRPwrFTRatedTemp, rated) || !(rated > 0.0f) || rated > 100.0f)
             return;
         const std::vector<std::string> curves = {"(dflt)", "(dflt)", "(dflt)", curve};
@@ -820,36 +825,25 @@ struct ShellWriter {
             std::string n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
             DuplicateAnnSchedules.LookUpAlias(n);
-            return n;
+            return CleanDelimitedText(n, '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
         state.enduseFile->Write(
             plat::Format("SPACE,   \"%s\",   %g, %g, %g,   %g, %g, %g,   \"%s\", \"%s\", \"%s\",   \"%s\", \"%s\", "
                          "\"%s\"",
-                         name.c_str(), value(20), value(21), value(22), value(10), value(12), value(23),
+                         CleanDelimitedText(name, '"').c_str(), value(20), value(21), value(22), value(10),
+                         value(12), value(23),
                          scheduleOf(2).c_str(), scheduleOf(3).c_str(), scheduleOf(4).c_str(), scheduleOf(1).c_str(),
                          scheduleOf(0).c_str(), scheduleOf(4).c_str()),
             1);
     }
 
-    // One ordinary space of a floor: zone z of the floor's zoning.
-    // Space names by floor record and zone, made once each (custom names are
-    // handed out once per conversion), so that the spaces above and below are
-    // known when a space's floor and roof are written.
-    std::vector<std::vector<std::string>> names{}, tags{};
-    // The plenum or attic over each space, empty where there is none; named
-    // with the spaces, as the spaces below and above it face it.
-    std::vector<std::vector<std::string>> plenumNames{}, plenumTags{};
-    // The supply plenum under each space, empty where there is none.
-    std::vector<std::vector<std::string>> supplyNames{}, supplyTags{};
-    std::vector<int> firstSpaceNumbers{};
-    std::vector<std::vector<int>> spaceNumbers{};
-    // The first floor's multi-level space of each zone and its plenum.
-    struct MultiLevelNames {
-        std::string name, tag, plenum, plenumTag;
-        int space = 0;
-    };
-    std::vector<MultiLevelNames> multiLevel{};
+    // The shell's spaces, numbered and named once (custom names are handed
+    // out once per conversion) before its first FLOOR, so that the spaces
+    // above and below, and the facets, are known when a space's surfaces are
+    // written.
+    CShellSpacePlan& Plan() { return shell.m_SpacePlan; }
+    const CShellSpacePlan& Plan() const { return shell.m_SpacePlan; }
     enum SpaceKind { kOrdinary, kMultiLevelSpace, kMultiLevelPlenum };
 
     bool HasPlenumAbove(const CNvbZonePolygon& space, int floorIndex) const {
@@ -875,26 +869,28 @@ struct ShellWriter {
         return floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
     }
 
+    bool CrawlSpaceUnder(const CVexlShellFloor& floor) const {
+        return floor.m_iKind == kFloorGround && shell.m_iModelCrawlSpaces > 0;
+    }
+
     // Spaces are numbered through the shell as the HVAC section numbers its
     // zones: on the first floor the multi-level spaces (each followed by its
-    // plenum) come first; a multi-level polygon has no ordinary space.
-    void NameSpaces() {
+    // plenum) come first; a multi-level polygon has no ordinary space. A
+    // crawl space takes its space's number.
+    void MakePlan() {
+        CShellSpacePlan& plan = Plan();
         const int floors = shell.m_Floors.GetSize();
         const int zones = std::max(shell.m_iZonesPerFloor, 0);
-        names.assign(static_cast<std::size_t>(floors), std::vector<std::string>(static_cast<std::size_t>(zones)));
-        tags = names;
-        plenumNames = names;
-        plenumTags = names;
-        supplyNames = names;
-        supplyTags = names;
-        multiLevel.assign(static_cast<std::size_t>(zones), {});
-        spaceNumbers.assign(static_cast<std::size_t>(floors), std::vector<int>(static_cast<std::size_t>(zones)));
+        plan.footprintPolygons = shell.m_Spaces.size() >= 2 ? 1 : 0;
+        plan.spaces.assign(static_cast<std::size_t>(floors),
+                           std::vector<CShellSpacePlan::Space>(static_cast<std::size_t>(zones)));
+        plan.multiLevel.assign(static_cast<std::size_t>(zones), {});
+        plan.firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
-        firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
         int next = 0;
         for (int f = 0; f < floors; ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
-            firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
+            plan.firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
             if (!floor || floor->m_iNumFloors < 1) continue;
             const int kind = std::clamp(floor->m_iKind, 0, 4);
             if (f == 0 && shell.m_iSpaceCounts[1] >= 1) {
@@ -903,83 +899,57 @@ struct ShellWriter {
                 for (int z = 0; z < zones; ++z) {
                     const CNvbZonePolygon* space = SpaceAt(z);
                     if (!space || !space->m_bMultiLevel || space->m_bMultiLevelBase) continue;
-                    MultiLevelNames& ml = multiLevel[static_cast<std::size_t>(z)];
+                    CShellSpacePlan::MultiLevel& ml = plan.multiLevel[static_cast<std::size_t>(z)];
                     const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
-                    ml.space = ++next;
-                    MakeZoneName(&shell.m_NameAffix, ml.name, ml.tag, ZoneNameRecordOf(space), "ML", ml.space,
-                                 "ML Spc", single, perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
-                                 floor->m_iRepresentativeFloor);
-                    if (space->m_fPlenumHeight > 0.1f)
-                        MakeZoneName(&shell.m_NameAffix, ml.plenum, ml.plenumTag, ZoneNameRecordOf(space), "ML",
-                                     ++next, "ML Plnm", single, perimeter, shell.m_fBldgAzimuth,
-                                     shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
+                    ml.number = ++next;
+                    auto name = [&](const char* kindTag, int number, std::string& out, std::string& tag) {
+                        MakeZoneName(&shell.m_NameAffix, out, tag, ZoneNameRecordOf(space), "ML", number, kindTag,
+                                     single, perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
+                                     floor->m_iRepresentativeFloor);
+                    };
+                    name("ML Spc", ml.number, ml.name, ml.tag);
+                    if (space->m_fPlenumHeight > 0.1f) name("ML Plnm", ++next, ml.plenum, ml.plenumTag);
+                    if (CrawlSpaceUnder(*floor)) name("ML CrS", ml.number, ml.crawl, ml.crawlTag);
                 }
-                firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
+                plan.firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
             }
-            const int first = firstSpaceNumbers[static_cast<std::size_t>(f)];
+            const int first = plan.firstSpaceNumbers[static_cast<std::size_t>(f)];
             shell.m_iaFloorWriterList.SetAtGrow(f, first - 1);
             for (int z = 0; z < zones; ++z) {
                 const CNvbZonePolygon* found = SpaceAt(z);
                 if (found && found->m_bMultiLevel) continue;
+                CShellSpacePlan::Space& entry = plan.spaces[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)];
                 const int number = ++next;
-                spaceNumbers[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)] = number;
+                entry.number = number;
                 // The HVAC section numbers a supply plenum from these.
                 shell.m_iaFloorKindLists[0][kind].SetAtGrow(z, number - first + 1);
                 if (!found) continue;
                 const CNvbZonePolygon& space = *found;
                 // Below grade every space is a core space, as the HVAC section names its zones.
                 const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
-                MakeZoneName(&shell.m_NameAffix, names[f][z], tags[f][z], ZoneNameRecordOf(&space),
+                MakeZoneName(&shell.m_NameAffix, entry.name, entry.tag, ZoneNameRecordOf(&space),
                              floor->m_sCode.c_str(), number, "Spc", single, perimeter,
                              shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
                 shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
                                                perimeter, shell.m_fBldgAzimuth,
                                                shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
                 if (HasPlenumAbove(space, f))
-                    plenumNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
-                                                      IsAtticFloor(f) ? "Attc" : "Plnm", plenumTags[f][z]);
+                    entry.plenum = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
+                                                 IsAtticFloor(f) ? "Attc" : "Plnm", entry.plenumTag);
                 if (HasSupplyPlenum(space)) {
-                    supplyNames[f][z] = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
-                                                      "SPln", supplyTags[f][z]);
+                    entry.supply = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1], "SPln",
+                                                 entry.supplyTag);
                     shell.m_iaFloorKindLists[2][kind].SetAtGrow(z, 1);
                 }
+                if (CrawlSpaceUnder(*floor)) entry.crawl = CompanionName(space, *floor, z, number, "CrS", entry.crawlTag);
             }
             next += PlenumBand(*floor, f);
         }
     }
 
     const CNvbZonePolygon* SpaceAt(int z) const {
-        const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+        const std::size_t position = Plan().PositionOf(z);
         return position < shell.m_Spaces.size() ? shell.m_Spaces[position].get() : nullptr;
-    }
-
-    std::string PlenumNameOf(int floorIndex, int z) const {
-        if (floorIndex < 0 || floorIndex >= static_cast<int>(plenumNames.size())) return {};
-        return plenumNames[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
-    }
-
-    std::string SupplyNameOf(int floorIndex, int z) const {
-        if (floorIndex < 0 || floorIndex >= static_cast<int>(supplyNames.size())) return {};
-        return supplyNames[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
-    }
-
-    // The space a level's floor or ceiling faces: the plenum between the
-    // levels when there is one, else the space itself.
-    std::string FacedBelow(int floorIndex, int z) const {
-        const std::string plenum = PlenumNameOf(floorIndex - 1, z);
-        return plenum.empty() ? NameOf(floorIndex - 1, z) : plenum;
-    }
-
-    // What a level's ceiling faces on the level above: its supply plenum
-    // when it has one, else its space.
-    std::string FacedAbove(int floorIndex, int z) const {
-        const std::string supply = SupplyNameOf(floorIndex, z);
-        return supply.empty() ? NameOf(floorIndex, z) : supply;
-    }
-
-    std::string NameOf(int floorIndex, int z) const {
-        if (floorIndex < 0 || floorIndex >= static_cast<int>(names.size())) return {};
-        return names[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
     }
 
     // A zone group no system serves is not written, nor are its plenums.
@@ -1000,14 +970,12 @@ struct ShellWriter {
             for (int z = 0; z < shell.m_iZonesPerFloor; ++z) {
                 const CNvbZonePolygon* space = SpaceAt(z);
                 if (!space || !Unserved(*floor, *space)) continue;
-                const auto at = [&](const std::vector<std::vector<std::string>>& list) {
-                    return list[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)];
-                };
                 if (!space->m_bMultiLevel) {
-                    unwritten.insert({at(names), at(plenumNames), at(supplyNames)});
+                    const CShellSpacePlan::Space& s = *Plan().At(f, z);
+                    unwritten.insert({s.name, s.plenum, s.supply, s.crawl});
                 } else if (f == 0) {
-                    const MultiLevelNames& ml = multiLevel[static_cast<std::size_t>(z)];
-                    unwritten.insert({ml.name, ml.plenum});
+                    const CShellSpacePlan::MultiLevel& ml = Plan().multiLevel[static_cast<std::size_t>(z)];
+                    unwritten.insert({ml.name, ml.plenum, ml.crawl});
                 }
             }
         }
@@ -1015,11 +983,14 @@ struct ShellWriter {
     }
 
     void WriteSpace(CVexlShellFloor& floor, int floorIndex, int z, SpaceKind spaceKind = kOrdinary) {
-        const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(z);
+        const std::size_t position = Plan().PositionOf(z);
         if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
         CNvbZonePolygon& space = *shell.m_Spaces[position];
         if ((spaceKind == kOrdinary) == (space.m_bMultiLevel != 0)) return;
-        const MultiLevelNames* ml = spaceKind == kOrdinary ? nullptr : &multiLevel[static_cast<std::size_t>(z)];
+        const CShellSpacePlan::MultiLevel* ml =
+            spaceKind == kOrdinary ? nullptr : &Plan().multiLevel[static_cast<std::size_t>(z)];
+        const CShellSpacePlan::Space* planned = Plan().At(floorIndex, z);
+        if (!ml && !planned) return;
         if (ml && (spaceKind == kMultiLevelSpace ? ml->name : ml->plenum).empty()) return;
         const bool plenumOfML = spaceKind == kMultiLevelPlenum;
         const int kind = std::clamp(floor.m_iKind, 0, 4);
@@ -1033,10 +1004,8 @@ struct ShellWriter {
             if (at >= 0 && at < assignments.m_iNumZoneGroups) schedules = &shell.m_pZoneGroupSchedules[at];
         }
 
-        const std::string name = !ml ? NameOf(floorIndex, z) : plenumOfML ? ml->plenum : ml->name;
-        const std::string tag = !ml           ? tags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)]
-                                : plenumOfML ? ml->plenumTag
-                                             : ml->tag;
+        const std::string name = !ml ? planned->name : plenumOfML ? ml->plenum : ml->name;
+        const std::string tag = !ml ? planned->tag : plenumOfML ? ml->plenumTag : ml->tag;
         const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
         const float area = static_cast<float>(space.m_dArea);
         WriteActAreaComments(record, area, floor.m_iNumFloors, !plenumOfML);
@@ -1047,12 +1016,12 @@ struct ShellWriter {
         }
 
         // The space stands on its supply plenum.
-        const std::string supply = ml ? std::string() : SupplyNameOf(floorIndex, z);
+        const std::string supply = ml ? std::string() : planned->supply;
         const float supplyHeight = supply.empty() ? 0.0f : shell.m_fSupplyPlenumHt;
         const float height = !ml ? shell.m_fFlrToFlr - shell.m_fPlenumHeight - supplyHeight
                              : plenumOfML ? space.m_fPlenumHeight
                                           : space.m_fSpaceHeight;
-        const bool crawlBelow = floor.m_iKind == 2 && shell.m_iModelCrawlSpaces > 0 && !plenumOfML;
+        const std::string crawl = plenumOfML ? std::string() : ml ? ml->crawl : planned->crawl;
         WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
@@ -1077,11 +1046,14 @@ struct ShellWriter {
         const CVexlFacetRecord facets = FacetRecordOf(shell);
         const CNvbShiftedPolygon* shifted =
             position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
-        // A multi-level space under its own plenum leaves the daylight to it.
-        const bool daylit = spaceKind != kMultiLevelSpace ||
-                            (space.m_fPlenumHeight <= 0.1f &&
-                             SpaceHasDaylightingGlazing(&space, &floor, 1, topFloor, ml->space, facets.m_pFacets,
-                                                        &shell.m_Skylights, shell, shifted));
+        // A multi-level space under its own plenum leaves the daylight to it;
+        // a space without glass that admits daylight has no daylighting. The
+        // top part of a multi-level space is under the roof.
+        const bool underRoof = ml ? plenumOfML || space.m_fPlenumHeight <= 0.1f : topFloor != 0;
+        const bool daylit = (spaceKind != kMultiLevelSpace || space.m_fPlenumHeight <= 0.1f) &&
+                            SpaceHasDaylightingGlazing(&space, &floor, 1, underRoof ? 1 : 0,
+                                                       static_cast<int>(position) + 1, facets.m_pFacets,
+                                                       &shell.m_Skylights, shell, shifted);
         if (shell.m_iDaylighting && floor.m_iKind >= 2 && daylit)
             WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
         // No record gives a multi-level space its people, lighting and
@@ -1116,43 +1088,45 @@ struct ShellWriter {
         }
         WriteCommandTerminator(File());
 
-        const std::string plenumAbove = ml ? (plenumOfML ? std::string() : ml->plenum) : PlenumNameOf(floorIndex, z);
-        const std::string below = !ml              ? (supply.empty() ? FacedBelow(floorIndex, z) : supply)
+        // The multi-level body meets its plenum through an air wall; the part
+        // that ends the space's column has the roof (or the roof zone) over it.
+        const std::string plenumAbove = ml ? (plenumOfML ? std::string() : ml->plenum) : planned->plenum;
+        const std::string lowest = crawl.empty() ? Plan().FacedBelow(floorIndex, z) : crawl;
+        const std::string below = !ml         ? (supply.empty() ? lowest : supply)
                                   : plenumOfML ? ml->name
-                                               : std::string();
+                                               : crawl;
         std::string above = ml ? plenumAbove
                                : !plenumAbove.empty() ? plenumAbove
                                : topFloor             ? std::string()
-                                                      : FacedAbove(floorIndex + 1, z);
-        if (above.empty() && topFloor) above = RoofZoneOver(space);
+                                                      : Plan().FacedAbove(floorIndex + 1, z);
+        if (above.empty() && (topFloor || ml)) above = RoofZoneOver(space);
+        const int multiLevelPart = !ml ? 2 : plenumOfML ? 1 : 0;
+        const float partOffset = plenumOfML ? space.m_fSpaceHeight : supplyHeight;
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
                            &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
-                           above, firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
+                           above, Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
-                           state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
-                           shifted, 2, supplyHeight, 0.0f, &state.constructions, crawlBelow && supply.empty() ? 1 : 0,
-                           nullptr, 0);
+                           state.appendMessages, state.messages, shell, PolygonAzimuth(position), 0,
+                           shifted, multiLevelPart, partOffset, 0.0f, &state.constructions,
+                           !crawl.empty() && supply.empty() ? 1 : 0, &state.shells.m_AdjWalls, 0);
         if (ml) {
-            if (crawlBelow) {
-                std::string crawlTag, crawl;
-                MakeZoneName(&shell.m_NameAffix, crawl, crawlTag, ZoneNameRecordOf(&space), "ML", ml->space, "ML CrS",
-                             shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
-                             shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                WriteCrawlSpace(crawl, crawlTag, space, position, polygon);
-            }
+            if (!crawl.empty()) WriteCrawlSpace(crawl, ml->crawlTag, space, position, polygon);
             return;
         }
 
-        if (!supply.empty()) WriteSupplyPlenum(space, floor, floorIndex, z, position, polygon, record, crawlBelow);
-        const int number = spaceNumbers[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
-        if (crawlBelow) {
-            std::string crawlTag;
-            const std::string crawl = CompanionName(space, floor, z, number, "CrS", crawlTag);
-            WriteCrawlSpace(crawl, crawlTag, space, position, polygon);
-        }
+        if (!supply.empty()) WriteSupplyPlenum(space, floor, floorIndex, z, position, polygon, record, !crawl.empty());
+        if (!crawl.empty()) WriteCrawlSpace(crawl, planned->crawlTag, space, position, polygon);
         if (!plenumAbove.empty())
             WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, supplyHeight + height, facets);
+    }
+
+    // The azimuth of the space's polygon, which the placed wall pieces are
+    // turned against: the shifted polygon's.
+    float PolygonAzimuth(std::size_t position) const {
+        const CNvbShiftedPolygon* shifted =
+            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        return shifted ? static_cast<float>(shifted->m_dAzimuth) : 0.0f;
     }
 
     // The unconditioned or plenum spaces that belong to an ordinary space:
@@ -1179,12 +1153,23 @@ struct ShellWriter {
         if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
     }
 
+    // The crawl space under a ground-floor space: below its floor, at the
+    // height no record gives (kCrawlSpaceHeight); its ceiling is the space's
+    // floor, written with the space.
     void WriteCrawlSpace(const std::string& name, const std::string& tag, const CNvbZonePolygon& space,
                          std::size_t position, const std::string& polygon) {
-        CompanionHeader(name, polygon, "UNCONDITIONED", position, 0.0f, 0.0f);
+        CompanionHeader(name, polygon, "UNCONDITIONED", position, -kCrawlSpaceHeight, kCrawlSpaceHeight);
         WriteCommandTerminator(File());
-        WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
-                                state.messages, shell, 0, &state.constructions);
+        if (!WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
+                                     state.messages, shell, 0, &state.constructions))
+            ReportOnce(plat::Format("Warning:  The crawl space constructions of shell '%s' are not construction "
+                                    "wizard entries of a floor or wall kind; its crawl spaces have no floor or "
+                                    "walls.",
+                                    shell.m_sName.c_str()));
+    }
+
+    void ReportOnce(const std::string& text) {
+        if (shell.m_ReportedOmissions.insert(text).second) state.Report(text);
     }
 
     // The supply plenum under a space, with its own floor and walls; its
@@ -1192,21 +1177,23 @@ struct ShellWriter {
     // the space above it.
     void WriteSupplyPlenum(const CNvbZonePolygon& space, CVexlShellFloor& floor, int floorIndex, int z,
                            std::size_t position, const std::string& polygon, CQzWizAASpace* record, bool crawlBelow) {
-        const std::string name = SupplyNameOf(floorIndex, z);
-        const std::string tag = supplyTags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const std::string name = Plan().At(floorIndex, z)->supply;
+        const std::string tag = Plan().At(floorIndex, z)->supplyTag;
         CompanionHeader(name, polygon, "PLENUM", position, 0.0f, shell.m_fSupplyPlenumHt);
         RecordLargestSpace(record, "PLENUM", name, static_cast<float>(space.m_dArea));
         WriteCommandTerminator(File());
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 2, name, FacedBelow(floorIndex, z),
-                           NameOf(floorIndex, z),
-                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 2, name,
+                           crawlBelow ? Plan().At(floorIndex, z)->crawl : Plan().FacedBelow(floorIndex, z),
+                           Plan().NameOf(floorIndex, z),
+                           Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] +
+                               shell.m_iSpaceWriterCounters[1],
                            shell.IsTopFloor(floorIndex), static_cast<int>(position) + 1, nullptr, &shell.m_Skylights,
                            0.0f, shell.m_fFlrsBelowGrade, shell.m_fSupplyPlenumHt,
                            state.project.compliance > 0 ? 1 : 0, state.appendMessages, state.messages, shell,
-                           static_cast<float>(space.m_dDirection), 0,
+                           PolygonAzimuth(position), 0,
                            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, nullptr, 0);
+                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, &state.shells.m_AdjWalls, 0);
     }
 
     // The plenum or attic over a space, with its own walls and its ceiling
@@ -1214,8 +1201,8 @@ struct ShellWriter {
     void WritePlenumSpace(const CNvbZonePolygon& space, CVexlShellFloor& floor, int floorIndex, int z,
                           std::size_t position, const std::string& polygon, CQzWizAASpace* record, float spaceHeight,
                           const CVexlFacetRecord& facets) {
-        const std::string name = PlenumNameOf(floorIndex, z);
-        const std::string tag = plenumTags[static_cast<std::size_t>(floorIndex)][static_cast<std::size_t>(z)];
+        const std::string name = Plan().At(floorIndex, z)->plenum;
+        const std::string tag = Plan().At(floorIndex, z)->plenumTag;
         const bool attic = IsAtticFloor(floorIndex);
         std::string zoneType = "UNCONDITIONED";
         if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
@@ -1225,14 +1212,16 @@ struct ShellWriter {
 
         const int topFloor = shell.IsTopFloor(floorIndex);
         WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name, NameOf(floorIndex, z),
-                           topFloor ? RoofZoneOver(space) : FacedAbove(floorIndex + 1, z),
-                           firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] + shell.m_iSpaceWriterCounters[1],
+                           &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name,
+                           Plan().NameOf(floorIndex, z),
+                           topFloor ? RoofZoneOver(space) : Plan().FacedAbove(floorIndex + 1, z),
+                           Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] +
+                               shell.m_iSpaceWriterCounters[1],
                            topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
                            shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,
-                           state.appendMessages, state.messages, shell, static_cast<float>(space.m_dDirection), 0,
+                           state.appendMessages, state.messages, shell, PolygonAzimuth(position), 0,
                            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, 0, nullptr, 0);
+                           2, 0.0f, 0.0f, &state.constructions, 0, &state.shells.m_AdjWalls, 0);
     }
 
     // The roof zone a top-level space lies under, which is the space above
@@ -1277,7 +1266,9 @@ struct ShellWriter {
         ReadWizardInt(ids.ShellWiz_RoofSpaceInfMeth, method);
         const bool coefficients = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 1, infiltration[1]) &&
                                   ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil + 2, infiltration[2]);
-        ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
+        // The residential method takes element 0 as given (0 when absent).
+        const bool airChanges = ReadWizardFloat(ids.ShellWiz_RoofSpaceInfil, infiltration[0]);
+        if (!airChanges) infiltration[0] = 0.0f;
         float top = 0.0f, lastBase = 0.0f;
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f)
             if (const CVexlShellFloor* floor = shell.m_Floors.GetAt(f); floor && floor->m_iNumFloors >= 1) {
@@ -1291,6 +1282,10 @@ struct ShellWriter {
             WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
             if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
             WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            // On the last FLOOR, whose own X and Y place it: the roof zone's
+            // lie at the FLOOR's origin.
+            WriteNumericKeyword(File(), "X", 0.0f, nullptr);
+            WriteNumericKeyword(File(), "Y", 0.0f, nullptr);
             WriteNumericKeyword(File(), "Z", top - lastBase, nullptr);
             if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
             const float height = static_cast<float>(zone->GetPeakHeight()) - top;
@@ -1298,11 +1293,10 @@ struct ShellWriter {
             const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
             if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
             WriteSymbolKeyword(File(), "ZONE-TYPE", "UNCONDITIONED", nullptr);
-            if (method == 3 && coefficients && infiltration[1] >= 0.0f && infiltration[2] >= 0.0f &&
-                infiltration[0] >= 0.0f) {
+            if (method == 3 && coefficients && infiltration[1] >= 0.0f && infiltration[2] >= 0.0f) {
                 WriteSymbolKeyword(File(), "INF-METHOD", "RESIDENTIAL", nullptr);
                 WriteNumericListKeyword(File(), "RES-INF-COEF", infiltration, 3, 0, 4, kNoListDefault, nullptr);
-            } else if (method == 0 && infiltration[0] >= 0.0f) {
+            } else if (method == 0 && airChanges && infiltration[0] >= 0.0f) {
                 WriteSymbolKeyword(File(), "INF-METHOD", "AIR-CHANGE", nullptr);
                 WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
             }
@@ -1363,7 +1357,7 @@ struct ShellWriter {
         WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
         shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
         ResetNumbering();
-        NameSpaces();
+        MakePlan();
         MarkUnwrittenSpaces();
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
@@ -1382,7 +1376,7 @@ struct ShellWriter {
 };
 
 // The surface writers name two constructions of their own once a space has
-// a plenum, attic or roof zone over it (air walls under roofs, the roof that
+// a plenum (its own, for a multi-level space), attic or roof zone over it (air walls under roofs, the roof that
 // carries such a space's skylights); nothing else writes them, so they go
 // ahead of the first FLOOR, once.
 void WriteDefaultConstructions(ConversionState& state) {
@@ -1390,7 +1384,10 @@ void WriteDefaultConstructions(ConversionState& state) {
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (const CVexlShellInfo* shell = state.shells.GetShell(s))
             needed = needed || shell->m_iHasAttic || shell->m_fPlenumHeight > 0.0f ||
-                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty());
+                     (shell->m_iHasExposedRoof && !shell->m_RoofZones.empty()) ||
+                     std::any_of(shell->m_Spaces.begin(), shell->m_Spaces.end(), [](const auto& space) {
+                         return space && space->m_bMultiLevel && space->m_fPlenumHeight > 0.1f;
+                     });
     if (!needed) return;
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};

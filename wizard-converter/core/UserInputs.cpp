@@ -96,6 +96,7 @@ int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternative
                                                      alternativePath.c_str(), projectPath.c_str()));
                 break;
             }
+            file.m_CopiedFiles.push_back(projectPath);
         }
         ++count;
         if (writeLines) {

@@ -19,37 +19,137 @@ bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Appends a database text with every control character as a blank: a line
-// break in a name or value would end the command early and let the rest of
-// the text stand as commands of its own. mended tells that one was found.
-std::string& AppendClean(std::string& out, std::string_view text, bool& mended) {
+// Appends text cleaned by the one rule (delimiter 0: a bare text, control
+// characters only): a line break in a name or value would end the command
+// early and let the rest of the text stand as commands of its own, a
+// delimiter would end the text.
+std::string& AppendClean(std::string& out, std::string_view text, char delimiter, TextMends& mends) {
     size_t start = out.size();
     out.append(text);
     for (size_t i = start; i < out.size(); ++i) {
         if (IsControl(out[i])) {
             out[i] = ' ';
-            mended = true;
+            mends.control = true;
+        } else if (delimiter != 0 && out[i] == delimiter) {
+            out[i] = delimiter == '*' ? kAsteriskStandIn : kQuoteStandIn;
+            mends.delimiter = true;
         }
     }
     return out;
 }
 
-std::string Clean(std::string_view text, bool& mended) {
-    std::string out;
-    return AppendClean(out, text, mended);
+bool Mended(const TextMends& mends) { return mends.control || mends.delimiter; }
+
+const char* DelimiterMend(char delimiter) {
+    return delimiter == '*' ? "an asterisk, written as a plus sign (+)" : "a double quote, written as a single quote (')";
 }
 
-void ReportMendedValue(CVexlOutputFile& file, const char* keyword) {
-    ReportConversionMessage(
-        file.m_nAppendMessages, file.m_strMessageText,
-        plat::Format("Warning:  Value of keyword %s holds a control character, written as a blank.",
-                     std::string(Text(keyword)).c_str()));
+// True the first time a text is met in this file: its cleaning is said once.
+bool FirstReport(CVexlOutputFile& file, std::string_view raw) {
+    if (file.m_ReportedTexts.find(raw) != file.m_ReportedTexts.end()) return false;
+    file.m_ReportedTexts.emplace(raw);
+    return true;
 }
 
-void ReportMendedParameter(CVexlOutputFile& file, const std::string& name) {
+void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMends& mends, char delimiter) {
+    ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "Value of keyword " + std::string(Text(keyword)),
+                    mends, delimiter);
+}
+
+// One value of a keyword as it is written: raw itself, without a copy, when
+// nothing is to be cleaned or looked up (most values), else put together in
+// scratch. What the cleaning did joins mends unless the text was said before.
+std::string_view CleanValue(CVexlOutputFile& file, std::string_view raw, char delimiter, TextMends& mends,
+                            std::string& scratch) {
+    const bool quotedName = delimiter == '"' && raw.size() > static_cast<size_t>(kMaxComponentNameLength);
+    const bool clean =
+        std::none_of(raw.begin(), raw.end(), [delimiter](char c) { return IsControl(c) || (delimiter && c == delimiter); });
+    if (clean && !quotedName) return raw;
+    TextMends found;
+    scratch.clear();
+    AppendClean(scratch, raw, delimiter, found);
+    if (Mended(found) && FirstReport(file, raw)) {
+        mends.control |= found.control;
+        mends.delimiter |= found.delimiter;
+    }
+    if (quotedName) {
+        const auto cut = file.m_CutNames.find(scratch);
+        if (cut != file.m_CutNames.end()) return cut->second;
+    }
+    return scratch;
+}
+
+void ReportMendedParameter(CVexlOutputFile& file, const std::string& name, const TextMends& mends) {
+    ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "PARAMETER '" + name + "'", mends, '"');
+}
+
+// The first bytes of text, at most length, not ending inside a UTF-8
+// sequence, nor on a blank with trimBlanks.
+std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
+    if (text.size() <= length) return text;
+    size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (trimBlanks && end > 1 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
+
+// The rule of NameComponent; header: the command's header is being written
+// under the name.
+std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header,
+                     int appendMessages, std::string& messageText) {
+    TextMends mends;
+    std::string cleaned;
+    AppendClean(cleaned, wanted, '"', mends);
+    const std::string commandText(command);
+    if (Mended(mends) && FirstReport(file, wanted))
+        ReportTextMends(appendMessages, messageText, "Simvra " + commandText + " component name '" + cleaned + "'",
+                        mends, '"');
+    // A command written without a name (a writer that could not make one
+    // says so itself) takes none here either.
+    if (cleaned.empty()) return cleaned;
+    auto& book = file.m_ComponentNames;
+    const auto given = book.find(cleaned);
+    if (given != book.end() && header && !given->second.written) {
+        given->second.written = true;
+        return cleaned;
+    }
+    // The header of a component named before under its long name.
+    if (const auto cut = file.m_CutNames.find(cleaned); header && cut != file.m_CutNames.end()) {
+        const auto named = book.find(cut->second);
+        if (named != book.end() && !named->second.written) {
+            named->second.written = true;
+            return cut->second;
+        }
+    }
+    if (given == book.end() && cleaned.size() <= static_cast<size_t>(kMaxComponentNameLength)) {
+        book.emplace(cleaned, CVexlOutputFile::ComponentName{header});
+        return cleaned;
+    }
+    std::string renamed;
+    const bool tooLong = cleaned.size() > static_cast<size_t>(kMaxComponentNameLength);
+    if (tooLong) {
+        // Blanks stay: the engine, reading a reference's first 32
+        // characters, still finds the component.
+        renamed = Cut(cleaned, kMaxComponentNameLength, false);
+        if (book.find(renamed) != book.end()) renamed.clear();
+    }
+    for (int n = 2; renamed.empty(); ++n) {
+        const std::string counter = plat::Format("~%d", n);
+        std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size(), true) + counter;
+        if (book.find(candidate) == book.end()) renamed = std::move(candidate);
+    }
+    book.emplace(renamed, CVexlOutputFile::ComponentName{header});
+    // The first component of a long name is the one its references mean.
+    if (tooLong) file.m_CutNames.emplace(cleaned, renamed);
     ReportConversionMessage(
-        file.m_nAppendMessages, file.m_strMessageText,
-        plat::Format("Warning:  PARAMETER '%s' holds a control character, written as a blank.", name.c_str()));
+        appendMessages, messageText,
+        tooLong ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "
+                               "written as '%s'.",
+                               commandText.c_str(), cleaned.c_str(), kMaxComponentNameLength, renamed.c_str())
+                : plat::Format("Warning:  Simvra %s component name '%s' is given to another component; written as "
+                               "'%s'.",
+                               commandText.c_str(), cleaned.c_str(), renamed.c_str()));
+    return renamed;
 }
 
 void ReportInvalidNumber(CVexlOutputFile& file, const std::string& keyword) {
@@ -145,26 +245,12 @@ public:
     int Count() const { return count_; }
     void Plain(int i, std::string_view value) { Element(i, " ", value, ""); }
     void Marker(int i) { Element(i, " ", "&D", ""); }
-    // Quoted, control characters as blanks.
-    void Quoted(int i, std::string_view text, bool& mended) {
-        Element(i, " \"", text, "\"");
-        size_t end = line_.size() - Separator(i).size() - 1;
-        for (size_t k = end - text.size(); k < end; ++k) {
-            if (IsControl(line_[k])) {
-                line_[k] = ' ';
-                mended = true;
-            }
-        }
+    // Quoted, cleaned by the one rule.
+    void Quoted(int i, std::string_view text, TextMends& mends) {
+        Element(i, " \"", CleanValue(file_, text, '"', mends, file_.m_strScratch), "\"");
     }
-    void Symbol(int i, std::string_view text, bool& mended) {
-        Element(i, " ", text, "");
-        size_t end = line_.size() - Separator(i).size();
-        for (size_t k = end - text.size(); k < end; ++k) {
-            if (IsControl(line_[k])) {
-                line_[k] = ' ';
-                mended = true;
-            }
-        }
+    void Symbol(int i, std::string_view text, TextMends& mends) {
+        Element(i, " ", CleanValue(file_, text, 0, mends, file_.m_strScratch), "");
     }
 
 private:
@@ -205,7 +291,7 @@ float Rounded(float value, int rounding) {
 template <typename Value>
 int WriteQuotedList(CVexlOutputFile& file, const char* keyword, int count, int repeatMode, const char* defaultText,
                     Value value) {
-    bool mended = false;
+    TextMends mends;
     {
         ListWriter list(file, keyword, count);
         for (int i = 0; i < list.Count(); ++i) {
@@ -222,14 +308,32 @@ int WriteQuotedList(CVexlOutputFile& file, const char* keyword, int count, int r
             if (marker)
                 list.Marker(i);
             else
-                list.Quoted(i, text, mended);
+                list.Quoted(i, text, mends);
         }
     }
-    if (mended) ReportMendedValue(file, keyword);
+    ReportMendedValue(file, keyword, mends, '"');
     return 0;
 }
 
 }  // namespace
+
+void ReportTextMends(int appendMessages, std::string& messageText, const std::string& subject, const TextMends& mends,
+                     char delimiter) {
+    if (mends.control)
+        ReportConversionMessage(appendMessages, messageText,
+                                "Warning:  " + subject + " holds a control character, written as a blank.");
+    if (mends.delimiter)
+        ReportConversionMessage(appendMessages, messageText,
+                                "Warning:  " + subject + " holds " + DelimiterMend(delimiter) + ".");
+}
+
+std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends) {
+    TextMends found;
+    std::string out;
+    AppendClean(out, text, delimiter, found);
+    if (mends) *mends = found;
+    return out;
+}
 
 void ReportConversionMessage(int appendMessages, std::string& messageText, const std::string& message) {
     if (appendMessages == 0) {
@@ -247,47 +351,30 @@ void ReportConversionMessage(int appendMessages, std::string& messageText, const
     }
 }
 
+std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter) {
+    TextMends mends;
+    std::string scratch;
+    std::string cleaned(CleanValue(file, text, delimiter, mends, scratch));
+    ReportMendedValue(file, keyword, mends, delimiter);
+    return cleaned;
+}
+
+std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted) {
+    return GiveName(file, Text(command), wanted, false, file.m_nAppendMessages, file.m_strMessageText);
+}
+
 int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
                          std::string& messageText) {
-    bool mended = false;
+    TextMends mends;
+    std::string commandText;
+    AppendClean(commandText, Text(command), 0, mends);
     std::string& line = NewLine(file);
-    if (!name) {
-        AppendClean(line, Text(command), mended);
-        file.WriteLine(line);
-        return 0;
+    if (name) {
+        line += '"';
+        line += GiveName(file, commandText, name, true, appendMessages, messageText);
+        line += "\" = ";
     }
-    line += '"';
-    AppendClean(line, name, mended) += "\" = ";
-    size_t nameLength = line.size() - 5;
-    AppendClean(line, Text(command), mended);
-    if (mended || nameLength > static_cast<size_t>(kMaxComponentNameLength)) {
-        std::string nameText = line.substr(1, nameLength);
-        std::string commandText = line.substr(nameLength + 5);
-        if (mended)
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("Warning:  Simvra %s component name '%s' holds a control character, written as a blank.",
-                             commandText.c_str(), nameText.c_str()));
-        if (nameLength > static_cast<size_t>(kMaxComponentNameLength))
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("ERROR:  Simvra %s component name '%s' exceeds the maximum of %d characters.",
-                             commandText.c_str(), nameText.c_str(), kMaxComponentNameLength));
-    }
-    // Two commands of one name: the second is kept as written, and said once.
-    if (nameLength > 0) {
-        std::string_view written(line.data() + 1, nameLength);
-        auto& names = file.m_WrittenComponentNames;
-        auto entry = names.find(written);
-        if (entry == names.end()) {
-            names.emplace(written, false);
-        } else if (!entry->second) {
-            entry->second = true;
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Component name '%s' is written more than once.",
-                                                 entry->first.c_str()));
-        }
-    }
+    line += commandText;
     file.WriteLine(line);
     return 0;
 }
@@ -300,12 +387,16 @@ int WriteCommandTerminator(CVexlOutputFile& file) {
 void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char* wizardKind, const char* name) {
     // A comment line: a line break in the name would let the rest of it
     // stand as input. The header written with the name reports it.
-    bool mended = false;
+    TextMends mends;
+    std::string commandText, kindText, nameText;
+    AppendClean(commandText, Text(command), 0, mends);
+    AppendClean(kindText, Text(wizardKind), 0, mends);
+    AppendClean(nameText, Text(name), 0, mends);
     const std::string rule = "$ " + std::string(64, '-');
     file.WriteNewLine();
     file.WriteLine(rule);
-    file.WriteLine(plat::Format("$ %s commands for %s component '%s'", Clean(Text(command), mended).c_str(),
-                            Clean(Text(wizardKind), mended).c_str(), Clean(Text(name), mended).c_str()));
+    file.WriteLine(plat::Format("$ %s commands for %s component '%s'", commandText.c_str(), kindText.c_str(),
+                                nameText.c_str()));
     file.WriteLine(rule);
 }
 
@@ -370,12 +461,12 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
                            int count, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     if (count > static_cast<int>(values.size())) count = static_cast<int>(values.size());
-    bool mended = false;
+    TextMends mends;
     {
         ListWriter list(file, keyword, count);
-        for (int i = 0; i < list.Count(); ++i) list.Symbol(i, values[i], mended);
+        for (int i = 0; i < list.Count(); ++i) list.Symbol(i, values[i], mends);
     }
-    if (mended) ReportMendedValue(file, keyword);
+    ReportMendedValue(file, keyword, mends, 0);
     return 0;
 }
 
@@ -388,28 +479,32 @@ int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* v
         file.WriteLine(line);
         line.clear();
     }
-    bool mended = false;
-    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
-    line += mark;
-    AppendClean(line, text, mended) += mark;
+    TextMends mends;
+    const char delimiter = quoting == 1 ? '*' : quoting == 2 ? '"' : 0;
+    if (delimiter) line += delimiter;
+    line += CleanValue(file, text, delimiter, mends, file.m_strScratch);
+    if (delimiter) line += delimiter;
     file.WriteLine(line);
-    if (mended) ReportMendedValue(file, keyword);
+    ReportMendedValue(file, keyword, mends, delimiter);
     return 0;
 }
 
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
-    bool mended = false;
-    file.WriteLine(AppendClean(AppendKeywordPart(NewLine(file), keyword), Text(value), mended));
-    if (mended) ReportMendedValue(file, keyword);
+    TextMends mends;
+    std::string& line = AppendKeywordPart(NewLine(file), keyword);
+    line += CleanValue(file, Text(value), 0, mends, file.m_strScratch);
+    file.WriteLine(line);
+    ReportMendedValue(file, keyword, mends, 0);
     return 0;
 }
 
 void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* value) {
     if (Text(name).empty() || Text(value).empty()) return;
-    bool mended = false;
-    std::string nameText = Clean(name, mended);
-    std::string valueText = Clean(value, mended);
+    TextMends mends;
+    std::string scratch;
+    const std::string nameText(CleanValue(file, Text(name), '"', mends, scratch));
+    const std::string valueText(CleanValue(file, Text(value), '"', mends, scratch));
     file.WriteLine("PARAMETER");
     if (nameText.size() + valueText.size() >= 64) {
         file.WriteLine("   \"" + nameText + "\" =");
@@ -417,13 +512,14 @@ void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* v
     } else {
         file.WriteLine("   \"" + nameText + "\" = \"" + valueText + "\"  ..");
     }
-    if (mended) ReportMendedParameter(file, nameText);
+    ReportMendedParameter(file, nameText, mends);
 }
 
 void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value) {
     if (Text(name).empty()) return;
-    bool mended = false;
-    std::string nameText = Clean(name, mended);
+    TextMends mends;
+    std::string scratch;
+    const std::string nameText(CleanValue(file, Text(name), '"', mends, scratch));
     if (!std::isfinite(value)) {
         ReportInvalidNumber(file, nameText);
         return;
@@ -431,7 +527,7 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
     char number[32];
     file.WriteLine("PARAMETER");
     file.WriteLine("   \"" + nameText + "\" = " + std::string(FormatG(value, number)) + "  ..");
-    if (mended) ReportMendedParameter(file, nameText);
+    ReportMendedParameter(file, nameText, mends);
 }
 
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword) {
@@ -447,4 +543,13 @@ bool IsStringInArray(const std::vector<std::string>& array, const char* text) {
     for (const std::string& element : array)
         if (element == wanted) return true;
     return false;
+}
+
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded) {
+    if (IsKeywordExcluded(excluded, "LIBRARY-ENTRY")) return;
+    const char delimiter = quoting == 1 ? '*' : quoting == 2 ? '"' : 0;
+    const std::string name = CleanKeywordText(file, "LIBRARY-ENTRY", Text(entryName), delimiter);
+    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
+    file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, name.c_str(), mark));
 }

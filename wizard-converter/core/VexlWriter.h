@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/InputTextFile.h"
@@ -20,16 +21,31 @@ public:
 
     int m_nAppendMessages;
     std::string& m_strMessageText;
-    // Where the writers put a line together before they write it.
+    // Where the writers put a line together before they write it, and a
+    // cleaned value that differs from its text.
     std::string m_strLine;
+    std::string m_strScratch;
     // Finds a name by std::string_view, without a string made per header.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // Component names written to this file; true once a second use was
-    // reported.
-    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> m_WrittenComponentNames;
+    // The component names given out in this file: by NameComponent before
+    // the command is written, or by the command's header.
+    struct ComponentName {
+        bool written = false;
+    };
+    std::unordered_map<std::string, ComponentName, NameHash, std::equal_to<>> m_ComponentNames;
+    // Names longer than 32 characters, cleaned, and the names written for
+    // them: a quoted reference by the long name is written as the name the
+    // component was given (looked up, never made again).
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_CutNames;
+    // Texts whose cleaning was reported: each is said once per file, however
+    // often it is referred to.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_ReportedTexts;
+    // Files the conversion copied into the project folder where none stood;
+    // a conversion that stops removes them with its input file.
+    std::vector<std::string> m_CopiedFiles;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
@@ -43,12 +59,42 @@ constexpr int kListIndent = 23;
 // A numeric list default that means "no default".
 constexpr float kNoListDefault = -999999.0f;
 
+// The one cleaning rule of a text written between delimiters (a quoted name
+// or value, a *...* text): a control character becomes a blank and the
+// delimiter its stand-in, so that no text can end early or split its command.
+// The same text always cleans the same way: a reference matches its
+// definition.
+constexpr char kQuoteStandIn = '\'';     // for " in a quoted text
+constexpr char kAsteriskStandIn = '+';   // for * in a *...* text
+struct TextMends {
+    bool control = false;
+    bool delimiter = false;
+};
+std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends = nullptr);
+// Says what the cleaning did: "Warning:  <subject> holds a double quote,
+// written as a single quote (')." and the like.
+void ReportTextMends(int appendMessages, std::string& messageText, const std::string& subject, const TextMends& mends,
+                     char delimiter);
+
+// A keyword's text cleaned by that rule for a writer that lays out its own
+// line; what was cleaned is reported once.
+std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter);
+
+// Names one component of the file: answers the name to write it under and
+// to refer to it by. A cleaned name of at most 32 characters not yet given
+// out is kept as it is; a longer one is cut to 32, and one already given out
+// is cut to leave room for "~2", "~3", ... (the first free). Each renaming
+// and each cleaning is reported once as a warning.
+std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted);
+
 // Appended to messageText (append nonzero) under the conversion heading, each
 // message and each of its lines on a new line indented 23 blanks; with append
 // 0 shown at once in a message box.
 void ReportConversionMessage(int appendMessages, std::string& messageText, const std::string& message);
 
 // The first line of a command: "\"name\" = COMMAND", or the command alone.
+// A name that NameComponent did not give out is named here by the same rule;
+// a caller that refers to its component names it with NameComponent first.
 int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
                          std::string& messageText);
 // "   .." and an empty line.
@@ -78,6 +124,11 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 // quoting 1: *value*; 2: "value"; other: bare.
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded);
+// The one form of a command's reference to a library entry, with no equals
+// sign: "   LIBRARY-ENTRY " and the name, quoting 1 between asterisks, 2 in
+// double quotes, other bare. Nothing when the keyword is excluded.
+void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
+                              const ExcludedKeywords* excluded);
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded);
 
 // PARAMETER commands; nothing is written for an empty name (or value).

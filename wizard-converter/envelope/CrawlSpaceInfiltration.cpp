@@ -41,11 +41,12 @@ float SumFlaggedChildLengths(const CNvbZonePolygon* space) {
     return sum;
 }
 
-void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
-                             const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
-                             std::string& messageText, CVexlShellInfo& shell, int shading,
-                             CVexlConstructionArray* constructions) {
-    if (!space || !exteriorCounter || !undergroundCounter) return;
+int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
+                            const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
+                            std::string& messageText, CVexlShellInfo& shell, int shading,
+                            CVexlConstructionArray* constructions) {
+    if (!space || !exteriorCounter || !undergroundCounter) return 0;
+    int wrote = 0;
     auto header = [&](const char* command, std::string name) {
         shell.m_NameAffix.ApplyToName(name, 1, 1);
         WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
@@ -63,14 +64,15 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
         WriteStringKeyword(file, "CONSTRUCTION", written.c_str(), 2, nullptr);
         WriteSymbolKeyword(file, "LOCATION", "BOTTOM", nullptr);
         WriteCommandTerminator(file);
+        wrote = 1;
     }
 
     const std::string& wallName = shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[2] : space->m_sCrawlSpaceWallCons;
     written.clear();
     u = -1.0f;
     surfaceType = 0;
-    if (!FindWrittenConstruction(constructions, wallName, written, u, surfaceType)) return;
-    if (surfaceType != kExteriorWallSurfaceType && surfaceType != kUndergroundWallSurfaceType) return;
+    if (!FindWrittenConstruction(constructions, wallName, written, u, surfaceType)) return wrote;
+    if (surfaceType != kExteriorWallSurfaceType && surfaceType != kUndergroundWallSurfaceType) return wrote;
     const bool exterior = surfaceType == kExteriorWallSurfaceType;
     for (std::size_t i = 0; i < space->m_Segments.size(); ++i) {
         const CNvbWallSegment& s = space->m_Segments[i];
@@ -89,6 +91,7 @@ void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* u
         WriteSymbolKeyword(file, "LOCATION", plat::Format("SPACE-V%d", static_cast<int>(i) + 1).c_str(), nullptr);
         WriteCommandTerminator(file);
     }
+    return 1;
 }
 
 void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,

@@ -16,11 +16,12 @@ struct SpaceVentilationSystem {
 };
 
 // The floor and perimeter walls of a crawl space under a ground-floor space
-// (its SPACE command is written just before).
-void WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
-                             const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
-                             std::string& messageText, CVexlShellInfo& shell, int shading,
-                             CVexlConstructionArray* constructions);
+// (its SPACE command is written just before); 0 when neither construction
+// is a written construction-wizard entry of its kind (nothing written).
+int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
+                            const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
+                            std::string& messageText, CVexlShellInfo& shell, int shading,
+                            CVexlConstructionArray* constructions);
 
 // The infiltration keywords of a SPACE command, with the ventilation residential
 // zones must receive added; ventilationPower (when given) receives the zone fan

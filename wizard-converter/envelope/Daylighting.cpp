@@ -79,7 +79,8 @@ int SpaceHasDaylightingGlazing(const CNvbZonePolygon* space, const CVexlShellFlo
         for (std::size_t i = 0; i < space->m_Segments.size(); ++i) {
             const CNvbWallSegment& s = space->m_Segments[i];
             if (!s.m_bValid || !s.m_bExterior) continue;
-            const CQzWizFacet* facet = facets->GetFacet(spaceNumber - 1, static_cast<int>(i));
+            const CQzWizFacet* facet =
+                facets->GetFacet(shell.m_SpacePlan.FacetIndexOf(spaceNumber), static_cast<int>(i));
             if (facet && FacetHasDaylightGlazing(*facet, FacetSegmentKey(shifted, facet->m_nSegment), floor->m_iKind))
                 return 1;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/EnvelopeReads.h"
@@ -362,12 +363,18 @@ int FacetDirection(int footprint, double angle, int sourceIndex) {
 }
 
 int CreateFacets(const CNvbZonePolygonList* spacePolygons, CQzWizFacetList* facets) {
+    std::string shownAtOnce;
+    return CreateFacets(spacePolygons, facets, 0, shownAtOnce);
+}
+
+int CreateFacets(const CNvbZonePolygonList* spacePolygons, CQzWizFacetList* facets, int appendMessages,
+                 std::string& messageText) {
     if (!facets) return 0;
     facets->DeleteContents();
     int footprint = -1;
     ReadWizardInt(WizardDatabaseIDs.ShellWiz_Footprint, footprint);
     if (footprint < 0 || (footprint >= kFootprintKinds && footprint != kFootprintFromWallIndexes)) {
-        AfxMessageBox("Error in CreateFacets():  Invalid Footprint.");
+        ReportConversionMessage(appendMessages, messageText, "Error in CreateFacets():  Invalid Footprint.");
         return 0;
     }
     float floorToCeiling = 0.0f;

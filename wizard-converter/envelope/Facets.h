@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "outside/interfaces/NorvikRecords.h"
@@ -155,8 +156,11 @@ int FacetDirection(int footprint, double angle, int sourceIndex);
 
 // The facets of the active shell from its space polygons (the first of
 // several is the footprint, made into none). Always 0; an invalid footprint
-// is shown in a message box and leaves the list empty.
+// is reported through the message channel (a message box without one) and
+// leaves the list empty.
 int CreateFacets(const CNvbZonePolygonList* spacePolygons, CQzWizFacetList* facets);
+int CreateFacets(const CNvbZonePolygonList* spacePolygons, CQzWizFacetList* facets, int appendMessages,
+                 std::string& messageText);
 
 extern "C" {
 // CreateFacets after loading the id catalog when this process has not; 0

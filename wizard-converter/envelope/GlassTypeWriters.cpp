@@ -6,6 +6,7 @@
 #include "common/InputTextFile.h"
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/envelope/WindowReport.h"
 
 namespace {
@@ -49,9 +50,11 @@ void WriteNames(CInputTextFile& file, const char* head, const std::string* value
 bool IsComment(const char* text) { return text && *text && std::strcmp(text, "none") != 0; }
 
 void WriteBody(CInputTextFile& file, const GlazingRecord& r) {
-    // A quote inside the description would end the text early.
+    // A quote inside the description would end the text early: it goes
+    // between asterisks, where an asterisk would.
     const char quote = r.Description.find('"') == std::string::npos ? '"' : '*';
-    file.WriteLine(plat::Format("DESCRIPTION=%c%s%c", quote, r.Description.c_str(), quote));
+    file.WriteLine(
+        plat::Format("DESCRIPTION=%c%s%c", quote, CleanDelimitedText(r.Description, quote).c_str(), quote));
     file.WriteLine(plat::Format("   NLAYER       = %d", r.NumGlazings));
     file.WriteLine(plat::Format("   RBSOL-HEMI   = %.3f", static_cast<double>(r.RbsolHemis)));
     file.WriteLine(plat::Format("   RBVIS-HEMI   = %.3f", static_cast<double>(r.RbvisHemis)));

@@ -28,6 +28,8 @@ struct Neighbour {
     int representativeFloor = 0;
     float z = -1.0f;
     float height = -1.0f;
+    // The neighbour's name from the shell's space plan, when it has one.
+    std::string planned;
 };
 
 int ListedZone(const CIntArray& list, int column) {
@@ -78,8 +80,24 @@ private:
     }
     const CIntArray& PlenumList() const { return shell_.m_iaFloorKindLists[1][std::clamp(a_.floor.m_iKind, 0, 4)]; }
 
+    // The floor record of this level, by its place among the shell's.
+    int FloorIndex() const {
+        for (int f = 0; f < shell_.m_Floors.GetSize(); ++f)
+            if (shell_.m_Floors.GetAt(f) == &a_.floor) return f;
+        return -1;
+    }
+
     void SameLevel() {
         const int k = a_.spaceKind;
+        // The plan names the neighbour and what lies over and under it: a
+        // neighbour without the plenum faced is faced by its space.
+        if (const CShellSpacePlan::Space* s = shell_.m_SpacePlan.At(FloorIndex(), i_); s && !s->name.empty()) {
+            Neighbour e;
+            const std::string& companion = k == 2 ? s->supply : k == 1 ? s->plenum : s->name;
+            e.planned = companion.empty() ? s->name : companion;
+            entries_.push_back(e);
+            return;
+        }
         Neighbour e = On(a_.floor);
         e.tag = k == 0 ? "Spc" : k == 2 ? "SPln" : AtticAbove() ? "Attc" : "Plnm";
         e.number = i_ + a_.firstSpaceNumber - (k == 1 ? ListedZone(PlenumList(), n_.m_iColumn) : 0) - Count(0);
@@ -203,7 +221,9 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
     CVexlShellInfo& shell = a.shell;
     const int i = segment.m_iNeighbour;
     if (i < 0 || i >= shell.m_iZonesPerFloor) return;
-    const std::size_t position = (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(i);
+    const std::size_t position = shell.m_SpacePlan.spaces.empty()
+                                     ? (shell.m_Spaces.size() >= 2 ? 1 : 0) + static_cast<std::size_t>(i)
+                                     : shell.m_SpacePlan.PositionOf(i);
     if (position >= shell.m_Spaces.size() || !shell.m_Spaces[position]) return;
     const CNvbZonePolygon& neighbour = *shell.m_Spaces[position];
 
@@ -213,10 +233,12 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
         ConstructionOrDefault(a, segment.m_sIntWallCons, DescribedConstruction(shell, kConsIWall));
     if (construction.empty()) return;
     for (const Neighbour& e : entries) {
-        std::string name, tag;
-        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,
-                     e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(i) && e.kind >= 2 ? 1 : 0,
-                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, e.representativeFloor);
+        std::string name = e.planned, tag;
+        if (name.empty())
+            MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&neighbour), e.floor.c_str(), e.number,
+                         e.tag.c_str(), shell.m_Spaces.size() == 1 ? 1 : 0,
+                         shell.IsPerimeterZone(i) && e.kind >= 2 ? 1 : 0, shell.m_fBldgAzimuth,
+                         shell.m_iZoneNamingScheme, e.representativeFloor);
         SurfaceHeader(a, "INTERIOR-WALL",
                       SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
                                                   NextNumber(a.interiorCounter))));

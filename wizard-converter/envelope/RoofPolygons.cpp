@@ -11,8 +11,10 @@ void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) {
                                 static_cast<double>(static_cast<float>(p.y))));
 }
 
-void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& name, int appendMessages,
+// The surface keeps the name written, which its walls refer to.
+void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted, int appendMessages,
                          std::string& messageText) {
+    const std::string name = NameComponent(file, "POLYGON", wanted);
     surface.PolyName(name);
     WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
     for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(file, v + 1, surface.GetPolyVertex(v));
@@ -24,7 +26,7 @@ void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std
 void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName, int appendMessages,
                       std::string& messageText) {
     if (!roofZone) return;
-    const std::string name = polygonName ? polygonName : "";
+    const std::string name = NameComponent(file, "POLYGON", polygonName ? polygonName : "");
     WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
     // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
     // named like its POLYGON would give the file one name twice.
@@ -45,11 +47,4 @@ void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char*
                        std::string& messageText) {
     if (!surface) return;
     WriteSurfacePolygon(file, *surface, polygonName ? polygonName : "", appendMessages, messageText);
-}
-
-void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
-                              const ExcludedKeywords* excluded) {
-    if (IsKeywordExcluded(excluded, "LIBRARY-ENTRY")) return;
-    const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
-    file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, entryName ? entryName : "", mark));
 }

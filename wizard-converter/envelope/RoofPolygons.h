@@ -14,7 +14,4 @@ void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* po
 // The POLYGON command of one roof, gable, plenum-wall or ceiling surface.
 void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char* polygonName, int appendMessages,
                        std::string& messageText);
-// "   LIBRARY-ENTRY " and the name: quoting 1 between asterisks, 2 in double
-// quotes, other bare. Nothing when the keyword is excluded.
-void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
-                              const ExcludedKeywords* excluded);
+// WriteLibraryEntryKeyword is the writer core's (VexlWriter.h).

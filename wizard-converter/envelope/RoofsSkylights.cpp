@@ -352,6 +352,7 @@ int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
 // surface naming it would name nothing.
 bool AtticFloorWritten(const CVexlShellInfo& shell) {
     int layers = 0;
+    if (shell.m_bConsTracked) return shell.m_bConsWritten[kConsAFlr] && !shell.m_sConsNames[kConsAFlr].empty();
     return ConstructionKindDefined(kConsAFlr) && !shell.m_sConsNames[kConsAFlr].empty() &&
            ReadWizardInt(WizardDatabaseIDs.ShellWiz_AFlrConsNumLayers, layers) && layers > 0;
 }
@@ -367,11 +368,14 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     for (const auto& s : a.space.m_RoofSurfaces) {
         if (!s) continue;
         const bool gable = IsGable(*s), soffit = IsSoffit(*s);
+        const std::string construction =
+            gable || soffit ? ConstructionOrDefault(a, a.space.m_sExtWallCons, WrittenConstruction(shell, kConsEWall))
+                            : ConstructionOrDefault(a, a.space.m_sRoofCons, WrittenConstruction(shell, a.roofKind));
+        if (construction.empty()) continue;
         const char* pattern = gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)";
         SurfaceHeader(a, "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
-        WriteConstructionKeyword(a, gable || soffit ? ConstructionOrDefault(a, a.space.m_sExtWallCons, cons[kConsEWall])
-                                                    : ConstructionOrDefault(a, a.space.m_sRoofCons, cons[a.roofKind]));
+        WriteConstructionKeyword(a, construction);
         Quoted(a, "POLYGON", s->PolyName());
         Numeric(a, "AZIMUTH", s->Azimuth());
         Numeric(a, "TILT", Tilt(*s));
@@ -382,12 +386,14 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         WriteCommandTerminator(a.file);
     }
     if (shell.m_fPlenumHeight > 0.0f) {
+        const std::string construction =
+            ConstructionOrDefault(a, a.space.m_sExtWallCons, WrittenConstruction(shell, kConsEWall));
         for (const auto& s : a.space.m_RoofPlenumSurfaces) {
-            if (!s) continue;
+            if (!s || construction.empty()) continue;
             SurfaceHeader(a, "EXTERIOR-WALL",
                           SurfaceName(a,
                                       plat::Format("Wall%s.E%d)", a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
-            WriteConstructionKeyword(a, ConstructionOrDefault(a, a.space.m_sExtWallCons, cons[kConsEWall]));
+            WriteConstructionKeyword(a, construction);
             Quoted(a, "POLYGON", s->PolyName());
             Numeric(a, "AZIMUTH", s->Azimuth());
             Numeric(a, "TILT", Tilt(*s));
@@ -452,7 +458,8 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         // a space that wrote none still needs one to meet what lies over it.
         const bool underRoof = a.topFloor && a.space.m_fPctCeilingUnderRoof == 100.0f;
         const bool leftToUnderRoof = underRoof && WritesPitchedRoof(a) && !a.space.m_IntRoofSurfaces.empty();
-        const bool described = ceiling == kConsAFlr ? AtticFloorWritten(shell) : ConstructionKindDefined(ceiling);
+        const bool described =
+            ceiling == kConsAFlr ? AtticFloorWritten(shell) : !DescribedConstruction(shell, ceiling).empty();
         if (!leftToUnderRoof && described) {
             SurfaceHeader(a, "INTERIOR-WALL",
                           SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
@@ -466,12 +473,13 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         }
         return true;
     }
-    if (shell.m_iHasExposedRoof) {
+    const std::string roof = ConstructionOrDefault(a, a.space.m_sRoofCons, WrittenConstruction(shell, a.roofKind));
+    if (shell.m_iHasExposedRoof && !roof.empty()) {
         float emissivity = -1.0f;
         ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
         SurfaceHeader(a, "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format("Roof%s.E%d)", a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
-        WriteConstructionKeyword(a, ConstructionOrDefault(a, a.space.m_sRoofCons, cons[a.roofKind]));
+        WriteConstructionKeyword(a, roof);
         Symbol(a, "LOCATION", "TOP");
         if (a.shadingSurfaces) Symbol(a, "SHADING-SURFACE", "YES");
         if (emissivity >= 0.0f && !(emissivity > 0.899f && emissivity < 0.901f))
@@ -491,12 +499,13 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
         // A surface whose POLYGON was not written has no shape to give.
         if (!s || s->PolyName().empty()) continue;
         const bool gable = IsGable(*s), soffit = IsSoffit(*s);
+        const std::string construction = WrittenConstruction(shell, gable || soffit ? kConsEWall : kConsRoof);
+        if (construction.empty()) continue;
         std::string name = plat::Format(gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)",
                                         namePiece.c_str(), NextNumber(exteriorCounter));
         shell.m_NameAffix.ApplyToName(name, 1, 1);
         WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
-        const std::string& construction = shell.m_sConsNames[gable || soffit ? kConsEWall : kConsRoof];
-        if (!construction.empty()) WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
+        WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
         WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
         WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);
         WriteNumericKeyword(file, "TILT", static_cast<float>(Tilt(*s)), nullptr);

@@ -11,6 +11,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/envelope/SpacePlan.h"
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/HourlyProfiles.h"
 #include "wizard-converter/systems/SystemSchedules.h"
@@ -123,6 +124,9 @@ public:
     int m_iZoneHasSupPlenum = 0;
     int m_iPlnmFlrInsLayer = 0;
     std::string m_sPlnmFlrInsLayer;
+    // What LoadRequiredProperties missed first: "no value for <property>", or
+    // "ZoneGroupsOK = 0".
+    std::string m_sMissingProperty;
     float m_fFloorArea = 0.0f;
     float m_fBldgArea = 0.0f;
     // 19-21 roof
@@ -222,6 +226,15 @@ public:
     // Kinds whose name above is a custom construction: written even when the
     // kind's own values are not given.
     bool m_bCustomCons[kConstructionKinds] = {};
+    // Kinds whose CONSTRUCTION the file defines (written, taken from an equal
+    // one written before, or custom): a surface names only these.
+    bool m_bConsWritten[kConstructionKinds] = {};
+    // Whether the conversion wrote the kinds (else the kinds' own values tell).
+    bool m_bConsTracked = false;
+    // The spaces as the conversion writes them, made before the first FLOOR.
+    CShellSpacePlan m_SpacePlan;
+    // What was left out and reported already, once per shell.
+    std::set<std::string> m_ReportedOmissions;
     int m_iSepRoofCons = 0;
 
 private:

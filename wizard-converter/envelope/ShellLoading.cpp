@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -36,39 +37,47 @@ int CVexlShellInfo::LoadRequiredProperties() {
     const auto& ids = WizardDatabaseIDs;
     int zoneGroupsOK = 0;
     float hasAttic = 0.0f;
-    // In the order the wizard lists them; the first one missing ends loading.
-    const bool read = ReadWizardFloat(ids.ShellWiz_BldgAzimuth, m_fBldgAzimuth) &&
-                      ReadWizardInt(ids.ShellWiz_ZoneGroupsOK, zoneGroupsOK) && zoneGroupsOK != 0 &&
-                      ReadWizardInt(ids.ShellWiz_Daylighting, m_iDaylighting) &&
-                      ReadWizardFloat(ids.ShellWiz_FlrsAboveGrade, m_fFlrsAboveGrade) &&
-                      ReadWizardFloat(ids.ShellWiz_FlrsBelowGrade, m_fFlrsBelowGrade) &&
-                      ReadWizardFloat(ids.ShellWiz_FlrToFlr, m_fFlrToFlr) &&
-                      ReadWizardFloat(ids.ShellWiz_PlenumHeight, m_fPlenumHeight) &&
-                      ReadWizardFloat(ids.ShellWiz_SupplyPlenumHt, m_fSupplyPlenumHt) &&
-                      ReadWizardInt(ids.ShellWiz_ZoneHasSupPlenum201, m_iZoneHasSupPlenum) &&
-                      ReadWizardInt(ids.ShellWiz_PlnmFlrInsLayer, m_iPlnmFlrInsLayer) &&
-                      ReadWizardString(ids.ShellWiz_PlnmFlrInsLayer, m_sPlnmFlrInsLayer) &&
-                      ReadWizardFloat(ids.ShellWiz_CalcArea, m_fFloorArea) &&
-                      ReadElementFloat(ids.ShellWiz_CalcBldgArea, 1, m_fBldgArea) &&
-                      ReadWizardFloat(ids.ShellWiz_PerimInfil, m_fPerimInfil) &&
-                      ReadWizardFloat(ids.ShellWiz_CoreInfil, m_fCoreInfil) &&
-                      ReadWizardFloat(ids.ShellWiz_HasAttic, hasAttic) &&
-                      ReadWizardFloat(ids.ShellWiz_AtticHeight, m_fAtticHeight) &&
-                      ReadWizardInt(ids.ShellWiz_PerimInfMethod, m_iPerimInfMethod) &&
-                      ReadWizardInt(ids.ShellWiz_CoreInfMethod, m_iCoreInfMethod) &&
-                      ReadWizardInt(ids.ShellWiz_GrndFlrExposure, m_iGrndFlrExposure) &&
-                      ReadWizardInt(ids.ShellWiz_ModelCrawlSpaces, m_iModelCrawlSpaces) &&
-                      ReadWizardFloat(ids.ShellWiz_IntFlrPTSlabHt, m_fIntFlrPTSlabHt) &&
-                      ReadWizardFloat(ids.ShellWiz_GrndFlrPTSlabHt, m_fGrndFlrPTSlabHt) &&
-                      ReadWizardFloat(ids.ShellWiz_MinResVentArea, m_fMinResVentArea) &&
-                      ReadWizardFloat(ids.ShellWiz_MinResVentFrac, m_fMinResVentFrac) &&
-                      ReadWizardFloat(ids.ShellWiz_ResVentACH, m_fResVentACH) &&
-                      ReadWizardFloat(ids.ShellWiz_ShellMult, m_fShellMult) &&
-                      ReadWizardInt(ids.ShellWiz_InfilOption, m_iInfilOption) &&
-                      ReadWizardInt(ids.ShellWiz_InfilSchedOption, m_iInfilSchedOption) &&
-                      ReadWizardFloat(ids.ShellWiz_AtticDesCoolTemp, m_fAtticDesCoolTemp) &&
-                      ReadWizardFloat(ids.ShellWiz_AtticDesHeatTemp, m_fAtticDesHeatTemp) &&
-                      ReadWizardInt(ids.ShellWiz_ZoneNamingScheme, m_iZoneNamingScheme);
+    // In the order the wizard lists them; the first one missing ends loading
+    // and is named in m_sMissingProperty.
+    m_sMissingProperty.clear();
+    auto need = [&](bool read, const char* property) {
+        if (!read && m_sMissingProperty.empty()) m_sMissingProperty = std::string("no value for ") + property;
+        return read;
+    };
+    const bool read = need(ReadWizardFloat(ids.ShellWiz_BldgAzimuth, m_fBldgAzimuth), "BldgAzimuth") &&
+                      need(ReadWizardInt(ids.ShellWiz_ZoneGroupsOK, zoneGroupsOK), "ZoneGroupsOK") &&
+                      (zoneGroupsOK != 0 || (m_sMissingProperty = "ZoneGroupsOK = 0", false)) &&
+                      need(ReadWizardInt(ids.ShellWiz_Daylighting, m_iDaylighting), "Daylighting") &&
+                      need(ReadWizardFloat(ids.ShellWiz_FlrsAboveGrade, m_fFlrsAboveGrade), "FlrsAboveGrade") &&
+                      need(ReadWizardFloat(ids.ShellWiz_FlrsBelowGrade, m_fFlrsBelowGrade), "FlrsBelowGrade") &&
+                      need(ReadWizardFloat(ids.ShellWiz_FlrToFlr, m_fFlrToFlr), "FlrToFlr") &&
+                      need(ReadWizardFloat(ids.ShellWiz_PlenumHeight, m_fPlenumHeight), "PlenumHeight") &&
+                      need(ReadWizardFloat(ids.ShellWiz_SupplyPlenumHt, m_fSupplyPlenumHt), "SupplyPlenumHt") &&
+                      need(ReadWizardInt(ids.ShellWiz_ZoneHasSupPlenum201, m_iZoneHasSupPlenum),
+                           "ZoneHasSupPlenum[201]") &&
+                      need(ReadWizardInt(ids.ShellWiz_PlnmFlrInsLayer, m_iPlnmFlrInsLayer), "PlnmFlrInsLayer") &&
+                      need(ReadWizardString(ids.ShellWiz_PlnmFlrInsLayer, m_sPlnmFlrInsLayer), "PlnmFlrInsLayer") &&
+                      need(ReadWizardFloat(ids.ShellWiz_CalcArea, m_fFloorArea), "CalcArea") &&
+                      need(ReadElementFloat(ids.ShellWiz_CalcBldgArea, 1, m_fBldgArea), "CalcBldgArea[1]") &&
+                      need(ReadWizardFloat(ids.ShellWiz_PerimInfil, m_fPerimInfil), "PerimInfil") &&
+                      need(ReadWizardFloat(ids.ShellWiz_CoreInfil, m_fCoreInfil), "CoreInfil") &&
+                      need(ReadWizardFloat(ids.ShellWiz_HasAttic, hasAttic), "HasAttic") &&
+                      need(ReadWizardFloat(ids.ShellWiz_AtticHeight, m_fAtticHeight), "AtticHeight") &&
+                      need(ReadWizardInt(ids.ShellWiz_PerimInfMethod, m_iPerimInfMethod), "PerimInfMethod") &&
+                      need(ReadWizardInt(ids.ShellWiz_CoreInfMethod, m_iCoreInfMethod), "CoreInfMethod") &&
+                      need(ReadWizardInt(ids.ShellWiz_GrndFlrExposure, m_iGrndFlrExposure), "GrndFlrExposure") &&
+                      need(ReadWizardInt(ids.ShellWiz_ModelCrawlSpaces, m_iModelCrawlSpaces), "ModelCrawlSpaces") &&
+                      need(ReadWizardFloat(ids.ShellWiz_IntFlrPTSlabHt, m_fIntFlrPTSlabHt), "IntFlrPTSlabHt") &&
+                      need(ReadWizardFloat(ids.ShellWiz_GrndFlrPTSlabHt, m_fGrndFlrPTSlabHt), "GrndFlrPTSlabHt") &&
+                      need(ReadWizardFloat(ids.ShellWiz_MinResVentArea, m_fMinResVentArea), "MinResVentArea") &&
+                      need(ReadWizardFloat(ids.ShellWiz_MinResVentFrac, m_fMinResVentFrac), "MinResVentFrac") &&
+                      need(ReadWizardFloat(ids.ShellWiz_ResVentACH, m_fResVentACH), "ResVentACH") &&
+                      need(ReadWizardFloat(ids.ShellWiz_ShellMult, m_fShellMult), "ShellMult") &&
+                      need(ReadWizardInt(ids.ShellWiz_InfilOption, m_iInfilOption), "InfilOption") &&
+                      need(ReadWizardInt(ids.ShellWiz_InfilSchedOption, m_iInfilSchedOption), "InfilSchedOption") &&
+                      need(ReadWizardFloat(ids.ShellWiz_AtticDesCoolTemp, m_fAtticDesCoolTemp), "AtticDesCoolTemp") &&
+                      need(ReadWizardFloat(ids.ShellWiz_AtticDesHeatTemp, m_fAtticDesHeatTemp), "AtticDesHeatTemp") &&
+                      need(ReadWizardInt(ids.ShellWiz_ZoneNamingScheme, m_iZoneNamingScheme), "ZoneNamingScheme");
     m_iHasAttic = hasAttic > 0.0f ? 1 : 0;
     return read ? 1 : 0;
 }
@@ -172,6 +181,19 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
     m_NameAffix.m_strSuffix.clear();
     if (!ReadWizardString(ids.ShellWiz_NamePrefix, m_NameAffix.m_strPrefix)) m_NameAffix.m_strPrefix.clear();
     if (!ReadWizardString(ids.ShellWiz_NameSuffix, m_NameAffix.m_strSuffix)) m_NameAffix.m_strSuffix.clear();
+    CleanNameAffix(m_NameAffix.m_strPrefix, "component name prefix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
+    CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of shell '" + m_sName + "'", appendMessages,
+                   messageText);
+    // Shells after the first without affixes would write their components
+    // under the first one's names: each takes a prefix of its number.
+    if (objectIndex >= 1 && objectIndex < 99 && m_NameAffix.m_strPrefix.empty() && m_NameAffix.m_strSuffix.empty()) {
+        m_NameAffix.m_strPrefix = DefaultShellPrefix(objectIndex);
+        ReportConversionMessage(appendMessages, messageText,
+                                plat::Format("Warning:  Shell '%s' has no component name prefix or suffix; its "
+                                             "component names take the prefix '%s'.",
+                                             m_sName.c_str(), m_NameAffix.m_strPrefix.c_str()));
+    }
     if (m_NameAffix.m_strPrefix.size() + m_NameAffix.m_strSuffix.size() > 4)
         ReportConversionMessage(appendMessages, messageText,
                                 "Warning:  The sum of the lengths of the shell component name prefix and\n"
@@ -180,7 +202,11 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
 
     m_iWinShadeSchWritten = 0;
     if (!LoadRequiredProperties()) {
-        ReportConversionMessage(appendMessages, messageText, kPropertiesMissing);
+        ReportConversionMessage(appendMessages, messageText,
+                                plat::Format("%s\nShellWiz object '%s' has %s.", kPropertiesMissing,
+                                             m_sName.empty() ? plat::Format("#%d", objectIndex + 1).c_str()
+                                                             : m_sName.c_str(),
+                                             m_sMissingProperty.c_str()));
         return 0;
     }
 

@@ -180,7 +180,7 @@ private:
     }
 
     std::string ExteriorWallConstruction() const {
-        return ConstructionOrDefault(a_, a_.space.m_sExtWallCons, a_.shell.m_sConsNames[kConsEWall]);
+        return ConstructionOrDefault(a_, a_.space.m_sExtWallCons, WrittenConstruction(a_.shell, kConsEWall));
     }
 
     void WriteWindows(const Piece& p, float bottom, float top) {
@@ -195,13 +195,18 @@ private:
     }
 
     void WriteAboveGradePiece(const Piece& p) {
+        // A wall the file has no construction for is left out with its windows.
+        const std::string construction = ExteriorWallConstruction();
+        if (construction.empty()) return;
         const bool ground = a_.floor.m_iKind == kFloorGround;
         const float slab = ground ? a_.shell.m_fGrndFlrPTSlabHt : a_.shell.m_fIntFlrPTSlabHt;
-        if (a_.spaceKind == 0 && slab > 0.01f && (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
+        const std::string slabConstruction = WrittenConstruction(a_.shell, ground ? kConsGFSHL : kConsIFSHL);
+        if (a_.spaceKind == 0 && slab > 0.01f && !slabConstruction.empty() &&
+            (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
             SurfaceHeader(a_, "EXTERIOR-WALL",
                           SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
                                                        *a_.exteriorCounter)));
-            WriteConstructionKeyword(a_, a_.shell.m_sConsNames[ground ? kConsGFSHL : kConsIFSHL]);
+            WriteConstructionKeyword(a_, slabConstruction);
             WriteNumericKeyword(a_.file, "HEIGHT", slab, nullptr);
             WritePlacement(p);
             if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
@@ -210,7 +215,7 @@ private:
         SurfaceHeader(a_, "EXTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
                                                    NextNumber(a_.exteriorCounter))));
-        WriteConstructionKeyword(a_, ExteriorWallConstruction());
+        WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         WriteSizes(p);
         WriteShading();
@@ -258,24 +263,24 @@ private:
             WriteCommandTerminator(a_.file);
         }
         // The exposed part of full-height pieces follows, with its windows.
-        if (exposed && (p.index == 0 || p.index == 4)) {
-            WriteExposedPart(p, g, top);
-            WriteWindows(p, 0.0f, top);
-        }
+        if (exposed && (p.index == 0 || p.index == 4) && WriteExposedPart(p, g, top)) WriteWindows(p, 0.0f, top);
     }
 
     // z and height below 0 are not written.
-    void WriteExposedPart(const Piece& p, float z, float height) {
+    bool WriteExposedPart(const Piece& p, float z, float height) {
+        const std::string construction = ExteriorWallConstruction();
+        if (construction.empty()) return false;
         SurfaceHeader(a_, "EXTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
                                                    NextNumber(a_.exteriorCounter))));
-        WriteConstructionKeyword(a_, ExteriorWallConstruction());
+        WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         if (z >= 0.0f) WriteNumericKeyword(a_.file, "Z", z, nullptr);
         if (height >= 0.0f) WriteNumericKeyword(a_.file, "HEIGHT", height, nullptr);
         if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
         WriteShading();
         WriteCommandTerminator(a_.file);
+        return true;
     }
 
     void WriteTouchingPiece(const Piece& p, const Adjacency& e) {
@@ -291,7 +296,7 @@ private:
         }
         std::string construction = e.construction;
         if (!paired) {
-            construction = e.kind == kAdjacencyAdiabatic ? a_.shell.m_sConsNames[kConsEWall]
+            construction = e.kind == kAdjacencyAdiabatic ? WrittenConstruction(a_.shell, kConsEWall)
                                                          : DescribedConstruction(a_.shell, kConsIWall);
             if (construction.empty()) return;
         }
@@ -335,7 +340,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             found = find(shell.m_iModelCrawlSpaces ? shell.m_sCrawlSpaceCons[0] : a.space.m_sCrawlFloorCons);
         if (!found) found = find(a.space.m_sInteriorFloorCons);
         if (!found) {
-            construction = supplyPlenumFloor ? cons[kConsSPlFl]
+            construction = supplyPlenumFloor ? WrittenConstruction(shell, kConsSPlFl)
                                              : DescribedConstruction(shell, a.spaceKind == 2 && !cons[kConsIFlSP].empty()
                                                                                 ? kConsIFlSP
                                                                                 : kConsIFlr);
@@ -418,7 +423,12 @@ void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
         WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
 }
 
+std::string WrittenConstruction(const CVexlShellInfo& shell, int kind) {
+    return !shell.m_bConsTracked || shell.m_bConsWritten[kind] ? shell.m_sConsNames[kind] : std::string();
+}
+
 std::string DescribedConstruction(const CVexlShellInfo& shell, int kind) {
+    if (shell.m_bConsTracked) return shell.m_bConsWritten[kind] ? shell.m_sConsNames[kind] : std::string();
     return shell.m_bCustomCons[kind] || ConstructionKindDefined(kind) ? shell.m_sConsNames[kind] : std::string();
 }
 

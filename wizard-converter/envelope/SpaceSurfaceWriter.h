@@ -74,6 +74,9 @@ std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& 
 // custom nor described by the kind's values): a surface falling back on it is
 // then left out, as an undescribed ceiling is, rather than name it.
 std::string DescribedConstruction(const CVexlShellInfo& shell, int kind);
+// The shell's construction of a kind when the file defines it (a shell whose
+// constructions the conversion did not write keeps its name).
+std::string WrittenConstruction(const CVexlShellInfo& shell, int kind);
 // NEXT-TO the space; toward a space the conversion leaves out nothing is
 // modelled, so the surface is adiabatic instead.
 void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space);

@@ -73,7 +73,8 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
     if (!ReadWizardInt(layerIds.numLayers, numLayers)) return;
     factor = 0.0001f;
     if (numLayers > 0) {
-        consName = shell.m_sConsNames[kind];
+        // Only a construction the file defines.
+        if (!shell.m_bConsTracked || shell.m_bConsWritten[kind]) consName = shell.m_sConsNames[kind];
         return;
     }
     if (kind != kGroundFloorKind && kind != kUndergroundWallKind) return;

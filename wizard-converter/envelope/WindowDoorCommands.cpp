@@ -153,8 +153,19 @@ void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn*
 
 bool ComplianceOn(const Wall& wall) { return wall.writeCompliance > 0 && wall.complianceMode != 1; }
 
-bool TypeEnabled(const CVexlShellInfo& shell, int t) {
-    return t >= 0 && t < kWindowTypes && shell.m_iWinGlassTypeOK[t];
+// Whether the file defines the glass of window type t (or door entry t); the
+// windows of one it does not define are left out, which is said once.
+bool GlassWritten(Wall& wall, int t, bool door) {
+    const int count = door ? kDoorEntries : kWindowTypes;
+    if (t < 0 || t >= count) return false;
+    if ((door ? wall.shell.m_iDoorGlassTypeOK : wall.shell.m_iWinGlassTypeOK)[t]) return true;
+    const std::string text =
+        plat::Format("Warning:  The glass type of %s %d of shell '%s' is not written; its %s are not written.",
+                     door ? "door entry" : "window type", t + 1, wall.shell.m_sName.c_str(),
+                     door ? "glass doors" : "windows");
+    if (wall.shell.m_ReportedOmissions.insert(text).second)
+        ReportConversionMessage(wall.appendMessages, wall.messageText, text);
+    return false;
 }
 
 // The windows and doors placed on the facet.
@@ -168,7 +179,7 @@ void WritePlacedWindows(Wall& wall) {
         if (!Fit(wall, w->m_fX, w->m_fSill, w->m_fWidth, w->m_fHeight, 2.0f * w->m_fFrameWidth / 12.0f + 0.5f, f))
             continue;
         const int t = w->m_nType;
-        if (!TypeEnabled(shell, t)) continue;
+        if (!GlassWritten(wall, t, false)) continue;
         const float frame = FrameOf(w->m_fFrameWidth, w->m_fFramePercent, f);
         const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
         if (!(glassH > 0.01f && glassW > 0.01f)) continue;
@@ -192,8 +203,7 @@ void WritePlacedWindows(Wall& wall) {
         if (Fmk_DoorTypeIsGlass(d->m_nDoorType)) {
             const int e = d->m_nEntry;
             const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
-            if (!(glassH > 0.01f && glassW > 0.01f) || e < 0 || e >= kDoorEntries || !shell.m_iDoorGlassTypeOK[e])
-                continue;
+            if (!(glassH > 0.01f && glassW > 0.01f) || !GlassWritten(wall, e, true)) continue;
             Header(wall, "WINDOW", true);
             WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sDoorGlassTypeNames[e].c_str(), 2, nullptr);
             Numeric(wall, "X", f.x + frame / 12.0f);
@@ -273,7 +283,7 @@ bool WriteDrawnWindows(Wall& wall, int facetObject) {
         if (!Fit(wall, x, y, w, h, 2.0f * frameWidth / 12.0f + 0.5f, f)) return true;
         const float frame = FrameOf(frameWidth, percent, f);
         const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
-        if (!(glassH > 0.01f && glassW > 0.01f) || !TypeEnabled(shell, t)) return true;
+        if (!(glassH > 0.01f && glassW > 0.01f) || !GlassWritten(wall, t, false)) return true;
         Header(wall, "WINDOW", isDoor != 0);
         WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sWinGlassTypeNames[t].c_str(), 2, nullptr);
         Numeric(wall, "X", f.x + frame / 12.0f);
@@ -341,7 +351,8 @@ void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orie
                            float bottom, float top) {
     if (!a.facetRecord || !a.facetRecord->m_pFacets) return;
     const int floorKind = a.floor.m_iKind;
-    const CQzWizFacet* facet = a.facetRecord->m_pFacets->GetFacet(a.spaceNumber - 1, segmentIndex);
+    const CQzWizFacet* facet =
+        a.facetRecord->m_pFacets->GetFacet(a.shell.m_SpacePlan.FacetIndexOf(a.spaceNumber), segmentIndex);
     if (!facet) return;
     const int wallNumber = *a.exteriorCounter - 1;
     const int key = FacetSegmentKey(a.shifted, facet->m_nSegment);

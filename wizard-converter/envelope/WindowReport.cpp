@@ -8,6 +8,7 @@
 #include "outside/interfaces/Cantrel.h"
 #include "platform/Clock.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlWriter.h"
 
 namespace {
 
@@ -102,7 +103,9 @@ bool NameInUse(const std::string& name) { return VexlExpIsDuplicateUName(name.c_
 bool ReadDescription(const std::string& line, const EntryState& state, GlazingRecord& record, int firstNameNumber,
                      int checkDuplicateNames) {
     if (line.size() < 15) return false;
-    std::string description = line.substr(14);
+    // Cleaned once, here: the include file's glass type and the input
+    // file's GLASS-TYPE-CODE carry the same name.
+    std::string description = CleanDelimitedText(line.substr(14), 0);
     if (description.empty()) {
         std::string stamp = plat::FormatLocalNow("%m/%d/%y @ %H:%M");
         std::string first = state.headerFirst.substr(0, 12);
@@ -114,10 +117,12 @@ bool ReadDescription(const std::string& line, const EntryState& state, GlazingRe
         else
             record.Description = "Window Import - " + stamp;
         record.Name = (first.empty() ? std::string("Window") : first) + " Import - gtc" + std::to_string(firstNameNumber);
+        record.Description = CleanDelimitedText(record.Description, 0);
+        record.Name = CleanDelimitedText(record.Name, '"');
         return true;
     }
     record.Description = TrimTrailing(description.substr(0, kMaxDescriptionLength));
-    std::string base = TrimTrailing(description.substr(0, kMaxNameLength));
+    std::string base = CleanDelimitedText(TrimTrailing(description.substr(0, kMaxNameLength)), '"');
     record.Name = base;
     if (!checkDuplicateNames || NameInUse(record.Name)) record.Name = FormName(base, firstNameNumber);
     if (checkDuplicateNames) {

@@ -503,7 +503,9 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
             componentName = read;
     }
     if (namedHotWater && !componentName.empty()) {
-        name = NameWithEnding(componentName, LoopEndings(kind, dhwIndex));
+        // A long component name leaves no room for the endings: the loop,
+        // its pump and its heater are named apart as they are named.
+        name = NameComponent(file, "CIRCULATION-LOOP", NameWithEnding(componentName, LoopEndings(kind, dhwIndex)));
         hotWaterPumpName = NameWithEnding(componentName, PumpEndings(kind, dhwIndex));
     }
     if (namedHotWater && !name.empty()) {
@@ -554,7 +556,8 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     }
     std::string pump = pumpName ? pumpName : "";
     if (!pump.empty()) hasPump = true;
-    if (pump.empty() && hasPump) pump = !hotWaterPumpName.empty() ? hotWaterPumpName : LoopPumpNames[kind];
+    if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(file, "PUMP", hotWaterPumpName);
+    if (pump.empty() && hasPump) pump = LoopPumpNames[kind];
     if (hasPump)
         WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
                   pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, appendMessages, messageText, dhwIndex);

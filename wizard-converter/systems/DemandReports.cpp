@@ -106,7 +106,7 @@ void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVex
     std::vector<std::string> blocks;
     if (resultOption != 3) {
         for (const std::string& meter : meters) {
-            blocks.push_back(plat::Format("Tresk Demand HRB - %s", meter.c_str()));
+            blocks.push_back(NameComponent(file, "REPORT-BLOCK", plat::Format("Tresk Demand HRB - %s", meter.c_str())));
             WriteReportBlock(appendMessages, messageText, file, blocks.back(), meter, variables);
         }
         WriteHourlyReport(appendMessages, messageText, file, "Tresk Demand Hrly Rpt", scheduleName, blocks);
@@ -117,7 +117,9 @@ void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVex
         blocks.clear();
         const size_t end = std::min(systemNames.size(), first + kSystemsPerReport);
         for (size_t i = first; i < end; ++i) {
-            blocks.push_back(plat::Format("HRB - %s", systemNames[i].c_str()));
+            // Named as written: blocks of systems alike in their first 26
+            // characters would share one name.
+            blocks.push_back(NameComponent(file, "REPORT-BLOCK", plat::Format("HRB - %s", systemNames[i].c_str())));
             WriteReportBlock(appendMessages, messageText, file, blocks.back(), systemNames[i], variables);
         }
         WriteHourlyReport(appendMessages, messageText, file, plat::Format("Tresk Demand Hrly Rpt %d", ++report),

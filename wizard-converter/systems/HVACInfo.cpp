@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -150,28 +151,40 @@ int CQzVexlHVACInfo::LoadFromWizard(int engineVersion, int appendMessages, std::
     if (ReadWizardString(ids.HVACWiz_NamePrefix, affix) && !affix.empty()) m_NameAffix.m_strPrefix = affix;
     affix.clear();
     if (ReadWizardString(ids.HVACWiz_NameSuffix, affix) && !affix.empty()) m_NameAffix.m_strSuffix = affix;
+    CleanNameAffix(m_NameAffix.m_strPrefix, "component name prefix of HVACWiz '" + m_strName + "'", appendMessages,
+                   messageText);
+    CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of HVACWiz '" + m_strName + "'", appendMessages,
+                   messageText);
     if (m_NameAffix.m_strPrefix.size() + m_NameAffix.m_strSuffix.size() > 4)
         ReportConversionMessage(appendMessages, messageText,
                                 "Warning:  The sum of the lengths of the HVACWiz component name prefix and\n"
                                 "suffix strings exceeds 4 characters.  This may cause some component names\n"
                                 "to exceed their maximum length of 32 characters.");
 
-    // 2. Required values; the first one missing makes the record incomplete.
+    // 2. Required values; the first one missing makes the record incomplete
+    // and is named in m_strMissingProperty.
     int enableDuctLosses = 0, modelDuctLosses = 0;
-    bool complete = ReadWizardInt(ids.HVACWiz_HVACSysType + sys, m_iHVACSysType) &&
+    m_strMissingProperty.clear();
+    auto need = [&](bool read, const char* property) {
+        if (!read && m_strMissingProperty.empty()) m_strMissingProperty = plat::Format("%s[%d]", property, sys);
+        return read;
+    };
+    bool complete = need(ReadWizardInt(ids.HVACWiz_HVACSysType + sys, m_iHVACSysType), "HVACSysType") &&
                     (sys != 1 || m_iHVACSysType >= 1) &&
-                    ReadWizardInt(ids.HVACWiz_SystemPerWhat + sys, m_iSystemPerWhat) &&
-                    ReadWizardInt(ids.HVACWiz_VentMethod + sys, m_iVentMethod) &&
-                    ReadWizardFloat(ids.HVACWiz_ZoneFanPwrInput + sys, m_fZoneFanPwrInput) &&
-                    ReadWizardFloat(ids.HVACWiz_ZoneVentAdjFrac + sys, m_fZoneVentAdjFrac) &&
-                    ReadWizardFloat(ids.HVACWiz_OSAMultiplier + sys, m_fOSAMultiplier) &&
-                    ReadWizardInt(ids.HVACWiz_CoolSource + sys, m_iCoolSource) &&
-                    ReadWizardInt(ids.HVACWiz_HeatSource + sys, m_iHeatSource) &&
-                    ReadWizardInt(ids.HVACWiz_EnableDuctLosses + sys, enableDuctLosses) &&
-                    ReadWizardInt(ids.HVACWiz_ModelDuctLosses + sys, modelDuctLosses) &&
-                    ReadWizardInt(ids.HVACWiz_VexlReturnAirPath + sys, m_iReturnAirPath) &&
-                    ReadWizardInt(ids.HVACWiz_CreateCoolTempSch + sys, m_iCreateCoolTempSch) &&
-                    ReadWizardInt(ids.HVACWiz_CreateHeatTempSch + sys, m_iCreateHeatTempSch);
+                    need(ReadWizardInt(ids.HVACWiz_SystemPerWhat + sys, m_iSystemPerWhat), "SystemPerWhat") &&
+                    need(ReadWizardInt(ids.HVACWiz_VentMethod + sys, m_iVentMethod), "VentMethod") &&
+                    need(ReadWizardFloat(ids.HVACWiz_ZoneFanPwrInput + sys, m_fZoneFanPwrInput), "ZoneFanPwrInput") &&
+                    need(ReadWizardFloat(ids.HVACWiz_ZoneVentAdjFrac + sys, m_fZoneVentAdjFrac), "ZoneVentAdjFrac") &&
+                    need(ReadWizardFloat(ids.HVACWiz_OSAMultiplier + sys, m_fOSAMultiplier), "OSAMultiplier") &&
+                    need(ReadWizardInt(ids.HVACWiz_CoolSource + sys, m_iCoolSource), "CoolSource") &&
+                    need(ReadWizardInt(ids.HVACWiz_HeatSource + sys, m_iHeatSource), "HeatSource") &&
+                    need(ReadWizardInt(ids.HVACWiz_EnableDuctLosses + sys, enableDuctLosses), "EnableDuctLosses") &&
+                    need(ReadWizardInt(ids.HVACWiz_ModelDuctLosses + sys, modelDuctLosses), "ModelDuctLosses") &&
+                    need(ReadWizardInt(ids.HVACWiz_VexlReturnAirPath + sys, m_iReturnAirPath), "VexlReturnAirPath") &&
+                    need(ReadWizardInt(ids.HVACWiz_CreateCoolTempSch + sys, m_iCreateCoolTempSch),
+                         "CreateCoolTempSch") &&
+                    need(ReadWizardInt(ids.HVACWiz_CreateHeatTempSch + sys, m_iCreateHeatTempSch),
+                         "CreateHeatTempSch");
 
     // 3. Meters and secondary loops.
     ReadWizardString(ids.HVACWiz_MasterElecMeter + sys, m_strMasterElecMeter);
@@ -521,6 +534,7 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
 int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, std::string& messageText,
                                        CVexlShellInfoArray* shells, int wizardType, int enduseDetails) {
     DeleteContents();
+    m_strNotLoaded.clear();
     const long component = WizardDatabaseIDs.HVACWiz;
     const int objects = Nvx_GetNumObjects(component, 0, 0);
     if (wizardType == 0 && objects >= 2) {
@@ -536,6 +550,11 @@ int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, st
                 if (record->LoadFromWizard(engineVersion, appendMessages, messageText, shells, wizardType,
                                            enduseDetails, i, j) == 1)
                     m_Records.push_back(std::move(record));
+                else if (!record->m_strMissingProperty.empty())
+                    m_strNotLoaded += plat::Format(
+                        "\nHVACWiz object '%s' has no value for %s.",
+                        record->m_strName.empty() ? plat::Format("#%d", i + 1).c_str() : record->m_strName.c_str(),
+                        record->m_strMissingProperty.c_str());
             } catch (const std::exception&) {
                 // The record is dropped; the others load.
             }

@@ -68,6 +68,9 @@ public:
     std::string m_strMasterFuelMeter;
     int m_iHVACSysType;
     int m_iSystemPerWhat;
+    // The first required property without a value, with its element; empty
+    // when each was read.
+    std::string m_strMissingProperty;
     // 9-16, per served zone group (9) and per served shell (10-16); whole
     // ints, as object indexes may exceed 16 bits
     std::vector<int> m_ZoneGroups;
@@ -176,4 +179,7 @@ public:
     CQzVexlHVACInfo* GetAt(int i) const { return m_Records[static_cast<std::size_t>(i)].get(); }
 
     std::vector<std::unique_ptr<CQzVexlHVACInfo>> m_Records;
+    // One line per object left out for a missing value ("\nHVACWiz object
+    // '<name>' has no value for <property>."), for the message that none loaded.
+    std::string m_strNotLoaded;
 };

@@ -47,6 +47,25 @@ std::string Fill(const std::string& pattern, const char* text) {
 
 bool IsMultiLevel(const CNvbZonePolygon& p) { return p.m_bMultiLevel != 0; }
 
+// What a zone's SPACE is called, from the shell's space plan: the space of a
+// floor and column (pass 1) or the first floor's multi-level room (pass 0),
+// or the part named; empty when the plan has none (the name is made then).
+enum class PlannedPart { kSpace, kMultiLevelPlenum, kCrawl, kSupply };
+std::string PlannedSpaceName(const CVexlShellInfo& shell, int floorIndex, int column, int pass, PlannedPart part) {
+    const CShellSpacePlan& plan = shell.m_SpacePlan;
+    if (pass == 0) {
+        if (column < 0 || column >= static_cast<int>(plan.multiLevel.size())) return {};
+        const CShellSpacePlan::MultiLevel& ml = plan.multiLevel[static_cast<std::size_t>(column)];
+        return part == PlannedPart::kSpace              ? ml.name
+               : part == PlannedPart::kMultiLevelPlenum ? ml.plenum
+               : part == PlannedPart::kCrawl            ? ml.crawl
+                                                        : std::string();
+    }
+    const CShellSpacePlan::Space* s = plan.At(floorIndex, column);
+    if (!s) return {};
+    return part == PlannedPart::kCrawl ? s->crawl : part == PlannedPart::kSupply ? s->supply : s->name;
+}
+
 // Duct-loss floor kinds tried after the system's own, by that kind.
 const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2, 4, 1, 0}, {3, 2, 1, 0}};
 
@@ -74,7 +93,7 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
         names.hw = plat::Format("HW %%s Sys%d", number);
         names.dhw = plat::Format("DHW %%s Sys%d", number);
     }
-    std::string tail;
+    std::string tail, shortTail;
     if (perWhat == 1 && floor) {
         tail = " (" + floor->m_sCode + ")";
     } else if (perWhat == 0 && floor) {
@@ -83,10 +102,20 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
                      polygon && IsMultiLevel(*polygon) ? "ML" : floor->m_sCode.c_str(), zoneNumber, "Sys", single,
                      perimeter, azimuth, namingScheme, floor->m_iRepresentativeFloor);
         tail = zone + ")";
+        // The zone's code alone, where the whole zone name leaves the
+        // name too long: it still tells the zones of a floor apart.
+        shortTail = tag + ")";
     }
     for (std::string* name : {&names.system, &names.chw, &names.hw, &names.dhw}) {
-        *name += tail;
-        ApplyComponentNamePrefixSuffix(*name, affixes, 1, 1);
+        std::string whole = *name + tail;
+        ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        // "%s" is filled with at most four characters.
+        const std::size_t filled = whole.size() + (whole.find("%s") != std::string::npos ? 2 : 0);
+        if (!shortTail.empty() && filled > static_cast<std::size_t>(kMaxComponentNameLength)) {
+            whole = *name + shortTail;
+            ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        }
+        *name = whole;
     }
 }
 
@@ -445,9 +474,12 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), base, running, zoneKind,
                              single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
                              floor.m_iRepresentativeFloor);
-                MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running, spaceKind,
-                             single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
-                             floor.m_iRepresentativeFloor);
+                spaceName = PlannedSpaceName(shell, fi, column, pass,
+                                             sub == 1 ? PlannedPart::kMultiLevelPlenum : PlannedPart::kSpace);
+                if (spaceName.empty())
+                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running,
+                                 spaceKind, single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
+                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                 if (system_.pending) {
                     WriteSystemCommand(shell, shellIndex, position, fi, column, polygon, pass, running, zoneGroup,
                                        zoneName);
@@ -474,9 +506,11 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                     MakeZoneName(&shell.m_NameAffix, crawlZone, tag, ZoneNameRecordOf(&polygon), base, running,
                                  pass == 1 ? "CrZ" : "ML CrZ", single ? 1 : 0, perimeter ? 1 : 0,
                                  shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
-                                 pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
-                                 shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    crawlSpace = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kCrawl);
+                    if (crawlSpace.empty())
+                        MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
+                                     pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
+                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                     CVexlOutputFile& file = *c_.file;
                     WriteComponentHeader(file, "ZONE", crawlZone.c_str(), c_.appendMessages, *c_.messageText);
                     WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
@@ -494,9 +528,11 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                     MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
                                  number, "SP Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
                                  shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
-                                 number, "SPln", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                    spaceName = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kSupply);
+                    if (spaceName.empty())
+                        MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon),
+                                     floor.m_sCode.c_str(), number, "SPln", single ? 1 : 0, perimeter ? 1 : 0,
+                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
                     ZoneOf(zoneName, spaceName, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, 0, 1, nullptr);
                 }
                 if (((plenum && polygon.m_iReturnPlenum) || atticTop) && (fi != last || polygon.m_fSpaceHeight < 100.0f)) {
@@ -559,6 +595,9 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
                                           const CQzWizAASpace* zoneGroup, const std::string& controlZone) {
     (void)shellIndex;
     (void)pass;
+    // The system is named before the commands it refers to, and each of
+    // those before the system refers to it: all under the names written.
+    system_.names.system = NameComponent(*c_.file, "SYSTEM", system_.names.system);
     const CVexlShellFloor& floor = *shell.m_Floors.GetAt(fi);
     const int last = shell.m_Floors.GetSize() - 1;
     const bool atticTop = shell.m_iHasAttic && fi == last;
@@ -575,9 +614,9 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
         ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
         shell.WriteDHWProcessSchedule(*c_.file, c_.appendMessages, *c_.messageText);
-        const std::string heater = Fill(system_.names.dhw, "Htr");
-        dhwLoopName = Fill(system_.names.dhw, "Loop");
-        const std::string pump = Fill(system_.names.dhw, "Pump");
+        dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
+        const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
+        const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
         WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
                               system_.hotWaterFlow, c_.appendMessages, *c_.messageText, dhwLoopName.c_str(),
                               pump.c_str(), system_.hotWaterUse, shell.m_sDHWProcessSchedule.c_str(), nullptr,
@@ -595,13 +634,13 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         shell.FindSpaceNameOnFloor(zone, fi, column);
         if (!zone.empty()) {
             if (r_.m_iCHWSecondaryLoop) {
-                chwLoop = Fill(system_.names.chw, "2-Lp");
+                chwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.chw, "2-Lp"));
                 WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
                                       1.0f, c_.appendMessages, *c_.messageText, chwLoop.c_str(), nullptr, -1.0f,
                                       nullptr, zone.c_str(), -1, *c_.residentialLoopNames);
             }
             if (r_.m_iHWSecondaryLoop) {
-                hwLoop = Fill(system_.names.hw, "2-Lp");
+                hwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.hw, "2-Lp"));
                 WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
                                       c_.appendMessages, *c_.messageText, hwLoop.c_str(), nullptr, -1.0f, nullptr,
                                       zone.c_str(), -1, *c_.residentialLoopNames);

@@ -31,8 +31,14 @@ ChainNames MakeChainNames(const CNamePrefixSuffix* affixes, std::string& annualN
 }
 
 // Day (its keywords from dayKeywords), week and annual schedule of one TYPE.
-void WriteChain(CVexlOutputFile& file, const ChainNames& names, const std::string& annualName, const char* type,
+// The three are named as they are written (the day and week names, cut to
+// 30 characters, are alike for annual names alike in their first 30), and
+// refer to each other, and the caller to the annual one, by the names written.
+void WriteChain(CVexlOutputFile& file, ChainNames names, std::string& annualName, const char* type,
                 const std::function<void()>& dayKeywords, int appendMessages, std::string& messageText) {
+    annualName = NameComponent(file, "SCHEDULE-QZ", annualName);
+    names.day = NameComponent(file, "DAY-SCHEDULE-QZ", names.day);
+    names.week = NameComponent(file, "WEEK-SCHEDULE-QZ", names.week);
     WriteComponentHeader(file, "DAY-SCHEDULE-QZ", names.day.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     dayKeywords();

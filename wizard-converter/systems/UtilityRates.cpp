@@ -1,5 +1,6 @@
 #include "wizard-converter/systems/UtilityRates.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/InputTextFile.h"
@@ -98,6 +99,9 @@ public:
           m_stem(std::move(stem)) {}
 
     std::string Name(const char* suffix) const { return m_stem + suffix; }
+    bool HasBlockCharge(const std::string& name) const {
+        return std::find(m_blockCharges.begin(), m_blockCharges.end(), name) != m_blockCharges.end();
+    }
 
     void Report(const std::string& message) { ReportConversionMessage(m_append, m_messages, message); }
 
@@ -121,8 +125,10 @@ public:
                 plat::Format("Warning:  Block charge '%s' of utility rate '%s' holds %d runs of blocks of one "
                              "type;\nonly the first %d are written.",
                              name.c_str(), m_rateName.c_str(), known, kMaxBlockRuns));
-        WriteBlockCharge(m_append, m_messages, m_file, name, scheduleName, flag, types, sizes, costs, rows, blocksAre);
-        m_blockCharges.push_back(name);
+        const std::string written = NameComponent(m_file, "BLOCK-CHARGE", name);
+        WriteBlockCharge(m_append, m_messages, m_file, written, scheduleName, flag, types, sizes, costs, rows,
+                         blocksAre);
+        m_blockCharges.push_back(written);
     }
 
     void UniformCharge(const std::string& name, std::string& scheduleName, float flag, float demand, float energy) {
@@ -175,7 +181,12 @@ void WriteTimeOfUseCharges(RateRecordWriter& rate, std::string& scheduleName, in
             continue;
         }
         const float flag = static_cast<float>(season) + static_cast<float>(p) / 10.0f;
-        rate.UniformCharge(rate.m_stem + "TOU " + shortName, scheduleName, flag, demand, energy);
+        // A second-season period of the same short name as one of the first
+        // carries its season, or one season's prices would replace the
+        // other's.
+        std::string name = rate.m_stem + "TOU " + shortName;
+        if (season > 1 && rate.HasBlockCharge(name)) name = rate.m_stem + plat::Format("TOU S%d ", season) + shortName;
+        rate.UniformCharge(name, scheduleName, flag, demand, energy);
     }
 }
 

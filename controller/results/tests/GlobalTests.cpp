@@ -12,9 +12,12 @@ TEST(GlobalConnection, FailedConnectShowsOneBoxAndLeavesNoStore) {
     CGlobal global(false, "tresk2008.ini", "tresk2008");
     EXPECT_EQ(global.m_bConnected, 0);
     EXPECT_EQ(global.m_store, nullptr);
+    // The box and the object say why.
+    ASSERT_FALSE(global.m_strConnectError.empty());
     EXPECT_EQ(testing_support::Messages().Texts(),
               std::vector<std::string>{"bConnected False, Failed To Connect to Tresk2008 database, "
-                                       "database loads will fail"});
+                                       "database loads will fail\n" +
+                                       global.m_strConnectError});
 }
 
 TEST(GlobalConnection, WithoutAStoreEveryOperationFailsAtOnceAndSilently) {

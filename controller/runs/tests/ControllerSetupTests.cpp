@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "controller/identifiers/TextioFile.h"
+#include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
 #include "controller/runs/tests/ControllerTestSupport.h"
 #include "platform/Clock.h"
@@ -71,7 +72,14 @@ TEST_F(ControllerSetup, WithoutAnIniEverySettingTakesItsDefault) {
     EXPECT_EQ(c.m_BatchFile.m_iDebugLevel, 1);
     EXPECT_EQ(c.m_strSelIniFileName, "");
     EXPECT_EQ(c.m_strLocalSelIniDir, appData);
-    EXPECT_EQ(Shown("Failed To Find inifile Kestrun.ini \n"), 1);
+    // The box says where the file is expected; no folder or file has a value.
+    EXPECT_EQ(Shown("Failed To Find inifile Kestrun.ini \nIt is expected at " + appData +
+                    "/Kestrun.ini .\nUntil it gives the folders and files, runs that need them are refused."),
+              1);
+    for (const std::string* path : {&c.m_strCurvatoRunDir, &c.m_strRemoteIniFileDir, &c.m_strDBaseCopyPath,
+                                    &c.m_strCompletedRunsSearchRootDir, &c.m_strSimulationOutputRootDir,
+                                    &c.m_strMysqlSourceRootDir, &c.m_strMissingRunIDsFile, &c.m_BatchFile.m_strBatchFilePath})
+        EXPECT_EQ(*path, "");
     // Both lists are missing: each is reported and construction went on.
     EXPECT_EQ(Shown("Called LoadTechIDs Failed"), 2);
 }
@@ -114,6 +122,63 @@ TEST_F(ControllerSetup, SettingsFollowTheProfileRules) {
     EXPECT_EQ(Shown("Failed To Find inifile Kestrun.ini \n"), 0);
 }
 
+TEST_F(ControllerSetup, PathsOfAnotherPlatformAndMissingKeysStayUnsetAndAreNamed) {
+    WriteIni(
+        "[paths]\n"
+        "CurvatoRunDir=curvato\n"
+        "CompletedRunsSearchRootDir=C:\\Tresk08\n"
+        "SimulationOutputRootDir=runs\\out\n"
+        "DBaseCopyPath=J:\\\n"
+        "MysqlSourceRootDir=/data/src\n"
+        "RemoteIniFileDir=sel\n"
+        "[files]\n"
+        "MissingRunIDsFile=lists/m.txt\nCompletedRunIDsFile=lists/c.txt\nMissingImpactIDsFile=lists/mi.txt\n"
+        "CompleteImpactIDsFile=lists/ci.txt\nMissingOrOutdatedWeightingIDsFile=lists/o.txt\n"
+        "ValidWtdIDsFile=lists/v.txt\nMissingWghtgInputFile=lists/w.txt\n");
+    CAnalysisController c(programPath);
+    EXPECT_EQ(c.m_strCurvatoRunDir, program.Path() + "/curvato");
+    EXPECT_EQ(c.m_strCompletedRunsSearchRootDir, "");
+    EXPECT_EQ(c.m_strSimulationOutputRootDir, "");
+    EXPECT_EQ(c.m_strDBaseCopyPath, "");
+    EXPECT_EQ(c.m_BatchFile.m_strBatchFilePath, "");
+    const std::string ini = appData + "/Kestrun.ini";
+    const std::string named = ini +
+                              " gives no usable value for:\n[paths] DBaseCopyPath\n[paths] CompletedRunsSearchRootDir\n"
+                              "[paths] SimulationOutputRootDir\n[files] BatchFile\n"
+                              "Runs that need them are refused until it does.";
+    EXPECT_EQ(Shown(named), 1);
+    EXPECT_NE(LogText().find(named), std::string::npos);
+
+    // A run is refused before anything is made, naming what it lacks.
+    testing_support::Messages().Clear();
+    c.m_iErrorAction = 4;
+    EXPECT_FALSE(c.RunMeasureAnalysis(c.m_strCompletedRunsSearchRootDir, &c.m_LogFile, true, true, true, false, false,
+                                      false, true, true, true, false, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      false, false, false, true));
+    EXPECT_EQ(Shown("The run needs settings that " + ini +
+                    " does not give:\n[paths] CompletedRunsSearchRootDir\n[paths] SimulationOutputRootDir\n"
+                    "[files] BatchFile\n[paths] DBaseCopyPath\n"
+                    "Set them there and start Kestrun again; nothing was run."),
+              1);
+    ASSERT_EQ(c.m_saRunErrors.size(), 1u);
+    EXPECT_NE(c.m_saRunErrors[0].find("[files] BatchFile"), std::string::npos);
+    // Nothing named after another platform's path anywhere in the program's folder.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(program.Path()))
+        EXPECT_EQ(entry.path().filename().string().find_first_of(":\\"), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(program.Path() + "/lists"));
+}
+
+TEST_F(ControllerSetup, AStoreThatDoesNotStartIsLoggedWithItsCause) {
+    // The per-user folder holds no store installation.
+    WriteIni("[preferences]\nConnectToMysqlDBase=TRUE\n");
+    CAnalysisController c(programPath);
+    ASSERT_NE(c.m_pGlobal, nullptr);
+    EXPECT_EQ(c.m_pGlobal->m_bConnected, 0);
+    const std::string cause = c.m_pGlobal->m_strConnectError;
+    ASSERT_FALSE(cause.empty());
+    EXPECT_NE(LogText().find("Failed To Connect To Database tresk2008 : " + cause), std::string::npos) << LogText();
+}
+
 TEST_F(ControllerSetup, TechIDVocabularyKeepsTheIncludedPhases) {
     WriteFile(program.Path() + "/Res.csv", MeasureListText(true, {{"T08-RE-HV-Res1", "1"},
                                                                   {"T08-RE-HV-Res0", "0"},
@@ -152,7 +217,9 @@ TEST_F(ControllerSetup, MissingPerUserFolderIsReported) {
         EXPECT_FALSE(c.m_LogFile.IsOpen());
     });
     EXPECT_EQ(Shown("Failed to retrieve application data directory. (getAppDirFilePath)"), 1);
-    EXPECT_EQ(Shown("Failed To Find inifile Kestrun.ini \n"), 1);
+    EXPECT_EQ(Shown("Failed To Find inifile Kestrun.ini \n"
+                    "Until it gives the folders and files, runs that need them are refused."),
+              1);
 }
 
 TEST_F(ControllerSetup, ClaimsASelectionFileWhenAsked) {

@@ -188,10 +188,21 @@ TEST_F(CurvatoStart, AProcessorPastTheTimeOutIsEndedAndLogged) {
     EXPECT_EQ(Calls().back().rfind("arg=", 0), 0u);
 }
 
-TEST_F(CurvatoStart, ANonZeroExitIsLogged) {
-    WriteFile(runDir + "/exitcode", "3");
-    EXPECT_EQ(Call(), 0);
-    EXPECT_NE(NewLog().find("Curvato ended with exit code 3 for ImpactID = " + kImpactID + " \r\n"), std::string::npos);
+TEST_F(CurvatoStart, ANonZeroExitIsLoggedWithTheProcessorsLog) {
+    // The log its settings name, else its default, in its own folder.
+    for (const std::string& setting : {std::string(), std::string("[paths]\nLogFile=Out/Run.log\n")}) {
+        SCOPED_TRACE(setting);
+        WriteFile(runDir + "/Curvato.ini", setting);
+        WriteFile(runDir + "/exitcode", "3");
+        controller->m_strFirstCauseLog.clear();
+        EXPECT_EQ(Call(), 0);
+        const std::string log = runDir + (setting.empty() ? "/Logs/PostProcessing.log" : "/Out/Run.log");
+        EXPECT_EQ(controller->CurvatoLogPath(), log);
+        EXPECT_NE(NewLog().find("Curvato ended with exit code 3 for ImpactID = " + kImpactID + " (its log: " + log +
+                                ") \r\n"),
+                  std::string::npos);
+        EXPECT_EQ(controller->m_strFirstCauseLog, log);
+    }
 }
 
 TEST_F(CurvatoStart, CommandIsLoggedAtTheDebugLevel) {

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeView>
+#include <filesystem>
 
 #include "controller/ui/BrowseForFolder.h"
 #include "controller/ui/CancelDlg.h"
@@ -104,7 +108,7 @@ TEST(DialogCancelDelOp, ShowsTheCountAndTheWholeListFile) {
 
 TEST(BrowseForFolder, KeepsTheChoiceOnlyWhenOneIsMade) {
     plat::ScriptedChoosers choosers;
-    CSBDestination browser(choosers, nullptr, "Pick");
+    CSBDestination browser(&choosers, nullptr, "Pick");
     browser.SetInitialSelection("/start");
     choosers.Choose("/chosen");
     choosers.Cancel();
@@ -115,6 +119,58 @@ TEST(BrowseForFolder, KeepsTheChoiceOnlyWhenOneIsMade) {
     ASSERT_EQ(choosers.Requests().size(), 2u);
     EXPECT_EQ(choosers.Requests()[0].request.caption, "Pick");
     EXPECT_EQ(choosers.Requests()[0].request.folder, "/start");
+}
+
+// The browser's own window: it opens on the starting folder with that path
+// in its status line, follows a click, clears the line for an item without
+// a path, and keeps what OK chose; Cancel keeps the earlier choice.
+TEST(BrowseForFolder, TheWindowShowsTheSelectedPathAndKeepsWhatOKChose) {
+    qt_testing::Application();
+    TempDir root("browse");
+    for (const char* name : {"a", "b"}) std::filesystem::create_directories(root / name);
+    const std::string a = root.Path() + "/a", b = root.Path() + "/b";
+    CSBDestination browser(nullptr, nullptr, "Select Simulation Output Root Directory Location");
+    browser.SetBrowseFlags(kBrowseFileSystemOnly | kBrowseStatusText);
+    browser.SetRootFolder(root.Path());
+    browser.SetInitialSelection(a);
+
+    std::string atStart, afterClick, withoutPath, title;
+    bool openWhileShown = false;
+    qt_testing::OnNextModal<CFolderBrowserDlg>([&](CFolderBrowserDlg* d) {
+        openWhileShown = browser.IsOpen();
+        atStart = d->m_status->text().toStdString();
+        title = d->m_title->text().toStdString();
+        browser.SetTitleText("changed while open");
+        auto* model = qobject_cast<QFileSystemModel*>(d->m_tree->model());
+        const QModelIndex item = model->index(QString::fromStdString(b));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d->m_tree->visualRect(item).isEmpty(); }, 5000));
+        QTest::mouseClick(d->m_tree->viewport(), Qt::LeftButton, {}, d->m_tree->visualRect(item).center());
+        afterClick = d->m_status->text().toStdString();
+        d->m_tree->setCurrentIndex(QModelIndex());
+        withoutPath = d->m_status->text().toStdString();
+        d->m_tree->setCurrentIndex(item);
+        qt_testing::Screenshot(d, "folder-browser");
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_TRUE(browser.BrowseForFolder());
+    EXPECT_TRUE(openWhileShown);
+    EXPECT_FALSE(browser.IsOpen());
+    EXPECT_EQ(atStart, a);
+    EXPECT_EQ(afterClick, b);
+    EXPECT_EQ(withoutPath, "");
+    EXPECT_EQ(title, "Select Simulation Output Root Directory Location");
+    EXPECT_EQ(browser.GetTitleText(), "Select Simulation Output Root Directory Location");
+    EXPECT_EQ(browser.GetChosenFolder(), b);
+
+    // OK on no item and Cancel both return false and keep the choice.
+    for (const bool ok : {true, false}) {
+        qt_testing::OnNextModal<CFolderBrowserDlg>([ok](CFolderBrowserDlg* d) {
+            d->m_tree->setCurrentIndex(QModelIndex());
+            d->findChild<QDialogButtonBox*>()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        EXPECT_FALSE(browser.BrowseForFolder()) << ok;
+        EXPECT_EQ(browser.GetChosenFolder(), b);
+    }
 }
 
 TEST(MyToolTipCtrl, LongTipsWrapAtTheMaximumWidthAfterTheDelay) {

@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 
 #include "controller/ui/tests/UiTestSupport.h"
 
@@ -74,16 +76,54 @@ TEST_F(SelectionsPageTest, AnUnknownValueIsReportedAndTheDefaultsGoOnTop) {
         "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=XYZ\n"
         "TstatSel1=1\nSchedSel1=1\nCaseSel1=Msr\nTechIDSel1=T08\n");
     const std::string path = w.programDir + "/QltSel.ini";
-    EXPECT_EQ(Messages().Texts(),
-              (Strings{" Failed to find string HVACSel1 for TypeListBox, cannot preselect ",
-                       "Failed To Find and Load ini file = " + path + " , using default selections"}));
     CSelectionsPage& p = Selections();
+    // The key and the value not understood; the file is not called missing,
+    // and what the defaults widened the selection to is said.
+    const CAnalysisController::SelectionSize size = Controller().SelectedRunCount();
+    EXPECT_EQ(Messages().Texts(),
+              (Strings{" Failed to find string HVACSel1=XYZ for TypeListBox, cannot preselect ",
+                       "Loaded ini file = " + path +
+                           " , but not every selection above was understood: the default selections were added to "
+                           "it, and the selection now makes " +
+                           std::to_string(size.runIDs) + " RunIDs in " + std::to_string(size.folders) +
+                           " result folders"}));
     EXPECT_EQ(Selected(p.m_bldgTypes), (Strings{"Asm", "SFM"}));
     EXPECT_EQ(Selected(p.m_climateZones), (Strings{"01", "12"}));
     EXPECT_EQ(Selected(p.m_vintages).size(), static_cast<size_t>(p.m_vintages->count()));
     EXPECT_EQ(Selected(p.m_hvac).size(), static_cast<size_t>(p.m_hvac->count()));
     EXPECT_EQ(Selected(p.m_cases).size(), 5u);
     ExpectListsMirrorFields();
+}
+
+// Before anything starts, Simulation Operations shows how many RunIDs the
+// selection makes, and follows a user's change of the lists.
+TEST_F(SelectionsPageTest, TheRunsASelectionMakesShowBeforeAStart) {
+    Open(
+        "[selection]\nBuildingTypeSel1=SFM\nClimateZoneSel1=12\nVintageSel1=75\nHVACSel1=ACX\n"
+        "TstatSel1=1\nSchedSel1=none\nCaseSel1=Msr\nTechIDSel1=T08\n");
+    CSelectionsPage& p = Selections();
+    auto expected = [&] {
+        long long folders = Selected(p.m_bldgTypes).size() * Selected(p.m_climateZones).size() *
+                            Selected(p.m_vintages).size();
+        long long runs = folders;
+        for (QListWidget* list : {p.m_hvac, p.m_tstats, p.m_schedules, p.m_cases, p.m_techIDs})
+            runs *= static_cast<long long>(Selected(list).size());
+        return "Total Number Of RunIDs = " + std::to_string(runs) + " \n(the selection, in " +
+               std::to_string(folders) + " result folders; not run yet) \n";
+    };
+    const std::string widened = expected();
+    EXPECT_EQ(SimOps().m_runTotals->text().toStdString(), widened);
+    EXPECT_TRUE(runner.results.empty());
+
+    // A Ctrl+click on a selected building type takes it out.
+    Sheet().setCurrentWidget(&p);
+    QListWidgetItem* sfm = p.m_bldgTypes->findItems("SFM", Qt::MatchExactly).front();
+    p.m_bldgTypes->scrollToItem(sfm);
+    QTest::mouseClick(p.m_bldgTypes->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      p.m_bldgTypes->visualItemRect(sfm).center());
+    ASSERT_FALSE(sfm->isSelected());
+    EXPECT_NE(expected(), widened);
+    EXPECT_EQ(SimOps().m_runTotals->text().toStdString(), expected());
 }
 
 TEST_F(SelectionsPageTest, AMissingOrEmptyFileGivesTheDefaults) {
@@ -102,7 +142,7 @@ TEST_F(SelectionsPageTest, AMissingOrEmptyFileGivesTheDefaults) {
                 texts[0],
                 "ini file preselection string for TypeListBox BuildingTypeSel1 was empty, cannot preselect BldgType");
         }
-        EXPECT_EQ(texts.back().rfind("Failed To Find and Load ini file = ", 0), 0u);
+        EXPECT_EQ(texts.back().rfind(c.file ? "Loaded ini file = " : "Failed To Find and Load ini file = ", 0), 0u);
         CSelectionsPage& p = Selections();
         EXPECT_EQ(Selected(p.m_bldgTypes), Strings{"Asm"});
         EXPECT_EQ(Selected(p.m_techIDs), Strings{p.m_techIDs->item(0)->text().toStdString()});

@@ -352,6 +352,38 @@ TEST_F(SimOpsPageTest, AnEmptySelectionIsRefusedAndNoFileIsTouched) {
     qt_testing::Screenshot(dialog.get(), "empty-selection-refused");
 }
 
+// Settings Kestrun.ini lacks (or gives as another platform's path) are
+// named at start, and a run that needs them is refused before anything is
+// cleared, made or run.
+TEST_F(SimOpsPageTest, ARunWithoutItsFoldersIsRefusedNamingTheSettings) {
+    options.ini[{"paths", "SimulationOutputRootDir"}] = "";
+    options.ini[{"files", "BatchFile"}] = "C:\\BatchFile.csv";
+    Open(kSelection);
+    const std::string ini = testing_support::UserDataRoot() + "/Tresk_v3_0/Kestrun.ini";
+    EXPECT_EQ(Messages().Texts(),
+              std::vector<std::string>{ini +
+                                       " gives no usable value for:\n[paths] SimulationOutputRootDir\n[files] "
+                                       "BatchFile\nRuns that need them are refused until it does."});
+    runner.passOn = true;
+    const std::string list = Controller().m_strMissingRunIDsFile;
+    testing_support::WriteFile(list, "earlier lines\r\n");
+    for (int button : {1009, 1042, 1041}) {
+        Messages().Clear();
+        runner.calls.clear();
+        Click(SimOps(), button);
+        EXPECT_TRUE(runner.calls.empty()) << button;
+        const auto texts = Messages().Texts();
+        ASSERT_EQ(texts.size(), 1u) << button;
+        EXPECT_NE(texts[0].find("needs settings that " + ini + " does not give:"), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find(button == 1041 ? "[files] BatchFile" : "[paths] SimulationOutputRootDir"),
+                  std::string::npos)
+            << texts[0];
+        EXPECT_EQ(testing_support::ReadFile(list), "earlier lines\r\n") << button;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find_first_of(":\\"), std::string::npos) << entry.path();
+}
+
 // A run without a cancel dialog (the folder search of 1009) still lets the
 // window handle its events at each poll, so it paints and answers.
 TEST_F(SimOpsPageTest, ARunWithoutACancelDialogStillHandlesEvents) {

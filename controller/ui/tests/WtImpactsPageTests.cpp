@@ -355,6 +355,33 @@ TEST_F(CreateAllTest, ZonesThenTerritoriesAndNeitherFailureIsReported) {
     EXPECT_EQ(testing_support::Messages().Texts(), std::vector<std::string>{"AddCZModeArrayWeightsToDbase Had Errors"});
 }
 
+// Without weights nothing is weighted, and the page says why, not only
+// "Loaded OK = 0".
+TEST_F(CreateAllTest, AWeightingThatFindsNoWeightsSaysSo) {
+    OpenQuietly();
+    Page();
+    Seed();
+    Exec("delete from weightsbyczvintage");
+    Page().m_arrayModeCZ->click();
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_TRUE(Page().m_status1->text().endsWith("No weights found in weightsbyczvintage: nothing was weighted"))
+        << Page().m_status1->text().toStdString();
+    const auto texts = testing_support::Messages().Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind("The weighting found no weights: the table weightsbyczvintage holds none of the ", 0),
+              0u)
+        << texts.back();
+
+    // With its weights back, nothing of it is said.
+    Seed();
+    testing_support::Messages().Clear();
+    Page().m_arrayModeCZ->click();
+    EXPECT_FALSE(Ids().empty());
+    EXPECT_FALSE(Page().m_status1->text().contains("No weights found"));
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
+}
+
 namespace {
 
 const char kMobileTech[] = "T08-RE-Appl-MH";

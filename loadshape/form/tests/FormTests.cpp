@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 
@@ -489,27 +490,90 @@ TEST(FormMessages, AbortInAnErrorDialogEndsTheProgram) {
     EXPECT_FALSE(form.isVisible());
 }
 
+// Asks the form for a report definition file that is not there: the real
+// message sink shows the error box, and answer acts on it.
+void MeetMissingReportDefinition(TForm1& form, std::function<void(QMessageBox*)> answer) {
+    plat::QtMessageSink dialogs;
+    plat::ScopedMessageSink shown(&dialogs);
+    qt_testing::OnNextModal<QMessageBox>(std::move(answer));
+    form.edHrlyRep->clear();
+    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
+    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
+}
+
 // The error dialog of the real message sink offers Abort and Ignore, nothing
 // else; Ignore goes on.
 TEST(FormMessages, TheErrorDialogOffersAbortAndIgnore) {
     FormRun run;
     TForm1& form = *run.form;
     form.show();
-    plat::QtMessageSink dialogs;
-    plat::ScopedMessageSink shown(&dialogs);
     QStringList buttons;
-    qt_testing::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+    MeetMissingReportDefinition(form, [&](QMessageBox* box) {
         for (QAbstractButton* button : box->buttons()) buttons << button->text().remove('&');
         qt_testing::Screenshot(box, "curvato-error-dialog");
         box->button(QMessageBox::Ignore)->click();
     });
-    form.edHrlyRep->clear();
-    QTest::keyClicks(form.edHrlyRep, "ReportDefs/Missing.txt");
-    QTest::mouseDClick(form.edHrlyRep, Qt::LeftButton);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Abort", "Ignore"}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(run.state->EndRequested);
+}
+
+// Enter on the error dialog does not end the program: it ignores the error,
+// and the form keeps what the user typed.
+TEST(FormMessages, EnterOnTheErrorDialogKeepsTheFormAndItsEdits) {
+    FormRun run;
+    TForm1& form = *run.form;
+    form.show();
+    const std::string impactID = run.state->inputs.edImpactID;
+    QTest::keyClicks(form.edImpactID, "-edited");
+    QString pressedOn;
+    MeetMissingReportDefinition(form, [&](QMessageBox* box) {
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        pressedOn = qobject_cast<QAbstractButton*>(focus) ? qobject_cast<QAbstractButton*>(focus)->text() : "";
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    EXPECT_EQ(pressedOn.remove(QChar('&')).toStdString(), "Ignore");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(run.state->EndRequested);
+    EXPECT_EQ(run.state->inputs.edImpactID, impactID + "-edited");
+    EXPECT_EQ(Text(form.edImpactID), impactID + "-edited");
+}
+
+// Each check box of the form carries its caption exactly, blanks and
+// spellings included; the table names every check box there is.
+TEST(FormCaptions, CheckBoxesCarryTheirCaptionsExactly) {
+    FormRun run;
+    TForm1& form = *run.form;
+    const std::pair<QCheckBox*, const char*> cases[] = {
+        {form.cbDirectEU, "Process EU Results"},
+        {form.cbLogDemandComparison, "Log Demand Comparison"},
+        {form.cbDayRemainder, "Remainder"},
+        {form.cbEURemainder, "Remainder"},
+        {form.cbPreInDir, "pre InDir LS hourly"},
+        {form.cbPostInDir, "InDir Load Shape"},
+        {form.cbFinalImp, "final hrly Impacts"},
+        {form.cbMonAveDirMult, "Use Monthly Average Direct Multipier"},
+        {form.cbFilterInDirLS, "Filter LS Indirect Impact Ratios > "},
+        {form.cbFilterInDirDaily, "Filter Daily Total as well"},
+        {form.cbSumImpactsbyDayType, "Sum Impacts by Day Type"},
+        {form.cbWeightHeatWave, "Apply Weights to Heat Wave Indir LS"},
+    };
+    for (const auto& [box, caption] : cases) EXPECT_EQ(box->text().toStdString(), caption);
+    EXPECT_EQ(form.findChildren<QCheckBox*>().size(), static_cast<qsizetype>(std::size(cases)));
+    // On its page each box has the room to show its caption whole.
+    form.show();
+    size_t seen = 0;
+    for (QPushButton* pageButton : {form.sbInputs, form.sbDayDef}) {
+        QTest::mouseClick(pageButton, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const auto& [box, caption] : cases) {
+            if (!box->isVisible()) continue;
+            ++seen;
+            EXPECT_GE(box->width(), box->sizeHint().width()) << caption;
+        }
+    }
+    EXPECT_EQ(seen, std::size(cases));
 }
 
 TEST(FormPages, PageButtonsSwitchPagesAndTheGraphicsPageMayGrow) {

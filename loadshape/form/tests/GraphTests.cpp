@@ -276,6 +276,25 @@ TEST_F(Graphs, ZoomedAxesShowRoundLabelsThatKeepApart) {
     QTest::mouseClick(form().btnUnZoom, Qt::LeftButton);
 }
 
+// Every graph button is clicked twice, each time on the spot where it stood
+// at first: whatever graph is on show, the spot still holds that button.
+TEST_F(Graphs, GraphButtonsStayInPlaceFromGraphToGraph) {
+    QPushButton* const buttons[] = {form().btnHourlypro, form().btnWeeklyPro, form().btnMonthlyPro,
+                                    form().btnLSpro, form().btnNormLSpro};
+    form().btnHourlypro->click();
+    form_test::LetEventsHappen();
+    std::vector<QPoint> spots;
+    for (QPushButton* button : buttons) spots.push_back(button->mapTo(&form(), button->rect().center()));
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < spots.size(); ++i) {
+            QWidget* at = form().childAt(spots[i]);
+            ASSERT_EQ(at, buttons[i]) << buttons[i]->text().toStdString() << ", round " << round;
+            QTest::mouseClick(at, Qt::LeftButton);
+            form_test::LetEventsHappen();
+        }
+    EXPECT_EQ(form().Chart1->title(), "Normalized Indirect Measure Savings Profiles<br>by Day Type Definitions");
+}
+
 TEST_F(Graphs, ALegendEntrySwitchesItsLineOffAndOn) {
     form().btnHourlypro->click();
     QLegendMarker* marker = form().Chart1->legend()->markers(series(8)).front();

@@ -42,8 +42,11 @@ protected:
     }
     EngineResult Run(const std::string& body, std::int32_t* failed) {
         WriteFile(tmp / "batch.csv", std::string(kHeader) + body);
-        return engine.BatchProcess08MeasureAnalysis(0, tmp / "batch.csv", "", "", "", "", "", "", "", "", "",
+        return engine.BatchProcess08MeasureAnalysis(0, tmp / "batch.csv", "", "", "", "", "", "", Log(), "", "",
                                                     "3.62.5833", 0, 1, failed);
+    }
+    // The batch processing log the controller names.
+    std::string Log() const { return tmp / "Processing/Batch Processing-Log.txt";
     }
     TempDir tmp;
     CSimvraStandIn engine;
@@ -96,6 +99,14 @@ TEST_F(StandInTest, FailedRunLeavesNothingBehind) {
                   &failed),
               ENGINE_S_OK);
     EXPECT_EQ(failed, 3);
+    // Each failed run is logged with its cause.
+    const std::string log = ReadFile(Log());
+    EXPECT_NE(log.find("Run A failed: " + std::string(tmp / "out/A2.csv") + " cannot be written: "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Run B failed: the output folder " + std::string(tmp / "blocked/sub") + " cannot be made"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Run ../library/A failed: the run ID is not a plain name\n"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(tmp / "out/A1.csv"));
     EXPECT_FALSE(fs::exists(tmp / "out/A2.csv.standin-tmp"));
     EXPECT_FALSE(fs::exists(tmp / "blocked/sub"));

@@ -45,6 +45,39 @@ TEST(NorvikFixture, ErrorsNameTheirLineAndLeaveTheBuildingAsItWas) {
     }
 }
 
+// A shell's floor area stated two ways that disagree: the later statement is
+// refused with its line, naming the line of the other; statements that agree
+// load.
+TEST(NorvikFixture, AShellsFootprintStatedTwoWaysMustAgree) {
+    const std::string shell = "OBJECT ShellWiz \"A\"\n";
+    const struct {
+        std::string text;
+        const char* error;  // empty: it loads
+    } cases[] = {
+        {shell + "  ZONING RECT 150 100 15\n  X = 140\n",
+         "bad.nvk:3: ZONING RECT 150 100 15 contradicts X = 140, stated at bad.nvk:2"},
+        {shell + "  Y = 90\n  ZONING RECT 150 100 15\n",
+         "bad.nvk:3: ZONING RECT 150 100 15 contradicts Y = 90, stated at bad.nvk:2"},
+        {shell + "  PerimDepth = 12 !\n  ZONING RECT 150 100 15\n",
+         "bad.nvk:3: ZONING RECT 150 100 15 contradicts PerimDepth = 12, stated at bad.nvk:2"},
+        {shell + "  ZONING RECT 150 100 15\n  CalcArea = 12000\n",
+         "bad.nvk:3: ZONING RECT 150 100 15 contradicts CalcArea = 12000, the floor area 15000, stated at bad.nvk:2"},
+        {shell + "  X = 150\n  Y = 100\n  CalcArea = 12000\n",
+         "bad.nvk:4: CalcArea = 12000 contradicts X = 150 and Y = 100, the floor area 15000, stated at bad.nvk:2"},
+        {shell + "  X = 150 !\n  Y = 100 !\n  PerimDepth = 15\n  CalcArea = 15000\n  ZONING RECT 150 100 15\n", ""},
+        // Zoned by polygons, the shell's X and Y do not lay out its spaces.
+        {shell + "  X = 150\n  Y = 100\n  CalcArea = 1200\n  POLYGON -1 0  0 0 40 0 40 30 0 30\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int loaded = NorvikStandIn_LoadText(c.text.c_str(), "bad.nvk");
+        EXPECT_EQ(loaded, *c.error ? 0 : 1);
+        if (*c.error) {
+            EXPECT_EQ(std::string(NorvikStandIn_LastError()), c.error);
+        }
+    }
+}
+
 TEST(NorvikFixture, AnErrorInAnIncludedFileNamesThatFile) {
     const std::string text = "INCLUDE \"tests/bad-include.nvk\"\n";
     EXPECT_EQ(0, NorvikStandIn_LoadText(text.c_str(), (std::string(TEST_SOURCE_DIR) + "/../x.nvk").c_str()));

@@ -13,7 +13,7 @@ namespace {
 class NorvikGeometry : public ::testing::Test {
 protected:
     void SetUp() override {
-        Load(FixtureFile("three-shells.nvk"));
+        Load(FixtureFile("parts/three-shells.nvk"));
         shell = Comp("ShellWiz");
     }
     int Zone(CNvbZonePolygonList& spaces) {
@@ -258,7 +258,7 @@ TEST_F(NorvikSkylights, PlacementFollowsTheZoningListFootprintIncluded) {
     ASSERT_EQ(1, Nvx_PositionCustomSkylights(own));
     ExpectPlacement(expected, own);
 
-    const std::string path = FixtureFile("three-shells.nvk");
+    const std::string path = FixtureFile("parts/three-shells.nvk");
     std::string text = testing_support::ReadFile(path);
     text.replace(text.find("SKYLIGHTS 0 1"), 13, "SKYLIGHTS 1 1");
     ASSERT_EQ(1, NorvikStandIn_LoadText(text.c_str(), path.c_str())) << NorvikStandIn_LastError();

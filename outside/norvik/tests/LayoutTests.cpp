@@ -50,7 +50,7 @@ bool Ascending(const P*... members) {
 }
 
 TEST(NorvikLayout, RoofRecordsKeepTheirMemberOrder) {
-    Load(FixtureFile("three-shells.nvk"));
+    Load(FixtureFile("parts/three-shells.nvk"));
     CRoofZone zone("Roof Space 1");
     std::string messages;
     double total = 0;

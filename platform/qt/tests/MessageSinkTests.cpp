@@ -72,6 +72,24 @@ TEST(QtMessageSink, ShowsTheButtonSetAndAnswersWithTheButtonsID) {
     }
 }
 
+// Enter takes the default button; Abort, which ends a program, is never it.
+TEST(QtMessageSink, EnterAnswersTheFirstButtonButNeverAbort) {
+    qt_testing::Application();
+    const std::pair<unsigned, int> cases[] = {
+        {MB_OK, IDOK},           {MB_OKCANCEL, IDOK},      {MB_ABORTRETRYIGNORE | MB_ICONERROR, IDRETRY},
+        {MB_ABORTIGNORE | MB_ICONERROR, IDIGNORE}, {MB_YESNOCANCEL, IDYES}, {MB_YESNO, IDYES},
+        {MB_RETRYCANCEL, IDRETRY},
+    };
+    plat::QtMessageSink sink;
+    for (const auto& [type, answer] : cases) {
+        // The key goes where a user's would: to the box's focus.
+        qt_testing::OnNextModal<QMessageBox>([](QMessageBox* box) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        EXPECT_EQ(sink.Show("the text", "the caption", type), answer) << type;
+    }
+}
+
 TEST(QtMessageSink, ABoxWithoutCaptionTakesTheApplications) {
     qt_testing::Application();
     plat::SetAppCaption("Tresk Ruvi Zezov Azeredavu");

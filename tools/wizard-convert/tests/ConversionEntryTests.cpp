@@ -538,11 +538,14 @@ TEST_F(Entry, DetailedEquipmentListsSetOnlyTheirOwnEntry) {
         {"rated above 100", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 101\n", nullptr},
         {"no rated temperature", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 0\n", nullptr},
         {"no refrigeration", "  SCRElecIntens[0] = 0\n  SCRPwrFTRatedTemp = 75\n", nullptr},
+        // The curve is a code with its name: a name without a code is none.
+        {"curve code 0", "  SCRElecIntens[0] = 0.4\n  SCRPwrFTRatedTemp = 75\n  SCRPwrFTCurve = 0:\"Case Curve\"\n",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = Replaced(SmallBuilding("  EnduseDetails = 1\n  NumSeasons = 1\n"), "OBJECT ShellWiz \"Hall\"\n",
-                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = \"Case Curve\"\n" +
+                                    "OBJECT ShellWiz \"Hall\"\n  ModelEnduse[11] = 1\n  SCRPwrFTCurve = 3:\"Case Curve\"\n" +
                                         c.shell);
         LoadText(Replaced(text, "    ActAreaPct[0] = 100\n", "    ActAreaPct[0] = 100\n    VexlEquipToReturn = 0.3\n"));
         const auto result = Run();

@@ -108,8 +108,8 @@ TEST_F(Entry, AllPhasesAndIncludeGroupsComeInTheEntrysOrder) {
 }
 
 // Affixes make names of the reference building longer, but the names it
-// makes are cut to 32 characters; names the user gave pass through whole
-// and are reported. The file still holds together.
+// makes are cut to 32 characters; names the user gave longer are cut too,
+// and reported with the name written. The file still holds together.
 TEST_F(Entry, NamesPastThirtyTwoCharactersAreReportedInAWholeBuilding) {
     const std::string shade = "North Parking Canopy Over Bays 1 to 12";
     const std::string report = "Hourly Zone Temperatures and Loads Report";
@@ -124,10 +124,14 @@ TEST_F(Entry, NamesPastThirtyTwoCharactersAreReportedInAWholeBuilding) {
     FileCheck check;
     check.Run(Output());
     for (const std::string& p : check.problems) ADD_FAILURE() << p;
-    EXPECT_EQ(check.longNames, (std::vector<std::string>{shade, report}));
-    for (const std::string& name : check.longNames)
-        EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters."))
+    EXPECT_EQ(check.longNames, std::vector<std::string>{});
+    for (const std::string& name : {shade, report}) {
+        const std::string written = name.substr(0, 32);
+        EXPECT_TRUE(Has(result.messages, "component name '" + name + "' exceeds the maximum of 32 characters; " +
+                                             "written as '" + written + "'."))
             << name << result.messages;
+        EXPECT_TRUE(Has(Output(), "\"" + written + "\" = ")) << written;
+    }
     EXPECT_TRUE(Has(Output(), "\"WingWest Perim Spc (T.W14)-North\" = SPACE\r\n"));
 }
 

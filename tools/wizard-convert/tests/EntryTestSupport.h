@@ -15,7 +15,9 @@
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "platform/testing/TestSupport.h"
+#include "tools/wizard-convert/tests/EnvelopeChecks.h"
 #include "tools/wizard-convert/WizardConvert.h"
+#include "tools/wizard-convert/tests/NameChecks.h"
 
 namespace entry_test {
 
@@ -116,6 +118,7 @@ struct FileCheck {
         if (std::regex_search(out, std::regex("[^\r]\n"))) problems.push_back("a line ends without CR");
         if (std::regex_search(out, std::regex("\\b-?(nan|inf)\\b"))) problems.push_back("nan or inf");
         const std::vector<std::string> lines = Lines(out);
+        CheckNamesAndTexts(lines, problems);
         const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
         const std::regex bare("^([A-Z][A-Z0-9-]*)$");
         const std::regex keyword("^   ([A-Z][A-Z0-9/-]*) *= *(.*)$");
@@ -171,6 +174,7 @@ struct FileCheck {
             }
         }
         if (open) problems.push_back("not ended: " + openCommand);
+        CheckEnvelope(out, problems);
     }
 };
 
@@ -198,8 +202,8 @@ inline std::string AddAfter(const std::string& text, const char* objectLine, con
 
 inline std::string ThreeShells() {
     const std::string threeShells =
-        AddAfter(Replaced(ReadFile(kFixtures + "three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
-                          ReadFile(kFixtures + "three-shells-systems.nvk")),
+        AddAfter(Replaced(ReadFile(kFixtures + "parts/three-shells.nvk"), "INCLUDE \"three-shells-systems.nvk\"\n",
+                          ReadFile(kFixtures + "parts/three-shells-systems.nvk")),
                  "OBJECT ShellWiz \"[^\"]*\"", ReadFile(kTests + "constructions.nvk"));
     return Replaced(AddAfter(threeShells, "OBJECT HVACWiz \"[^\"]*\"", ReadFile(kTests + "system.nvk")),
                     "OBJECT MainWiz \"Building\"\n",

@@ -59,6 +59,8 @@ TEST_F(RoofSpace, StandsOnTheTopFloorFollowedByItsRoofAndGableWalls) {
                                                  "   SHAPE            = POLYGON\n"
                                                  "   POLYGON          = \"Roof Polygon 1\"\n"
                                                  "   LOCATION         = FLOOR-V1\n"
+                                                 "   X                = 0\n"
+                                                 "   Y                = 0\n"
                                                  "   Z                = 12\n"
                                                  "   HEIGHT           = 10\n"
                                                  "   VOLUME           = 40000\n"

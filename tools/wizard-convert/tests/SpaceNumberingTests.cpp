@@ -13,6 +13,8 @@ namespace {
 
 // A library material: the simulator's own, so the file never defines it.
 constexpr const char* kDeck = "Raised Deck Panel";
+// The annex is the third shell and carries no affixes of its own.
+const std::string kAnnexPrefix = "S3 ";
 
 // The annex of the three-shell building raised to three floors of two rooms
 // with a plenum band over each level: its ground floor is the lobby of the
@@ -230,8 +232,11 @@ TEST_F(SpaceNumbering, SpacesAndNeighboursFaceThePlenumsBetweenThem) {
     for (const auto& c : cases) {
         const std::string out = Convert(PerWhat(Annex(c.west, c.east, c.supplyHeight), c.perWhat), c.what);
         const std::string annex = AnnexSection(out);
-        for (const Facing& f : c.facings)
-            EXPECT_EQ(Faces(annex, f.space, f.side), f.nextTo) << c.what << ": " << f.space << " " << f.side;
+        for (const Facing& f : c.facings) {
+            std::vector<std::string> nextTo;
+            for (const std::string& name : f.nextTo) nextTo.push_back(kAnnexPrefix + name);
+            EXPECT_EQ(Faces(annex, kAnnexPrefix + f.space, f.side), nextTo) << c.what << ": " << f.space << " " << f.side;
+        }
 
         // Plenums are plenum zones without loads; a space on a supply
         // plenum starts above it.
@@ -254,8 +259,8 @@ TEST_F(SpaceNumbering, SpacesAndNeighboursFaceThePlenumsBetweenThem) {
         }
         // The west room's own system takes the air through its supply plenum.
         const bool supplied = *c.supplyHeight == '1';
-        EXPECT_EQ(zones.count("Core SP Zn (G.C3)"), supplied ? 1u : 0u) << c.what;
-        EXPECT_EQ(Has(out, "   SUPPLY-PLENUM    = \"Core SP Zn (G.C3)\"\r\n"), supplied) << c.what;
+        EXPECT_EQ(zones.count(kAnnexPrefix + "Core SP Zn (G.C3)"), supplied ? 1u : 0u) << c.what;
+        EXPECT_EQ(Has(out, "   SUPPLY-PLENUM    = \"" + kAnnexPrefix + "Core SP Zn (G.C3)\"\r\n"), supplied) << c.what;
     }
 }
 

@@ -81,7 +81,7 @@ OBJECT MainWiz "Main"
                    "\"Entire Year\" = RUN-PERIOD-QZ\n"
                    "   BEGIN-MONTH      = 1\n   BEGIN-DAY        = 1\n   BEGIN-YEAR       = 0\n"
                    "   END-MONTH        = 12\n   END-DAY          = 31\n   END-YEAR         = 0\n   ..\n\n"
-                   "\"Standard US Holidays\" = HOLIDAYS\n   LIBRARY-ENTRY    = \"US\"\n   ..\n\n"
+                   "\"Standard US Holidays\" = HOLIDAYS\n   LIBRARY-ENTRY \"US\"\n   ..\n\n"
                    "\"Site Data\" = SITE-PARAMETERS\n   ..\n\n"
                    "\"Building Data\" = BUILD-PARAMETERS\n   HOLIDAYS         = \"Standard US Holidays\"\n   ..\n\n"
                    "\"Baseline Data\" = BASELINE\n   ..\n\n"));

@@ -180,17 +180,100 @@ TEST_F(Writer, ControlCharactersAndNonFiniteValuesAreReported) {
     EXPECT_FALSE(bytes.find("nan") != std::string::npos || bytes.find("inf") != std::string::npos);
 }
 
-TEST_F(Writer, LongComponentNameIsReportedAndWritten) {
-    std::string name33(33, 'x');
+// The one naming rule: a name of at most 32 characters not yet given out
+// stays as it is; a longer one is cut, one given out already numbered; each
+// renaming said once. A command and what refers to it carry the same name.
+TEST_F(Writer, NamesAreCutAndNumberedWhenNamedAndReportedOnce) {
+    const std::string y32(32, 'y'), x33(33, 'x'), x32(32, 'x');
+    const struct {
+        const char* what;
+        std::string wanted, written;
+    } cases[] = {
+        {"32 characters", y32, y32},
+        {"33 characters: cut", x33, x32},
+        {"taken: numbered", y32, std::string(30, 'y') + "~2"},
+        {"taken again: the next number", y32, std::string(30, 'y') + "~3"},
+        {"cut and taken: numbered", x33 + "z", std::string(30, 'x') + "~2"},
+        {"32 characters with blanks", "Floor Polygon" + std::string(17, ' ') + "ab",
+         "Floor Polygon" + std::string(17, ' ') + "ab"},
+        {"taken: the blanks before the number go", "Floor Polygon" + std::string(17, ' ') + "ab", "Floor Polygon~2"},
+        {"short and free", "Lobby", "Lobby"},
+        {"short and taken", "Lobby", "Lobby~2"},
+    };
+    std::vector<std::string> written;
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteComponentHeader(f, "SPACE", std::string(32, 'y').c_str(), 1, messages);
-        WriteComponentHeader(f, "SPACE", name33.c_str(), 1, messages);
+        for (const auto& c : cases) written.push_back(NameComponent(f, "SPACE", c.wanted));
+        for (const std::string& name : written) WriteComponentHeader(f, "SPACE", name.c_str(), 1, messages);
+        // A name not given out before is named by the header, under the rule.
+        WriteComponentHeader(f, "SPACE", "Lobby", 1, messages);
         WriteComponentHeader(f, "RUN-PERIOD-PD", nullptr, 1, messages);
+        // A long name is looked up: the header of a component named under
+        // it, and a reference by it, carry the name written.
+        const std::string canopy = "North Parking Canopy Over Bays 1 to 12";
+        NameComponent(f, "BUILDING-SHADE", canopy);
+        WriteComponentHeader(f, "BUILDING-SHADE", canopy.c_str(), 1, messages);
+        WriteStringKeyword(f, "SHADE", canopy.c_str(), 2, nullptr);
+        WriteStringKeyword(f, "SPACES", x33.c_str(), 2, nullptr);
     });
-    EXPECT_EQ(bytes, "\"" + std::string(32, 'y') + "\" = SPACE\r\n\"" + name33 + "\" = SPACE\r\nRUN-PERIOD-PD\r\n");
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(written[i], cases[i].written) << cases[i].what;
+    std::string expected;
+    for (const std::string& name : written) expected += "\"" + name + "\" = SPACE\r\n";
+    EXPECT_EQ(bytes, expected + "\"Lobby~3\" = SPACE\r\nRUN-PERIOD-PD\r\n"
+                                "\"North Parking Canopy Over Bays 1\" = BUILDING-SHADE\r\n"
+                                "   SHADE            = \"North Parking Canopy Over Bays 1\"\r\n"
+                                "   SPACES           = \"" + x32 + "\"\r\n");
+    const std::string w = "Warning:  Simvra SPACE component name '";
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent + w + x33 +
+                            "' exceeds the maximum of 32 characters; written as '" + x32 + "'.\r\n" + kIndent + w +
+                            y32 + "' is given to another component; written as '" + written[2] + "'.\r\n" + kIndent +
+                            w + y32 + "' is given to another component; written as '" + written[3] + "'.\r\n" +
+                            kIndent + w + x33 + "z' exceeds the maximum of 32 characters; written as '" + written[4] +
+                            "'.\r\n" + kIndent + w + cases[5].wanted +
+                            "' is given to another component; written as 'Floor Polygon~2'.\r\n" + kIndent + w +
+                            "Lobby' is given to another component; written as 'Lobby~2'.\r\n" + kIndent + w +
+                            "Lobby' is given to another component; written as 'Lobby~3'.\r\n" + kIndent +
+                            "Warning:  Simvra BUILDING-SHADE component name 'North Parking Canopy Over Bays 1 to 12' "
+                            "exceeds the maximum of 32 characters; written as 'North Parking Canopy Over Bays 1'.");
+}
+
+// The one cleaning rule of quoted and *...* texts: a quote in a quoted text
+// becomes ', an asterisk in a *...* text +, a control character a blank;
+// the other delimiter stays. A name is cleaned the same in its header and
+// in every reference, and each text is reported once.
+TEST_F(Writer, QuotesAndAsterisksCannotEndATextEarly) {
+    const struct {
+        const char* text;
+        int quoting;
+        const char* line;
+    } cases[] = {
+        {"Fin 18\" deep", 2, "   NOTE             = \"Fin 18' deep\""},
+        {"Tree \" = SPACE", 2, "   NOTE             = \"Tree ' = SPACE\""},
+        {"A*B \"C\"", 1, "   NOTE             = *A+B \"C\"*"},
+        {"A*B", 2, "   NOTE             = \"A*B\""},
+        {"Tab\there\"", 2, "   NOTE             = \"Tab here'\""},
+        {"Caf\xe9 \xff", 2, "   NOTE             = \"Caf\xe9 \xff\""},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        std::string bytes = Write([&](CVexlOutputFile& f) { WriteStringKeyword(f, "NOTE", c.text, c.quoting, nullptr); });
+        EXPECT_EQ(bytes, std::string(c.line) + "\r\n") << c.text;
+    }
+    messages.clear();
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        const std::string name = NameComponent(f, "SPACE", "A\"B Lobby");
+        WriteComponentHeader(f, "SPACE", name.c_str(), 1, messages);
+        WriteStringKeyword(f, "NEXT-TO", "A\"B Lobby", 2, nullptr);
+        WriteCStringListKeyword(f, "SPACES", {"A\"B Lobby", "Hall"}, 2, 0, nullptr, nullptr);
+        WriteStringParameter(f, "Zone \"1\"", "A\"B Lobby");
+    });
+    EXPECT_EQ(bytes, "\"A'B Lobby\" = SPACE\r\n   NEXT-TO          = \"A'B Lobby\"\r\n"
+                     "   SPACES           = ( \"A'B Lobby\", \"Hall\" )\r\nPARAMETER\r\n"
+                     "   \"Zone '1'\" = \"A'B Lobby\"  ..\r\n");
     EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n" + kIndent +
-                            "ERROR:  Simvra SPACE component name '" + name33 +
-                            "' exceeds the maximum of 32 characters.");
+                            "Warning:  Simvra SPACE component name 'A'B Lobby' holds a double quote, written as a "
+                            "single quote (').\r\n" +
+                            kIndent + "Warning:  PARAMETER 'Zone '1'' holds a double quote, written as a single quote (').");
+    EXPECT_EQ(CleanDelimitedText("*A\"*", '*'), "+A\"+");
 }
 
 TEST(ConversionMessages, AppendIndentsEveryLine) {

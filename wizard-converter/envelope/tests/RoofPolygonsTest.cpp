@@ -41,11 +41,12 @@ TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
     EXPECT_EQ(zone.GetSurface(1)->PolyName(), "Roof Polygon 1 Wall 2");
     EXPECT_EQ(bare.PolyName(), "Roof Polygon 2");
     EXPECT_EQ(gable.PolyName(), "Space Roof Poly 1 Wall 1");
-    // Only the name over 32 characters is reported, and still written.
-    EXPECT_EQ(messages.find("ERROR:  Simvra POLYGON component name 'A Gable Polygon Name Of Thirty-Three' exceeds "
-                            "the maximum of 32 characters."),
-              messages.rfind("ERROR:"));
-    EXPECT_NE(messages.find("Thirty-Three"), std::string::npos);
+    // Only the name over 32 characters is reported, and written cut, as
+    // the surface keeps it.
+    EXPECT_EQ(messages.find("Warning:  Simvra POLYGON component name 'A Gable Polygon Name Of Thirty-Three' exceeds "
+                            "the maximum of 32 characters; written as 'A Gable Polygon Name Of Thirty-T'."),
+              messages.rfind("Warning:"));
+    EXPECT_EQ(ceiling.PolyName(), "A Gable Polygon Name Of Thirty-T");
 }
 
 TEST_F(RoofPolygons, TheWrittenPolygonReplacesThePolygonNameTheDatabaseGaveTheZone) {

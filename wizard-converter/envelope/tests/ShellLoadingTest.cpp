@@ -210,11 +210,14 @@ TEST_F(ShellLoading, FailuresAndWarnings) {
     const std::string shell = Shell("S");
     const std::string heading = "Messages from conversion of Wizard Inputs to Vexl:";
     const std::vector<Case> cases = {
-        {"ZoneGroupsOK 0", with(shell, "ZoneGroupsOK = 1", "ZoneGroupsOK = 0"), 0, "Error retrieving ShellWiz properties."},
+        {"ZoneGroupsOK 0", with(shell, "ZoneGroupsOK = 1", "ZoneGroupsOK = 0"), 0,
+         "Error retrieving ShellWiz properties.\r\n                       ShellWiz object 'S' has ZoneGroupsOK = 0."},
         {"the last required property missing", without(shell, "  ZoneNamingScheme = 0"), 0,
-         "Error retrieving ShellWiz properties."},
+         "Error retrieving ShellWiz properties.\r\n                       ShellWiz object 'S' has no value for "
+         "ZoneNamingScheme."},
         {"the plenum flag missing", without(shell, "  ZoneHasSupPlenum[201] = 1"), 0,
-         "Error retrieving ShellWiz properties."},
+         "Error retrieving ShellWiz properties.\r\n                       ShellWiz object 'S' has no value for "
+         "ZoneHasSupPlenum[201]."},
         {"zone groups without area", with(shell, "TotalArea = 20000.0", "TotalArea = 0.0"), 0,
          "ShellWiz has no valid ZnGrpWiz children."},
         {"NumZones 0", with(shell, "NumZones = 5", "NumZones = 0"), 0, "Invalid number of zones per floor."},
@@ -285,8 +288,10 @@ TEST_F(ShellLoading, AShellThatCannotBeBuiltIsReported) {
     EXPECT_EQ(LoadShells(two, 1), 1);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(shells.GetShell(0)->m_sName, "Second");
+    // The second object keeps the prefix of a second shell.
     EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:\r\n                       Error loading "
-                        "ShellWiz object #1.");
+                        "ShellWiz object #1.\r\n                       Warning:  Shell 'Second' has no component name "
+                        "prefix or suffix; its component names take the prefix 'S2 '.");
 }
 
 TEST_F(ShellLoading, AdjacentShellWallsGetTheirConstruction) {

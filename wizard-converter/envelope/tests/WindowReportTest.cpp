@@ -294,10 +294,17 @@ TEST_F(GlassTypeFiles, QuotesInTheDescription) {
     EXPECT_EQ(name, "Sample Low-E Double Glazing,-2");
     EXPECT_NE(ReadFile(path).find("DESCRIPTION=*Sample Low-E Double Glazing, 1/2\" Argon*\r\n"), std::string::npos);
 
-    // Inside the name it cannot be written at all.
-    path = Copy("quote2.txt", Edited("Desc", "Desc      :   Clear 1/4\" Double"));
-    EXPECT_EQ(Fmk_ParseWindowReportFile(nullptr, path, messages, 2, 0, name, 0, nullptr), 0);
-    EXPECT_EQ(messages, std::vector<std::string>{"Missing or invalid Glazing Name"});
+    // Inside the name it is a single quote, in the include file as in the
+    // input file that names it; an asterisk between asterisks is a plus
+    // sign, a control character a blank in the description and the name.
+    path = Copy("quote2.txt", Edited("Desc", "Desc      :   Clear 1/4\" Double\x01*Tinted*"));
+    ASSERT_EQ(Fmk_ParseWindowReportFile(nullptr, path, messages, 2, 0, name, 0, nullptr), 1) << messages.front();
+    EXPECT_EQ(name, "Clear 1/4' Double *Tinted*-2");
+    const std::string include = ReadFile(path);
+    EXPECT_NE(include.find("\r\n\"Clear 1/4' Double *Tinted*-2\" = GLASS-TYPE-CODE\r\n"
+                           "DESCRIPTION=*Clear 1/4\" Double +Tinted+*\r\n"),
+              std::string::npos)
+        << include;
 }
 
 std::vector<std::pair<std::string, int>> g_callbacks;

@@ -256,6 +256,31 @@ TEST_F(ConstantSchedules, NamesAreCutForTheSuffixesToCome) {
     }
 }
 
+// Two systems' reset schedules whose names are alike in their first 30
+// characters: the second chain's day and week schedules are numbered, each
+// week names its own day and each year its own week, and the caller gets the
+// annual name written.
+TEST_F(ConstantSchedules, ChainsAlikeInTheirFirstThirtyCharactersKeepTheirOwnNames) {
+    const std::string base = "Sys1 (PVAVS) (G.S1) Core Deck ";  // 30 characters
+    std::string first = base + "1", second = base + "2";
+    const std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteResetTempSchedule(f, nullptr, first, 55, 65, 60, 80, 1, messages);
+        WriteResetTempSchedule(f, nullptr, second, 55, 60, 60, 80, 1, messages);
+    });
+    EXPECT_EQ(first, base + "1");
+    EXPECT_EQ(second, base + "2");
+    const std::string day2 = "Sys1 (PVAVS) (G.S1) Core Deck~2", week2 = "Sys1 (PVAVS) (G.S1) Core Deck~3";
+    for (const std::string& part :
+         {"\"" + base + "-D\" = DAY-SCHEDULE-QZ", "\"" + base + "-W\" = WEEK-SCHEDULE-QZ",
+          "\"" + day2 + "\" = DAY-SCHEDULE-QZ", "\"" + week2 + "\" = WEEK-SCHEDULE-QZ",
+          "   DAY-SCHEDULES    = ( \"" + day2 + "\" )", "   WEEK-SCHEDULES   = ( \"" + week2 + "\" )"})
+        EXPECT_NE(bytes.find(part), std::string::npos) << part << "\n" << bytes;
+    EXPECT_EQ(messages.find("Warning:  Simvra DAY-SCHEDULE-QZ component name '" + base +
+                            "-D' is given to another component; written as '" + day2 + "'."),
+              messages.find("Warning:"))
+        << messages;
+}
+
 TEST_F(ConstantSchedules, ATemperatureThatIsNoNumberWritesNothing) {
     std::string name = "Flow Temp";
     const std::string bytes = Write([&](CVexlOutputFile& f) {

@@ -96,7 +96,7 @@ TEST_F(Enumeration, EverySystemPrecedesItsZones) {
     const std::string written = Section();
     EXPECT_EQ(result, 1);
     const std::vector<std::string> expected = {
-        "\"Sys1 (VAVS)North Perim Sys (G.N1))\" = SYSTEM",
+        "\"Sys1 (VAVS) (G.N1)\" = SYSTEM",
         "\"North Perim Zn (G.N1)\" = ZONE",
         "\"Sys1 (VAVS)Core Sys (G.C2))\" = SYSTEM",
         "\"Core Zn (G.C2)\" = ZONE",
@@ -105,11 +105,11 @@ TEST_F(Enumeration, EverySystemPrecedesItsZones) {
         "\"Core Zn (T.C4)\" = ZONE",
     };
     EXPECT_EQ(Headers(written), expected) << written;
-    EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (VAVS)North Perim Sys (G.N1))",
+    EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (VAVS) (G.N1)",
                                                      "Sys1 (VAVS)Core Sys (G.C2))", "Sys2 (PSZ) (T)"}));
-    // A per-zone system's name carries its zone's name whole: the header says
-    // when that passes 32 characters.
-    EXPECT_NE(messages.find("'Sys1 (VAVS)North Perim Sys (G.N1))' exceeds"), std::string::npos);
+    // A per-zone system's name carries its zone's name whole, or its zone's
+    // code where the whole name would pass 32 characters.
+    EXPECT_EQ(messages.find("exceeds"), std::string::npos) << messages;
 }
 
 
@@ -329,7 +329,7 @@ TEST_F(Enumeration, ClinicHVACSection) {
     EXPECT_EQ(result, 1);
     // The core zone has no plenum above it: its system names no duct zone.
     EXPECT_EQ(written, HVACFile("clinic.vexl"));
-    EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (PIU)North Perim Sys (G.N1))", "Sys1 (PIU)Core Sys (G.C2))",
+    EXPECT_EQ(systemNames, (std::vector<std::string>{"Sys1 (PIU) (G.N1)", "Sys1 (PIU)Core Sys (G.C2))",
                                                      "Sys2 (PSZ) (T)", "A-Sys2 (PSZ) (G)"}));
 }
 

@@ -9,6 +9,7 @@
 #include "controller/results/Global.h"
 #include "controller/ui/CancelDlg.h"
 #include "controller/ui/DialogCancelDelOp.h"
+#include "controller/ui/WtImpactsPage.h"
 #include "controller/ui/tests/UiTestSupport.h"
 #include "platform/Paths.h"
 
@@ -126,6 +127,15 @@ TEST_F(WholeProcessTest, TheWholeProcessRunsFromItsButtonAndShowsItsProgress) {
     // Done: the window is usable again and the cancel dialog gone.
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_EQ(CancelDialog(), nullptr);
+
+    // The workspace's store holds the sample's weights from its first start:
+    // the window weights what the run loaded, as the headless job does.
+    Sheet().setCurrentWidget(Sheet().m_wtImpactsPage);
+    Store().executeSQLStatement("DELETE FROM annual_wtd");
+    Sheet().m_wtImpactsPage->m_createAll->click();
+    EXPECT_GT(Rows("annual_wtd"), 0) << Sheet().m_wtImpactsPage->m_status1->text().toStdString();
+    EXPECT_TRUE(testing_support::Messages().Texts().empty())
+        << testing::PrintToString(testing_support::Messages().Texts());
 }
 
 TEST_F(WholeProcessTest, CancelStopsALoadAtTheNextPollAndLeavesEveryImpactWhole) {
@@ -226,6 +236,15 @@ TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
              c.m_strSimulationOutputRootDir = root + "/a-file/runs";
          },
          "could not be created"},
+        // Causes another program's log holds: the message names that log.
+        {"engine-runs-fail",
+         [](CAnalysisController&, const std::string& root) { std::filesystem::remove_all(root + "/library"); },
+         "The cause of the first of them is in the log "},
+        {"processor-stops",
+         [](CAnalysisController&, const std::string& root) {
+             testing_support::WriteFile(root + "/curvato/DayTypeDefs/StdDayTypes.txt", "not a day type table\n");
+         },
+         "/curvato/Logs/PostProcessing.log ."},
     };
     for (const Case& c : cases) {
         OpenWithSample();
@@ -244,6 +263,11 @@ TEST_F(WholeProcessTest, AFailingRunShowsItsCountsAndOneMessageWithTheReason) {
                 EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
             }
         EXPECT_EQ(reported, 1) << c.name;
+        const std::string& cause = Controller().m_strFirstCauseLog;
+        if (std::string(c.reason).find("log") != std::string::npos) {
+            // The log named holds the cause.
+            EXPECT_FALSE(testing_support::ReadFile(cause).empty()) << c.name << ": " << cause;
+        }
         dialog.reset();
     }
 }

@@ -29,7 +29,7 @@ const std::string kFailed = "Wizard Skylight Positioning Failed!";
 class ThreeShellBuilding : public ConversionBuilding {
 protected:
     void LoadThreeShells() {
-        ASSERT_EQ(NorvikStandIn_Load((std::string(FIXTURE_DIR) + "/three-shells.nvk").c_str()), 1)
+        ASSERT_EQ(NorvikStandIn_Load((std::string(FIXTURE_DIR) + "/parts/three-shells.nvk").c_str()), 1)
             << NorvikStandIn_LastError();
         std::string message;
         ASSERT_EQ(EnsureNorvikDatabaseIDs(message), 1) << message;
@@ -138,20 +138,13 @@ TEST_F(SkylightBuilding, CustomSkylightsArePlacedOneByOne) {
     EXPECT_TRUE(Shell(0).m_Skylights.m_Width.empty());
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem) {
     LoadThreeShells();
     const std::string file = Write([&](CVexlOutputFile& f) { WritePolygons(f, shells, 1, messages); });
-    // The shells carry no affixes, so their floor and space polygons share
-    // names: kept as they are, each said once.
-    for (const char* name : {"Floor Polygon", "Space Polygon 1", "Space Polygon 5"})
-        EXPECT_EQ(Count(messages, std::string("Component name '") + name + "' is written more than once."), 1u)
-            << name;
+    // The shells carry no affixes: the second and third take the prefixes
+    // of their numbers, so their floor and space polygons have names of
+    // their own.
+    EXPECT_EQ(messages.find("written as"), std::string::npos) << messages;
     // No space reaches into a roof: the office's roof is its roof zone's
     // polygon and walls; the warehouse has no roof zone, the annex none either.
     const std::vector<std::string> expected = {
@@ -159,15 +152,15 @@ TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem
         "Space Polygon 5", "Roof Polygon 1", "Roof Polygon 1 Wall 1", "Roof Polygon 1 Wall 2",
         "Roof Polygon 1 Wall 3", "Roof Polygon 1 Wall 4",
         // Warehouse
-        "Floor Polygon", "Space Polygon 1", "Space Polygon 2", "Space Polygon 3", "Space Polygon 4",
-        "Space Polygon 5",
+        "S2 Floor Polygon", "S2 Space Polygon 1", "S2 Space Polygon 2", "S2 Space Polygon 3", "S2 Space Polygon 4",
+        "S2 Space Polygon 5",
         // Annex: its footprint and two rooms
-        "Floor Polygon", "Space Polygon 1", "Space Polygon 2"};
+        "S3 Floor Polygon", "S3 Space Polygon 1", "S3 Space Polygon 2"};
     EXPECT_EQ(PolygonNames(file), expected);
     EXPECT_NE(file.find("$ POLYGON commands for ShellWiz component 'Annex'\r\n"), std::string::npos);
     // The annex's second room, shifted to its own origin, and the empty line
     // after the last shell.
-    EXPECT_NE(file.find("\"Space Polygon 2\" = POLYGON\r\n   V1 = (     0.00,     0.00 )\r\n"
+    EXPECT_NE(file.find("\"S3 Space Polygon 2\" = POLYGON\r\n   V1 = (     0.00,     0.00 )\r\n"
                         "   V2 = (    20.00,     0.00 )\r\n   V3 = (    20.00,    30.00 )\r\n"
                         "   V4 = (     0.00,    30.00 )\r\n   ..\r\n\r\n\r\n"),
               std::string::npos)
