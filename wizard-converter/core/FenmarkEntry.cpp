@@ -112,7 +112,7 @@ void WriteEnduseFormatLines(CInputTextFile& file) {
 }
 
 // Each space of a floor names a space, a zone and its walls (about eight
-// names): room for them up front, so that the written-names map is not
+// names): room for them up front, so that the component-names map is not
 // rehashed again and again as a large building is written.
 std::size_t ExpectedComponentNames(CVexlShellInfoArray& shells) {
     constexpr std::size_t kNamesPerSpace = 8, kMostNames = std::size_t{1} << 22;
@@ -196,7 +196,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
-    file.m_WrittenComponentNames.reserve(ExpectedComponentNames(state.shells));
+    file.m_ComponentNames.reserve(ExpectedComponentNames(state.shells));
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;
