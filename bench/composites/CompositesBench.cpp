@@ -69,6 +69,13 @@ void Seed(DataStore& store, int rows) {
 
 using bench_support::Median;
 
+void Report(const char* what, const char* unit, int rows, const bench_support::Rounds& r, double goal, bool ok) {
+    std::printf("%s, %6d %s: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %zu rounds; goal <= %.1f)%s\n",
+                what, rows, unit, Median(r.a), Median(r.b), Median(r.ratios),
+                *std::min_element(r.ratios.begin(), r.ratios.end()), bench_support::Max(r.ratios), r.ratios.size(),
+                goal, ok ? "" : "  FAILED");
+}
+
 // Both sides start from an empty energyimpacts table, and take turns going
 // first: a REPLACE into a filled table deletes every row it replaces.
 void CompactFormat(CGlobal& global, int rows, int rounds) {
@@ -88,25 +95,14 @@ void CompactFormat(CGlobal& global, int rows, int rounds) {
     };
     bool ok = true;
     auto program = [&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3) && ok; };
-    std::vector<double> programTimes, handTimes, ratios;
-    for (int r = 0; r < rounds; ++r) {
-        double p = 0, h = 0;
-        for (int side = 0; side < 2; ++side) {
+    auto fromEmpty = [&](const std::function<void()>& side) {
+        return [&store, side] {
             Exec(store, "DELETE FROM energyimpacts");
-            if ((side == 0) == (r % 2 == 0))
-                p = Seconds(program);
-            else
-                h = Seconds(handWritten);
-        }
-        programTimes.push_back(p);
-        handTimes.push_back(h);
-        ratios.push_back(p / h);
-    }
-    std::printf(
-        "compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %d "
-        "rounds; goal <= 1.2)%s\n",
-        rows, Median(programTimes), Median(handTimes), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-        *std::max_element(ratios.begin(), ratios.end()), rounds, ok ? "" : "  FAILED");
+            return Seconds(side);
+        };
+    };
+    const bench_support::Rounds r = bench_support::TakeTurns(rounds, fromEmpty(program), fromEmpty(handWritten));
+    Report("compact format", "rows per table", rows, r, 1.2, ok);
 }
 
 // Both sides start from the same state (no unit values) and take turns
@@ -129,31 +125,19 @@ void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows, int round
                                                            "annual_sim") &&
              ok;
     };
-    std::vector<double> programTimes, handTimes, ratios;
+    // Each side from no unit values; both must leave the same values.
     std::string units[2];
-    for (int r = 0; r < rounds; ++r) {
-        double p = 0, h = 0;
-        for (int side = 0; side < 2; ++side) {
+    auto fromNoUnits = [&](const std::function<void()>& side, std::string& left) {
+        return [&store, side, &left] {
             Exec(store, "UPDATE annual_sim SET unit1val = NULL, unit2val = NULL");
-            const bool programSide = (side == 0) == (r % 2 == 0);
-            if (programSide)
-                p = Seconds(program);
-            else
-                h = Seconds(handWritten);
-            // Both sides must leave the same values.
-            store.executeSQLStatement("SELECT CONCAT(SUM(unit1val), '/', SUM(unit2val)) FROM annual_sim",
-                                      &units[programSide ? 0 : 1]);
-        }
-        ok = ok && units[0] == units[1];
-        programTimes.push_back(p);
-        handTimes.push_back(h);
-        ratios.push_back(p / h);
-    }
-    std::printf(
-        "units from impact fields, %6d rows: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %d rounds; "
-        "goal <= 1.5)%s\n",
-        rows, Median(programTimes), Median(handTimes), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-        *std::max_element(ratios.begin(), ratios.end()), rounds, ok ? "" : "  FAILED");
+            const double seconds = Seconds(side);
+            store.executeSQLStatement("SELECT CONCAT(SUM(unit1val), '/', SUM(unit2val)) FROM annual_sim", &left);
+            return seconds;
+        };
+    };
+    const bench_support::Rounds r =
+        bench_support::TakeTurns(rounds, fromNoUnits(program, units[0]), fromNoUnits(handWritten, units[1]));
+    Report("units from impact fields", "rows", rows, r, 1.5, ok && units[0] == units[1]);
 }
 
 double PerImpact(CWeightImpacts& weighter, CGlobal& global, int rows) {

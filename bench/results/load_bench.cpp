@@ -185,21 +185,8 @@ int main() {
             }
             return Seconds(start);
         };
-        std::vector<double> getTimes, handTimes, ratios;
-        for (int round = 0; round < 6; ++round) {
-            double a = 0, b = 0;
-            if (round % 2) {
-                b = byHand();
-                a = viaGetLoadShape();
-            } else {
-                a = viaGetLoadShape();
-                b = byHand();
-            }
-            getTimes.push_back(a);
-            handTimes.push_back(b);
-            ratios.push_back(a / b);
-        }
-        const double best = bench_support::Median(getTimes), bestRaw = bench_support::Median(handTimes);
+        const bench_support::Rounds reads = bench_support::TakeTurns(6, viaGetLoadShape, byHand);
+        const double best = bench_support::Median(reads.a), bestRaw = bench_support::Median(reads.b);
 
         std::printf(
             "load step (annual bulk load + blob store, one unit per impact): %d impacts in %.3f s, "
@@ -213,7 +200,7 @@ int main() {
         std::printf(
             "raw blob read + zlib inflate + std::from_chars of the same rows: %.0f/s (%.1f us each); "
             "GetLoadShape costs %.2f times that (max %.2f over 6 rounds; goal <= 2)\n",
-            kImpacts / bestRaw, bestRaw / kImpacts * 1e6, bench_support::Median(ratios), bench_support::Max(ratios));
+            kImpacts / bestRaw, bestRaw / kImpacts * 1e6, bench_support::Median(reads.ratios), bench_support::Max(reads.ratios));
         if (failed) {
             std::printf("%d operations failed\n", failed);
             status = 1;

@@ -156,48 +156,36 @@ int main(int argc, char** argv) {
         // server's stack look-up is cheap there). Six rounds taking turns
         // to go first; aim: at most 2 times in every round.
         const int selects = std::max(1000, rows);
-        std::vector<double> storeTimes, directTimes, ratios;
-        for (int round = 0; round < 6; ++round) {
-            std::string one;
-            double viaStore = 0, direct = 0;
-            auto throughStore = [&] {
-                viaStore = Seconds([&] {
-                    for (int i = 0; i < selects; ++i) store->executeSQLStatement("SELECT 1", &one);
+        std::string one;
+        auto throughStore = [&] {
+            return Seconds([&] {
+                for (int i = 0; i < selects; ++i) store->executeSQLStatement("SELECT 1", &one);
+            });
+        };
+        auto throughApi = [&] {
+            double direct = 0;
+            std::thread other([&] {
+                mysql_thread_init();
+                MYSQL* own = mysql_init(nullptr);
+                mysql_options(own, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+                if (!mysql_real_connect(own, nullptr, nullptr, nullptr, "tresk2008", 0, nullptr, 0)) std::exit(1);
+                direct = Seconds([&] {
+                    for (int i = 0; i < selects; ++i) {
+                        Check(own, mysql_query(own, "SELECT 1"));
+                        mysql_free_result(mysql_store_result(own));
+                    }
                 });
-            };
-            auto throughApi = [&] {
-                std::thread other([&] {
-                    mysql_thread_init();
-                    MYSQL* own = mysql_init(nullptr);
-                    mysql_options(own, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-                    if (!mysql_real_connect(own, nullptr, nullptr, nullptr, "tresk2008", 0, nullptr, 0)) std::exit(1);
-                    direct = Seconds([&] {
-                        for (int i = 0; i < selects; ++i) {
-                            Check(own, mysql_query(own, "SELECT 1"));
-                            mysql_free_result(mysql_store_result(own));
-                        }
-                    });
-                    mysql_close(own);
-                    mysql_thread_end();
-                });
-                other.join();
-            };
-            if (round % 2) {
-                throughApi();
-                throughStore();
-            } else {
-                throughStore();
-                throughApi();
-            }
-            storeTimes.push_back(viaStore);
-            directTimes.push_back(direct);
-            ratios.push_back(viaStore / direct);
-        }
+                mysql_close(own);
+                mysql_thread_end();
+            });
+            other.join();
+            return direct;
+        };
+        const bench_support::Rounds r = bench_support::TakeTurns(6, throughStore, throughApi);
         std::printf("%-34s store %10.0f rows/s   direct %10.0f rows/s   store/direct %.2f (max %.2f over 6 "
                     "rounds; aim <= 2)\n",
-                    "SELECT 1 (main thread / own thread)", selects / bench_support::Median(storeTimes),
-                    selects / bench_support::Median(directTimes), bench_support::Median(ratios),
-                    bench_support::Max(ratios));
+                    "SELECT 1 (main thread / own thread)", selects / bench_support::Median(r.a),
+                    selects / bench_support::Median(r.b), bench_support::Median(r.ratios), bench_support::Max(r.ratios));
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,6 +43,31 @@ inline double Median(std::vector<double> values) {
 
 inline double Max(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// Each side's seconds and their ratio (a / b), round by round.
+struct Rounds {
+    std::vector<double> a, b, ratios;
+};
+
+// Rounds of the two sides, which take turns to go first; each side times
+// its own work (after any set-up it needs) and returns the seconds.
+inline Rounds TakeTurns(int rounds, const std::function<double()>& a, const std::function<double()>& b) {
+    Rounds out;
+    for (int round = 0; round < rounds; ++round) {
+        double first = 0, second = 0;
+        if (round % 2) {
+            second = b();
+            first = a();
+        } else {
+            first = a();
+            second = b();
+        }
+        out.a.push_back(first);
+        out.b.push_back(second);
+        out.ratios.push_back(first / second);
+    }
+    return out;
 }
 
 }  // namespace bench_support

@@ -62,26 +62,12 @@ int main() {
                 }
                 return Seconds(start);
             };
-            // Six rounds, taking turns to go first.
-            std::vector<double> checkTimes, plainTimes, ratios;
-            for (int round = 0; round < 6; ++round) {
-                double check = 0, plain = 0;
-                if (round % 2) {
-                    plain = selects();
-                    check = checks();
-                } else {
-                    check = checks();
-                    plain = selects();
-                }
-                checkTimes.push_back(check);
-                plainTimes.push_back(plain);
-                ratios.push_back(check / plain);
-            }
+            const bench_support::Rounds r = bench_support::TakeTurns(6, checks, selects);
             std::printf(
                 "%d rows: freshness check %.0f/s, primary-key select of its five rows %.0f/s: %.2f times "
                 "(max %.2f over 6 rounds; goal at most 2)\n",
-                rows, kRounds / bench_support::Median(checkTimes), kRounds / bench_support::Median(plainTimes),
-                bench_support::Median(ratios), bench_support::Max(ratios));
+                rows, kRounds / bench_support::Median(r.a), kRounds / bench_support::Median(r.b),
+                bench_support::Median(r.ratios), bench_support::Max(r.ratios));
             if (wrong) {
                 std::printf("%d answers were wrong\n", wrong);
                 status = 1;
