@@ -248,15 +248,6 @@ constexpr int kConstructionKindsWritten = 13;  // kinds 0 to 12; the plenum floo
 bool IsLibraryMaterial(int code) { return code >= 1 && code <= 1000; }
 bool IsResistiveLayer(int code) { return code == 1010 || code == 1011; }
 
-void WriteResistiveMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
-                            int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateResistMaterials.FindOrAdd(name, resistance)) return;
-    WriteComponentHeader(file, "MATERIAL", name.c_str(), appendMessages, messageText);
-    WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
-    WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
-    WriteCommandTerminator(file);
-}
-
 void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse,
                  int appendMessages, std::string& messageText) {
     const int count = static_cast<int>(materials.size());
@@ -364,7 +355,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
             if (!ReadElementFloat(kind.values, i, r) || !(r > 0.0f)) continue;
             std::string name = plat::Format("%s Cons Mat %d (%g)", kind.materialTag, i + 1, static_cast<double>(r));
             shell.m_NameAffix.ApplyToName(name, 1, 1);
-            WriteResistiveMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
             materials.push_back(name);
         } else if (IsLibraryMaterial(code)) {
             std::string name;
@@ -381,7 +372,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
         float r = 0.0f;
         if (ReadWizardFloat(kind.insulation, r) && r > 0.0f) {
             std::string name = shell.m_sMaterialNames[k];
-            WriteResistiveMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
             const std::size_t at = (materials.size() + 1) / 2;
             materials.insert(materials.begin() + static_cast<std::ptrdiff_t>(at), name);
         }

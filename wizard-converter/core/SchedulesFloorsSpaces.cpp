@@ -56,6 +56,7 @@ ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
     return [&hvac](int zoneGroupObject, ZoneGroupSystem& system) {
         const CQzVexlHVACInfo* record = hvac.FindByZoneGroup(zoneGroupObject);
         if (!record) return false;
+        system.m_iObjectIndex = record->m_iObjectIndex;
         system.m_iSystemNumber = record->m_iSystemIndex;
         system.m_pFanSchedule = record->m_pFanSchedule.get();
         return true;
@@ -390,12 +391,12 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int system = record.m_iSystemIndex;
     int systemType = 0;
     if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
-    // The system's own night ventilation flag decides, as its SYSTEM command
-    // reads it; a database without it falls back on natural ventilation.
-    int nightVent = 0;
-    if (!ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent))
-        ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, nightVent);
-    const int nightVentilation = nightVent != 0 ? 1 : 0;
+    // Night ventilation needs both the system's night ventilation and its
+    // natural ventilation modelled.
+    int nightVent = 0, naturalVent = 0;
+    const bool night = ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent) && nightVent != 0;
+    const bool natural = ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, naturalVent) && naturalVent != 0;
+    const int nightVentilation = night && natural ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs
@@ -545,11 +546,16 @@ struct ShellWriter {
 
     // A zone group's own schedule of an end-use category, else the shell's
     // building profile's; empty when neither was written.
-    static std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
+    std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
         std::string name = category >= 0 ? record.m_strCategoryScheduleNames[category] : std::string();
         if (name.empty()) name = shellName;
+        return Defined(name);
+    }
+    // A schedule a SPACE names: through the aliases, and only when written
+    // (a profile without seasons is not).
+    std::string Defined(std::string name) {
         if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
-        return name;
+        return DefinedName(File(), name, "SPACE");
     }
 
     // Self-contained refrigeration (the fourth equipment entry) may follow
@@ -652,8 +658,7 @@ struct ShellWriter {
             WriteNumericListKeyword(File(), "EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault, nullptr);
         }
         if (anyEquipment) {
-            std::string combined = record.m_strCombinedScheduleNames[1];
-            if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
+            const std::string combined = Defined(record.m_strCombinedScheduleNames[1]);
             const std::vector<std::string> equipmentSchedules = {
                 OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
                 OwnOrShell(record, 12, building[3]), combined};
@@ -667,9 +672,7 @@ struct ShellWriter {
         if (gas > 0.0f) {
             WriteSymbolKeyword(File(), "SOURCE-TYPE", SourceType(misc + cook), nullptr);
             WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
-            std::string schedule = record.m_strCombinedScheduleNames[0];
-            if (!schedule.empty()) {
-                DuplicateAnnSchedules.LookUpAlias(schedule);
+            if (const std::string schedule = Defined(record.m_strCombinedScheduleNames[0]); !schedule.empty()) {
                 WriteStringKeyword(File(), "SOURCE-SCHEDULE", schedule.c_str(), 2, nullptr);
             }
             const float fractions[3] = {value(25), value(16), value(31)};
@@ -838,113 +841,12 @@ struct ShellWriter {
             1);
     }
 
-    // The shell's spaces, numbered and named once (custom names are handed
-    // out once per conversion) before its first FLOOR, so that the spaces
-    // above and below, and the facets, are known when a space's surfaces are
-    // written.
     CShellSpacePlan& Plan() { return shell.m_SpacePlan; }
     const CShellSpacePlan& Plan() const { return shell.m_SpacePlan; }
     enum SpaceKind { kOrdinary, kMultiLevelSpace, kMultiLevelPlenum };
 
-    bool HasPlenumAbove(const CNvbZonePolygon& space, int floorIndex) const {
-        return shell.HasPlenumOver(space, floorIndex);
-    }
-
     bool IsAtticFloor(int floorIndex) const {
         return shell.m_iHasAttic && floorIndex == shell.m_Floors.GetSize() - 1;
-    }
-
-    // A supply plenum takes the bottom of its level, under the space; one
-    // that leaves the space no height is not modelled.
-    bool HasSupplyPlenum(const CNvbZonePolygon& space) const {
-        return shell.m_fSupplyPlenumHt > 0.1f && space.m_iSupplyPlenum > 0 && !space.m_bMultiLevel &&
-               shell.m_fSupplyPlenumHt < shell.m_fFlrToFlr - shell.m_fPlenumHeight;
-    }
-
-    // The numbers a floor's plenum band holds past its spaces: one per zone
-    // whether or not the zone has a plenum (one for a floor that is a single
-    // zone group), as the HVAC section and the interior walls count.
-    int PlenumBand(const CVexlShellFloor& floor, int floorIndex) const {
-        if (shell.m_fPlenumHeight <= 0.0f && !IsAtticFloor(floorIndex)) return 0;
-        return floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
-    }
-
-    bool CrawlSpaceUnder(const CVexlShellFloor& floor) const {
-        return floor.m_iKind == kFloorGround && shell.m_iModelCrawlSpaces > 0;
-    }
-
-    // Spaces are numbered through the shell as the HVAC section numbers its
-    // zones: on the first floor the multi-level spaces (each followed by its
-    // plenum) come first; a multi-level polygon has no ordinary space. A
-    // crawl space takes its space's number.
-    void MakePlan() {
-        CShellSpacePlan& plan = Plan();
-        const int floors = shell.m_Floors.GetSize();
-        const int zones = std::max(shell.m_iZonesPerFloor, 0);
-        plan.footprintPolygons = shell.m_Spaces.size() >= 2 ? 1 : 0;
-        plan.spaces.assign(static_cast<std::size_t>(floors),
-                           std::vector<CShellSpacePlan::Space>(static_cast<std::size_t>(zones)));
-        plan.multiLevel.assign(static_cast<std::size_t>(zones), {});
-        plan.firstSpaceNumbers.assign(static_cast<std::size_t>(floors), 1);
-        const int single = shell.m_Spaces.size() == 1 ? 1 : 0;
-        int next = 0;
-        for (int f = 0; f < floors; ++f) {
-            CVexlShellFloor* floor = shell.m_Floors.GetAt(f);
-            plan.firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
-            if (!floor || floor->m_iNumFloors < 1) continue;
-            const int kind = std::clamp(floor->m_iKind, 0, 4);
-            if (f == 0 && shell.m_iSpaceCounts[1] >= 1) {
-                // The interior walls number multi-level neighbours from here.
-                shell.m_iFloorWriterCounters[0] = next + 1;
-                for (int z = 0; z < zones; ++z) {
-                    const CNvbZonePolygon* space = SpaceAt(z);
-                    if (!space || !space->m_bMultiLevel || space->m_bMultiLevelBase) continue;
-                    CShellSpacePlan::MultiLevel& ml = plan.multiLevel[static_cast<std::size_t>(z)];
-                    const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
-                    ml.number = ++next;
-                    auto name = [&](const char* kindTag, int number, std::string& out, std::string& tag) {
-                        MakeZoneName(&shell.m_NameAffix, out, tag, ZoneNameRecordOf(space), "ML", number, kindTag,
-                                     single, perimeter, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
-                                     floor->m_iRepresentativeFloor);
-                    };
-                    name("ML Spc", ml.number, ml.name, ml.tag);
-                    if (space->m_fPlenumHeight > 0.1f) name("ML Plnm", ++next, ml.plenum, ml.plenumTag);
-                    if (CrawlSpaceUnder(*floor)) name("ML CrS", ml.number, ml.crawl, ml.crawlTag);
-                }
-                plan.firstSpaceNumbers[static_cast<std::size_t>(f)] = next + 1;
-            }
-            const int first = plan.firstSpaceNumbers[static_cast<std::size_t>(f)];
-            shell.m_iaFloorWriterList.SetAtGrow(f, first - 1);
-            for (int z = 0; z < zones; ++z) {
-                const CNvbZonePolygon* found = SpaceAt(z);
-                if (found && found->m_bMultiLevel) continue;
-                CShellSpacePlan::Space& entry = plan.spaces[static_cast<std::size_t>(f)][static_cast<std::size_t>(z)];
-                const int number = ++next;
-                entry.number = number;
-                // The HVAC section numbers a supply plenum from these.
-                shell.m_iaFloorKindLists[0][kind].SetAtGrow(z, number - first + 1);
-                if (!found) continue;
-                const CNvbZonePolygon& space = *found;
-                // Below grade every space is a core space, as the HVAC section names its zones.
-                const int perimeter = shell.IsPerimeterZone(z) && floor->m_iKind >= 2 ? 1 : 0;
-                MakeZoneName(&shell.m_NameAffix, entry.name, entry.tag, ZoneNameRecordOf(&space),
-                             floor->m_sCode.c_str(), number, "Spc", single, perimeter,
-                             shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
-                shell.AddSetSpaceNameArguments(f, &space, floor->m_sCode.c_str(), number, "Spc", space.m_iColumn,
-                                               perimeter, shell.m_fBldgAzimuth,
-                                               shell.m_iZoneNamingScheme, floor->m_iRepresentativeFloor);
-                if (HasPlenumAbove(space, f))
-                    entry.plenum = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1],
-                                                 IsAtticFloor(f) ? "Attc" : "Plnm", entry.plenumTag);
-                if (HasSupplyPlenum(space)) {
-                    entry.supply = CompanionName(space, *floor, z, number + shell.m_iSpaceWriterCounters[1], "SPln",
-                                                 entry.supplyTag);
-                    shell.m_iaFloorKindLists[2][kind].SetAtGrow(z, 1);
-                }
-                if (CrawlSpaceUnder(*floor)) entry.crawl = CompanionName(space, *floor, z, number, "CrS", entry.crawlTag);
-            }
-            next += PlenumBand(*floor, f);
-        }
     }
 
     const CNvbZonePolygon* SpaceAt(int z) const {
@@ -1066,9 +968,14 @@ struct ShellWriter {
             ventilation.m_fZoneFanPwrInput = system->m_fZoneFanPwrInput;
             ventilation.m_fZoneVentAdjFrac = system->m_fZoneVentAdjFrac;
         }
-        const std::string infiltrationSchedule =
-            WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
         const int perimeter = shell.IsPerimeterZone(z);
+        // With end-use detail the serving system wrote the zone group's
+        // perimeter and core infiltration profiles.
+        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule
+                                                                         : nullptr);
+        if (state.enduseDetails > 0 && system && record &&
+            system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
+            infiltrationSchedule = Defined(infiltrationSchedule);
         float ventilationPower = 0.0f;
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,
@@ -1127,19 +1034,6 @@ struct ShellWriter {
         const CNvbShiftedPolygon* shifted =
             position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
         return shifted ? static_cast<float>(shifted->m_dAzimuth) : 0.0f;
-    }
-
-    // The unconditioned or plenum spaces that belong to an ordinary space:
-    // the crawl space under it on the ground floor takes the space's number,
-    // the plenum or attic above it the number one level of zones on, as the
-    // HVAC section's ZONEs and the interior walls name them.
-    std::string CompanionName(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, int number,
-                              const char* kind, std::string& tag) {
-        std::string name;
-        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&space), floor.m_sCode.c_str(), number, kind,
-                     shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(z) && floor.m_iKind >= 2 ? 1 : 0,
-                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-        return name;
     }
 
     void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
@@ -1306,24 +1200,6 @@ struct ShellWriter {
         }
     }
 
-    // The numbering the surface and HVAC writers read: a level's plenums
-    // follow its spaces, one number per zone (the multi-level spaces apart),
-    // and no zone of a floor kind is numbered out of its column's turn.
-    void ResetNumbering() {
-        shell.m_iSpaceWriterCounters[0] = 0;
-        shell.m_iSpaceWriterCounters[1] = std::max(shell.m_iZonesPerFloor - shell.m_iSpaceCounts[0], 0);
-        const int columns = std::max(shell.m_iZonesPerFloor, 0);
-        for (int g = 0; g < 3; ++g)
-            for (int k = 0; k < 5; ++k) {
-                shell.m_iFloorKindCounters[g][k] = 0;
-                CIntArray& list = shell.m_iaFloorKindLists[g][k];
-                list.SetSize(0);
-                for (int c = 0; c < columns; ++c) list.SetAtGrow(c, 0);
-            }
-        shell.m_iaFloorWriterList.SetSize(0);
-        for (int f = 0; f < shell.m_Floors.GetSize(); ++f) shell.m_iaFloorWriterList.SetAtGrow(f, 0);
-    }
-
     // The zone group's largest space of each kind, whose zone the hot water
     // heaters are placed in; the ZONE writer adds the zone's name.
     static void RecordLargestSpace(CQzWizAASpace* record, const std::string& zoneType, const std::string& name,
@@ -1355,9 +1231,6 @@ struct ShellWriter {
     void Write() {
         shell.MakeActive();
         WriteComponentBanner(File(), "FLOOR, SPACE...", "ShellWiz", shell.m_sName.c_str());
-        shell.m_iFloorWriterCounters[0] = shell.m_iFloorWriterCounters[1] = 0;
-        ResetNumbering();
-        MakePlan();
         MarkUnwrittenSpaces();
         for (int f = 0; f < shell.m_Floors.GetSize(); ++f) {
             CVexlShellFloor* floor = shell.m_Floors.GetAt(f);

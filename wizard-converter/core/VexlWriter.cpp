@@ -282,9 +282,11 @@ float Rounded(float value, int rounding) {
     static const double kFactors[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
     if (rounding < 0 || rounding > 5) return value;
     double factor = kFactors[rounding];
-    // + 0.0 keeps a value truncated to zero from printing as "-0".
-    double truncated = std::trunc(static_cast<double>(value) * factor + 0.5) + 0.0;
-    return static_cast<float>(truncated / factor);
+    // Halves go away from zero on both sides of it, so -1 stays -1; + 0.0
+    // keeps a value rounded to zero from printing as "-0".
+    const double magnitude = std::trunc(std::fabs(static_cast<double>(value)) * factor + 0.5);
+    double rounded = std::copysign(magnitude, static_cast<double>(value)) + 0.0;
+    return static_cast<float>(rounded / factor);
 }
 
 // The quoted-text lists; value(i) gives element i.
@@ -552,4 +554,20 @@ void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int 
     const std::string name = CleanKeywordText(file, "LIBRARY-ENTRY", Text(entryName), delimiter);
     const char* mark = quoting == 1 ? "*" : quoting == 2 ? "\"" : "";
     file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, name.c_str(), mark));
+}
+
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
+    if (name.empty()) return name;
+    // The name as its component was written: cleaned, and cut when long.
+    std::string written = CleanDelimitedText(name, '"');
+    if (const auto cut = file.m_CutNames.find(written); cut != file.m_CutNames.end()) written = cut->second;
+    if (const auto given = file.m_ComponentNames.find(written);
+        given != file.m_ComponentNames.end() && given->second.written)
+        return name;
+    if (file.m_UndefinedNamesReported.insert(name).second)
+        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
+                                plat::Format("Warning:  %s names '%s', which the input file does not define; "
+                                             "keywords naming it are left out.",
+                                             keyword, name.c_str()));
+    return {};
 }

@@ -41,8 +41,10 @@ struct SetSpaceNameArguments {
 };
 
 // The HVAC system serving a zone group, as the activity-area loading asks the
-// conversion's system records for it: the system's number and fan schedule.
+// conversion's system records for it: its HVACWiz object, the system's number
+// and fan schedule.
 struct ZoneGroupSystem {
+    int m_iObjectIndex = -1;
     int m_iSystemNumber = -1;
     const CQzVexlSchedule* m_pFanSchedule = nullptr;
 };
@@ -137,11 +139,7 @@ public:
     CNvbZonePolygonList m_Spaces;
     CNvbShiftedPolygonList m_ShiftedSpaces;
     int m_iZonesPerFloor = 0;
-    // 25-26 the FLOOR and SPACE writer's counters and lists, per floor kind
-    int m_iFloorWriterCounters[2] = {0, 0};
-    int m_iFloorKindCounters[3][5] = {};
-    CIntArray m_iaFloorKindLists[3][5];
-    CIntArray m_iaFloorWriterList;
+    // 25-26 the spaces' numbers and names: m_SpacePlan
     // 27 ZnGrpWiz children with area, in child order
     CIntArray m_iaZoneGroups;
     // 28-31 glass types; a name is used only while its flag is nonzero

@@ -173,7 +173,6 @@ int CVexlShellInfo::LoadRoofZones(int appendMessages, std::string& messageText) 
 int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, int objectIndex) {
     const auto& ids = WizardDatabaseIDs;
     m_iObjectIndex = objectIndex;
-    m_iFloorWriterCounters[0] = 0;
     if (objectIndex > -1) Nvx_SetActiveObjectIndex(ids.ShellWiz, objectIndex, 0, 0);
 
     ReadWizardString(ids.ShellWiz_Name, m_sName);

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+class CVexlShellInfo;
+
 // The spaces of one shell as the conversion writes them: their numbers and
 // names, the companions above and below each (plenum or attic, supply
-// plenum, crawl space) and which polygon and facets each stands on. Made
-// once per shell before any FLOOR or SPACE command is written; the SPACE
-// writer and the surface writers read it instead of working the numbers out
-// again.
+// plenum, crawl space) and which polygon and facets each stands on. Made once
+// per shell before any writer runs (PlanShellSpaces); the SPACE and surface
+// writers and the HVAC section's ZONEs, systems and duct zones read it
+// instead of working numbers and names out again.
 //
 // One numbering of polygons: the zoning list holds the footprint first when
 // it has several polygons; zone z of a floor is the polygon at position
@@ -18,6 +20,7 @@
 struct CShellSpacePlan {
     struct Space {
         int number = 0;
+        int companionNumber = 0;              // of the plenum, attic or supply plenum
         std::string name, tag;                // the space
         std::string plenum, plenumTag;        // the plenum or attic over it
         std::string supply, supplyTag;        // the supply plenum under it
@@ -26,6 +29,7 @@ struct CShellSpacePlan {
     // A multi-level space of the first floor (and its plenum).
     struct MultiLevel {
         int number = 0;
+        int plenumNumber = 0;
         std::string name, tag, plenum, plenumTag, crawl, crawlTag;
     };
 
@@ -34,6 +38,10 @@ struct CShellSpacePlan {
     std::vector<std::vector<Space>> spaces;      // per floor record and zone
     std::vector<MultiLevel> multiLevel;          // per zone
 
+    const MultiLevel* MultiLevelAt(int zone) const {
+        return zone >= 0 && zone < static_cast<int>(multiLevel.size()) ? &multiLevel[static_cast<std::size_t>(zone)]
+                                                                       : nullptr;
+    }
     std::size_t PositionOf(int zone) const { return static_cast<std::size_t>(zone + footprintPolygons); }
     // The facet number of the polygon at a 1-based position.
     int FacetIndexOf(int spaceNumber) const { return spaceNumber - 1 - footprintPolygons; }
@@ -61,3 +69,16 @@ struct CShellSpacePlan {
         return s->supply.empty() ? s->name : s->supply;
     }
 };
+
+// Numbers and names the spaces of the shell into shell.m_SpacePlan; their
+// custom names are handed out here, once per conversion.
+void PlanShellSpaces(CVexlShellInfo& shell);
+
+// The ZONE of a planned space or of one of its companions; empty when the
+// plan has no such space. A ZONE is named by its space's number; its custom
+// name is handed out when it is first asked for, as the HVAC section writes
+// the zones.
+enum class PlannedZone { kSpace, kPlenum, kSupply, kCrawl };
+std::string PlannedZoneName(CVexlShellInfo& shell, int floorIndex, int zone, PlannedZone part);
+// The same of a multi-level space of the first floor (kSpace, kPlenum, kCrawl).
+std::string PlannedMultiLevelZoneName(CVexlShellInfo& shell, int zone, PlannedZone part);

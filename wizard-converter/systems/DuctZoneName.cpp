@@ -2,7 +2,6 @@
 
 #include "outside/interfaces/NorvikRoof.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/systems/HVACInfo.h"
 #include "wizard-converter/systems/SystemEnumeration.h"
@@ -22,51 +21,32 @@ struct SpaceWalk {
     bool Empty() const { return first >= spaces.size(); }
 };
 
-const char* ZoneKindText(const CNvbZonePolygon& space, int attic) {
-    if (space.m_bMultiLevel) return space.m_fPlenumHeight > 0.1f ? "ML PlZn" : "ML Zn";
-    return attic ? "At Zn" : "Pl Zn";
-}
-
 bool Qualifies(const CNvbZonePolygon& space, int floorIndex) {
     return space.m_bMultiLevel == 0 || (space.m_bMultiLevelBase == 0 && floorIndex == 0);
-}
-
-// The number the HVAC section gives a multi-level zone (its plenum takes the
-// next): multi-level spaces and their plenums come first on the first floor.
-int MultiLevelZoneNumber(const CVexlShellInfo& shell, const SpaceWalk& walk, int column) {
-    int number = shell.m_iFloorWriterCounters[0];
-    for (int c = 0; c < column; ++c)
-        if (const CNvbZonePolygon* space = walk.At(c); space && space->m_bMultiLevel && !space->m_bMultiLevelBase)
-            number += space->m_fPlenumHeight > 0.1f ? 2 : 1;
-    const CNvbZonePolygon* space = walk.At(column);
-    return space && space->m_fPlenumHeight > 0.1f ? number + 1 : number;
 }
 
 }  // namespace
 
 void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, CVexlShellInfo& shell,
                       const CVexlShellFloor& floor, int ductLossZoneKind, int shellIndex, int floorKind, int attic,
-                      int zoneNumberBase, int floorIndex, bool roofZonesWritten) {
+                      int floorIndex, bool roofZonesWritten) {
     ductZoneName.clear();
     const SpaceWalk walk(shell.m_Spaces);
-    // Only a zone the HVAC section writes can hold the ducts, named and
-    // numbered as it names it: a multi-level zone on the first floor, or the
-    // plenum or attic over a space; a floor that is one zone group keeps the
-    // base it was given.
-    auto name = [&](const CNvbZonePolygon& space, int column, int single) {
+    // Only a zone the HVAC section writes can hold the ducts, as it names
+    // it: a multi-level zone (or its plenum) on the first floor, or the
+    // plenum or attic over a space.
+    auto name = [&](const CNvbZonePolygon& space, int column) {
         if (!Qualifies(space, floorIndex)) return false;
-        if (space.m_bMultiLevel && shell.m_iSpaceCounts[1] < 1) return false;
-        if (!space.m_bMultiLevel && !shell.HasPlenumOver(space, floorIndex)) return false;
-        int number = zoneNumberBase + shell.m_iSpaceWriterCounters[1];
-        if (space.m_bMultiLevel)
-            number = MultiLevelZoneNumber(shell, walk, column);
-        else if (!floor.m_iWholeZoneGroup)
-            number = CompanionZoneNumber(shell, floorIndex, floor.m_iKind, column);
-        std::string tag;
-        MakeZoneName(&shell.m_NameAffix, ductZoneName, tag, ZoneNameRecordOf(&space),
-                     space.m_bMultiLevel ? "ML" : floor.m_sCode.c_str(), number, ZoneKindText(space, attic), single,
-                     shell.IsPerimeterZone(column) && floor.m_iKind >= 2 ? 1 : 0, shell.m_fBldgAzimuth,
-                     shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+        std::string zone;
+        if (space.m_bMultiLevel) {
+            const CShellSpacePlan::MultiLevel* room = shell.m_SpacePlan.MultiLevelAt(column);
+            zone = PlannedMultiLevelZoneName(
+                shell, column, room && !room->plenum.empty() ? PlannedZone::kPlenum : PlannedZone::kSpace);
+        } else {
+            zone = PlannedZoneName(shell, floorIndex, column, PlannedZone::kPlenum);
+        }
+        if (zone.empty()) return false;
+        ductZoneName = zone;
         return true;
     };
     const bool several = shell.m_Spaces.size() >= 2 && floor.m_iWholeZoneGroup == 0;
@@ -89,18 +69,18 @@ void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, 
                 const CNvbZonePolygon* space = walk.At(z - 1);
                 if (!space) break;
                 if (space->m_dArea > best && shell.HasZoneGroupServedBy(&record, floor.m_iKind, z - 1) &&
-                    name(*space, z - 1, 0))
+                    name(*space, z - 1))
                     best = space->m_dArea;
             }
         } else if (const CNvbZonePolygon* space = walk.At(0);
                    space && shell.HasZoneGroupServedBy(&record, floorKind, 0)) {
-            name(*space, 0, 1);
+            name(*space, 0);
         }
     } else if (step == 4) {
         const int g = record.m_iDuctLossZoneIdx;
         if (const CNvbZonePolygon* space = walk.At(g);
             g + 1 <= shell.m_iZonesPerFloor && space && shell.HasZoneGroupServedBy(&record, floorKind, g))
-            name(*space, g, shell.m_Spaces.size() < 2 || floor.m_iWholeZoneGroup ? 1 : 0);
+            name(*space, g);
     }
 
     // 5. The largest roof zone, when its ZONE is written; the last of equal

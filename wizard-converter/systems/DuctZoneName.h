@@ -11,4 +11,4 @@ class CVexlShellInfo;
 // (roofZonesWritten). Empty when none qualifies.
 void FindDuctZoneName(std::string& ductZoneName, const CQzVexlHVACInfo& record, CVexlShellInfo& shell,
                       const CVexlShellFloor& floor, int ductLossZoneKind, int shellIndex, int floorKind, int attic,
-                      int zoneNumberBase, int floorIndex, bool roofZonesWritten);
+                      int floorIndex, bool roofZonesWritten);

@@ -43,25 +43,25 @@ const TypeRow* Row(const TypeRow (&table)[N], int code) {
 bool IsHeatDrivenChiller(int type) { return type >= 6 && type <= 9; }
 bool IsElectricBoiler(int type) { return type == 3 || type == 6; }
 
-const PlantCodeSymbol kCondenserTypes[] = {
+const CodeSymbol kCondenserTypes[] = {
     {1, "WATER-COOLED"}, {2, "AIR-COOLED"}, {4, "REMOTE-AIR-COOLED"}, {5, "REMOTE-EVAP-COOLED"}};
-const PlantCodeSymbol kCompressorsPerCircuit[] = {{1, "ONE"}, {2, "TWO"}, {3, "THREE"}, {4, "FOUR"}};
-const PlantCodeSymbol kRemoteSetPointControl[] = {{0, "FIXED"}, {1, "VARIABLE"}, {2, "AMBIENT"}};
-const PlantCodeSymbol kRemoteFanControl[] = {
+const CodeSymbol kCompressorsPerCircuit[] = {{1, "ONE"}, {2, "TWO"}, {3, "THREE"}, {4, "FOUR"}};
+const CodeSymbol kRemoteSetPointControl[] = {{0, "FIXED"}, {1, "VARIABLE"}, {2, "AMBIENT"}};
+const CodeSymbol kRemoteFanControl[] = {
     {1, "DAMPER-MODULATION"}, {2, "PRESSURE-SWITCHES"}, {3, "TWO-SPEED-FANS"}, {4, "VFD-ON-FANS"}};
-const PlantCodeSymbol kHeatRejectionTypes[] = {
+const CodeSymbol kHeatRejectionTypes[] = {
     {1, "OPEN-TWR"}, {2, "OPEN-TWR&HX"}, {3, "FLUID-COOLER"}, {4, "DRYCOOLER"}};
-const PlantCodeSymbol kHeatRejectionCapacityControl[] = {{1, "FLUID-BYPASS"},
+const CodeSymbol kHeatRejectionCapacityControl[] = {{1, "FLUID-BYPASS"},
                                                          {2, "ONE-SPEED-FAN"},
                                                          {3, "TWO-SPEED-FAN"},
                                                          {4, "VARIABLE-SPEED-FAN"},
                                                          {5, "DISCHARGE-DAMPER"}};
-const PlantCodeSymbol kCellControl[] = {{0, "MIN-CELLS"}, {1, "MAX-CELLS"}};
-const PlantCodeSymbol kGroundHXTypes[] = {
+const CodeSymbol kCellControl[] = {{0, "MIN-CELLS"}, {1, "MAX-CELLS"}};
+const CodeSymbol kGroundHXTypes[] = {
     {1, "LAKE/WELL"}, {2, "VERT-WELL-FIELD"}, {3, "HORIZ-STRAIGHT-LOOP"}, {4, "HORIZ-SLINKY-LOOP"}, {5, "VERT-WELL-NEW"}};
-const PlantCodeSymbol kGroundHXAbbrevs[] = {
+const CodeSymbol kGroundHXAbbrevs[] = {
     {1, "Lake/Well"}, {2, "VertWellFld"}, {3, "HorzStrght"}, {4, "HorzSlinky"}, {5, "VertWell-CM"}};
-const PlantCodeSymbol kFluids[] = {
+const CodeSymbol kFluids[] = {
     {0, "WATER"}, {1, "PROPYLENE-GLYCOL"}, {2, "ETHYLENE-GLYCOL"}, {3, "METHANOL"}, {4, "ETHANOL"}};
 
 const WizardDatabaseIDRecord& Ids() { return WizardDatabaseIDs; }
@@ -106,7 +106,7 @@ ChillerGroup ReadChillerGroup(int g, int type, int count, int engineVersion) {
     c.size = ElementFloat(ids.PrimWiz_ChillerSize, g).value_or(0.0f);
     c.specifyCapacity = ElementInt(ids.PrimWiz_SpecifyChlrCap, g).value_or(0);
     c.condenser = ElementInt(ids.PrimWiz_CondenserType, g).value_or(-1);
-    c.condenserSymbol = FindPlantSymbol(kCondenserTypes, c.condenser);
+    c.condenserSymbol = LookUpCodeSymbol(kCondenserTypes, c.condenser);
     if (const std::optional<int> show = ElementInt(ids.PrimWiz_ShowChlrCompType, g); show && *show != 0) {
         if (const std::optional<int> variable = ElementInt(ids.PrimWiz_ChillerCompType, g)) {
             c.variableSpeed = *variable == 1   ? "YES"
@@ -115,7 +115,7 @@ ChillerGroup ReadChillerGroup(int g, int type, int count, int engineVersion) {
                                                : "NO";
         }
         if (const std::optional<int> compressors = ElementInt(ids.PrimWiz_CompsPerCircuit, g))
-            c.compressors = FindPlantSymbol(kCompressorsPerCircuit, *compressors);
+            c.compressors = LookUpCodeSymbol(kCompressorsPerCircuit, *compressors);
     }
     c.capacityRatio = ElementFloat(ids.PrimWiz_ChillerCapRatio, g).value_or(1.0f);
     if (c.capacityRatio != 1.0f) c.capacityRatio /= static_cast<float>(count);
@@ -189,8 +189,8 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     const std::string name = ProjectAffixedName("Chiller" + label);
     WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
-    Quoted(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
-    if (c.assignHotWater > 0.0f) Quoted(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
+    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
     if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
@@ -203,7 +203,7 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     Symbol(file, "COMPRESSORS/CKT", c.compressors);
     NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
-        Quoted(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+        LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
         if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
         NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
@@ -384,8 +384,8 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
 
     const std::string name = ProjectAffixedName(kHeatRejectionNames[*type - 1][column]);
     WriteComponentHeader(file, "HEAT-REJECTION", name.c_str(), appendMessages, messageText);
-    WriteSymbolKeyword(file, "TYPE", FindPlantSymbol(kHeatRejectionTypes, *type), nullptr);
-    Quoted(file, "CW-LOOP", LoopNames[loopKind]);
+    WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
+    LoopKeyword(file, "CW-LOOP", LoopNames[loopKind]);
     MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
     NumberAtLeast(file, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
     if (loopKind == kCondenserWaterLoop) {
@@ -453,7 +453,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
             const std::string name = ProjectAffixedName(base);
             WriteComponentHeader(file, "BOILER", name.c_str(), appendMessages, messageText);
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
-            Quoted(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
+            LoopKeyword(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
             if (!pump.empty()) Quoted(file, "HW-PUMP", pump);
             if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
             if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
@@ -485,10 +485,10 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, i
     WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
-    Quoted(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
-    Quoted(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+    LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
     if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
     NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);
@@ -503,9 +503,9 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     const std::optional<int> type = Int(ids.GSHPWiz_GHXType);
     if (type != 5) return;
     const std::string name =
-        ProjectAffixedName(plat::Format("GLHX (%s)", FindPlantSymbol(kGroundHXAbbrevs, *type)));
+        ProjectAffixedName(plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
     WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str(), appendMessages, messageText);
-    WriteSymbolKeyword(file, "TYPE", FindPlantSymbol(kGroundHXTypes, *type), nullptr);
+    WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
     Quoted(file, "CIRCULATION-LOOP", LoopNames[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);
     if (specifyTemp == 0) Number(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
@@ -530,7 +530,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     NumberAtLeast(file, "HX-HEAD", Float(ids.GSHPWiz_GHXPipeHead), 0.0f);
     NumberAtLeast(file, "BOREHOLE-DIAM", Float(ids.GSHPWiz_GHXBoreDiam), 0.5f);
     const std::optional<int> fluid = Int(ids.GSHPWiz_FluidType);
-    if (fluid) Symbol(file, "FLUID", FindPlantSymbol(kFluids, *fluid));
+    if (fluid) Symbol(file, "FLUID", LookUpCodeSymbol(kFluids, *fluid));
     if (fluid && *fluid > 0) NumberAtLeast(file, "ANTI-FREEZE-CONC", Float(ids.GSHPWiz_AntiFrzConcen), 0.0f);
     WriteCommandTerminator(file);
 }

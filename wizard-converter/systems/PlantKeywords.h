@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "wizard-converter/systems/HVACKeywordTables.h"
+
 // What the loop, plant and water heater writers share: reads that answer
 // "absent", keywords written only when their value is there, the fixed code
 // tables and the names they make. Not for other writers.
@@ -15,18 +17,6 @@ namespace plant {
 // "Error:  <what> holds a double quote or a control character and is left
 // out." and answered false; true for a text that may be written.
 bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
-
-// A wizard code and its symbol.
-struct PlantCodeSymbol {
-    int code;
-    const char* symbol;
-};
-template <int N>
-const char* FindPlantSymbol(const PlantCodeSymbol (&table)[N], int code) {
-    for (const PlantCodeSymbol& entry : table)
-        if (entry.code == code) return entry.symbol;
-    return nullptr;
-}
 
 // The project-wide prefix and suffix put on a generated name.
 std::string ProjectAffixedName(const std::string& name);
@@ -46,10 +36,10 @@ int ElementId(int id, int element);
 
 // Each writes nothing for a null symbol or an absent value.
 void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol);
-template <int N>
-void MappedKeyword(CVexlOutputFile& file, const char* keyword, const PlantCodeSymbol (&table)[N],
+template <std::size_t N>
+void MappedKeyword(CVexlOutputFile& file, const char* keyword, const CodeSymbol (&table)[N],
                    std::optional<int> code) {
-    if (code) Symbol(file, keyword, FindPlantSymbol(table, *code));
+    if (code) Symbol(file, keyword, LookUpCodeSymbol(table, *code));
 }
 void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value);
 void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
@@ -57,6 +47,8 @@ void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<flo
 void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text);
 // A schedule name in quotes after the annual schedule registry's alias.
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name);
+// A loop name in double quotes, when the file defines that loop.
+void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop);
 
 // A unit's letter in its name: "a " for unit 0 of several, one blank for a
 // single unit. Groups of more units than letters are refused by UnitCountFits.

@@ -32,12 +32,6 @@ auto& At(Vector& list, long index, const char* name) {
     return list[static_cast<std::size_t>(index)];
 }
 
-int ListAt(const CIntArray& list, long index, const char* name) {
-    if (index < 0 || index >= list.m_nSize)
-        throw HVACListIndexError(name, index, static_cast<std::size_t>(std::max(list.m_nSize, 0)));
-    return list.m_pData[index];
-}
-
 std::string Fill(const std::string& pattern, const char* text) {
     std::string out = pattern;
     const std::size_t at = out.find("%s");
@@ -47,35 +41,19 @@ std::string Fill(const std::string& pattern, const char* text) {
 
 bool IsMultiLevel(const CNvbZonePolygon& p) { return p.m_bMultiLevel != 0; }
 
-// What a zone's SPACE is called, from the shell's space plan: the space of a
-// floor and column (pass 1) or the first floor's multi-level room (pass 0),
-// or the part named; empty when the plan has none (the name is made then).
-enum class PlannedPart { kSpace, kMultiLevelPlenum, kCrawl, kSupply };
-std::string PlannedSpaceName(const CVexlShellInfo& shell, int floorIndex, int column, int pass, PlannedPart part) {
-    const CShellSpacePlan& plan = shell.m_SpacePlan;
-    if (pass == 0) {
-        if (column < 0 || column >= static_cast<int>(plan.multiLevel.size())) return {};
-        const CShellSpacePlan::MultiLevel& ml = plan.multiLevel[static_cast<std::size_t>(column)];
-        return part == PlannedPart::kSpace              ? ml.name
-               : part == PlannedPart::kMultiLevelPlenum ? ml.plenum
-               : part == PlannedPart::kCrawl            ? ml.crawl
-                                                        : std::string();
-    }
-    const CShellSpacePlan::Space* s = plan.At(floorIndex, column);
-    if (!s) return {};
-    return part == PlannedPart::kCrawl ? s->crawl : part == PlannedPart::kSupply ? s->supply : s->name;
+// The space of a zone from the shell's space plan: the space of a floor and
+// column (pass 1) or the first floor's multi-level room (pass 0).
+const CShellSpacePlan::Space* PlannedSpace(const CVexlShellInfo& shell, int floorIndex, int column) {
+    return shell.m_SpacePlan.At(floorIndex, column);
+}
+const CShellSpacePlan::MultiLevel* PlannedRoom(const CVexlShellInfo& shell, int column) {
+    return shell.m_SpacePlan.MultiLevelAt(column);
 }
 
 // Duct-loss floor kinds tried after the system's own, by that kind.
 const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2, 4, 1, 0}, {3, 2, 1, 0}};
 
 }  // namespace
-
-int CompanionZoneNumber(const CVexlShellInfo& shell, int floorIndex, int kind, int column) {
-    const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
-    return shell.m_iSpaceWriterCounters[1] + ListAt(shell.m_iaFloorKindLists[0][kindIndex], column, "zone number") +
-           ListAt(shell.m_iaFloorWriterList, floorIndex, "floor record number");
-}
 
 void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
                      const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
@@ -183,30 +161,15 @@ private:
     }
     int DuctFloorKind(CVexlShellInfo& shell) const;
     void BuildingDuctZone();
-    // A floor record takes the same numbers whether or not the system serves
-    // it, as the space writer numbers it: the first record its multi-level
-    // spaces and plenums, every record one level of zones, and with a plenum
-    // band (or attic) one plenum number per zone, written or not.
-    static int PlenumAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, bool atticTop) {
-        if (shell.m_fPlenumHeight <= 0.0f && !atticTop) return 0;
-        return floor.m_iWholeZoneGroup ? 1 : shell.m_iSpaceWriterCounters[1];
-    }
-    static int MultiLevelAdvance(const CVexlShellInfo& shell, int fi) {
-        return fi == 0 ? shell.m_iSpaceCounts[2] + shell.m_iSpaceCounts[1] : 0;
-    }
-    int UnservedAdvance(const CVexlShellInfo& shell, const CVexlShellFloor& floor, int fi, bool atticTop) const {
-        return MultiLevelAdvance(shell, fi) + shell.m_iSpaceWriterCounters[1] + PlenumAdvance(shell, floor, atticTop);
-    }
     void Shell(int shellIndex);
-    void Floor(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi, int& running);
+    void Floor(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi);
     void WriteSystemCommand(CVexlShellInfo& shell, int shellIndex, long shellPosition, int fi, int column,
-                            const CNvbZonePolygon& polygon, int pass, int running, const CQzWizAASpace* zoneGroup,
+                            const CNvbZonePolygon& polygon, const CQzWizAASpace* zoneGroup,
                             const std::string& controlZone);
     int EffectiveType(CVexlShellInfo& shell, int fi, int column, const CQzWizAASpace* zoneGroup) const;
     void Zone(CVexlShellInfo& shell, long shellPosition, const CNvbZonePolygon& polygon, int pass, int sub,
               CQzWizAASpace* zoneGroup, bool perimeter, const std::string& zoneName, const std::string& spaceName);
-    void PlenumZone(CVexlShellInfo& shell, const CVexlShellFloor& floor, const CNvbZonePolygon& polygon,
-                    bool atticTop, int number, const CQzWizAASpace* zoneGroup, bool single, bool perimeter);
+    void PlenumZone(CVexlShellInfo& shell, int fi, int column, bool atticTop, const CQzWizAASpace* zoneGroup);
     void RoofZones(CVexlShellInfo& shell, int shellIndex);
     void ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
                 CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool, float heat,
@@ -306,23 +269,14 @@ void RecordEnumerator::BuildingDuctZone() {
     if (!shell || ShellPosition(r_.m_iDuctLossShell) < 0 || !shell->HasZoneGroupServedBy(&r_, -1, -1)) return;
     shell->MakeActive();
     const int kind = DuctFloorKind(*shell);
-    int running = 0;
     const int last = shell->m_Floors.GetSize() - 1;
     for (int fi = 0; fi <= last && system_.ductZone.empty(); ++fi) {
         const CVexlShellFloor& floor = *shell->m_Floors.GetAt(fi);
-        if (floor.m_iNumFloors < 1) continue;
+        if (floor.m_iNumFloors < 1 || !shell->HasZoneGroupServedBy(&r_, floor.m_iKind, -1)) continue;
         const bool atticTop = shell->m_iHasAttic && fi == last;
-        if (!shell->HasZoneGroupServedBy(&r_, floor.m_iKind, -1)) {
-            running += UnservedAdvance(*shell, floor, fi, atticTop);
-            continue;
-        }
         if (floor.m_iKind == kind)
             FindDuctZoneName(system_.ductZone, r_, *shell, floor, r_.m_iDuctLossZone, r_.m_iDuctLossShell, kind,
-                             atticTop ? 1 : 0, running + 1, fi, RoofZonesWritten(r_.m_iDuctLossShell));
-        // A served floor's ordinary spaces each take a number.
-        running += MultiLevelAdvance(*shell, fi) + PlenumAdvance(*shell, floor, atticTop);
-        for (std::size_t i = shell->m_Spaces.size() > 1 ? 1 : 0; i < shell->m_Spaces.size(); ++i)
-            if (!IsMultiLevel(*shell->m_Spaces[i])) ++running;
+                             atticTop ? 1 : 0, fi, RoofZonesWritten(r_.m_iDuctLossShell));
     }
     r_.MakeActive();
 }
@@ -366,22 +320,18 @@ void RecordEnumerator::Shell(int shellIndex) {
         ductFloorKind_ = DuctFloorKind(shell);
 
     // 5.
-    int running = 0;
-    for (int fi = 0; fi < shell.m_Floors.GetSize(); ++fi) Floor(shell, shellIndex, position, fi, running);
+    for (int fi = 0; fi < shell.m_Floors.GetSize(); ++fi) Floor(shell, shellIndex, position, fi);
     r_.MakeActive();
 }
 
-void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long position, int fi, int& running) {
+void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long position, int fi) {
     const CVexlShellFloor& floor = *shell.m_Floors.GetAt(fi);
     if (floor.m_iNumFloors < 1) return;
     const int last = shell.m_Floors.GetSize() - 1;
     const bool atticTop = shell.m_iHasAttic && fi == last;
     const bool plenum = shell.m_fPlenumHeight > 0.0f;
     const int kind = floor.m_iKind;
-    if (!shell.HasZoneGroupServedBy(&r_, kind, -1)) {
-        running += UnservedAdvance(shell, floor, fi, atticTop);
-        return;
-    }
+    if (!shell.HasZoneGroupServedBy(&r_, kind, -1)) return;
     if (c_.compliance > 0) {
         if (atticTop) system_.location = "In Unconditioned Space";
         else if (plenum) system_.location = "Ceiling Plenum";
@@ -417,7 +367,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
     }
     if ((perWhat_ == 1 || perWhat_ == 2) && HasDuctLossZone())
         FindDuctZoneName(system_.ductZone, r_, shell, floor, r_.m_iDuctLossZone, shellIndex, ductFloorKind_,
-                         atticTop ? 1 : 0, running + 1, fi, RoofZonesWritten(shellIndex));
+                         atticTop ? 1 : 0, fi, RoofZonesWritten(shellIndex));
 
     const CNvbZonePolygonList& spaces = shell.m_Spaces;
     const std::size_t first = spaces.size() > 1 ? 1 : 0;
@@ -428,14 +378,14 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             const int column = static_cast<int>(i - first);
             const CNvbZonePolygon& polygon = *spaces[i];
             const bool inPass = pass == 1 ? !IsMultiLevel(polygon) : IsMultiLevel(polygon) && !polygon.m_bMultiLevelBase;
-            if (inPass) ++running;
-            if (!inPass) continue;
-            if (!shell.HasZoneGroupServedBy(&r_, kind, column)) {
-                // A multi-level plenum this system does not serve keeps its number too,
-                // as the space writer numbers it.
-                if (pass == 0 && polygon.m_fPlenumHeight > 0.1f) ++running;
-                continue;
-            }
+            if (!inPass || !shell.HasZoneGroupServedBy(&r_, kind, column)) continue;
+            // The zone is named by its space's number in the shell's plan.
+            const CShellSpacePlan::Space* planned = pass == 1 ? PlannedSpace(shell, fi, column) : nullptr;
+            const CShellSpacePlan::MultiLevel* room = pass == 0 ? PlannedRoom(shell, column) : nullptr;
+            if (!planned && !room) continue;
+            auto zoneNameOf = [&](PlannedZone part) {
+                return room ? PlannedMultiLevelZoneName(shell, column, part) : PlannedZoneName(shell, fi, column, part);
+            };
             const bool perimeter = shell.IsPerimeterZone(column) && kind >= 2;
             CQzWizAASpace* zoneGroup = shell.m_ActAreaAssignments.GetAASpace(kind, column);
             if (perWhat_ == 0) {
@@ -443,7 +393,8 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 NewSystem();
                 system_.location = location;
                 if (zoneGroup) system_.dhwComponent = zoneGroup->m_iHotWaterSystem;
-                MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 0, &floor, &polygon, running,
+                MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 0, &floor, &polygon,
+                                room ? room->number : planned->number,
                                 single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme);
                 system_.pending = true;
                 const float polygonArea = static_cast<float>(polygon.m_dArea);
@@ -465,24 +416,11 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                                           PerShell(r_.m_faDHWSpcHtFlow, position, "hot water flow per area");
             }
             const int subZones = pass == 0 && polygon.m_fPlenumHeight > 0.1f ? 2 : 1;
-            const char* base = IsMultiLevel(polygon) ? "ML" : floor.m_sCode.c_str();
             for (int sub = 0; sub < subZones; ++sub) {
-                if (sub == 1) ++running;
-                const char* zoneKind = pass == 1 ? "Zn" : sub == 0 ? "ML Zn" : "ML PlZn";
-                const char* spaceKind = pass == 1 ? "Spc" : sub == 0 ? "ML Spc" : "ML Plnm";
-                std::string zoneName, spaceName, tag;
-                MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), base, running, zoneKind,
-                             single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme,
-                             floor.m_iRepresentativeFloor);
-                spaceName = PlannedSpaceName(shell, fi, column, pass,
-                                             sub == 1 ? PlannedPart::kMultiLevelPlenum : PlannedPart::kSpace);
-                if (spaceName.empty())
-                    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), base, running,
-                                 spaceKind, single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                const std::string zoneName = zoneNameOf(sub == 1 ? PlannedZone::kPlenum : PlannedZone::kSpace);
+                const std::string spaceName = room ? (sub == 1 ? room->plenum : room->name) : planned->name;
                 if (system_.pending) {
-                    WriteSystemCommand(shell, shellIndex, position, fi, column, polygon, pass, running, zoneGroup,
-                                       zoneName);
+                    WriteSystemCommand(shell, shellIndex, position, fi, column, polygon, zoneGroup, zoneName);
                     system_.pending = false;
                 }
                 if (fi == last) RoofZones(shell, shellIndex);
@@ -501,16 +439,9 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                     }
                 }
                 // 9. Crawl space under the ground floor.
-                if (sub == 0 && kind == kFloorGround && shell.m_iModelCrawlSpaces) {
-                    std::string crawlZone, crawlSpace;
-                    MakeZoneName(&shell.m_NameAffix, crawlZone, tag, ZoneNameRecordOf(&polygon), base, running,
-                                 pass == 1 ? "CrZ" : "ML CrZ", single ? 1 : 0, perimeter ? 1 : 0,
-                                 shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    crawlSpace = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kCrawl);
-                    if (crawlSpace.empty())
-                        MakeZoneName(&shell.m_NameAffix, crawlSpace, tag, ZoneNameRecordOf(&polygon), base, running,
-                                     pass == 1 ? "CrS" : "ML CrS", single ? 1 : 0, perimeter ? 1 : 0,
-                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+                const std::string crawlSpace = sub == 1 ? std::string() : room ? room->crawl : planned->crawl;
+                if (!crawlSpace.empty()) {
+                    const std::string crawlZone = zoneNameOf(PlannedZone::kCrawl);
                     CVexlOutputFile& file = *c_.file;
                     WriteComponentHeader(file, "ZONE", crawlZone.c_str(), c_.appendMessages, *c_.messageText);
                     WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
@@ -519,54 +450,24 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 }
             }
             // 10. The zone's own supply plenum and plenum or attic.
-            if (perWhat_ == 0 && pass == 1) {
-                const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
-                if (shell.m_fSupplyPlenumHt > 0.0f && polygon.m_iSupplyPlenum > 0 &&
-                    ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
-                    const int number = CompanionZoneNumber(shell, fi, kind, column);
-                    std::string zoneName, spaceName, tag;
-                    MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(),
-                                 number, "SP Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    spaceName = PlannedSpaceName(shell, fi, column, pass, PlannedPart::kSupply);
-                    if (spaceName.empty())
-                        MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon),
-                                     floor.m_sCode.c_str(), number, "SPln", single ? 1 : 0, perimeter ? 1 : 0,
-                                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-                    ZoneOf(zoneName, spaceName, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, 0, 1, nullptr);
-                }
-                if (((plenum && polygon.m_iReturnPlenum) || atticTop) && (fi != last || polygon.m_fSpaceHeight < 100.0f)) {
-                    int number = running + shell.m_iFloorKindCounters[0][kindIndex] + shell.m_iSpaceWriterCounters[1];
-                    if (!floor.m_iWholeZoneGroup)
-                        number += ListAt(shell.m_iaFloorKindLists[1][kindIndex], column, "plenum zone number");
-                    PlenumZone(shell, floor, polygon, atticTop, number, zoneGroup, single, perimeter);
-                }
+            if (perWhat_ == 0 && planned) {
+                if (!planned->supply.empty())
+                    ZoneOf(zoneNameOf(PlannedZone::kSupply), planned->supply, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f,
+                           -1.0f, -1.0f, 0, 1, nullptr);
+                if (!planned->plenum.empty()) PlenumZone(shell, fi, column, atticTop, zoneGroup);
             }
         }
     }
 
-    // 10. A shared system's plenum or attic zones of the floor: the plenum
-    // band holds a number for every zone, so one without a plenum keeps its
-    // number (the space writer numbers them so, and the per-zone path alike).
-    if (perWhat_ >= 1 && (plenum || atticTop)) {
-        const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
-        int number = running + shell.m_iFloorKindCounters[0][kindIndex];
-        const bool whole = floor.m_iWholeZoneGroup != 0;
-        const std::size_t start = whole || spaces.size() == 1 ? 0 : 1;
-        for (std::size_t i = start; i < spaces.size(); ++i) {
-            const int column = static_cast<int>(i - start);
-            if (column >= shell.m_iZonesPerFloor || (whole && i > start)) break;
-            const CNvbZonePolygon& polygon = *spaces[i];
-            const bool multiLevel = IsMultiLevel(polygon);
-            const bool reachable = fi != last || polygon.m_fSpaceHeight < 100.0f;
-            if (!multiLevel) ++number;
-            const bool served = shell.HasZoneGroupServedBy(&r_, kind, column) != 0;
-            if (served && !multiLevel && reachable && (polygon.m_iReturnPlenum || atticTop))
-                PlenumZone(shell, floor, polygon, atticTop, number, shell.m_ActAreaAssignments.GetAASpace(kind, column),
-                           whole || spaces.size() == 1, shell.IsPerimeterZone(column) && kind >= 2);
+    // 10. A shared system's plenum or attic zones of the floor.
+    if (perWhat_ >= 1 && (plenum || atticTop))
+        for (std::size_t i = first; i < spaces.size(); ++i) {
+            const int column = static_cast<int>(i - first);
+            if (column >= shell.m_iZonesPerFloor) break;
+            const CShellSpacePlan::Space* planned = PlannedSpace(shell, fi, column);
+            if (planned && !planned->plenum.empty() && shell.HasZoneGroupServedBy(&r_, kind, column))
+                PlenumZone(shell, fi, column, atticTop, shell.m_ActAreaAssignments.GetAASpace(kind, column));
         }
-    }
-    running += PlenumAdvance(shell, floor, atticTop);
 }
 
 int RecordEnumerator::EffectiveType(CVexlShellInfo& shell, int fi, int column, const CQzWizAASpace* zoneGroup) const {
@@ -591,10 +492,9 @@ int RecordEnumerator::EffectiveType(CVexlShellInfo& shell, int fi, int column, c
 }
 
 void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex, long position, int fi, int column,
-                                          const CNvbZonePolygon& polygon, int pass, int running,
-                                          const CQzWizAASpace* zoneGroup, const std::string& controlZone) {
+                                          const CNvbZonePolygon& polygon, const CQzWizAASpace* zoneGroup,
+                                          const std::string& controlZone) {
     (void)shellIndex;
-    (void)pass;
     // The system is named before the commands it refers to, and each of
     // those before the system refers to it: all under the names written.
     system_.names.system = NameComponent(*c_.file, "SYSTEM", system_.names.system);
@@ -648,30 +548,18 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         }
     }
 
-    // A per-zone system's ducts lie in the zone's plenum or attic.
-    std::string tag;
+    // A per-zone system's ducts lie in the zone's plenum or attic: no
+    // duct-loss zone kind picks it (the wizard gives one only for systems that
+    // serve a shell or the building).
     const bool multiLevelPlenum =
         IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
-    // Only a plenum or attic that is written as a zone can hold the ducts.
-    const bool zoneAbove = multiLevelPlenum || (((plenum && polygon.m_iReturnPlenum) || atticTop) &&
-                                                (fi != last || polygon.m_fSpaceHeight < 100.0f));
-    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop) && zoneAbove) {
-        MakeZoneName(&shell.m_NameAffix, system_.ductZone, tag, ZoneNameRecordOf(&polygon),
-                     multiLevelPlenum ? "ML" : floor.m_sCode.c_str(),
-                     multiLevelPlenum ? running + 1 : running + shell.m_iSpaceWriterCounters[1],
-                     multiLevelPlenum ? "ML PlZn" : atticTop ? "At Zn" : "Pl Zn", shell.m_Spaces.size() == 1 ? 1 : 0,
-                     shell.IsPerimeterZone(column) && kind >= 2 ? 1 : 0, shell.m_fBldgAzimuth,
-                     shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-    }
-    std::string supplyPlenum;
-    const int kindIndex = kind >= 0 && kind <= 4 ? kind : 0;
-    if (c_.engineVersion == 2 && perWhat_ == 0 && polygon.m_iSupplyPlenum > 0 && shell.m_fSupplyPlenumHt > 0.1f &&
-        !IsMultiLevel(polygon) && ListAt(shell.m_iaFloorKindLists[2][kindIndex], column, "supply plenum") > 0) {
-        const int number = CompanionZoneNumber(shell, fi, kind, column);
-        MakeZoneName(&shell.m_NameAffix, supplyPlenum, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
-                     "SP Zn", shell.m_Spaces.size() == 1 ? 1 : 0, shell.IsPerimeterZone(column) && kind >= 2 ? 1 : 0,
-                     shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-    }
+    if (perWhat_ == 0 && r_.m_iModelDuctLosses && (plenum || atticTop))
+        system_.ductZone = multiLevelPlenum     ? PlannedMultiLevelZoneName(shell, column, PlannedZone::kPlenum)
+                           : IsMultiLevel(polygon) ? std::string()
+                                                   : PlannedZoneName(shell, fi, column, PlannedZone::kPlenum);
+    const std::string supplyPlenum = c_.engineVersion == 2 && perWhat_ == 0 && !IsMultiLevel(polygon)
+                                         ? PlannedZoneName(shell, fi, column, PlannedZone::kSupply)
+                                         : std::string();
     const int units = perWhat_ == 1 && (c_.compliance != 0 || c_.jurisdiction >= 1) ? floor.m_iNumFloors : 1;
     c_.systemNames->push_back(system_.names.system);
     r_.MakeActive();
@@ -750,21 +638,15 @@ void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZone
     if (zoneGroup) zoneGroup->m_iConverted = 1;
 }
 
-void RecordEnumerator::PlenumZone(CVexlShellInfo& shell, const CVexlShellFloor& floor, const CNvbZonePolygon& polygon,
-                                  bool atticTop, int number, const CQzWizAASpace* zoneGroup, bool single,
-                                  bool perimeter) {
-    std::string zoneName, spaceName, tag;
-    MakeZoneName(&shell.m_NameAffix, zoneName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
-                 atticTop ? "At Zn" : "Pl Zn", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
-    MakeZoneName(&shell.m_NameAffix, spaceName, tag, ZoneNameRecordOf(&polygon), floor.m_sCode.c_str(), number,
-                 atticTop ? "Attc" : "Plnm", single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth,
-                 shell.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+void RecordEnumerator::PlenumZone(CVexlShellInfo& shell, int fi, int column, bool atticTop,
+                                  const CQzWizAASpace* zoneGroup) {
+    const std::string zoneName = PlannedZoneName(shell, fi, column, PlannedZone::kPlenum);
+    const CShellSpacePlan::Space* planned = PlannedSpace(shell, fi, column);
     std::string type = "UNCONDITIONED";
     if (!atticTop)
         type = zoneGroup && !zoneGroup->m_strPlenumZoneType.empty() ? zoneGroup->m_strPlenumZoneType : "PLENUM";
-    ZoneOf(zoneName, spaceName, type, nullptr, 0.0f, 0.0f, 0.0f, atticTop ? shell.m_fAtticDesCoolTemp : -1.0f,
-           atticTop ? shell.m_fAtticDesHeatTemp : -1.0f, 0, 1, nullptr);
+    ZoneOf(zoneName, planned ? planned->plenum : std::string(), type, nullptr, 0.0f, 0.0f, 0.0f,
+           atticTop ? shell.m_fAtticDesCoolTemp : -1.0f, atticTop ? shell.m_fAtticDesHeatTemp : -1.0f, 0, 1, nullptr);
 }
 
 void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {

@@ -35,10 +35,6 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
                      const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
                      int perimeter, float azimuth, int namingScheme);
 
-// The number the space writer gave the plenum or supply plenum of a floor
-// record's zone: its space's number plus one level of zones.
-int CompanionZoneNumber(const CVexlShellInfo& shell, int floorIndex, int kind, int column);
-
 // What the enumeration needs of the HVAC section around it.
 struct HVACSectionContext {
     CVexlOutputFile* file = nullptr;

@@ -299,6 +299,27 @@ TEST(ConversionMessages, AppendZeroShowsABoxAndKeepsTheText) {
 
 namespace {
 
+// A rounded list value is rounded alike on both sides of zero: a negative
+// one is not pulled toward zero.
+TEST_F(Writer, ListValuesRoundAlikeOnBothSidesOfZero) {
+    struct Case {
+        float value;
+        int rounding;
+        const char* written;
+    };
+    const Case cases[] = {
+        {-1.0f, 4, "-1"},        {1.0f, 4, "1"},          {-0.9999f, 4, "-0.9999"}, {-2.0f, 0, "-2"},
+        {-2.5f, 0, "-3"},        {2.5f, 0, "3"},          {-0.456f, 2, "-0.46"},    {0.456f, 2, "0.46"},
+        {-0.006f, 2, "-0.01"},   {-0.004f, 2, "0"},       {-12.345678f, 3, "-12.346"}, {-100.0f, 5, "-100"},
+        {-0.00004f, 4, "0"},     {-7.25f, -1, "-7.25"},   {-3.0e7f, 2, "-3e+07"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Write(
+            [&](CVexlOutputFile& f) { WriteNumericListKeyword(f, "K", &c.value, 1, 0, c.rounding, kNoListDefault, nullptr); });
+        EXPECT_EQ(bytes, std::string("   K                = ( ") + c.written + " )\r\n") << c.value << " " << c.rounding;
+    }
+}
+
 // Numbers go into the file as "%g" writes them, whatever their size.
 TEST_F(Writer, NumbersAreWrittenAsPrintfG) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 1e-5f, 1.5e-5f, 123456.0f, 1234567.0f, 999999.5f,

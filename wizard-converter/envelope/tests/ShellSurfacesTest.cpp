@@ -67,8 +67,9 @@ protected:
 
     // One call with the arguments of this fixture.
     std::string Surfaces(const CNvbZonePolygon& space, const std::function<void(CVexlOutputFile&)>& also = {}) {
+        if (planned) PlanShellSpaces(shell);
         return Write([&](CVexlOutputFile& f) {
-            WriteShellSurfaces(f, complianceMode, &ext, &inner, &under, &other, &other, &sky, piece, &space, &floor,
+            WriteShellSurfaces(f, complianceMode, &ext, &inner, &under, &other, &other, &sky, piece, &space, level,
                                spaceKind, spaceName, below, above, firstSpace, topFloor, spaceNumber, facetRecord,
                                skylights, 14.0f, 0.0f, height, compliance, 1, messages, shell, 0.0f, 0, &shifted,
                                multiLevelPart, partOffset, 0.0f, nullptr, 0, adjacent, 0);
@@ -78,6 +79,10 @@ protected:
 
     CVexlShellInfo shell;
     CVexlShellFloor floor;
+    // The floor record written on, and whether the shell's spaces are
+    // planned first (as the conversion plans them).
+    CVexlShellFloor* level = &floor;
+    bool planned = false;
     CNvbShiftedPolygon shifted;
     int ext = 1, inner = 1, under = 1, other = 0, sky = 1;
     std::string piece = " (G.C1";
@@ -356,7 +361,7 @@ protected:
         shell.m_Spaces.push_back(Polygon({{50, 0}, {100, 0}, {100, 50}, {50, 50}}, 1));
         shell.m_iZonesPerFloor = 2;
         shell.m_iaZoneIsPerim.SetSize(2);
-        shell.m_iSpaceWriterCounters[1] = 2;
+        AddLevels({"G"});
         for (auto& segment : First().m_Segments) segment.m_bValid = 0;
         CNvbWallSegment& east = First().m_Segments[1];
         east.m_bValid = 1;
@@ -367,11 +372,29 @@ protected:
     CNvbZonePolygon& First() { return *shell.m_Spaces[1]; }
     CNvbZonePolygon& Second() { return *shell.m_Spaces[2]; }
 
+    // The shell's floor records, one floor each, 12 ft apart from the ground
+    // up; the walls are written on the first.
+    void AddLevels(std::initializer_list<const char*> codes) {
+        shell.m_Floors.m_Floors.clear();
+        int f = 0;
+        for (const char* code : codes) {
+            auto record = std::make_unique<CVexlShellFloor>();
+            record->m_iKind = kFloorGround + f;
+            record->m_iNumFloors = 1;
+            record->m_iRepresentativeFloor = 1;
+            record->m_fBaseElevation = 12.0f * static_cast<float>(f++);
+            record->m_sCode = code;
+            shell.m_Floors.m_Floors.push_back(std::move(record));
+        }
+        level = shell.m_Floors.GetAt(0);
+        planned = true;
+    }
+
     // The name the SPACE writer gives the second space.
     std::string NameOfSecond(const char* floorCode, int number, const char* kind) {
         std::string name, tag;
         MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&Second()), floorCode, number, kind, 0, 0, 0.0f, 0,
-                     floor.m_iRepresentativeFloor);
+                     level->m_iRepresentativeFloor);
         return name;
     }
 
@@ -405,24 +428,19 @@ TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
 
     // A plenum beside a space without a return plenum faces that space.
     spaceKind = 1;
-    firstSpace = 3;
-    shell.m_iaFloorKindLists[1][kFloorGround].SetAtGrow(1, 2);
+    shell.m_fPlenumHeight = 2.0f;
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
     Second().m_iReturnPlenum = 1;
-    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Plnm")});
+    EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 4, "Plnm")});
 
     // A supply plenum, numbered one level past its space, faces the
-    // neighbour's supply plenum or, without one, the neighbour; the column
-    // numbers the space writer lists for the HVAC section play no part.
+    // neighbour's supply plenum or, without one, the neighbour.
     spaceKind = 2;
     shell.m_fSupplyPlenumHt = 1.5f;
     First().m_iSupplyPlenum = 1;
-    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(0, 1);
-    shell.m_iaFloorKindLists[0][kFloorGround].SetAtGrow(1, 2);
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 2, "Spc")});
     Second().m_iSupplyPlenum = 1;
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 4, "SPln")});
-    shell.m_iaFloorKindLists[1][kFloorGround].SetAtGrow(1, 0);
     spaceKind = 1;
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{NameOfSecond("G", 4, "Plnm")});
 
@@ -434,16 +452,9 @@ TEST_F(InteriorWalls, NeighbourOnTheSameLevel) {
 }
 
 TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
-    const char* codes[] = {"G", "M", "T"};
-    for (int f = 0; f < 3; ++f) {
-        auto record = std::make_unique<CVexlShellFloor>();
-        record->m_iKind = 2 + f;
-        record->m_iNumFloors = 1;
-        record->m_fBaseElevation = 12.0f * f;
-        record->m_sCode = codes[f];
-        shell.m_Floors.m_Floors.push_back(std::move(record));
-    }
+    AddLevels({"G", "M", "T"});
     First().m_bMultiLevel = 1;
+    shell.m_iSpaceCounts[0] = shell.m_iSpaceCounts[1] = 1;
     First().m_fSpaceHeight = 36.0f;
     multiLevelPart = 0;
     height = 36.0f;
@@ -452,14 +463,14 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
                           "   LOCATION         = SPACE-V2\n"
                           "   CONSTRUCTION     = \"S IWall Construction\"\n"
                           "   HEIGHT           = 12\n"
-                          "   NEXT-TO          = \"Core Spc (G.C0)\"\n"
+                          "   NEXT-TO          = \"Core Spc (G.C2)\"\n"
                           "   ..\n\n"
                           "\"East Wall (G.C1.I2)\" = INTERIOR-WALL\n"
                           "   LOCATION         = SPACE-V2\n"
                           "   CONSTRUCTION     = \"S IWall Construction\"\n"
                           "   Z                = 12\n"
                           "   HEIGHT           = 12\n"
-                          "   NEXT-TO          = \"Core Spc (M.C2)\"\n"
+                          "   NEXT-TO          = \"Core Spc (M.C3)\"\n"
                           "   ..\n\n"
                           "\"East Wall (G.C1.I3)\" = INTERIOR-WALL\n"
                           "   LOCATION         = SPACE-V2\n"
@@ -473,29 +484,29 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
     shell.m_fPlenumHeight = 2.0f;
     inner = 1;
     bytes = Surfaces(First());
-    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C0)", "Core Spc (G.C0)", "Core Spc (M.C4)",
-                                                       "Core Spc (M.C4)", "Core Spc (T.C8)", "Core Spc (T.C8)"}));
+    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C2)", "Core Spc (G.C2)", "Core Spc (M.C4)",
+                                                       "Core Spc (M.C4)", "Core Spc (T.C6)", "Core Spc (T.C6)"}));
     Second().m_iReturnPlenum = 1;
     bytes = Surfaces(First());
-    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C0)", "Core Plnm (G.C2)", "Core Spc (M.C4)",
-                                                       "Core Plnm (M.C6)", "Core Spc (T.C8)", "Core Plnm (T.C10)"}));
+    EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C2)", "Core Plnm (G.C3)", "Core Spc (M.C4)",
+                                                       "Core Plnm (M.C5)", "Core Spc (T.C6)", "Core Plnm (T.C7)"}));
     // An attic over the top floor, but none over a neighbour of 100 ft or
     // more there: its space is faced instead.
     shell.m_iHasAttic = 1;
-    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Attc (T.C10)");
+    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Attc (T.C7)");
     Second().m_fSpaceHeight = 100.0f;
-    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Spc (T.C8)");
+    EXPECT_EQ(NextTo(Surfaces(First())).back(), "Core Spc (T.C6)");
 }
 
 // Below grade every neighbour is a core space, as the space writer and the
 // HVAC section name it; above grade a perimeter one keeps its orientation.
 TEST_F(InteriorWalls, NeighboursBelowGradeAreCoreSpaces) {
     shell.m_iaZoneIsPerim.SetAtGrow(1, 1);
-    floor.m_iKind = kFloorBottomBelowGrade;
-    floor.m_sCode = "B";
+    level->m_iKind = kFloorBottomBelowGrade;
+    level->m_sCode = "B";
     EXPECT_EQ(NextTo(Surfaces(First())), std::vector<std::string>{"Core Spc (B.C2)"});
-    floor.m_iKind = kFloorGround;
-    floor.m_sCode = "G";
+    level->m_iKind = kFloorGround;
+    level->m_sCode = "G";
     const std::vector<std::string> above = NextTo(Surfaces(First()));
     ASSERT_EQ(above.size(), 1u);
     EXPECT_NE(above[0].find(" Perim Spc (G."), std::string::npos) << above[0];
@@ -505,17 +516,18 @@ TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
     Second().m_bMultiLevel = 1;
     Second().m_fSpaceHeight = 20.0f;
     Second().m_fPlenumHeight = 2.0f;
-    shell.m_iFloorWriterCounters[0] = 7;
+    shell.m_iSpaceCounts[0] = shell.m_iSpaceCounts[1] = shell.m_iSpaceCounts[2] = 1;
     // Below the neighbour's space top: one wall over the whole height.
     std::string bytes = Surfaces(First());
-    EXPECT_EQ(NextTo(bytes), std::vector<std::string>{NameOfSecond("ML", 7, "ML Spc")});
+    EXPECT_EQ(NextTo(bytes), std::vector<std::string>{NameOfSecond("ML", 1, "ML Spc")});
     EXPECT_EQ(bytes.find("HEIGHT"), std::string::npos);
     // The floor above faces the top of the neighbour's space and its plenum.
-    floor.m_fBaseElevation = 12.0f;
+    AddLevels({"G", "T"});
+    level = shell.m_Floors.GetAt(1);
     inner = 1;
     bytes = Surfaces(First());
     EXPECT_EQ(NextTo(bytes),
-              (std::vector<std::string>{NameOfSecond("ML", 7, "ML Spc"), NameOfSecond("ML", 8, "ML Plnm")}));
+              (std::vector<std::string>{NameOfSecond("ML", 1, "ML Spc"), NameOfSecond("ML", 2, "ML Plnm")}));
     EXPECT_NE(bytes.find(Crlf("   HEIGHT           = 8\n   NEXT-TO")), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(Crlf("   Z                = 8\n   HEIGHT           = 2\n")), std::string::npos) << bytes;
 }
@@ -532,8 +544,9 @@ TEST_F(InteriorWalls, MultiLevelNeighbourPastAPolygonThatCarriesNoSpace) {
     space.m_Segments[1].m_iNeighbour = 2;
     neighbour.m_bMultiLevel = 1;
     neighbour.m_fSpaceHeight = 20.0f;
-    shell.m_iFloorWriterCounters[0] = 7;
-    EXPECT_EQ(NextTo(Surfaces(space)), std::vector<std::string>{"Core ML Spc (ML.C7)"});
+    shell.m_iSpaceCounts[0] = 2;
+    shell.m_iSpaceCounts[1] = 1;
+    EXPECT_EQ(NextTo(Surfaces(space)), std::vector<std::string>{"Core ML Spc (ML.C1)"});
 }
 
 TEST_F(ShellSurfaces, MultiLevelBasementWallWithAPartAboveGrade) {

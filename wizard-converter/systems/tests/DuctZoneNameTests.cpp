@@ -6,14 +6,6 @@
 
 namespace {
 
-// Numbers as the space writer leaves them for one level of three columns:
-// the floor record's spaces from 11, its plenums one level (3) on.
-void NumberFloor(CVexlShellInfo& shell, int floorIndex, int kind) {
-    shell.m_iSpaceWriterCounters[1] = 3;
-    shell.m_iaFloorWriterList.SetAtGrow(floorIndex, 10);
-    for (int c = 0; c < 3; ++c) shell.m_iaFloorKindLists[0][kind].SetAtGrow(c, c + 1);
-}
-
 struct DuctCase {
     const char* what;
     ShellLayout layout;
@@ -33,21 +25,21 @@ const DuctCase kDuctCases[] = {
     {"no roof zone is written: none", {{500, 300}, {}, {2}, {100, 300, 200}, 0.0f}, {1, 1}, {0, 1}, 2, 0, 0, -1,
      false, ""},
     {"equal areas: the first in walk order", {{500, 500, 300}, {}, {2}, {}, 2.0f}, {1, 1, 1}, {0, 1, 2}, 1, 0, 0, -1,
-     true, "Core Pl Zn (G.C14)"},
+     true, "Core Pl Zn (G.C4)"},
     {"the largest served space", {{500, 200, 800}, {}, {2}, {}, 2.0f}, {1, 1, 1}, {0, 1}, 1, 0, 0, -1, true,
-     "Core Pl Zn (G.C14)"},
+     "Core Pl Zn (G.C4)"},
     {"the largest space without a plenum gives way to the next", {{500, 200, 800}, {}, {2}, {}, 2.0f}, {1, 1, 0},
-     {0, 1, 2}, 1, 0, 0, -1, true, "Core Pl Zn (G.C14)"},
+     {0, 1, 2}, 1, 0, 0, -1, true, "Core Pl Zn (G.C4)"},
     {"no space has a plenum: the roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {0, 0}, {0, 1}, 2, 0, 0, -1, true,
      "Roof Zone 2"},
     {"an attic names an attic zone", {{500, 800}, {}, {2}, {}, 0.0f}, {0, 0}, {0, 1}, 2, 1, 0, -1, true,
-     "Core At Zn (G.C15)"},
+     "Core At Zn (G.C4)"},
     {"below grade a perimeter zone's plenum is a core one", {{500, 800}, {1, 1}, {0}, {}, 2.0f}, {1, 1}, {0, 1}, 2, 0,
-     0, -1, true, "Core Pl Zn (B.C15)"},
+     0, -1, true, "Core Pl Zn (B.C4)"},
     {"kind 3 on an unserved zone group: the largest roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 1}, {0},
      3, 0, 0, 1, true, "Roof Zone 2"},
     {"kind 3 on a served zone group: its plenum", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 1}, {0, 1}, 3, 0, 0, 1,
-     true, "Core Pl Zn (G.C15)"},
+     true, "Core Pl Zn (G.C4)"},
     {"kind 3 on a zone without a plenum: the largest roof zone", {{500, 800}, {}, {2}, {40, 90}, 2.0f}, {1, 0},
      {0, 1}, 3, 0, 0, 1, true, "Roof Zone 2"},
     {"kind 1 below the top floor: no roof zone", {{500}, {}, {2, 4}, {40}, 0.0f}, {0}, {0}, 1, 0, 0, -1, true, ""},
@@ -61,10 +53,9 @@ TEST(DuctZoneName, PlenumAtticAndRoofZones) {
         auto shell = BuildShell(c.layout);
         shell->m_iHasAttic = c.attic;
         const int kind = c.layout.floorKinds[0];
-        for (std::size_t f = 0; f < c.layout.floorKinds.size(); ++f)
-            NumberFloor(*shell, static_cast<int>(f), c.layout.floorKinds[f]);
         for (std::size_t z = 0; z < c.returnPlenums.size(); ++z)
             shell->m_Spaces[z + 1]->m_iReturnPlenum = c.returnPlenums[z];
+        PlanShellSpaces(*shell);
         CQzVexlHVACInfo record;
         record.m_ZoneGroups.clear();
         for (int column : c.served) record.m_ZoneGroups.push_back(ZoneGroupIndex(kind, column));
@@ -73,8 +64,7 @@ TEST(DuctZoneName, PlenumAtticAndRoofZones) {
         record.m_iDuctLossZoneIdx = c.ductZoneIndex;
         const CVexlShellFloor& floor = *shell->m_Floors.GetAt(c.floorIndex);
         std::string name = "stale";
-        FindDuctZoneName(name, record, *shell, floor, c.ductKind, 0, kind, c.attic, 4, c.floorIndex,
-                         c.roofZonesWritten);
+        FindDuctZoneName(name, record, *shell, floor, c.ductKind, 0, kind, c.attic, c.floorIndex, c.roofZonesWritten);
         EXPECT_EQ(name, c.expected) << c.what;
     }
 }
@@ -89,24 +79,23 @@ TEST(DuctZoneName, MultiLevelZonesAndTallTopSpaces) {
         shell->m_Spaces[static_cast<std::size_t>(c) + 1]->m_fPlenumHeight = 0.5f;
     }
     shell->m_Spaces[3]->m_iReturnPlenum = 1;
+    shell->m_iSpaceCounts[0] = 2;
     shell->m_iSpaceCounts[1] = 2;
     shell->m_iSpaceCounts[2] = 2;
-    shell->m_iFloorWriterCounters[0] = 1;
-    shell->m_iSpaceWriterCounters[1] = 1;
-    shell->m_iaFloorWriterList.SetAtGrow(1, 6);
-    shell->m_iaFloorKindLists[0][4].SetAtGrow(2, 1);
+    PlanShellSpaces(*shell);
     CQzVexlHVACInfo record;
     Serve(record, {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(4, 2)});
     std::string name;
     // Spaces 1 and 3, plenums 2 and 4.
-    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(0), 1, 0, 2, 0, 0, 0, true);
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(0), 1, 0, 2, 0, 0, true);
     EXPECT_EQ(name, "Core ML PlZn (ML.C4)");
     // Above the first floor record no multi-level space qualifies: the top
     // floor's own plenum, space 6 + 1 + one level.
-    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 0, 1, true);
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 1, true);
     EXPECT_EQ(name, "Core Pl Zn (T.C8)");
     shell->m_Spaces[3]->m_fSpaceHeight = 100.0f;
-    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 0, 1, true);
+    PlanShellSpaces(*shell);
+    FindDuctZoneName(name, record, *shell, *shell->m_Floors.GetAt(1), 1, 0, 4, 0, 1, true);
     EXPECT_EQ(name, "");
 }
 

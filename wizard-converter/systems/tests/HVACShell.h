@@ -40,14 +40,6 @@ inline std::unique_ptr<CVexlShellInfo> BuildShell(const ShellLayout& layout) {
             c, c < static_cast<int>(layout.perimeter.size()) ? layout.perimeter[static_cast<std::size_t>(c)] : 0);
     }
     shell->m_iZonesPerFloor = columns;
-    // As the space writer leaves it: zones per floor less the multi-level spaces.
-    shell->m_iSpaceWriterCounters[1] = columns;
-    // The space writer's lists, as empty of entries as a writer that numbered nothing.
-    for (auto& group : shell->m_iaFloorKindLists)
-        for (CIntArray& list : group)
-            for (int c = 0; c < columns; ++c) list.SetAtGrow(c, 0);
-    for (std::size_t f = 0; f < layout.floorKinds.size(); ++f)
-        shell->m_iaFloorWriterList.SetAtGrow(static_cast<int>(f), 0);
     for (const int kind : layout.floorKinds) {
         auto floor = std::make_unique<CVexlShellFloor>();
         floor->m_iKind = kind;

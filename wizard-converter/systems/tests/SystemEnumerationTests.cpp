@@ -70,6 +70,8 @@ protected:
     }
 
     std::string Section(int engineVersion = 2, int compliance = 0) {
+        // As the conversion plans every shell's spaces before its writers run.
+        for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
         return Write([&](CVexlOutputFile& f) {
             result = WriteHVACComponents(f, engineVersion, shells, records, compliance, 0.0f, 0.0f, 1.0f, nullptr,
                                          nullptr, 0, nullptr, nullptr, systemNames, 1, messages);
@@ -289,7 +291,6 @@ TEST_F(Enumeration, PlenumZonesOfAPerFloorSystemFollowItsZones) {
     CVexlShellInfo& shell = AddShell({{600, 400}, {}, {2, 4}, {}, 2.0f, "Tower"}, 0);
     for (std::size_t i = 1; i < shell.m_Spaces.size(); ++i) shell.m_Spaces[i]->m_iReturnPlenum = 1;
     shell.m_Spaces[2]->m_iReturnPlenum = 0;  // column 1 has no plenum above it
-    shell.m_iFloorKindCounters[0][2] = 0;
     shell.m_ActAreaAssignments.m_pAASpaces[0].m_strPlenumZoneType = "UNCONDITIONED";
     records.m_Records.push_back(Record(1, "Rooftop", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1)}, {0}));
     const std::string written = Section();
@@ -322,6 +323,7 @@ TEST_F(Enumeration, ClinicHVACSection) {
     records.m_Records.push_back(std::move(terminals));
     records.m_Records.push_back(Record(1, "Rooftop", {ZoneGroupIndex(4, 0), ZoneGroupIndex(4, 1), ZoneGroupIndex(2, 0, 1000)},
                                        {0, 1}));
+    for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
     const std::string written = Write([&](CVexlOutputFile& f) {
         result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, "NRes DHW Sch", nullptr, 0, nullptr,
                                      nullptr, systemNames, 1, messages);
@@ -374,12 +376,10 @@ TEST_F(Enumeration, MultiLevelSpacesCrawlSpacesAndSupplyPlenumsOfPerZoneSystems)
     multiLevel.m_bMultiLevel = 1;
     multiLevel.m_fPlenumHeight = 0.5f;
     shell.m_iSpaceCounts[0] = shell.m_iSpaceCounts[1] = shell.m_iSpaceCounts[2] = 1;
-    shell.m_iSpaceWriterCounters[1] = 2;
     shell.m_iModelCrawlSpaces = 1;
+    shell.m_fFlrToFlr = 12.0f;
     shell.m_fSupplyPlenumHt = 1.0f;
     shell.m_Spaces[1]->m_iSupplyPlenum = 1;
-    shell.m_iaFloorKindLists[2][2].m_pData[0] = 1;
-    shell.m_iaFloorKindLists[0][2].m_pData[0] = 1;
     records.m_Records.push_back(
         Record(1, "Rooftop", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 2)}, {0}));
     records.GetAt(0)->m_iObjectIndex = 0;  // the per-zone "VAV"
@@ -393,7 +393,7 @@ TEST_F(Enumeration, MultiLevelSpacesCrawlSpacesAndSupplyPlenumsOfPerZoneSystems)
         "\"Sys1 (VAVS)Core Sys (G.C3))\" = SYSTEM",
         "\"Core Zn (G.C3)\" = ZONE",
         "\"Core CrZ (G.C3)\" = ZONE",
-        "\"Core SP Zn (G.C3)\" = ZONE",
+        "\"Core SP Zn (G.C5)\" = ZONE",
         "\"Sys1 (VAVS)Core Sys (G.C4))\" = SYSTEM",
         "\"Core Zn (G.C4)\" = ZONE",
         "\"Core CrZ (G.C4)\" = ZONE",
@@ -406,11 +406,11 @@ TEST_F(Enumeration, MultiLevelSpacesCrawlSpacesAndSupplyPlenumsOfPerZoneSystems)
                            "   SPACE            = \"Core CrS (G.C3)\"\r\n   ..\r\n"),
               std::string::npos);
     EXPECT_NE(written.find("\"Sys1 (VAVS)Core Sys (G.C3))\" = SYSTEM\r\n   TYPE             = VAVS\r\n"
-                           "   SUPPLY-PLENUM    = \"Core SP Zn (G.C3)\"\r\n"),
+                           "   SUPPLY-PLENUM    = \"Core SP Zn (G.C5)\"\r\n"),
               std::string::npos)
         << written;
-    EXPECT_NE(written.find("\"Core SP Zn (G.C3)\" = ZONE\r\n   TYPE             = PLENUM\r\n"
-                           "   SPACE            = \"Core SPln (G.C3)\"\r\n"),
+    EXPECT_NE(written.find("\"Core SP Zn (G.C5)\" = ZONE\r\n   TYPE             = PLENUM\r\n"
+                           "   SPACE            = \"Core SPln (G.C5)\"\r\n"),
               std::string::npos);
 }
 
@@ -420,8 +420,6 @@ TEST_F(Enumeration, OneBuildingSystemOverBothShellsWithItsDuctsInThePlenum) {
          "OBJECT HVACWiz \"Central\"\n  SystemType[0] = 13\n  SystemPerWhat[0] = 3\n");
     CVexlShellInfo& main = AddShell({{600, 400}, {}, {2}, {}, 2.0f, "Main"}, 0);
     for (std::size_t i = 1; i < main.m_Spaces.size(); ++i) main.m_Spaces[i]->m_iReturnPlenum = 1;
-    // Spaces 1 and 2, as the space writer numbers them.
-    for (int c : {0, 1}) main.m_iaFloorKindLists[0][2].SetAtGrow(c, c + 1);
     AddShell({{500}, {}, {2}, {}, 0.0f, "Annex", 1000}, 1);
     auto central = Record(0, "Central", {ZoneGroupIndex(2, 0), ZoneGroupIndex(2, 1), ZoneGroupIndex(2, 0, 1000)}, {0, 1});
     central->m_iModelDuctLosses = 1;
