@@ -78,16 +78,27 @@ void FrameKeywords(Wall& wall, float frame, float conductance, long spacer) {
     if (spacer >= 1 && spacer <= 4) WriteSymbolKeyword(wall.file, "SPACER-TYPE", kSpacerTypes[spacer], nullptr);
 }
 
-std::string DoorConstruction(int entry) {
-    std::string name;
-    if (!ReadElementString(WizardDatabaseIDs.ShellWiz_DoorVexlCons, entry, name) || name.empty())
-        name = kDefaultDoorConstruction;
-    return name;
+// The construction of an opaque door: the user's, or the default one when
+// the file defines it; a door with neither is left out, which is said once
+// per shell.
+bool DoorConstruction(Wall& wall, int entry, std::string& name) {
+    if (ReadElementString(WizardDatabaseIDs.ShellWiz_DoorVexlCons, entry, name) && !name.empty()) return true;
+    name = kDefaultDoorConstruction;
+    if (IsNameDefined(wall.file, name)) return true;
+    const std::string text = plat::Format(
+        "Warning:  The door construction of shell '%s' is not given and '%s' is not defined; its opaque doors are "
+        "not written.",
+        wall.shell.m_sName.c_str(), kDefaultDoorConstruction);
+    if (wall.shell.m_ReportedOmissions.insert(text).second)
+        ReportConversionMessage(wall.appendMessages, wall.messageText, text);
+    return false;
 }
 
 void OpaqueDoor(Wall& wall, int entry, const Fitted& f) {
+    std::string construction;
+    if (!DoorConstruction(wall, entry, construction)) return;
     Header(wall, "DOOR", true);
-    WriteStringKeyword(wall.file, "CONSTRUCTION", DoorConstruction(entry).c_str(), 2, nullptr);
+    WriteStringKeyword(wall.file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
     Numeric(wall, "X", f.x);
     Numeric(wall, "HEIGHT", f.h);
     Numeric(wall, "WIDTH", f.w);
