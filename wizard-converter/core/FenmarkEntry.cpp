@@ -115,6 +115,30 @@ void ReportOccupancyReview(ConversionState& state, std::string& text, int count,
     state.Report(text);
 }
 
+// A zone group no system serves is not written: its spaces and zones are
+// left out. Says which, by name; false when no zone group is served at all,
+// so that the input file would hold no SPACE.
+bool ReportUnservedZoneGroups(ConversionState& state) {
+    bool anyServed = false;
+    for (const auto& shell : state.shells.m_Shells) {
+        if (!shell) continue;
+        for (int i = 0; i < shell->m_iaZoneGroups.m_nSize; ++i) {
+            const int object = shell->m_iaZoneGroups.m_pData[i];
+            if (state.hvac.FindByZoneGroup(object)) {
+                anyServed = true;
+                continue;
+            }
+            int error = 0;
+            const NvbObject* zoneGroup = Nvx_GetObject(WizardDatabaseIDs.ZnGrpWiz, error, object, 0, 0);
+            state.Report(
+                plat::Format("Warning:  Zone group '%s' of shell '%s' is served by no HVAC system; its "
+                             "spaces and zones are not written.",
+                             zoneGroup ? zoneGroup->Name().c_str() : "", shell->m_sName.c_str()));
+        }
+    }
+    return anyServed;
+}
+
 // Steps after the catalog; the files are dropped unless the conversion runs
 // to its end.
 int Convert(const char* inputFilePath, const char* userRateFolder, std::string& messageText, int appendMessages,
@@ -182,6 +206,9 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
                                 state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
+    if (state.switches.shells && !ReportUnservedZoneGroups(state))
+        return abortConversion(
+            "Error:  No zone group is served by an HVAC system; the input file would hold no SPACE.");
     // Every writer after this reads the shells' space numbers and names.
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (CVexlShellInfo* shell = state.shells.GetShell(s)) PlanShellSpaces(*shell);
@@ -203,7 +230,13 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
-    if (state.enduseFile) enduseFile.Close();
+    // Both files whole on disk before either replaces its earlier one; the
+    // input file goes last, so a new input file always has its new ".xeu".
+    if (state.enduseFile) {
+        enduseFile.Complete();
+        enduseFile.Close();
+    }
+    file.Close();
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,
                           "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");

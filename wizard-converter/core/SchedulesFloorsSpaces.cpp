@@ -56,6 +56,7 @@ ZoneGroupSystemLookup SystemLookup(const CQzVexlHVACInfoArray& hvac) {
     return [&hvac](int zoneGroupObject, ZoneGroupSystem& system) {
         const CQzVexlHVACInfo* record = hvac.FindByZoneGroup(zoneGroupObject);
         if (!record) return false;
+        system.m_iObjectIndex = record->m_iObjectIndex;
         system.m_iSystemNumber = record->m_iSystemIndex;
         system.m_pFanSchedule = record->m_pFanSchedule.get();
         return true;
@@ -218,6 +219,12 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     WriteWindowShadeSchedules(shell, &building, 0, state.file, state.appendMessages, state.messages);
 }
 
+void ReportOpeningsLeftOut(ConversionState& state, const CVexlShellInfo& shell, long long count, const char* what) {
+    if (count > 0)
+        state.Report(plat::Format("Warning:  %lld %s of shell '%s' are left out: its walls cannot hold them.", count,
+                                  what, shell.m_sName.c_str()));
+}
+
 void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shellIndex, EnduseSchedules& enduse) {
     shell.MakeActive();
     if (!shell.m_pFacets) {
@@ -225,7 +232,11 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
         shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
     }
     CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.appendMessages, state.messages);
-    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0)) CalculateWindowPlacement(shell.m_pFacets.get(), 0);
+    long long doorsLeftOut = 0, windowsLeftOut = 0;
+    if (CalculateDoorPlacement(shell.m_pFacets.get(), 0, &doorsLeftOut))
+        CalculateWindowPlacement(shell.m_pFacets.get(), 0, &windowsLeftOut);
+    ReportOpeningsLeftOut(state, shell, doorsLeftOut, "doors");
+    ReportOpeningsLeftOut(state, shell, windowsLeftOut, "windows");
 
     WriteComponentBanner(state.file, "SCHEDULE (space & zone)", "ShellWiz", shell.m_sName.c_str());
     shell.LoadActivityAreas(SystemLookup(state.hvac), state.enduseDetails);
@@ -390,12 +401,12 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     const int system = record.m_iSystemIndex;
     int systemType = 0;
     if (!ReadWizardInt(ids.HVACWiz_SystemType + system, systemType) || systemType < 1 || systemType > 32) return;
-    // The system's own night ventilation flag decides, as its SYSTEM command
-    // reads it; a database without it falls back on natural ventilation.
-    int nightVent = 0;
-    if (!ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent))
-        ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, nightVent);
-    const int nightVentilation = nightVent != 0 ? 1 : 0;
+    // Night ventilation needs both the system's night ventilation and its
+    // natural ventilation modelled.
+    int nightVent = 0, naturalVent = 0;
+    const bool night = ReadWizardInt(ids.HVACWiz_ModelNightVent + system, nightVent) && nightVent != 0;
+    const bool natural = ReadWizardInt(ids.HVACWiz_ModelNaturalVent + system, naturalVent) && naturalVent != 0;
+    const int nightVentilation = night && natural ? 1 : 0;
     const CNamePrefixSuffix* affixes = &record.m_NameAffix;
     CWizHourlyProfiles operation, thermostats;
     // The pump element belongs to the HVACWiz object: its first system runs
@@ -545,11 +556,16 @@ struct ShellWriter {
 
     // A zone group's own schedule of an end-use category, else the shell's
     // building profile's; empty when neither was written.
-    static std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
+    std::string OwnOrShell(const CQzWizAASpace& record, int category, const std::string& shellName) {
         std::string name = category >= 0 ? record.m_strCategoryScheduleNames[category] : std::string();
         if (name.empty()) name = shellName;
+        return Defined(name);
+    }
+    // A schedule a SPACE names: through the aliases, and only when written
+    // (a profile without seasons is not).
+    std::string Defined(std::string name) {
         if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
-        return name;
+        return DefinedName(File(), name, "SPACE");
     }
 
     // Self-contained refrigeration (the fourth equipment entry) may follow
@@ -652,8 +668,7 @@ struct ShellWriter {
             WriteNumericListKeyword(File(), "EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault, nullptr);
         }
         if (anyEquipment) {
-            std::string combined = record.m_strCombinedScheduleNames[1];
-            if (!combined.empty()) DuplicateAnnSchedules.LookUpAlias(combined);
+            const std::string combined = Defined(record.m_strCombinedScheduleNames[1]);
             const std::vector<std::string> equipmentSchedules = {
                 OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
                 OwnOrShell(record, 12, building[3]), combined};
@@ -667,9 +682,7 @@ struct ShellWriter {
         if (gas > 0.0f) {
             WriteSymbolKeyword(File(), "SOURCE-TYPE", SourceType(misc + cook), nullptr);
             WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
-            std::string schedule = record.m_strCombinedScheduleNames[0];
-            if (!schedule.empty()) {
-                DuplicateAnnSchedules.LookUpAlias(schedule);
+            if (const std::string schedule = Defined(record.m_strCombinedScheduleNames[0]); !schedule.empty()) {
                 WriteStringKeyword(File(), "SOURCE-SCHEDULE", schedule.c_str(), 2, nullptr);
             }
             const float fractions[3] = {value(25), value(16), value(31)};
@@ -964,9 +977,14 @@ struct ShellWriter {
             ventilation.m_fZoneFanPwrInput = system->m_fZoneFanPwrInput;
             ventilation.m_fZoneVentAdjFrac = system->m_fZoneVentAdjFrac;
         }
-        const std::string infiltrationSchedule =
-            WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule : nullptr);
         const int perimeter = shell.IsPerimeterZone(z);
+        // With end-use detail the serving system wrote the zone group's
+        // perimeter and core infiltration profiles.
+        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule
+                                                                         : nullptr);
+        if (state.enduseDetails > 0 && system && record &&
+            system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
+            infiltrationSchedule = Defined(infiltrationSchedule);
         float ventilationPower = 0.0f;
         WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
                                SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,8 @@ public:
     // Files the conversion copied into the project folder where none stood;
     // a conversion that stops removes them with its input file.
     std::vector<std::string> m_CopiedFiles;
+    // Names a keyword was kept from naming, each reported once.
+    std::set<std::string> m_UndefinedNamesReported;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
@@ -104,6 +107,11 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
 
 // The keyword writers return nonzero when the keyword is excluded and nothing
 // was written.
+// One vertex line of a POLYGON, "   V%d = ( %8.2f, %8.2f )", the coordinates
+// narrowed to single precision as the engine reads them. A coordinate that is
+// not a finite number there is refused like a keyword's value: reported, the
+// line not written; 0 then, else 1.
+int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y);
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded);
 // repeat nonzero: a value equal to the one before is "&D"; rounding 0..5
 // decimals, any other none; a value equal to defaultValue is "&D" unless the
@@ -138,3 +146,8 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
 // The keyword, cut before a "[" that is not its first character, is in the list.
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword);
 bool IsStringInArray(const std::vector<std::string>& array, const char* text);
+
+// The name a keyword refers to, when the file defines a component of that
+// name by now; otherwise empty, and the keyword is to be left out: the first
+// time a name is missed it is reported, naming the keyword.
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword);

@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <string>
 
 // Reads of one wizard property value through the database: of the
@@ -8,3 +9,19 @@
 bool ReadWizardInt(int id, int& value, int objectIndex = -1);
 bool ReadWizardFloat(int id, float& value, int objectIndex = -1);
 bool ReadWizardString(int id, std::string& value, int objectIndex = -1);
+
+// A day of the conversion's calendar, which has no 29 February; unset (all
+// 0) when the database holds no date. Dates compare in calendar order.
+struct CalendarDate {
+    int year = 0, month = 0, day = 0;
+    bool IsSet() const { return month > 0; }
+    auto operator<=>(const CalendarDate&) const = default;
+};
+
+// The calendar day of a database date value: 64-bit seconds since 1970 at the
+// day's midnight UTC. No time zone enters: a date is the same day wherever the
+// conversion runs. 29 February becomes 28 February. Unset for a value of 0 or
+// less or past the year 9999.
+CalendarDate CalendarDateOfDatabaseValue(long long seconds);
+// A date property; false, leaving the date, when it holds no date.
+bool ReadWizardDate(int id, CalendarDate& date, int objectIndex = -1);

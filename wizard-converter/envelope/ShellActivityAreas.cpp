@@ -123,6 +123,9 @@ int CVexlShellInfo::LoadActivityAreas(const ZoneGroupSystemLookup& systems, int 
         if (mode >= 1 || !systems) continue;
         ZoneGroupSystem system;
         if (!systems(record.m_iObjectIndex, system)) continue;
+        // The thermostats and infiltration read the serving system's own
+        // HVACWiz object, not whichever was active last.
+        if (system.m_iObjectIndex >= 0) Nvx_SetActiveObjectIndex(ids.HVACWiz, system.m_iObjectIndex, 0, 0);
         schedules.LoadSystemSchedules(record, system.m_iSystemNumber, wizardSchedule);
         const float residential = m_fMinResVentFrac <= record.m_fResidentialVentAreaFraction ? 1.0f : 0.0f;
         CQzVexlSchedule& infiltration = schedules.m_InfiltrationSchedule;

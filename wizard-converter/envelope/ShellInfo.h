@@ -41,8 +41,10 @@ struct SetSpaceNameArguments {
 };
 
 // The HVAC system serving a zone group, as the activity-area loading asks the
-// conversion's system records for it: the system's number and fan schedule.
+// conversion's system records for it: its HVACWiz object, the system's number
+// and fan schedule.
 struct ZoneGroupSystem {
+    int m_iObjectIndex = -1;
     int m_iSystemNumber = -1;
     const CQzVexlSchedule* m_pFanSchedule = nullptr;
 };

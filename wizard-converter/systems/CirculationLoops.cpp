@@ -223,6 +223,9 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
                                                                                     : -1;
         if (CQzWizAASpace* zoneGroup = zoneGroups->GetMaxOccupancyAASpacePtr(key))
             first = zoneGroups->GetOccupancyScheduleName(*zoneGroup);
+        // A zone group whose wizard schedule gives no dates has none written.
+        DuplicateAnnSchedules.LookUpAlias(first);
+        first = DefinedName(file, first, "PROCESS-SCH");
     }
     names.push_back(first);
     elements.push_back(0);
@@ -338,8 +341,9 @@ void WritePrimaryLoopKeywords(CVexlOutputFile& file, int kind, int scheduled, co
     std::string& operationSchedule = LoopOperationScheduleNames[kind];
     if (scheduled && !operationSchedule.empty()) {
         DuplicateAnnSchedules.LookUpAlias(operationSchedule);
-        WriteStringKeyword(file, chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE", operationSchedule.c_str(), 2,
-                           nullptr);
+        const char* keyword = chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE";
+        if (const std::string defined = DefinedName(file, operationSchedule, keyword); !defined.empty())
+            WriteStringKeyword(file, keyword, defined.c_str(), 2, nullptr);
     }
     NumberAbove(file, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWLoopDeltaT : ids.PrimWiz_HWLoopDeltaT), 0.0f);
     NumberAtLeast(file, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWLoopHead : ids.PrimWiz_HWLoopHead), 1.0f);
@@ -585,7 +589,9 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (hotWater && side.residential) residentialLoopNames.push_back(name);
     if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
     if (hotWater) {
-        AliasedName(file, "PUMP-SCHEDULE", HotWaterPumpScheduleName(side, dhwIndex, appendMessages, messageText));
+        std::string schedule = HotWaterPumpScheduleName(side, dhwIndex, appendMessages, messageText);
+        DuplicateAnnSchedules.LookUpAlias(schedule);
+        AliasedName(file, "PUMP-SCHEDULE", DefinedName(file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
         if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -") &&

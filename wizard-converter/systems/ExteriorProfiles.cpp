@@ -67,7 +67,9 @@ int BuildAnalysisYearCalendar(AnalysisYearCalendar& calendar) {
     const int year = static_cast<int>(yearValue);
     calendar.m_iYear = year;
     for (int m = 0; m < kMonths; ++m) {
-        const int weekday = Osr_GetDayOfWeek(year, m + 1, 1, 0);
+        // The analysis year's own weekdays: in a leap year the months from
+        // March on start a day later than in a common year.
+        const int weekday = Osr_GetDayOfWeek(year, m + 1, 1, 1);
         const int first = weekday == kSunday ? 6 : weekday - 2;
         for (int d = 0; d < kMonthDaySlots; ++d) calendar.m_iDayType[m][d] = (first + d) % 7;
     }

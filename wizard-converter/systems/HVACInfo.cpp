@@ -384,7 +384,7 @@ void CQzVexlHVACInfo::LoadSystemSchedules() {
                                               0.5f, 1.0f, indicator);
         if (m_fNightCycleFlowRatio > -0.001f) {
             m_pNightCycleSchedule->BuildSystemSchedule(&m_NameAffix, &schedule, m_iSystemIndex, typeName,
-                                                       kFanSchedule, 1.0f, 0.0f, 0.0f);
+                                                       kNightCycleSchedule, 1.0f, 0.0f, 0.0f);
             m_pNightCycleSchedule->ConvertFanToMinOA(m_fNightCycleFlowRatio);
             m_pNightCycleSchedule->m_iDuplicateCheck = duplicateCheck;
             m_pNightCycleSchedule->m_iType = 3;

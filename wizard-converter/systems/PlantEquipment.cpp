@@ -189,8 +189,8 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     const std::string name = ProjectAffixedName("Chiller" + label);
     WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
-    Quoted(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
-    if (c.assignHotWater > 0.0f) Quoted(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
+    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
     if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
@@ -203,7 +203,7 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     Symbol(file, "COMPRESSORS/CKT", c.compressors);
     NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
-        Quoted(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+        LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
         if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
         NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
@@ -385,7 +385,7 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     const std::string name = ProjectAffixedName(kHeatRejectionNames[*type - 1][column]);
     WriteComponentHeader(file, "HEAT-REJECTION", name.c_str(), appendMessages, messageText);
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
-    Quoted(file, "CW-LOOP", LoopNames[loopKind]);
+    LoopKeyword(file, "CW-LOOP", LoopNames[loopKind]);
     MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
     NumberAtLeast(file, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
     if (loopKind == kCondenserWaterLoop) {
@@ -453,7 +453,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
             const std::string name = ProjectAffixedName(base);
             WriteComponentHeader(file, "BOILER", name.c_str(), appendMessages, messageText);
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
-            Quoted(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
+            LoopKeyword(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
             if (!pump.empty()) Quoted(file, "HW-PUMP", pump);
             if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
             if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
@@ -485,10 +485,10 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, i
     WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
-    Quoted(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
+    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
     if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
     NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
-    Quoted(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
+    LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
     if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
     NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);

@@ -97,6 +97,10 @@ void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
     Quoted(file, keyword, name);
 }
 
+void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop) {
+    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty()) Quoted(file, keyword, defined);
+}
+
 std::string UnitText(int unit, int count) {
     if (count <= 1 || unit < 0 || unit >= kMaxNamedUnits) return " ";
     return std::string(1, static_cast<char>('a' + unit)) + " ";

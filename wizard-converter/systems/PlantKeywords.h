@@ -47,6 +47,8 @@ void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<flo
 void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text);
 // A schedule name in quotes after the annual schedule registry's alias.
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name);
+// A loop name in double quotes, when the file defines that loop.
+void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop);
 
 // A unit's letter in its name: "a " for unit 0 of several, one blank for a
 // single unit. Groups of more units than letters are refused by UnitCountFits.

@@ -47,6 +47,13 @@ void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::
                                          name.c_str()));
 }
 
+void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
+                                         "its last period was extended to 12/31.",
+                                         name.c_str()));
+}
+
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
                      CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,

@@ -65,6 +65,9 @@ void ReportInvalidScheduleValues(const std::string& name, int appendMessages, st
 // Reports a schedule whose date periods did not fit its list, the last one
 // stretched to 31 December.
 void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText);
+// Reports a schedule whose wizard dates did not run to 31 December, its last
+// period stretched to it.
+void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText);
 
 // The day, week and annual schedules of one profile over a season list.
 // (The profile class belongs to the profile sets; its writer lives here.)

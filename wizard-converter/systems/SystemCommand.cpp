@@ -115,10 +115,21 @@ private:
         float value = 0.0f;
         if (Float(id, value) && test(value)) Num(keyword, value * scale);
     }
-    // A schedule name through the annual schedules' aliases.
+    // A schedule the conversion made, through the annual schedules' aliases,
+    // when the file defines it.
     void ScheduleName(const char* keyword, std::string name) {
         DuplicateAnnSchedules.LookUpAlias(name);
+        UserScheduleName(keyword, DefinedName(file_, name, keyword));
+    }
+    // A schedule the user names, which may come from an include file.
+    void UserScheduleName(const char* keyword, std::string name) {
+        DuplicateAnnSchedules.LookUpAlias(name);
         if (!name.empty()) Quoted(keyword, name);
+    }
+    // A loop the file defines; false when it writes no keyword.
+    bool LoopKeyword(const char* keyword, const std::string& name) {
+        const std::string defined = DefinedName(file_, name, keyword);
+        return !defined.empty() && Quoted(keyword, defined);
     }
     // A loop name the wizard gives, under the project-wide affixes.
     static std::string LoopName(std::string name) {
@@ -159,9 +170,9 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     if (Int(ids_.HVACWiz_SysBBDSource, baseboard) &&
         Sym("BASEBOARD-SOURCE", LookUpCodeSymbol(kBaseboardSources, baseboard))) {
         const std::string loop = Text(ids_.HVACWiz_SysBBDLoop);
-        if (baseboard == -1 && !loop.empty()) Quoted("BBRD-LOOP", LoopName(loop));
+        if (baseboard == -1 && !loop.empty()) LoopKeyword("BBRD-LOOP", LoopName(loop));
         if (baseboard == -3 && !dhwLoop.empty()) {
-            Quoted("DHW-LOOP", dhwLoop);
+            LoopKeyword("DHW-LOOP", dhwLoop);
             domesticLoop = true;
         }
     }
@@ -182,26 +193,27 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     bool hotWaterLoop = false;
     if (!domesticLoop && !dhwLoop.empty() && ((hasHeatSource && heatSource == -3) ||
                                               (hasZoneHeatSource && zoneHeatSource == -3))) {
-        Quoted("DHW-LOOP", dhwLoop);
+        LoopKeyword("DHW-LOOP", dhwLoop);
     } else if (const std::string loop = Text(ids_.HVACWiz_SysHWLoop); !loop.empty()) {
-        hotWaterLoop = Quoted("HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+        hotWaterLoop = LoopKeyword("HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
     }
     if (const std::string loop = Text(ids_.HVACWiz_SysZoneHWLoop); !loop.empty())
-        hotWaterLoop |= Quoted("ZONE-HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+        hotWaterLoop |= LoopKeyword("ZONE-HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
     int loopFlow = 0;
     if (hotWaterLoop && ReadWizardInt(ids_.PrimWiz_HWSysLoopFlow, loopFlow) && loopFlow == 1)
         Quoted("HW-VALVE-TYPE", "TWO-WAY");
     if (const std::string loop = Text(ids_.HVACWiz_SysCHWLoop); !loop.empty()) {
         const std::string given = chwLoop ? chwLoop : "";
         loopFlow = 0;
-        if (Quoted("CHW-LOOP", !given.empty() ? given : LoopName(loop)) &&
+        if (LoopKeyword("CHW-LOOP", !given.empty() ? given : LoopName(loop)) &&
             ReadWizardInt(ids_.PrimWiz_CHWSysLoopFlow, loopFlow) && loopFlow == 1)
             Quoted("CHW-VALVE-TYPE", "TWO-WAY");
     }
     bool condenserType = false;
-    if (const std::string loop = Text(ids_.HVACWiz_SysCWLoop); !loop.empty()) {
+    // A water-cooled condenser only on a loop the file writes.
+    if (const std::string loop = DefinedName(file_, LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP"); !loop.empty()) {
         if (type_ != 15) condenserType = Sym("CONDENSER-TYPE", "WATER-COOLED");
-        Quoted("CW-LOOP", LoopName(loop));
+        Quoted("CW-LOOP", loop);
     }
     float allowCondenserType = 0.0f;
     int condenser = 0;
@@ -424,9 +436,9 @@ void SystemWriter::RecoveryAndVentilation() {
     int model = 0, option = 0;
     if (Int(ids_.HVACWiz_ModelNaturalVent, model) && model != 0 && Int(ids_.HVACWiz_NatVentOption, option) &&
         option == 0) {
-        ScheduleName("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
-        ScheduleName("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
-        ScheduleName("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
+        UserScheduleName("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
+        UserScheduleName("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
+        UserScheduleName("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
         Sym("VENT-METHOD", GetVentMethodSymbol(sys_, ids_.HVACWiz_NatVentMethod));
         NumIf("NATURAL-VENT-AC", ids_.HVACWiz_NatVentRate, [](float v) { return v >= 0.0f && v < 100.0f; });
         NumIf("NATURAL-VENT-KW", ids_.HVACWiz_NatVentKW, [](float v) { return v >= 0.0f; });
@@ -449,8 +461,10 @@ void SystemWriter::RecoveryAndVentilation() {
     std::string loop;
     if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
         loop = LoopNames[kEconomizerLoopKinds[loopType]];
-    if (Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0 && !loop.empty() && !R("WS-ECONO") &&
-        Sym("WS-ECONO", "YES")) {
+    // The economizer's loop must be one the file writes.
+    const bool hasEconomizer = Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0;
+    loop = hasEconomizer ? DefinedName(file_, loop, "WSE-LOOP") : std::string();
+    if (!loop.empty() && !R("WS-ECONO") && Sym("WS-ECONO", "YES")) {
         Quoted("WSE-LOOP", loop);
         NumIf("WS-ECONO-XEFF", ids_.HVACWiz_WSE_HXEffect, [](float v) { return v > 0.0f; });
         NumIf("WS-ECONO-MIN-DT", ids_.HVACWiz_WSE_CWCoilMinDT, [](float v) { return v > 0.0f; });

@@ -548,10 +548,12 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         }
     }
 
-    // A per-zone system's ducts lie in the zone's plenum or attic.
+    // A per-zone system's ducts lie in the zone's plenum or attic: no
+    // duct-loss zone kind picks it (the wizard gives one only for systems that
+    // serve a shell or the building).
     const bool multiLevelPlenum =
         IsMultiLevel(polygon) && fi == 0 && !polygon.m_bMultiLevelBase && polygon.m_fPlenumHeight > 0.1f;
-    if (perWhat_ == 0 && HasDuctLossZone() && (plenum || atticTop))
+    if (perWhat_ == 0 && r_.m_iModelDuctLosses && (plenum || atticTop))
         system_.ductZone = multiLevelPlenum     ? PlannedMultiLevelZoneName(shell, column, PlannedZone::kPlenum)
                            : IsMultiLevel(polygon) ? std::string()
                                                    : PlannedZoneName(shell, fi, column, PlannedZone::kPlenum);

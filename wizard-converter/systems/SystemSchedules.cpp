@@ -34,26 +34,37 @@ std::string AffixedName(std::string name, const CNamePrefixSuffix* affixes) {
 }
 
 struct PeriodEnd {
-    long date;
+    CalendarDate date;  // the date whose season the period takes
     int month, day;
 };
 
 // The period ends of the wizard schedules in use: their season end dates
-// (each once) and the year-end date, in date order. A date the calendar cannot
-// place is left out rather than written as month 0, day 0.
-std::vector<PeriodEnd> PeriodEnds(const CQzWizSchedule& schedule, bool use0, bool use1) {
-    std::vector<long> dates;
-    if (use0) dates.insert(dates.end(), {schedule.m_lSched0FirstSeasonEnd, schedule.m_lSched0SecondSeasonEnd});
-    if (use1) dates.insert(dates.end(), {schedule.m_lSched1FirstSeasonEnd, schedule.m_lSched1SecondSeasonEnd});
-    dates.push_back(schedule.m_lYearEnd);
-    std::erase_if(dates, [](long d) { return d <= 0; });
+// (each once) and the year-end date, in date order, each a day of the year
+// after the one before. The periods cover the year once: the last one runs
+// to 12/31 (extended says when the wizard's dates did not get there).
+std::vector<PeriodEnd> PeriodEnds(const CQzWizSchedule& schedule, bool use0, bool use1, bool& extended) {
+    std::vector<CalendarDate> dates;
+    if (use0) dates.insert(dates.end(), {schedule.m_Sched0FirstSeasonEnd, schedule.m_Sched0SecondSeasonEnd});
+    if (use1) dates.insert(dates.end(), {schedule.m_Sched1FirstSeasonEnd, schedule.m_Sched1SecondSeasonEnd});
+    dates.push_back(schedule.m_YearEnd);
+    std::erase_if(dates, [](const CalendarDate& d) { return !d.IsSet(); });
     std::sort(dates.begin(), dates.end());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     std::vector<PeriodEnd> ends;
-    for (long date : dates) {
-        PeriodEnd end{date, 0, 0};
-        if (DatabaseDateToMonthDay(date, end.month, end.day)) ends.push_back(end);
-        if (static_cast<int>(ends.size()) == kMaxSchedulePeriods) break;
+    extended = false;
+    for (const CalendarDate& date : dates) {
+        // A date of a later year that falls before the last end adds nothing.
+        if (!ends.empty() && date.month * 100 + date.day <= ends.back().month * 100 + ends.back().day) {
+            extended = true;
+            continue;
+        }
+        ends.push_back({date, date.month, date.day});
+        if (static_cast<int>(ends.size()) == kMaxSchedulePeriods || (date.month == 12 && date.day == 31)) break;
+    }
+    if (!ends.empty() && !(ends.back().month == 12 && ends.back().day == 31)) {
+        ends.back().month = 12;
+        ends.back().day = 31;
+        extended = true;
     }
     return ends;
 }
@@ -126,6 +137,7 @@ void CQzVexlSchedule::Reset() {
     m_strType.clear();
     m_iNumPeriods = 0;
     std::fill(std::begin(m_pWeeks), std::end(m_pWeeks), nullptr);
+    m_bYearEndExtended = false;
     m_iKind = -1;
     m_Weeks.clear();
 }
@@ -164,7 +176,7 @@ void CQzVexlSchedule::BuildZoneGroupSchedule(const CNamePrefixSuffix* affixes, c
     m_iType = kZoneGroupScheduleType;
     m_iIndex = kind;
 
-    for (const PeriodEnd& end : PeriodEnds(wizardSchedule, inUse[0], inUse[1])) {
+    for (const PeriodEnd& end : PeriodEnds(wizardSchedule, inUse[0], inUse[1], m_bYearEndExtended)) {
         const int s0 = inUse[0] ? wizardSchedule.GetSeasonForDate(0, end.date) : -1;
         const int s1 = inUse[1] ? wizardSchedule.GetSeasonForDate(1, end.date) : -1;
         auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(),
@@ -372,11 +384,11 @@ void CQzVexlSchedule::BuildSystemSchedule(const CNamePrefixSuffix* affixes, cons
                                           int systemIndex, const char* nameText, int kind, float scale,
                                           float defaultValue, float floor) {
     Reset();
-    if (!wizardSchedule || kind < kFanSchedule || kind > kMinOutsideAirSchedule || systemIndex < 0 || systemIndex > 1)
+    if (!wizardSchedule || kind < kFanSchedule || kind > kNightCycleSchedule || systemIndex < 0 || systemIndex > 1)
         return;
-    static const char* const kScheduleWords[4] = {" Fan", " Inf", "", " MnOA"};
-    static const char* const kPartWords[4] = {" Fans", " Inf", "", " MnOA"};
-    static const char* const kTypes[4] = {"ON/OFF/FLAG", "MULTIPLIER", "ON/OFF/TEMP", "FRAC/DESIGN"};
+    static const char* const kScheduleWords[5] = {" Fan", " Inf", "", " MnOA", " NCyc"};
+    static const char* const kPartWords[5] = {" Fans", " Inf", "", " MnOA", " NCyc"};
+    static const char* const kTypes[5] = {"ON/OFF/FLAG", "MULTIPLIER", "ON/OFF/TEMP", "FRAC/DESIGN", "ON/OFF/FLAG"};
     const std::string text = nameText ? nameText : "";
     const std::string base = kind == kNamedSchedule ? text : plat::Format("Sys%d (%s)", systemIndex + 1, text.c_str());
     const std::string part = base + kPartWords[kind];
@@ -384,7 +396,7 @@ void CQzVexlSchedule::BuildSystemSchedule(const CNamePrefixSuffix* affixes, cons
     m_strName = AffixedName(base + kScheduleWords[kind] + " Sch", affixes);
     m_strType = kTypes[kind];
     const CQzWizSchedule& schedule = *wizardSchedule;
-    for (const PeriodEnd& end : PeriodEnds(schedule, systemIndex == 0, systemIndex == 1)) {
+    for (const PeriodEnd& end : PeriodEnds(schedule, systemIndex == 0, systemIndex == 1, m_bYearEndExtended)) {
         const int season = schedule.GetSeasonForDate(systemIndex, end.date);
         auto found = std::find_if(m_Weeks.begin(), m_Weeks.end(),
                                   [&](const auto& w) { return w->m_iSeason[0] == season; });
@@ -443,6 +455,7 @@ void CQzVexlSchedule::Write(CVexlOutputFile& file, int appendMessages, std::stri
         ReportInvalidScheduleValues(m_strName, appendMessages, messageText);
         return;
     }
+    if (m_bYearEndExtended) ReportYearEndExtended(m_strName, appendMessages, messageText);
     std::map<const CQzVexlDaySched*, std::string> dayNames;
     std::map<const CQzVexlWeekSched*, std::string> weekNames;
     for (const auto& week : m_Weeks) {

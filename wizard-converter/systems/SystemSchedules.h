@@ -20,8 +20,15 @@ constexpr int kMaxSchedulePeriods = 10;
 
 // Zone-group kinds.
 enum ZoneGroupScheduleKind { kOccupancySchedule = 0, kLightingSchedule = 1, kEquipmentSchedule = 2 };
-// System schedule kinds.
-enum SystemScheduleKind { kFanSchedule = 0, kInfiltrationSchedule = 1, kNamedSchedule = 2, kMinOutsideAirSchedule = 3 };
+// System schedule kinds. The night cycle is the fan's form under names of
+// its own (the fan schedule's would name two schedules alike).
+enum SystemScheduleKind {
+    kFanSchedule = 0,
+    kInfiltrationSchedule = 1,
+    kNamedSchedule = 2,
+    kMinOutsideAirSchedule = 3,
+    kNightCycleSchedule = 4
+};
 
 class CQzVexlDaySched {
 public:
@@ -74,7 +81,7 @@ public:
     int BuildInfiltrationSchedule(const CNamePrefixSuffix* affixes, const CQzWizAASpace& zoneGroup,
                                   const CQzWizSchedule& wizardSchedule, int systemIndex, const CQzVexlSchedule* fan,
                                   const CQzVexlSchedule& occupancy, float floor);
-    // Kinds 0-3 of an HVAC or primary-equipment wizard schedule; nothing
+    // Kinds 0-4 of an HVAC or primary-equipment wizard schedule; nothing
     // without one.
     void BuildSystemSchedule(const CNamePrefixSuffix* affixes, const CQzWizSchedule* wizardSchedule, int systemIndex,
                              const char* nameText, int kind, float scale, float defaultValue, float floor);
@@ -93,6 +100,9 @@ public:
     int m_iEndMonth[kMaxSchedulePeriods] = {};
     int m_iEndDay[kMaxSchedulePeriods] = {};
     CQzVexlWeekSched* m_pWeeks[kMaxSchedulePeriods] = {};  // not owned
+    // Its wizard dates did not end the year on 12/31: the last period was
+    // made to; said when the schedule is written.
+    bool m_bYearEndExtended = false;
     int m_iKind = -1;
     std::vector<std::unique_ptr<CQzVexlWeekSched>> m_Weeks;
 

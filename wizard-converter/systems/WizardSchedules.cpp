@@ -73,9 +73,9 @@ bool ScheduleExists(int source, int i) {
     }
 }
 
-long ReadDate(int id) {
-    int date = 0;
-    ReadWizardInt(id, date);
+CalendarDate ReadDate(int id) {
+    CalendarDate date;
+    ReadWizardDate(id, date);
     return date;
 }
 
@@ -142,8 +142,8 @@ int CQzWizSchedule::LoadFromWizard(int source) {
         int secondSeason = 0;
         ReadWizardInt(p.secondSeasonFlag + i, secondSeason);
         if (exists) {
-            long& firstEnd = i == 0 ? m_lSched0FirstSeasonEnd : m_lSched1FirstSeasonEnd;
-            long& secondEnd = i == 0 ? m_lSched0SecondSeasonEnd : m_lSched1SecondSeasonEnd;
+            CalendarDate& firstEnd = i == 0 ? m_Sched0FirstSeasonEnd : m_Sched1FirstSeasonEnd;
+            CalendarDate& secondEnd = i == 0 ? m_Sched0SecondSeasonEnd : m_Sched1SecondSeasonEnd;
             firstEnd = ReadDate(p.firstSeasonEnd + 2 * i);
             m_WeekSchedules[2 * i].LoadFromWizard(source, i, 1);
             if (secondSeason != 0) {
@@ -151,7 +151,7 @@ int CQzWizSchedule::LoadFromWizard(int source) {
                 m_WeekSchedules[2 * i + 1].LoadFromWizard(source, i, 0);
             }
         }
-        if (m_lYearEnd <= 0) m_lYearEnd = ReadDate(p.firstSeasonEnd + 2 * i + (secondSeason != 0 ? 1 : 0));
+        if (!m_YearEnd.IsSet()) m_YearEnd = ReadDate(p.firstSeasonEnd + 2 * i + (secondSeason != 0 ? 1 : 0));
     }
     return 1;
 }
@@ -168,13 +168,13 @@ int CQzWizSchedule::GetDayKind(int schedule, int season, int dayType) const {
     return week ? week->m_iDayKind[dayType] : -1;
 }
 
-int CQzWizSchedule::GetSeasonForDate(int schedule, long date) const {
-    if (schedule < 0 || schedule > 1 || date <= 0) return -1;
-    const long firstEnd = schedule == 0 ? m_lSched0FirstSeasonEnd : m_lSched1FirstSeasonEnd;
-    const long secondEnd = schedule == 0 ? m_lSched0SecondSeasonEnd : m_lSched1SecondSeasonEnd;
+int CQzWizSchedule::GetSeasonForDate(int schedule, const CalendarDate& date) const {
+    if (schedule < 0 || schedule > 1 || !date.IsSet()) return -1;
+    const CalendarDate& firstEnd = schedule == 0 ? m_Sched0FirstSeasonEnd : m_Sched1FirstSeasonEnd;
+    const CalendarDate& secondEnd = schedule == 0 ? m_Sched0SecondSeasonEnd : m_Sched1SecondSeasonEnd;
     if (date <= firstEnd) return 0;
     if (date <= secondEnd) return 1;
-    if (date <= m_lYearEnd) return 0;
+    if (date <= m_YearEnd) return 0;
     return -1;
 }
 
@@ -197,13 +197,4 @@ float CQzWizSchedule::GetLightingFraction(int schedule, int season, int dayKind)
 float CQzWizSchedule::GetEquipmentFraction(int schedule, int season, int dayKind) const {
     const CQzWizWeekSchedule* week = WeekSchedule(schedule, season, dayKind);
     return week ? week->m_fEquipmentFraction[dayKind] : 0.0f;
-}
-
-bool DatabaseDateToMonthDay(long date, int& month, int& day) {
-    const std::time_t when = static_cast<std::time_t>(date);
-    std::tm parts{};
-    if (!localtime_r(&when, &parts)) return false;
-    month = parts.tm_mon + 1;
-    day = parts.tm_mday;
-    return true;
 }

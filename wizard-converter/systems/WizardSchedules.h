@@ -1,5 +1,6 @@
 #pragma once
-#include <ctime>
+
+#include "wizard-converter/core/WizardReads.h"
 
 // The compact operating schedules of the shell, HVAC and primary-equipment
 // wizards: up to two schedules per wizard object, each with one or two
@@ -42,9 +43,9 @@ public:
 
     // -1 for a schedule or season outside 0-1 or a day type outside 0-9.
     int GetDayKind(int schedule, int season, int dayType) const;
-    // The season a database date falls in; -1 past the year end, for a date of
-    // 0 or less or a schedule outside 0-1.
-    int GetSeasonForDate(int schedule, long date) const;
+    // The season a date falls in; -1 past the year end, for an unset date or a
+    // schedule outside 0-1.
+    int GetSeasonForDate(int schedule, const CalendarDate& date) const;
     // The 24 on-hour values; null for arguments outside their ranges.
     const float* GetDayHours(int schedule, int season, int dayKind, int ramped) const;
     // 0 for arguments outside their ranges.
@@ -52,21 +53,17 @@ public:
     float GetLightingFraction(int schedule, int season, int dayKind) const;
     float GetEquipmentFraction(int schedule, int season, int dayKind) const;
 
-    // Database dates: seconds since 1970.
-    long m_lSched0FirstSeasonEnd = 0;
-    long m_lSched0SecondSeasonEnd = 0;
-    long m_lSched1FirstSeasonEnd = 0;
-    long m_lSched1SecondSeasonEnd = 0;
+    // Unset when the wizard gives none.
+    CalendarDate m_Sched0FirstSeasonEnd;
+    CalendarDate m_Sched0SecondSeasonEnd;
+    CalendarDate m_Sched1FirstSeasonEnd;
+    CalendarDate m_Sched1SecondSeasonEnd;
     // Schedule 0 first season, schedule 0 second season, schedule 1 first,
     // schedule 1 second.
     CQzWizWeekSchedule m_WeekSchedules[4];
-    long m_lYearEnd = 0;
+    CalendarDate m_YearEnd;
 
 private:
     // The week schedule of (schedule, season, kind); null outside the ranges.
     const CQzWizWeekSchedule* WeekSchedule(int schedule, int season, int dayKind) const;
 };
-
-// The month (1-12) and day of a database date in the local time zone; false,
-// leaving both, for a date the calendar cannot place.
-bool DatabaseDateToMonthDay(long date, int& month, int& day);

@@ -23,11 +23,14 @@ bool IsTerminalUnitType(int type) {
     return type == 6 || type == 7 || type == 9 || type == 11 || type == 15 || type == 22;
 }
 
-// The first non-empty name, through the annual schedules' aliases.
-std::string ScheduleName(const std::string& library, const std::string& record, const std::string& zoneGroup) {
-    std::string name = !library.empty() ? library : !record.empty() ? record : zoneGroup;
+// The first non-empty name, through the annual schedules' aliases: a library
+// schedule is the simulator's own, any other one must be in the file.
+std::string ScheduleName(CVexlOutputFile& file, const char* keyword, const std::string& library,
+                         const std::string& record, const std::string& zoneGroup) {
+    if (!library.empty()) return library;
+    std::string name = !record.empty() ? record : zoneGroup;
     if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
-    return name;
+    return DefinedName(file, name, keyword);
 }
 
 }  // namespace
@@ -156,7 +159,8 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
                 terminal == 4 && !zoneFanScheduleName.empty()) {
                 std::string name = zoneFanScheduleName;
                 DuplicateAnnSchedules.LookUpAlias(name);
-                quoted("ZONE-FAN-T-SCH", name);
+                name = DefinedName(file, name, "ZONE-FAN-T-SCH");
+                if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
             }
         }
         int code = 0;
@@ -190,13 +194,17 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
         if (zoneGroup) {
             const std::string noName;
             if (record.m_iCoolSource > 0 && zoneGroup->m_iCoolingAllowed) {
-                const std::string name = ScheduleName(zoneGroup->m_strCoolSetPointLibrarySchedule,
-                                                      record.m_strCoolTempSchName, zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
+                const std::string name =
+                    ScheduleName(file, "COOL-TEMP-SCH", zoneGroup->m_strCoolSetPointLibrarySchedule,
+                                 record.m_strCoolTempSchName,
+                                 zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("COOL-TEMP-SCH", name);
             }
             if (record.m_iHeatSource > 0 || baseboard) {
-                const std::string name = ScheduleName(zoneGroup->m_strHeatSetPointLibrarySchedule,
-                                                      record.m_strHeatTempSchName, zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
+                const std::string name =
+                    ScheduleName(file, "HEAT-TEMP-SCH", zoneGroup->m_strHeatSetPointLibrarySchedule,
+                                 record.m_strHeatTempSchName,
+                                 zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
             }
             if (zoneGroup->m_iExhaustFans && zoneGroup->m_fExhaustFlow > 0.0f) {

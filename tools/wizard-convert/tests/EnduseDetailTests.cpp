@@ -130,11 +130,14 @@ TEST_F(EnduseDetail, ASystemWithNightVentilationGetsItsSchedulesBeforeItsSystem)
         std::string flags;
         bool first, second, named;  // schedules of each system; the SYSTEM names them
     } cases[] = {
-        {"second system's flag", "  ModelNightVent[0] = 0 1\n", false, true, true},
-        {"first system's flag", "  ModelNightVent[0] = 1 0\n", true, false, false},
-        {"flag off, natural ventilation on", "  ModelNightVent[0] = 0 0\n  ModelNaturalVent[0] = 0 1\n", false, false,
-         false},
-        {"no flag, natural ventilation on", "  ModelNaturalVent[0] = 0 1\n", false, true, false},
+        // Night ventilation needs the night and the natural ventilation of
+        // its own system.
+        {"second system's flags", "  ModelNightVent[0] = 0 1\n  ModelNaturalVent[0] = 0 1\n", false, true, true},
+        {"first system's flags", "  ModelNightVent[0] = 1 0\n  ModelNaturalVent[0] = 1 0\n", true, false, false},
+        {"night ventilation alone", "  ModelNightVent[0] = 0 1\n", false, false, false},
+        {"night ventilation off, natural ventilation on", "  ModelNightVent[0] = 0 0\n  ModelNaturalVent[0] = 0 1\n",
+         false, false, false},
+        {"no night ventilation flag, natural ventilation on", "  ModelNaturalVent[0] = 0 1\n", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

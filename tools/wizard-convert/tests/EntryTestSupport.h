@@ -16,6 +16,7 @@
 #include "outside/norvik/NorvikStandIn.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/wizard-convert/tests/EnvelopeChecks.h"
+#include "tools/wizard-convert/tests/ScheduleChecks.h"
 #include "tools/wizard-convert/WizardConvert.h"
 #include "tools/wizard-convert/tests/NameChecks.h"
 
@@ -175,6 +176,7 @@ struct FileCheck {
         }
         if (open) problems.push_back("not ended: " + openCommand);
         CheckEnvelope(out, problems);
+        CheckSchedulesAndLoops(out, problems);
     }
 };
 

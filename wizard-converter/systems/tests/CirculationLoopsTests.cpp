@@ -11,6 +11,8 @@ namespace {
 
 class CirculationLoops : public PlantTest {
 protected:
+    // The schedules the loops name are written before them.
+    CirculationLoops() { earlier = {"CHW Loop Oper", "DHW Pump Sched", "Offices Occ Sch"}; }
     struct Loop {
         int kind = 0;
         int engineVersion = 2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "wizard-converter/systems/ExteriorProfiles.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kMonday = 0, kThursday = 3, kFriday = 4;
+constexpr int kMonday = 0, kTuesday = 1, kWednesday = 2, kThursday = 3, kFriday = 4, kSunday = 6;
 
 int CountDayType(const AnalysisYearCalendar& calendar, int dayType) {
     int n = 0;
@@ -64,6 +65,18 @@ TEST_F(ExteriorProfiles, CalendarOfTheAnalysisYearWithItsHolidays) {
     EXPECT_GT(CountDayType(every, kHolidayDayType), 10);
     EXPECT_EQ(easter.m_iDayType[3][4], kHolidayDayType);  // 5 April 2026
     EXPECT_EQ(CountDayType(late, kHolidayDayType), 0);
+
+    // The days of a leap year carry its own weekdays from March on, as of a
+    // common year before.
+    for (const auto& [year, february1, march1, december31] :
+         {std::tuple{2028, kTuesday, kWednesday, kSunday}, std::tuple{2027, kMonday, kMonday, kFriday}}) {
+        LoadBuildingText("OBJECT MainWiz \"Year\"\n  AnalysisYear = " + std::to_string(year) + "\n");
+        AnalysisYearCalendar calendar;
+        ASSERT_EQ(BuildAnalysisYearCalendar(calendar), 1);
+        EXPECT_EQ(calendar.m_iDayType[1][0], february1) << year;
+        EXPECT_EQ(calendar.m_iDayType[2][0], march1) << year;
+        EXPECT_EQ(calendar.m_iDayType[11][30], december31) << year;
+    }
 
     LoadBuildingText("OBJECT MainWiz \"Old\"\n  AnalysisYear = 1899\n");
     AnalysisYearCalendar none;

@@ -271,13 +271,15 @@ TEST_F(HVACInfoLoading, NightCyclingAndLibraryHeatPump) {
     EXPECT_EQ(r.m_iLibraryCapacity, 0);
     EXPECT_EQ(r.m_strLibraryItemName, "HP-3");
     // The system schedules of the wizard schedule: fan, infiltration and,
-    // with a night-cycle flow ratio, the minimum-air form of the fan's.
+    // with a night-cycle flow ratio, the minimum-air form of the fan's
+    // under names of its own.
     EXPECT_EQ(r.m_pFanSchedule->m_strName, "Sys1 (PSZ) Fan Sch");
     EXPECT_EQ(r.m_pFanSchedule->m_iType, 3);
     EXPECT_EQ(r.m_pFanSchedule->m_iDuplicateCheck, 1);
     EXPECT_EQ(r.m_pInfilSchedule->m_strName, "Sys1 (PSZ) Inf Sch");
     EXPECT_EQ(r.m_pInfilSchedule->m_iType, 4);
-    EXPECT_EQ(r.m_pNightCycleSchedule->m_strName, "Sys1 (PSZ) Fan Sch");
+    EXPECT_EQ(r.m_pNightCycleSchedule->m_strName, "Sys1 (PSZ) NCyc Sch");
+    EXPECT_EQ(r.m_pNightCycleSchedule->m_strType, "ON/OFF/FLAG");
     EXPECT_EQ(r.m_pNightCycleSchedule->m_iIndex, 3);
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "keyword-reader/Pallit.h"
 #include "outside/cantrel/CantrelStandIn.h"
@@ -10,6 +11,7 @@
 #include "tools/keyword-file/KeywordFile.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/systems/tests/ScheduleOutput.h"
 #include "wizard-converter/systems/tests/RatesTest.h"
 #include "wizard-converter/systems/tests/SystemsTest.h"
 
@@ -34,6 +36,7 @@ protected:
         {
             CVexlOutputFile file(1, messages);
             EXPECT_TRUE(file.Open(path, 3));
+            DefineEarlierComponents(file, earlier);
             body(file);
             file.Close();
         }
@@ -48,6 +51,8 @@ protected:
 
     testing_support::TempDir dir;
     std::string messages;
+    // What the file holds before the writer under test runs.
+    std::vector<std::string> earlier;
 };
 
 // A file beside the tests, in hvac/.

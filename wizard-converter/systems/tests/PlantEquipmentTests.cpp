@@ -9,7 +9,14 @@
 
 namespace {
 
-class PlantEquipment : public PlantTest {};
+// The loops the plant names are written before it.
+class PlantEquipment : public PlantTest {
+protected:
+    PlantEquipment() {
+        earlier = {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop", "WLHP Water Loop",
+                   "WS Econ CW Loop"};
+    }
+};
 
 TEST_F(PlantEquipment, GoldenFiles) {
     struct Case {

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/systems/tests/ScheduleOutput.h"
 #include "wizard-converter/systems/tests/SystemsTest.h"
 
 // The rate writers' tests: a fixture building in the database stand-in and an
@@ -19,6 +21,7 @@ protected:
         {
             CVexlOutputFile file(1, messages);
             EXPECT_TRUE(file.Open(path, 3));
+            DefineEarlierComponents(file, earlier);
             body(file);
             file.Close();
         }
@@ -32,6 +35,8 @@ protected:
 
     testing_support::TempDir dir;
     std::string messages;
+    // What the file holds before the writer under test runs.
+    std::vector<std::string> earlier;
 };
 
 // A file beside the tests, in rates/.

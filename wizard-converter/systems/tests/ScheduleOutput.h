@@ -1,10 +1,18 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
+
+// Components an input file holds before the writer under test runs: the
+// loops and schedules that other writers of the HVAC section write first and
+// that it names (a name the file does not hold is left out).
+inline void DefineEarlierComponents(CVexlOutputFile& file, const std::vector<std::string>& names) {
+    for (const std::string& name : names) file.m_ComponentNames[name].written = true;
+}
 
 // Writes through the writer core into a real file, with the conversion's
 // message text, and answers the file's bytes. Each test starts with empty
@@ -19,6 +27,7 @@ public:
         {
             CVexlOutputFile file(1, messages);
             if (!file.Open(path, 3)) return "(not opened)";
+            DefineEarlierComponents(file, earlier);
             body(file);
             file.Close();
         }
@@ -30,6 +39,8 @@ public:
 
     testing_support::TempDir dir;
     std::string messages;
+    // What the file holds before the writer under test runs.
+    std::vector<std::string> earlier;
 };
 
 // The command headers of an output, one a line: what was written, in order.

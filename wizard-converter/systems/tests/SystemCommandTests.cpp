@@ -17,6 +17,11 @@ namespace {
 // engine works out ZONE-HEAT-SOURCE of a PSZ system itself.
 class SystemCommands : public HVACTest {
 protected:
+    // The loops and the fan schedule a SYSTEM names are written before it.
+    SystemCommands() {
+        earlier = {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop", "WLHP Water Loop",
+                   "Rooftop Fan Sch"};
+    }
     void SetUp() override {
         LoadVocabulary("DEFAULT SYSTEM ZONE-HEAT-SOURCE SET 19 = RESERVED\n");
         ResetWrittenCurveNames();

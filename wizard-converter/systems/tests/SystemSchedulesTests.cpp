@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <algorithm>
-#include <ctime>
 
 #include "wizard-converter/systems/ActivityAreas.h"
 #include "wizard-converter/systems/SystemSchedules.h"
@@ -11,11 +9,7 @@
 
 namespace {
 
-long Date(int year, int month, int day) {
-    std::tm parts{};
-    parts.tm_year = year - 1900, parts.tm_mon = month - 1, parts.tm_mday = day;
-    return static_cast<long>(timegm(&parts));
-}
+CalendarDate Date(int year, int month, int day) { return {year, month, day}; }
 
 class SystemSchedules : public ::testing::Test, protected ScheduleOutput {
 protected:
@@ -125,8 +119,8 @@ TEST_F(SystemSchedules, ALevelOfZeroCountsOnlyOnDaysWithoutOpenHours) {
 
 TEST_F(SystemSchedules, PeriodsOfOneSeasonShareTheirWeekInTheThermostatToo) {
     CQzWizSchedule seasons = shell;
-    seasons.m_lSched0FirstSeasonEnd = Date(2026, 3, 31);
-    seasons.m_lSched0SecondSeasonEnd = Date(2026, 9, 30);
+    seasons.m_Sched0FirstSeasonEnd = Date(2026, 3, 31);
+    seasons.m_Sched0SecondSeasonEnd = Date(2026, 9, 30);
     seasons.m_WeekSchedules[1] = seasons.m_WeekSchedules[0];
     CQzWizAASpaceSchedules schedules;
     schedules.m_ZoneGroupSchedules[0].BuildZoneGroupSchedule(nullptr, zoneGroup(), seasons, kOccupancySchedule);
@@ -139,18 +133,43 @@ TEST_F(SystemSchedules, PeriodsOfOneSeasonShareTheirWeekInTheThermostatToo) {
     EXPECT_EQ(schedules.m_CoolingSchedule.m_Weeks[1]->m_strName, "ZG Sys1 Cool 2/0 W2");
 }
 
-TEST_F(SystemSchedules, PeriodEndsStayInDateOrderAndSkipDatesWithoutADay) {
-    CQzWizSchedule wizard = hvac;
-    wizard.m_lSched0FirstSeasonEnd = Date(2026, 6, 30);
-    wizard.m_lSched0SecondSeasonEnd = LONG_MAX;  // no calendar day
-    wizard.m_lYearEnd = Date(2026, 3, 31);
-    CQzVexlSchedule schedule;
-    schedule.BuildSystemSchedule(nullptr, &wizard, 0, "PSZ", kFanSchedule, 1, 0, 0);
-    ASSERT_EQ(schedule.m_iNumPeriods, 2);
-    EXPECT_EQ(schedule.m_iEndMonth[0], 3);
-    EXPECT_EQ(schedule.m_iEndDay[0], 31);
-    EXPECT_EQ(schedule.m_iEndMonth[1], 6);
-    EXPECT_EQ(schedule.m_iEndDay[1], 30);
+// Whatever the wizard's dates, the periods cover the year once, in order,
+// the last one ending 12/31; a schedule stretched to get there says so.
+TEST_F(SystemSchedules, PeriodsCoverTheYearOnceInDateOrder) {
+    struct Case {
+        const char* what;
+        CalendarDate first, second, yearEnd;
+        const char* ends;
+        bool extended;
+    };
+    const CalendarDate none;
+    const Case cases[] = {
+        {"seasons and year end", Date(2026, 3, 31), Date(2026, 9, 30), Date(2026, 12, 31), "331 930 1231", false},
+        {"past 2038", Date(2040, 3, 31), Date(2040, 9, 30), Date(2040, 12, 31), "331 930 1231", false},
+        {"a year end of 30 November", none, none, Date(2026, 11, 30), "1231", true},
+        {"a year end before a season end", Date(2026, 6, 30), none, Date(2026, 3, 31), "331 1231", true},
+        {"a season end past the year end adds nothing", Date(2027, 2, 28), Date(2026, 9, 30), Date(2026, 12, 31),
+         "930 1231", false},
+        {"a date of a later year before the last end adds nothing", Date(2026, 9, 30), Date(2027, 3, 31),
+         Date(2027, 11, 30), "930 1231", true},
+        {"no date at all", none, none, none, "", false},
+    };
+    for (const Case& c : cases) {
+        CQzWizSchedule wizard = hvac;
+        wizard.m_Sched0FirstSeasonEnd = c.first;
+        wizard.m_Sched0SecondSeasonEnd = c.second;
+        wizard.m_YearEnd = c.yearEnd;
+        CQzVexlSchedule schedule;
+        schedule.BuildSystemSchedule(nullptr, &wizard, 0, "PSZ", kFanSchedule, 1, 0, 0);
+        std::string ends;
+        for (int k = 0; k < schedule.m_iNumPeriods; ++k)
+            ends += (k ? " " : "") + std::to_string(schedule.m_iEndMonth[k] * 100 + schedule.m_iEndDay[k]);
+        EXPECT_EQ(ends, c.ends) << c.what;
+        EXPECT_EQ(schedule.m_bYearEndExtended, c.extended) << c.what;
+        const std::string out = Write([&](CVexlOutputFile& f) { schedule.Write(f, 1, messages); });
+        EXPECT_EQ(messages.find("do not end the year on 12/31") != std::string::npos, c.extended) << c.what;
+        messages.clear();
+    }
 }
 
 TEST_F(SystemSchedules, ThermostatsNeedTheirTemperaturesAndInfiltrationIgnoresAFanOfTypeSeven) {

@@ -65,29 +65,68 @@ TEST_F(WizardSchedules, DayKindsAreClampedToTheKindsDefined) {
 TEST_F(WizardSchedules, SeasonOfADate) {
     CQzWizSchedule hvac;
     hvac.LoadFromWizard(kHVACWizardSchedule);
-    const long march31 = 1774915200, september30 = 1790726400, december31 = 1798675200;
-    EXPECT_EQ(hvac.m_lYearEnd, december31) << "element 1 of the first-season ends: the schedule has a second season";
+    const CalendarDate march31{2026, 3, 31}, april1{2026, 4, 1}, september30{2026, 9, 30}, october1{2026, 10, 1},
+        december31{2026, 12, 31}, january1{2027, 1, 1};
+    EXPECT_EQ(hvac.m_YearEnd, december31) << "element 1 of the first-season ends: the schedule has a second season";
+    EXPECT_EQ(hvac.m_Sched0FirstSeasonEnd, march31);
     struct Case {
-        long date;
+        CalendarDate date;
         int season;
     };
-    for (const Case c : {Case{1, 0}, Case{march31, 0}, Case{march31 + 1, 1}, Case{september30, 1},
-                         Case{september30 + 1, 0}, Case{december31, 0}, Case{december31 + 1, -1}, Case{0, -1},
-                         Case{-86400, -1}})
-        EXPECT_EQ(hvac.GetSeasonForDate(0, c.date), c.season) << c.date;
+    for (const Case c : {Case{{2026, 1, 1}, 0}, Case{march31, 0}, Case{april1, 1}, Case{september30, 1},
+                         Case{october1, 0}, Case{december31, 0}, Case{january1, -1}, Case{{}, -1}})
+        EXPECT_EQ(hvac.GetSeasonForDate(0, c.date), c.season)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
     EXPECT_EQ(hvac.GetSeasonForDate(2, march31), -1);
     EXPECT_EQ(hvac.GetSeasonForDate(-1, march31), -1);
+}
 
-    int month = 0, day = 0;
-    ASSERT_TRUE(DatabaseDateToMonthDay(september30, month, day));
-    EXPECT_EQ(month * 100 + day, 930);
+// A database date is a day of the calendar: seconds at its midnight UTC, read
+// in 64 bits whatever the time zone, with no 29 February.
+TEST(DatabaseDates, AreCalendarDays) {
+    struct Case {
+        long long seconds;
+        CalendarDate date;
+    };
+    const Case cases[] = {
+        {1798675200LL, {2026, 12, 31}},
+        {1798675200LL + 86399, {2026, 12, 31}},  // a time of day stays on its day
+        {2147483647LL, {2038, 1, 19}},           // the last second of 32-bit time
+        {2147483648LL, {2038, 1, 19}},
+        {2240524800LL, {2040, 12, 31}},
+        {1835395200LL, {2028, 2, 28}},  // 2028-02-29 is 28 February
+        {1835481600LL, {2028, 3, 1}},
+        {951782400LL, {2000, 2, 28}},  // 2000-02-29
+        {253402214400LL, {9999, 12, 31}},
+        {253402300800LL, {}},
+        {0, {}},
+        {-86400, {}},
+    };
+    for (const Case& c : cases) {
+        const CalendarDate date = CalendarDateOfDatabaseValue(c.seconds);
+        EXPECT_EQ(date, c.date) << c.seconds << ": " << date.year << "-" << date.month << "-" << date.day;
+    }
+}
+
+TEST(DatabaseDates, PastTheYear2038AreRead) {
+    LoadBuildingText(
+        "OBJECT HVACWiz \"Late\"\n  SystemType[0] = 1\n  SchHaveSecSeas[0] = 1\n"
+        "  SchSeas1End[0] = 2040-03-31 2040-12-31\n  SchSecSeasEnd[0] = 2040-09-30\n");
+    MakeActive("HVACWiz", "Late");
+    CQzWizSchedule hvac;
+    hvac.LoadFromWizard(kHVACWizardSchedule);
+    EXPECT_EQ(hvac.m_Sched0FirstSeasonEnd, (CalendarDate{2040, 3, 31}));
+    EXPECT_EQ(hvac.m_Sched0SecondSeasonEnd, (CalendarDate{2040, 9, 30}));
+    EXPECT_EQ(hvac.m_YearEnd, (CalendarDate{2040, 12, 31}));
+    EXPECT_EQ(hvac.GetSeasonForDate(0, {2040, 6, 30}), 1);
+    NorvikStandIn_Clear();
 }
 
 TEST_F(WizardSchedules, ArgumentsOutsideTheirRangesIndexNothing) {
     CQzWizSchedule hvac;
     hvac.LoadFromWizard(kHVACWizardSchedule);
     // A date after the year end has season -1, which callers pass on.
-    const int season = hvac.GetSeasonForDate(0, 1798675200 + 1);
+    const int season = hvac.GetSeasonForDate(0, {2027, 1, 1});
     ASSERT_EQ(season, -1);
     EXPECT_EQ(hvac.GetDayKind(0, season, 0), -1);
     EXPECT_EQ(hvac.GetDayHours(0, season, 0, 0), nullptr);
@@ -125,7 +164,7 @@ TEST_F(WizardSchedules, SourcesAndTheirSchedules) {
     CQzWizSchedule hvac, primary;
     hvac.LoadFromWizard(kHVACWizardSchedule);
     primary.LoadFromWizard(kPrimaryWizardSchedule);
-    EXPECT_EQ(hvac.m_lSched1FirstSeasonEnd, 0);
+    EXPECT_FALSE(hvac.m_Sched1FirstSeasonEnd.IsSet());
     EXPECT_EQ(Hours(hvac.GetDayHours(1, 0, 0, 0)), "........................");
     EXPECT_EQ(hvac.GetOccupancyFraction(0, 0, 0), 0.0f);
     EXPECT_EQ(Hours(primary.GetDayHours(0, 0, 0, 0)), "......hhhhhhhhhhhhhh....");
@@ -141,8 +180,8 @@ TEST(WizardSchedulesEmpty, MissingPropertiesLeaveZeros) {
     for (int source : {kShellWizardSchedule, kHVACWizardSchedule, kPrimaryWizardSchedule}) {
         CQzWizSchedule schedule;
         EXPECT_EQ(schedule.LoadFromWizard(source), 1);
-        EXPECT_EQ(schedule.m_lYearEnd, 0);
-        EXPECT_EQ(schedule.GetSeasonForDate(0, 100), -1);
+        EXPECT_FALSE(schedule.m_YearEnd.IsSet());
+        EXPECT_EQ(schedule.GetSeasonForDate(0, {2026, 6, 30}), -1);
         EXPECT_EQ(Hours(schedule.GetDayHours(0, 0, 0, 1)), "........................");
         EXPECT_EQ(schedule.GetDayKind(0, 0, 6), 0);
     }

@@ -22,6 +22,9 @@ const char* const kVav =
 
 class ZoneCommands : public HVACTest {
 protected:
+    // The schedules a ZONE names are written before it.
+    ZoneCommands() { earlier = {"ZG Heat", "ZFan"}; }
+protected:
     void SetUp() override { LoadVocabulary(""); }
 
     void Load(const std::string& extra = "") {
