@@ -61,7 +61,7 @@ CInputTextFile::~CInputTextFile() {
 }
 
 int CInputTextFile::Open(const std::string& fileName, int mode, CFileException* error, char comment) {
-    if (IsOpen()) Close();
+    if (IsOpen() || !m_strPendingTemp.empty()) Close();
     m_FileName = fileName;
     m_cComment = comment;
     m_nLineCount = 0;
@@ -87,8 +87,8 @@ int CInputTextFile::Open(const std::string& fileName, int mode, CFileException* 
 // Written anew: to a temporary sibling of the file the name leads to (its
 // links followed), renamed over it by Close(). What the file itself would
 // refuse is refused here at once: a folder, a file that cannot be written, a
-// folder that is missing or that refuses the temporary. A writable file in a
-// folder that refuses it is opened in place, created or truncated.
+// folder that is missing or that refuses the temporary. The file is never
+// opened in place: a write cut short there would lose the earlier file.
 bool CInputTextFile::OpenToReplace(const std::string& fileName, CFileException* error) {
     const std::string target = FollowLinks(fileName);
     struct stat st {};
@@ -103,32 +103,24 @@ bool CInputTextFile::OpenToReplace(const std::string& fileName, CFileException* 
     }
     CFileException failure;
     const std::string temp = plat::TempSibling(target);
-    if (CStdioFile::Open(temp.c_str(), modeCreate | modeWrite | typeText, &failure)) {
-        // The replacement keeps the file's permissions, as truncating it would.
-        if (exists) ::fchmod(fileno(m_pStream), st.st_mode & 07777);
-        m_strPendingTemp = temp;
-        m_strTarget = target;
-        m_nUncaughtAtOpen = std::uncaught_exceptions();
-        return true;
+    if (!CStdioFile::Open(temp.c_str(), modeCreate | modeWrite | typeText, &failure)) {
+        if (error) {
+            *error = failure;
+            error->m_strFileName = fileName;
+        }
+        return false;
     }
-    const long err = failure.m_lOsError;
-    if (exists && S_ISREG(st.st_mode) && (err == EACCES || err == EPERM || err == EROFS))
-        return CStdioFile::Open(target.c_str(), modeCreate | modeWrite | typeText, error);
-    if (error) {
-        *error = failure;
-        error->m_strFileName = fileName;
-    }
-    return false;
+    // The replacement keeps the file's permissions, as truncating it would.
+    if (exists) ::fchmod(fileno(m_pStream), st.st_mode & 07777);
+    m_strPendingTemp = temp;
+    m_strTarget = target;
+    m_bCompleted = false;
+    m_nUncaughtAtOpen = std::uncaught_exceptions();
+    return true;
 }
 
-void CInputTextFile::FinishWrite(bool keep) {
-    std::string temp;
-    temp.swap(m_strPendingTemp);
-    if (!keep) {
-        CStdioFile::Abort();
-        std::remove(temp.c_str());
-        return;
-    }
+void CInputTextFile::Complete() {
+    if (m_strPendingTemp.empty() || m_bCompleted) return;
     // On disk before it takes the file's place.
     try {
         CStdioFile::Flush();
@@ -136,9 +128,25 @@ void CInputTextFile::FinishWrite(bool keep) {
         CStdioFile::Close();
     } catch (CException*) {
         CStdioFile::Abort();
-        std::remove(temp.c_str());
+        std::remove(m_strPendingTemp.c_str());
+        m_strPendingTemp.clear();
         throw;
     }
+    m_bCompleted = true;
+}
+
+void CInputTextFile::FinishWrite(bool keep) {
+    if (!keep) {
+        if (!m_bCompleted) CStdioFile::Abort();
+        m_bCompleted = false;
+        std::remove(m_strPendingTemp.c_str());
+        m_strPendingTemp.clear();
+        return;
+    }
+    Complete();
+    std::string temp;
+    temp.swap(m_strPendingTemp);
+    m_bCompleted = false;
     if (std::rename(temp.c_str(), m_strTarget.c_str()) != 0) {
         int err = errno;
         std::remove(temp.c_str());

@@ -14,8 +14,8 @@
 // the object is destroyed by an exception, or Abort() is called, the earlier
 // file stays untouched. A file that cannot be replaced fails Open at once; a
 // failed Close() throws CFileException*, a failure in the destructor is shown
-// through the message sink. A writable file in a folder that refuses new
-// files is written in place.
+// through the message sink. A file is never written in place: when the folder
+// refuses the temporary, Open fails with the folder's reason.
 class CInputTextFile : public CStdioFile {
 public:
     static constexpr int kLineBufferSize = 10240;
@@ -34,6 +34,12 @@ public:
     void Close() override;
     // Closes and drops what a write-mode object wrote.
     void Abort() override;
+    // Write mode: puts what was written on disk and closes it under its
+    // temporary name; Close() then only renames it into place and Abort()
+    // drops it, so that files that belong together are all written before
+    // any replaces its earlier one. Throws CFileException* (the temporary
+    // dropped) when the disk refuses the rest.
+    void Complete();
     void Rewind();
 
     // Reads the next line; CFileException* (endOfFile) at the end of the file.
@@ -75,6 +81,7 @@ private:
 
     std::string m_strPendingTemp;  // write mode: the temporary being written
     std::string m_strTarget;       // write mode: the file it replaces
+    bool m_bCompleted = false;     // write mode: the temporary is closed, not yet renamed
     int m_nUncaughtAtOpen = 0;
 };
 

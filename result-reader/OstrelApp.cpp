@@ -135,8 +135,9 @@ int COstrelApp::GetMultipleResult(const char* folder, const char* baseName, int 
             differ = true;
     }
     if (differ) return kItemCountsDiffer;
-    // The values returned are counted in 32 bits.
-    if (beyondFile || std::int64_t(items) * n > INT32_MAX) return kFileUnreadable;
+    // The values returned are counted in 32 bits; an item count below 0 is
+    // no count a file can hold.
+    if (beyondFile || items < 0 || std::int64_t(items) * n > INT32_MAX) return kFileUnreadable;
     request.SetRequestSize(items, n);
     if (!ReadResultValues(path, request)) return kFileUnreadable;
     CopyBlockValues(request, accepted * items, values, count);

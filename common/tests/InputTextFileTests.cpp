@@ -345,10 +345,10 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsLinksAndPermissions) {
     EXPECT_EQ(ReadFile(dir_ / "real/later.txt"), "made\r\n");
 }
 
-// In a folder that refuses new files a new file cannot be written, while a
-// writable file there is opened in place and truncated. Run as a user other
-// than root, in a child process, so that the folder's mode holds.
-TEST(TextFileReadOnlyFolder, AWritableFileIsWrittenInPlace) {
+// In a folder that refuses new files no file is written, not even a writable
+// one: writing it in place would lose it to a write cut short. Run as a user
+// other than root, in a child process, so that the folder's mode holds.
+TEST(TextFileReadOnlyFolder, AWritableFileThereIsRefusedAndKept) {
     char folder[] = "/tmp/tresk-readonly-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string dir = folder, file = dir + "/defs.txt", fresh = dir + "/new.txt";
@@ -366,10 +366,10 @@ TEST(TextFileReadOnlyFolder, AWritableFileIsWrittenInPlace) {
         CFileException error;
         CInputTextFile out;
         if (out.Open(fresh, 0, &error) || error.m_cause != CFileException::accessDenied) ::_exit(1);
-        if (!out.Open(file, 0, &error)) ::_exit(2);
-        out.WriteLine("new");
-        out.Close();
-        ::_exit(ReadFile(file) == "new\r\n" ? 0 : 3);
+        error = CFileException();
+        if (out.Open(file, 0, &error) || error.m_cause != CFileException::accessDenied) ::_exit(2);
+        if (error.m_strFileName != file) ::_exit(3);
+        ::_exit(ReadFile(file) == "old contents\n" ? 0 : 4);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -377,6 +377,36 @@ TEST(TextFileReadOnlyFolder, AWritableFileIsWrittenInPlace) {
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Files that belong together are all completed before any is renamed: a
+// completed file stays under its temporary name until Close(), and Abort()
+// still drops it.
+TEST_F(TextFileTest, ACompletedFileReplacesTheEarlierOneOnlyWhenClosed) {
+    WriteFile(path_, "earlier\n");
+    auto names = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir_.Path()), std::filesystem::directory_iterator());
+    };
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("dropped");
+        out.Complete();
+        EXPECT_EQ(ReadFile(path_), "earlier\n");
+        EXPECT_EQ(names(), 2);
+        out.Abort();
+    }
+    EXPECT_EQ(ReadFile(path_), "earlier\n");
+    EXPECT_EQ(names(), 1);
+    {
+        CInputTextFile out(path_, 0);
+        out.WriteLine("new");
+        out.Complete();
+        out.Complete();
+        EXPECT_EQ(ReadFile(path_), "earlier\n");
+        out.Close();
+    }
+    EXPECT_EQ(ReadFile(path_), "new\r\n");
+    EXPECT_EQ(names(), 1);
 }
 
 TEST_F(TextFileTest, OpeningAndExistence) {

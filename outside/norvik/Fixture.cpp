@@ -41,6 +41,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -49,6 +50,21 @@ namespace norvik {
 namespace {
 
 constexpr int kMaxIncludeDepth = 8;
+// Fixtures are short text files: a file (or an INCLUDE, such as one of
+// "/dev/zero") that is no regular file of at most this size is refused, and
+// so is a fixture whose includes together read more.
+constexpr std::uintmax_t kMaxFixtureBytes = std::uintmax_t(4) << 20;
+constexpr std::uintmax_t kMaxFixtureBytesWithIncludes = std::uintmax_t(16) << 20;
+
+// A float value read as a whole number: truncated, held within long's range
+// (NaN as 0), as a cast beyond that range would be undefined.
+long TruncatedLong(double v) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (std::isnan(v)) return 0;
+    if (v >= kLimit) return std::numeric_limits<long>::max();
+    if (v <= -kLimit) return std::numeric_limits<long>::min();
+    return static_cast<long>(v);
+}
 constexpr std::size_t kMaxPolygonPoints = kNvbMaxPolygonVertices;
 constexpr int kMaxSkylights = 30000;  // the placement record's 16-bit indexes
 
@@ -167,11 +183,19 @@ public:
     Reader(const PropertyTable& table) : m_Store(std::make_unique<Store>(table)) {}
 
     void ReadFile(const std::string& path, int depth) {
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        if (error || !std::filesystem::is_regular_file(status)) throw FixtureError{"cannot read " + path};
         std::ifstream in(path, std::ios::binary);
         if (!in) throw FixtureError{"cannot read " + path};
-        std::stringstream all;
-        all << in.rdbuf();
-        ReadText(all.str(), path, depth);
+        // At most one byte past the bound: a file that grew is refused too.
+        std::string text(kMaxFixtureBytes + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        m_BytesRead += text.size();
+        if (text.size() > kMaxFixtureBytes || m_BytesRead > kMaxFixtureBytesWithIncludes)
+            throw FixtureError{"longer than a fixture can be: " + path};
+        ReadText(text, path, depth);
     }
 
     void ReadText(const std::string& text, const std::string& path, int depth) {
@@ -476,7 +500,7 @@ private:
                 default:
                     if (tok.kind != Token::Word || !ParseDouble(tok.text, v.real))
                         throw WrongType(type, "a number", tok);
-                    v.integer = static_cast<long>(v.real);
+                    v.integer = TruncatedLong(v.real);
                     v.text = tok.name;
                     v.named = tok.hasName;
                     break;
@@ -553,6 +577,7 @@ private:
     }
 
     std::unique_ptr<Store> m_Store;
+    std::uintmax_t m_BytesRead = 0;  // by this fixture and its includes
     std::vector<PendingRef> m_Refs;
     std::map<int, std::string> m_ZoningWhere;                       // shell object -> "file:line"
     std::map<std::pair<long, int>, std::string> m_ValueWhere;       // (property, shell object) -> "file:line"

@@ -1,5 +1,6 @@
 // The database calls over the module's one building, and the stand-in's control.
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -141,7 +142,13 @@ int Nvx_SetDataInteger(long id, long& value, long defaultValue, int mode, int ob
         MarkOutputs(Call::SetDataInteger, 2u);
         const Value* v = Read(id, objectIndex);
         if (!v || (v->kind != kNvbInteger && v->kind != kNvbFloat)) return 0;
-        value = v->kind == kNvbInteger ? v->integer : std::lround(v->real);
+        // Rounded within long's range: beyond it the conversion is undefined.
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        value = v->kind == kNvbInteger      ? v->integer
+                : std::isnan(v->real)       ? 0
+                : v->real >= kLimit         ? std::numeric_limits<long>::max()
+                : v->real <= -kLimit        ? std::numeric_limits<long>::min()
+                                            : std::lround(v->real);
         return 1;
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/testing/ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -61,6 +62,9 @@ Child::Child(const std::vector<std::string>& argv, const ChildOptions& options) 
         rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.userId >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.userId)) != 0 ||
+                                setuid(static_cast<uid_t>(options.userId)) != 0))
+        _exit(126);
     execve(args[0], args.data(), envp.data());
     _exit(127);
 }

@@ -16,6 +16,7 @@ struct ChildOptions {
     std::string workDir;           // the child's current folder, when not empty
     std::string outputFile;        // standard output and error go here, when not empty
     long long fileSizeLimit = -1;  // RLIMIT_FSIZE of the child; a write past it fails with EFBIG
+    int userId = -1;               // run as this user and group id (a test run as root drops its rights)
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child only; an empty value unsets
 };
 

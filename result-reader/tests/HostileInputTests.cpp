@@ -82,6 +82,20 @@ TEST_F(HostileSummaryTest, CountsBeyondTheFileGiveTheBadFileResultWithBoundedMem
         return std::to_string(app.GetMultipleResult(folder.c_str(), base.c_str(), 0, values.data(), 4, 2, entries));
     });
     EXPECT_EQ(answer, std::to_string(kFileUnreadable));
+    // Item counts below 0: accepted entries times items would overflow.
+    for (std::int32_t items : {INT32_MIN, -1}) {
+        SCOPED_TRACE(items);
+        Write("NHRList.txt",
+              resultfiles::ReportListText({Entry(1001001, 1, items, 1), Entry(1001002, 1, items, 1)}));
+        ASSERT_EQ(app.LoadNHRList(folder.c_str()), 0);
+        answer = InBoundedChild([&] {
+            std::vector<float> values(4, 7.0f);
+            ResultRequestEntry entries[2] = {{1001001, 0, "ZONE A", ""}, {1001002, 0, "ZONE A", ""}};
+            return std::to_string(
+                app.GetMultipleResult(folder.c_str(), base.c_str(), 0, values.data(), 4, 2, entries));
+        });
+        EXPECT_EQ(answer, std::to_string(kFileUnreadable));
+    }
 }
 
 TEST_F(HostileSummaryTest, AListEntryWhoseTotalLengthLeaves32BitsIsABadList) {

@@ -245,7 +245,13 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
-    if (state.enduseFile) enduseFile.Close();
+    // Both files whole on disk before either replaces its earlier one; the
+    // input file goes last, so a new input file always has its new ".xeu".
+    if (state.enduseFile) {
+        enduseFile.Complete();
+        enduseFile.Close();
+    }
+    file.Close();
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,
                           "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");

@@ -258,7 +258,8 @@ bool WriteMetersRatesReportsAndEnd(ConversionState& state) {
     state.file.Write("END ..", 1);
     state.file.Write("COMPUTE ..", 1);
     state.file.Write("STOP ..", 1);
-    state.file.Close();
+    // Renamed into place by the entry, together with the end-use detail file.
+    state.file.Complete();
     WriteIncludes(state, ids.MainWiz_VexlInc_Others, 0);
     return true;
 }

@@ -153,7 +153,7 @@ void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::spa
     WriteComponentHeader(file, "POLYGON", name, appendMessages, messageText);
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t k = 0; k < n; ++k)
-        file.Write(plat::Format("   V%d = ( %8.2f, %8.2f )", static_cast<int>(k + 1), x[k], y[k]), 1);
+        WritePolygonVertex(file, static_cast<int>(k + 1), x[k], y[k]);
     file.Write("   ..", 2);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <string_view>
 
 #include "platform/Messages.h"
@@ -235,10 +236,15 @@ std::string_view FormatInt(int value, char (&buffer)[32]) {
 class ListWriter {
 public:
     ListWriter(CVexlOutputFile& file, const char* keyword, int count)
-        : file_(file), count_(count < 0 ? 0 : count), line_(NewLine(file)), start_(file.m_nPos) {
+        : file_(file), count_(count < 0 ? 0 : count), line_(NewLine(file)), start_(file.m_nPos),
+          uncaught_(std::uncaught_exceptions()) {
         AppendKeywordPart(line_, keyword) += '(';
     }
-    ~ListWriter() { file_.WriteLine(line_); }
+    // A full disk fails the last line's write: that failure goes to the
+    // caller. After an earlier failure nothing more is written.
+    ~ListWriter() noexcept(false) {
+        if (std::uncaught_exceptions() == uncaught_) file_.WriteLine(line_);
+    }
     ListWriter(const ListWriter&) = delete;
     ListWriter& operator=(const ListWriter&) = delete;
 
@@ -273,6 +279,7 @@ private:
     int count_;
     std::string& line_;
     int start_;  // the file's column where line_ begins
+    int uncaught_;
 };
 
 // Rounds to 0..5 decimals by adding 0.5 and truncating toward zero; the
@@ -400,6 +407,18 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
     file.WriteLine(plat::Format("$ %s commands for %s component '%s'", commandText.c_str(), kindText.c_str(),
                                 nameText.c_str()));
     file.WriteLine(rule);
+}
+
+int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y) {
+    const float narrowX = static_cast<float>(x), narrowY = static_cast<float>(y);
+    const std::string keyword = plat::Format("V%d", number);
+    if (!std::isfinite(narrowX) || !std::isfinite(narrowY)) {
+        ReportInvalidNumber(file, keyword);
+        return 0;
+    }
+    file.WriteLine(plat::Format("   %s = ( %8.2f, %8.2f )", keyword.c_str(), static_cast<double>(narrowX),
+                                static_cast<double>(narrowY)));
+    return 1;
 }
 
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded) {
@@ -556,14 +575,17 @@ void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int 
     file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, name.c_str(), mark));
 }
 
-std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
-    if (name.empty()) return name;
+bool IsNameDefined(CVexlOutputFile& file, const std::string& name) {
     // The name as its component was written: cleaned, and cut when long.
     std::string written = CleanDelimitedText(name, '"');
     if (const auto cut = file.m_CutNames.find(written); cut != file.m_CutNames.end()) written = cut->second;
-    if (const auto given = file.m_ComponentNames.find(written);
-        given != file.m_ComponentNames.end() && given->second.written)
-        return name;
+    const auto given = file.m_ComponentNames.find(written);
+    return given != file.m_ComponentNames.end() && given->second.written;
+}
+
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
+    if (name.empty()) return name;
+    if (IsNameDefined(file, name)) return name;
     if (file.m_UndefinedNamesReported.insert(name).second)
         ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
                                 plat::Format("Warning:  %s names '%s', which the input file does not define; "

@@ -107,6 +107,11 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
 
 // The keyword writers return nonzero when the keyword is excluded and nothing
 // was written.
+// One vertex line of a POLYGON, "   V%d = ( %8.2f, %8.2f )", the coordinates
+// narrowed to single precision as the engine reads them. A coordinate that is
+// not a finite number there is refused like a keyword's value: reported, the
+// line not written; 0 then, else 1.
+int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y);
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded);
 // repeat nonzero: a value equal to the one before is "&D"; rounding 0..5
 // decimals, any other none; a value equal to defaultValue is "&D" unless the
@@ -141,6 +146,9 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
 // The keyword, cut before a "[" that is not its first character, is in the list.
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword);
 bool IsStringInArray(const std::vector<std::string>& array, const char* text);
+
+// Whether the file defines a component of that name by now.
+bool IsNameDefined(CVexlOutputFile& file, const std::string& name);
 
 // The name a keyword refers to, when the file defines a component of that
 // name by now; otherwise empty, and the keyword is to be left out: the first

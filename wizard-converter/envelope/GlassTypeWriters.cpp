@@ -1,5 +1,7 @@
 #include "wizard-converter/envelope/GlassTypeWriters.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -127,8 +129,11 @@ namespace {
 int ParseWindowReportFile(std::string& reportPath, std::vector<std::string>& messages, int firstNameNumber,
                           int checkDuplicateNames, std::string& glassTypeName, int askBeforeOverwrite,
                           const char* outputPath) {
-    if (!FileExists(reportPath)) {
-        messages.push_back(plat::Format("Window Report File Not Found: '%s'", reportPath.c_str()));
+    if (!IsWindowReportReadable(reportPath)) {
+        struct stat st {};
+        messages.push_back(::stat(reportPath.c_str(), &st) == 0
+                               ? plat::Format("Error Parsing Window Report File: '%s'", reportPath.c_str())
+                               : plat::Format("Window Report File Not Found: '%s'", reportPath.c_str()));
         return 0;
     }
     GlazingRecord record;
@@ -208,6 +213,12 @@ int GenerateWindowLibrary(const std::string& reportPath, const std::string& libr
         library.WriteLine("");
 
         CInputTextFile input;
+        struct stat st {};
+        if (::stat(reportPath.c_str(), &st) == 0 && !IsWindowReportReadable(reportPath)) {
+            report(plat::Format("    Error Parsing Window Report File: '%s'", reportPath.c_str()), 0);
+            library.Close();
+            return -1;
+        }
         if (!input.Open(reportPath, 1, nullptr, ';')) {
             report(plat::Format("    Error Opening Window Report File: '%s'", reportPath.c_str()), 0);
             library.Close();

@@ -1,5 +1,9 @@
 #include "wizard-converter/envelope/ReportGlassImport.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include <cstring>
 #include <vector>
 
@@ -35,6 +39,17 @@ bool IsSafeReportName(const std::string& name) {
     return true;
 }
 
+// A link may lead out of the report folder as ".." would: the file the path
+// names, its links followed, must lie inside the folder's own.
+bool InsideFolder(const std::string& path, const char* folder) {
+    char* file = ::realpath(path.c_str(), nullptr);
+    char* root = ::realpath(folder, nullptr);
+    const std::string resolved = file ? file : "", base = root ? std::string(root) + "/" : "";
+    std::free(file);
+    std::free(root);
+    return !resolved.empty() && !base.empty() && resolved.compare(0, base.size(), base) == 0;
+}
+
 // The message of the step that failed; empty on success.
 std::string Import(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex, const char* reportFolder,
                    const char* projectFolder, const std::string* reportName, CVexlOutputFile& file) {
@@ -59,8 +74,10 @@ std::string Import(int kind, std::string& glassTypeName, int shellIndex, int gla
     if (name.empty() || !IsSafeReportName(name)) return "Unable to retrieve Window4/5 Report file name" + location;
 
     const std::string reportPath = std::string(reportFolder) + name + ".txt";
-    if (!FileExists(reportPath))
+    struct stat st {};
+    if (::stat(reportPath.c_str(), &st) != 0)
         return plat::Format("Window4/5 Report file not found%s:\n   %s", location.c_str(), reportPath.c_str());
+    if (!InsideFolder(reportPath, reportFolder)) return "Unable to retrieve Window4/5 Report file name" + location;
 
     const int base = kind == kReportGlassWindow ? 0 : kind == kReportGlassDoor ? 3 : 6;
     const int firstNameNumber = base + kNamesPerShell * shellIndex + glassTypeIndex + 1;

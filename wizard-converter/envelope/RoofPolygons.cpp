@@ -5,11 +5,7 @@
 
 namespace {
 
-// Coordinates go through single precision, as the engine reads them.
-void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) {
-    file.WriteLine(plat::Format("   V%d = ( %8.2f, %8.2f )", number, static_cast<double>(static_cast<float>(p.x)),
-                                static_cast<double>(static_cast<float>(p.y))));
-}
+void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) { WritePolygonVertex(file, number, p.x, p.y); }
 
 // The surface keeps the name written, which its walls refer to.
 void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted, int appendMessages,

@@ -235,6 +235,8 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
             m_iaZoneGroups.SetAtGrow(m_iaZoneGroups.m_nSize, child);
     }
 
+    // Crawl spaces are on above 0, for every writer alike.
+    m_iModelCrawlSpaces = m_iModelCrawlSpaces > 0 ? 1 : 0;
     if (result == 1)
         for (int j = 0; j < 3 && m_iModelCrawlSpaces > 0; ++j)
             if (!ReadElementString(ids.ShellWiz_CrawlSpaceCons, j, m_sCrawlSpaceCons[j])) m_iModelCrawlSpaces = 0;
@@ -260,7 +262,10 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
     }
 
     long zones = 0;
-    if (!Nvx_SetDataInteger(ids.ShellWiz_NumZones, zones, 0, 0, -1, 0, 0) || zones < 1) {
+    // The zoning made the zone polygons every writer walks: a count other
+    // than theirs would name spaces that are never written.
+    const long zoned = m_Spaces.size() > 1 ? static_cast<long>(m_Spaces.size() - 1) : static_cast<long>(m_Spaces.size());
+    if (!Nvx_SetDataInteger(ids.ShellWiz_NumZones, zones, 0, 0, -1, 0, 0) || zones < 1 || zones != zoned) {
         ReportConversionMessage(appendMessages, messageText, "Invalid number of zones per floor.");
         return 0;
     }

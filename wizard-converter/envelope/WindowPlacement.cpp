@@ -144,7 +144,7 @@ void ArrangeColumns(std::vector<ActiveType>& active, const WindowWizard& w) {
 
 // Lays out one facet; false when its sizing did not settle.
 bool PlaceFacet(CQzWizFacet& facet, int direction, std::vector<ActiveType> active, const WindowWizard& w,
-                bool singleStorey) {
+                bool singleStorey, long long& leftOut) {
     const float width = facet.m_fWidth;
     const float height = facet.m_fHeight;
     float available = width;
@@ -263,7 +263,17 @@ bool PlaceFacet(CQzWizFacet& facet, int direction, std::vector<ActiveType> activ
             const TypeSize& s = part == 0 ? a.whole : a.right;
             if (!(s.count > 0.0f)) continue;
             const WindowTypeWizard& t = w.types[a.type];
-            const int n = static_cast<int>(std::ceil(s.count));
+            // No more windows than the facet holds: a count read from the
+            // database may ask for millions.
+            const double wanted = std::min(std::ceil(static_cast<double>(s.count)), 1e15);
+            const long long room =
+                std::min(OpeningsAFacetHolds(width, s.windowWidth),
+                         std::max(OpeningsAFacetHolds(width, 0.0f) - static_cast<long long>(facet.m_Windows.size()),
+                                  0LL));
+            if (wanted > static_cast<double>(room)) leftOut += static_cast<long long>(wanted) - room;
+            const int n = static_cast<int>(std::min(wanted, static_cast<double>(room)));
+            if (n <= 0) continue;
+            const bool cut = wanted > static_cast<double>(room);
             float space = 0.0f, first = 0.0f;
             if (a.column == kOwnRow) {
                 space = a.split ? facet.m_fDoorStart - kDoorClearance : width;
@@ -277,7 +287,7 @@ bool PlaceFacet(CQzWizFacet& facet, int direction, std::vector<ActiveType> activ
             const float gap = (space - s.total) / static_cast<float>(n);
             const float fraction = Fraction(s.count);
             // A fractional window is the last of the left part, the first of the right.
-            const int narrow = fraction > 0.0f ? (part == 0 ? n - 1 : 0) : -1;
+            const int narrow = fraction > 0.0f && !cut ? (part == 0 ? n - 1 : 0) : -1;
             float position = first + gap / 2.0f;
             for (int k = 0; k < n; ++k) {
                 const float windowWidth = k == narrow ? s.windowWidth * fraction : s.windowWidth;
@@ -334,8 +344,9 @@ bool ReadWindowWizard(WindowWizard& w, int skipFrameProperties) {
     return true;
 }
 
-int PlaceWindows(CQzWizFacetList& facets, const WindowWizard& w, const std::string& shellName) {
+int PlaceWindows(CQzWizFacetList& facets, const WindowWizard& w, const std::string& shellName, long long* leftOut) {
     int result = 1;
+    long long left = 0;
     facets.ResetRemainingWidths();
     const bool singleStorey = w.floorsAboveGrade < 1.5f;
     const int passes = w.mlSpaceFacetsByDir[kFacetDirections] > 0.0f ? 2 : 1;
@@ -360,7 +371,7 @@ int PlaceWindows(CQzWizFacetList& facets, const WindowWizard& w, const std::stri
             for (size_t k = 0; k < order.size(); ++k) {
                 CQzWizFacet& facet = *order[k];
                 if ((facet.m_bMLSpace != 0) != (pass == 1)) continue;
-                if (PlaceFacet(facet, d, active, w, singleStorey)) continue;
+                if (PlaceFacet(facet, d, active, w, singleStorey, left)) continue;
                 result = 0;
                 facet.m_Windows.clear();
                 const std::string line = plat::Format(
@@ -381,14 +392,21 @@ int PlaceWindows(CQzWizFacetList& facets, const WindowWizard& w, const std::stri
                                                    w.types[2].minimumWidth};
         facets.GenerateGroundFloorWindows(minimumWidths);
     }
+    if (leftOut) *leftOut += left;
     return result;
 }
 
-int CalculateWindowPlacement(CQzWizFacetList* facets, int skipFrameProperties) {
+int CalculateWindowPlacement(CQzWizFacetList* facets, int skipFrameProperties, long long* leftOut) {
     if (!facets) return 0;
     WindowWizard wizard;
     if (!ReadWindowWizard(wizard, skipFrameProperties)) return 0;
-    return PlaceWindows(*facets, wizard, ActiveShellName());
+    long long left = 0;
+    const int result = PlaceWindows(*facets, wizard, ActiveShellName(), &left);
+    if (leftOut)
+        *leftOut += left;
+    else
+        LogPlacementLeftOut(left, "windows");
+    return result;
 }
 
 int Fmk_CalculateWindowPlacement(CQzWizFacetList* facets, int skipFrameProperties) {

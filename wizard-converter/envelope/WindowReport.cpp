@@ -1,5 +1,7 @@
 #include "wizard-converter/envelope/WindowReport.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -326,6 +328,11 @@ int IsNumericText(const char* text) {
     return *p == '\0' ? 1 : 0;
 }
 
+int IsWindowReportReadable(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxWindowReportBytes ? 1 : 0;
+}
+
 int ReadWindowReportFile(CInputTextFile& file, GlazingRecord& record, std::vector<std::string>& lines,
                          std::string& currentLine, const std::string& reportPath, std::vector<std::string>& messages,
                          int firstNameNumber, int checkDuplicateNames) {
@@ -351,6 +358,9 @@ int ReadWindowReportEntry(CInputTextFile& file, GlazingRecord& record, std::vect
                     currentLine.clear();
                     break;
                 }
+                // A report that grew past its bound is no window report.
+                if (file.GetPosition() > kMaxWindowReportBytes)
+                    ThrowQzFileException(qzExpectingCharacter, reportPath, "", file.m_nLineCount, 0);
                 currentLine = TrimTrailing(std::string(file.m_Line, static_cast<size_t>(file.m_nLineLength)));
                 lines.push_back(currentLine);
             }

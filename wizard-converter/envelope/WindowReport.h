@@ -48,6 +48,15 @@ struct GlazingRecord {
     int FilmFlag;  // 1 when the report's program version writes film coefficients
 };
 
+// Window reports are a few kilobytes. A report that is not a regular file
+// (a FIFO or a device would never end, or block the open) or is longer than
+// this is refused with the parse error, never read whole; a report that grows
+// while it is read stops at this many bytes.
+constexpr long long kMaxWindowReportBytes = 1 << 20;
+// 1 when path names a regular file of at most kMaxWindowReportBytes; looks
+// at the file without opening it.
+int IsWindowReportReadable(const std::string& path);
+
 // Reads one entry of an open report (comment character ";") into record.
 // currentLine carries the next entry's header from one call to the next; every
 // line read is appended to lines. Problems are added to messages. 1 when every

@@ -1,6 +1,9 @@
 // Bad fixture input: an error naming the file and line, the building held
 // before unchanged.
+#include <climits>
+
 #include "outside/norvik/tests/NorvikTest.h"
+#include "platform/testing/TestSupport.h"
 
 using namespace norvik_test;
 
@@ -29,6 +32,9 @@ TEST(NorvikFixture, ErrorsNameTheirLineAndLeaveTheBuildingAsItWas) {
         {"OBJECT ShellWiz \"A\n", "bad.nvk:1: text without its closing quote"},
         {"FAIL Nvx_Nothing\n", "bad.nvk:1: FAIL of an unknown call Nvx_Nothing"},
         {"INCLUDE \"missing.nvk\"\n", "bad.nvk:1: cannot read"},
+        // What never ends, or is no file, is not read.
+        {"INCLUDE \"/dev/zero\"\n", "bad.nvk:1: cannot read /dev/zero"},
+        {"INCLUDE \"/tmp\"\n", "bad.nvk:1: cannot read /tmp"},
         {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 0 3  0 0 1 0 1 1\n",
          "bad.nvk:2: POLYGON ML needs a space height above 0"},
         {"OBJECT ShellWiz \"A\"\n  POLYGON 0 0 ML 0 20  0 0 1 0 1 1\n", "bad.nvk:2: POLYGON <column>"},
@@ -42,6 +48,44 @@ TEST(NorvikFixture, ErrorsNameTheirLineAndLeaveTheBuildingAsItWas) {
             << "got: " << NorvikStandIn_LastError() << "\nwanted: " << c.error;
         EXPECT_EQ(before, Nvx_GetNumObjects(Comp("ShellWiz"), 0, 0));
         EXPECT_EQ(2, NorvikStandIn_CallCount("Nvx_GetNumObjects"));  // the records are kept too
+    }
+}
+
+// Fixtures are short: a file past 4 MiB, or includes that together read past
+// 16 MiB (a file that includes itself), are refused without growing further.
+TEST(NorvikFixture, LongFixturesAndIncludesThatMultiplyAreRefused) {
+    testing_support::TempDir dir;
+    const std::string comment = "; " + std::string(1000, 'x') + "\n";
+    std::string big;
+    while (big.size() <= (std::size_t(4) << 20)) big += comment;
+    testing_support::WriteFile(dir / "big.nvk", big);
+    EXPECT_EQ(0, NorvikStandIn_Load((dir / "big.nvk").c_str()));
+    EXPECT_NE(std::string::npos, std::string(NorvikStandIn_LastError()).find("longer than a fixture can be"))
+        << NorvikStandIn_LastError();
+
+    std::string twice = "INCLUDE \"twice.nvk\"\nINCLUDE \"twice.nvk\"\n";
+    while (twice.size() < (std::size_t(3) << 20)) twice += comment;
+    testing_support::WriteFile(dir / "twice.nvk", twice);
+    EXPECT_EQ(0, NorvikStandIn_Load((dir / "twice.nvk").c_str()));
+    EXPECT_NE(std::string::npos, std::string(NorvikStandIn_LastError()).find("longer than a fixture can be"))
+        << NorvikStandIn_LastError();
+}
+
+// A float value read as a whole number is rounded within long's range:
+// beyond it the cast would be undefined.
+TEST(NorvikFixture, FloatsBeyondLongRangeReadAsTheNearestWholeNumber) {
+    const struct {
+        const char* value;
+        long expected;
+    } cases[] = {{"1e19", LONG_MAX}, {"9.3e18", LONG_MAX}, {"-1e300", LONG_MIN}, {"-2.9", -3}, {"1e18", 1000000000000000000L}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(1, NorvikStandIn_LoadText((std::string("OBJECT ShellWiz \"A\"\n  FlrToFlr = ") + c.value + "\n").c_str(),
+                                            "floats.nvk"))
+            << NorvikStandIn_LastError();
+        long i = 0;
+        EXPECT_EQ(1, Nvx_SetDataInteger(Id("ShellWiz", "FlrToFlr"), i, 0, -1, -1, 0, 0));
+        EXPECT_EQ(c.expected, i);
     }
 }
 

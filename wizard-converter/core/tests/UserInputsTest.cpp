@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "outside/interfaces/Norvik.h"
@@ -250,6 +252,15 @@ TEST_F(UserInputs, FloorPolygon) {
                    "   V3 = (   120.50,    80.13 )\n"
                    "   V4 = (    -3.25,  1000.00 )\n"
                    "   ..\n\n"));
+
+    // A corner the zoning put beyond float range is refused, not written "inf".
+    const float far[] = {0, INFINITY}, near[] = {1, 2};
+    messages.clear();
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteFloorPolygon(f, far, near, "Floor Polygon", 1, messages); }),
+              Crlf("\"Floor Polygon\" = POLYGON\n"
+                   "   V1 = (     0.00,     1.00 )\n"
+                   "   ..\n\n"));
+    EXPECT_NE(messages.find("ERROR:  Invalid numeric value for keyword V2."), std::string::npos) << messages;
 }
 
 TEST_F(UserInputs, HourlyReportFormatAndFuelTypeSymbols) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/envelope/Placement.h"
@@ -43,8 +44,9 @@ TEST(DoorPlacement, DirectionCountsSharedByWidth) {
         {"three doors on 10 and 30", {10, 30}, {Door(1, 3, 3), Door(0, 0, 0), Door(0, 0, 0)}, {1, 2}},
         {"one door to the widest", {10, 30}, {Door(1, 3, 1), Door(0, 0, 0), Door(0, 0, 0)}, {0, 1}},
         {"door type 0 places none", {10, 30}, {Door(0, 3, 4), Door(0, 0, 0), Door(0, 0, 0)}, {0, 0}},
-        // Equal widths list the newer first: the last of the list is the first made.
-        {"used-up facets give all to the last", {0, 0}, {Door(1, 3, 3), Door(0, 0, 0), Door(0, 0, 0)}, {3, 0}},
+        // A facet holds no door narrower than the writers keep (0.01 ft).
+        {"walls of no width hold none", {0, 0}, {Door(1, 3, 3), Door(0, 0, 0), Door(0, 0, 0)}, {0, 0}},
+        {"a wall 0.05 wide holds five", {0.05f}, {Door(1, 3, 7), Door(0, 0, 0), Door(0, 0, 0)}, {5}},
     };
     for (const auto& c : cases) {
         CQzWizFacetList facets;
@@ -52,6 +54,34 @@ TEST(DoorPlacement, DirectionCountsSharedByWidth) {
         PlaceDoors(facets, c.entries);
         EXPECT_EQ(DoorCounts(facets), c.counts) << c.what;
     }
+
+    // Facets whose width is used up (the list's total not above 0) leave every
+    // door to the last of the list.
+    CQzWizFacetList usedUp;
+    AddFacets(usedUp, {10, 10});
+    auto& list = usedUp.m_DirectionLists[0];
+    for (auto& f : usedUp.m_Facets) f->m_fRemainingWidth = 0;
+    list.m_fTotalWidth = 0;
+    const DoorEntry three[kDoorEntries] = {Door(1, 3, 3), Door(0, 0, 0), Door(0, 0, 0)};
+    EXPECT_EQ(PlaceDoors(usedUp, three), 0);
+    // Equal widths list the newer first: the last of the list is the first made.
+    EXPECT_EQ(DoorCounts(usedUp), (std::vector<int>{3, 0}));
+}
+
+// Counts read from the database are bounded by what the walls hold at the
+// narrowest door the writers keep; the rest is counted as left out, with no
+// arithmetic that could overflow.
+TEST(DoorPlacement, HugeCountsAreBoundedByTheWallsAndCounted) {
+    CQzWizFacetList facets;
+    AddFacets(facets, {10, 30});
+    DoorEntry entries[kDoorEntries] = {Door(1, 3, 1000000000), Door(4, 2, INT32_MAX), Door(2, 1, INT32_MAX)};
+    for (auto& e : entries)
+        for (int& n : e.counts) n = n ? n : INT32_MAX;
+    AddFacets(facets, {20}, 3);
+    const long long leftOut = PlaceDoors(facets, entries);
+    // 10 / 0.01 + 30 / 0.01 doors on direction 0, 20 / 0.01 on direction 3.
+    EXPECT_EQ(DoorCounts(facets), (std::vector<int>{1000, 3000, 2000}));
+    EXPECT_EQ(leftOut, 1000000000LL + 5LL * INT32_MAX - 6000LL);
 }
 
 TEST(DoorPlacement, WidestEntryFirstLowerIndexOnTiesAndOpaqueDoorsWithoutFrames) {
@@ -141,6 +171,33 @@ TEST(WindowPlacement, CountsWidthsAndGaps) {
         EXPECT_FLOAT_EQ(facets.m_Facets[0]->m_fTargetGlassArea, 400.0f * c.wizard.types[0].percentGlass[0] / 100.0f);
         // Two storeys, no doors: the ground floor copies them.
         EXPECT_EQ(facets.m_Facets[0]->m_GroundFloorWindows.size(), c.windows.size()) << c.what;
+    }
+}
+
+// A typical window width of a few millionths of a foot asks for millions of
+// windows (1e-8 for more than an int counts): a facet gets no more than it
+// holds at the width asked for, never more than at the narrowest window the
+// writers keep, and the rest is counted.
+TEST(WindowPlacement, TinyTypicalWidthsAreBoundedByTheWall) {
+    const struct {
+        float typical;
+        int precedence;
+        std::size_t windows;
+    } cases[] = {
+        {1e-5f, 1, 4000}, {1e-8f, 0, 4000}, {1e-30f, 1, 4000}, {0.02f, 1, 1200}, {0.5f, 0, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typical);
+        CQzWizFacetList facets;
+        AddFacets(facets, {40});
+        long long leftOut = 0;
+        EXPECT_EQ(PlaceWindows(facets, OneType(30, c.typical, c.precedence), "S", &leftOut), 1);
+        const CQzWizFacet& f = *facets.m_Facets[0];
+        EXPECT_EQ(f.m_Windows.size(), c.windows);
+        const double asked = std::ceil(24.0 / static_cast<double>(c.typical) - (c.precedence ? 0.5 : 0.0));
+        EXPECT_NEAR(static_cast<double>(leftOut), std::min(asked, 1e15) - static_cast<double>(c.windows),
+                    asked * 1e-6);
+        EXPECT_EQ(f.m_GroundFloorWindows.size(), c.windows);
     }
 }
 

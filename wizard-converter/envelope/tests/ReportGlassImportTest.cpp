@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/Clock.h"
 #include "wizard-converter/envelope/ReportGlassImport.h"
@@ -93,6 +94,26 @@ TEST_F(ReportGlassImport, ReportNamesStayInTheReportFolder) {
                             "Unable to retrieve Window4/5 Report file name (Shell #2, Door glass type #1)" + nl +
                             "Window4/5 Report file not found (Shell #1, Skylight glass type):" + nl + "   " +
                             reportFolder + "missing.txt");
+}
+
+// A link inside the report folder may lead out of it as ".." would: refused
+// the same way; a link to a report inside the folder is read.
+TEST_F(ReportGlassImport, ReportLinksLeavingTheReportFolderAreRefused) {
+    WriteFile(dir / "secret.txt", ReadFile(kReports + "double.txt"));
+    std::filesystem::create_symlink(dir / "secret.txt", dir / "reports/outside.txt");
+    std::filesystem::create_symlink("../reports/sample.txt", dir / "reports/inside.txt");
+    std::filesystem::create_directory(dir / "reports/sub");
+    std::filesystem::create_symlink("../../secret.txt", dir / "reports/sub/up.txt");
+    std::string written;
+    const std::string nl = "\r\n" + std::string(23, ' ');
+    EXPECT_EQ(Import(1, 0, 0, "outside", written), 0);
+    EXPECT_EQ(Import(1, 0, 1, "sub/up", written), 0);
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(messages, "Messages from conversion of Wizard Inputs to Vexl:" + nl +
+                            "Unable to retrieve Window4/5 Report file name (Shell #1, Window glass type #1)" + nl +
+                            "Unable to retrieve Window4/5 Report file name (Shell #1, Window glass type #2)");
+    messages.clear();
+    EXPECT_EQ(Import(1, 0, 2, "inside", written), 1) << messages;
 }
 
 TEST_F(ReportGlassImport, ParserMessagesAreListedUnderOneHeading) {

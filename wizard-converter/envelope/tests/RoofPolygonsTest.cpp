@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "outside/interfaces/Norvik.h"
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/envelope/RoofPolygons.h"
@@ -47,6 +49,37 @@ TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
                             "the maximum of 32 characters; written as 'A Gable Polygon Name Of Thirty-T'."),
               messages.rfind("Warning:"));
     EXPECT_EQ(ceiling.PolyName(), "A Gable Polygon Name Of Thirty-T");
+}
+
+// A corner beyond single precision (or a NaN) is refused as a keyword value
+// is: reported, its line not written, never "inf" in the file.
+TEST_F(RoofPolygons, CornersThatAreNoFiniteNumberAreRefusedAndReported) {
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        Roof3DPoint corner;
+    } cases[] = {{"beyond float range", Roof3DPoint(1e300, 0, 0)},
+                 {"negative beyond float range", Roof3DPoint(0, -4e38, 0)},
+                 {"not a number", Roof3DPoint(nan, 1, 0)},
+                 {"infinite", Roof3DPoint(0, HUGE_VAL, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        CRoofZone zone("Roof Space 1");
+        zone.m_EdgeVertices = {Roof3DPoint(0, 0, 0), c.corner, Roof3DPoint(3e38, -3e38, 0)};
+        CRoofSurface gable;
+        gable.m_PolyVertices = {c.corner, Roof3DPoint(1, 2, 0)};
+        const std::string written = Write([&](CVexlOutputFile& file) {
+            WriteRoofPolygon(file, &zone, "Roof Polygon 1", 1, messages);
+            WriteGablePolygon(file, &gable, "Gable 1", 1, messages);
+        });
+        EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+        EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+        EXPECT_NE(written.find("   V1 = (     0.00,     0.00 )\r\n   V3 = ("), std::string::npos) << written;
+        EXPECT_NE(written.find("   V2 = (     1.00,     2.00 )"), std::string::npos) << written;
+        EXPECT_NE(messages.find("ERROR:  Invalid numeric value for keyword V2."), std::string::npos) << messages;
+        EXPECT_NE(messages.find("ERROR:  Invalid numeric value for keyword V1."), std::string::npos) << messages;
+    }
 }
 
 TEST_F(RoofPolygons, TheWrittenPolygonReplacesThePolygonNameTheDatabaseGaveTheZone) {

@@ -223,7 +223,12 @@ TEST_F(ShellLoading, FailuresAndWarnings) {
         {"NumZones 0", with(shell, "NumZones = 5", "NumZones = 0"), 0, "Invalid number of zones per floor."},
         {"NumZones missing", without(shell, "  NumZones = 5"), 0, "Invalid number of zones per floor."},
         {"a perimeter flag missing", with(shell, "ZoneIsPerim[0] = 1 1 1 1 0", "ZoneIsPerim[0] = 1 1 1 1"), 0, ""},
-        {"more zones than flags the database holds", with(shell, "NumZones = 5", "NumZones = 100000"), 0, ""},
+        // The zoning made five zone polygons: another count would name
+        // spaces that are never written.
+        {"more zones than flags the database holds", with(shell, "NumZones = 5", "NumZones = 100000"), 0,
+         "Invalid number of zones per floor."},
+        {"fewer zones than the zoning made", with(shell, "NumZones = 5", "NumZones = 3"), 0,
+         "Invalid number of zones per floor."},
         {"zoning fails", shell + "FAIL Nvx_PerformZoning\n", 0, "Wizard Zoning Failed!"},
         {"shifting fails", shell + "FAIL Nvx_ShiftSpacePolygons\n", 0, "Wizard Space Polygon Shifting Failed!"},
         {"affixes of 5 characters", with(shell, "  BldgAzimuth", "  NamePrefix = \"Ab\"\n  NameSuffix = \"Cde\"\n  BldgAzimuth"),
@@ -245,6 +250,19 @@ TEST_F(ShellLoading, FailuresAndWarnings) {
         EXPECT_EQ(LoadShells(c.fixture), c.result);
         EXPECT_EQ(shells.NumShells(), c.result);
         EXPECT_EQ(messages, *c.message ? heading + "\r\n                       " + c.message : "");
+    }
+}
+
+// Crawl spaces are on above 0 for every writer: a negative value is off, a
+// large one on, read once here.
+TEST_F(ShellLoading, CrawlSpacesAreOnOnlyAboveZero) {
+    const std::string shell = Shell("S");
+    for (const auto& [value, on] : std::vector<std::pair<std::string, int>>{{"-1", 0}, {"-2147483648", 0}, {"0", 0}}) {
+        SCOPED_TRACE(value);
+        std::string text = shell;
+        text.replace(text.find("ModelCrawlSpaces = 1"), 20, "ModelCrawlSpaces = " + value);
+        ASSERT_EQ(LoadShells(text), 1);
+        EXPECT_EQ(shells.GetShell(0)->m_iModelCrawlSpaces, on);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,50 @@ TEST_F(GlassTypeFiles, QuotesInTheDescription) {
 
 std::vector<std::pair<std::string, int>> g_callbacks;
 void Record(const char* text, int code) { g_callbacks.emplace_back(text, code); }
+
+// Window reports are a few kilobytes: what is no regular file (a FIFO would
+// block the open, a device never end) or is longer than a report can be is
+// refused with the parse error without being read whole.
+TEST_F(GlassTypeFiles, ReportsThatAreNoRegularFileOrTooLongAreRefusedUnread) {
+    const std::string fifo = dir / "fifo.txt", huge = dir / "huge.txt", folder = dir / "folder.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    WriteFile(huge, Join(ReportLines("double.txt")));
+    std::filesystem::resize_file(huge, std::uintmax_t(3) << 30);  // sparse: nothing is written
+    for (const std::string& report : {fifo, std::string("/dev/zero"), folder, huge}) {
+        SCOPED_TRACE(report);
+        messages.clear();
+        std::string path = report, name;
+        EXPECT_EQ(Fmk_ParseWindowReportFile(nullptr, path, messages, 1, 0, name, 0, nullptr), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{"Error Parsing Window Report File: '" + report + "'"});
+        g_callbacks.clear();
+        EXPECT_EQ(Fmk_GenerateWindowLibrary(report, dir / "glass.lib", "L", "ENGLISH", {"G1"}, {"A"}, {""}, {""},
+                                            &Record),
+                  -1);
+        EXPECT_EQ(g_callbacks.back(), std::make_pair("    Error Parsing Window Report File: '" + report + "'", 0));
+    }
+}
+
+// A report that grows while it is read stops at the bound.
+TEST_F(WindowReports, AReportLongerThanTheBoundStopsWithTheParseError) {
+    std::string text = Join(ReportLines("double.txt"));
+    const std::string filler = "Remark    " + std::string(90, 'x') + "\n";
+    while (text.size() <= std::size_t(kMaxWindowReportBytes) + 4096) text += filler;
+    WriteFile(dir / "long.txt", text);
+    CInputTextFile file;
+    ASSERT_TRUE(file.Open(dir / "long.txt", 1, nullptr, ';'));
+    GlazingRecord record;
+    std::vector<std::string> lines;
+    std::string current;
+    bool readError = false, headerFound = false;
+    EXPECT_EQ(ReadWindowReportEntry(file, record, lines, current, dir / "long.txt", messages, 1, 0, readError,
+                                    headerFound),
+              0);
+    EXPECT_TRUE(readError);
+    EXPECT_LE(lines.size() * 100, std::size_t(kMaxWindowReportBytes) + 8192);
+    EXPECT_EQ(messages, std::vector<std::string>{"Error Parsing Window Report File: '" + dir / "long.txt" + "'"});
+}
+
 
 TEST_F(GlassTypeFiles, LibraryMatchesTheGoldenAndReportsProgress) {
     std::string report = Copy("three.txt", ReportLines("three.txt"));
