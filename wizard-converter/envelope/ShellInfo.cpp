@@ -5,6 +5,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/HVACInfo.h"
 
 const char* const kConstructionKindNames[kConstructionKinds] = {
@@ -158,12 +159,23 @@ int CVexlShellInfoArray::InitShellInfoArray(int appendMessages, std::string& mes
                                     "Schematic Design wizard projects can only have one ShellWiz component.");
             return 0;
         }
+        ShellAffixesInUse affixes;
+        for (int i = 0; i < objects; ++i) {
+            std::string prefix, suffix;
+            Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, i, 0, 0);
+            if (!ReadWizardString(WizardDatabaseIDs.ShellWiz_NamePrefix, prefix)) prefix.clear();
+            if (!ReadWizardString(WizardDatabaseIDs.ShellWiz_NameSuffix, suffix)) suffix.clear();
+            if (!prefix.empty() || !suffix.empty())
+                affixes.given.insert({CleanDelimitedText(prefix, '"'), CleanDelimitedText(suffix, '"')});
+        }
         for (int i = 0; i < objects; ++i) {
             std::unique_ptr<CVexlShellInfo> shell;
             int loaded = 0;
             try {
                 shell = std::make_unique<CVexlShellInfo>();
+                shell->m_pAffixesInUse = &affixes;
                 loaded = shell->InitShellInfo(appendMessages, messageText, i);
+                shell->m_pAffixesInUse = nullptr;
             } catch (...) {
                 // The shell is left out of the file: say so.
                 ReportConversionMessage(appendMessages, messageText,

@@ -56,6 +56,14 @@ using ZoneGroupSystemLookup = std::function<bool(int zoneGroupObject, ZoneGroupS
 // take 180 degrees off.
 ZoneNameRecord ZoneNameRecordOf(const CNvbZonePolygon* polygon);
 
+// The name affixes of a building's shells, so that no two shells write their
+// components under one name: the pairs the user gave, and those handed out.
+struct ShellAffixesInUse {
+    using Pair = std::pair<std::string, std::string>;
+    std::set<Pair> given;         // by the user, to any shell
+    std::set<Pair> handedOut;     // to the shells loaded so far
+};
+
 // Everything the writers need about one shell (one ShellWiz object), and the
 // working values some of them keep in it while they write.
 class CVexlShellInfo : public CObject {
@@ -112,6 +120,9 @@ public:
     // 2-3
     std::string m_sName;
     CNamePrefixSuffix m_NameAffix;
+    // Set by the shell array while it loads the building's shells; a shell
+    // loaded on its own takes its default affix by its number alone.
+    ShellAffixesInUse* m_pAffixesInUse = nullptr;
     // 4-18
     int m_iZoneNamingScheme = 0;
     int m_iUseFloorMults = 0;

@@ -1,5 +1,6 @@
 // Loading one shell record from its ShellWiz object: properties, floors,
 // zone groups, zoning, perimeter flags, names, window settings, roof zones.
+#include <algorithm>
 #include <string>
 
 #include "platform/StringUtil.h"
@@ -184,15 +185,32 @@ int CVexlShellInfo::InitShellInfo(int appendMessages, std::string& messageText, 
                    messageText);
     CleanNameAffix(m_NameAffix.m_strSuffix, "component name suffix of shell '" + m_sName + "'", appendMessages,
                    messageText);
-    // Shells after the first without affixes would write their components
-    // under the first one's names: each takes a prefix of its number.
-    if (objectIndex >= 1 && objectIndex < 99 && m_NameAffix.m_strPrefix.empty() && m_NameAffix.m_strSuffix.empty()) {
-        m_NameAffix.m_strPrefix = DefaultShellPrefix(objectIndex);
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Warning:  Shell '%s' has no component name prefix or suffix; its "
-                                             "component names take the prefix '%s'.",
-                                             m_sName.c_str(), m_NameAffix.m_strPrefix.c_str()));
+    // Shells after the first without affixes, or with the affixes of a shell
+    // before them, would write their components under that shell's names:
+    // each takes a prefix of its number that no other shell uses.
+    const ShellAffixesInUse::Pair own{m_NameAffix.m_strPrefix, m_NameAffix.m_strSuffix};
+    const bool none = own.first.empty() && own.second.empty();
+    const bool taken = m_pAffixesInUse && !none && m_pAffixesInUse->handedOut.count(own) > 0;
+    if ((none && objectIndex >= 1) || taken) {
+        auto inUse = [&](const ShellAffixesInUse::Pair& pair) {
+            return m_pAffixesInUse && (m_pAffixesInUse->given.count(pair) || m_pAffixesInUse->handedOut.count(pair));
+        };
+        std::string prefix;
+        for (int n = std::max(objectIndex, 1); n < 99 && prefix.empty(); ++n)
+            if (!inUse({DefaultShellPrefix(n), ""})) prefix = DefaultShellPrefix(n);
+        if (!prefix.empty()) {
+            m_NameAffix.m_strPrefix = prefix;
+            m_NameAffix.m_strSuffix.clear();
+            ReportConversionMessage(
+                appendMessages, messageText,
+                plat::Format(taken ? "Warning:  Shell '%s' has the component name prefix and suffix of another "
+                                     "shell; its component names take the prefix '%s'."
+                                   : "Warning:  Shell '%s' has no component name prefix or suffix; its "
+                                     "component names take the prefix '%s'.",
+                             m_sName.c_str(), prefix.c_str()));
+        }
     }
+    if (m_pAffixesInUse) m_pAffixesInUse->handedOut.insert({m_NameAffix.m_strPrefix, m_NameAffix.m_strSuffix});
     if (m_NameAffix.m_strPrefix.size() + m_NameAffix.m_strSuffix.size() > 4)
         ReportConversionMessage(appendMessages, messageText,
                                 "Warning:  The sum of the lengths of the shell component name prefix and\n"
