@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "common/InputTextFile.h"
-#include "wizard-converter/core/FenmarkEntry.h"
-#include "wizard-converter/core/ProjectCommands.h"
+#include "wizard-converter/conversion/FenmarkEntry.h"
+#include "wizard-converter/conversion/ProjectCommands.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/Facets.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 // What one conversion works with, from the entry through its phases. It
 // lives for one call; nothing in it outlives the call.

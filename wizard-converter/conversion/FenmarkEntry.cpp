@@ -1,4 +1,4 @@
-#include "wizard-converter/core/FenmarkEntry.h"
+#include "wizard-converter/conversion/FenmarkEntry.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include "platform/File.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/ConversionState.h"
+#include "wizard-converter/conversion/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/GlassTypesAndConstructions.h"
+#include "wizard-converter/conversion/GlassTypesAndConstructions.h"
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/core/SkylightsPolygonsShades.h"
+#include "wizard-converter/conversion/SkylightsPolygonsShades.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/SystemLibrary.h"

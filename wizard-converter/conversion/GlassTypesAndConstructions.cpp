@@ -1,4 +1,4 @@
-#include "wizard-converter/core/GlassTypesAndConstructions.h"
+#include "wizard-converter/conversion/GlassTypesAndConstructions.h"
 
 #include <functional>
 
@@ -11,10 +11,10 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Constructions.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/envelope/ReportGlassImport.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 

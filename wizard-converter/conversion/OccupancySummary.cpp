@@ -1,4 +1,4 @@
-#include "wizard-converter/core/OccupancySummary.h"
+#include "wizard-converter/conversion/OccupancySummary.h"
 
 #include <algorithm>
 #include <array>

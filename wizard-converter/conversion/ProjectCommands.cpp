@@ -1,10 +1,10 @@
-#include "wizard-converter/core/ProjectCommands.h"
+#include "wizard-converter/conversion/ProjectCommands.h"
 
 #include <cmath>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/Holidays.h"
-#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/model/Holidays.h"
+#include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"

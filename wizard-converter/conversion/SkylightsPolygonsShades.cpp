@@ -1,18 +1,18 @@
-#include "wizard-converter/core/SkylightsPolygonsShades.h"
+#include "wizard-converter/conversion/SkylightsPolygonsShades.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ConversionState.h"
+#include "wizard-converter/conversion/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/RoofPolygons.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/conversion/UserInputs.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/ActivityAreas.h"
 
 #include <algorithm>
 

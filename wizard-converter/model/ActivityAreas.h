@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/TypedArrays.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/model/HourlyProfiles.h"
 
 class CNamePrefixSuffix;
 struct NvbObject;

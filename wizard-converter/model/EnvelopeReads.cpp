@@ -1,4 +1,4 @@
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 
 #include <cmath>
 

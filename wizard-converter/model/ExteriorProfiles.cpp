@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/ExteriorProfiles.h"
+#include "wizard-converter/model/ExteriorProfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "platform/StringUtil.h"
 #include "result-reader/Ostrel.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/Holidays.h"
+#include "wizard-converter/model/Holidays.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 

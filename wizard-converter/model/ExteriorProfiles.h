@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 class CNamePrefixSuffix;
 class CVexlOutputFile;

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,12 +9,12 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/HVACKeywordTables.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 namespace {
 

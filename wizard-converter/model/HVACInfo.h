@@ -6,7 +6,7 @@
 
 #include "outside/interfaces/CObject.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/systems/SystemSchedules.h"
+#include "wizard-converter/model/SystemSchedules.h"
 
 class CVexlShellInfo;
 class CVexlShellInfoArray;

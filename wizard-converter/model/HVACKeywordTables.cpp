@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 
 #include <algorithm>
 #include <cstdint>

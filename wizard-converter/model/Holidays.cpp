@@ -1,4 +1,4 @@
-#include "wizard-converter/core/Holidays.h"
+#include "wizard-converter/model/Holidays.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/model/HourlyProfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/systems/ProfileSeasons.h"
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/ProfileSeasons.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 class CNamePrefixSuffix;
 

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 

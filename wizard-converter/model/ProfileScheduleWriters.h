@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/model/HourlyProfiles.h"
 
 class CNamePrefixSuffix;
 class CVexlOutputFile;

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 #include <algorithm>
 #include <vector>

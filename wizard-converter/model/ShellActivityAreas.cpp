@@ -5,10 +5,10 @@
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/ExteriorProfiles.h"
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/ExteriorProfiles.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 // The activity areas and zone groups of a shell, the schedules built for its
 // zone groups, and the searches over the zone groups of all shells.

@@ -1,4 +1,4 @@
-#include "wizard-converter/envelope/ShellFloors.h"
+#include "wizard-converter/model/ShellFloors.h"
 
 #include <cmath>
 #include <new>
@@ -8,8 +8,8 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 const char kAdjSpaceAlreadyReturned[] = "ADJ SPACE ALREADY RETURNED";
 

@@ -1,11 +1,11 @@
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 #include <numbers>
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 const char* const kConstructionKindNames[kConstructionKinds] = {
     "EWall", "Roof", "ResRf", "Ceilg", "IWall", "IFlr", "GFlr", "UWall", "AFlr", "GFSHL", "IFSHL", "IFlSP", "GFlSP", "SPlFl",

@@ -10,11 +10,11 @@
 #include "platform/Export.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/SpacePlan.h"
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/SystemSchedules.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/SpacePlan.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/SystemSchedules.h"
 
 // Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;

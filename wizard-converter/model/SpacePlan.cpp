@@ -1,10 +1,10 @@
-#include "wizard-converter/envelope/SpacePlan.h"
+#include "wizard-converter/model/SpacePlan.h"
 
 #include <algorithm>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/SystemSchedules.h"
+#include "wizard-converter/model/SystemSchedules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 
 namespace {
 

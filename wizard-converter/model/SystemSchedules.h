@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 class CNamePrefixSuffix;
 class CQzWizAASpace;

@@ -1,4 +1,4 @@
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"

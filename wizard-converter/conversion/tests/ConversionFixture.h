@@ -4,7 +4,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/tests/WizardBuildingFixture.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 // A building whose shells load: the registries and project affixes start
 // empty, as at the start of a conversion.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/GlassTypesAndConstructions.h"
+#include "wizard-converter/conversion/GlassTypesAndConstructions.h"
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/core/tests/conversion/ConversionFixture.h"
+#include "wizard-converter/conversion/tests/ConversionFixture.h"
 #include "wizard-converter/envelope/Constructions.h"
 
 namespace {

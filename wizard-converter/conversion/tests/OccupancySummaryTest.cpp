@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/OccupancySummary.h"
+#include "wizard-converter/conversion/OccupancySummary.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {

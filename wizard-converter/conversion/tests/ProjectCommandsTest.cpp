@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "wizard-converter/core/Holidays.h"
-#include "wizard-converter/core/ProjectCommands.h"
+#include "wizard-converter/model/Holidays.h"
+#include "wizard-converter/conversion/ProjectCommands.h"
 #include "wizard-converter/core/tests/WizardBuildingFixture.h"
 
 namespace {

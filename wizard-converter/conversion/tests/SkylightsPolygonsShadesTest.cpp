@@ -7,9 +7,9 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/SkylightsPolygonsShades.h"
+#include "wizard-converter/conversion/SkylightsPolygonsShades.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/core/tests/conversion/ConversionFixture.h"
+#include "wizard-converter/conversion/tests/ConversionFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "outside/interfaces/Norvik.h"
-#include "wizard-converter/core/UserInputs.h"
+#include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/tests/WizardBuildingFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "wizard-converter/systems/ExteriorProfiles.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/ExteriorProfiles.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 

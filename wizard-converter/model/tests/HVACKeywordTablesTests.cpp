@@ -1,9 +1,9 @@
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 
 #include <cstring>
 
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "tools/keyword-file/KeywordFile.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/RatesTest.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 // The HVAC writers' tests: the converter vocabulary loaded into the keyword
 // reader and the compiler stand-in (whose defaults say which keywords the

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/Holidays.h"
+#include "wizard-converter/model/Holidays.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/Messages.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

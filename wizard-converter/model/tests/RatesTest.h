@@ -8,8 +8,8 @@
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 // The rate writers' tests: a fixture building in the database stand-in and an
 // input file written into a temporary folder; the messages are collected.

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "wizard-converter/systems/ProfileSeasons.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/ProfileSeasons.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

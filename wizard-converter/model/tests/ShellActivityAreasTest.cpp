@@ -3,8 +3,8 @@
 #include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

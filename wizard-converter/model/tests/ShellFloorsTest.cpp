@@ -5,8 +5,8 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

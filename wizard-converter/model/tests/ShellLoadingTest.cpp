@@ -8,8 +8,8 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 // Allocations of one size can be made to fail, so that a shell record cannot
 // be built.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/SystemSchedules.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/SystemSchedules.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "wizard-converter/systems/WizardSchedules.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/WizardSchedules.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

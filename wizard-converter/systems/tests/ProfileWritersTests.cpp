@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 #include "wizard-converter/systems/TemperatureSchedules.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
 
 namespace {
 
