@@ -472,7 +472,7 @@ struct ShellWriter {
     CVexlShellInfo& shell;
     int daylightingZones;
     float actAreaAreas[kActAreaSummarySlots] = {};
-    int exteriorCounter = 1, interiorCounter = 1, undergroundCounter = 1, unusedCounter = 0, skylightCounter = 1;
+    SurfaceCounters counters = {};
 
     CVexlOutputFile& File() { return state.file; }
 
@@ -956,8 +956,7 @@ struct ShellWriter {
         WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
         const int topFloor = shell.IsTopFloor(floorIndex);
         const CVexlFacetRecord facets = FacetRecordOf(shell);
-        const CNvbShiftedPolygon* shifted =
-            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        const CNvbShiftedPolygon* shifted = ShiftedPolygon(position);
         // A multi-level space under its own plenum leaves the daylight to it;
         // a space without glass that admits daylight has no daylighting. The
         // top part of a multi-level space is under the roof.
@@ -1017,16 +1016,16 @@ struct ShellWriter {
                                : topFloor             ? std::string()
                                                       : Plan().FacedAbove(floorIndex + 1, z);
         if (above.empty() && (topFloor || ml)) above = RoofZoneOver(space);
-        const int multiLevelPart = !ml ? 2 : plenumOfML ? 1 : 0;
-        const float partOffset = plenumOfML ? space.m_fSpaceHeight : supplyHeight;
-        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, plenumOfML ? 1 : 0, name, below,
-                           above, Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)],
-                           topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
-                           shell.m_fFlrsBelowGrade, height, state.project.compliance > 0 ? 1 : 0,
-                           state.appendMessages, state.messages, shell, PolygonAzimuth(position), 0,
-                           shifted, multiLevelPart, partOffset, 0.0f, &state.constructions,
-                           !crawl.empty() && supply.empty() ? 1 : 0, &state.shells.m_AdjWalls, 0);
+        ShellSurfaceParams surfaces = SurfaceParams(tag, name, space, floor, position, height);
+        surfaces.spaceKind = plenumOfML ? 1 : 0;
+        surfaces.multiLevelPart = !ml ? 2 : plenumOfML ? 1 : 0;
+        surfaces.partOffset = plenumOfML ? space.m_fSpaceHeight : supplyHeight;
+        surfaces.spaceBelow = below;
+        surfaces.spaceAbove = above;
+        surfaces.topFloor = topFloor;
+        surfaces.crawlSpaceBelow = !crawl.empty() && supply.empty() ? 1 : 0;
+        surfaces.facetRecord = &facets;
+        WriteShellSurfaces(surfaces);
         if (ml) {
             if (!crawl.empty()) WriteCrawlSpace(crawl, ml->crawlTag, space, position, polygon);
             return;
@@ -1038,12 +1037,38 @@ struct ShellWriter {
             WritePlenumSpace(space, floor, floorIndex, z, position, polygon, record, supplyHeight + height, facets);
     }
 
+    const CNvbShiftedPolygon* ShiftedPolygon(std::size_t position) const {
+        return position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+    }
+
     // The azimuth of the space's polygon, which the placed wall pieces are
     // turned against: the shifted polygon's.
     float PolygonAzimuth(std::size_t position) const {
-        const CNvbShiftedPolygon* shifted =
-            position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
+        const CNvbShiftedPolygon* shifted = ShiftedPolygon(position);
         return shifted ? static_cast<float>(shifted->m_dAzimuth) : 0.0f;
+    }
+
+    // What the surface writer writes a space (or its plenum, supply plenum)
+    // at a polygon position with; the caller adds where it stands.
+    ShellSurfaceParams SurfaceParams(const std::string& tag, const std::string& name, const CNvbZonePolygon& space,
+                                     CVexlShellFloor& floor, std::size_t position, float height) {
+        return {.file = File(),
+                .shell = shell,
+                .counters = counters,
+                .appendMessages = state.appendMessages,
+                .messageText = state.messages,
+                .constructions = &state.constructions,
+                .adjacentWalls = &state.shells.m_AdjWalls,
+                .writeCompliance = state.project.compliance > 0 ? 1 : 0,
+                .namePiece = tag,
+                .spaceName = name,
+                .space = space,
+                .floor = floor,
+                .spaceNumber = static_cast<int>(position) + 1,
+                .spaceHeight = height,
+                .shifted = ShiftedPolygon(position),
+                .polygonAzimuth = PolygonAzimuth(position),
+                .skylights = &shell.m_Skylights};
     }
 
     void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
@@ -1064,8 +1089,8 @@ struct ShellWriter {
                          std::size_t position, const std::string& polygon) {
         CompanionHeader(name, polygon, "UNCONDITIONED", position, -kCrawlSpaceHeight, kCrawlSpaceHeight);
         WriteCommandTerminator(File());
-        if (!WriteCrawlSpaceSurfaces(File(), &exteriorCounter, &undergroundCounter, tag, &space, state.appendMessages,
-                                     state.messages, shell, 0, &state.constructions))
+        if (!WriteCrawlSpaceSurfaces(File(), &counters.exterior, &counters.underground, tag, &space,
+                                     state.appendMessages, state.messages, shell, 0, &state.constructions))
             ReportOnce(plat::Format("Warning:  The crawl space constructions of shell '%s' are not construction "
                                     "wizard entries of a floor or wall kind; its crawl spaces have no floor or "
                                     "walls.",
@@ -1086,18 +1111,13 @@ struct ShellWriter {
         CompanionHeader(name, polygon, "PLENUM", position, 0.0f, shell.m_fSupplyPlenumHt);
         RecordLargestSpace(record, "PLENUM", name, static_cast<float>(space.m_dArea));
         WriteCommandTerminator(File());
-        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 2, name,
-                           crawlBelow ? Plan().At(floorIndex, z)->crawl : Plan().FacedBelow(floorIndex, z),
-                           Plan().NameOf(floorIndex, z),
-                           Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] +
-                               shell.m_iSpaceWriterCounters[1],
-                           shell.IsTopFloor(floorIndex), static_cast<int>(position) + 1, nullptr, &shell.m_Skylights,
-                           0.0f, shell.m_fFlrsBelowGrade, shell.m_fSupplyPlenumHt,
-                           state.project.compliance > 0 ? 1 : 0, state.appendMessages, state.messages, shell,
-                           PolygonAzimuth(position), 0,
-                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, crawlBelow ? 1 : 0, &state.shells.m_AdjWalls, 0);
+        ShellSurfaceParams surfaces = SurfaceParams(tag, name, space, floor, position, shell.m_fSupplyPlenumHt);
+        surfaces.spaceKind = 2;
+        surfaces.spaceBelow = crawlBelow ? Plan().At(floorIndex, z)->crawl : Plan().FacedBelow(floorIndex, z);
+        surfaces.spaceAbove = Plan().NameOf(floorIndex, z);
+        surfaces.topFloor = shell.IsTopFloor(floorIndex);
+        surfaces.crawlSpaceBelow = crawlBelow ? 1 : 0;
+        WriteShellSurfaces(surfaces);
     }
 
     // The plenum or attic over a space, with its own walls and its ceiling
@@ -1115,17 +1135,13 @@ struct ShellWriter {
         WriteCommandTerminator(File());
 
         const int topFloor = shell.IsTopFloor(floorIndex);
-        WriteShellSurfaces(File(), 0, &exteriorCounter, &interiorCounter, &undergroundCounter, &unusedCounter,
-                           &unusedCounter, &skylightCounter, tag, &space, &floor, 1, name,
-                           Plan().NameOf(floorIndex, z),
-                           topFloor ? RoofZoneOver(space) : Plan().FacedAbove(floorIndex + 1, z),
-                           Plan().firstSpaceNumbers[static_cast<std::size_t>(floorIndex)] +
-                               shell.m_iSpaceWriterCounters[1],
-                           topFloor, static_cast<int>(position) + 1, &facets, &shell.m_Skylights, 0.0f,
-                           shell.m_fFlrsBelowGrade, shell.m_fPlenumHeight, state.project.compliance > 0 ? 1 : 0,
-                           state.appendMessages, state.messages, shell, PolygonAzimuth(position), 0,
-                           position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr,
-                           2, 0.0f, 0.0f, &state.constructions, 0, &state.shells.m_AdjWalls, 0);
+        ShellSurfaceParams surfaces = SurfaceParams(tag, name, space, floor, position, shell.m_fPlenumHeight);
+        surfaces.spaceKind = 1;
+        surfaces.spaceBelow = Plan().NameOf(floorIndex, z);
+        surfaces.spaceAbove = topFloor ? RoofZoneOver(space) : Plan().FacedAbove(floorIndex + 1, z);
+        surfaces.topFloor = topFloor;
+        surfaces.facetRecord = &facets;
+        WriteShellSurfaces(surfaces);
     }
 
     // The roof zone a top-level space lies under, which is the space above
@@ -1206,7 +1222,7 @@ struct ShellWriter {
             }
             WriteCommandTerminator(File());
             WriteRoofZoneSurfaces(File(), shell, *zone, plat::Format(" (RZ%d", static_cast<int>(i) + 1),
-                                  &exteriorCounter, top, state.appendMessages, state.messages);
+                                  &counters.exterior, top, state.appendMessages, state.messages);
         }
     }
 
