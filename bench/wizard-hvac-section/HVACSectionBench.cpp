@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "bench/wizard-converter/PlainWrite.h"
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/core/VexlWriter.h"
@@ -25,13 +26,11 @@
 
 namespace {
 
+// Made on first use, removed at exit.
 const std::string& Folder() {
-    static std::string folder;
-    if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "fenmark-hvac-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-    }
-    return folder;
+    static const bench_support::TempFolder folder("fenmark-hvac-bench");
+    if (folder.Path().empty()) std::abort();
+    return folder.Path();
 }
 
 const char* const kBuilding =

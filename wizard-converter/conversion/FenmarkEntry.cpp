@@ -1,7 +1,9 @@
 #include "wizard-converter/conversion/FenmarkEntry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -109,6 +111,18 @@ void WriteEnduseFormatLines(CInputTextFile& file) {
                1);
 }
 
+// Each space of a floor names a space, a zone and its walls (about eight
+// names): room for them up front, so that the component-names map is not
+// rehashed again and again as a large building is written.
+std::size_t ExpectedComponentNames(CVexlShellInfoArray& shells) {
+    constexpr std::size_t kNamesPerSpace = 8, kMostNames = std::size_t{1} << 22;
+    std::size_t names = 0;
+    for (int s = 0; s < shells.NumShells() && names < kMostNames; ++s)
+        if (const CVexlShellInfo* shell = shells.GetShell(s))
+            names += static_cast<std::size_t>(shell->m_Floors.GetSize()) * shell->m_Spaces.size() * kNamesPerSpace;
+    return std::min(names, kMostNames);
+}
+
 void ReportOccupancyReview(ConversionState& state, std::string& text, int count, const char* everySpace) {
     if (count <= 0) return;
     if (count > 15) text = everySpace;
@@ -212,6 +226,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     // Every writer after this reads the shells' space numbers and names.
     for (int s = 0; s < state.shells.NumShells(); ++s)
         if (CVexlShellInfo* shell = state.shells.GetShell(s)) PlanShellSpaces(*shell);
+    file.m_ComponentNames.reserve(ExpectedComponentNames(state.shells));
 
     GlassAndConstructionSettings settings;
     settings.compliance = state.project.compliance > 0 && state.engineVersion != 1;

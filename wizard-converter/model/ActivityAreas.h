@@ -96,6 +96,26 @@ private:
 
 class CQzWizActAreaAssignments;
 
+// A zone group's profiles, each made when first written: most zone groups
+// use few of them, and none without end-use detail.
+template <int N>
+class CProfilesOnUse {
+public:
+    CSeasonalHourlyProfiles& operator[](int i) {
+        std::unique_ptr<CSeasonalHourlyProfiles>& profile = m_Profiles[i];
+        if (!profile) profile = std::make_unique<CSeasonalHourlyProfiles>();
+        return *profile;
+    }
+    // One not yet made reads as an empty profile.
+    const CSeasonalHourlyProfiles& operator[](int i) const {
+        static const CSeasonalHourlyProfiles empty;
+        return m_Profiles[i] ? *m_Profiles[i] : empty;
+    }
+
+private:
+    std::unique_ptr<CSeasonalHourlyProfiles> m_Profiles[N];
+};
+
 // One zone group.
 class CQzWizAASpace {
 public:
@@ -126,9 +146,9 @@ public:
     CFloatArray m_OccupantShares;
     CFloatArray m_LightingKindShares[kLightingKinds];
     std::string m_strCategoryScheduleNames[kEnduseCategories];
-    CSeasonalHourlyProfiles m_CategoryProfiles[kEnduseCategories];
+    CProfilesOnUse<kEnduseCategories> m_CategoryProfiles;
     int m_iHotWaterSystem = -1;  // DHWWiz object index
-    CSeasonalHourlyProfiles m_HotWaterProfiles[kHotWaterProfiles];
+    CProfilesOnUse<kHotWaterProfiles> m_HotWaterProfiles;
     int m_iNonResidentialHotWater = 0;
     int m_iResidentialHotWater = 0;  // also the zone group's residential flag
     // Per zone kind: the largest space's area (-1 until one is recorded), its
