@@ -1,12 +1,14 @@
-# cmake -DOBJECTS=<object files, "|"-separated> -DALLOWED=<symbols, "|"-separated> -P CheckMutableState.cmake
+# cmake -DOBJECTS=<object files, "|"-separated> -DALLOWED=<regular expressions, "|"-separated> -P CheckMutableState.cmake
 # Fails when an object file defines writable static data (.data, .bss and
 # their thread-local forms; not .data.rel.ro, which is read-only once loaded)
-# other than the allowed symbols (demangled, with their guard variables): a
-# library whose state lives in what its callers pass has none. Compiler data
-# (exception-handling references, sanitizer records) is left out.
+# other than the symbols an allowed expression matches whole (demangled, with
+# their guard variables): a library whose state lives in what its callers
+# pass has none. Compiler data (exception-handling references, sanitizer
+# records) is left out.
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "|" ";" _objects "${OBJECTS}")
 string(REPLACE "|" ";" _allowed "${ALLOWED}")
+string(REPLACE "@" "|" _allowed "${_allowed}")
 set(_found)
 foreach(_object IN LISTS _objects)
   execute_process(
@@ -39,7 +41,13 @@ foreach(_object IN LISTS _objects)
     endif()
     string(REGEX REPLACE "^guard variable for " "" _owner "${_name}")
     string(REGEX REPLACE "\\[abi:cxx11\\]" "" _owner "${_owner}")
-    if(_owner IN_LIST _allowed)
+    set(_ok FALSE)
+    foreach(_pattern IN LISTS _allowed)
+      if(_owner MATCHES "^(${_pattern})$")
+        set(_ok TRUE)
+      endif()
+    endforeach()
+    if(_ok)
       continue()
     endif()
     get_filename_component(_file ${_object} NAME)

@@ -77,8 +77,8 @@ int FindSection(const std::vector<Line>& lines, const std::string& section, size
     return -1;
 }
 
-bool FindValue(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
-    std::vector<Line> lines = ReadLines(file);
+bool FindValue(const std::vector<Line>& lines, const std::string& section, const std::string& key,
+               std::string& value) {
     size_t end = 0;
     int head = FindSection(lines, section, end);
     if (head < 0) return false;
@@ -87,6 +87,10 @@ bool FindValue(const std::string& file, const std::string& section, const std::s
         if (KeyValue(lines[i].raw, k, value) && EqualsNoCase(k, want)) return true;
     }
     return false;
+}
+
+bool FindValue(const std::string& file, const std::string& section, const std::string& key, std::string& value) {
+    return FindValue(ReadLines(file), section, key, value);
 }
 
 std::string Join(const std::vector<Line>& lines) {
@@ -101,14 +105,32 @@ std::string DefaultEnding(const std::vector<Line>& lines) {
     return "\r\n";
 }
 
+std::string ValueOrDefault(bool found, std::string& value, const std::string& defaultValue, size_t bufferSize) {
+    if (!found) value = defaultValue;
+    if (bufferSize > 0 && value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+    return value;
+}
+
 }  // namespace
+
+struct ProfileSnapshot::Lines {
+    std::vector<Line> lines;
+};
+
+ProfileSnapshot::ProfileSnapshot(const std::string& file) : lines_(std::make_unique<Lines>(Lines{ReadLines(file)})) {}
+
+ProfileSnapshot::~ProfileSnapshot() = default;
+
+std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,
+                                       const std::string& defaultValue, size_t bufferSize) const {
+    std::string value;
+    return ValueOrDefault(FindValue(lines_->lines, section, key, value), value, defaultValue, bufferSize);
+}
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& defaultValue, size_t bufferSize) {
     std::string value;
-    if (!FindValue(file, section, key, value)) value = defaultValue;
-    if (bufferSize > 0 && value.size() > bufferSize - 1) value.resize(bufferSize - 1);
-    return value;
+    return ValueOrDefault(FindValue(file, section, key, value), value, defaultValue, bufferSize);
 }
 
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,22 @@ namespace plat {
 // back (0 means no limit).
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& defaultValue, size_t bufferSize = 0);
+// A file read once for many look-ups: the answers GetProfileString gives
+// while the file stays as it was read.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const std::string& file);
+    ~ProfileSnapshot();
+    ProfileSnapshot(const ProfileSnapshot&) = delete;
+    ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+    std::string GetString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          size_t bufferSize = 0) const;
+
+private:
+    struct Lines;
+    std::unique_ptr<Lines> lines_;
+};
+
 // The leading integer of the value (0 when it has none); the default when absent.
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue);
 bool HasProfileKey(const std::string& file, const std::string& section, const std::string& key);

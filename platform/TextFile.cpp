@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/FileCopy.h"
 
@@ -109,7 +110,10 @@ void TextWriter::Abandon() {
     failed_ = true;
 }
 
-TextReader::~TextReader() { Close(); }
+TextReader::~TextReader() {
+    Close();
+    std::free(buffer_);
+}
 
 bool TextReader::Open(const std::string& path) {
     Close();
@@ -128,22 +132,23 @@ void TextReader::Close() {
 TextReader::Status TextReader::ReadLine(std::string& line, size_t maxChars) {
     line.clear();
     if (!file_) return Status::Error;
-    bool any = false;
-    bool tooLong = false;
-    int c;
-    while ((c = std::getc(file_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < maxChars || maxChars == std::string::npos)
-            line.push_back(static_cast<char>(c));
-        else if (!(c == '\r' && line.size() == maxChars))
-            tooLong = true;
-    }
+    // getline reads a line straight from the stream's buffer, where getc went
+    // through the stream's lock for every character.
+    const ssize_t read = getline(&buffer_, &capacity_, file_);
     if (std::ferror(file_)) {
         error_ = errno ? errno : EIO;
         return Status::Error;
     }
-    if (!any) return Status::End;
+    if (read <= 0) return Status::End;
+    size_t length = static_cast<size_t>(read);
+    if (buffer_[length - 1] == '\n') --length;
+    bool tooLong = false;
+    if (maxChars != std::string::npos && length > maxChars) {
+        // A CR right after the limit is the line end, not more text.
+        for (size_t i = maxChars; i < length && !tooLong; ++i) tooLong = buffer_[i] != '\r';
+        length = maxChars;
+    }
+    line.assign(buffer_, length);
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return tooLong ? Status::TooLong : Status::Line;

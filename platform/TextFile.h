@@ -69,6 +69,8 @@ private:
     FILE* file_ = nullptr;
     int lineNumber_ = 0;
     int error_ = 0;
+    char* buffer_ = nullptr;  // getline's, kept from line to line
+    size_t capacity_ = 0;
 };
 
 // Whole-file helpers (binary, no line-end conversion).

@@ -2,16 +2,16 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
+#include <cstdlib>
 
 namespace browser_bench {
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
-BenchDatabase::BenchDatabase(const std::string& folderName) {
+BenchDatabase::BenchDatabase(const std::string& folderName) : folder(folderName) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    home = (std::filesystem::temp_directory_path() / folderName).string();
-    std::filesystem::create_directories(home);
+    home = folder.Path();
+    if (home.empty()) std::abort();
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     server = std::make_unique<mirvane_testing::LocalPostgres>();
     server->CreateDatabase("tresk_mirvane", {{"mirvaneviewer", password}},

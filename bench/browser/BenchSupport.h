@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "browser/testing/LocalServers.h"
 #include "browser/ui/Form1.h"
 
@@ -30,6 +31,7 @@ struct NoPopups : mirvane::PopupRunner {
 // QApplication), then starts the server with the sample database.
 struct BenchDatabase {
     explicit BenchDatabase(const std::string& folderName);
+    bench_support::TempFolder folder;  // goes last, after the server
     std::string home;
     std::string password = "bench-view-only";
     std::unique_ptr<mirvane_testing::LocalPostgres> server;

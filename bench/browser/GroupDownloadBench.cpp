@@ -1,7 +1,8 @@
 // The group download of 200 and of 2,000 generated measures (50 impact rows
 // each) into one CSV file, beside a plain libpq program that runs the same
 // per-measure impact statement and writes the same lines, measured in the
-// same run on a local PostgreSQL.
+// same run on a local PostgreSQL: six rounds, the browser and the statement
+// prepared once taking turns to go first (aim: at most 2 times that).
 #include <libpq-fe.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/browser/BenchSupport.h"
 #include "platform/qt/Choosers.h"
@@ -107,18 +109,28 @@ int main(int argc, char** argv) {
         for (const auto& line : lines) sql += line + "\n";
 
         const std::string file = home + "/group.csv";
-        choosers.Choose(file);
-        auto start = Clock::now();
-        form.DownloadGroupImpacts();
-        const double browser = Ms(start);
-        const double reference = Reference(conninfo, sql, sizes[k], home + "/reference.csv", false);
-        const double prepared = Reference(conninfo, sql, sizes[k], home + "/prepared.csv", true);
+        auto browserSide = [&] {
+            choosers.Choose(file);
+            auto start = Clock::now();
+            form.DownloadGroupImpacts();
+            return Ms(start);
+        };
+        // Six rounds, the browser and the prepared reference taking turns to
+        // go first; the unprepared reference after each pair.
+        std::vector<double> unprepared;
+        const bench_support::Rounds r = bench_support::TakeTurns(6, browserSide, [&] {
+            const double prepared = Reference(conninfo, sql, sizes[k], home + "/prepared.csv", true);
+            unprepared.push_back(Reference(conninfo, sql, sizes[k], home + "/reference.csv", false));
+            return prepared;
+        });
         std::uintmax_t bytes = std::filesystem::file_size(file);
         if (bytes < std::filesystem::file_size(home + "/reference.csv"))
             std::fprintf(stderr, "the group file is shorter than the reference\n");
+        const double browser = bench_support::Median(r.a), reference = bench_support::Median(unprepared);
         perMeasure[k] = browser / sizes[k];
-        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f %14.1f %12.2f\n", sizes[k], browser, reference,
-                    browser / reference, perMeasure[k], prepared, browser / prepared);
+        std::printf("%-9d %12.1f %12.1f %8.2f %16.3f %14.1f %12.2f (max %.2f)\n", sizes[k], browser, reference,
+                    browser / reference, perMeasure[k], bench_support::Median(r.b), bench_support::Median(r.ratios),
+                    bench_support::Max(r.ratios));
     }
     std::printf("time per measure at 2,000 over 200: %.2fx\n", perMeasure[1] / perMeasure[0]);
     return 0;

@@ -4,13 +4,12 @@
 //   with 8 conversion rows, beside the same REPLACE and UPDATE per table,
 //   each side from an empty energyimpacts table, taking turns to go first
 //   (goal: median ratio at most 1.2);
-// - the normalizing units from impact fields on 10^5 rows, beside the UPDATE
-//   JOINs of the pairs that do work (goal: at most 1.5);
+// - the normalizing units from impact fields on 10^4 and 10^5 rows, beside
+//   the UPDATE JOINs of the pairs that do work, each side from no unit values,
+//   taking turns to go first (goal: at most 1.5);
 // - the normalizing units per impact on 10^4 and 10^5 rows (no pauses), in
 //   records per second beside one select of the record's fields and one
 //   UPDATE per record (goal: ratio at most 3; tenfold records at most 12x).
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "controller/composites/CompactMeasureFormat.h"
 #include "controller/weighting/WeightImpacts.h"
 #include "platform/StringUtil.h"
@@ -67,9 +67,13 @@ void Seed(DataStore& store, int rows) {
     if (count != std::to_string(rows)) std::printf("seeding made %s rows, not %d\n", count.c_str(), rows);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+using bench_support::Median;
+
+void Report(const char* what, const char* unit, int rows, const bench_support::Rounds& r, double goal, bool ok) {
+    std::printf("%s, %6d %s: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %zu rounds; goal <= %.1f)%s\n",
+                what, rows, unit, Median(r.a), Median(r.b), Median(r.ratios),
+                *std::min_element(r.ratios.begin(), r.ratios.end()), bench_support::Max(r.ratios), r.ratios.size(),
+                goal, ok ? "" : "  FAILED");
 }
 
 // Both sides start from an empty energyimpacts table, and take turns going
@@ -91,30 +95,21 @@ void CompactFormat(CGlobal& global, int rows, int rounds) {
     };
     bool ok = true;
     auto program = [&] { ok = compact_format::ConvertT08ToCompactMsrFormat(&global, nullptr, 3) && ok; };
-    std::vector<double> programTimes, handTimes, ratios;
-    for (int r = 0; r < rounds; ++r) {
-        double p = 0, h = 0;
-        for (int side = 0; side < 2; ++side) {
+    auto fromEmpty = [&](const std::function<void()>& side) {
+        return [&store, side] {
             Exec(store, "DELETE FROM energyimpacts");
-            if ((side == 0) == (r % 2 == 0))
-                p = Seconds(program);
-            else
-                h = Seconds(handWritten);
-        }
-        programTimes.push_back(p);
-        handTimes.push_back(h);
-        ratios.push_back(p / h);
-    }
-    std::printf(
-        "compact format, %6d rows per table: %8.3f s, hand-written %8.3f s, ratio %.2f (%.2f-%.2f over %d "
-        "rounds; goal <= 1.2)%s\n",
-        rows, Median(programTimes), Median(handTimes), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-        *std::max_element(ratios.begin(), ratios.end()), rounds, ok ? "" : "  FAILED");
+            return Seconds(side);
+        };
+    };
+    const bench_support::Rounds r = bench_support::TakeTurns(rounds, fromEmpty(program), fromEmpty(handWritten));
+    Report("compact format", "rows per table", rows, r, 1.2, ok);
 }
 
-void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows) {
+// Both sides start from the same state (no unit values) and take turns
+// going first; the median ratio over the rounds is printed.
+void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows, int rounds) {
     DataStore& store = *global.m_store;
-    const double handWritten = Seconds([&] {
+    auto handWritten = [&] {
         const char* join = "UPDATE annual_sim JOIN technologies ON annual_sim.techindex = technologies.id SET ";
         Exec(store, std::string(join) +
                         "unit1val = impact001 * impact002 / ImpCst1CA WHERE UnitCalcType1CA = 'Calc1-CA' AND "
@@ -123,14 +118,26 @@ void ImpactFields(CWeightImpacts& weighter, CGlobal& global, int rows) {
         Exec(store, std::string(join) +
                         "unit2val = impact003 / ImpCst2CA WHERE UnitCalcType2CA = 'Calc2-CA' AND ImpCst2CA != 'na' "
                         "AND ImpCst2CA != 0 AND basecase = 'Customer Average' AND ImpFld2A = 'impact003'");
-    });
+    };
     bool ok = true;
-    const double program = Seconds([&] {
+    auto program = [&] {
         ok = weighter.GenNormalizingUnitValuesFromImpField(nullptr, nullptr, nullptr, nullptr, nullptr, false,
-                                                           "annual_sim");
-    });
-    std::printf("units from impact fields, %6d rows: %8.3f s, hand-written %8.3f s, ratio %.2f (goal <= 1.5)%s\n", rows,
-                program, handWritten, program / handWritten, ok ? "" : "  FAILED");
+                                                           "annual_sim") &&
+             ok;
+    };
+    // Each side from no unit values; both must leave the same values.
+    std::string units[2];
+    auto fromNoUnits = [&](const std::function<void()>& side, std::string& left) {
+        return [&store, side, &left] {
+            Exec(store, "UPDATE annual_sim SET unit1val = NULL, unit2val = NULL");
+            const double seconds = Seconds(side);
+            store.executeSQLStatement("SELECT CONCAT(SUM(unit1val), '/', SUM(unit2val)) FROM annual_sim", &left);
+            return seconds;
+        };
+    };
+    const bench_support::Rounds r =
+        bench_support::TakeTurns(rounds, fromNoUnits(program, units[0]), fromNoUnits(handWritten, units[1]));
+    Report("units from impact fields", "rows", rows, r, 1.5, ok && units[0] == units[1]);
 }
 
 double PerImpact(CWeightImpacts& weighter, CGlobal& global, int rows) {
@@ -159,9 +166,9 @@ double PerImpact(CWeightImpacts& weighter, CGlobal& global, int rows) {
 }  // namespace
 
 int main() {
-    char tmpl[] = "/tmp/composites-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    const std::string root = tmpl;
+    bench_support::TempFolder folder("composites-bench");
+    if (folder.Path().empty()) return 1;
+    const std::string& root = folder.Path();
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
     {
@@ -176,11 +183,10 @@ int main() {
         for (int rows : {10000, 100000}) {
             Seed(*global.m_store, rows);
             CompactFormat(global, rows, rows == 10000 ? 9 : 5);
-            if (rows == 100000) ImpactFields(weighter, global, rows);
+            ImpactFields(weighter, global, rows, 6);
             perImpact[i++] = PerImpact(weighter, global, rows);
         }
         std::printf("units per impact, tenfold records: %.1fx the time (goal <= 12)\n", perImpact[1] / perImpact[0]);
     }
-    fs::remove_all(root);
     return 0;
 }

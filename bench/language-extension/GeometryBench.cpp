@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "common/TypedArrays.h"
 #include "keyword-reader/Pallit.h"
 #include "language-extension/Tolvane.h"
@@ -25,11 +26,9 @@ constexpr int kWindowType = 12;
 
 // A space, a wall and the windows, each window with lists at slots 0 and 1.
 void LoadBuilding(int windows) {
-    static std::string folder;
-    if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-    }
+    static const bench_support::TempFolder temp("tolvane-bench");  // removed at exit
+    const std::string& folder = temp.Path();
+    if (folder.empty()) std::abort();
     const std::string key = folder + "/vexl.bin", building = folder + "/building.txt";
     if (!keyfile::WriteKeyFile(key, keyfile::FixtureVocabulary())) std::abort();
     std::ofstream out(building);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "keyword-reader/Pallit.h"
 #include "language-extension/Tolvane.h"
 #include "language-extension/VexlPlant.h"
@@ -20,13 +21,11 @@
 
 namespace {
 
+// Made on first use, removed at exit.
 const std::string& Folder() {
-    static std::string folder;
-    if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "tolvane-writer-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-    }
-    return folder;
+    static const bench_support::TempFolder folder("tolvane-writer-bench");
+    if (folder.Path().empty()) std::abort();
+    return folder.Path();
 }
 
 // components / 4 each of spaces, walls, pumps and loops.

@@ -27,6 +27,8 @@
 
 #include "controller/results/Global.h"
 #include "controller/runs/AnalysisController.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "tools/sample-run-main/MainJob.h"
 #include "tools/sample-workspace/SampleWorkspace.h"
@@ -127,6 +129,12 @@ bool WriteWorkspace(const Build& build, const std::string& folder, int count) {
     options.connectToDatabase = true;
     sample_workspace::Workspace w;
     if (!sample_workspace::WriteWorkspace(folder, options, w)) return false;
+    // The processor zips at the level its build ships with.
+    const std::string shipped = build.folder + "/loadshape/Curvato.ini";
+    if (plat::HasProfileKey(shipped, "zip file", "compression") &&
+        !plat::WriteProfileString(plat::JoinPath(w.curvatoDir, "Curvato.ini"), "zip file", "compression",
+                                  plat::GetProfileString(shipped, "zip file", "compression", "")))
+        return false;
     std::error_code ec;
     fs::copy_file(build.folder + "/outside/engine/libSimvraCOM.so", w.programDir + "/libSimvraCOM.so", ec);
     if (!ec) fs::copy_file(build.program, w.programPath, ec);

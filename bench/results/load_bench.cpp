@@ -1,16 +1,24 @@
 // The controller's load step over the embedded store: impacts per second for
 // the annual bulk load plus the load-shape blob store over 1,000 impacts, each
 // impact one unit, beside the same loads committing on their own; and
-// GetLoadShape calls per second beside the store's raw blob read of the same
-// rows. A timed program: it makes its own per-user folder and store.
+// GetLoadShape calls per second beside the same work by hand: the store's raw
+// blob read of the row, zlib's inflate of the archive's entry and
+// std::from_chars over its values (goal: at most 2 times). Both sides take
+// turns going first over six rounds. A timed program: it makes its own
+// per-user folder and store.
 #include <stdlib.h>
+#include <zlib.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "loadshape-contract/HourlyFile.h"
 #include "controller/results/Global.h"
 #include "platform/zip/Zip.h"
@@ -57,12 +65,59 @@ std::string ShapeText(const std::string& id, int seed) {
     return text;
 }
 
+std::uint32_t Le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The archive's first entry inflated with zlib from its local header; false
+// when it is not a deflated entry with its sizes in that header.
+bool Inflate(const char* image, std::size_t size, std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(image);
+    if (size < 30 || Le(p, 4) != 0x04034b50u || Le(p + 8, 2) != 8) return false;
+    const std::uint32_t packed = Le(p + 18, 4), plain = Le(p + 22, 4);
+    const std::size_t start = 30 + Le(p + 26, 2) + Le(p + 28, 2);
+    if (plain == 0 || start + packed > size) return false;
+    text.resize(plain);
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(p + start);
+    z.avail_in = packed;
+    z.next_out = reinterpret_cast<Bytef*>(text.data());
+    z.avail_out = plain;
+    const int status = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return status == Z_STREAM_END && z.total_out == plain;
+}
+
+// The values after the header lines of the load-shape text.
+bool ParseValues(const std::string& text, int headerLines, std::vector<double>& values) {
+    values.clear();
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (int line = 0; line < headerLines && p < end; ++line) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!p) return false;
+        ++p;
+    }
+    while (p < end) {
+        double v = 0;
+        const auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) return false;
+        values.push_back(v);
+        p = next;
+        while (p < end && (*p == '\r' || *p == '\n' || *p == ',')) ++p;
+    }
+    return static_cast<int>(values.size()) == kHoursPerYear;
+}
+
 }  // namespace
 
 int main() {
-    char tmpl[] = "/tmp/results-load-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    const std::string root = tmpl;
+    bench_support::TempFolder folder("results-load-bench");
+    if (folder.Path().empty()) return 1;
+    const std::string& root = folder.Path();
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
     const std::string files = root + "/files";
@@ -108,23 +163,30 @@ int main() {
             load = std::min(load, loadAll(true));
         }
 
-        double best = 1e30, bestRaw = 1e30;
-        for (int round = 0; round < 3; ++round) {
-            auto start = std::chrono::steady_clock::now();
+        auto viaGetLoadShape = [&] {
+            const auto start = std::chrono::steady_clock::now();
             CLoadshapeData shape;
             for (const auto& id : ids)
                 if (!global.GetLoadShape(id, &shape, nullptr, "hourly_sim", 2)) ++failed;
-            best = std::min(best, Seconds(start));
-
-            start = std::chrono::steady_clock::now();
+            return Seconds(start);
+        };
+        auto byHand = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            std::string text;
+            std::vector<double> values;
+            values.reserve(kHoursPerYear);
             for (const auto& id : ids) {
                 char* buffer = nullptr;
                 unsigned int length = 0;
-                if (global.m_store->getSingleLoadShape(id, "hourly_sim", &buffer, length) != 1) ++failed;
+                if (global.m_store->getSingleLoadShape(id, "hourly_sim", &buffer, length) != 1 ||
+                    !Inflate(buffer, length, text) || !ParseValues(text, 10, values))
+                    ++failed;
                 delete[] buffer;
             }
-            bestRaw = std::min(bestRaw, Seconds(start));
-        }
+            return Seconds(start);
+        };
+        const bench_support::Rounds reads = bench_support::TakeTurns(6, viaGetLoadShape, byHand);
+        const double best = bench_support::Median(reads.a), bestRaw = bench_support::Median(reads.b);
 
         std::printf(
             "load step (annual bulk load + blob store, one unit per impact): %d impacts in %.3f s, "
@@ -136,15 +198,13 @@ int main() {
             loadOnTheirOwn, kImpacts / loadOnTheirOwn, load / loadOnTheirOwn);
         std::printf("GetLoadShape: %.0f calls/s (%.1f us each)\n", kImpacts / best, best / kImpacts * 1e6);
         std::printf(
-            "store's raw blob read of the same rows: %.0f reads/s (%.1f us each); "
-            "GetLoadShape costs %.2f times the raw read\n",
-            kImpacts / bestRaw, bestRaw / kImpacts * 1e6, best / bestRaw);
+            "raw blob read + zlib inflate + std::from_chars of the same rows: %.0f/s (%.1f us each); "
+            "GetLoadShape costs %.2f times that (max %.2f over 6 rounds; goal <= 2)\n",
+            kImpacts / bestRaw, bestRaw / kImpacts * 1e6, bench_support::Median(reads.ratios), bench_support::Max(reads.ratios));
         if (failed) {
             std::printf("%d operations failed\n", failed);
             status = 1;
         }
     }
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return status;
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "platform/StringUtil.h"
 #include "store/DataStore.h"
 
@@ -84,8 +85,9 @@ void Report(const char* what, int rows, const Result& r) {
 
 int main(int argc, char** argv) {
     int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
-    std::string root = (fs::temp_directory_path() / plat::Format("tresk-store-bench-%d", getpid())).string();
-    fs::create_directories(root);
+    bench_support::TempFolder folder("tresk-store-bench");
+    if (folder.Path().empty()) return 1;
+    const std::string& root = folder.Path();
     fs::copy(STORE_TEMPLATE_DIR, root + "/Tresk_v3_0", fs::copy_options::recursive);
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     {
@@ -151,33 +153,39 @@ int main(int argc, char** argv) {
 
         // "SELECT 1" through the store from this, the main thread, beside the
         // same statement through the C API from a thread of its own (the
-        // server's stack look-up is cheap there). Aim: at most 2 times.
+        // server's stack look-up is cheap there). Six rounds taking turns
+        // to go first; aim: at most 2 times in every round.
         const int selects = std::max(1000, rows);
-        Result selectResult;
-        for (int round = 0; round < 3; ++round) {
-            std::string one;
-            selectResult.store = std::min(selectResult.store, Seconds([&] {
-                                              for (int i = 0; i < selects; ++i)
-                                                  store->executeSQLStatement("SELECT 1", &one);
-                                          }));
+        std::string one;
+        auto throughStore = [&] {
+            return Seconds([&] {
+                for (int i = 0; i < selects; ++i) store->executeSQLStatement("SELECT 1", &one);
+            });
+        };
+        auto throughApi = [&] {
+            double direct = 0;
             std::thread other([&] {
                 mysql_thread_init();
                 MYSQL* own = mysql_init(nullptr);
                 mysql_options(own, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
                 if (!mysql_real_connect(own, nullptr, nullptr, nullptr, "tresk2008", 0, nullptr, 0)) std::exit(1);
-                selectResult.direct = std::min(selectResult.direct, Seconds([&] {
-                                                   for (int i = 0; i < selects; ++i) {
-                                                       Check(own, mysql_query(own, "SELECT 1"));
-                                                       mysql_free_result(mysql_store_result(own));
-                                                   }
-                                               }));
+                direct = Seconds([&] {
+                    for (int i = 0; i < selects; ++i) {
+                        Check(own, mysql_query(own, "SELECT 1"));
+                        mysql_free_result(mysql_store_result(own));
+                    }
+                });
                 mysql_close(own);
                 mysql_thread_end();
             });
             other.join();
-        }
-        Report("SELECT 1 (main thread / own thread)", selects, selectResult);
+            return direct;
+        };
+        const bench_support::Rounds r = bench_support::TakeTurns(6, throughStore, throughApi);
+        std::printf("%-34s store %10.0f rows/s   direct %10.0f rows/s   store/direct %.2f (max %.2f over 6 "
+                    "rounds; aim <= 2)\n",
+                    "SELECT 1 (main thread / own thread)", selects / bench_support::Median(r.a),
+                    selects / bench_support::Median(r.b), bench_support::Median(r.ratios), bench_support::Max(r.ratios));
     }
-    fs::remove_all(root);
     return 0;
 }

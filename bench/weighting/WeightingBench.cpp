@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "bench/weighting/BenchStore.h"
 #include "controller/weighting/WeightImpacts.h"
 
@@ -44,13 +45,14 @@ int main() {
             for (const auto& v : kVintages) inList += (inList.empty() ? "'" : ",'") + InputID(measure, v) + "'";
 
             int wrong = 0;
-            double check = 1e30, plain = 1e30;
-            for (int round = 0; round < 3; ++round) {
-                auto start = std::chrono::steady_clock::now();
+            auto checks = [&] {
+                const auto start = std::chrono::steady_clock::now();
                 for (int i = 0; i < kRounds; ++i)
                     if (weighter.CheckVintExistenceAndTimeStampForCZwMode(weighted, kVintages, nullptr, 0, 0)) ++wrong;
-                check = std::min(check, Seconds(start));
-                start = std::chrono::steady_clock::now();
+                return Seconds(start);
+            };
+            auto selects = [&] {
+                const auto start = std::chrono::steady_clock::now();
                 for (int i = 0; i < kRounds; ++i) {
                     std::vector<std::vector<std::string>> result;
                     if (store.executeSQLStatement("SELECT ImpactID, time_stamp FROM annual_sim WHERE ImpactID IN (" +
@@ -58,12 +60,14 @@ int main() {
                                                   result) != 5)
                         ++wrong;
                 }
-                plain = std::min(plain, Seconds(start));
-            }
+                return Seconds(start);
+            };
+            const bench_support::Rounds r = bench_support::TakeTurns(6, checks, selects);
             std::printf(
                 "%d rows: freshness check %.0f/s, primary-key select of its five rows %.0f/s: %.2f times "
-                "(goal at most 2)\n",
-                rows, kRounds / check, kRounds / plain, check / plain);
+                "(max %.2f over 6 rounds; goal at most 2)\n",
+                rows, kRounds / bench_support::Median(r.a), kRounds / bench_support::Median(r.b),
+                bench_support::Median(r.ratios), bench_support::Max(r.ratios));
             if (wrong) {
                 std::printf("%d answers were wrong\n", wrong);
                 status = 1;

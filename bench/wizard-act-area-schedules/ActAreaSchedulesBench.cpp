@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "bench/wizard-converter/PlainWrite.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
@@ -23,13 +24,11 @@
 
 namespace {
 
+// Made on first use, removed at exit.
 const std::string& Folder() {
-    static std::string folder;
-    if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "fenmark-act-area-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-    }
-    return folder;
+    static const bench_support::TempFolder folder("fenmark-act-area-bench");
+    if (folder.Path().empty()) std::abort();
+    return folder.Path();
 }
 
 // One shell of n zone groups, each holding all eight activity areas.

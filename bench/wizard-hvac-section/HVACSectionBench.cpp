@@ -15,24 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "bench/wizard-converter/PlainWrite.h"
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/systems/HVACComponents.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 namespace {
 
+// Made on first use, removed at exit.
 const std::string& Folder() {
-    static std::string folder;
-    if (folder.empty()) {
-        folder = (std::filesystem::temp_directory_path() / "fenmark-hvac-bench-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-    }
-    return folder;
+    static const bench_support::TempFolder folder("fenmark-hvac-bench");
+    if (folder.Path().empty()) std::abort();
+    return folder.Path();
 }
 
 const char* const kBuilding =

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <type_traits>
 
@@ -41,8 +43,27 @@ constexpr std::array<Member, LoadShapeTexts::kTextCount> kTextMembers = {
     &LoadShapeTexts::sScaleBasis,
 };
 
-// "%f" of the C library, without its locale and its format parsing.
+// "%f" of the C library, without its locale and its format parsing. A value
+// whose millionths lie clearly off a half (the product's rounding cannot
+// move them across it) is written from its rounded millionths; the rest, and
+// values too large for that, go to to_chars.
 void AppendFixed6(std::string& out, double value) {
+    const double millionths = std::fabs(value) * 1e6;
+    if (millionths < 1e15) {
+        const double whole = std::floor(millionths);
+        const double fraction = millionths - whole;
+        if (std::fabs(fraction - 0.5) > millionths * 1e-15 + 1e-9) {
+            const auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+            char buffer[32];
+            char* end = std::to_chars(buffer, buffer + sizeof buffer, n / 1000000).ptr;
+            *end++ = '.';
+            std::uint64_t part = n % 1000000;
+            for (int digit = 5; digit >= 0; --digit, part /= 10) end[digit] = static_cast<char>('0' + part % 10);
+            if (std::signbit(value)) out += '-';
+            out.append(buffer, end + 6);
+            return;
+        }
+    }
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     out.append(buffer, result.ptr);

@@ -1,6 +1,10 @@
 #include "loadshape/core/HourlyInput.h"
 
+#include <array>
 #include <cmath>
+#include <future>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "loadshape/core/LineFields.h"
@@ -106,17 +110,39 @@ struct RunArrays {
     HourArray& total;
 };
 
-// Reads one run's hourly block into its four arrays and the day codes.
-void ReadHourlyFile(ProcessorState& state, const std::string& path, bool base, const RunArrays& arrays) {
+// What reading one run's file leaves in the state besides its own arrays:
+// kept apart while the two files are read at once, then applied in the
+// order of base, measure.
+struct FileOutcome {
+    std::vector<std::pair<std::string, bool>> messages;  // text, stop
+    std::array<int, kDays + 1> dayTypes;                 // by day; -1 not read
+    bool statusRead = false;
+    std::uint8_t readStatus = 0;
+
+    FileOutcome() { dayTypes.fill(-1); }
+    void Report(std::string text, bool stop) { messages.emplace_back(std::move(text), stop); }
+    void ApplyTo(ProcessorState& state) const {
+        for (const auto& [text, stop] : messages) WriteLogMessage(state, text, stop);
+        for (int day = 1; day <= kDays; ++day)
+            if (dayTypes[static_cast<size_t>(day)] >= 0)
+                state.ReportDayType[day] = static_cast<std::uint8_t>(dayTypes[static_cast<size_t>(day)]);
+        if (statusRead) state.ReadStatus = readStatus;
+    }
+};
+
+// Reads one run's hourly block into its four arrays and the outcome; reads
+// nothing else of the state but settings and the report definition.
+void ReadHourlyFile(const ProcessorState& state, const std::string& path, bool base, const RunArrays& arrays,
+                    FileOutcome& out) {
     const CurvatoSettings& s = state.settings;
     if (!CanOpenFile(path)) {
-        WriteLogMessage(state, "Error reading hourly output file: " + path + " not found.", true);
+        out.Report("Error reading hourly output file: " + path + " not found.", true);
         return;
     }
     LineSource file;
     file.Open(path);
     if (!SeekBlock(file, "Hourly Data")) {
-        WriteLogMessage(state, "Error reading base hourly data: Read to end of file looking for \"Hourly Data\"", true);
+        out.Report("Error reading base hourly data: Read to end of file looking for \"Hourly Data\"", true);
         return;
     }
     const int columns = state.ReportColumnCount;
@@ -136,15 +162,15 @@ void ReadHourlyFile(ProcessorState& state, const std::string& path, bool base, c
             const bool checked = !base || c < columns;
             if (status != 0 && checked) failed = true;
         }
-        state.ReadStatus = status;
+        out.statusRead = true;
+        out.readStatus = status;
         if (failed) {
             if (base)
-                WriteLogMessage(state,
-                                plat::Format("Error reading %d columns of base hourly data from: \"", columns - 1) +
-                                    line + "\"",
-                                true);
+                out.Report(plat::Format("Error reading %d columns of base hourly data from: \"", columns - 1) + line +
+                               "\"",
+                           true);
             else
-                WriteLogMessage(state, "Error reading measure hourly data from: \"" + line + "\"", true);
+                out.Report("Error reading measure hourly data from: \"" + line + "\"", true);
         }
 
         const int day = (hour - 1) / kHoursPerDay + 1;
@@ -168,13 +194,12 @@ void ReadHourlyFile(ProcessorState& state, const std::string& path, bool base, c
                     if (hourOfDay == 12) {
                         const double code = std::nearbyint(value);
                         if (code >= 0 && code <= 255) {
-                            state.ReportDayType[day] = static_cast<std::uint8_t>(code);
+                            out.dayTypes[static_cast<size_t>(day)] = static_cast<int>(code);
                         } else {
-                            state.ReportDayType[day] = 0;
-                            WriteLogMessage(state,
-                                            plat::Format("Day type out of range (0 to 255) at hour %d of: ", hour) +
-                                                path + ": " + GeneralNumberFormat(value),
-                                            true);
+                            out.dayTypes[static_cast<size_t>(day)] = 0;
+                            out.Report(plat::Format("Day type out of range (0 to 255) at hour %d of: ", hour) + path +
+                                           ": " + GeneralNumberFormat(value),
+                                       true);
                         }
                     }
                     break;
@@ -191,11 +216,10 @@ void ReadHourlyFile(ProcessorState& state, const std::string& path, bool base, c
     } while (hour < kHours && !file.AtEnd());
 
     if (hour != kHours)
-        WriteLogMessage(state,
-                        plat::Format(base ? "Problem reading base hourly data, end of hourly data was hour %d"
-                                          : "Problem reading measure hourly data, end of hourly data was hour %d",
-                                     hour),
-                        true);
+        out.Report(plat::Format(base ? "Problem reading base hourly data, end of hourly data was hour %d"
+                                     : "Problem reading measure hourly data, end of hourly data was hour %d",
+                                hour),
+                   true);
 }
 
 }  // namespace
@@ -228,10 +252,18 @@ void ReadHourlyData(ProcessorState& state) {
         }
     }
 
-    ReadHourlyFile(state, BaseHourlyPath(state), true,
-                   {state.BaseEndUse1, state.BaseEndUse2, state.BaseMeasureUse, state.BaseTotal});
-    ReadHourlyFile(state, MeasureHourlyPath(state), false,
-                   {state.MeasEndUse1, state.MeasEndUse2, state.MeasMeasureUse, state.MeasTotal});
+    // The two files at once: each fills its own arrays and outcome.
+    FileOutcome base, measure;
+    const std::string basePath = BaseHourlyPath(state), measurePath = MeasureHourlyPath(state);
+    auto baseRead = std::async(std::launch::async, [&] {
+        ReadHourlyFile(state, basePath, true,
+                       {state.BaseEndUse1, state.BaseEndUse2, state.BaseMeasureUse, state.BaseTotal}, base);
+    });
+    ReadHourlyFile(state, measurePath, false,
+                   {state.MeasEndUse1, state.MeasEndUse2, state.MeasMeasureUse, state.MeasTotal}, measure);
+    baseRead.get();
+    base.ApplyTo(state);
+    measure.ApplyTo(state);
 }
 
 }  // namespace curvato

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "loadshape/core/NumberFormat.h"
 #include "platform/StringUtil.h"
@@ -9,14 +10,19 @@
 namespace curvato {
 namespace {
 
-std::string NextSeparatedField(const std::string& line, int& position, char separator) {
+// The next field in place: the hourly lines' numbers need no copy of it.
+std::string_view NextSeparatedView(const std::string& line, int& position, char separator) {
     if (position < 1) position = 1;
     const int length = static_cast<int>(line.size());
     if (position >= length) return {};
     if (line[position - 1] == separator) ++position;
     const int start = position;
     while (position <= length && line[position - 1] != separator) ++position;
-    return line.substr(start - 1, position - start);
+    return std::string_view(line).substr(static_cast<size_t>(start - 1), static_cast<size_t>(position - start));
+}
+
+std::string NextSeparatedField(const std::string& line, int& position, char separator) {
+    return std::string(NextSeparatedView(line, position, separator));
 }
 
 bool IsQuotedFieldDelimiter(char c) { return c == '\t' || c == '\f' || c == '\r' || c == ' ' || c == ','; }
@@ -35,7 +41,7 @@ double NextCommaReal(const std::string& line, int& position, std::uint8_t& statu
         return 0.0;
     }
     double value = 0.0;
-    if (!ParseNumberText(NextCommaField(line, position), value)) {
+    if (!ParseNumberText(NextSeparatedView(line, position, ','), value)) {
         status = 2;
         return -999.0;
     }

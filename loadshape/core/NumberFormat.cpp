@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/StringUtil.h"
@@ -54,35 +55,94 @@ std::string FixedNumberFormat(double value, int decimals) {
     return text;
 }
 
-bool ParseNumberText(const std::string& text, double& value) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos) return false;
-    const char* begin = text.c_str() + start;
+namespace {
+
+// The whole grammar, and strtod for what from_chars does not take.
+bool ParseNumberTextStrictly(std::string_view text, double& value) {
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    const std::string_view number = text.substr(start);
+    auto at = [&number](size_t k) { return k < number.size() ? number[k] : '\0'; };
+    auto digitAt = [&at](size_t k) { return std::isdigit(static_cast<unsigned char>(at(k))) != 0; };
     size_t i = 0;
-    if (begin[i] == '+' || begin[i] == '-') ++i;
+    if (at(i) == '+' || at(i) == '-') ++i;
     bool digits = false;
-    while (std::isdigit(static_cast<unsigned char>(begin[i]))) {
+    while (digitAt(i)) {
         ++i;
         digits = true;
     }
-    if (begin[i] == '.') {
+    if (at(i) == '.') {
         ++i;
-        while (std::isdigit(static_cast<unsigned char>(begin[i]))) {
+        while (digitAt(i)) {
             ++i;
             digits = true;
         }
     }
     if (!digits) return false;
-    if (begin[i] == 'e' || begin[i] == 'E') {
+    if (at(i) == 'e' || at(i) == 'E') {
         size_t j = i + 1;
-        if (begin[j] == '+' || begin[j] == '-') ++j;
-        if (!std::isdigit(static_cast<unsigned char>(begin[j]))) return false;
-        while (std::isdigit(static_cast<unsigned char>(begin[j]))) ++j;
+        if (at(j) == '+' || at(j) == '-') ++j;
+        if (!digitAt(j)) return false;
+        while (digitAt(j)) ++j;
         i = j;
     }
-    if (text.find_first_not_of(' ', start + i) != std::string::npos) return false;
-    value = plat::Strtod(begin, nullptr);
+    if (number.find_first_not_of(' ', i) != std::string_view::npos) return false;
+    value = plat::Strtod(std::string(number.substr(0, i)).c_str(), nullptr);
     return true;
+}
+
+// A plain decimal of at most 19 digits, without exponent: when its digits
+// make an integer below 2^53 and it has at most 22 decimals, one division of
+// two exact doubles gives the correctly rounded value, as strtod would. False
+// for anything else.
+bool ParsePlainDecimal(const char* p, const char* end, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    auto take = [&](bool fraction) {
+        for (; p < end && *p >= '0' && *p <= '9' && count < 20; ++p, ++count) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            if (fraction) ++decimals;
+        }
+    };
+    take(false);
+    if (p < end && *p == '.') {
+        ++p;
+        take(true);
+    }
+    while (p < end && *p == ' ') ++p;
+    if (p != end || count == 0 || count > 19 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+bool ParseNumberText(std::string_view text, double& value) {
+    // from_chars's decimal form is this grammar but for a plus sign; it gives
+    // strtod's value (both round correctly). What it does not take whole, or
+    // holds out of range, goes the strict way.
+    const size_t start = text.find_first_not_of(' ');
+    if (start != std::string_view::npos) {
+        const char* p = text.data() + start;
+        const char* end = text.data() + text.size();
+        const char* digits = p + (*p == '+' || *p == '-' ? 1 : 0);
+        if (digits < end && (std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) {
+            if (ParsePlainDecimal(p, end, value)) return true;
+            double parsed = 0.0;
+            const auto result = std::from_chars(*p == '+' ? p + 1 : p, end, parsed);
+            if (result.ec == std::errc() && std::all_of(result.ptr, end, [](char c) { return c == ' '; })) {
+                value = parsed;
+                return true;
+            }
+        }
+    }
+    return ParseNumberTextStrictly(text, value);
 }
 
 }  // namespace curvato

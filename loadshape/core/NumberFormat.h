@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // Number texts of the load-shape processor. Always the C locale.
 namespace curvato {
@@ -16,6 +17,6 @@ std::string FixedNumberFormat(double value, int decimals);
 
 // A whole text (blanks around it allowed) read as a decimal number with an
 // optional exponent. False for anything else, including "inf", "nan" and hex.
-bool ParseNumberText(const std::string& text, double& value);
+bool ParseNumberText(std::string_view text, double& value);
 
 }  // namespace curvato

@@ -11,12 +11,13 @@
 namespace curvato {
 namespace {
 
+// The settings file is read once; every setting is looked up in that copy.
 class IniReader {
 public:
-    explicit IniReader(const std::string& path) : path_(path) {}
+    explicit IniReader(const std::string& path) : profile_(path) {}
 
     std::string Text(const char* section, const char* key, const std::string& def) const {
-        return plat::GetProfileString(path_, section, key, def);
+        return profile_.GetString(section, key, def);
     }
     int Int(const char* section, const char* key, int def) const {
         int value = 0;
@@ -34,7 +35,7 @@ public:
     }
 
 private:
-    std::string path_;
+    plat::ProfileSnapshot profile_;
 };
 
 }  // namespace

@@ -2,12 +2,17 @@
 // direct multiplier, over plain arrays.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <numeric>
+#include <random>
+#include <string>
 
 #include "loadshape/core/DayRanking.h"
 #include "loadshape/core/DirectMultiplier.h"
 #include "loadshape/core/IndirectProfiles.h"
 #include "loadshape/core/NumberFormat.h"
+#include "platform/StringUtil.h"
 
 using namespace curvato;
 
@@ -55,6 +60,10 @@ TEST(NumberText, ParseAcceptsOnlyWholeDecimalNumbers) {
         {"2.5E-2", true, 0.025}, {"", false, 0},     {"  ", false, 0},  {"abc", false, 0},
         {"1.5x", false, 0},      {"1 2", false, 0},  {"inf", false, 0}, {"nan", false, 0},
         {"0x10", false, 0},      {"-", false, 0},    {"1e", false, 0},  {".", false, 0},
+        // A plus sign, bare points, signs doubled, and values out of double's
+        // range (strtod's overflow and underflow results).
+        {"+.5", true, 0.5},      {"5.", true, 5},    {"-1.e2", true, -100}, {"+-5", false, 0},
+        {"-+5", false, 0},       {"1e+", false, 0},  {"1e400", true, HUGE_VAL}, {"-1e-400", true, -0.0},
     };
     for (const auto& c : cases) {
         double v = -7;
@@ -62,6 +71,26 @@ TEST(NumberText, ParseAcceptsOnlyWholeDecimalNumbers) {
         if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
+    }
+}
+
+TEST(NumberText, ParseGivesStrtodsValueBitForBit) {
+    // Decimals of every length and place of the point, with and without an
+    // exponent, as the hourly files and settings hold them.
+    std::mt19937_64 random(69);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 22);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (n % 5 == 0) text += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        double parsed = 0;
+        ASSERT_TRUE(ParseNumberText(text, parsed)) << text;
+        const double expected = plat::Strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << text;
     }
 }
 

@@ -52,6 +52,7 @@ TEST(Settings, ShippedFileHoldsTheDefaultsAndEveryDemandHour) {
     WriteFile(dir / "Curvato.ini", loadshape_inputs::CurvatoIniText());
     ProcessorState generated;
     ReadSettings(generated, dir / "Curvato.ini");
+    EXPECT_EQ(generated.settings.compression, s.compression);
     for (int n = 1; n <= kClimateZones; ++n) {
         EXPECT_EQ(generated.T05FirstDemandHour[n], state.T05FirstDemandHour[n]) << n;
         EXPECT_EQ(generated.T08FirstDemandHour[n], state.T08FirstDemandHour[n]) << n;

@@ -29,8 +29,14 @@ TEST_F(IniTest, LookupRules) {
         {"Paths", "Other", "d", "d"},                          // only the first section of that name counts
         {"Files", "ResidentialMeasureList ", "d", "res.csv"},  // key argument trimmed
     };
-    for (const auto& c : cases) EXPECT_EQ(plat::GetProfileString(ini, c.section, c.key, c.def), c.want) << c.key;
+    const plat::ProfileSnapshot snapshot(ini);
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::GetProfileString(ini, c.section, c.key, c.def), c.want) << c.key;
+        EXPECT_EQ(snapshot.GetString(c.section, c.key, c.def), c.want) << c.key;
+    }
     EXPECT_EQ(plat::GetProfileString(ini, "Paths", "DataDir", "", 4), "/a/");
+    EXPECT_EQ(snapshot.GetString("Paths", "DataDir", "", 4), "/a/");
+    EXPECT_EQ(plat::ProfileSnapshot(dir / "missing.ini").GetString("Paths", "DataDir", "d"), "d");
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "Number", 7), 42);
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "Word", 7), 0);
     EXPECT_EQ(plat::GetProfileInt(ini, "Paths", "None", 7), 7);

@@ -194,7 +194,7 @@ std::string CurvatoIniText(const IniValues& overrides) {
         {"hourly output", "dem_end_hour", "17"},
         {"hourly output", "dem_daytypes", "1,2,3,4,5"},
         {"zip file", "option", "1"},
-        {"zip file", "compression", "6"},
+        {"zip file", "compression", "3"},
         {"zip file", "test_zip_file", "0"},
         {"demand compare", "LogDemandComp", "0"},
         {"demand compare", "DemandCompLogFile", "Logs/DemandCompare.log"},

@@ -575,14 +575,17 @@ void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int 
     file.WriteLine(plat::Format("   LIBRARY-ENTRY %s%s%s", mark, name.c_str(), mark));
 }
 
-std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
-    if (name.empty()) return name;
+bool IsNameDefined(CVexlOutputFile& file, const std::string& name) {
     // The name as its component was written: cleaned, and cut when long.
     std::string written = CleanDelimitedText(name, '"');
     if (const auto cut = file.m_CutNames.find(written); cut != file.m_CutNames.end()) written = cut->second;
-    if (const auto given = file.m_ComponentNames.find(written);
-        given != file.m_ComponentNames.end() && given->second.written)
-        return name;
+    const auto given = file.m_ComponentNames.find(written);
+    return given != file.m_ComponentNames.end() && given->second.written;
+}
+
+std::string DefinedName(CVexlOutputFile& file, const std::string& name, const char* keyword) {
+    if (name.empty()) return name;
+    if (IsNameDefined(file, name)) return name;
     if (file.m_UndefinedNamesReported.insert(name).second)
         ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
                                 plat::Format("Warning:  %s names '%s', which the input file does not define; "

@@ -155,6 +155,9 @@ void WriteNumericParameter(CVexlOutputFile& file, const char* name, float value)
 bool IsKeywordExcluded(const ExcludedKeywords* excluded, const char* keyword);
 bool IsStringInArray(const std::vector<std::string>& array, const char* text);
 
+// Whether the file defines a component of that name by now.
+bool IsNameDefined(CVexlOutputFile& file, const std::string& name);
+
 // The name a keyword refers to, when the file defines a component of that
 // name by now; otherwise empty, and the keyword is to be left out: the first
 // time a name is missed it is reported, naming the keyword.

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The walls between a space and its neighbour, named from the shell's space
@@ -164,7 +164,7 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
         const std::string& name = e.name;
         SurfaceHeader(a, "INTERIOR-WALL",
                       SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
-                                                  NextNumber(a.interiorCounter))));
+                                                  NextNumber(a.counters.interior))));
         WriteSymbolKeyword(a.file, "LOCATION", plat::Format("SPACE-V%d", segmentIndex + 1).c_str(), nullptr);
         WriteConstructionKeyword(a, construction);
         if (e.z > 0.0f) WriteNumericKeyword(a.file, "Z", e.z, nullptr);

@@ -7,7 +7,7 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The surfaces above a space (pitched roofs, gables, soffits, the walls of
@@ -107,7 +107,7 @@ private:
         if (!AboveNamed()) return;
         SurfaceHeader(a_, "EXTERIOR-WALL",
                       SurfaceName(a_, plat::Format("Skylt Roof%s.E%d)", a_.namePiece.c_str(),
-                                                   NextNumber(a_.exteriorCounter))));
+                                                   NextNumber(a_.counters.exterior))));
         Quoted(a_, "CONSTRUCTION", kSkylightRoofConstruction);
         Symbol(a_, "LOCATION", "TOP");
         if (surface) {
@@ -122,10 +122,10 @@ private:
     }
 
     void Header() {
-        const int wall = AboveNamed() ? *a_.interiorCounter - 1 : *a_.exteriorCounter - 1;
+        const int wall = AboveNamed() ? a_.counters.interior - 1 : a_.counters.exterior - 1;
         SurfaceHeader(a_, "WINDOW",
                       SurfaceName(a_, plat::Format("Skylt%s.E%d.S%d)", a_.namePiece.c_str(), wall,
-                                                   NextNumber(a_.skylightCounter))));
+                                                   NextNumber(a_.counters.skylight))));
     }
 
     bool Position(int j, double& x, double& y) const {
@@ -374,7 +374,7 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         if (construction.empty()) continue;
         const char* pattern = gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)";
         SurfaceHeader(a, "EXTERIOR-WALL",
-                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
+                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.exterior))));
         WriteConstructionKeyword(a, construction);
         Quoted(a, "POLYGON", s->PolyName());
         Numeric(a, "AZIMUTH", s->Azimuth());
@@ -391,8 +391,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
         for (const auto& s : a.space.m_RoofPlenumSurfaces) {
             if (!s || construction.empty()) continue;
             SurfaceHeader(a, "EXTERIOR-WALL",
-                          SurfaceName(a,
-                                      plat::Format("Wall%s.E%d)", a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
+                          SurfaceName(a, plat::Format("Wall%s.E%d)", a.namePiece.c_str(),
+                                                      NextNumber(a.counters.exterior))));
             WriteConstructionKeyword(a, construction);
             Quoted(a, "POLYGON", s->PolyName());
             Numeric(a, "AZIMUTH", s->Azimuth());
@@ -408,8 +408,8 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
     for (const auto& s : a.space.m_IntRoofSurfaces) {
         if (!s) continue;
         SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a,
-                                  plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(), NextNumber(a.interiorCounter))));
+                      SurfaceName(a, plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(),
+                                                  NextNumber(a.counters.interior))));
         Quoted(a, "CONSTRUCTION", described ? cons[kConsAFlr] : std::string(kAirWallConstruction));
         Quoted(a, "POLYGON", s->PolyName());
         Numeric(a, "AZIMUTH", s->Azimuth());
@@ -433,7 +433,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
 
     auto airSurface = [&](const char* pattern, const std::string& construction) {
         SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.interiorCounter))));
+                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.interior))));
         Quoted(a, "CONSTRUCTION", construction);
         if (construction == kAirWallConstruction) Symbol(a, "INT-WALL-TYPE", "AIR");
         Symbol(a, "LOCATION", "TOP");
@@ -463,7 +463,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         if (!leftToUnderRoof && described) {
             SurfaceHeader(a, "INTERIOR-WALL",
                           SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
-                                                      NextNumber(a.interiorCounter))));
+                                                      NextNumber(a.counters.interior))));
             WriteConstructionKeyword(a, cons[ceiling]);
             Symbol(a, "LOCATION", "TOP");
             WriteNextTo(a, a.spaceAbove);
@@ -478,7 +478,8 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         float emissivity = -1.0f;
         ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
         SurfaceHeader(a, "EXTERIOR-WALL",
-                      SurfaceName(a, plat::Format("Roof%s.E%d)", a.namePiece.c_str(), NextNumber(a.exteriorCounter))));
+                      SurfaceName(a,
+                                  plat::Format("Roof%s.E%d)", a.namePiece.c_str(), NextNumber(a.counters.exterior))));
         WriteConstructionKeyword(a, roof);
         Symbol(a, "LOCATION", "TOP");
         if (a.shadingSurfaces) Symbol(a, "SHADING-SURFACE", "YES");
@@ -501,8 +502,10 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
         const bool gable = IsGable(*s), soffit = IsSoffit(*s);
         const std::string construction = WrittenConstruction(shell, gable || soffit ? kConsEWall : kConsRoof);
         if (construction.empty()) continue;
-        std::string name = plat::Format(gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)",
-                                        namePiece.c_str(), NextNumber(exteriorCounter));
+        std::string name = plat::Format(gable    ? "Gable%s.E%d)"
+                                        : soffit ? "Soffet%s.E%d)"
+                                                 : "Roof%s.E%d)",
+                                        namePiece.c_str(), exteriorCounter ? NextNumber(*exteriorCounter) : 0);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
         WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
         WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);

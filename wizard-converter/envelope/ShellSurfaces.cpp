@@ -10,8 +10,8 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 #include "wizard-converter/envelope/UndergroundConstructions.h"
 
@@ -205,7 +205,7 @@ private:
             (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
             SurfaceHeader(a_, "EXTERIOR-WALL",
                           SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
-                                                       *a_.exteriorCounter)));
+                                                       a_.counters.exterior)));
             WriteConstructionKeyword(a_, slabConstruction);
             WriteNumericKeyword(a_.file, "HEIGHT", slab, nullptr);
             WritePlacement(p);
@@ -214,7 +214,7 @@ private:
         }
         SurfaceHeader(a_, "EXTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.exteriorCounter))));
+                                                   NextNumber(a_.counters.exterior))));
         WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         WriteSizes(p);
@@ -246,12 +246,15 @@ private:
             return;
         }
 
-        const int number = NextNumber(a_.undergroundCounter);
-        std::string construction;
-        float factor = 0.0f;
-        WriteUndergroundConstruction(a_.file, construction, factor, a_.namePiece, number, kConsUWall, a_.floor.m_iKind,
-                                     a_.floorsBelowGrade, nullptr, &segment_, a_.spaceHeight, a_.appendMessages,
-                                     a_.messageText, a_.shell);
+        const int number = NextNumber(a_.counters.underground);
+        std::string construction = WriteUndergroundConstruction(a_.file, a_.shell,
+                                                                {.namePiece = a_.namePiece,
+                                                                 .counter = number,
+                                                                 .kind = kConsUWall,
+                                                                 .floorKind = a_.floor.m_iKind,
+                                                                 .wallHeight = a_.spaceHeight},
+                                                                a_.appendMessages, a_.messageText)
+                                       .name;
         if (construction.empty()) construction = DescribedConstruction(shell, kConsUWall);
         if (!construction.empty()) {
             SurfaceHeader(a_, "UNDERGROUND-WALL",
@@ -272,7 +275,7 @@ private:
         if (construction.empty()) return false;
         SurfaceHeader(a_, "EXTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.exteriorCounter))));
+                                                   NextNumber(a_.counters.exterior))));
         WriteConstructionKeyword(a_, construction);
         WritePlacement(p);
         if (z >= 0.0f) WriteNumericKeyword(a_.file, "Z", z, nullptr);
@@ -302,7 +305,7 @@ private:
         }
         SurfaceHeader(a_, "INTERIOR-WALL",
                       SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.interiorCounter))));
+                                                   NextNumber(a_.counters.interior))));
         if (paired) {
             WriteStringKeyword(a_.file, "NEXT-TO", partner.c_str(), 2, nullptr);
         } else {
@@ -346,7 +349,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
                                                                                 : kConsIFlr);
             if (construction.empty()) return;
         }
-        const int number = NextNumber(a.interiorCounter);
+        const int number = NextNumber(a.counters.interior);
         SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         WriteConstructionKeyword(a, construction);
         WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
@@ -359,12 +362,16 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
     if (exposure < 0 || exposure > 5) return;
     const bool found = find(a.space.m_sGroundFloorCons);
     if (exposure == 0) {
-        const int number = NextNumber(a.undergroundCounter);
+        const int number = NextNumber(a.counters.underground);
         if (!found) {
-            float factor = 0.0f;
-            WriteUndergroundConstruction(a.file, construction, factor, a.namePiece, number, kConsGFlr, a.floor.m_iKind,
-                                         a.floorsBelowGrade, &a.space, nullptr, 0.0f, a.appendMessages, a.messageText,
-                                         a.shell);
+            construction = WriteUndergroundConstruction(a.file, a.shell,
+                                                        {.namePiece = a.namePiece,
+                                                         .counter = number,
+                                                         .kind = kConsGFlr,
+                                                         .floorKind = a.floor.m_iKind,
+                                                         .space = &a.space},
+                                                        a.appendMessages, a.messageText)
+                               .name;
             if (construction.empty()) construction = DescribedConstruction(shell, kConsGFlr);
             if (construction.empty()) return;
         }
@@ -378,7 +385,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             construction = DescribedConstruction(shell, kind);
             if (construction.empty()) return;
         }
-        const int number = NextNumber(a.interiorCounter);
+        const int number = NextNumber(a.counters.interior);
         SurfaceHeader(a, exposure == 1 ? "INTERIOR-WALL" : "EXTERIOR-WALL",
                       SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
         if (exposure == 1) WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
@@ -441,7 +448,7 @@ std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& 
     return fallback;
 }
 
-int NextNumber(int* counter) { return counter ? (*counter)++ : 0; }
+int NextNumber(int& counter) { return counter++; }
 
 void WriteWallEmissivity(const SpaceSurfaceArgs& a) {
     if (a.wallEmissivity >= 0.0f && std::fabs(a.wallEmissivity - 0.9f) >= 0.001f)
@@ -464,45 +471,30 @@ int CountMultiLevelPolygons(const CNvbZonePolygonList& spaces, int n, int withPl
     return count;
 }
 
-void WriteShellSurfaces(CVexlOutputFile& file, int complianceMode, int* exteriorCounter, int* interiorCounter,
-                        int* undergroundCounter, int*, int*, int* skylightCounter, const std::string& namePiece,
-                        const CNvbZonePolygon* space, CVexlShellFloor* floor, int spaceKind,
-                        const std::string& spaceName, const std::string& spaceBelow, const std::string& spaceAbove,
-                        int firstSpaceNumber, int topFloor, int spaceNumber, const CVexlFacetRecord* facetRecord,
-                        const CNvbSkylightPlacement* skylights, float skylightRoofZ, float floorsBelowGrade,
-                        float spaceHeight, int writeCompliance, int appendMessages, std::string& messageText,
-                        CVexlShellInfo& shell, float polygonAzimuth, int shadingSurfaces,
-                        const CNvbShiftedPolygon* shifted, int multiLevelPart, float partOffset, float,
-                        CVexlConstructionArray* constructions, int crawlSpaceBelow, CAdjWallArray* adjacentWalls,
-                        int occupancyCode) {
-    if (!space || !floor || !exteriorCounter || !interiorCounter || !undergroundCounter || !skylightCounter) return;
+void WriteShellSurfaces(const ShellSurfaceParams& params) {
+    const CVexlShellInfo& shell = params.shell;
     float emissivity = -1.0f;
     ReadWizardFloat(WizardDatabaseIDs.ShellWiz_VertExtEmiss, emissivity);
-    const int roofKind = shell.m_iSepRoofCons && (occupancyCode == 2 || occupancyCode == 3) ? kConsResRf : kConsRoof;
-    const SpaceSurfaceArgs a{
-        file,          complianceMode,   exteriorCounter, interiorCounter, undergroundCounter, skylightCounter,
-        namePiece,     *space,           *floor,          spaceKind,       spaceName,          spaceBelow,
-        spaceAbove,    firstSpaceNumber, topFloor,        spaceNumber,     facetRecord,        skylights,
-        skylightRoofZ, floorsBelowGrade, spaceHeight,     writeCompliance, appendMessages,     messageText,
-        shell,         polygonAzimuth,   shadingSurfaces, shifted,         multiLevelPart,     partOffset,
-        constructions, crawlSpaceBelow,  adjacentWalls,   roofKind,        emissivity};
+    const int roofKind = shell.m_iSepRoofCons && (params.occupancyCode == 2 || params.occupancyCode == 3) ? kConsResRf
+                                                                                                          : kConsRoof;
+    const SpaceSurfaceArgs a{params, roofKind, emissivity};
 
-    const bool supplyPlenumFloor = !spaceBelow.empty() && shell.m_fSupplyPlenumHt > 0.01f &&
-                                   space->m_iSupplyPlenum > 0.5f && spaceKind == 0;
+    const bool supplyPlenumFloor = !a.spaceBelow.empty() && shell.m_fSupplyPlenumHt > 0.01f &&
+                                   a.space.m_iSupplyPlenum > 0.5f && a.spaceKind == 0;
     WriteFloor(a, supplyPlenumFloor);
 
     // Walls are located by the vertices of the space, of which the input
     // file and the shifted polygon hold the first kNvbMaxPolygonVertices.
     bool reported = false;
-    for (int i = 0; i < static_cast<int>(space->m_Segments.size()); ++i) {
-        const CNvbWallSegment& segment = space->m_Segments[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(a.space.m_Segments.size()); ++i) {
+        const CNvbWallSegment& segment = a.space.m_Segments[static_cast<std::size_t>(i)];
         if (!segment.m_bValid) continue;
         if (i >= kNvbMaxPolygonVertices) {
             if (!reported)
                 ReportConversionMessage(
-                    appendMessages, messageText,
+                    a.appendMessages, a.messageText,
                     plat::Format("Space '%s' has more than 120 vertices; walls beyond SPACE-V120 left out.",
-                                 spaceName.c_str()));
+                                 a.spaceName.c_str()));
             reported = true;
             continue;
         }

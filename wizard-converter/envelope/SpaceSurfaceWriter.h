@@ -3,42 +3,9 @@
 
 #include "wizard-converter/envelope/ShellSurfaces.h"
 
-// What the surface writers of one space share: the arguments of
+// What the surface writers of one space share: the parameters of
 // WriteShellSurfaces and the values read once per space.
-struct SpaceSurfaceArgs {
-    CVexlOutputFile& file;
-    int complianceMode;
-    int* exteriorCounter;
-    int* interiorCounter;
-    int* undergroundCounter;
-    int* skylightCounter;
-    const std::string& namePiece;
-    const CNvbZonePolygon& space;
-    CVexlShellFloor& floor;
-    int spaceKind;
-    const std::string& spaceName;
-    const std::string& spaceBelow;
-    const std::string& spaceAbove;
-    int firstSpaceNumber;
-    int topFloor;
-    int spaceNumber;
-    const CVexlFacetRecord* facetRecord;
-    const CNvbSkylightPlacement* skylights;
-    float skylightRoofZ;
-    float floorsBelowGrade;
-    float spaceHeight;
-    int writeCompliance;
-    int appendMessages;
-    std::string& messageText;
-    CVexlShellInfo& shell;
-    float polygonAzimuth;
-    int shadingSurfaces;
-    const CNvbShiftedPolygon* shifted;
-    int multiLevelPart;
-    float partOffset;
-    CVexlConstructionArray* constructions;
-    int crawlSpaceBelow;
-    CAdjWallArray* adjacentWalls;
+struct SpaceSurfaceArgs : ShellSurfaceParams {
     int roofKind;          // Roof or ResRf
     float wallEmissivity;  // ShellWiz VertExtEmiss, -1 when missing
 };
@@ -81,7 +48,7 @@ std::string WrittenConstruction(const CVexlShellInfo& shell, int kind);
 // modelled, so the surface is adiabatic instead.
 void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space);
 // The next number of a counter.
-int NextNumber(int* counter);
+int NextNumber(int& counter);
 // OUTSIDE-EMISS when the value is 0 or above and not the engine's 0.9.
 void WriteWallEmissivity(const SpaceSurfaceArgs& a);
 // The segment's azimuth in degrees.

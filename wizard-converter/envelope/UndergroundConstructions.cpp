@@ -12,8 +12,8 @@
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 
@@ -61,25 +61,25 @@ LayerIds LayerIdsOf(int kind) {
 
 }  // namespace
 
-void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, float& factor,
-                                  const std::string& namePiece, int counter, int kind, int floorKind,
-                                  float floorsBelowGrade, const CNvbZonePolygon* space, const CNvbWallSegment*,
-                                  float wallHeight, int appendMessages, std::string& messageText,
-                                  CVexlShellInfo& shell) {
-    consName.clear();
-    if (kind < 0 || kind >= kConstructionKinds) return;
+UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVexlShellInfo& shell,
+                                                     const UndergroundSurface& surface, int appendMessages,
+                                                     std::string& messageText) {
+    UndergroundConstruction result;
+    const int kind = surface.kind;
+    if (kind < 0 || kind >= kConstructionKinds) return result;
     const auto& ids = WizardDatabaseIDs;
     const LayerIds layerIds = LayerIdsOf(kind);
     int numLayers = 0;
-    if (!ReadWizardInt(layerIds.numLayers, numLayers)) return;
-    factor = 0.0001f;
+    if (!ReadWizardInt(layerIds.numLayers, numLayers)) return result;
     if (numLayers > 0) {
         // Only a construction the file defines.
-        if (!shell.m_bConsTracked || shell.m_bConsWritten[kind]) consName = shell.m_sConsNames[kind];
-        return;
+        if (!shell.m_bConsTracked || shell.m_bConsWritten[kind]) result.name = shell.m_sConsNames[kind];
+        return result;
     }
-    if (kind != kGroundFloorKind && kind != kUndergroundWallKind) return;
+    if (kind != kGroundFloorKind && kind != kUndergroundWallKind) return result;
     const bool floor = kind == kGroundFloorKind;
+    const CNvbZonePolygon* space = surface.space;
+    const float floorsBelowGrade = shell.m_fFlrsBelowGrade;
 
     // The soil's resistance. A factor not above 0 would divide by zero: the
     // soil is then taken as deep.
@@ -93,7 +93,7 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
             if (f2 > 0.0f) {
                 const float area = static_cast<float>(space->m_dArea);
                 resistance = std::max(area / (f2 * perimeter) - rc, kMinimumSoilResistance);
-                factor = f2;
+                result.factor = f2;
             } else {
                 ReportConversionMessage(appendMessages, messageText,
                                         plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
@@ -101,14 +101,14 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
                                                      shell.m_sName.c_str()));
             }
         }
-    } else if (!(floorKind == 0 && floorsBelowGrade > 1.0f)) {
-        const float share = floorKind != 0 && floorsBelowGrade > 2.0f ? 1.0f / (floorsBelowGrade - 1.0f) : 1.0f;
+    } else if (!(surface.floorKind == 0 && floorsBelowGrade > 1.0f)) {
+        const float share = surface.floorKind != 0 && floorsBelowGrade > 2.0f ? 1.0f / (floorsBelowGrade - 1.0f) : 1.0f;
         float c = 0.0f, rc = 0.0f;
         ReadWizardFloat(ids.ShellWiz_UndWConsF2, c);
         ReadWizardFloat(ids.ShellWiz_UndWConsRComb, rc);
         if (c > 0.0f) {
-            resistance = std::max(wallHeight / c - rc, kMinimumSoilResistance);
-            factor = c * share;
+            resistance = std::max(surface.wallHeight / c - rc, kMinimumSoilResistance);
+            result.factor = c * share;
         } else {
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
@@ -127,7 +127,8 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
     ReadWizardFloat(ids.ShellWiz_PreventDupComps, prevent);
     const bool reuse = prevent > 0.5f;
 
-    std::string material = makeName(plat::Format("%sMat%s.U%d.M%d)", tag, namePiece.c_str(), counter, 1));
+    std::string material = makeName(
+        plat::Format("%sMat%s.U%d.M%d)", tag, surface.namePiece.c_str(), surface.counter, 1));
     WriteResistanceMaterial(file, material, resistance, reuse, appendMessages, messageText);
 
     // The user's layers follow the soil: -n - 1 of them, within the property.
@@ -145,7 +146,7 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
         }
     }
 
-    std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, namePiece.c_str(), counter));
+    std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));
     const int count = static_cast<int>(materials.size());
     if (!(reuse && file.Context().registries.layerSets.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
         WriteComponentHeader(file, "LAYERS", layersName.c_str(), appendMessages, messageText);
@@ -153,10 +154,11 @@ void WriteUndergroundConstruction(CVexlOutputFile& file, std::string& consName, 
         WriteCommandTerminator(file);
     }
 
-    consName = makeName(plat::Format("%sCons%s.U%d)", tag, namePiece.c_str(), counter));
+    result.name = makeName(plat::Format("%sCons%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));
     std::vector<std::string> keywords;
     std::vector<float> values, tolerances;
     GetConstructionComplianceKeywords(kind, keywords, values, tolerances, messageText, appendMessages);
-    WriteLayersConstruction(file, consName, -kind, layersName, keywords, values, tolerances, reuse, appendMessages,
+    WriteLayersConstruction(file, result.name, -kind, layersName, keywords, values, tolerances, reuse, appendMessages,
                             messageText);
+    return result;
 }

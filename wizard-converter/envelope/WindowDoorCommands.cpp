@@ -10,10 +10,10 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Daylighting.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The WINDOW and DOOR commands that follow an exterior wall piece: the ones
@@ -26,21 +26,10 @@ const char kDefaultDoorConstruction[] = "Default Construction U-VALUE";
 const char* const kSpacerTypes[5] = {"", "ALUMINUM", "STEEL", "BUTYL/METAL", "INSULATED"};
 constexpr float kMissing = -999.0f;
 
-// The wall piece and what the commands are named and written with.
-struct Wall {
-    CVexlOutputFile& file;
-    int complianceMode;
-    CVexlShellInfo& shell;
-    const CQzWizFacet* facet;
-    int floorKind;
-    int wallNumber;
+// The wall piece with its orientation word and the numbers of its windows
+// and doors so far.
+struct Wall : WallPieceOpenings {
     const char* word;
-    const CVexlFacetRecord& record;
-    int writeCompliance;
-    const std::string& namePiece;
-    float left, right, bottom, top;
-    int appendMessages;
-    std::string& messageText;
     int doorNumber = 1;
     int windowNumber = 1;
 };
@@ -79,16 +68,27 @@ void FrameKeywords(Wall& wall, float frame, float conductance, long spacer) {
     if (spacer >= 1 && spacer <= 4) WriteSymbolKeyword(wall.file, "SPACER-TYPE", kSpacerTypes[spacer], nullptr);
 }
 
-std::string DoorConstruction(int entry) {
-    std::string name;
-    if (!ReadElementString(WizardDatabaseIDs.ShellWiz_DoorVexlCons, entry, name) || name.empty())
-        name = kDefaultDoorConstruction;
-    return name;
+// The construction of an opaque door: the user's, or the default one when
+// the file defines it; a door with neither is left out, which is said once
+// per shell.
+bool DoorConstruction(Wall& wall, int entry, std::string& name) {
+    if (ReadElementString(WizardDatabaseIDs.ShellWiz_DoorVexlCons, entry, name) && !name.empty()) return true;
+    name = kDefaultDoorConstruction;
+    if (IsNameDefined(wall.file, name)) return true;
+    const std::string text = plat::Format(
+        "Warning:  The door construction of shell '%s' is not given and '%s' is not defined; its opaque doors are "
+        "not written.",
+        wall.shell.m_sName.c_str(), kDefaultDoorConstruction);
+    if (wall.shell.m_ReportedOmissions.insert(text).second)
+        ReportConversionMessage(wall.appendMessages, wall.messageText, text);
+    return false;
 }
 
 void OpaqueDoor(Wall& wall, int entry, const Fitted& f) {
+    std::string construction;
+    if (!DoorConstruction(wall, entry, construction)) return;
     Header(wall, "DOOR", true);
-    WriteStringKeyword(wall.file, "CONSTRUCTION", DoorConstruction(entry).c_str(), 2, nullptr);
+    WriteStringKeyword(wall.file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
     Numeric(wall, "X", f.x);
     Numeric(wall, "HEIGHT", f.h);
     Numeric(wall, "WIDTH", f.w);
@@ -110,7 +110,7 @@ struct Drawn {
     float readHeight = 0.0f;  // as read
 };
 void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn* drawn) {
-    const CVexlFacetRecord& r = wall.record;
+    const CVexlFacetRecord& r = wall.facetRecord;
     const CVexlShellInfo& shell = wall.shell;
     const int d = wall.facet ? wall.facet->m_nDirection : -1;
     bool directionSchedule = false;
@@ -330,19 +330,13 @@ int FindFacetObject(int floorKind, const CQzWizFacet& facet, int segmentKey) {
 
 }  // namespace
 
-int WriteWindowsAndDoors(CVexlOutputFile& file, int complianceMode, CVexlShellInfo& shell, const CQzWizFacet* facet,
-                         int segmentKey, int floorKind, int wallNumber, int orientation,
-                         const CVexlFacetRecord& facetRecord, int writeCompliance, const std::string& namePiece,
-                         float left, float right, float bottom, float top, int appendMessages,
-                         std::string& messageText) {
-    if (!facet || floorKind < kFloorGround || floorKind > kFloorTop) return 0;
+int WriteWindowsAndDoors(const WallPieceOpenings& piece) {
+    if (!piece.facet || piece.floorKind < kFloorGround || piece.floorKind > kFloorTop) return 0;
     int error = 0;
     if (!Nvx_GetObject(WizardDatabaseIDs.ShellWiz, error, -1, 0, 0)) return 0;
-    const int object = FindFacetObject(floorKind, *facet, segmentKey);
+    const int object = FindFacetObject(piece.floorKind, *piece.facet, piece.segmentKey);
     if (object < 0) return 0;
-    Wall wall{file,           complianceMode,  shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
-              facetRecord,    writeCompliance, namePiece, left,  right,     bottom,     top,
-              appendMessages, messageText};
+    Wall wall{piece, OrientationWord(piece.orientation)};
     if (!WriteDrawnDoors(wall, object)) return 0;
     if (!WriteDrawnWindows(wall, object)) return 0;
     return 1;
@@ -351,19 +345,27 @@ int WriteWindowsAndDoors(CVexlOutputFile& file, int complianceMode, CVexlShellIn
 void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orientation, float left, float right,
                            float bottom, float top) {
     if (!a.facetRecord || !a.facetRecord->m_pFacets) return;
-    const int floorKind = a.floor.m_iKind;
     const CQzWizFacet* facet =
         a.facetRecord->m_pFacets->GetFacet(a.shell.m_SpacePlan.FacetIndexOf(a.spaceNumber), segmentIndex);
     if (!facet) return;
-    const int wallNumber = *a.exteriorCounter - 1;
-    const int key = FacetSegmentKey(a.shifted, facet->m_nSegment);
-    if (WriteWindowsAndDoors(a.file, a.complianceMode, a.shell, facet, key, floorKind, wallNumber, orientation,
-                             *a.facetRecord, a.writeCompliance, a.namePiece, left, right, bottom, top, a.appendMessages,
-                             a.messageText))
-        return;
-    Wall wall{
-        a.file,           a.complianceMode,  a.shell,     facet, floorKind, wallNumber, OrientationWord(orientation),
-        *a.facetRecord,   a.writeCompliance, a.namePiece, left,  right,     bottom,     top,
-        a.appendMessages, a.messageText};
+    const WallPieceOpenings piece{.file = a.file,
+                                  .shell = a.shell,
+                                  .appendMessages = a.appendMessages,
+                                  .messageText = a.messageText,
+                                  .facetRecord = *a.facetRecord,
+                                  .facet = facet,
+                                  .namePiece = a.namePiece,
+                                  .floorKind = a.floor.m_iKind,
+                                  .wallNumber = a.counters.exterior - 1,
+                                  .orientation = orientation,
+                                  .left = left,
+                                  .right = right,
+                                  .bottom = bottom,
+                                  .top = top,
+                                  .segmentKey = FacetSegmentKey(a.shifted, facet->m_nSegment),
+                                  .writeCompliance = a.writeCompliance,
+                                  .complianceMode = a.complianceMode};
+    if (WriteWindowsAndDoors(piece)) return;
+    Wall wall{piece, OrientationWord(orientation)};
     WritePlacedWindows(wall);
 }

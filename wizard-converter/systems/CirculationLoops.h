@@ -8,7 +8,8 @@ class CVexlOutputFile;
 class CQzWizAASpace;
 
 // Circulation loops of the plant and of the hot water systems, with their
-// pumps. Loop kinds index every loop table (LoopNames and the tables below).
+// pumps. Loop kinds index every loop table (the conversion context's
+// loopNames and the tables below).
 enum CirculationLoopKind {
     kChilledWaterLoop = 0,
     kHotWaterLoop = 1,

@@ -4,8 +4,8 @@
 class CVexlOutputFile;
 
 // The primary plant's equipment and the heat rejection of the condenser water
-// loops; written after the circulation loops, whose names (LoopNames) they
-// refer to. Reads are of the active object of each wizard component.
+// loops; written after the circulation loops, whose names (the conversion
+// context's loopNames) they refer to. Reads are of the active object of each wizard component.
 
 // TYPE and name abbreviation of chiller type codes 1-13; null for others.
 const char* GetChillerTypeSymbol(int code);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 
 // What the loop, plant and water heater writers share: reads that answer
 // "absent", keywords written only when their value is there, the fixed code

@@ -7,7 +7,7 @@
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "controller/results/Global.h"
 #include "controller/results/LoadShape.h"
@@ -94,6 +99,35 @@ TEST(LoadShapeBlob, FormatThenParseGivesBackTextsAndValuesToSixDecimals) {
     for (int n = 1; n <= 25; ++n) EXPECT_EQ(p.data.Text(n), data.Text(n)) << n;
     ASSERT_EQ(p.data.dHourlyData.size(), 8760u);
     for (int h = 0; h < 8760; ++h) ASSERT_NEAR(p.data.dHourlyData[h], data.dHourlyData[h], 5e-7) << h;
+}
+
+TEST(LoadShapeText, ValuesAreWrittenAsToCharsWritesThemToSixDecimals) {
+    // Every magnitude, both signs, and values on and next to a half millionth.
+    std::mt19937_64 random(69);
+    std::vector<double> values{0.0, -0.0, 1e-7, -4e-7, 5e-7, 0.0000005, 1.0000005, 2.5e-6, 123456.7890125, 1e20, -3e300};
+    for (int n = 0; n < 40000; ++n) {
+        const double magnitude = std::pow(10.0, static_cast<int>(random() % 24) - 10);
+        const double unit = static_cast<double>(random() % 1000000007) / 1000000007.0;
+        values.push_back((random() % 2 ? -1 : 1) * unit * magnitude);
+        values.push_back(static_cast<double>(random() % 100000000) / 1e6 + 5e-7);
+        values.push_back(std::nextafter(values.back(), 0.0));
+    }
+    LoadShapeInputData data = LetterData({});
+    data.dHourlyData = values;
+    const std::string text = FormatLoadShapeBlobText(data, true);
+    size_t expectedSize = 0;
+    std::vector<std::string> lines;
+    for (double v : values) {
+        char buffer[400];
+        lines.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6).ptr);
+        expectedSize += lines.back().size() + 2;
+    }
+    ASSERT_GE(text.size(), expectedSize);
+    size_t at = text.size() - expectedSize;
+    for (size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(text.substr(at, lines[i].size() + 2), lines[i] + "\r\n") << std::hexfloat << values[i];
+        at += lines[i].size() + 2;
+    }
 }
 
 TEST(LoadShapeBlob, ProcessorHeaderWithOneFieldTitleKeepsEveryHourInPlace) {

@@ -334,6 +334,15 @@ TEST_F(EnvelopeSweep, SurfacesNameOnlyConstructionsAndGlassTheFileDefines) {
          },
          "Warning:  The glass type of window type 1 of shell 'Hall' is not written; its windows are not written.",
          nullptr, "Win \\("},
+        {"opaque doors without a construction",
+         [](std::string t) {
+             t = WithWindows(t, "Hall", "10", "10", "10", "10");
+             t = SetShell(t, "Hall", "DoorType[0]", "1 0 0");
+             return SetShell(t, "Hall", "NumExtDoors2[0]", "2 0 0");
+         },
+         "Warning:  The door construction of shell 'Hall' is not given and 'Default Construction U-VALUE' is not "
+         "defined; its opaque doors are not written.",
+         "Win \\(", "= DOOR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

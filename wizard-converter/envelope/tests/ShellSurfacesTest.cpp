@@ -7,10 +7,10 @@
 #include "outside/interfaces/NorvikRecords.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 
@@ -69,10 +69,30 @@ protected:
     std::string Surfaces(const CNvbZonePolygon& space, const std::function<void(CVexlOutputFile&)>& also = {}) {
         if (planned) PlanShellSpaces(shell);
         return Write([&](CVexlOutputFile& f) {
-            WriteShellSurfaces(f, complianceMode, &ext, &inner, &under, &other, &other, &sky, piece, &space, level,
-                               spaceKind, spaceName, below, above, firstSpace, topFloor, spaceNumber, facetRecord,
-                               skylights, 14.0f, 0.0f, height, compliance, 1, messages, shell, 0.0f, 0, &shifted,
-                               multiLevelPart, partOffset, 0.0f, nullptr, 0, adjacent, 0);
+            WriteShellSurfaces({.file = f,
+                                .shell = shell,
+                                .counters = counters,
+                                .appendMessages = 1,
+                                .messageText = messages,
+                                .adjacentWalls = adjacent,
+                                .writeCompliance = compliance,
+                                .complianceMode = complianceMode,
+                                .namePiece = piece,
+                                .spaceName = spaceName,
+                                .space = space,
+                                .floor = *level,
+                                .spaceNumber = spaceNumber,
+                                .spaceHeight = height,
+                                .spaceKind = spaceKind,
+                                .multiLevelPart = multiLevelPart,
+                                .partOffset = partOffset,
+                                .spaceBelow = below,
+                                .spaceAbove = above,
+                                .topFloor = topFloor,
+                                .shifted = &shifted,
+                                .facetRecord = facetRecord,
+                                .skylights = skylights,
+                                .skylightRoofZ = 14.0f});
             if (also) also(f);
         });
     }
@@ -84,12 +104,12 @@ protected:
     CVexlShellFloor* level = &floor;
     bool planned = false;
     CNvbShiftedPolygon shifted;
-    int ext = 1, inner = 1, under = 1, other = 0, sky = 1;
+    SurfaceCounters counters;
     std::string piece = " (G.C1";
     int spaceKind = 0;
     std::string spaceName = "Core Spc (G.C1)";
     std::string below, above;
-    int firstSpace = 1, topFloor = 0, spaceNumber = 1;
+    int topFloor = 0, spaceNumber = 1;
     const CVexlFacetRecord* facetRecord = nullptr;
     const CNvbSkylightPlacement* skylights = nullptr;
     float height = 10.0f;
@@ -136,7 +156,7 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     };
     for (const auto& [exposure, expected] : cases) {
         shell.m_iGrndFlrExposure = exposure;
-        ext = inner = under = 1;
+        counters.exterior = counters.interior = counters.underground = 1;
         EXPECT_EQ(Surfaces(space), Crlf(expected)) << exposure;
     }
     // A plenum has no floor; a space over another is NEXT-TO it.
@@ -145,7 +165,7 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     EXPECT_EQ(Surfaces(space), "");
     spaceKind = 0;
     below = "Core Spc (B1.C1)";
-    inner = 4;
+    counters.interior = 4;
     EXPECT_EQ(Surfaces(space), Crlf("\"Flr (G.C1.I4)\" = INTERIOR-WALL\n"
                                     "   CONSTRUCTION     = \"S IFlr Construction\"\n"
                                     "   LOCATION         = BOTTOM\n"
@@ -166,7 +186,7 @@ TEST_F(ShellSurfaces, FloorWithoutSpaceBelowByGroundExposure) {
     }
     shell.m_bCustomCons[kConsGFlr] = true;
     shell.m_sConsNames[kConsGFlr] = "Slab Deck";
-    ext = inner = under = 1;
+    counters.exterior = counters.interior = counters.underground = 1;
     EXPECT_EQ(Surfaces(space), Crlf("\"Flr (G.C1.I1)\" = EXTERIOR-WALL\n"
                                     "   CONSTRUCTION     = \"Slab Deck\"\n"
                                     "   LOCATION         = BOTTOM\n"
@@ -225,7 +245,7 @@ TEST_F(ShellSurfaces, WallSplitAroundAnAdjacentPortionInFivePieces) {
     // A portion over the whole height leaves no piece above or below it.
     floor.m_faBottom.m_pData[0] = 0.0f;
     floor.m_faTop.m_pData[0] = 12.0f;
-    ext = inner = 1;
+    counters.exterior = counters.interior = 1;
     const std::string bytes = Surfaces(space);
     const std::regex header("\"([^\"]*)\" = ");
     std::string names;
@@ -280,7 +300,7 @@ TEST_F(ShellSurfaces, SlabEdgeNumberedLikeTheWallAfterItAndEmissivity) {
         Load(plat::Format("OBJECT ShellWiz \"S\"\n  VertExtEmiss = %s\n", emissivity));
         CNvbZonePolygon& space = Single(SouthWallOnly());
         shell.m_fGrndFlrPTSlabHt = 0.5f;
-        ext = 3;
+        counters.exterior = 3;
         EXPECT_EQ(Surfaces(space), Crlf(std::string("\"South Slab (G.C1.S3)\" = EXTERIOR-WALL\n"
                                                     "   CONSTRUCTION     = \"S GFSHL Construction\"\n"
                                                     "   HEIGHT           = 0.5\n"
@@ -290,7 +310,7 @@ TEST_F(ShellSurfaces, SlabEdgeNumberedLikeTheWallAfterItAndEmissivity) {
                                                     "   CONSTRUCTION     = \"S EWall Construction\"\n"
                                                     "   LOCATION         = SPACE-V1\n") +
                                         line + "   ..\n\n"));
-        EXPECT_EQ(ext, 4);
+        EXPECT_EQ(counters.exterior, 4);
     }
 }
 
@@ -482,7 +502,7 @@ TEST_F(InteriorWalls, MultiLevelSpaceFacesEachFloorBand) {
     // With plenums each floor's plenum band gets a wall of its own, which
     // faces the neighbour's space there when it has no return plenum.
     shell.m_fPlenumHeight = 2.0f;
-    inner = 1;
+    counters.interior = 1;
     bytes = Surfaces(First());
     EXPECT_EQ(NextTo(bytes), (std::vector<std::string>{"Core Spc (G.C2)", "Core Spc (G.C2)", "Core Spc (M.C4)",
                                                        "Core Spc (M.C4)", "Core Spc (T.C6)", "Core Spc (T.C6)"}));
@@ -524,7 +544,7 @@ TEST_F(InteriorWalls, OrdinarySpaceBesideAMultiLevelNeighbour) {
     // The floor above faces the top of the neighbour's space and its plenum.
     AddLevels({"G", "T"});
     level = shell.m_Floors.GetAt(1);
-    inner = 1;
+    counters.interior = 1;
     bytes = Surfaces(First());
     EXPECT_EQ(NextTo(bytes),
               (std::vector<std::string>{NameOfSecond("ML", 1, "ML Spc"), NameOfSecond("ML", 2, "ML Plnm")}));
@@ -583,7 +603,7 @@ TEST_F(ShellSurfaces, SkylightsUnderAPlenumNumberedAfterTheLastInteriorSurface) 
     shell.m_iSkyGlassTypeOK = 1;
     topFloor = 1;
     above = "Plnm (T.1)";
-    inner = 5;
+    counters.interior = 5;
     CNvbSkylightPlacement placement;
     placement.m_SpaceCount = {3};
     placement.m_SpaceFirst = {0};
@@ -757,7 +777,7 @@ TEST_F(ShellSurfaces, PitchedRoofSurfacesAndSkylightsOnThem) {
                                                                 "   ..\n\n"));
     // Under a named space the skylights' roof surface runs along the eave.
     above = "Attc (T.1)";
-    ext = 1;
+    counters.exterior = 1;
     bytes = Surfaces(space);
     EXPECT_NE(bytes.find(Crlf("\"Skylt Roof (G.C1.E2)\" = EXTERIOR-WALL\n"
                               "   CONSTRUCTION     = \"Skylt Roof Construction\"\n"
@@ -786,7 +806,7 @@ protected:
         facetRecord = &record;
     }
     std::string Windows() {
-        ext = 1;
+        counters.exterior = 1;
         std::string bytes = Surfaces(Single(SouthWallOnly()));
         const std::size_t wall = bytes.find("..\r\n\r\n");
         return wall == std::string::npos ? bytes : bytes.substr(wall + 6);
@@ -874,9 +894,9 @@ TEST_F(ShellSurfaces, RoofZoneWallsByTiltFromTheirFirstVertex) {
     add(90.0000005, "RZ Wall 2", Roof3DPoint(40, 0, 24));
     add(180.0, "RZ Wall 3", Roof3DPoint(40, 30, 23.5));
     add(30.0, "", Roof3DPoint(0, 30, 24));
-    ext = 7;
+    counters.exterior = 7;
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteRoofZoneSurfaces(f, shell, zone, " (RZ1", &ext, 24.0, 1, messages);
+        WriteRoofZoneSurfaces(f, shell, zone, " (RZ1", &counters.exterior, 24.0, 1, messages);
     });
     EXPECT_EQ(bytes, Crlf("\"A-Roof (RZ1.E7)\" = EXTERIOR-WALL\n"
                           "   CONSTRUCTION     = \"S Roof Construction\"\n"
@@ -911,7 +931,7 @@ TEST_F(ShellSurfaces, RoofZoneWallsByTiltFromTheirFirstVertex) {
                           "   Z                = -0.5\n"
                           "   OUTSIDE-EMISS    = 0.7\n"
                           "   ..\n\n"));
-    EXPECT_EQ(ext, 10);
+    EXPECT_EQ(counters.exterior, 10);
 }
 
 // A top-floor space wholly under the roof, with something named above it:
@@ -951,7 +971,7 @@ TEST_F(ShellSurfaces, CeilingUnderTheRoofLeftOnlyToUnderRoofSurfaces) {
         if (c.underRoofSurfaces) space.m_IntRoofSurfaces.push_back(std::make_unique<CRoofSurface>("Under"));
         topFloor = 1;
         above = "Over";
-        inner = 1;
+        counters.interior = 1;
         const std::string bytes = Surfaces(space);
         if (!c.construction) {
             EXPECT_EQ(bytes.find("\"Ceiling ("), std::string::npos) << c.what << bytes;
@@ -987,7 +1007,7 @@ TEST_F(ShellSurfaces, TopSpaceMeetsTheRoofZoneThroughAWrittenAtticFloorOrAnAirWa
         shell.m_RoofZones.push_back(std::make_unique<CRoofZone>());
         topFloor = 1;
         above = "Roof Space 1";
-        inner = 1;
+        counters.interior = 1;
         EXPECT_EQ(Surfaces(space), Crlf(std::string("\"UnderRf (G.C1.I1)\" = INTERIOR-WALL\n") + c.top +
                                         "   LOCATION         = TOP\n   NEXT-TO          = \"Roof Space 1\"\n   ..\n\n"))
             << c.layers;

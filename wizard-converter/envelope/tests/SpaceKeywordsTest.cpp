@@ -9,10 +9,10 @@
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
 #include "wizard-converter/envelope/Daylighting.h"
 #include "wizard-converter/envelope/Facets.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/UndergroundConstructions.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/ActivityAreas.h"
 
 namespace {
 
@@ -218,12 +218,20 @@ TEST_F(SpaceKeywords, SoilResistanceOfUndergroundConstructions) {
 )",
                           static_cast<double>(c.factor), static_cast<double>(c.factor)));
         messages.clear();
-        std::string name;
-        float factor = -1.0f;
+        shell.m_fFlrsBelowGrade = c.floorsBelowGrade;
+        UndergroundConstruction written;
         std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteUndergroundConstruction(f, name, factor, " (G.C1", 1, c.kind, c.floorKind, c.floorsBelowGrade, &space,
-                                         nullptr, 8.0f, 1, messages, shell);
+            written = WriteUndergroundConstruction(f, shell,
+                                                   {.namePiece = " (G.C1",
+                                                    .counter = 1,
+                                                    .kind = c.kind,
+                                                    .floorKind = c.floorKind,
+                                                    .space = &space,
+                                                    .wallHeight = 8.0f},
+                                                   1, messages);
         });
+        const std::string& name = written.name;
+        const float factor = written.factor;
         EXPECT_NE(bytes.find(Crlf(std::string("   RESISTANCE       = ") + c.resistance + "\n")), std::string::npos)
             << bytes;
         EXPECT_FLOAT_EQ(factor, c.factorOut);
@@ -244,15 +252,23 @@ TEST_F(SpaceKeywords, EqualUndergroundWallsWrittenOnceWhenDuplicatesArePrevented
   GFlrConsNumLayers = 2
 )");
     shell.m_sConsNames[6] = "S GFlr Construction";
+    shell.m_fFlrsBelowGrade = 1.0f;
     std::string first, second, floorName;
-    float factor = 0.0f;
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteUndergroundConstruction(f, first, factor, " (B1.C1", 1, 7, 1, 1.0f, nullptr, nullptr, 8.0f, 1, messages,
-                                     shell);
-        WriteUndergroundConstruction(f, second, factor, " (B1.C1", 2, 7, 1, 1.0f, nullptr, nullptr, 8.0f, 1, messages,
-                                     shell);
-        WriteUndergroundConstruction(f, floorName, factor, " (B1.C1", 3, 6, 1, 1.0f, nullptr, nullptr, 0.0f, 1,
-                                     messages, shell);
+        const std::string piece = " (B1.C1";
+        const auto wall = [&](int counter) {
+            return WriteUndergroundConstruction(
+                       f, shell,
+                       {.namePiece = piece, .counter = counter, .kind = 7, .floorKind = 1, .wallHeight = 8.0f}, 1,
+                       messages)
+                .name;
+        };
+        first = wall(1);
+        second = wall(2);
+        floorName = WriteUndergroundConstruction(f, shell,
+                                                 {.namePiece = piece, .counter = 3, .kind = 6, .floorKind = 1}, 1,
+                                                 messages)
+                        .name;
     });
     EXPECT_EQ(bytes, Crlf("\"UWMat (B1.C1.U1.M1)\" = MATERIAL\n"
                           "   TYPE             = RESISTANCE\n"

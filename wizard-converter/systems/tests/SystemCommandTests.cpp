@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "wizard-converter/envelope/ShellInfo.h"
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/systems/SystemLibrary.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 
