@@ -116,9 +116,13 @@ double WriteSection(Building& building, const std::string& path) {
         ConversionContext context;
         CVexlOutputFile file(context, 1, messages);
         if (!file.Open(path, 3)) std::abort();
-        if (!WriteHVACComponents(file, 2, building.shells, building.records, 0, 0.0f, 0.0f, 1.0f, nullptr, nullptr,
-                                 0, nullptr, nullptr, systems, 1, messages))
-            std::abort();
+        HVACSectionContext section;
+        section.file = &file;
+        section.engineVersion = 2;
+        section.shells = &building.shells;
+        section.records = &building.records;
+        section.systemNames = &systems;
+        if (!WriteHVACComponents(section)) std::abort();
         file.Close();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

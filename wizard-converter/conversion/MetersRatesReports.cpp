@@ -233,10 +233,22 @@ bool WriteHVACSection(ConversionState& state) {
     auto scheduleOf = [&](ExteriorProfileIndex k) {
         return state.exterior[k].Present() ? state.exterior[k].scheduleName.c_str() : nullptr;
     };
-    return WriteHVACComponents(state.file, state.engineVersion, state.shells, state.hvac, state.project.compliance, a,
-                               a / (a + b), b / (a + b), scheduleOf(kDHWEqpNRes), scheduleOf(kDHWEqpRes),
-                               state.enduseDetails, state.applicableSystemTable, state.systemDXTable,
-                               state.sharedStrings, state.appendMessages, state.messages) != 0;
+    HVACSectionContext section;
+    section.file = &state.file;
+    section.engineVersion = state.engineVersion;
+    section.shells = &state.shells;
+    section.records = &state.hvac;
+    section.compliance = state.project.compliance;
+    section.residentialFloorArea = a;
+    section.residentialAreaFraction = a / (a + b);
+    section.nonResidentialAreaFraction = b / (a + b);
+    section.nonResidentialDHWSchedule = scheduleOf(kDHWEqpNRes);
+    section.residentialDHWSchedule = scheduleOf(kDHWEqpRes);
+    section.enduseDetails = state.enduseDetails;
+    section.applicabilityTable = state.applicableSystemTable;
+    section.detailedDXTable = state.systemDXTable;
+    section.systemNames = &state.sharedStrings;
+    return WriteHVACComponents(section) != 0;
 }
 
 }  // namespace

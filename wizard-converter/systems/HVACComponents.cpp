@@ -243,12 +243,16 @@ int LocationZoneName(CVexlShellInfoArray& shells, int i, int locationId, bool no
     return 0;
 }
 
-int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& shells,
-                 CQzVexlHVACInfoArray& records, int compliance, float residentialFloorArea,
-                 float residentialAreaFraction, float nonResidentialAreaFraction, const char* nonResidentialDHWSchedule,
-                 const char* residentialDHWSchedule, int enduseDetails, void* applicabilityTable,
-                 void* detailedDXTable, std::vector<std::string>& systemNames, int appendMessages,
-                 std::string& messageText) {
+int WriteSection(HVACSectionContext& section) {
+    CVexlOutputFile& file = *section.file;
+    const int engineVersion = section.engineVersion;
+    CVexlShellInfoArray& shells = *section.shells;
+    CQzVexlHVACInfoArray& records = *section.records;
+    const int compliance = section.compliance;
+    const float residentialAreaFraction = section.residentialAreaFraction;
+    const float nonResidentialAreaFraction = section.nonResidentialAreaFraction;
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     CShellZoneGroupSearch search(shells);
     std::vector<std::string> residentialLoopNames;
@@ -265,7 +269,7 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
     plant.waterCondenser = ReadFloat(ids.PrimWiz_HaveWaterCond);
     plant.dxCondenser = ReadFloat(ids.DXCWWiz_HaveDXCWEquip);
     plant.economizerCondenser = ReadFloat(ids.WSECWWiz_HaveWSECWEquip);
-    WriteLoopSchedules(file, plant, enduseDetails, appendMessages, messageText);
+    WriteLoopSchedules(file, plant, section.enduseDetails, appendMessages, messageText);
 
     // 5.
     bool waterLoopHeatPumps = false, groundSource = false;
@@ -301,14 +305,16 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
         rankedFlows.insert(at, total);
         const std::size_t slot = static_cast<std::size_t>(i);
         if (water.NonResidentialLoop(nonResidentialAreaFraction))
-            nonResidentialWritten[slot] = WriteCirculationLoops(
-                file, kNonResidentialHotWaterLoop, engineVersion, &search, 0, 1, water.nonResidentialShare,
-                appendMessages, messageText, nullptr, nullptr, -1.0f, nonResidentialDHWSchedule, nullptr, i,
-                residentialLoopNames) != 0;
+            nonResidentialWritten[slot] = WriteCirculationLoops(file, kNonResidentialHotWaterLoop, engineVersion,
+                                                                &search, 0, 1, water.nonResidentialShare,
+                                                                appendMessages, messageText, nullptr, nullptr, -1.0f,
+                                                                section.nonResidentialDHWSchedule, nullptr, i,
+                                                                residentialLoopNames) != 0;
         if (water.ResidentialLoop(residentialAreaFraction))
-            residentialWritten[slot] = WriteCirculationLoops(
-                file, kResidentialHotWaterLoop, engineVersion, &search, 0, 1, water.residentialShare, appendMessages,
-                messageText, nullptr, nullptr, -1.0f, residentialDHWSchedule, nullptr, i, residentialLoopNames) != 0;
+            residentialWritten[slot] = WriteCirculationLoops(file, kResidentialHotWaterLoop, engineVersion, &search, 0,
+                                                             1, water.residentialShare, appendMessages, messageText,
+                                                             nullptr, nullptr, -1.0f, section.residentialDHWSchedule,
+                                                             nullptr, i, residentialLoopNames) != 0;
     }
 
     // 7.
@@ -331,22 +337,11 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
     if (groundSource) WriteGroundLoopHX(file, appendMessages, messageText);
 
     // 8.
-    HVACSectionContext context;
-    context.file = &file;
-    context.engineVersion = engineVersion;
-    context.shells = &shells;
-    context.records = &records;
-    context.compliance = compliance;
-    ReadWizardInt(ids.Project_Jurisdiction, context.jurisdiction);
-    context.dhwRanking = ranking;
-    context.zoneGroups = &search;
-    context.applicabilityTable = applicabilityTable;
-    context.detailedDXTable = detailedDXTable;
-    context.systemNames = &systemNames;
-    context.residentialLoopNames = &residentialLoopNames;
-    context.appendMessages = appendMessages;
-    context.messageText = &messageText;
-    WriteSystemsAndZones(context);
+    ReadWizardInt(ids.Project_Jurisdiction, section.jurisdiction);
+    section.dhwRanking = ranking;
+    section.zoneGroups = &search;
+    section.residentialLoopNames = &residentialLoopNames;
+    WriteSystemsAndZones(section);
 
     // 9.
     float residentialTotal = 0.0f;
@@ -372,6 +367,7 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
     }
 
     // 10.
+    const float residentialFloorArea = section.residentialFloorArea;
     if (engineVersion != 1 && compliance > 0 && residentialTotal > 0.0f && residentialFloorArea > 0.0f) {
         WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str(),
                              appendMessages, messageText);
@@ -394,17 +390,11 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
 
 }  // namespace
 
-int WriteHVACComponents(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& shells,
-                        CQzVexlHVACInfoArray& records, int compliance, float residentialFloorArea,
-                        float residentialAreaFraction, float nonResidentialAreaFraction,
-                        const char* nonResidentialDHWSchedule, const char* residentialDHWSchedule, int enduseDetails,
-                        void* applicabilityTable, void* detailedDXTable, std::vector<std::string>& systemNames,
-                        int appendMessages, std::string& messageText) {
+int WriteHVACComponents(HVACSectionContext& section) {
+    const int appendMessages = section.file->m_nAppendMessages;
+    std::string& messageText = section.file->m_strMessageText;
     try {
-        return WriteSection(file, engineVersion, shells, records, compliance, residentialFloorArea,
-                            residentialAreaFraction, nonResidentialAreaFraction, nonResidentialDHWSchedule,
-                            residentialDHWSchedule, enduseDetails, applicabilityTable, detailedDXTable, systemNames,
-                            appendMessages, messageText);
+        return WriteSection(section);
     } catch (const HVACListIndexError& error) {
         ReportConversionMessage(appendMessages, messageText, error.what());
     } catch (const std::out_of_range& error) {

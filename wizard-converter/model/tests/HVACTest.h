@@ -36,7 +36,7 @@ protected:
     std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "building.inp";
         {
-            CVexlOutputFile file(conversion, 1, messages);
+            CVexlOutputFile file(conversion, appendMessages, messages);
             EXPECT_TRUE(file.Open(path, 3));
             DefineEarlierComponents(file, earlier);
             body(file);
@@ -52,6 +52,7 @@ protected:
 
     testing_support::TempDir dir;
     std::string messages;
+    int appendMessages = 1;  // the file's message mode
     // The conversion the test stands for: what the writers registered and named.
     ConversionContext context;
     // What the file holds before the writer under test runs.

@@ -24,11 +24,28 @@ protected:
 
     std::string Section(int engineVersion, int compliance = 0, float residentialArea = 0.0f,
                         float residentialFraction = 0.0f, int append = 1) {
+        appendMessages = append;
         return Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, engineVersion, shells, records, compliance, residentialArea,
-                                         residentialFraction, 1.0f - residentialFraction, "NRes DHW Sch",
-                                         "Res DHW Sch", 0, nullptr, nullptr, systemNames, append, messages);
+            HVACSectionContext section = Of(f);
+            section.engineVersion = engineVersion;
+            section.compliance = compliance;
+            section.residentialFloorArea = residentialArea;
+            section.residentialAreaFraction = residentialFraction;
+            section.nonResidentialAreaFraction = 1.0f - residentialFraction;
+            section.nonResidentialDHWSchedule = "NRes DHW Sch";
+            section.residentialDHWSchedule = "Res DHW Sch";
+            result = WriteHVACComponents(section);
         });
+    }
+    // The section of these shells and records, written into f.
+    HVACSectionContext Of(CVexlOutputFile& f) {
+        HVACSectionContext section;
+        section.file = &f;
+        section.engineVersion = 2;
+        section.shells = &shells;
+        section.records = &records;
+        section.systemNames = &systemNames;
+        return section;
     }
 
     CVexlShellInfoArray shells;
@@ -161,8 +178,9 @@ TEST_F(HVACSection, PlantLoopOperationSchedulesBeforeTheirLoops) {
         NorvikStandIn_Clear();
         LoadBuildingText(building);
         const std::string written = Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, nullptr, nullptr, details,
-                                         nullptr, nullptr, systemNames, 1, messages);
+            HVACSectionContext section = Of(f);
+            section.enduseDetails = details;
+            result = WriteHVACComponents(section);
         });
         EXPECT_EQ(result, 1);
         for (const char* loop : {"CHW", "HW"}) {

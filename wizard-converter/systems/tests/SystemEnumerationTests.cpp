@@ -73,9 +73,22 @@ protected:
         // As the conversion plans every shell's spaces before its writers run.
         for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
         return Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, engineVersion, shells, records, compliance, 0.0f, 0.0f, 1.0f, nullptr,
-                                         nullptr, 0, nullptr, nullptr, systemNames, 1, messages);
+            HVACSectionContext section = Of(f);
+            section.engineVersion = engineVersion;
+            section.compliance = compliance;
+            result = WriteHVACComponents(section);
         });
+    }
+
+    // The section of these shells and records, written into f.
+    HVACSectionContext Of(CVexlOutputFile& f) {
+        HVACSectionContext section;
+        section.file = &f;
+        section.engineVersion = 2;
+        section.shells = &shells;
+        section.records = &records;
+        section.systemNames = &systemNames;
+        return section;
     }
 
     CVexlShellInfoArray shells;
@@ -325,8 +338,9 @@ TEST_F(Enumeration, ClinicHVACSection) {
                                        {0, 1}));
     for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
     const std::string written = Write([&](CVexlOutputFile& f) {
-        result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, "NRes DHW Sch", nullptr, 0, nullptr,
-                                     nullptr, systemNames, 1, messages);
+        HVACSectionContext section = Of(f);
+        section.nonResidentialDHWSchedule = "NRes DHW Sch";
+        result = WriteHVACComponents(section);
     });
     EXPECT_EQ(result, 1);
     // The core zone has no plenum above it: its system names no duct zone.
