@@ -101,8 +101,7 @@ double WriteSchedules(Building& building, const std::string& path) {
         CVexlOutputFile file(context, 1, messages);
         if (!file.Open(path, 3)) std::abort();
         for (int g = 0; g < building.shell.m_iNumZoneGroups; ++g)
-            profiles->WriteActivityAreaSchedules(building.shell.m_pAASpaces[g], shells, 0, g, file, nullptr, 1,
-                                                 messages);
+            profiles->WriteActivityAreaSchedules(building.shell.m_pAASpaces[g], shells, 0, g, file, nullptr);
         file.Close();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

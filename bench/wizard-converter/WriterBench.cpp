@@ -44,7 +44,7 @@ void WriteMixed(const std::string& path) {
     for (int c = 0; c < kComponents; ++c) {
         std::string name = "Perim Spc (G.N" + std::to_string(c) + ")";
         if (c % 50 == 0) WriteComponentBanner(file, "SPACE", "ShellWiz", "Tower");
-        WriteComponentHeader(file, "SPACE", name.c_str(), 1, messages);
+        WriteComponentHeader(file, "SPACE", name.c_str());
         WriteSymbolKeyword(file, "SHAPE", "POLYGON", nullptr);
         WriteStringKeyword(file, "POLYGON", "Space Polygon 12", 2, nullptr);
         WriteNumericKeyword(file, "AREA", 1250.5f + c, nullptr);

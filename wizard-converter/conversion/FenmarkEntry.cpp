@@ -144,7 +144,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
             FmkSystemDXTable* systemDXTable) {
     ConversionContext context;
     CVexlOutputFile file(context, appendMessages, messageText);
-    ConversionState state(file, appendMessages, messageText);
+    ConversionState state(file);
     // Unless the conversion runs to its end, what it copied into the project
     // folder goes, as its files do: the folder is left as it was found.
     struct CopiedFiles {
@@ -194,8 +194,7 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
         return dropFiles();
     };
 
-    state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion, messageText,
-                                              appendMessages);
+    state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion);
 
     ReadWizardInt(WizardDatabaseIDs.MainWiz_WizardType, state.wizardType);
     state.shells.UseNaming(context.naming);
@@ -218,14 +217,13 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (!settings.reportFolder.empty() && settings.reportFolder.back() != '/') settings.reportFolder += '/';
     settings.inputFolder = state.inputFolder;
     settings.wizardType = state.wizardType;
-    WriteGlassTypesAndConstructions(file, state.shells, state.constructions, state.switches.shells, settings,
-                                    appendMessages, messageText);
+    WriteGlassTypesAndConstructions(file, state.shells, state.constructions, state.switches.shells, settings);
 
     if (state.switches.shells) {
         PositionSkylights(state.shells, state.inputFilePath, appendMessages, messageText);
-        WritePolygons(file, state.shells, appendMessages, messageText);
+        WritePolygons(file, state.shells);
     }
-    if (state.switches.buildingShades) WriteBuildingShades(file, appendMessages, messageText);
+    if (state.switches.buildingShades) WriteBuildingShades(file);
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();

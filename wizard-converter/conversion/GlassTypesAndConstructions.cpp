@@ -92,12 +92,12 @@ GlassRead ObjectReader(int objectIndex) {
 // banner: written before the first glass type of the shell.
 void WriteOrReuseGlassType(CVexlOutputFile& file, std::string& name, int registryKind, const char* type,
                            const std::string& code, const VexlKeywordList& keywords, bool reuse,
-                           const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+                           const std::function<void()>& banner) {
     if (reuse && file.Context().registries.glassTypes.FindOrAdd(name, registryKind, type, code, keywords.names,
                                                                 keywords.values, keywords.tolerances))
         return;
     banner();
-    WriteGlassTypeCommand(file, name, type, code, keywords, appendMessages, messageText);
+    WriteGlassTypeCommand(file, name, type, code, keywords);
 }
 
 // One window or door glass entry source.
@@ -112,13 +112,13 @@ struct GlassEntrySource {
 
 void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int j, int category, std::string code,
                      int shellIndex, const GlassAndConstructionSettings& settings, bool reuse,
-                     const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+                     const std::function<void()>& banner) {
     // The windows and doors name the glass type only while its flag says it
     // was written.
     source.valid[j] = 0;
     if (category == kReportCategory)
         source.valid[j] = ImportReportGlassType(source.reportKind, code, shellIndex, j, settings.reportFolder.c_str(),
-                                                settings.inputFolder.c_str(), file, messageText, appendMessages);
+                                                settings.inputFolder.c_str(), file);
     else
         source.valid[j] = 1;
     if (!source.valid[j]) return;
@@ -147,13 +147,12 @@ void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int 
         source.valid[j] = 0;
         return;
     }
-    WriteOrReuseGlassType(file, source.names[j], source.registryKind, type, typeCode, keywords, reuse, banner,
-                          appendMessages, messageText);
+    WriteOrReuseGlassType(file, source.names[j], source.registryKind, type, typeCode, keywords, reuse, banner);
 }
 
 void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, int shellIndex,
                                  const GlassAndConstructionSettings& settings, bool reuse,
-                                 const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+                                 const std::function<void()>& banner) {
     const auto& ids = Ids();
     shell.m_sSkyGlassTypeName.clear();
     int custom = 0, option = 0, category = 0;
@@ -175,9 +174,9 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
     std::string code;
     VexlKeywordList keywords;
     if (category == kReportCategory) {
-        shell.m_iSkyGlassTypeOK =
-            ImportReportGlassType(kReportGlassSkylight, code, shellIndex, 0, settings.reportFolder.c_str(),
-                                  settings.inputFolder.c_str(), file, messageText, appendMessages);
+        shell.m_iSkyGlassTypeOK = ImportReportGlassType(kReportGlassSkylight, code, shellIndex, 0,
+                                                        settings.reportFolder.c_str(), settings.inputFolder.c_str(),
+                                                        file);
         if (!shell.m_iSkyGlassTypeOK) return;
         type = "GLASS-TYPE-CODE";
         if (settings.compliance) {
@@ -197,8 +196,7 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
                                 false};
         keywords = GlassKeywords(p, ObjectReader(-1), settings.compliance);
     }
-    WriteOrReuseGlassType(file, name, kSkylightGlass, type, code, keywords, reuse, banner, appendMessages,
-                          messageText);
+    WriteOrReuseGlassType(file, name, kSkylightGlass, type, code, keywords, reuse, banner);
     shell.m_sSkyGlassTypeName = name;
 }
 
@@ -248,23 +246,21 @@ constexpr int kConstructionKindsWritten = 13;  // kinds 0 to 12; the plenum floo
 bool IsLibraryMaterial(int code) { return code >= 1 && code <= 1000; }
 bool IsResistiveLayer(int code) { return code == 1010 || code == 1011; }
 
-void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse,
-                 int appendMessages, std::string& messageText) {
+void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse) {
     const int count = static_cast<int>(materials.size());
     if (reuse && file.Context().registries.layerSets.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
-    WriteComponentHeader(file, "LAYERS", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "LAYERS", name.c_str());
     WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
     WriteCommandTerminator(file);
 }
 
 // type "U-VALUE" or "LAYERS" (then with the layers name).
 void WriteConstructionCommand(CVexlOutputFile& file, std::string& name, int kind, const char* type,
-                              const std::string& layersName, const VexlKeywordList& keywords, bool reuse,
-                              int appendMessages, std::string& messageText) {
+                              const std::string& layersName, const VexlKeywordList& keywords, bool reuse) {
     if (reuse && file.Context().registries.constructions.FindOrAdd(name, -kind, type, layersName, keywords.names,
                                                                    keywords.values, keywords.tolerances))
         return;
-    WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CONSTRUCTION", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     if (!layersName.empty()) WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
     for (std::size_t k = 0; k < keywords.names.size(); ++k)
@@ -308,15 +304,16 @@ void AddSurfaceKeywords(VexlKeywordList& keywords, int k, float absorptance, flo
 }
 
 void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
-                             float absorptance, float roughness, bool reuse, int appendMessages,
-                             std::string& messageText) {
+                             float absorptance, float roughness, bool reuse) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     // Attic floors and slabs are not written by their U-value.
     if (k == 8 || k == 9 || k == 10) return;
     // The values array holds resistances, as for the layers and the soil
     // constructions: the conductance is their inverse.
     float r = 0.0f;
     if (!ReadElementFloat(kind.values, 0, r)) {
-        ReportConversionMessage(appendMessages, messageText, "Error retrieving construction U-Value from Norvik!");
+        ReportConversionMessage(file, "Error retrieving construction U-Value from Norvik!");
         return;
     }
     if (!(r > 0.0f)) return;
@@ -324,8 +321,7 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
     VexlKeywordList keywords;
     keywords.Add("U-VALUE", u, u / 1000.0f);
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
-    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse, appendMessages,
-                             messageText);
+    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
 
@@ -339,8 +335,9 @@ std::string FinishLayer(int id) {
 }
 
 void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
-                              int layerCount, float absorptance, float roughness, bool reuse, int appendMessages,
-                              std::string& messageText) {
+                              int layerCount, float absorptance, float roughness, bool reuse) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     std::vector<std::string> materials;
     const std::string finish = FinishLayer(kind.finish);
     if (!finish.empty()) materials.push_back(finish);
@@ -355,7 +352,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
             if (!ReadElementFloat(kind.values, i, r) || !(r > 0.0f)) continue;
             std::string name = plat::Format("%s Cons Mat %d (%g)", kind.materialTag, i + 1, static_cast<double>(r));
             shell.m_NameAffix.ApplyToName(name, 1, 1);
-            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse);
             materials.push_back(name);
         } else if (IsLibraryMaterial(code)) {
             std::string name;
@@ -363,16 +360,15 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
             if (i == 0 && !finish.empty() && name == finish) continue;
             materials.push_back(name);
         } else {
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Error Loading Construction Layer!  '%s', layer #%d, ID %d",
-                                                 shell.m_sLayersNames[k].c_str(), i + 1, code));
+            ReportConversionMessage(file, plat::Format("Error Loading Construction Layer!  '%s', layer #%d, ID %d",
+                                                       shell.m_sLayersNames[k].c_str(), i + 1, code));
         }
     }
     if (!materials.empty() && kind.insulation > 0) {
         float r = 0.0f;
         if (ReadWizardFloat(kind.insulation, r) && r > 0.0f) {
             std::string name = shell.m_sMaterialNames[k];
-            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse);
             const std::size_t at = (materials.size() + 1) / 2;
             materials.insert(materials.begin() + static_cast<std::ptrdiff_t>(at), name);
         }
@@ -381,23 +377,20 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
         shell.m_iPlnmFlrInsLayer > 0 && !shell.m_sPlnmFlrInsLayer.empty())
         materials.push_back(shell.m_sPlnmFlrInsLayer);
     if (materials.empty()) {
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Construction '%s' has no usable layers and is not written.",
-                                             shell.m_sConsNames[k].c_str()));
+        ReportConversionMessage(file, plat::Format("Construction '%s' has no usable layers and is not written.",
+                                                   shell.m_sConsNames[k].c_str()));
         return;
     }
 
-    WriteLayers(file, shell.m_sLayersNames[k], materials, reuse, appendMessages, messageText);
+    WriteLayers(file, shell.m_sLayersNames[k], materials, reuse);
     VexlKeywordList keywords;
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
-    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse,
-                             appendMessages, messageText);
+    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
 
 void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
-                            CVexlConstructionArray& userConstructions, bool reuse, int appendMessages,
-                            std::string& messageText) {
+                            CVexlConstructionArray& userConstructions, bool reuse) {
     if (k == 2 && !shell.m_iSepRoofCons) return;
     if (UseCustomConstruction(shell, k, userConstructions)) return;
     const ConstructionKind kind = KindProperties(k);
@@ -407,14 +400,12 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     if (kind.absorptance > 0) ReadWizardFloat(kind.absorptance, absorptance);
     if (kind.roughness > 0) ReadWizardFloat(kind.roughness, roughness);
     if (layerCount == 0)
-        WriteUValueConstruction(file, shell, k, kind, absorptance, roughness, reuse, appendMessages, messageText);
+        WriteUValueConstruction(file, shell, k, kind, absorptance, roughness, reuse);
     else if (layerCount > 0)
-        WriteLayeredConstruction(file, shell, k, kind, layerCount, absorptance, roughness, reuse, appendMessages,
-                                 messageText);
+        WriteLayeredConstruction(file, shell, k, kind, layerCount, absorptance, roughness, reuse);
 }
 
-void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, bool reuse, int appendMessages,
-                                  std::string& messageText) {
+void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, bool reuse) {
     if (shell.m_iZoneHasSupPlenum <= 0) return;
     const int id = Ids().ShellWiz_PlnmFlrConsLayer;
     std::vector<std::string> materials;
@@ -426,14 +417,13 @@ void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, 
         materials.push_back(name);
     }
     if (materials.empty()) {
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Construction '%s' has no usable layers and is not written.",
-                                             shell.m_sConsNames[kPlenumFloorKind].c_str()));
+        ReportConversionMessage(file, plat::Format("Construction '%s' has no usable layers and is not written.",
+                                                   shell.m_sConsNames[kPlenumFloorKind].c_str()));
         return;
     }
-    WriteLayers(file, shell.m_sLayersNames[kPlenumFloorKind], materials, reuse, appendMessages, messageText);
+    WriteLayers(file, shell.m_sLayersNames[kPlenumFloorKind], materials, reuse);
     WriteConstructionCommand(file, shell.m_sConsNames[kPlenumFloorKind], kPlenumFloorKind, "LAYERS",
-                             shell.m_sLayersNames[kPlenumFloorKind], {}, reuse, appendMessages, messageText);
+                             shell.m_sLayersNames[kPlenumFloorKind], {}, reuse);
     shell.m_bConsWritten[kPlenumFloorKind] = true;
 }
 
@@ -446,8 +436,8 @@ void VexlKeywordList::Add(const char* keyword, float value, float tolerance) {
 }
 
 void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const char* type, const std::string& code,
-                           const VexlKeywordList& keywords, int appendMessages, std::string& messageText) {
-    WriteComponentHeader(file, "GLASS-TYPE", name.c_str(), appendMessages, messageText);
+                           const VexlKeywordList& keywords) {
+    WriteComponentHeader(file, "GLASS-TYPE", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     if (!code.empty()) WriteStringKeyword(file, "GLASS-TYPE-CODE", code.c_str(), 2, nullptr);
     for (std::size_t k = 0; k < keywords.names.size(); ++k)
@@ -455,8 +445,7 @@ void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const
     WriteCommandTerminator(file);
 }
 
-void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings,
-                                 int appendMessages, std::string& messageText) {
+void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings) {
     std::vector<SkylightGlassType>& written = file.Context().skylightGlassTypes;
     written.clear();
     const auto& ids = Ids();
@@ -487,16 +476,14 @@ void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructi
                                 false};
         const VexlKeywordList keywords = GlassKeywords(p, ObjectReader(i), settings.compliance);
         const std::string objectName = object->m_sName;
-        WriteOrReuseGlassType(
-            file, name, kSkylightGlass, "SHADING-COEF", "", keywords, reuse,
-            [&] { WriteComponentBanner(file, "GLASS-TYPE", "SkyTypWiz", objectName.c_str()); }, appendMessages,
-            messageText);
+        WriteOrReuseGlassType(file, name, kSkylightGlass, "SHADING-COEF", "", keywords, reuse,
+                              [&] { WriteComponentBanner(file, "GLASS-TYPE", "SkyTypWiz", objectName.c_str()); });
         written.push_back({i, name});
     }
 }
 
 void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shellIndex,
-                          const GlassAndConstructionSettings& settings, int appendMessages, std::string& messageText) {
+                          const GlassAndConstructionSettings& settings) {
     const auto& ids = Ids();
     const bool reuse = IsReuseOn(ids.ShellWiz_PreventDupComps);
     bool bannerWritten = false;
@@ -528,8 +515,7 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
             windows.valid[j] = 0;
             continue;
         }
-        WriteGlassEntry(file, windows, j, category, code, shellIndex, settings, reuse, banner, appendMessages,
-                        messageText);
+        WriteGlassEntry(file, windows, j, category, code, shellIndex, settings, reuse, banner);
     }
 
     const GlassEntrySource doors{
@@ -553,11 +539,10 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
         if (!ReadElementInt(ids.ShellWiz_DoorType, j, doorType) || !ReadElementString(doors.code, j, code)) continue;
         if (doorType <= 0 || !Fmk_DoorTypeIsGlass(doorType)) continue;
         if (!ReadElementInt(doors.category, j, category) || category <= 0) continue;
-        WriteGlassEntry(file, doors, j, category, code, shellIndex, settings, reuse, banner, appendMessages,
-                        messageText);
+        WriteGlassEntry(file, doors, j, category, code, shellIndex, settings, reuse, banner);
     }
 
-    WriteShellSkylightGlassType(file, shell, shellIndex, settings, reuse, banner, appendMessages, messageText);
+    WriteShellSkylightGlassType(file, shell, shellIndex, settings, reuse, banner);
 }
 
 // The surfaces whose construction the file does not define are left out, and
@@ -602,36 +587,38 @@ void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std
                                                  k.kind == 6 ? "is" : "are"));
 }
 
-void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions,
-                             int appendMessages, std::string& messageText) {
+void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const bool reuse = IsReuseOn(Ids().ShellWiz_PreventDupComps);
     WriteComponentBanner(file, "CONSTRUCTION", "ShellWiz", shell.m_sName.c_str());
     std::fill(std::begin(shell.m_bConsWritten), std::end(shell.m_bConsWritten), false);
     shell.m_bConsTracked = true;
     for (int k = 0; k < kConstructionKindsWritten; ++k)
-        WriteShellConstruction(file, shell, k, userConstructions, reuse, appendMessages, messageText);
-    WritePlenumFloorConstruction(file, shell, reuse, appendMessages, messageText);
+        WriteShellConstruction(file, shell, k, userConstructions, reuse);
+    WritePlenumFloorConstruction(file, shell, reuse);
     ReportUnwrittenConstructions(shell, appendMessages, messageText);
 }
 
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,
                                      CVexlConstructionArray& userConstructions, bool writeShells,
-                                     const GlassAndConstructionSettings& settings, int appendMessages,
-                                     std::string& messageText) {
-    WriteSkylightTypeGlassTypes(file, settings, appendMessages, messageText);
+                                     const GlassAndConstructionSettings& settings) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
+    WriteSkylightTypeGlassTypes(file, settings);
     if (!writeShells) return;
     for (int s = 0; s < shells.NumShells(); ++s) {
         CVexlShellInfo* shell = shells.GetShell(s);
         if (!shell) continue;
         shell->MakeActive();
-        WriteShellGlassTypes(file, *shell, s, settings, appendMessages, messageText);
+        WriteShellGlassTypes(file, *shell, s, settings);
     }
     userConstructions.LoadConsWizConstructions(appendMessages, messageText, settings.wizardType);
-    userConstructions.WriteConstructions(file, appendMessages, messageText);
+    userConstructions.WriteConstructions(file);
     for (int s = 0; s < shells.NumShells(); ++s) {
         CVexlShellInfo* shell = shells.GetShell(s);
         if (!shell) continue;
         shell->MakeActive();
-        WriteShellConstructions(file, *shell, userConstructions, appendMessages, messageText);
+        WriteShellConstructions(file, *shell, userConstructions);
     }
 }

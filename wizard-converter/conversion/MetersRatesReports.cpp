@@ -37,7 +37,7 @@ void WriteMeters(ConversionState& state) {
         state.ventFanKW > 0.0f ||
         (detail && (ext[kExtLighting].Present() || ext[kRemoteRefrig].Present() || ext[kDHWElec].Present()));
     if (state.switches.meters && somethingToMeter) {
-        WriteComponentHeader(file, "ELEC-METER", "EM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "ELEC-METER", "EM1");
         WriteSymbolKeyword(file, "TYPE", "UTILITY", nullptr);
         if (detail && ext[kExtLighting].Present()) {
             WriteNumericKeyword(file, "EXTERIOR-POWER", ext[kExtLighting].total, nullptr);
@@ -67,7 +67,7 @@ void WriteMeters(ConversionState& state) {
     // Gas hot water is metered whether or not anything electric is: its
     // schedule is written, and without the meter its load would be lost.
     if (state.switches.meters && detail && ext[kDHWGas].Present()) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "FUEL-METER", "FM1");
         WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
         WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
         WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
@@ -76,7 +76,7 @@ void WriteMeters(ConversionState& state) {
         fuelMeterWritten = true;
     }
     if (!fuelMeterWritten && fuel != 2 && fuelSymbol) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "FUEL-METER", "FM1");
         WriteSymbolKeyword(file, "TYPE", fuelSymbol, nullptr);
         WriteCommandTerminator(file);
     }
@@ -148,7 +148,7 @@ void WriteLibraryRate(ConversionState& state, const RateKind& kind) {
     std::string rateName;
     if (!ReadWizardInt(kind.rateId, rate) || rate == 9999) return;
     if (!ReadWizardString(kind.rateNameId, rateName) || rateName.empty()) return;
-    WriteComponentHeader(state.file, "UTILITY-RATE", rateName.c_str(), state.appendMessages, state.messages);
+    WriteComponentHeader(state.file, "UTILITY-RATE", rateName.c_str());
     WriteLibraryEntryKeyword(state.file, rateName.c_str(), 2, nullptr);
     WriteCommandTerminator(state.file);
 }
@@ -157,7 +157,7 @@ void WriteLibraryRate(ConversionState& state, const RateKind& kind) {
 // take their place when the prototype asks for them.
 void WriteWizardRates(ConversionState& state, const RateKind& kind) {
     if (!kind.electric) {
-        WriteGasUtilityRates(state.appendMessages, state.messages, state.file);
+        WriteGasUtilityRates(state.file);
         return;
     }
     int resultOption = -1, seasonFlag = -1;
@@ -167,10 +167,9 @@ void WriteWizardRates(ConversionState& state, const RateKind& kind) {
     }
     const int rates = Nvx_GetNumObjects(kind.wizardComponentId, 0, 0);
     if (resultOption != 0 && seasonFlag >= 0 && seasonFlag < rates)
-        WriteDemandHourlyReports(state.appendMessages, state.messages, state.file, resultOption, seasonFlag,
-                                 state.sharedStrings);
+        WriteDemandHourlyReports(state.file, resultOption, seasonFlag, state.sharedStrings);
     else
-        WriteElectricUtilityRates(state.engineVersion, state.appendMessages, state.messages, state.file);
+        WriteElectricUtilityRates(state.engineVersion, state.file);
 }
 
 void WriteRate(ConversionState& state, const RateKind& kind) {
@@ -216,15 +215,14 @@ void WriteHourlyReport(ConversionState& state) {
     if (!ReadWizardInt(WizardDatabaseIDs.MainWiz_HrlyRptOption, option) || option <= 0) return;
     std::string name;
     if (!ReadWizardString(WizardDatabaseIDs.MainWiz_HrlyRptName, name) || name.empty()) name = "Hourly Report";
-    WriteComponentHeader(state.file, "HOURLY-REPORT", name.c_str(), state.appendMessages, state.messages);
+    WriteComponentHeader(state.file, "HOURLY-REPORT", name.c_str());
     WriteLibraryEntryKeyword(state.file, name.c_str(), 2, nullptr);
     WriteCommandTerminator(state.file);
 }
 
 void WriteIncludes(ConversionState& state, int includeId, int writeLines) {
     if (!state.includeFolder) return;
-    WriteVexlIncludeFiles(includeId, writeLines, state.includeFolder, state.inputFolder, state.file, state.messages,
-                          state.appendMessages);
+    WriteVexlIncludeFiles(includeId, writeLines, state.includeFolder, state.inputFolder, state.file);
 }
 
 bool WriteHVACSection(ConversionState& state) {

@@ -102,12 +102,15 @@ std::string NameComponent(CVexlOutputFile& file, const char* command, std::strin
 // message and each of its lines on a new line indented 23 blanks; with append
 // 0 shown at once in a message box.
 void ReportConversionMessage(int appendMessages, std::string& messageText, const std::string& message);
+// The same through the channel the output file carries.
+inline void ReportConversionMessage(const CVexlOutputFile& file, const std::string& message) {
+    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText, message);
+}
 
 // The first line of a command: "\"name\" = COMMAND", or the command alone.
 // A name that NameComponent did not give out is named here by the same rule;
 // a caller that refers to its component names it with NameComponent first.
-int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
-                         std::string& messageText);
+int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name);
 // "   .." and an empty line.
 int WriteCommandTerminator(CVexlOutputFile& file);
 // An empty line and a three-line comment banner naming the wizard component.

@@ -43,14 +43,13 @@ float SumFlaggedChildLengths(const CNvbZonePolygon* space) {
 }
 
 int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
-                            const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
-                            std::string& messageText, CVexlShellInfo& shell, int shading,
-                            CVexlConstructionArray* constructions) {
+                            const std::string& namePiece, const CNvbZonePolygon* space, CVexlShellInfo& shell,
+                            int shading, CVexlConstructionArray* constructions) {
     if (!space || !exteriorCounter || !undergroundCounter) return 0;
     int wrote = 0;
     auto header = [&](const char* command, std::string name) {
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, command, name.c_str());
     };
 
     std::string written;

@@ -321,9 +321,9 @@ private:
         if (a_.writeCompliance < 1) return;
         if (category == kComplianceCategory) {
             if (type < 0)
-                WriteShellSkylightComplianceKeywords(a_.file, a_.appendMessages, a_.messageText);
+                WriteShellSkylightComplianceKeywords(a_.file);
             else
-                WriteSkyTypeComplianceKeywords(a_.file, type, a_.appendMessages, a_.messageText);
+                WriteSkyTypeComplianceKeywords(a_.file, type);
             return;
         }
         float v = 0.0f;
@@ -491,8 +491,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
 }
 
 void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
-                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
-                           std::string& messageText) {
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel) {
     float emissivity = -1.0f;
     ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
     for (int j = 0; j < zone.NumSurfaces(); ++j) {
@@ -507,7 +506,7 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
                                                  : "Roof%s.E%d)",
                                         namePiece.c_str(), exteriorCounter ? NextNumber(*exteriorCounter) : 0);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str());
         WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
         WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
         WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);

@@ -50,7 +50,7 @@ void Header(Wall& wall, const char* command, bool door) {
                             : plat::Format("%s Win%s.E%d.W%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
                                            wall.windowNumber++);
     wall.shell.m_NameAffix.ApplyToName(name, 1, 1);
-    WriteComponentHeader(wall.file, command, name.c_str(), wall.appendMessages, wall.messageText);
+    WriteComponentHeader(wall.file, command, name.c_str());
 }
 
 void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword(wall.file, keyword, value, nullptr); }
@@ -192,7 +192,7 @@ void WritePlacedWindows(Wall& wall) {
         Numeric(wall, "WIDTH", glassW);
         FrameKeywords(wall, frame, w->m_fFrameConductance, w->m_lSpacerType);
         WindowShading(wall, t, f, frame, nullptr);
-        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t);
         WriteCommandTerminator(wall.file);
     }
     if (wall.floorKind != kFloorGround) return;
@@ -214,7 +214,7 @@ void WritePlacedWindows(Wall& wall) {
             FrameKeywords(wall, frame, d->m_fFrameConductance, d->m_lSpacerType);
             if (ComplianceOn(wall)) {
                 Numeric(wall, "C-GLASS-DOOR", 1.0f);
-                WriteDoorGlassComplianceKeywords(wall.file, e, wall.appendMessages, wall.messageText);
+                WriteDoorGlassComplianceKeywords(wall.file, e);
             }
             WriteCommandTerminator(wall.file);
         } else if (f.h > 0.01f && f.w > 0.01f) {
@@ -298,9 +298,9 @@ bool WriteDrawnWindows(Wall& wall, int facetObject) {
         }
         if (ComplianceOn(wall)) {
             if (isDoor)
-                WriteDoorGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+                WriteDoorGlassComplianceKeywords(wall.file, t);
             else
-                WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+                WriteGlassComplianceKeywords(wall.file, t);
         }
         WriteCommandTerminator(wall.file);
         return true;

@@ -322,8 +322,9 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
     return 1;
 }
 
-void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                                                    int appendMessages, std::string& messageText) const {
+void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const int periods = std::clamp(m_iNumPeriods, 0, kMaxExteriorPeriods);
     if (periods == 0 || m_strScheduleName.empty()) return;
     std::string annualName = m_strScheduleName;
@@ -354,10 +355,10 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
         const ProfileWeekNaming naming{affixes,   &m_strName, "FRACTION",        "W",     "",
                                        weeks > 1, w + 1,      m_iDuplicateCheck, m_iType, m_iIndex};
         weekNames[w] = weeks < 2 ? m_strName + " Wk" : plat::Format("%s Wk%d", m_strName.c_str(), w + 1);
-        if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file, appendMessages, messageText)) return;
+        if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file)) return;
     }
     std::string periodWeeks[kMaxExteriorPeriods];
     for (int p = 0; p < periods; ++p) periodWeeks[p] = weekNames[m_iWeek[p]];
     WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, m_iEndMonth, m_iEndDay, periods, m_iDuplicateCheck,
-                               m_iType, m_iIndex, file, appendMessages, messageText);
+                               m_iType, m_iIndex, file);
 }

@@ -506,8 +506,7 @@ int CQzVexlHVACInfo::GetZoneGroupInfilSchName(std::string& name, int zoneGroupOb
 }
 
 int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                                            CVexlShellInfoArray* shells, std::string& messageText,
-                                            int appendMessages) {
+                                            CVexlShellInfoArray* shells) {
     const WizardDatabaseIDRecord& ids = Ids();
     for (const int zoneGroup : m_ZoneGroups) {
         CVexlShellInfo* shell = shells ? shells->GetShellByChildZoneGroupIdx(zoneGroup) : nullptr;
@@ -528,7 +527,7 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
             return 0;
         m_PerimInfilSchNames.push_back(profiles.m_Profiles[0].m_strScheduleName);
         m_CoreInfilSchNames.push_back(profiles.m_Profiles[1].m_strScheduleName);
-        WriteSchedules(profiles, file, &affixes, appendMessages, messageText);
+        WriteSchedules(profiles, file, &affixes);
     }
     return 1;
 }

@@ -57,7 +57,7 @@ public:
     // The infiltration profiles of every served zone group; 0 at the first
     // zone group that fails.
     int WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                               CVexlShellInfoArray* shells, std::string& messageText, int appendMessages);
+                               CVexlShellInfoArray* shells);
     // Property reads address the active object: the record's HVACWiz object.
     void MakeActive() const;
 

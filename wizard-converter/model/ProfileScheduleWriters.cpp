@@ -57,8 +57,8 @@ void ReportYearEndExtended(const std::string& name, int appendMessages, std::str
 
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
-                     CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
-                     const char* dash, int duplicateCheck, int keyType, int keyIndex) {
+                     CVexlOutputFile& file, const char* letter, const char* dash, int duplicateCheck, int keyType,
+                     int keyIndex) {
     const char* profile = profileName ? profileName : "";
     const char* letterText = letter ? letter : "";
     if (dash && *dash)
@@ -71,13 +71,13 @@ int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int se
 
     float scaled[kHoursPerDay];
     for (int h = 0; h < kHoursPerDay; ++h) scaled[h] = values[h] * scale;
-    return WriteDayScheduleCommand(name, type, scaled, file, appendMessages, messageText, duplicateCheck, keyType,
-                                   keyIndex);
+    return WriteDayScheduleCommand(name, type, scaled, file, duplicateCheck, keyType, keyIndex);
 }
 
 int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
-                            int appendMessages, std::string& messageText, int duplicateCheck, int keyType,
-                            int keyIndex) {
+                            int duplicateCheck, int keyType, int keyIndex) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     if (!AllFinite(values, kHoursPerDay)) {
         ReportInvalidScheduleValues(name, appendMessages, messageText);
         return 0;
@@ -85,7 +85,7 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         file.Context().registries.daySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
         return 1;
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteNumericListKeyword(file, "VALUES", values, kHoursPerDay, 1, kValueDecimals, kNoListDefault, nullptr);
     WriteCommandTerminator(file);
@@ -93,12 +93,11 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 }
 
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
-                              int keyType, int keyIndex) {
+                              CVexlOutputFile& file, int duplicateCheck, int keyType, int keyIndex) {
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         file.Context().registries.weekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     const std::vector<std::string> list(std::begin(dayNames), std::end(dayNames));
     WriteCStringListKeyword(file, "DAY-SCHEDULES", list, kDayTypes, 2, nullptr, nullptr);
@@ -106,8 +105,7 @@ void WriteWeekScheduleCommand(std::string& name, const char* type, const std::st
 }
 
 int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string& weekName,
-                     const ProfileWeekNaming& naming, CVexlOutputFile& file, int appendMessages,
-                     std::string& messageText) {
+                     const ProfileWeekNaming& naming, CVexlOutputFile& file) {
     auto same = [&values](int a, int b) { return SameDay(values[a], values[b]); };
     auto sameAs = [&](int reference, std::initializer_list<int> days) {
         return std::all_of(days.begin(), days.end(), [&](int d) { return same(d, reference); });
@@ -119,9 +117,8 @@ int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string
     auto day = [&](int from, const char* label, std::initializer_list<int> days) {
         std::string name;
         written = WriteDaySchedule(naming.affixes, name, naming.several, naming.number, naming.profileName->c_str(),
-                                   label, naming.type, values[from], 1.0f, file, naming.letter, appendMessages,
-                                   messageText, naming.dash, naming.duplicateCheck, naming.keyType,
-                                   naming.keyIndex) != 0 &&
+                                   label, naming.type, values[from], 1.0f, file, naming.letter, naming.dash,
+                                   naming.duplicateCheck, naming.keyType, naming.keyIndex) != 0 &&
                   written;
         for (int d : days) names[d] = name;
     };
@@ -155,14 +152,14 @@ int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string
     ApplyComponentNamePrefixSuffix(weekName, naming.affixes, 1, 1);
     if (!written) return 0;
 
-    WriteWeekScheduleCommand(weekName, naming.type, names, file, appendMessages, messageText, naming.duplicateCheck,
-                             naming.keyType, naming.keyIndex);
+    WriteWeekScheduleCommand(weekName, naming.type, names, file, naming.duplicateCheck, naming.keyType,
+                             naming.keyIndex);
     return 1;
 }
 
 void WriteProfileAnnualSchedule(const std::string& name, const char* type, const std::string* weekNames,
                                 const int* endMonths, const int* endDays, int periods, int duplicateCheck, int keyType,
-                                int keyIndex, CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+                                int keyIndex, CVexlOutputFile& file) {
     std::string registered = name;
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         file.Context().registries.annualSchedules.FindOrAdd(registered, keyType, keyIndex, type,
@@ -170,7 +167,7 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
                                                             {endMonths, std::size_t(periods)},
                                                             {endDays, std::size_t(periods)}, periods))
         return;
-    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteIntListKeyword(file, "MONTH", endMonths, periods, nullptr);
     WriteIntListKeyword(file, "DAY", endDays, periods, nullptr);
@@ -180,8 +177,9 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
 }
 
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
-                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file, int appendMessages,
-                   std::string& messageText) {
+                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const int numSeasons = std::clamp(seasons.m_iNumSeasons + seasons.m_iNumAddedSeasons, 0, kProfileSeasons);
     const int periods = std::clamp(seasons.m_iNumPeriods, 0, kMaxSeasonPeriods);
     if (periods == 0) return;
@@ -219,18 +217,16 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
             week = profile.m_strName + " S- Wk";
         else
             week = plat::Format("%s S%d Wk", profile.m_strName.c_str(), s + 1);
-        if (!WriteProfileWeek(profile.m_fValues[s], week, naming, file, appendMessages, messageText)) return;
+        if (!WriteProfileWeek(profile.m_fValues[s], week, naming, file)) return;
     }
 
     std::string periodWeeks[kMaxSeasonPeriods];
     for (int k = 0; k < periods; ++k) periodWeeks[k] = weekNames[seasons.m_iSeason[k]];
     WriteProfileAnnualSchedule(profile.m_strScheduleName, type, periodWeeks, seasons.m_iEndMonth, seasons.m_iEndDay,
-                               periods, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex, file,
-                               appendMessages, messageText);
+                               periods, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex, file);
 }
 
-void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                    int appendMessages, std::string& messageText) {
+void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes) {
     const int setType = profiles.m_iSetType;
     if (setType < kBuildingEnduseProfiles || setType > kHotWaterOrPrimaryLoopProfiles) return;
     // The profiles each set type can hold.
@@ -254,7 +250,7 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
         } else if (setType == kHotWaterOrPrimaryLoopProfiles && p >= 1) {
             type = "ON/OFF/TEMP";
         }
-        WriteSchedule(profile, *seasons, affixes, type, file, appendMessages, messageText);
+        WriteSchedule(profile, *seasons, affixes, type, file);
         profiles.m_iWritten[p] = 1;
     }
 }
@@ -262,7 +258,7 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
 int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* namePrefix, const char* name,
                                  std::string& scheduleName, const CWizHourlyProfileSeasons& seasons,
                                  const float* weights, const CSeasonalHourlyProfiles* const* profiles,
-                                 CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+                                 CVexlOutputFile& file) {
     // A profile is 4 KB; the conversion's stack has other uses.
     auto combined = std::make_unique<CSeasonalHourlyProfiles>();
     if (!combined->BuildWeightedProfile(namePrefix, name, scheduleName, weights, profiles)) return 0;
@@ -271,6 +267,6 @@ int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* n
     combined->m_iIndex = profiles[0]->m_iIndex;
     ApplyComponentNamePrefixSuffix(combined->m_strScheduleName, affixes, 1, 1);
     scheduleName = combined->m_strScheduleName;
-    WriteSchedule(*combined, seasons, affixes, "FRACTION", file, appendMessages, messageText);
+    WriteSchedule(*combined, seasons, affixes, "FRACTION", file);
     return 1;
 }

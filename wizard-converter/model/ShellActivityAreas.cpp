@@ -139,7 +139,7 @@ int CVexlShellInfo::LoadActivityAreas(const ZoneGroupSystemLookup& systems, int 
     return 1;
 }
 
-void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file) {
     if (!m_sDHWProcessSchedule.empty()) return;
     const auto& ids = WizardDatabaseIDs;
     const int active = Nvx_GetActiveObjectIndex(ids.ShellWiz, 0);
@@ -151,7 +151,7 @@ void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMe
     profile.m_iType = kProcessScheduleKey;
     profile.m_iIndex = kProcessScheduleKey;
     if (!profile.m_strScheduleName.empty()) {
-        profile.WriteSchedule(file, &m_NameAffix, appendMessages, messageText);
+        profile.WriteSchedule(file, &m_NameAffix);
         // The name the writer gave it: with the affixes, or that of an equal
         // schedule written before.
         std::string name = profile.m_strScheduleName;

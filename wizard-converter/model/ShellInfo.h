@@ -113,7 +113,7 @@ public:
     // not load. The shell's ShellWiz object must be active.
     int LoadActivityAreas(const ZoneGroupSystemLookup& systems, int mode);
     // The shell's "DHW Proc" schedule, written the first time only.
-    void WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+    void WriteDHWProcessSchedule(CVexlOutputFile& file);
 
     // 1 object index
     int m_iObjectIndex = -1;

@@ -214,8 +214,8 @@ std::string WithNumber(const std::string& pattern, int number) {
 // a schedule per element 1-5 mixed from the zone groups' hot water profiles.
 void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit, CLoopZoneGroupSearch* zoneGroups,
                            const char* processScheduleName, const std::string& loopName,
-                           const std::string& componentName, int dhwIndex, int appendMessages,
-                           std::string& messageText, std::vector<std::string>& names, std::vector<int>& elements) {
+                           const std::string& componentName, int dhwIndex, std::vector<std::string>& names,
+                           std::vector<int>& elements) {
     std::string first = processScheduleName ? processScheduleName : "";
     if (first.empty() && zoneGroups) {
         const int key = kind == kResidentialHotWaterLoop                        ? 1
@@ -264,7 +264,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         profile.m_iDuplicateCheck = preventDuplicates > 0.5f ? 1 : 0;
         profile.m_iSetType = 6;
         profile.m_iIndex = 0;
-        WriteSchedule(profile, seasons, file.Context().ProjectAffixes(), "FRACTION", file, appendMessages, messageText);
+        WriteSchedule(profile, seasons, file.Context().ProjectAffixes(), "FRACTION", file);
         names.push_back(profile.m_strScheduleName);
         elements.push_back(e);
     }
@@ -484,10 +484,11 @@ const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind) {
 }
 
 int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion, CLoopZoneGroupSearch* zoneGroups,
-                          int scheduled, int residentialSplit, float flowFraction, int appendMessages,
-                          std::string& messageText, const char* loopName, const char* pumpName, float hotWaterUse,
-                          const char* processScheduleName, const char* lossZoneName, int dhwIndex,
-                          std::vector<std::string>& residentialLoopNames) {
+                          int scheduled, int residentialSplit, float flowFraction, const char* loopName,
+                          const char* pumpName, float hotWaterUse, const char* processScheduleName,
+                          const char* lossZoneName, int dhwIndex, std::vector<std::string>& residentialLoopNames) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const CirculationLoopKindInfo* info = GetCirculationLoopKind(loopKind);
     if (!info) return 1;
     const auto& ids = Ids();
@@ -525,7 +526,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         std::vector<std::string> names;
         std::vector<int> elements;
         WriteProcessSchedules(file, kind, residentialSplit, zoneGroups, processScheduleName, name, componentName,
-                              dhwIndex, appendMessages, messageText, names, elements);
+                              dhwIndex, names, elements);
         entries = ReadProcessEntries(kind, side, dhwIndex, flowFraction, names, elements);
         if (namedHotWater && entries.count == 0) return 0;
     }
@@ -565,7 +566,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (pump.empty() && hasPump) pump = file.Context().loopNames.pumps[kind];
     if (hasPump)
         WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
-                  pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, appendMessages, messageText, dhwIndex);
+                  pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, dhwIndex);
 
     // 5. Reset schedule.
     PrimaryLoopControl control;
@@ -579,13 +580,13 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
             const float low = chilled ? *control.setPoint : *control.limit;
             const float high = chilled ? *control.limit : *control.setPoint;
             WriteResetTempSchedule(file, file.Context().ProjectAffixes(), resetScheduleName, low, high,
-                                   *control.outside[0], *control.outside[1], appendMessages, messageText);
+                                   *control.outside[0], *control.outside[1]);
         }
     }
 
     // 6. The command.
     file.WriteLine(plat::Format("$ Represents %.2f%% of total flow", static_cast<double>(flowFraction) * 100.0));
-    WriteComponentHeader(file, "CIRCULATION-LOOP", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CIRCULATION-LOOP", name.c_str());
     WriteSymbolKeyword(file, "TYPE", info->type, nullptr);
     if (hotWater && side.residential) residentialLoopNames.push_back(name);
     if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
@@ -631,15 +632,14 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     // were collected before.
     if (engineVersion == 1 && namedHotWater && entries.count > 0 && !name.empty()) {
         WriteProcessLoads(file, kind, entries.count, entries.flows, entries.temperatures, entries.recirculation,
-                          entries.scheduleNames, name, appendMessages, messageText, dhwIndex);
+                          entries.scheduleNames, name, dhwIndex);
     }
     return 1;
 }
 
 void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int capacityControlId, int headId, int flowId,
-               int motorClassId, int motorEfficiencyId, float flowFraction, int appendMessages,
-               std::string& messageText, int objectIndex) {
-    WriteComponentHeader(file, "PUMP", pumpName, appendMessages, messageText);
+               int motorClassId, int motorEfficiencyId, float flowFraction, int objectIndex) {
+    WriteComponentHeader(file, "PUMP", pumpName);
     if (const std::optional<int> number = Int(numberId, objectIndex); number && *number > 0) {
         int n = *number;
         if (flowFraction < 1.0f)
@@ -660,7 +660,7 @@ void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int ca
 
 void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const float* flows, const float* temperatures,
                        const float* recirculationFlows, const std::vector<std::string>& scheduleNames,
-                       const std::string& loopName, int appendMessages, std::string& messageText, int dhwIndex) {
+                       const std::string& loopName, int dhwIndex) {
     std::string base;
     if (loopName.size() <= 18) {
         base = loopName + " PrcLd%d";
@@ -676,7 +676,7 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
     for (int i = 0; i < count; ++i) {
         if (!(flows[i] > 0.0001f) || scheduleNames[i].empty()) continue;
         const std::string name = ProjectAffixedName(file.Context().naming, WithNumber(base, i + 1));
-        WriteComponentHeader(file, "PROCESS-LOAD", name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "PROCESS-LOAD", name.c_str());
         WriteSymbolKeyword(file, "TYPE", "DOM-HOT-WATER", nullptr);
         WriteNumericKeyword(file, "PROCESS-FLOW", flows[i], nullptr);
         AliasedName(file, "PROCESS-SCH", scheduleNames[i]);

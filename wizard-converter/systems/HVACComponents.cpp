@@ -51,13 +51,13 @@ std::string Ruled(const ConversionContext& context, std::string name) {
     return name;
 }
 
-void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records, int appendMessages, std::string& messageText) {
+void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records) {
     std::vector<std::string> electric{"EM1"}, fuel{"FM1"};
     auto meter = [&](std::vector<std::string>& written, const std::string& name, const char* command,
                      const char* type) {
         if (name.empty() || std::find(written.begin(), written.end(), name) != written.end()) return;
         written.push_back(name);
-        WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, command, name.c_str());
         WriteSymbolKeyword(file, "TYPE", type, nullptr);
         WriteCommandTerminator(file);
     };
@@ -67,8 +67,7 @@ void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records, int appen
     }
 }
 
-void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfoArray& records,
-                         int appendMessages, std::string& messageText) {
+void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfoArray& records) {
     std::vector<std::string> written;
     const bool older = engineVersion == 1;
     for (int r = 0; r < records.GetSize(); ++r) {
@@ -85,7 +84,7 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
             if (curve.m_strName.empty() || std::find(written.begin(), written.end(), curve.m_strName) != written.end())
                 continue;
             written.push_back(curve.m_strName);
-            WriteComponentHeader(file, "CURVE-FIT", curve.m_strName.c_str(), appendMessages, messageText);
+            WriteComponentHeader(file, "CURVE-FIT", curve.m_strName.c_str());
             if (older && curve.m_iType == 8) {
                 WriteSymbolKeyword(file, "TYPE", "RATIO-FT&T", nullptr);
                 WriteSymbolKeyword(file, "ORDER-OF-FIT", "QUADRATIC", nullptr);
@@ -146,8 +145,7 @@ struct Plant {
     bool chilledScheduled = false, hotScheduled = false;
 };
 
-void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, int appendMessages,
-                        std::string& messageText) {
+void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     auto loopValue = [&](int controlId, int temperatureId) {
         int control = 0;
@@ -186,7 +184,7 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, 
             built.m_iDuplicateCheck = duplicateCheck;
             built.m_iType = 6;
             built.m_iIndex = loop.kind + 1;
-            built.Write(file, appendMessages, messageText);
+            built.Write(file);
         }
     } else {
         CWizHourlyProfiles profiles;
@@ -196,7 +194,7 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, 
                 added |= profiles.LoadPrimaryLoopProfiles(
                              loop.kind + 1, loop.value, GetCirculationLoopKind(loop.kind)->operationScheduleName,
                              file.Context().loopNames.operationSchedules[loop.kind].c_str()) != 0;
-        if (added) WriteSchedules(profiles, file, file.Context().ProjectAffixes(), appendMessages, messageText);
+        if (added) WriteSchedules(profiles, file, file.Context().ProjectAffixes());
     }
 }
 
@@ -258,8 +256,8 @@ int WriteSection(HVACSectionContext& section) {
     std::vector<std::string> residentialLoopNames;
 
     // 1-3.
-    WriteMeters(file, records, appendMessages, messageText);
-    WriteDetailedCurves(file, engineVersion, records, appendMessages, messageText);
+    WriteMeters(file, records);
+    WriteDetailedCurves(file, engineVersion, records);
     LoopNameScope names(file.Context());
 
     // 4.
@@ -269,7 +267,7 @@ int WriteSection(HVACSectionContext& section) {
     plant.waterCondenser = ReadFloat(ids.PrimWiz_HaveWaterCond);
     plant.dxCondenser = ReadFloat(ids.DXCWWiz_HaveDXCWEquip);
     plant.economizerCondenser = ReadFloat(ids.WSECWWiz_HaveWSECWEquip);
-    WriteLoopSchedules(file, plant, section.enduseDetails, appendMessages, messageText);
+    WriteLoopSchedules(file, plant, section.enduseDetails);
 
     // 5.
     bool waterLoopHeatPumps = false, groundSource = false;
@@ -279,8 +277,8 @@ int WriteSection(HVACSectionContext& section) {
         groundSource |= kind == 76;
     }
     auto plantLoop = [&](int kind, bool scheduled) {
-        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, appendMessages,
-                              messageText, nullptr, nullptr, -1.0f, nullptr, nullptr, -1, residentialLoopNames);
+        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, nullptr, nullptr, -1.0f,
+                              nullptr, nullptr, -1, residentialLoopNames);
     };
     if (plant.chiller > 0.0f) plantLoop(kChilledWaterLoop, plant.chilledScheduled);
     if (plant.boiler > 0.0f) plantLoop(kHotWaterLoop, plant.hotScheduled);
@@ -306,35 +304,30 @@ int WriteSection(HVACSectionContext& section) {
         const std::size_t slot = static_cast<std::size_t>(i);
         if (water.NonResidentialLoop(nonResidentialAreaFraction))
             nonResidentialWritten[slot] = WriteCirculationLoops(file, kNonResidentialHotWaterLoop, engineVersion,
-                                                                &search, 0, 1, water.nonResidentialShare,
-                                                                appendMessages, messageText, nullptr, nullptr, -1.0f,
-                                                                section.nonResidentialDHWSchedule, nullptr, i,
-                                                                residentialLoopNames) != 0;
+                                                                &search, 0, 1, water.nonResidentialShare, nullptr,
+                                                                nullptr, -1.0f, section.nonResidentialDHWSchedule,
+                                                                nullptr, i, residentialLoopNames) != 0;
         if (water.ResidentialLoop(residentialAreaFraction))
             residentialWritten[slot] = WriteCirculationLoops(file, kResidentialHotWaterLoop, engineVersion, &search, 0,
-                                                             1, water.residentialShare, appendMessages, messageText,
-                                                             nullptr, nullptr, -1.0f, section.residentialDHWSchedule,
-                                                             nullptr, i, residentialLoopNames) != 0;
+                                                             1, water.residentialShare, nullptr, nullptr, -1.0f,
+                                                             section.residentialDHWSchedule, nullptr, i,
+                                                             residentialLoopNames) != 0;
     }
 
     // 7.
-    if (plant.chiller > 0.0f) WriteChillers(file, engineVersion, appendMessages, messageText, compliance);
-    if (plant.boiler > 0.0f) WriteBoilers(file, 0, appendMessages, messageText);
-    if (plant.waterCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kCondenserWaterLoop, appendMessages, messageText, IsReservedDefault);
-    if (plant.dxCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kPackagedCondenserLoop, appendMessages, messageText, IsReservedDefault);
+    if (plant.chiller > 0.0f) WriteChillers(file, engineVersion, compliance);
+    if (plant.boiler > 0.0f) WriteBoilers(file, 0);
+    if (plant.waterCondenser > 0.0f) WriteHeatRejection(file, engineVersion, kCondenserWaterLoop, IsReservedDefault);
+    if (plant.dxCondenser > 0.0f) WriteHeatRejection(file, engineVersion, kPackagedCondenserLoop, IsReservedDefault);
     if (plant.economizerCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kEconomizerCondenserLoop, appendMessages, messageText,
-                           IsReservedDefault);
+        WriteHeatRejection(file, engineVersion, kEconomizerCondenserLoop, IsReservedDefault);
     if (plant.waterCondenser > 0.0f && plant.chiller > 0.0f && ReadFloat(ids.PrimWiz_HaveWaterSideEcon) > 0.0f)
-        WriteWaterSideEconomizer(file, messageText, appendMessages, engineVersion);
+        WriteWaterSideEconomizer(file, engineVersion);
     if (waterLoopHeatPumps) {
-        WriteBoilers(file, 1, appendMessages, messageText);
-        WriteHeatRejection(file, engineVersion, kWaterLoopHeatPumpLoop, appendMessages, messageText,
-                           IsReservedDefault);
+        WriteBoilers(file, 1);
+        WriteHeatRejection(file, engineVersion, kWaterLoopHeatPumpLoop, IsReservedDefault);
     }
-    if (groundSource) WriteGroundLoopHX(file, appendMessages, messageText);
+    if (groundSource) WriteGroundLoopHX(file);
 
     // 8.
     ReadWizardInt(ids.Project_Jurisdiction, section.jurisdiction);
@@ -358,19 +351,18 @@ int WriteSection(HVACSectionContext& section) {
             LocationZoneName(shells, i, ids.DHWWiz_ResDHWLocation, false, residentialZone);
         if (nonResidentialWritten[slot] && water.NonResidentialLoop(nonResidentialAreaFraction))
             WriteWaterHeater(kNonResidentialHotWaterLoop, file, engineVersion, static_cast<int>(water.fuel),
-                             water.nonResidentialShare, appendMessages, messageText, nullptr, nullptr,
+                             water.nonResidentialShare, nullptr, nullptr,
                              nonResidentialZone.empty() ? nullptr : nonResidentialZone.c_str(), i);
         if (residentialWritten[slot] && water.ResidentialLoop(residentialAreaFraction))
             WriteWaterHeater(kResidentialHotWaterLoop, file, engineVersion, static_cast<int>(water.residentialFuel),
-                             water.residentialShare, appendMessages, messageText, nullptr, nullptr,
+                             water.residentialShare, nullptr, nullptr,
                              residentialZone.empty() ? nullptr : residentialZone.c_str(), i);
     }
 
     // 10.
     const float residentialFloorArea = section.residentialFloorArea;
     if (engineVersion != 1 && compliance > 0 && residentialTotal > 0.0f && residentialFloorArea > 0.0f) {
-        WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str(),
-                             appendMessages, messageText);
+        WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str());
         WriteNumericKeyword(file, "C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f), nullptr);
         const int count = static_cast<int>(residentialLoopNames.size());
         if (count > 0)

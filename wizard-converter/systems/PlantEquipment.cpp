@@ -161,8 +161,7 @@ void WriteRemoteCondenser(CVexlOutputFile& file, const ChillerGroup& c, int engi
 }
 
 void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, int engineVersion,
-                      std::optional<int> pumpConfig, std::optional<int> loopFlow, int appendMessages,
-                      std::string& messageText, int compliance) {
+                      std::optional<int> pumpConfig, std::optional<int> loopFlow, int compliance) {
     const auto& ids = Ids();
     const int g = c.group;
     const TypeRow* type = Row(kChillerTypes, c.type);
@@ -174,8 +173,7 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
         chilledPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " Pump");
         WritePump(file, chilledPump.c_str(), 0, loopFlow == 1 ? ElementId(ids.PrimWiz_ChlrPumpCtrl, g) : 0,
                   ElementId(ids.PrimWiz_ChlrPumpHead, g), ElementId(ids.PrimWiz_ChlrPumpFlow, g),
-                  ElementId(ids.PrimWiz_ChlrPumpEff, g), ElementId(ids.PrimWiz_ChlrPumpMtrEff, g), c.fraction,
-                  appendMessages, messageText, -1);
+                  ElementId(ids.PrimWiz_ChlrPumpEff, g), ElementId(ids.PrimWiz_ChlrPumpMtrEff, g), c.fraction, -1);
     }
     std::string condenserPump;
     if (const std::optional<int> cwConfig = Int(ids.PrimWiz_CWSysPumpConfig);
@@ -183,11 +181,11 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
         condenserPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " CW Pmp");
         WritePump(file, condenserPump.c_str(), 0, 0, ElementId(ids.PrimWiz_ChlrCWPumpHead, g),
                   ElementId(ids.PrimWiz_ChlrCWPumpFlow, g), ElementId(ids.PrimWiz_ChlrCWPumpEff, g),
-                  ElementId(ids.PrimWiz_ChlrCWPumpMtrEff, g), c.fraction, appendMessages, messageText, -1);
+                  ElementId(ids.PrimWiz_ChlrCWPumpMtrEff, g), c.fraction, -1);
     }
 
     const std::string name = ProjectAffixedName(file.Context().naming, "Chiller" + label);
-    WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CHILLER", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
     LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
     if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
@@ -342,8 +340,9 @@ const char* GetBoilerTypeAbbrev(int code) {
     return row ? row->abbrev : nullptr;
 }
 
-void WriteChillers(CVexlOutputFile& file, int engineVersion, int appendMessages, std::string& messageText,
-                   int compliance) {
+void WriteChillers(CVexlOutputFile& file, int engineVersion, int compliance) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const auto& ids = Ids();
     const std::optional<int> pumpConfig = Int(ids.PrimWiz_CHWSysPumpConfig);
     const std::optional<int> loopFlow = Int(ids.PrimWiz_CHWSysLoopFlow);
@@ -355,13 +354,11 @@ void WriteChillers(CVexlOutputFile& file, int engineVersion, int appendMessages,
         if (count < 1) continue;
         const ChillerGroup group = ReadChillerGroup(g, *type, count, engineVersion);
         for (int u = 0; u < count; ++u)
-            WriteChillerUnit(file, group, u, engineVersion, pumpConfig, loopFlow, appendMessages, messageText,
-                             compliance);
+            WriteChillerUnit(file, group, u, engineVersion, pumpConfig, loopFlow, compliance);
     }
 }
 
-void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, int appendMessages,
-                        std::string& messageText, ReservedDefaultTest isReservedDefault) {
+void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, ReservedDefaultTest isReservedDefault) {
     if (loopKind < kCondenserWaterLoop || loopKind > kWaterLoopHeatPumpLoop) return;
     const HeatRejectionIds ids = GetHeatRejectionIds(loopKind);
     const std::optional<int> type = Int(ids.config);
@@ -377,13 +374,12 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
         if (loopFlow && towerPump && *towerPump > 0) {
             pump = ProjectAffixedName(file.Context().naming, "WLHP HtRej Pump");
             WritePump(file, pump.c_str(), 0, *loopFlow == 1 ? wiz.WLHPWiz_WCondPumpCtrl : 0, wiz.WLHPWiz_WCondPumpHead,
-                      wiz.WLHPWiz_WCondPumpFlow, wiz.WLHPWiz_WCondPumpEff, wiz.WLHPWiz_WCondPumpMtrEff, 1.0f,
-                      appendMessages, messageText, -1);
+                      wiz.WLHPWiz_WCondPumpFlow, wiz.WLHPWiz_WCondPumpEff, wiz.WLHPWiz_WCondPumpMtrEff, 1.0f, -1);
         }
     }
 
     const std::string name = ProjectAffixedName(file.Context().naming, kHeatRejectionNames[*type - 1][column]);
-    WriteComponentHeader(file, "HEAT-REJECTION", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "HEAT-REJECTION", name.c_str());
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
     LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[loopKind]);
     MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
@@ -418,7 +414,9 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     WriteCommandTerminator(file);
 }
 
-void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::string& messageText) {
+void WriteBoilers(CVexlOutputFile& file, int kind) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     if (kind != 0 && kind != 1) return;
     const auto& ids = Ids();
     const bool primary = kind == 0;
@@ -448,10 +446,10 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
                           BoilerId(kind, ids.PrimWiz_BoilerPumpFlow, ids.WLHPWiz_BoilerPumpFlow, g),
                           BoilerId(kind, ids.PrimWiz_BoilerPumpEff, ids.WLHPWiz_BoilerPumpEff, g),
                           BoilerId(kind, ids.PrimWiz_BoilerPumpMtrEff, ids.WLHPWiz_BoilerPumpMtrEff, g), b.fraction,
-                          appendMessages, messageText, -1);
+                          -1);
             }
             const std::string name = ProjectAffixedName(file.Context().naming, base);
-            WriteComponentHeader(file, "BOILER", name.c_str(), appendMessages, messageText);
+            WriteComponentHeader(file, "BOILER", name.c_str());
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
             LoopKeyword(file, "HW-LOOP",
                         file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
@@ -467,22 +465,22 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
     }
 }
 
-void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, int appendMessages, int engineVersion) {
+void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion) {
     const auto& ids = Ids();
     std::string chilledPump;
     if (engineVersion != 2 && Float(ids.PrimWiz_WtrEconCHWPump).value_or(0.0f) > 0.0f) {
         chilledPump = ProjectAffixedName(file.Context().naming, "Water Econo CHW Pump");
         WritePump(file, chilledPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCHWPumpEff,
-                  ids.PrimWiz_WtrEconCHWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
+                  ids.PrimWiz_WtrEconCHWPumpMtrEff, 1.0f, -1);
     }
     std::string condenserPump;
     if (Float(ids.PrimWiz_WtrEconCWPump).value_or(0.0f) > 0.0f) {
         condenserPump = ProjectAffixedName(file.Context().naming, "Water Econo CW Pump");
         WritePump(file, condenserPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCWPumpEff,
-                  ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
+                  ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, -1);
     }
     const std::string name = ProjectAffixedName(file.Context().naming, "Water Economizer");
-    WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CHILLER", name.c_str());
     WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
@@ -499,13 +497,15 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, i
     WriteCommandTerminator(file);
 }
 
-void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void WriteGroundLoopHX(CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const auto& ids = Ids();
     const std::optional<int> type = Int(ids.GSHPWiz_GHXType);
     if (type != 5) return;
     const std::string name = ProjectAffixedName(file.Context().naming,
                                                 plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
-    WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str());
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
     Quoted(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);

@@ -613,10 +613,9 @@ void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char*
 
 void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
                  const char* controlZoneName, int systemType, float sizeFactor, int compliance,
-                 const std::string& ductLocation, int appendMessages, std::string& messageText,
-                 const std::string& dhwLoopName, const std::string& ductZoneName, const char* chwLoopName,
-                 const char* hwLoopName, int numUnits, void* applicabilityTable, void* detailedDXTable,
-                 int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
+                 const std::string& ductLocation, const std::string& dhwLoopName, const std::string& ductZoneName,
+                 const char* chwLoopName, const char* hwLoopName, int numUnits, void* applicabilityTable,
+                 void* detailedDXTable, int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
     // 0.
     record.m_fMaxOSAPercent = -999.0f;
     minFlowFlag = 0;
@@ -625,7 +624,7 @@ void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& reco
 
     // 1. A SUM system names its type only.
     if (systemType == 1) {
-        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+        WriteComponentHeader(file, "SYSTEM", systemName);
         WriteSymbolKeyword(file, "TYPE", "SUM", nullptr);
         WriteSymbolKeyword(file, "HEAT-SOURCE", "NONE", nullptr);
         WriteSymbolKeyword(file, "SYSTEM-REPORTS", "NO", nullptr);
@@ -650,14 +649,13 @@ void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& reco
         float temps[4] = {};
         for (int i = 0; i < 4; ++i) ReadWizardFloat(decks[d].second + 4 * sys + i, temps[i]);
         resetNames[d] = baseName + (d == 0 ? " CRS" : " HRS");
-        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0],
-                               appendMessages, messageText);
+        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0]);
     }
     record.MakeActive();
 
     // 3. The library heat pump, else the plain header.
-    if (!WriteLibrarySystem(file, record, systemName, writer.excluded, appendMessages, messageText)) {
-        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+    if (!WriteLibrarySystem(file, record, systemName, writer.excluded)) {
+        WriteComponentHeader(file, "SYSTEM", systemName);
         WriteSymbolKeyword(file, "TYPE", GetSystemTypeAbbrev(systemType) ? GetSystemTypeAbbrev(systemType) : "",
                            nullptr);
     }

@@ -29,7 +29,7 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
 // added to excluded so that the ordinary writer leaves it out. False, having
 // written nothing, when the record has no usable library heat pump.
 bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
-                        ExcludedKeywords& excluded, int appendMessages, std::string& messageText);
+                        ExcludedKeywords& excluded);
 
 // The performance curve keywords and the outdoor fan of one SYSTEM.
 void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int systemType,

@@ -74,8 +74,9 @@ std::string QuotedText(int id, int dhwIndex, const char* what, int appendMessage
 }  // namespace
 
 void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fuelCode, float share,
-                      int appendMessages, std::string& messageText, const char* heaterName, const char* loopName,
-                      const char* zoneName, int dhwIndex) {
+                      const char* heaterName, const char* loopName, const char* zoneName, int dhwIndex) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     if (fuelCode < 1) return;
     if (kind < kNonResidentialHotWaterLoop || kind > kSystemHotWaterLoop) return;
     const auto& ids = WizardDatabaseIDs;
@@ -93,7 +94,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
                                  : NameWithEnding(file.Context().naming, component,
                                                   {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
     }
-    WriteComponentHeader(file, "DW-HEATER", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "DW-HEATER", name.c_str());
 
     // 4. TYPE.
     std::string type;

@@ -45,9 +45,8 @@ int GetZoneKind(const std::string& zoneType) {
 void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const std::string& zoneName,
                const std::string& spaceName, const std::string& zoneType, CQzWizAASpace* zoneGroup,
                float outsideAirPerPerson, float perimeterArea, float coreArea, float designCoolTemp,
-               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int appendMessages,
-               std::string& messageText, int systemType, int compliance, int minFlowFlag,
-               int unconditionedAdjustment, int skipDesignValues,
+               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int systemType,
+               int compliance, int minFlowFlag, int unconditionedAdjustment, int skipDesignValues,
                const CQzWizAASpaceSchedules* zoneGroupSchedules) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     const int sys = record.m_iSystemIndex;
@@ -63,7 +62,7 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
             if (zoneGroup->m_strLargestSpaceName[slot] == spaceName) zoneGroup->m_strLargestZoneName[slot] = zoneName;
 
     // 2.
-    WriteComponentHeader(file, "ZONE", zoneName.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "ZONE", zoneName.c_str());
     WriteSymbolKeyword(file, "TYPE", zoneType.c_str(), nullptr);
     WriteStringKeyword(file, "SPACE", spaceName.c_str(), 2, nullptr);
     ExcludedKeywords excluded;

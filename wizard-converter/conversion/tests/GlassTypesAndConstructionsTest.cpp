@@ -17,7 +17,7 @@ protected:
     std::string WriteShellGlass(int shellIndex) {
         return Write([&](CVexlOutputFile& f) {
             Shell(shellIndex).MakeActive();
-            WriteShellGlassTypes(f, Shell(shellIndex), shellIndex, settings, 1, messages);
+            WriteShellGlassTypes(f, Shell(shellIndex), shellIndex, settings);
         });
     }
     GlassAndConstructionSettings settings;
@@ -96,7 +96,7 @@ OBJECT SkyTypWiz "No Name Glass"
 )");
     context.skylightGlassTypes = {{9, "from an earlier writer"}};
     settings.compliance = true;
-    const std::string file = Write([&](CVexlOutputFile& f) { WriteSkylightTypeGlassTypes(f, settings, 1, messages); });
+    const std::string file = Write([&](CVexlOutputFile& f) { WriteSkylightTypeGlassTypes(f, settings); });
     EXPECT_EQ(file, Crlf(R"(
 $ ----------------------------------------------------------------
 $ GLASS-TYPE commands for SkyTypWiz component 'Clear Dome'
@@ -161,9 +161,8 @@ $ ----------------------------------------------------------------
 class ShellConstructions : public GlassTypes {
 protected:
     std::string WriteAll() {
-        return Write([&](CVexlOutputFile& f) {
-            WriteGlassTypesAndConstructions(f, shells, userConstructions, true, settings, 1, messages);
-        });
+        return Write(
+            [&](CVexlOutputFile& f) { WriteGlassTypesAndConstructions(f, shells, userConstructions, true, settings); });
     }
     CVexlConstructionArray userConstructions;
 };

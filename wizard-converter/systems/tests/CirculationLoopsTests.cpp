@@ -30,9 +30,8 @@ protected:
     std::string WriteLoop(const Loop& loop, int* result = nullptr, CLoopZoneGroupSearch* zoneGroups = nullptr) {
         return Write([&](CVexlOutputFile& f) {
             const int r = WriteCirculationLoops(f, loop.kind, loop.engineVersion, zoneGroups, loop.scheduled, 1,
-                                                loop.fraction, 1, messages, loop.loopName, loop.pumpName,
-                                                loop.hotWaterUse, loop.processSchedule, loop.lossZone, loop.dhwIndex,
-                                                residentialLoops);
+                                                loop.fraction, loop.loopName, loop.pumpName, loop.hotWaterUse,
+                                                loop.processSchedule, loop.lossZone, loop.dhwIndex, residentialLoops);
             if (result) *result = r;
         });
     }
@@ -149,7 +148,7 @@ TEST_F(CirculationLoops, PumpNumberAndMotorEfficiency) {
         const auto& ids = WizardDatabaseIDs;
         const std::string bytes = Write([&](CVexlOutputFile& f) {
             WritePump(f, "P", ids.PrimWiz_CHWSysNumPumps, 0, ids.PrimWiz_CHWSysPumpHead, ids.PrimWiz_CHWSysPumpFlow,
-                      ids.PrimWiz_CHWSysPumpEff, ids.PrimWiz_CHWSysPumpMtrEff, c.fraction, 1, messages, -1);
+                      ids.PrimWiz_CHWSysPumpEff, ids.PrimWiz_CHWSysPumpMtrEff, c.fraction, -1);
         });
         EXPECT_EQ(bytes, std::string("\"P\" = PUMP\r\n") + c.expected + "\r\n") << c.fraction;
     }

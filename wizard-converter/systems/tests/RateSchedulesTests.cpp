@@ -133,7 +133,7 @@ TEST_F(RateSeasonTable, DatesGiveSeasonFractionsAndScheduleTogether) {
         for (int m = 0; m < 12; ++m) EXPECT_FLOAT_EQ(season.monthFractions[m], c.fractions[m]) << what << " " << m;
 
         const std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteSeasonSchedule(1, messages, f, "Sched", "S", season.hasSecondSeason, season.b, season.c);
+            WriteSeasonSchedule(f, "Sched", "S", season.hasSecondSeason, season.b, season.c);
         });
         EXPECT_EQ(bytes, SeasonSchedule(c.dayValue, c.periods != nullptr, c.periods ? c.periods : kOneSeasonPeriods))
             << what;
@@ -221,8 +221,7 @@ TEST_F(BlockCharges, RunsOfEqualTypeShareTheirKeywords) {
     const float sizes[] = {100, 99999999.0f, 1}, costs[] = {0.1f, 0.08f, 8.5f};
     std::string schedule = "Rate Sched";
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        EXPECT_EQ(WriteBlockCharge(1, messages, f, "Energy", schedule, 1.0f, types, sizes, costs, 3, kBlocksCumulative),
-                  1);
+        EXPECT_EQ(WriteBlockCharge(f, "Energy", schedule, 1.0f, types, sizes, costs, 3, kBlocksCumulative), 1);
     });
     EXPECT_EQ(bytes, Crlf("\"Energy\" = BLOCK-CHARGE\n"
                           "   BLOCKS-ARE       = CUMULATIVE\n"
@@ -257,8 +256,7 @@ TEST_F(BlockCharges, FiveRunsOfKnownTypesAtMost) {
         }
         std::string schedule = "S";
         const std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteBlockCharge(1, messages, f, "B", schedule, 2.0f, c.types.data(), sizes.data(), costs.data(), rows,
-                             kBlocksNotGiven);
+            WriteBlockCharge(f, "B", schedule, 2.0f, c.types.data(), sizes.data(), costs.data(), rows, kBlocksNotGiven);
         });
         EXPECT_EQ(bytes.find("BLOCKS-ARE"), std::string::npos) << c.what;
         std::string expected;
@@ -277,7 +275,7 @@ TEST_F(BlockCharges, FiveRunsOfKnownTypesAtMost) {
     const int types[] = {1, 9, 4};
     const float sizes[] = {10, 20, 30}, costs[] = {1, 2, 3};
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteBlockCharge(1, messages, f, "B", schedule, 1, types, sizes, costs, 3, 0); });
+        [&](CVexlOutputFile& f) { WriteBlockCharge(f, "B", schedule, 1, types, sizes, costs, 3, 0); });
     EXPECT_EQ(bytes.find("20"), std::string::npos);
     EXPECT_NE(bytes.find("   BLOCKS-2         = ( 30 )\r\n"), std::string::npos);
     EXPECT_EQ(messages, "");
@@ -293,7 +291,7 @@ TEST_F(BlockCharges, ScheduleFoundEqualToAnEarlierOneIsNamedByIt) {
     const int types[] = {4};
     const float sizes[] = {1}, costs[] = {8.5f};
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteBlockCharge(1, messages, f, "B", schedule, 1, types, sizes, costs, 1, -1); });
+        [&](CVexlOutputFile& f) { WriteBlockCharge(f, "B", schedule, 1, types, sizes, costs, 1, -1); });
     EXPECT_NE(bytes.find("   BLOCK-SCH        = \"Earlier Sched\"\r\n"), std::string::npos);
     EXPECT_EQ(schedule, "Earlier Sched") << "the caller's later block charges take it too";
 }
@@ -335,10 +333,9 @@ protected:
     std::string WriteSchedule(int twoSeasons, int b, int c, int onOff) {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         return Write([&](CVexlOutputFile& f) {
-            written = WriteTimeOfUseSchedule(1, messages, f, "Sched", "P", twoSeasons, b, c,
-                                             ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
-                                             ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1,
-                                             hours2, kTimeOfUsePeriods, onOff);
+            written = WriteTimeOfUseSchedule(f, "Sched", "P", twoSeasons, b, c, ids.ERateWiz_TOUDayAssignSeas1,
+                                             ids.ERateWiz_TOUPeriodHrsSeas1, ids.ERateWiz_TOUDayAssignSeas2,
+                                             ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2, kTimeOfUsePeriods, onOff);
         });
     }
     int written = -1;

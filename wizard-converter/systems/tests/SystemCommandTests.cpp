@@ -46,9 +46,9 @@ protected:
 
     std::string System(CQzVexlHVACInfo& record, const char* name, const Arguments& a) {
         return Write([&](CVexlOutputFile& f) {
-            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", 1, messages,
-                        "", a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath,
-                        minFlow, "");
+            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", "",
+                        a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath, minFlow,
+                        "");
         });
     }
 
@@ -119,8 +119,8 @@ TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     auto both = [&](ConversionContext& conversion) {
         return Write(conversion, [&](CVexlOutputFile& f) {
             for (int i = 0; i < 2; ++i)
-                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", 1,
-                            messages, "", "", nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", "", "",
+                            nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
         });
     };
     EXPECT_EQ(both(context), HVACFile("heat-pumps.vexl"));
@@ -133,8 +133,8 @@ TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
 TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
     LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
     const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", 1, messages, "", "", nullptr,
-                    nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
+                    nullptr, 3, minFlow, "");
     });
     // The plain header and TYPE, and the wizard's own keywords.
     EXPECT_EQ(written,

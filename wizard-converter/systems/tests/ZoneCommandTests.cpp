@@ -55,8 +55,8 @@ protected:
     std::string WriteOne(const Zone& z) {
         return Write([&](CVexlOutputFile& f) {
             WriteZone(f, z.version, record, "Zn (G.N1)", "Spc (G.N1)", z.type, z.group, z.oa, z.perimeter, z.core,
-                      z.cool, z.heat, z.residential, "ZFan", 1, messages, z.systemType, z.compliance, z.minFlow,
-                      z.adjust, z.skipDesign, &schedules);
+                      z.cool, z.heat, z.residential, "ZFan", z.systemType, z.compliance, z.minFlow, z.adjust,
+                      z.skipDesign, &schedules);
         });
     }
 
