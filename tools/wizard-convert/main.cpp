@@ -23,7 +23,8 @@ constexpr const char* kHelp =
     "\n"
     "Prints the conversion's messages as it returns them, then whether the file\n"
     "was converted. Exit status: 0 when the conversion answered 1, 1 when it\n"
-    "answered 0, 2 when the building file or the library could not be loaded.\n";
+    "answered 0, 2 when the building file (a regular file) or the library could not\n"
+    "be loaded or the input file name is empty.\n";
 
 // Why the building file cannot be read, or empty when it can.
 std::string Unreadable(const char* path) {

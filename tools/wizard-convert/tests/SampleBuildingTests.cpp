@@ -116,8 +116,9 @@ TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
 }
 
 // The host as a user meets it: its help, a clear line for a building file it
-// cannot read, and exit status 0 only when the conversion answered 1, with
-// the messages printed as the conversion returned them.
+// cannot read (missing, a folder, a FIFO) or an empty input file name, and
+// exit status 0 only when the conversion answered 1, with the messages
+// printed as the conversion returned them.
 TEST(HostProgram, SaysWhatItDoesWhatItCannotReadAndWhetherItConverted) {
     testing_support::TempDir dir;
     const HostRun help = RunHost({"--help"}, dir / "help.txt");
