@@ -11,8 +11,8 @@
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 

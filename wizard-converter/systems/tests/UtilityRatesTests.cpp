@@ -4,7 +4,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/systems/UtilityRates.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
+#include "wizard-converter/model/tests/RatesTest.h"
 
 namespace {
 
