@@ -96,8 +96,8 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
             } else {
                 shell.ReportOnce(appendMessages, messageText,
                                  plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
-                                                     "a soil resistance of 100 is used.",
-                                                     shell.m_sName.c_str()));
+                                              "a soil resistance of 100 is used.",
+                                              shell.m_sName.c_str()));
             }
         }
     } else if (!(surface.floorKind == 0 && floorsBelowGrade > 1.0f)) {
@@ -111,8 +111,8 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
         } else {
             shell.ReportOnce(appendMessages, messageText,
                              plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
-                                                 "a soil resistance of 100 is used.",
-                                                 shell.m_sName.c_str()));
+                                          "a soil resistance of 100 is used.",
+                                          shell.m_sName.c_str()));
         }
     }
 
