@@ -1095,7 +1095,7 @@ struct ShellWriter {
     }
 
     void ReportOnce(const std::string& text) {
-        if (shell.m_ReportedOmissions.insert(text).second) state.Report(text);
+        shell.ReportOnce(state.appendMessages, state.messages, text);
     }
 
     // The supply plenum under a space, with its own floor and walls; its

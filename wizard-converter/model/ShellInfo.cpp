@@ -51,6 +51,10 @@ bool CVexlShellInfo::HasPlenumOver(const CNvbZonePolygon& space, int floorIndex)
 
 int CVexlShellInfo::HasSingleFloor(int flag) { return flag == 0 && m_Floors.GetSize() == 1 ? 1 : 0; }
 
+void CVexlShellInfo::ReportOnce(int appendMessages, std::string& messageText, const std::string& text) {
+    if (m_ReportedOmissions.insert(text).second) ReportConversionMessage(appendMessages, messageText, text);
+}
+
 bool CVexlShellInfo::HasZoneGroupWhere(
     int floorKind, int column,
     const std::function<bool(const CQzWizActAreaAssignments&, int row, int column)>& test) const {

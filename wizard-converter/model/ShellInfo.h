@@ -244,6 +244,10 @@ public:
     CShellSpacePlan m_SpacePlan;
     // What was left out and reported already, once per shell.
     std::set<std::string> m_ReportedOmissions;
+    // Reports a message about the shell as a whole (what is left out, a
+    // construction's missing value) the first time only: the surfaces that
+    // meet the same cause would repeat it.
+    void ReportOnce(int appendMessages, std::string& messageText, const std::string& text);
     int m_iSepRoofCons = 0;
 
 private:

@@ -1,3 +1,5 @@
+#include <ctime>
+#include <utility>
 #include <vector>
 
 #include "wizard-converter/model/WizardSchedules.h"
@@ -106,6 +108,40 @@ TEST(DatabaseDates, AreCalendarDays) {
         const CalendarDate date = CalendarDateOfDatabaseValue(c.seconds);
         EXPECT_EQ(date, c.date) << c.seconds << ": " << date.year << "-" << date.month << "-" << date.day;
     }
+}
+
+// The calendar has no 29 February in any year: a leap year's 29 February is
+// 28 February, and the days round it stay themselves in leap and common years
+// alike. Seconds come from the C library, not from the reader's own arithmetic.
+TEST(DatabaseDates, LeapAndCommonYearsShareOneCalendar) {
+    struct Case {
+        int year, month, day;
+        CalendarDate date;
+    };
+    const Case cases[] = {
+        {2026, 2, 28, {2026, 2, 28}}, {2026, 3, 1, {2026, 3, 1}},   {2026, 12, 31, {2026, 12, 31}},
+        {2027, 2, 28, {2027, 2, 28}}, {2027, 3, 1, {2027, 3, 1}},   {2028, 2, 28, {2028, 2, 28}},
+        {2028, 2, 29, {2028, 2, 28}}, {2028, 3, 1, {2028, 3, 1}},   {2028, 12, 31, {2028, 12, 31}},
+        {2000, 2, 29, {2000, 2, 28}}, {2100, 2, 28, {2100, 2, 28}}, {2100, 3, 1, {2100, 3, 1}},
+        {2400, 2, 29, {2400, 2, 28}}, {2400, 3, 1, {2400, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        std::tm civil{};
+        civil.tm_year = c.year - 1900;
+        civil.tm_mon = c.month - 1;
+        civil.tm_mday = c.day;
+        const long long seconds = timegm(&civil);
+        ASSERT_EQ(civil.tm_mday, c.day) << "no such day: " << c.year << "-" << c.month << "-" << c.day;
+        const CalendarDate date = CalendarDateOfDatabaseValue(seconds);
+        EXPECT_EQ(date, c.date) << c.year << "-" << c.month << "-" << c.day << ": " << date.year << "-"
+                                << date.month << "-" << date.day;
+        EXPECT_EQ(OnConversionCalendar({c.year, c.month, c.day}), c.date) << c.year << "-" << c.month << "-" << c.day;
+    }
+    // Month-days (a rate's season dates) follow the same rule; what is no day
+    // stays for the reader to refuse.
+    const std::pair<int, int> monthDays[] = {{229, 228}, {228, 228}, {301, 301}, {1231, 1231},
+                                             {230, 230}, {199, 199}, {0, 0}};
+    for (auto [given, taken] : monthDays) EXPECT_EQ(MonthDayOnConversionCalendar(given), taken) << given;
 }
 
 TEST(DatabaseDates, PastTheYear2038AreRead) {
