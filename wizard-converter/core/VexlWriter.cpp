@@ -421,6 +421,11 @@ int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y) {
     return 1;
 }
 
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, std::optional<float> value,
+                        const ExcludedKeywords* excluded) {
+    return value ? WriteNumericKeyword(file, keyword, *value, excluded) : 1;
+}
+
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
     if (!std::isfinite(value)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -123,7 +124,11 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
 // not a finite number there is refused like a keyword's value: reported, the
 // line not written; 0 then, else 1.
 int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y);
-int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded);
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value,
+                        const ExcludedKeywords* excluded = nullptr);
+// A value that may be absent: nothing is written for none (1).
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, std::optional<float> value,
+                        const ExcludedKeywords* excluded = nullptr);
 // repeat nonzero: a value equal to the one before is "&D"; rounding 0..5
 // decimals, any other none; a value equal to defaultValue is "&D" unless the
 // default is kNoListDefault.
@@ -143,6 +148,11 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 // quoting 1: *value*; 2: "value"; other: bare.
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded);
+// The same in double quotes.
+inline int WriteQuotedKeyword(CVexlOutputFile& file, const char* keyword, const std::string& value,
+                              const ExcludedKeywords* excluded = nullptr) {
+    return WriteStringKeyword(file, keyword, value.c_str(), 2, excluded);
+}
 // The one form of a command's reference to a library entry, with no equals
 // sign: "   LIBRARY-ENTRY " and the name, quoting 1 between asterisks, 2 in
 // double quotes, other bare. Nothing when the keyword is excluded.

@@ -320,14 +320,14 @@ void WritePrimaryLoopKeywords(CVexlOutputFile& file, int kind, int scheduled, co
     MappedKeyword(file, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, control.control);
     const int code = control.control.value_or(0);
     if (code == 1) {
-        Number(file, chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
+        WriteNumericKeyword(file, chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
     } else if (code == 4) {
         if (chilled) {
-            Number(file, "MIN-RESET-T", control.setPoint);
-            Number(file, "MAX-RESET-T", control.limit);
+            WriteNumericKeyword(file, "MIN-RESET-T", control.setPoint);
+            WriteNumericKeyword(file, "MAX-RESET-T", control.limit);
         } else {
-            Number(file, "MAX-RESET-T", control.setPoint);
-            Number(file, "MIN-RESET-T", control.limit);
+            WriteNumericKeyword(file, "MAX-RESET-T", control.setPoint);
+            WriteNumericKeyword(file, "MIN-RESET-T", control.limit);
         }
     } else if (code == 2) {
         AliasedName(file, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
@@ -353,7 +353,8 @@ void WriteCondenserLoopKeywords(CVexlOutputFile& file, int kind, int engineVersi
     const std::optional<float> range = Float(ids.setPointRange);
     const std::optional<float> rangeTemp = Float(ids.setPointRangeTemp);
     const int code = control.value_or(0);
-    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop)) Number(file, "MIN-RESET-T", temperature);
+    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop))
+        WriteNumericKeyword(file, "MIN-RESET-T", temperature);
     std::optional<float> setPoint = code == 1 ? temperature : rangeTemp;
     if (range && *range > 0.1f) {
         if (setPoint) *setPoint -= *range / 2.0f;
@@ -385,13 +386,13 @@ void WriteHeatPumpLoopKeywords(CVexlOutputFile& file, int kind) {
     const std::optional<float> maxTemp = Float(ids.maxTemp);
     const int code = control.value_or(0);
     if (code == 1) {
-        Number(file, "DESIGN-COOL-T", maxTemp);
-        if (kind == kGroundSourceHeatPumpLoop) Number(file, "MAX-ALARM-T", maxTemp);
-        Number(file, "DESIGN-HEAT-T", minTemp);
-        if (kind == kGroundSourceHeatPumpLoop) Number(file, "MIN-ALARM-T", minTemp);
+        WriteNumericKeyword(file, "DESIGN-COOL-T", maxTemp);
+        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MAX-ALARM-T", maxTemp);
+        WriteNumericKeyword(file, "DESIGN-HEAT-T", minTemp);
+        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MIN-ALARM-T", minTemp);
     } else if (code == 4) {
-        Number(file, "MIN-RESET-T", minTemp);
-        Number(file, "MAX-RESET-T", maxTemp);
+        WriteNumericKeyword(file, "MIN-RESET-T", minTemp);
+        WriteNumericKeyword(file, "MAX-RESET-T", maxTemp);
     }
     MappedKeyword(file, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
     NumberAtLeast(file, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
@@ -446,8 +447,9 @@ void WriteHotWaterLoopKeywords(CVexlOutputFile& file, int kind, int engineVersio
     if (recirculation > 0.0001f && !olderDialectLoads)
         WriteNumericKeyword(file, "LOOP-RECIRC-FLOW", recirculation, nullptr);
     NumberAtLeast(file, "PIPE-HEAD", Float(side.loopHead, dhwIndex), 1.0f);
-    Number(file, "DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
-    if (Int(side.inletTemp, dhwIndex) == 1) Number(file, "DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
+    WriteNumericKeyword(file, "DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
+    if (Int(side.inletTemp, dhwIndex) == 1)
+        WriteNumericKeyword(file, "DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
     if (residentialSplit && engineVersion != 1 && side.residential && hasPump)
         WriteNumericKeyword(file, "C-RES-DHW-TYPE", 7.0f, nullptr);
     if (engineVersion == 1) WriteSymbolKeyword(file, "FLUID", "WATER", nullptr);

@@ -189,20 +189,20 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
     LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
     if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
-    if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
+    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
     if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
     if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
         WriteNumericKeyword(file, "CAPACITY-RATIO", c.capacityRatio, nullptr);
     WriteChillerEfficiency(file, c, engineVersion);
     if (c.absorptionEIR > 0.0f && IsHeatDrivenChiller(c.type))
         WriteNumericKeyword(file, "ELEC-INPUT-RATIO", c.absorptionEIR, nullptr);
-    Symbol(file, "CONDENSER-TYPE", c.condenserSymbol);
-    Symbol(file, "VARIABLE-SPEED", c.variableSpeed);
-    Symbol(file, "COMPRESSORS/CKT", c.compressors);
+    if (c.condenserSymbol) WriteSymbolKeyword(file, "CONDENSER-TYPE", c.condenserSymbol, nullptr);
+    if (c.variableSpeed) WriteSymbolKeyword(file, "VARIABLE-SPEED", c.variableSpeed, nullptr);
+    if (c.compressors) WriteSymbolKeyword(file, "COMPRESSORS/CKT", c.compressors, nullptr);
     NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
         LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
-        if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
+        if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
         NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
     if (c.condenser > 2) WriteRemoteCondenser(file, c, engineVersion);
@@ -395,12 +395,12 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     NumberAtLeast(file, "MIN-FLOW/CELL", Float(ids.minFlowPerCell), 0.01f);
 
     const ReferredNames& referred = kReferredNames[column];
-    if (heatPumpLoop && !pump.empty()) Quoted(file, "CW-PUMP", pump);
+    if (heatPumpLoop && !pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", pump);
     if (*type == 2) {
-        if (!heatPumpLoop || pump.empty()) Quoted(file, "CW-PUMP", referred.towerPump);
-        if (engineVersion < 2) Quoted(file, "CW-HX", referred.towerExchanger);
+        if (!heatPumpLoop || pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", referred.towerPump);
+        if (engineVersion < 2) WriteQuotedKeyword(file, "CW-HX", referred.towerExchanger);
     } else if (*type == 4 && engineVersion < 2) {
-        Quoted(file, "DRY-HX", referred.dryExchanger);
+        WriteQuotedKeyword(file, "DRY-HX", referred.dryExchanger);
     }
     if (heatPumpLoop) {
         NumberAbove(file, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
@@ -453,7 +453,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind) {
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
             LoopKeyword(file, "HW-LOOP",
                         file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
-            if (!pump.empty()) Quoted(file, "HW-PUMP", pump);
+            if (!pump.empty()) WriteQuotedKeyword(file, "HW-PUMP", pump);
             if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
             if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
                 WriteNumericKeyword(file, "CAPACITY-RATIO", b.capacityRatio, nullptr);
@@ -485,10 +485,10 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion) {
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
     LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
-    if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
+    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
     NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
     LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
-    if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
+    if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
     NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);
         efficiency && *efficiency > 0.0f && Nvx_GetBDDataStatus(ids.PrimWiz_WtrEconEff, -1, 0, 0) == 7 &&
@@ -507,9 +507,9 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
                                                 plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
     WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str());
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
-    Quoted(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
+    WriteQuotedKeyword(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);
-    if (specifyTemp == 0) Number(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
+    if (specifyTemp == 0) WriteNumericKeyword(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
     if (specifyTemp == 1) NumberAtLeast(file, "REF-GRND-TEMP", Float(ids.GSHPWiz_UndistGrndTemp), 35.0f);
     NumberAtLeast(file, "NUM-OF-YEARS", Float(ids.GSHPWiz_YearsPrevOper), 0.0f);
     if (const std::optional<float> diffusivity = Float(ids.GSHPWiz_GroundDiffus); diffusivity && *diffusivity >= 0.24f)
@@ -523,7 +523,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
     if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
         CheckQuotedText(configuration, "The ground-loop heat exchanger configuration of GSHPWiz", appendMessages,
                         messageText))
-        Quoted(file, "CONFIGURATION", configuration);
+        WriteQuotedKeyword(file, "CONFIGURATION", configuration);
     NumberAtLeast(file, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
     NumberAtLeast(file, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);
     NumberAtLeast(file, "SPACING", Float(ids.GSHPWiz_GHXSpacing), 1.0f);
@@ -531,7 +531,8 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
     NumberAtLeast(file, "HX-HEAD", Float(ids.GSHPWiz_GHXPipeHead), 0.0f);
     NumberAtLeast(file, "BOREHOLE-DIAM", Float(ids.GSHPWiz_GHXBoreDiam), 0.5f);
     const std::optional<int> fluid = Int(ids.GSHPWiz_FluidType);
-    if (fluid) Symbol(file, "FLUID", LookUpCodeSymbol(kFluids, *fluid));
+    if (const char* symbol = fluid ? LookUpCodeSymbol(kFluids, *fluid) : nullptr)
+        WriteSymbolKeyword(file, "FLUID", symbol, nullptr);
     if (fluid && *fluid > 0) NumberAtLeast(file, "ANTI-FREEZE-CONC", Float(ids.GSHPWiz_AntiFrzConcen), 0.0f);
     WriteCommandTerminator(file);
 }

@@ -73,14 +73,6 @@ std::optional<float> ElementFloat(int id, int element, int objectIndex) {
 
 int ElementId(int id, int element) { return element >= 0 && element < PropertyElementCount(id) ? id + element : 0; }
 
-void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol) {
-    if (symbol) WriteSymbolKeyword(file, keyword, symbol, nullptr);
-}
-
-void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value) {
-    if (value) WriteNumericKeyword(file, keyword, *value, nullptr);
-}
-
 void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
     if (value && *value > bound) WriteNumericKeyword(file, keyword, *value, nullptr);
 }
@@ -89,18 +81,15 @@ void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<flo
     if (value && *value >= bound) WriteNumericKeyword(file, keyword, *value, nullptr);
 }
 
-void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text) {
-    WriteStringKeyword(file, keyword, text.c_str(), 2, nullptr);
-}
-
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
     if (name.empty()) return;
     file.Context().registries.annualSchedules.LookUpAlias(name);
-    Quoted(file, keyword, name);
+    WriteQuotedKeyword(file, keyword, name);
 }
 
 void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop) {
-    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty()) Quoted(file, keyword, defined);
+    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty())
+        WriteQuotedKeyword(file, keyword, defined);
 }
 
 std::string UnitText(int unit, int count) {

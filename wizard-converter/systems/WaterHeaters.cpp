@@ -106,7 +106,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
         const int id = h.residential ? ids.DHWWiz_ResDHWCircLoopName : ids.DHWWiz_DHWCircLoopName;
         loop = ObjectText(id, dhwIndex);
     }
-    if (!loop.empty()) Quoted(file, "DHW-LOOP", loop);
+    if (!loop.empty()) WriteQuotedKeyword(file, "DHW-LOOP", loop);
 
     // 6-8. Capacity and tank.
     if (const std::optional<float> rating = Float(h.inputRating, dhwIndex); rating && *rating > 0.0f) {
@@ -154,11 +154,11 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     // 12-13. Part-load curve and meters.
     if (type != "HEAT-PUMP" && type.find("ELEC") == std::string::npos) {
         const std::string curve = ObjectText(h.partLoadCurve, dhwIndex);
-        if (!curve.empty()) Quoted(file, "HIR-FPLR", curve);
+        if (!curve.empty()) WriteQuotedKeyword(file, "HIR-FPLR", curve);
     }
     const std::string electricMeter = ObjectText(h.electricMeter, dhwIndex);
-    if (!electricMeter.empty()) Quoted(file, "ELEC-METER", electricMeter);
+    if (!electricMeter.empty()) WriteQuotedKeyword(file, "ELEC-METER", electricMeter);
     const std::string fuelMeter = ObjectText(h.fuelMeter, dhwIndex);
-    if (!fuelMeter.empty()) Quoted(file, "FUEL-METER", fuelMeter);
+    if (!fuelMeter.empty()) WriteQuotedKeyword(file, "FUEL-METER", fuelMeter);
     WriteCommandTerminator(file);
 }
