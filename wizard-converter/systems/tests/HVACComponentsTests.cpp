@@ -5,11 +5,11 @@
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/model/HVACInfo.h"
 #include "wizard-converter/model/ShellInfo.h"
-#include "wizard-converter/model/tests/HVACTest.h"
+#include "wizard-converter/systems/tests/HVACSectionTest.h"
 
 namespace {
 
-class HVACSection : public HVACTest {
+class HVACSection : public HVACSectionTest {
 protected:
     void SetUp() override { LoadVocabulary(""); }
 
@@ -37,21 +37,7 @@ protected:
             result = WriteHVACComponents(section);
         });
     }
-    // The section of these shells and records, written into f.
-    HVACSectionContext Of(CVexlOutputFile& f) {
-        HVACSectionContext section;
-        section.file = &f;
-        section.engineVersion = 2;
-        section.shells = &shells;
-        section.records = &records;
-        section.systemNames = &systemNames;
-        return section;
-    }
 
-    CVexlShellInfoArray shells;
-    CQzVexlHVACInfoArray records;
-    std::vector<std::string> systemNames;
-    int result = -1;
 };
 
 TEST_F(HVACSection, MetersOnceAndNeverTheBuildingsOwn) {

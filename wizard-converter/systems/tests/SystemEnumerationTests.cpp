@@ -7,7 +7,7 @@
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/systems/HVACComponents.h"
 #include "wizard-converter/systems/tests/HVACShell.h"
-#include "wizard-converter/model/tests/HVACTest.h"
+#include "wizard-converter/systems/tests/HVACSectionTest.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::unique_ptr<CQzVexlHVACInfo> Record(int object, const char* name, std::vecto
     return record;
 }
 
-class Enumeration : public HVACTest {
+class Enumeration : public HVACSectionTest {
 protected:
     void SetUp() override { LoadVocabulary(""); }
 
@@ -80,21 +80,7 @@ protected:
         });
     }
 
-    // The section of these shells and records, written into f.
-    HVACSectionContext Of(CVexlOutputFile& f) {
-        HVACSectionContext section;
-        section.file = &f;
-        section.engineVersion = 2;
-        section.shells = &shells;
-        section.records = &records;
-        section.systemNames = &systemNames;
-        return section;
-    }
 
-    CVexlShellInfoArray shells;
-    CQzVexlHVACInfoArray records;
-    std::vector<std::string> systemNames;
-    int result = -1;
 };
 
 const char* const kTwoSystems =
