@@ -333,7 +333,7 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     int weeks = 0;
     for (int p = 0; p < periods; ++p) {
         if (m_iWeek[p] < 0 || m_iWeek[p] >= kMaxExteriorPeriods) {
-            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, annualName);
             return;
         }
         used[m_iWeek[p]] = true;
@@ -342,7 +342,7 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     for (int w = 0; w < weeks; ++w) {
         if (used[w] && !std::all_of(&m_fValues[w][0][0], &m_fValues[w][0][0] + kDayTypes * kHoursPerDay,
                                     [](float v) { return std::isfinite(v); })) {
-            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, annualName);
             return;
         }
     }

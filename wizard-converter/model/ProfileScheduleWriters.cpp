@@ -35,10 +35,9 @@ bool AllFinite(const float* values, std::size_t count) {
 
 }  // namespace
 
-void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText) {
+void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string& name) {
     ReportConversionMessage(
-        appendMessages, messageText,
-        plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
+        file, plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
 }
 
 void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
@@ -76,10 +75,8 @@ int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int se
 
 int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
                             int duplicateCheck, int keyType, int keyIndex) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     if (!AllFinite(values, kHoursPerDay)) {
-        ReportInvalidScheduleValues(name, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, name);
         return 0;
     }
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
@@ -186,12 +183,12 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
     for (int k = 0; k < periods; ++k) {
         // A period of no season would name a week that is never written.
         if (seasons.m_iSeason[k] < 0 || seasons.m_iSeason[k] >= numSeasons) {
-            ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, profile.m_strScheduleName);
             return;
         }
     }
     if (!AllFinite(&profile.m_fValues[0][0][0], std::size_t(numSeasons) * kDayTypes * kHoursPerDay)) {
-        ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, profile.m_strScheduleName);
         return;
     }
     if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);

@@ -58,7 +58,7 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
                                 int keyIndex, CVexlOutputFile& file);
 
 // Reports a schedule whose values cannot be written.
-void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText);
+void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string& name);
 // Reports a schedule whose date periods did not fit its list, the last one
 // stretched to 31 December.
 void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText);

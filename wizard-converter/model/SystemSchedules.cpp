@@ -454,7 +454,7 @@ void CQzVexlSchedule::Write(CVexlOutputFile& file) const {
     }
     // Checked first, so that no command of the schedule is left half written.
     if (!AllFinite(*this)) {
-        ReportInvalidScheduleValues(m_strName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, m_strName);
         return;
     }
     if (m_bYearEndExtended) ReportYearEndExtended(m_strName, appendMessages, messageText);

@@ -249,8 +249,6 @@ int WriteSection(HVACSectionContext& section) {
     const int compliance = section.compliance;
     const float residentialAreaFraction = section.residentialAreaFraction;
     const float nonResidentialAreaFraction = section.nonResidentialAreaFraction;
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     CShellZoneGroupSearch search(shells);
     std::vector<std::string> residentialLoopNames;
@@ -371,9 +369,7 @@ int WriteSection(HVACSectionContext& section) {
         WriteCommandTerminator(file);
         // Said in both message modes: a caller collecting messages learns of it too.
         if (count > kMaxComplianceLoops)
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "
+            ReportConversionMessage(file, plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "
                              "C-LOOPS keyword of the COMPLIANCE-DHW component '%s'.",
                              kMaxComplianceLoops, count, file.Context().loopNames.residentialComplianceDHW.c_str()));
     }

@@ -63,12 +63,10 @@ void WriteChain(CVexlOutputFile& file, ChainNames names, std::string& annualName
 
 void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
                             float supplyLow, float supplyHigh, float outsideLow, float outsideHigh) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const ChainNames names = MakeChainNames(affixes, annualName);
     const float values[] = {supplyLow, supplyHigh, outsideLow, outsideHigh};
     if (!std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })) {
-        ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, annualName);
         return;
     }
     WriteChain(file, names, annualName, "RESET-TEMP", [&] {
@@ -81,11 +79,9 @@ void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affi
 
 void WriteTemperatureSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
                               float temperature) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const ChainNames names = MakeChainNames(affixes, annualName);
     if (!std::isfinite(temperature)) {
-        ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, annualName);
         return;
     }
     WriteChain(file, names, annualName, "TEMPERATURE",
