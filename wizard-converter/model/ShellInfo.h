@@ -294,7 +294,6 @@ public:
     // reach it through each shell's affixes (CNamePrefixSuffix::m_pNaming);
     // an array loaded on its own names through a naming of its own.
     void UseNaming(ConversionNaming& naming) { m_pNaming = &naming; }
-    ConversionNaming& Naming() const { return *m_pNaming; }
 
     std::vector<std::unique_ptr<CVexlShellInfo>> m_Shells;
     CAdjWallArray m_AdjWalls;
