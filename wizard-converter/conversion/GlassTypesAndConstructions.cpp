@@ -552,7 +552,7 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
 // The surfaces whose construction the file does not define are left out, and
 // the shell's kinds it would need say so once (a shell whose surfaces cannot
 // need a kind says nothing of it).
-void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std::string& messageText) {
+void ReportUnwrittenConstructions(const CVexlOutputFile& file, CVexlShellInfo& shell) {
     const float floors = shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade;
     const bool supplyPlenums = shell.m_fSupplyPlenumHt > 0.1f &&
                                std::any_of(shell.m_Spaces.begin(), shell.m_Spaces.end(), [](const auto& space) {
@@ -584,16 +584,13 @@ void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std
     };
     for (const auto& k : kinds)
         if (k.needed && !shell.m_bConsWritten[k.kind] && !soil(k.kind))
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  %s construction of shell '%s' is not given; its %s %s "
+            ReportConversionMessage(file, plat::Format("Warning:  %s construction of shell '%s' is not given; its %s %s "
                                                  "not written.",
                                                  k.what, shell.m_sName.c_str(), k.surfaces,
                                                  k.kind == 6 ? "is" : "are"));
 }
 
 void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const bool reuse = IsReuseOn(Ids().ShellWiz_PreventDupComps);
     WriteComponentBanner(file, "CONSTRUCTION", "ShellWiz", shell.m_sName.c_str());
     std::fill(std::begin(shell.m_bConsWritten), std::end(shell.m_bConsWritten), false);
@@ -601,7 +598,7 @@ void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexl
     for (int k = 0; k < kConstructionKindsWritten; ++k)
         WriteShellConstruction(file, shell, k, userConstructions, reuse);
     WritePlenumFloorConstruction(file, shell, reuse);
-    ReportUnwrittenConstructions(shell, appendMessages, messageText);
+    ReportUnwrittenConstructions(file, shell);
 }
 
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,

@@ -323,8 +323,6 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
 }
 
 void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const int periods = std::clamp(m_iNumPeriods, 0, kMaxExteriorPeriods);
     if (periods == 0 || m_strScheduleName.empty()) return;
     std::string annualName = m_strScheduleName;
@@ -347,7 +345,7 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
         }
     }
 
-    if (m_bPeriodsCut) ReportCutSchedulePeriods(annualName, appendMessages, messageText);
+    if (m_bPeriodsCut) ReportCutSchedulePeriods(file, annualName);
 
     std::string weekNames[kMaxExteriorPeriods];
     for (int w = 0; w < weeks; ++w) {

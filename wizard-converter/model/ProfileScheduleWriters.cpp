@@ -40,16 +40,14 @@ void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string&
         file, plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
 }
 
-void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
+void ReportCutSchedulePeriods(const CVexlOutputFile& file, const std::string& name) {
+    ReportConversionMessage(file, plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
                                          "last period was extended to 12/31.",
                                          name.c_str()));
 }
 
-void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText) {
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
+void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name) {
+    ReportConversionMessage(file, plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
                                          "its last period was extended to 12/31.",
                                          name.c_str()));
 }
@@ -175,8 +173,6 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
 
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
                    const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const int numSeasons = std::clamp(seasons.m_iNumSeasons + seasons.m_iNumAddedSeasons, 0, kProfileSeasons);
     const int periods = std::clamp(seasons.m_iNumPeriods, 0, kMaxSeasonPeriods);
     if (periods == 0) return;
@@ -191,7 +187,7 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
         ReportInvalidScheduleValues(file, profile.m_strScheduleName);
         return;
     }
-    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);
+    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(file, profile.m_strScheduleName);
 
     std::string weekNames[kProfileSeasons];
     for (int s = 0; s < numSeasons; ++s) {

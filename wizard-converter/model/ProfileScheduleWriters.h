@@ -61,10 +61,10 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
 void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string& name);
 // Reports a schedule whose date periods did not fit its list, the last one
 // stretched to 31 December.
-void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText);
+void ReportCutSchedulePeriods(const CVexlOutputFile& file, const std::string& name);
 // Reports a schedule whose wizard dates did not run to 31 December, its last
 // period stretched to it.
-void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText);
+void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name);
 
 // The day, week and annual schedules of one profile over a season list.
 // (The profile class belongs to the profile sets; its writer lives here.)

@@ -446,8 +446,6 @@ void CQzVexlSchedule::ConvertFanToMinOA(float value) {
 }
 
 void CQzVexlSchedule::Write(CVexlOutputFile& file) const {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     if (m_strName.empty() || m_strType.empty() || m_iNumPeriods < 1) return;
     for (int k = 0; k < m_iNumPeriods; ++k) {
         if (!m_pWeeks[k]) return;
@@ -457,7 +455,7 @@ void CQzVexlSchedule::Write(CVexlOutputFile& file) const {
         ReportInvalidScheduleValues(file, m_strName);
         return;
     }
-    if (m_bYearEndExtended) ReportYearEndExtended(m_strName, appendMessages, messageText);
+    if (m_bYearEndExtended) ReportYearEndExtended(file, m_strName);
     std::map<const CQzVexlDaySched*, std::string> dayNames;
     std::map<const CQzVexlWeekSched*, std::string> weekNames;
     for (const auto& week : m_Weeks) {

@@ -67,10 +67,9 @@ const CodeSymbol kFluids[] = {
 const WizardDatabaseIDRecord& Ids() { return WizardDatabaseIDs; }
 
 // The letters run out after 26 units; fewer than one unit writes none.
-int UnitCount(const char* equipment, int group, std::optional<int> count, int appendMessages,
-              std::string& messageText) {
+int UnitCount(const CVexlOutputFile& file, const char* equipment, int group, std::optional<int> count) {
     const int n = count.value_or(1);
-    if (n < 1 || !UnitCountFits(equipment, group, n, appendMessages, messageText)) return 0;
+    if (n < 1 || !UnitCountFits(file, equipment, group, n)) return 0;
     return n;
 }
 
@@ -341,8 +340,6 @@ const char* GetBoilerTypeAbbrev(int code) {
 }
 
 void WriteChillers(CVexlOutputFile& file, int engineVersion, int compliance) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const auto& ids = Ids();
     const std::optional<int> pumpConfig = Int(ids.PrimWiz_CHWSysPumpConfig);
     const std::optional<int> loopFlow = Int(ids.PrimWiz_CHWSysLoopFlow);
@@ -350,7 +347,7 @@ void WriteChillers(CVexlOutputFile& file, int engineVersion, int compliance) {
         const std::optional<int> type = ElementInt(ids.PrimWiz_ChillerType, g);
         if (!type || !Row(kChillerTypes, *type)) continue;
         const int count =
-            UnitCount("Chiller", g + 1, ElementInt(ids.PrimWiz_ChillerCount, g), appendMessages, messageText);
+            UnitCount(file, "Chiller", g + 1, ElementInt(ids.PrimWiz_ChillerCount, g));
         if (count < 1) continue;
         const ChillerGroup group = ReadChillerGroup(g, *type, count, engineVersion);
         for (int u = 0; u < count; ++u)
@@ -415,8 +412,6 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
 }
 
 void WriteBoilers(CVexlOutputFile& file, int kind) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     if (kind != 0 && kind != 1) return;
     const auto& ids = Ids();
     const bool primary = kind == 0;
@@ -426,8 +421,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind) {
     for (int g = 0; g < groups; ++g) {
         const std::optional<int> type = Int(BoilerId(kind, ids.PrimWiz_BoilerType, ids.WLHPWiz_BoilerType, g));
         if (!type || !Row(kBoilerTypes, *type)) continue;
-        const int count = UnitCount("Boiler", g + 1, Int(BoilerId(kind, ids.PrimWiz_BoilerCount, ids.WLHPWiz_BoilerCount, g)),
-                                    appendMessages, messageText);
+        const int count = UnitCount(file, "Boiler", g + 1, Int(BoilerId(kind, ids.PrimWiz_BoilerCount, ids.WLHPWiz_BoilerCount, g)));
         if (count < 1) continue;
         const BoilerGroup b = ReadBoilerGroup(kind, g, *type, count);
         const char* abbrev = Row(kBoilerTypes, *type)->abbrev;

@@ -97,10 +97,9 @@ std::string UnitText(int unit, int count) {
     return std::string(1, static_cast<char>('a' + unit)) + " ";
 }
 
-bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText) {
+bool UnitCountFits(const CVexlOutputFile& file, const char* equipment, int group, int count) {
     if (count <= kMaxNamedUnits) return true;
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Error:  %s group %d has %d units, more than the %d that can be named; "
+    ReportConversionMessage(file, plat::Format("Error:  %s group %d has %d units, more than the %d that can be named; "
                                          "none of them is written.",
                                          equipment, group, count, kMaxNamedUnits));
     return false;

@@ -54,6 +54,6 @@ void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& 
 std::string UnitText(int unit, int count);
 // False, reported, for a group of more than 26 units: their names would run
 // past "z".
-bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText);
+bool UnitCountFits(const CVexlOutputFile& file, const char* equipment, int group, int count);
 
 }  // namespace plant
