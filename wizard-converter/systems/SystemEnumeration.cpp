@@ -563,10 +563,24 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     const int units = perWhat_ == 1 && (c_.compliance != 0 || c_.jurisdiction >= 1) ? floor.m_iNumFloors : 1;
     c_.systemNames->push_back(system_.names.system);
     r_.MakeActive();
-    WriteSystem(*c_.file, c_.engineVersion, r_, system_.names.system.c_str(), controlZone.c_str(), effectiveType_,
-                system_.sizeMultiplier, c_.compliance, system_.location, dhwLoopName, system_.ductZone,
-                chwLoop.empty() ? nullptr : chwLoop.c_str(), hwLoop.empty() ? nullptr : hwLoop.c_str(), units,
-                c_.applicabilityTable, c_.detailedDXTable, returnAirPath, minFlowFlag_, supplyPlenum);
+    minFlowFlag_ = WriteSystem({.file = *c_.file,
+                                .engineVersion = c_.engineVersion,
+                                .record = r_,
+                                .systemName = system_.names.system.c_str(),
+                                .controlZoneName = controlZone.c_str(),
+                                .systemType = effectiveType_,
+                                .sizeFactor = system_.sizeMultiplier,
+                                .returnAirPath = returnAirPath,
+                                .numUnits = units,
+                                .ductLocation = system_.location,
+                                .ductZoneName = system_.ductZone,
+                                .supplyPlenumName = supplyPlenum,
+                                .dhwLoopName = dhwLoopName,
+                                .chwLoopName = chwLoop.empty() ? nullptr : chwLoop.c_str(),
+                                .hwLoopName = hwLoop.empty() ? nullptr : hwLoop.c_str(),
+                                .compliance = c_.compliance,
+                                .applicabilityTable = c_.applicabilityTable,
+                                .detailedDXTable = c_.detailedDXTable});
     r_.MakeActive();
 }
 
@@ -583,8 +597,25 @@ void RecordEnumerator::ZoneOf(const std::string& zoneName, const std::string& sp
                               CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool,
                               float heat, int residential, int adjust, const CQzWizAASpaceSchedules* schedules) {
     r_.MakeActive();
-    WriteZone(*c_.file, c_.engineVersion, r_, zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, cool,
-              heat, residential, zoneFlowSchedule_, effectiveType_, c_.compliance, minFlowFlag_, adjust, 0, schedules);
+    WriteZone({.file = *c_.file,
+               .engineVersion = c_.engineVersion,
+               .record = r_,
+               .zoneName = zoneName,
+               .spaceName = spaceName,
+               .zoneType = type,
+               .zoneGroup = zoneGroup,
+               .outsideAirPerPerson = oa,
+               .perimeterArea = perimeterArea,
+               .coreArea = coreArea,
+               .designCoolTemp = cool,
+               .designHeatTemp = heat,
+               .residential = residential,
+               .unconditionedAdjustment = adjust,
+               .zoneGroupSchedules = schedules,
+               .zoneFanScheduleName = zoneFlowSchedule_,
+               .systemType = effectiveType_,
+               .compliance = c_.compliance,
+               .minFlowFlag = minFlowFlag_});
 }
 
 void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZonePolygon& polygon, int pass, int sub,

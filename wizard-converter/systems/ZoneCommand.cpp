@@ -42,74 +42,74 @@ int GetZoneKind(const std::string& zoneType) {
     return -1;
 }
 
-void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const std::string& zoneName,
-               const std::string& spaceName, const std::string& zoneType, CQzWizAASpace* zoneGroup,
-               float outsideAirPerPerson, float perimeterArea, float coreArea, float designCoolTemp,
-               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int systemType,
-               int compliance, int minFlowFlag, int unconditionedAdjustment, int skipDesignValues,
-               const CQzWizAASpaceSchedules* zoneGroupSchedules) {
+void WriteZone(const ZoneParams& p) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
-    const int sys = record.m_iSystemIndex;
-    const int kind = GetZoneKind(zoneType);
+    const int sys = p.record.m_iSystemIndex;
+    const int kind = GetZoneKind(p.zoneType);
     auto sysFloat = [&](int id, float& value) { return id > 0 && ReadWizardFloat(id + sys, value); };
     auto sysInt = [&](int id, int& value) { return id > 0 && ReadWizardInt(id + sys, value); };
     auto userEntered = [&](int id) { return id > 0 && Nvx_GetBDDataStatus(id + sys, -1, 0, 0) == 7; };
     auto reserved = [&](const char* keyword) { return IsReservedDefault("ZONE", keyword, kind); };
 
     // 1.
-    if (zoneGroup)
+    if (p.zoneGroup)
         for (int slot = 0; slot < kLargestZoneSlots; ++slot)
-            if (zoneGroup->m_strLargestSpaceName[slot] == spaceName) zoneGroup->m_strLargestZoneName[slot] = zoneName;
+            if (p.zoneGroup->m_strLargestSpaceName[slot] == p.spaceName)
+                p.zoneGroup->m_strLargestZoneName[slot] = p.zoneName;
 
     // 2.
-    WriteComponentHeader(file, "ZONE", zoneName.c_str());
-    WriteSymbolKeyword(file, "TYPE", zoneType.c_str(), nullptr);
-    WriteStringKeyword(file, "SPACE", spaceName.c_str(), 2, nullptr);
+    WriteComponentHeader(p.file, "ZONE", p.zoneName.c_str());
+    WriteSymbolKeyword(p.file, "TYPE", p.zoneType.c_str(), nullptr);
+    WriteStringKeyword(p.file, "SPACE", p.spaceName.c_str(), 2, nullptr);
     ExcludedKeywords excluded;
-    auto num = [&](const char* keyword, float value) { return WriteNumericKeyword(file, keyword, value, &excluded) == 0; };
+    auto num = [&](const char* keyword, float value) {
+        return WriteNumericKeyword(p.file, keyword, value, &excluded) == 0;
+    };
     auto sym = [&](const char* keyword, const char* symbol) {
-        return symbol && WriteSymbolKeyword(file, keyword, symbol, &excluded) == 0;
+        return symbol && WriteSymbolKeyword(p.file, keyword, symbol, &excluded) == 0;
     };
     auto quoted = [&](const char* keyword, const std::string& text) {
-        return WriteCheckedQuotedKeyword(file, keyword, text, &excluded) == 0;
+        return WriteCheckedQuotedKeyword(p.file, keyword, text, &excluded) == 0;
     };
 
     // 3.
-    WriteLibraryZoneKeywords(file, record, kind, excluded);
+    WriteLibraryZoneKeywords(p.file, p.record, kind, excluded);
 
     // 4.
-    if (engineVersion < 2) WriteStringKeyword(file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
+    if (p.engineVersion < 2) WriteStringKeyword(p.file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
 
     // 5.
-    if (!skipDesignValues) {
+    if (!p.skipDesignValues) {
         struct Design {
             const char* keyword;
             float temperature;
             int id;
             int deltaId;
         };
-        Design designs[2] = {{"DESIGN-COOL-T", designCoolTemp, ids.HVACWiz_DesignCoolTemp, ids.HVACWiz_UCondDesCoolDeltT},
-                             {"DESIGN-HEAT-T", designHeatTemp, ids.HVACWiz_DesignHeatTemp, ids.HVACWiz_UCondDesHeatDeltT}};
+        Design designs[2] = {{"DESIGN-COOL-T", p.designCoolTemp, ids.HVACWiz_DesignCoolTemp,
+                              ids.HVACWiz_UCondDesCoolDeltT},
+                             {"DESIGN-HEAT-T", p.designHeatTemp, ids.HVACWiz_DesignHeatTemp,
+                              ids.HVACWiz_UCondDesHeatDeltT}};
         for (Design& d : designs) {
             float value = 0.0f;
             if (d.temperature < 0.0f && sysFloat(d.id, value)) {
                 d.temperature = value;
                 float delta = 0.0f;
                 if (d.temperature > 0.0f && (kind == kZoneUnconditioned || kind == kZonePlenum) &&
-                    unconditionedAdjustment && sysFloat(d.deltaId, delta))
+                    p.unconditionedAdjustment && sysFloat(d.deltaId, delta))
                     d.temperature += delta;
             }
-            if (d.temperature >= 0.0f && (engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
+            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
         }
     }
 
     // 6.
     if (kind == kZoneConditioned) {
         float perimFlow = 0.0f, coreFlow = 0.0f, denominator = 0.0f;
-        if (IsTerminalUnitType(systemType) && sysFloat(ids.HVACWiz_PerimFlowPerSqFt, perimFlow) &&
+        if (IsTerminalUnitType(p.systemType) && sysFloat(ids.HVACWiz_PerimFlowPerSqFt, perimFlow) &&
             sysFloat(ids.HVACWiz_CoreFlowPerSqFt, coreFlow) && sysFloat(ids.HVACWiz_SysFanFlowDenom, denominator) &&
             denominator > 0.0f) {
-            const float share = (perimFlow * perimeterArea + coreFlow * coreArea) / denominator;
+            const float share = (perimFlow * p.perimeterArea + coreFlow * p.coreArea) / denominator;
             if (share >= 0.0f && share <= 1.0f) {
                 float value = 0.0f;
                 if (sysFloat(ids.HVACWiz_DesCoolCapacity, value) && value * 12000.0f * share >= 0.0f &&
@@ -130,94 +130,97 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
         }
         float flowPerArea = 0.0f, allowed = 0.0f;
         if (sysFloat(ids.HVACWiz_MinAllowedAirflow, allowed) && allowed > 0.0f) flowPerArea = allowed;
-        if (zoneGroup && zoneGroup->m_fMinAllowedFlow > flowPerArea) flowPerArea = zoneGroup->m_fMinAllowedFlow;
+        if (p.zoneGroup && p.zoneGroup->m_fMinAllowedFlow > flowPerArea) flowPerArea = p.zoneGroup->m_fMinAllowedFlow;
         if (flowPerArea > 0.0f) num("FLOW/AREA", flowPerArea);
 
-        const bool hasArea = perimeterArea > 0.0f || coreArea > 0.0f;
-        if (minFlowFlag == 0 && hasArea && systemType != 19) {
+        const bool hasArea = p.perimeterArea > 0.0f || p.coreArea > 0.0f;
+        if (p.minFlowFlag == 0 && hasArea && p.systemType != 19) {
             // A part without area has no flow; a flow of 0 or less enters unscaled.
             auto areaFlow = [&](int id, float area) {
                 float value = 0.0f;
                 if (area <= 0.0f || !sysFloat(id, value)) return 0.0f;
                 return value > 0.0f ? value * area : value;
             };
-            const float n = (perimeterArea + coreArea) * 100.0f;
-            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, perimeterArea) +
-                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, coreArea)) / n;
-            if (zoneGroup) {
+            const float n = (p.perimeterArea + p.coreArea) * 100.0f;
+            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, p.perimeterArea) +
+                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, p.coreArea)) /
+                          n;
+            if (p.zoneGroup) {
                 const float least =
-                    (perimeterArea * zoneGroup->m_fPerimeterMinFlow + coreArea * zoneGroup->m_fCoreMinFlow) / n;
+                    (p.perimeterArea * p.zoneGroup->m_fPerimeterMinFlow + p.coreArea * p.zoneGroup->m_fCoreMinFlow) / n;
                 if (ratio < least) ratio = least;
             }
             num("MIN-FLOW-RATIO", ratio);
         }
         if (hasArea) {
             int terminal = 0;
-            const int terminalId = perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType : ids.HVACWiz_CoreZoneTermType;
+            const int terminalId = p.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
+                                                           : ids.HVACWiz_CoreZoneTermType;
             if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
-                terminal == 4 && !zoneFanScheduleName.empty()) {
-                std::string name = zoneFanScheduleName;
-                file.Context().registries.annualSchedules.LookUpAlias(name);
-                name = DefinedName(file, name, "ZONE-FAN-T-SCH");
+                terminal == 4 && !p.zoneFanScheduleName.empty()) {
+                std::string name = p.zoneFanScheduleName;
+                p.file.Context().registries.annualSchedules.LookUpAlias(name);
+                name = DefinedName(p.file, name, "ZONE-FAN-T-SCH");
                 if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
             }
         }
         int code = 0;
         if (sysInt(ids.HVACWiz_VexlThermostatType, code)) sym("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
-        if (engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
+        if (p.engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
             sysInt(ids.HVACWiz_VexlThermostatLoc, code))
             sym("THERMOSTAT-LOCN", LookUpCodeSymbol(kThermostatLocations, code));
     }
 
     // 7. The SYSTEM sets the outside-air percent; at most one OA-FLOW/PER.
-    if (systemType != 7) {
-        if (record.m_fMaxOSAPercent > -0.001f && record.m_fMaxOSAPercent < 0.001f) {
+    if (p.systemType != 7) {
+        if (p.record.m_fMaxOSAPercent > -0.001f && p.record.m_fMaxOSAPercent < 0.001f) {
             if (!reserved("OA-FLOW/PER")) num("OA-FLOW/PER", 0.0f);
-        } else if (outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
-            num("OA-FLOW/PER", outsideAirPerPerson);
+        } else if (p.outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
+            num("OA-FLOW/PER", p.outsideAirPerPerson);
         }
     }
 
     // 8-10.
     if (kind == kZoneConditioned) {
         bool baseboard = false;
-        if (perimeterArea > 0.0f) {
+        if (p.perimeterArea > 0.0f) {
             float rating = 0.0f, perArea = 0.0f;
             if (sysFloat(ids.HVACWiz_ZoneBBDRating, rating) && rating > 0.0f &&
                 sysFloat(ids.HVACWiz_ZoneBBDRatingBPSF, perArea))
-                baseboard |= num("BASEBOARD-RATING", perArea * perimeterArea);
+                baseboard |= num("BASEBOARD-RATING", perArea * p.perimeterArea);
             int control = 0;
             if (sysInt(ids.HVACWiz_ZoneBBDControl, control))
                 baseboard |= sym("BASEBOARD-CTRL", LookUpCodeSymbol(kBaseboardControls, control));
         }
-        if (zoneGroup) {
+        if (p.zoneGroup) {
             const std::string noName;
-            if (record.m_iCoolSource > 0 && zoneGroup->m_iCoolingAllowed) {
+            if (p.record.m_iCoolSource > 0 && p.zoneGroup->m_iCoolingAllowed) {
                 const std::string name =
-                    ScheduleName(file, "COOL-TEMP-SCH", zoneGroup->m_strCoolSetPointLibrarySchedule,
-                                 record.m_strCoolTempSchName,
-                                 zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
+                    ScheduleName(p.file, "COOL-TEMP-SCH", p.zoneGroup->m_strCoolSetPointLibrarySchedule,
+                                 p.record.m_strCoolTempSchName,
+                                 p.zoneGroupSchedules ? p.zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("COOL-TEMP-SCH", name);
             }
-            if (record.m_iHeatSource > 0 || baseboard) {
+            if (p.record.m_iHeatSource > 0 || baseboard) {
                 const std::string name =
-                    ScheduleName(file, "HEAT-TEMP-SCH", zoneGroup->m_strHeatSetPointLibrarySchedule,
-                                 record.m_strHeatTempSchName,
-                                 zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
+                    ScheduleName(p.file, "HEAT-TEMP-SCH", p.zoneGroup->m_strHeatSetPointLibrarySchedule,
+                                 p.record.m_strHeatTempSchName,
+                                 p.zoneGroupSchedules ? p.zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
                 if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
             }
-            if (zoneGroup->m_iExhaustFans && zoneGroup->m_fExhaustFlow > 0.0f) {
-                if (zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", zoneGroup->m_fExhaustStatic);
-                if (zoneGroup->m_fArea > 0.0f)
-                    num("EXHAUST-FLOW", (perimeterArea + coreArea) * zoneGroup->m_fExhaustFlow / zoneGroup->m_fArea);
-                if (zoneGroup->m_fExhaustEfficiency > 0.0f) num("EXHAUST-EFF", zoneGroup->m_fExhaustEfficiency);
+            if (p.zoneGroup->m_iExhaustFans && p.zoneGroup->m_fExhaustFlow > 0.0f) {
+                if (p.zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", p.zoneGroup->m_fExhaustStatic);
+                if (p.zoneGroup->m_fArea > 0.0f)
+                    num("EXHAUST-FLOW",
+                        (p.perimeterArea + p.coreArea) * p.zoneGroup->m_fExhaustFlow / p.zoneGroup->m_fArea);
+                if (p.zoneGroup->m_fExhaustEfficiency > 0.0f) num("EXHAUST-EFF", p.zoneGroup->m_fExhaustEfficiency);
             }
         }
     }
 
     // 11.
-    if (residential && engineVersion != 1 && compliance > 0)
-        quoted("C-COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
+    if (p.residential && p.engineVersion != 1 && p.compliance > 0)
+        quoted("C-COMPLIANCE-DHW", p.file.Context().loopNames.residentialComplianceDHW);
     // 12.
-    WriteCommandTerminator(file);
+    WriteCommandTerminator(p.file);
 }

@@ -46,9 +46,21 @@ protected:
 
     std::string System(CQzVexlHVACInfo& record, const char* name, const Arguments& a) {
         return Write([&](CVexlOutputFile& f) {
-            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", "",
-                        a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath, minFlow,
-                        "");
+            minFlow = WriteSystem({.file = f,
+                                   .engineVersion = a.version,
+                                   .record = record,
+                                   .systemName = name,
+                                   .controlZoneName = a.controlZone,
+                                   .systemType = a.type,
+                                   .sizeFactor = a.size,
+                                   .returnAirPath = a.returnAirPath,
+                                   .numUnits = a.units,
+                                   .ductLocation = "Attic",
+                                   .ductZoneName = a.ductZone,
+                                   .hwLoopName = a.hwLoop,
+                                   .compliance = a.compliance,
+                                   .applicabilityTable = a.applicability,
+                                   .detailedDXTable = a.detailedDX});
         });
     }
 
@@ -119,8 +131,12 @@ TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     auto both = [&](ConversionContext& conversion) {
         return Write(conversion, [&](CVexlOutputFile& f) {
             for (int i = 0; i < 2; ++i)
-                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", "", "",
-                            nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+                minFlow = WriteSystem({.file = f,
+                                       .engineVersion = 2,
+                                       .record = *records.GetAt(i),
+                                       .systemName = i == 0 ? "HP North" : "HP South",
+                                       .systemType = 15,
+                                       .returnAirPath = 3});
         });
     };
     EXPECT_EQ(both(context), HVACFile("heat-pumps.vexl"));
@@ -138,8 +154,12 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
         text.replace(at, 13, "\"HP \\\"Cool\\\" Cap\"");
     LoadRecords(text);
     const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
-                    nullptr, 3, minFlow, "");
+        minFlow = WriteSystem({.file = f,
+                               .engineVersion = 2,
+                               .record = *records.GetAt(0),
+                               .systemName = "HP North",
+                               .systemType = 15,
+                               .returnAirPath = 3});
     });
     EXPECT_NE(written.find("\"HP 'Cool' Cap\" = CURVE-FIT\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("   COOL-CAP-FT      = \"HP 'Cool' Cap\"\r\n"), std::string::npos) << written;
@@ -150,8 +170,12 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
 TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
     LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
     const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
-                    nullptr, 3, minFlow, "");
+        minFlow = WriteSystem({.file = f,
+                               .engineVersion = 2,
+                               .record = *records.GetAt(0),
+                               .systemName = "HP North",
+                               .systemType = 15,
+                               .returnAirPath = 3});
     });
     // The plain header and TYPE, and the wizard's own keywords.
     EXPECT_EQ(written,
