@@ -275,8 +275,12 @@ int WriteSection(HVACSectionContext& section) {
         groundSource |= kind == 76;
     }
     auto plantLoop = [&](int kind, bool scheduled) {
-        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, nullptr, nullptr, -1.0f,
-                              nullptr, nullptr, -1, residentialLoopNames);
+        WriteCirculationLoops({.file = file,
+                               .loopKind = kind,
+                               .engineVersion = engineVersion,
+                               .zoneGroups = &search,
+                               .residentialLoopNames = residentialLoopNames,
+                               .scheduled = scheduled ? 1 : 0});
     };
     if (plant.chiller > 0.0f) plantLoop(kChilledWaterLoop, plant.chilledScheduled);
     if (plant.boiler > 0.0f) plantLoop(kHotWaterLoop, plant.hotScheduled);
@@ -301,15 +305,24 @@ int WriteSection(HVACSectionContext& section) {
         rankedFlows.insert(at, total);
         const std::size_t slot = static_cast<std::size_t>(i);
         if (water.NonResidentialLoop(nonResidentialAreaFraction))
-            nonResidentialWritten[slot] = WriteCirculationLoops(file, kNonResidentialHotWaterLoop, engineVersion,
-                                                                &search, 0, 1, water.nonResidentialShare, nullptr,
-                                                                nullptr, -1.0f, section.nonResidentialDHWSchedule,
-                                                                nullptr, i, residentialLoopNames) != 0;
+            nonResidentialWritten[slot] = WriteCirculationLoops(
+                                              {.file = file,
+                                               .loopKind = kNonResidentialHotWaterLoop,
+                                               .engineVersion = engineVersion,
+                                               .zoneGroups = &search,
+                                               .residentialLoopNames = residentialLoopNames,
+                                               .flowFraction = water.nonResidentialShare,
+                                               .processScheduleName = section.nonResidentialDHWSchedule,
+                                               .dhwIndex = i}) != 0;
         if (water.ResidentialLoop(residentialAreaFraction))
-            residentialWritten[slot] = WriteCirculationLoops(file, kResidentialHotWaterLoop, engineVersion, &search, 0,
-                                                             1, water.residentialShare, nullptr, nullptr, -1.0f,
-                                                             section.residentialDHWSchedule, nullptr, i,
-                                                             residentialLoopNames) != 0;
+            residentialWritten[slot] = WriteCirculationLoops({.file = file,
+                                                              .loopKind = kResidentialHotWaterLoop,
+                                                              .engineVersion = engineVersion,
+                                                              .zoneGroups = &search,
+                                                              .residentialLoopNames = residentialLoopNames,
+                                                              .flowFraction = water.residentialShare,
+                                                              .processScheduleName = section.residentialDHWSchedule,
+                                                              .dhwIndex = i}) != 0;
     }
 
     // 7.

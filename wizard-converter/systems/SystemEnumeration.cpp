@@ -518,10 +518,17 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
         const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
         const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
-        WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
-                              system_.hotWaterFlow, dhwLoopName.c_str(), pump.c_str(), system_.hotWaterUse,
-                              shell.m_sDHWProcessSchedule.c_str(), nullptr, system_.dhwComponent,
-                              *c_.residentialLoopNames);
+        WriteCirculationLoops({.file = *c_.file,
+                               .loopKind = kSystemHotWaterLoop,
+                               .engineVersion = c_.engineVersion,
+                               .zoneGroups = c_.zoneGroups,
+                               .residentialLoopNames = *c_.residentialLoopNames,
+                               .flowFraction = system_.hotWaterFlow,
+                               .loopName = dhwLoopName.c_str(),
+                               .pumpName = pump.c_str(),
+                               .hotWaterUse = system_.hotWaterUse,
+                               .processScheduleName = shell.m_sDHWProcessSchedule.c_str(),
+                               .dhwIndex = system_.dhwComponent});
         WriteWaterHeater(kSystemHotWaterLoop, *c_.file, c_.engineVersion, static_cast<int>(fuel), system_.hotWaterFlow,
                          heater.c_str(), dhwLoopName.c_str(), nullptr, system_.dhwComponent);
     }
@@ -535,15 +542,23 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         if (!zone.empty()) {
             if (r_.m_iCHWSecondaryLoop) {
                 chwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.chw, "2-Lp"));
-                WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
-                                      chwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
-                                      *c_.residentialLoopNames);
+                WriteCirculationLoops({.file = *c_.file,
+                                       .loopKind = kSecondaryChilledWaterLoop,
+                                       .engineVersion = c_.engineVersion,
+                                       .zoneGroups = c_.zoneGroups,
+                                       .residentialLoopNames = *c_.residentialLoopNames,
+                                       .loopName = chwLoop.c_str(),
+                                       .lossZoneName = zone.c_str()});
             }
             if (r_.m_iHWSecondaryLoop) {
                 hwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.hw, "2-Lp"));
-                WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
-                                      hwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
-                                      *c_.residentialLoopNames);
+                WriteCirculationLoops({.file = *c_.file,
+                                       .loopKind = kSecondaryHotWaterLoop,
+                                       .engineVersion = c_.engineVersion,
+                                       .zoneGroups = c_.zoneGroups,
+                                       .residentialLoopNames = *c_.residentialLoopNames,
+                                       .loopName = hwLoop.c_str(),
+                                       .lossZoneName = zone.c_str()});
             }
         }
     }
