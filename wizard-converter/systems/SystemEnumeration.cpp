@@ -172,9 +172,7 @@ private:
               CQzWizAASpace* zoneGroup, bool perimeter, const std::string& zoneName, const std::string& spaceName);
     void PlenumZone(CVexlShellInfo& shell, int fi, int column, bool atticTop, const CQzWizAASpace* zoneGroup);
     void RoofZones(CVexlShellInfo& shell, int shellIndex);
-    void ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
-                CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool, float heat,
-                int residential, int adjust, const CQzWizAASpaceSchedules* schedules);
+    void ZoneOf(const ZoneSpec& zone);
     const CQzWizAASpaceSchedules* SchedulesOf(CVexlShellInfo& shell, const CQzWizAASpace* zoneGroup) const;
 
     HVACSectionContext& c_;
@@ -453,8 +451,10 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             // 10. The zone's own supply plenum and plenum or attic.
             if (perWhat_ == 0 && planned) {
                 if (!planned->supply.empty())
-                    ZoneOf(zoneNameOf(PlannedZone::kSupply), planned->supply, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f,
-                           -1.0f, -1.0f, 0, 1, nullptr);
+                    ZoneOf({.zoneName = zoneNameOf(PlannedZone::kSupply),
+                            .spaceName = planned->supply,
+                            .zoneType = "PLENUM",
+                            .unconditionedAdjustment = 1});
                 if (!planned->plenum.empty()) PlenumZone(shell, fi, column, atticTop, zoneGroup);
             }
         }
@@ -608,25 +608,12 @@ const CQzWizAASpaceSchedules* RecordEnumerator::SchedulesOf(CVexlShellInfo& shel
                                                                       : nullptr;
 }
 
-void RecordEnumerator::ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
-                              CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool,
-                              float heat, int residential, int adjust, const CQzWizAASpaceSchedules* schedules) {
+void RecordEnumerator::ZoneOf(const ZoneSpec& zone) {
     r_.MakeActive();
     WriteZone({.file = *c_.file,
                .engineVersion = c_.engineVersion,
                .record = r_,
-               .zoneName = zoneName,
-               .spaceName = spaceName,
-               .zoneType = type,
-               .zoneGroup = zoneGroup,
-               .outsideAirPerPerson = oa,
-               .perimeterArea = perimeterArea,
-               .coreArea = coreArea,
-               .designCoolTemp = cool,
-               .designHeatTemp = heat,
-               .residential = residential,
-               .unconditionedAdjustment = adjust,
-               .zoneGroupSchedules = schedules,
+               .zone = zone,
                .zoneFanScheduleName = zoneFlowSchedule_,
                .systemType = effectiveType_,
                .compliance = c_.compliance,
@@ -676,8 +663,15 @@ void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZone
         WriteStringParameter(*c_.file, zoneGroup->m_strZoneParamName.c_str(), zoneName.c_str());
         zoneGroup->m_strZoneParamName.clear();
     }
-    ZoneOf(zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, -1.0f, -1.0f,
-           zoneGroup ? zoneGroup->m_iResidentialHotWater : 0, 0, SchedulesOf(shell, zoneGroup));
+    ZoneOf({.zoneName = zoneName,
+            .spaceName = spaceName,
+            .zoneType = type,
+            .zoneGroup = zoneGroup,
+            .outsideAirPerPerson = oa,
+            .perimeterArea = perimeterArea,
+            .coreArea = coreArea,
+            .residential = zoneGroup ? zoneGroup->m_iResidentialHotWater : 0,
+            .zoneGroupSchedules = SchedulesOf(shell, zoneGroup)});
     if (zoneGroup) zoneGroup->m_iConverted = 1;
 }
 
@@ -688,8 +682,12 @@ void RecordEnumerator::PlenumZone(CVexlShellInfo& shell, int fi, int column, boo
     std::string type = "UNCONDITIONED";
     if (!atticTop)
         type = zoneGroup && !zoneGroup->m_strPlenumZoneType.empty() ? zoneGroup->m_strPlenumZoneType : "PLENUM";
-    ZoneOf(zoneName, planned ? planned->plenum : std::string(), type, nullptr, 0.0f, 0.0f, 0.0f,
-           atticTop ? shell.m_fAtticDesCoolTemp : -1.0f, atticTop ? shell.m_fAtticDesHeatTemp : -1.0f, 0, 1, nullptr);
+    ZoneOf({.zoneName = zoneName,
+            .spaceName = planned ? planned->plenum : std::string(),
+            .zoneType = type,
+            .designCoolTemp = atticTop ? shell.m_fAtticDesCoolTemp : -1.0f,
+            .designHeatTemp = atticTop ? shell.m_fAtticDesHeatTemp : -1.0f,
+            .unconditionedAdjustment = 1});
 }
 
 void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
@@ -699,8 +697,11 @@ void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
         std::string name = plat::Format("Roof Zone %d", static_cast<int>(i) + 1);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
         const CRoofZone* zone = shell.m_RoofZones[i].get();
-        ZoneOf(name, zone ? zone->Name() : std::string(), "UNCONDITIONED", nullptr, 0.0f, 0.0f, 0.0f,
-               shell.m_fAtticDesCoolTemp, shell.m_fAtticDesHeatTemp, 0, 0, nullptr);
+        ZoneOf({.zoneName = name,
+                .spaceName = zone ? zone->Name() : std::string(),
+                .zoneType = "UNCONDITIONED",
+                .designCoolTemp = shell.m_fAtticDesCoolTemp,
+                .designHeatTemp = shell.m_fAtticDesHeatTemp});
     }
     written.push_back(shellIndex);
 }

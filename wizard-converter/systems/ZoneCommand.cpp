@@ -43,24 +43,25 @@ int GetZoneKind(const std::string& zoneType) {
 }
 
 void WriteZone(const ZoneParams& p) {
+    const ZoneSpec& zone = p.zone;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     const int sys = p.record.m_iSystemIndex;
-    const int kind = GetZoneKind(p.zoneType);
+    const int kind = GetZoneKind(zone.zoneType);
     auto sysFloat = [&](int id, float& value) { return id > 0 && ReadWizardFloat(id + sys, value); };
     auto sysInt = [&](int id, int& value) { return id > 0 && ReadWizardInt(id + sys, value); };
     auto userEntered = [&](int id) { return id > 0 && Nvx_GetBDDataStatus(id + sys, -1, 0, 0) == 7; };
     auto reserved = [&](const char* keyword) { return IsReservedDefault("ZONE", keyword, kind); };
 
     // 1.
-    if (p.zoneGroup)
+    if (zone.zoneGroup)
         for (int slot = 0; slot < kLargestZoneSlots; ++slot)
-            if (p.zoneGroup->m_strLargestSpaceName[slot] == p.spaceName)
-                p.zoneGroup->m_strLargestZoneName[slot] = p.zoneName;
+            if (zone.zoneGroup->m_strLargestSpaceName[slot] == zone.spaceName)
+                zone.zoneGroup->m_strLargestZoneName[slot] = zone.zoneName;
 
     // 2.
-    WriteComponentHeader(p.file, "ZONE", p.zoneName.c_str());
-    WriteSymbolKeyword(p.file, "TYPE", p.zoneType.c_str(), nullptr);
-    WriteStringKeyword(p.file, "SPACE", p.spaceName.c_str(), 2, nullptr);
+    WriteComponentHeader(p.file, "ZONE", zone.zoneName.c_str());
+    WriteSymbolKeyword(p.file, "TYPE", zone.zoneType.c_str(), nullptr);
+    WriteStringKeyword(p.file, "SPACE", zone.spaceName.c_str(), 2, nullptr);
     ExcludedKeywords excluded;
     auto num = [&](const char* keyword, float value) {
         return WriteNumericKeyword(p.file, keyword, value, &excluded) == 0;
@@ -79,16 +80,16 @@ void WriteZone(const ZoneParams& p) {
     if (p.engineVersion < 2) WriteStringKeyword(p.file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
 
     // 5.
-    if (!p.skipDesignValues) {
+    if (!zone.skipDesignValues) {
         struct Design {
             const char* keyword;
             float temperature;
             int id;
             int deltaId;
         };
-        Design designs[2] = {{"DESIGN-COOL-T", p.designCoolTemp, ids.HVACWiz_DesignCoolTemp,
+        Design designs[2] = {{"DESIGN-COOL-T", zone.designCoolTemp, ids.HVACWiz_DesignCoolTemp,
                               ids.HVACWiz_UCondDesCoolDeltT},
-                             {"DESIGN-HEAT-T", p.designHeatTemp, ids.HVACWiz_DesignHeatTemp,
+                             {"DESIGN-HEAT-T", zone.designHeatTemp, ids.HVACWiz_DesignHeatTemp,
                               ids.HVACWiz_UCondDesHeatDeltT}};
         for (Design& d : designs) {
             float value = 0.0f;
@@ -96,7 +97,7 @@ void WriteZone(const ZoneParams& p) {
                 d.temperature = value;
                 float delta = 0.0f;
                 if (d.temperature > 0.0f && (kind == kZoneUnconditioned || kind == kZonePlenum) &&
-                    p.unconditionedAdjustment && sysFloat(d.deltaId, delta))
+                    zone.unconditionedAdjustment && sysFloat(d.deltaId, delta))
                     d.temperature += delta;
             }
             if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
@@ -109,7 +110,7 @@ void WriteZone(const ZoneParams& p) {
         if (IsTerminalUnitType(p.systemType) && sysFloat(ids.HVACWiz_PerimFlowPerSqFt, perimFlow) &&
             sysFloat(ids.HVACWiz_CoreFlowPerSqFt, coreFlow) && sysFloat(ids.HVACWiz_SysFanFlowDenom, denominator) &&
             denominator > 0.0f) {
-            const float share = (perimFlow * p.perimeterArea + coreFlow * p.coreArea) / denominator;
+            const float share = (perimFlow * zone.perimeterArea + coreFlow * zone.coreArea) / denominator;
             if (share >= 0.0f && share <= 1.0f) {
                 float value = 0.0f;
                 if (sysFloat(ids.HVACWiz_DesCoolCapacity, value) && value * 12000.0f * share >= 0.0f &&
@@ -130,10 +131,11 @@ void WriteZone(const ZoneParams& p) {
         }
         float flowPerArea = 0.0f, allowed = 0.0f;
         if (sysFloat(ids.HVACWiz_MinAllowedAirflow, allowed) && allowed > 0.0f) flowPerArea = allowed;
-        if (p.zoneGroup && p.zoneGroup->m_fMinAllowedFlow > flowPerArea) flowPerArea = p.zoneGroup->m_fMinAllowedFlow;
+        if (zone.zoneGroup && zone.zoneGroup->m_fMinAllowedFlow > flowPerArea)
+            flowPerArea = zone.zoneGroup->m_fMinAllowedFlow;
         if (flowPerArea > 0.0f) num("FLOW/AREA", flowPerArea);
 
-        const bool hasArea = p.perimeterArea > 0.0f || p.coreArea > 0.0f;
+        const bool hasArea = zone.perimeterArea > 0.0f || zone.coreArea > 0.0f;
         if (p.minFlowFlag == 0 && hasArea && p.systemType != 19) {
             // A part without area has no flow; a flow of 0 or less enters unscaled.
             auto areaFlow = [&](int id, float area) {
@@ -141,21 +143,22 @@ void WriteZone(const ZoneParams& p) {
                 if (area <= 0.0f || !sysFloat(id, value)) return 0.0f;
                 return value > 0.0f ? value * area : value;
             };
-            const float n = (p.perimeterArea + p.coreArea) * 100.0f;
-            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, p.perimeterArea) +
-                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, p.coreArea)) /
+            const float n = (zone.perimeterArea + zone.coreArea) * 100.0f;
+            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, zone.perimeterArea) +
+                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, zone.coreArea)) /
                           n;
-            if (p.zoneGroup) {
-                const float least =
-                    (p.perimeterArea * p.zoneGroup->m_fPerimeterMinFlow + p.coreArea * p.zoneGroup->m_fCoreMinFlow) / n;
+            if (zone.zoneGroup) {
+                const float least = (zone.perimeterArea * zone.zoneGroup->m_fPerimeterMinFlow +
+                                     zone.coreArea * zone.zoneGroup->m_fCoreMinFlow) /
+                                    n;
                 if (ratio < least) ratio = least;
             }
             num("MIN-FLOW-RATIO", ratio);
         }
         if (hasArea) {
             int terminal = 0;
-            const int terminalId = p.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
-                                                           : ids.HVACWiz_CoreZoneTermType;
+            const int terminalId = zone.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
+                                                              : ids.HVACWiz_CoreZoneTermType;
             if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
                 terminal == 4 && !p.zoneFanScheduleName.empty()) {
                 std::string name = p.zoneFanScheduleName;
@@ -175,51 +178,56 @@ void WriteZone(const ZoneParams& p) {
     if (p.systemType != 7) {
         if (p.record.m_fMaxOSAPercent > -0.001f && p.record.m_fMaxOSAPercent < 0.001f) {
             if (!reserved("OA-FLOW/PER")) num("OA-FLOW/PER", 0.0f);
-        } else if (p.outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
-            num("OA-FLOW/PER", p.outsideAirPerPerson);
+        } else if (zone.outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
+            num("OA-FLOW/PER", zone.outsideAirPerPerson);
         }
     }
 
     // 8-10.
     if (kind == kZoneConditioned) {
         bool baseboard = false;
-        if (p.perimeterArea > 0.0f) {
+        if (zone.perimeterArea > 0.0f) {
             float rating = 0.0f, perArea = 0.0f;
             if (sysFloat(ids.HVACWiz_ZoneBBDRating, rating) && rating > 0.0f &&
                 sysFloat(ids.HVACWiz_ZoneBBDRatingBPSF, perArea))
-                baseboard |= num("BASEBOARD-RATING", perArea * p.perimeterArea);
+                baseboard |= num("BASEBOARD-RATING", perArea * zone.perimeterArea);
             int control = 0;
             if (sysInt(ids.HVACWiz_ZoneBBDControl, control))
                 baseboard |= sym("BASEBOARD-CTRL", LookUpCodeSymbol(kBaseboardControls, control));
         }
-        if (p.zoneGroup) {
+        if (zone.zoneGroup) {
             const std::string noName;
-            if (p.record.m_iCoolSource > 0 && p.zoneGroup->m_iCoolingAllowed) {
-                const std::string name =
-                    ScheduleName(p.file, "COOL-TEMP-SCH", p.zoneGroup->m_strCoolSetPointLibrarySchedule,
-                                 p.record.m_strCoolTempSchName,
-                                 p.zoneGroupSchedules ? p.zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
+            if (p.record.m_iCoolSource > 0 && zone.zoneGroup->m_iCoolingAllowed) {
+                const std::string name = ScheduleName(p.file, "COOL-TEMP-SCH",
+                                                      zone.zoneGroup->m_strCoolSetPointLibrarySchedule,
+                                                      p.record.m_strCoolTempSchName,
+                                                      zone.zoneGroupSchedules
+                                                          ? zone.zoneGroupSchedules->m_CoolingSchedule.m_strName
+                                                          : noName);
                 if (!name.empty()) quoted("COOL-TEMP-SCH", name);
             }
             if (p.record.m_iHeatSource > 0 || baseboard) {
-                const std::string name =
-                    ScheduleName(p.file, "HEAT-TEMP-SCH", p.zoneGroup->m_strHeatSetPointLibrarySchedule,
-                                 p.record.m_strHeatTempSchName,
-                                 p.zoneGroupSchedules ? p.zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
+                const std::string name = ScheduleName(p.file, "HEAT-TEMP-SCH",
+                                                      zone.zoneGroup->m_strHeatSetPointLibrarySchedule,
+                                                      p.record.m_strHeatTempSchName,
+                                                      zone.zoneGroupSchedules
+                                                          ? zone.zoneGroupSchedules->m_HeatingSchedule.m_strName
+                                                          : noName);
                 if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
             }
-            if (p.zoneGroup->m_iExhaustFans && p.zoneGroup->m_fExhaustFlow > 0.0f) {
-                if (p.zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", p.zoneGroup->m_fExhaustStatic);
-                if (p.zoneGroup->m_fArea > 0.0f)
-                    num("EXHAUST-FLOW",
-                        (p.perimeterArea + p.coreArea) * p.zoneGroup->m_fExhaustFlow / p.zoneGroup->m_fArea);
-                if (p.zoneGroup->m_fExhaustEfficiency > 0.0f) num("EXHAUST-EFF", p.zoneGroup->m_fExhaustEfficiency);
+            if (zone.zoneGroup->m_iExhaustFans && zone.zoneGroup->m_fExhaustFlow > 0.0f) {
+                if (zone.zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
+                if (zone.zoneGroup->m_fArea > 0.0f)
+                    num("EXHAUST-FLOW", (zone.perimeterArea + zone.coreArea) * zone.zoneGroup->m_fExhaustFlow /
+                                            zone.zoneGroup->m_fArea);
+                if (zone.zoneGroup->m_fExhaustEfficiency > 0.0f)
+                    num("EXHAUST-EFF", zone.zoneGroup->m_fExhaustEfficiency);
             }
         }
     }
 
     // 11.
-    if (p.residential && p.engineVersion != 1 && p.compliance > 0)
+    if (zone.residential && p.engineVersion != 1 && p.compliance > 0)
         quoted("C-COMPLIANCE-DHW", p.file.Context().loopNames.residentialComplianceDHW);
     // 12.
     WriteCommandTerminator(p.file);

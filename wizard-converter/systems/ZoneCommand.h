@@ -10,17 +10,11 @@ class CVexlOutputFile;
 enum ZoneKind { kZoneConditioned = 1, kZoneUnconditioned = 2, kZonePlenum = 3 };
 int GetZoneKind(const std::string& zoneType);
 
-// One ZONE command of a space served by the system record, whose HVACWiz
-// object must be active.
-struct ZoneParams {
-    CVexlOutputFile& file;
-    int engineVersion;
-    CQzVexlHVACInfo& record;
-
-    // The zone and its space. zoneGroup may be null (plenum, roof and
-    // crawl-space zones). Design temperatures below 0 come from the wizard,
-    // raised for unconditioned and plenum zones when unconditionedAdjustment
-    // is nonzero; skipDesignValues leaves them out.
+// A zone and its space. zoneGroup may be null (plenum, roof and crawl-space
+// zones). Design temperatures below 0 come from the wizard, raised for
+// unconditioned and plenum zones when unconditionedAdjustment is nonzero;
+// skipDesignValues leaves them out.
+struct ZoneSpec {
     const std::string& zoneName;
     const std::string& spaceName;
     const std::string& zoneType;
@@ -36,6 +30,15 @@ struct ZoneParams {
     // The thermostats the shell keeps for the zone group, named when neither
     // the library nor the system names one.
     const CQzWizAASpaceSchedules* zoneGroupSchedules = nullptr;
+};
+
+// One ZONE command of a space served by the system record, whose HVACWiz
+// object must be active.
+struct ZoneParams {
+    CVexlOutputFile& file;
+    int engineVersion;
+    CQzVexlHVACInfo& record;
+    ZoneSpec zone;
 
     // What the system's SYSTEM command settled. minFlowFlag nonzero (it wrote
     // MIN-FLOW-RATIO) leaves out the zone's.
