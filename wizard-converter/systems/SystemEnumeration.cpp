@@ -56,30 +56,29 @@ const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2,
 
 }  // namespace
 
-void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
-                     const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
-                     int perimeter, float azimuth, int namingScheme) {
-    const char* abbreviation = GetSystemTypeAbbrev(systemType);
+SystemNames MakeSystemNames(const SystemNaming& p) {
+    SystemNames names;
+    const char* abbreviation = GetSystemTypeAbbrev(p.systemType);
     const std::string type = abbreviation ? abbreviation : "";
-    if (perWhat == 3) {
+    if (p.perWhat == 3) {
         names.system = "Sys (" + type + ")";
         names.chw = "CHW %s Sys";
         names.hw = "HW %s Sys";
         names.dhw = "DHW %s Sys";
     } else {
-        names.system = plat::Format("Sys%d (%s)", number, type.c_str());
-        names.chw = plat::Format("CHW %%s Sys%d", number);
-        names.hw = plat::Format("HW %%s Sys%d", number);
-        names.dhw = plat::Format("DHW %%s Sys%d", number);
+        names.system = plat::Format("Sys%d (%s)", p.number, type.c_str());
+        names.chw = plat::Format("CHW %%s Sys%d", p.number);
+        names.hw = plat::Format("HW %%s Sys%d", p.number);
+        names.dhw = plat::Format("DHW %%s Sys%d", p.number);
     }
     std::string tail, shortTail;
-    if (perWhat == 1 && floor) {
-        tail = " (" + floor->m_sCode + ")";
-    } else if (perWhat == 0 && floor) {
+    if (p.perWhat == 1 && p.floor) {
+        tail = " (" + p.floor->m_sCode + ")";
+    } else if (p.perWhat == 0 && p.floor) {
         std::string zone, tag;
-        MakeZoneName(affixes, zone, tag, ZoneNameRecordOf(polygon),
-                     polygon && IsMultiLevel(*polygon) ? "ML" : floor->m_sCode.c_str(), zoneNumber, "Sys", single,
-                     perimeter, azimuth, namingScheme, floor->m_iRepresentativeFloor);
+        MakeZoneName(p.affixes, zone, tag, ZoneNameRecordOf(p.polygon),
+                     p.polygon && IsMultiLevel(*p.polygon) ? "ML" : p.floor->m_sCode.c_str(), p.zoneNumber, "Sys",
+                     p.single, p.perimeter, p.azimuth, p.namingScheme, p.floor->m_iRepresentativeFloor);
         tail = zone + ")";
         // The zone's code alone, where the whole zone name leaves the
         // name too long: it still tells the zones of a floor apart.
@@ -87,15 +86,16 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
     }
     for (std::string* name : {&names.system, &names.chw, &names.hw, &names.dhw}) {
         std::string whole = *name + tail;
-        ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        ApplyComponentNamePrefixSuffix(whole, p.affixes, 1, 1);
         // "%s" is filled with at most four characters.
         const std::size_t filled = whole.size() + (whole.find("%s") != std::string::npos ? 2 : 0);
         if (!shortTail.empty() && filled > static_cast<std::size_t>(kMaxComponentNameLength)) {
             whole = *name + shortTail;
-            ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+            ApplyComponentNamePrefixSuffix(whole, p.affixes, 1, 1);
         }
         *name = whole;
     }
+    return names;
 }
 
 namespace {
@@ -222,7 +222,8 @@ void RecordEnumerator::Run() {
 
     // 2.
     if (perWhat_ == 3) {
-        MakeSystemNames(&r_.m_NameAffix, system_.names, number_, type_, 3, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &r_.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 3});
         system_.pending = true;
         system_.hotWaterFlow = r_.SumDHWSpcHtUsageFrac();
         if (system_.hotWaterFlow > 0.0f) {
@@ -291,7 +292,8 @@ void RecordEnumerator::Shell(int shellIndex) {
     // 4.
     if (perWhat_ == 2) {
         NewSystem();
-        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 2, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &shell.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 2});
         system_.pending = true;
         system_.hotWaterFlow = PerShell(r_.m_faDHWSpcHtUsage, position, "hot water usage");
         const float area = shell.m_Spaces.empty() ? 0.0f : static_cast<float>(shell.m_Spaces[0]->m_dArea);
@@ -343,7 +345,8 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
         const std::string location = system_.location;
         NewSystem();
         system_.location = location;
-        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 1, &floor, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &shell.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 1, .floor = &floor});
         system_.pending = true;
         if (area > 0.0f) {
             const float share = AreaShare(kind, position);
@@ -392,9 +395,17 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 NewSystem();
                 system_.location = location;
                 if (zoneGroup) system_.dhwComponent = zoneGroup->m_iHotWaterSystem;
-                MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 0, &floor, &polygon,
-                                room ? room->number : planned->number,
-                                single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme);
+                system_.names = MakeSystemNames({.affixes = &shell.m_NameAffix,
+                                                 .number = number_,
+                                                 .systemType = type_,
+                                                 .perWhat = 0,
+                                                 .floor = &floor,
+                                                 .polygon = &polygon,
+                                                 .zoneNumber = room ? room->number : planned->number,
+                                                 .single = single ? 1 : 0,
+                                                 .perimeter = perimeter ? 1 : 0,
+                                                 .azimuth = shell.m_fBldgAzimuth,
+                                                 .namingScheme = shell.m_iZoneNamingScheme});
                 system_.pending = true;
                 const float polygonArea = static_cast<float>(polygon.m_dArea);
                 const float floors = static_cast<float>(floor.m_iNumFloors);
