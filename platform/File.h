@@ -145,6 +145,12 @@ public:
 
     FILE* m_pStream = nullptr;
 
+protected:
+    // Writes count bytes and, with lineEnd, a line end ("\r\n" in text mode):
+    // in text mode the bytes go to the stream a buffer full at a time, each
+    // line feed made CR LF on the way, so that a line costs one stream call.
+    void WriteText(const char* text, size_t count, bool lineEnd);
+
 private:
     int GetTextChar();
     // Closes the stream; with replace mode, renames or removes the temporary.

@@ -53,6 +53,7 @@ bool FirstReport(CVexlOutputFile& file, std::string_view raw) {
 }
 
 void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMends& mends, char delimiter) {
+    if (!Mended(mends)) return;  // nearly always: no subject text made
     ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "Value of keyword " + std::string(Text(keyword)),
                     mends, delimiter);
 }
