@@ -20,9 +20,9 @@
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/systems/HVACComponents.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 namespace {
 

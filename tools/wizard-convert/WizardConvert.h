@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/core/FenmarkEntry.h"
+#include "wizard-converter/conversion/FenmarkEntry.h"
 
 // The host side of a conversion: libFenmark.so loaded with dlopen, the
 // building held by the database stand-in, Fmk_WizardToVexlFile found by name

@@ -35,8 +35,18 @@ CalendarDate CalendarDateOfDatabaseValue(long long seconds) {
     date.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     date.month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0));
-    if (date.month == 2 && date.day == 29) date.day = 28;
-    return date;
+    return OnConversionCalendar(date);
+}
+
+CalendarDate OnConversionCalendar(CalendarDate civil) {
+    if (civil.month == 2 && civil.day == 29) civil.day = 28;
+    return civil;
+}
+
+int MonthDayOnConversionCalendar(int monthDay) {
+    if (monthDay <= 0) return monthDay;
+    const CalendarDate date = OnConversionCalendar({0, monthDay / 100, monthDay % 100});
+    return date.month * 100 + date.day;
 }
 
 bool ReadWizardDate(int id, CalendarDate& date, int objectIndex) {

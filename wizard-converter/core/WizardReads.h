@@ -18,10 +18,18 @@ struct CalendarDate {
     auto operator<=>(const CalendarDate&) const = default;
 };
 
+// The conversion's day of a civil date: the calendar has no 29 February, so
+// that day is taken as 28 February; every other date stays as it is. The one
+// rule for schedule dates and rate season dates alike.
+CalendarDate OnConversionCalendar(CalendarDate civil);
+// The same for a month x 100 + day value (229 becomes 228); a value that is
+// no day stays as it is, for the caller to refuse.
+int MonthDayOnConversionCalendar(int monthDay);
+
 // The calendar day of a database date value: 64-bit seconds since 1970 at the
 // day's midnight UTC. No time zone enters: a date is the same day wherever the
-// conversion runs. 29 February becomes 28 February. Unset for a value of 0 or
-// less or past the year 9999.
+// conversion runs; taken onto the conversion's calendar. Unset for a value of
+// 0 or less or past the year 9999.
 CalendarDate CalendarDateOfDatabaseValue(long long seconds);
 // A date property; false, leaving the date, when it holds no date.
 bool ReadWizardDate(int id, CalendarDate& date, int objectIndex = -1);

@@ -8,8 +8,8 @@
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/ActivityAreas.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "outside/interfaces/NorvikRecords.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/Placement.h"
 
 long long OpeningsAFacetHolds(float facetWidth, float openingWidth) {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The walls between a space and its neighbour, named from the shell's space

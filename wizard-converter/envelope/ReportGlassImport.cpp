@@ -13,7 +13,7 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/GlassTypeWriters.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The surfaces above a space (pitched roofs, gables, soffits, the walls of

@@ -10,8 +10,8 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 #include "wizard-converter/envelope/UndergroundConstructions.h"
 

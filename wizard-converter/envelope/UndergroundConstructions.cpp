@@ -11,8 +11,8 @@
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
 
 namespace {
 
@@ -94,10 +94,10 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
                 resistance = std::max(area / (f2 * perimeter) - rc, kMinimumSoilResistance);
                 result.factor = f2;
             } else {
-                ReportConversionMessage(appendMessages, messageText,
-                                        plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
-                                                     "a soil resistance of 100 is used.",
-                                                     shell.m_sName.c_str()));
+                shell.ReportOnce(appendMessages, messageText,
+                                 plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
+                                              "a soil resistance of 100 is used.",
+                                              shell.m_sName.c_str()));
             }
         }
     } else if (!(surface.floorKind == 0 && floorsBelowGrade > 1.0f)) {
@@ -109,10 +109,10 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
             resistance = std::max(surface.wallHeight / c - rc, kMinimumSoilResistance);
             result.factor = c * share;
         } else {
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
-                                                 "a soil resistance of 100 is used.",
-                                                 shell.m_sName.c_str()));
+            shell.ReportOnce(appendMessages, messageText,
+                             plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
+                                          "a soil resistance of 100 is used.",
+                                          shell.m_sName.c_str()));
         }
     }
 
@@ -140,7 +140,7 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
             ReadElementString(layerIds.layer, i, name) && !name.empty()) {
             materials.push_back(name);
         } else {
-            ReportConversionMessage(appendMessages, messageText, "Error Loading Undergound Construction Layer!");
+            shell.ReportOnce(appendMessages, messageText, "Error Loading Undergound Construction Layer!");
             materials.emplace_back();
         }
     }

@@ -9,10 +9,10 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 #include "wizard-converter/envelope/Daylighting.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/ShellFloors.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellFloors.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
 
 // The WINDOW and DOOR commands that follow an exterior wall piece: the ones
@@ -78,8 +78,7 @@ bool DoorConstruction(Wall& wall, int entry, std::string& name) {
         "Warning:  The door construction of shell '%s' is not given and '%s' is not defined; its opaque doors are "
         "not written.",
         wall.shell.m_sName.c_str(), kDefaultDoorConstruction);
-    if (wall.shell.m_ReportedOmissions.insert(text).second)
-        ReportConversionMessage(wall.appendMessages, wall.messageText, text);
+    wall.shell.ReportOnce(wall.appendMessages, wall.messageText, text);
     return false;
 }
 
@@ -163,8 +162,7 @@ bool GlassWritten(Wall& wall, int t, bool door) {
         plat::Format("Warning:  The glass type of %s %d of shell '%s' is not written; its %s are not written.",
                      door ? "door entry" : "window type", t + 1, wall.shell.m_sName.c_str(),
                      door ? "glass doors" : "windows");
-    if (wall.shell.m_ReportedOmissions.insert(text).second)
-        ReportConversionMessage(wall.appendMessages, wall.messageText, text);
+    wall.shell.ReportOnce(wall.appendMessages, wall.messageText, text);
     return false;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/Placement.h"
 
 namespace {

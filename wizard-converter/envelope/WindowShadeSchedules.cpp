@@ -9,10 +9,10 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 

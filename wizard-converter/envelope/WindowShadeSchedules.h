@@ -5,7 +5,7 @@
 
 #include "outside/interfaces/NorvikRecords.h"
 #include "wizard-converter/envelope/Facets.h"
-#include "wizard-converter/systems/WizardSchedules.h"
+#include "wizard-converter/model/WizardSchedules.h"
 
 class CNamePrefixSuffix;
 class CVexlOutputFile;

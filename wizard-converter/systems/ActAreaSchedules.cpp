@@ -10,8 +10,8 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ExteriorProfiles.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ExteriorProfiles.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/HourlyProfiles.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 class CNamePrefixSuffix;
 class CVexlOutputFile;

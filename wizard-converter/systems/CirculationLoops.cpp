@@ -11,10 +11,10 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/EnvelopeReads.h"
+#include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/systems/PlantKeywords.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 #include "wizard-converter/systems/RateSchedules.h"
 #include "wizard-converter/systems/TemperatureSchedules.h"
 

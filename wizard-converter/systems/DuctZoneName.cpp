@@ -2,8 +2,8 @@
 
 #include "outside/interfaces/NorvikRoof.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 #include "wizard-converter/systems/SystemEnumeration.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/systems/CirculationLoops.h"
 #include "wizard-converter/systems/PlantKeywords.h"
 

@@ -5,7 +5,7 @@
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/envelope/EnvelopeReads.h"
+#include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/systems/RateSchedules.h"
 
 namespace plant {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 
 // What the loop, plant and water heater writers share: reads that answer
 // "absent", keywords written only when their value is there, the fixed code

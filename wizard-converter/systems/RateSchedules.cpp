@@ -6,7 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
 
@@ -142,15 +142,17 @@ RateSecondSeason ReadRateSecondSeason(const RateSeasonProperties& properties, bo
     if (!ReadWizardInt(properties.haveSecSeason, have) || have <= 0) return season;
     ReadWizardInt(properties.startMoDa, season.start);
     ReadWizardInt(properties.endMoDa, season.end);
-    // Only real days: a day 99 or 29 February would be written as such and
-    // give month shares above 1.
-    if (!IsCalendarMonthDay(season.start) || !IsCalendarMonthDay(season.end)) {
+    // On the schedules' calendar (29 February is 28 February); then only
+    // real days: a day 99 would be written as such and give month shares
+    // above 1.
+    const int start = MonthDayOnConversionCalendar(season.start), end = MonthDayOnConversionCalendar(season.end);
+    if (!IsCalendarMonthDay(start) || !IsCalendarMonthDay(end)) {
         season.datesRejected = 1;
         return season;
     }
-    season.b = season.start;
+    season.b = start;
     DayBeforeMoDa(season.b);
-    season.c = season.end;
+    season.c = end;
     if (season.b != season.c) {
         season.hasSecondSeason = 1;
         for (int m = 1; m <= 12; ++m) season.monthFractions[m - 1] = SeasonFractionOfMonth(m, season.b, season.c);

@@ -21,7 +21,8 @@ constexpr int kBlocksCumulative = 1;
 constexpr int kBlocksNotGiven = -1;
 
 // The second season of the active rate record. It runs from the day after b
-// through c, across the year end when c is below b. Both dates must be real
+// through c, across the year end when c is below b. Both dates are taken onto
+// the schedules' calendar (29 February is 28 February) and must then be real
 // calendar days; otherwise every value is 0 and every month lies wholly in the
 // first season.
 struct RateSecondSeason {

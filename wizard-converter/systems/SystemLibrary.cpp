@@ -9,8 +9,8 @@
 #include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/HVACInfo.h"
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 #include "wizard-converter/systems/SystemCommand.h"
 
 namespace {

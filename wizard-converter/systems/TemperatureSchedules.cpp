@@ -7,7 +7,7 @@
 
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/systems/ProfileScheduleWriters.h"
+#include "wizard-converter/model/ProfileScheduleWriters.h"
 
 namespace {
 

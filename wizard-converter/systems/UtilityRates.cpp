@@ -8,7 +8,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ProfileSeasons.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 #include "wizard-converter/systems/RateSchedules.h"
 
 namespace {

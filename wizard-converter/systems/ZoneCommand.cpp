@@ -6,11 +6,11 @@
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/HVACInfo.h"
-#include "wizard-converter/systems/HVACKeywordTables.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/HVACKeywordTables.h"
 #include "wizard-converter/systems/SystemLibrary.h"
-#include "wizard-converter/systems/SystemSchedules.h"
+#include "wizard-converter/model/SystemSchedules.h"
 
 namespace {
 

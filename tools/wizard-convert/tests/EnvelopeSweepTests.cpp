@@ -343,6 +343,18 @@ TEST_F(EnvelopeSweep, SurfacesNameOnlyConstructionsAndGlassTheFileDefines) {
          "Warning:  The door construction of shell 'Hall' is not given and 'Default Construction U-VALUE' is not "
          "defined; its opaque doors are not written.",
          "Win \\(", "= DOOR"},
+        // Every wall below grade meets the same missing factor.
+        {"walls below grade without a C-factor",
+         [](std::string t) {
+             t = SetShell(t, "Hall", "FlrsBelowGrade", "1");
+             return SetShell(t, "Hall", "UndWConsNumLayers", "0");
+         },
+         "Warning:  Underground wall C-factor of shell 'Hall' is not above 0; a soil resistance of 100 is used.",
+         "UWCons", nullptr},
+        {"ground floors on soil without an F-factor",
+         [](std::string t) { return SetShell(t, "Hall", "GrndFlrExposure", "0"); },
+         "Warning:  Ground floor F-factor of shell 'Hall' is not above 0; a soil resistance of 100 is used.",
+         "UFCons", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

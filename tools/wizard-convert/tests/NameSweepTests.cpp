@@ -147,6 +147,43 @@ TEST_F(Names, ShellsWithoutAffixesAfterTheFirstTakeTheirNumbers) {
         EXPECT_EQ(Count(out, std::string("\r\n\"") + name + "\" = "), 1u) << name;
 }
 
+// Shells whose affixes another shell has (given, or handed out by number)
+// would write their components under that shell's names, and the references
+// rebuilt from those names would find the other shell's floor outline,
+// constructions and rooms: the later shell takes a number no shell uses.
+TEST_F(Names, ShellsWithAnotherShellsAffixesTakeANumberNoShellUses) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a shell given the prefix the next one would take",
+         Replaced(ReadFile(kFixtures + "three-shell-site.nvk"), "OBJECT ShellWiz \"Warehouse\"\n",
+                  "OBJECT ShellWiz \"Warehouse\"\n  NamePrefix = \"S3 \"\n"),
+         "Annex' has no component name prefix or suffix; its component names take the prefix 'S4 '."},
+        {"two shells given the same prefix and suffix",
+         Replaced(Replaced(ReadFile(kFixtures + "three-shell-site-affixes.nvk"), "  NamePrefix = \"A \"\n",
+                           "  NamePrefix = \"O \"\n"),
+                  "  NameSuffix = \" 3\"\n", "  NameSuffix = \" 1\"\n"),
+         "Annex' has the component name prefix and suffix of another shell; its component names take the prefix "
+         "'S3 '."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string messages;
+        const std::string out = Checked(c.text, messages);
+        EXPECT_EQ(Count(messages, std::string("Warning:  Shell '") + c.message), 1u) << messages;
+        EXPECT_FALSE(Has(messages, "written as")) << messages;
+        std::set<std::string> spaces;
+        for (const Command& zone : Commands(out)) {
+            if (zone.kind != "ZONE") continue;
+            const auto space = zone.keywords.find("SPACE");
+            ASSERT_NE(space, zone.keywords.end()) << zone.name;
+            EXPECT_TRUE(spaces.insert(space->second).second) << space->second << " is the space of two zones";
+        }
+    }
+}
+
 // The reference building names every component as before: nothing is cut,
 // numbered, prefixed or cleaned.
 TEST_F(Names, TheReferenceBuildingKeepsItsNames) {

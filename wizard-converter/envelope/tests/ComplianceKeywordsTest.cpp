@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "wizard-converter/envelope/ComplianceKeywords.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/envelope/Constructions.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

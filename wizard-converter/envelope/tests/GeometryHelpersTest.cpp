@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "wizard-converter/envelope/GeometryHelpers.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/envelope/Placement.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

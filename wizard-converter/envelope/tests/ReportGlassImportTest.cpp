@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 #include "wizard-converter/envelope/ReportGlassImport.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

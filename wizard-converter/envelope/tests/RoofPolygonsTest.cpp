@@ -5,7 +5,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/envelope/RoofPolygons.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

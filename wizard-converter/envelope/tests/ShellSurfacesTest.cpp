@@ -7,10 +7,10 @@
 #include "outside/interfaces/NorvikRecords.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/ShellSurfaces.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "wizard-converter/envelope/CrawlSpaceInfiltration.h"
 #include "wizard-converter/envelope/Daylighting.h"
 #include "wizard-converter/envelope/Facets.h"
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/UndergroundConstructions.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/ActivityAreas.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "wizard-converter/envelope/ShellInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/WindowShadeSchedules.h"
-#include "wizard-converter/envelope/tests/EnvelopeFixture.h"
-#include "wizard-converter/systems/HourlyProfiles.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
+#include "wizard-converter/model/HourlyProfiles.h"
 
 namespace {
 

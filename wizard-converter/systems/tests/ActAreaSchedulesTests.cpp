@@ -5,8 +5,8 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/systems/ActAreaSchedules.h"
-#include "wizard-converter/systems/tests/ScheduleOutput.h"
-#include "wizard-converter/systems/tests/SystemsTest.h"
+#include "wizard-converter/model/tests/ScheduleOutput.h"
+#include "wizard-converter/model/tests/SystemsTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/systems/DemandReports.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
+#include "wizard-converter/model/tests/RatesTest.h"
 
 namespace {
 

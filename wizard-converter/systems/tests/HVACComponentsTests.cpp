@@ -3,9 +3,9 @@
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HVACInfo.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ TEST_F(HVACSection, ThirtyResidentialLoopsNameTwentyFiveInBothMessageModes) {
 
 
 TEST_F(HVACSection, PlantLoopOperationSchedulesBeforeTheirLoops) {
-    std::string building = testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/building.nvk");
+    // The building of the model's tests, with a central plant added.
+    std::string building = testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/../../model/tests/building.nvk");
     const std::string plant = "OBJECT PrimWiz \"Central Plant\"\n";
     building.insert(building.find(plant) + plant.size(),
                     "  HaveChiller = 1\n  CHWSysOperation = 4\n  HaveBoiler = 1\n  HWSysOperation = 4\n"

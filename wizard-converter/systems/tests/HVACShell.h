@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "outside/interfaces/NorvikRoof.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 
 // A shell record built in memory: a footprint and one space polygon per
 // column, floor records of the given kinds, and a zone group per (kind,

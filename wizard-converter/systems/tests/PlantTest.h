@@ -5,9 +5,9 @@
 
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/systems/ActivityAreas.h"
+#include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/systems/CirculationLoops.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
+#include "wizard-converter/model/tests/RatesTest.h"
 
 // The loop and plant writers' tests: the rates tests' file and message
 // handling, the loop name tables as the HVAC section fills them, and the

@@ -4,7 +4,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/systems/RateSchedules.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
+#include "wizard-converter/model/tests/RatesTest.h"
 
 namespace {
 
@@ -116,11 +116,42 @@ TEST_F(RateSeasonTable, DatesGiveSeasonFractionsAndScheduleTogether) {
         {101, 1231, 0, 1, 1231, 1231, zeros, 2, nullptr},
         {601, 531, 0, 1, 531, 531, zeros, 2, nullptr},
         {1301, 0, 0, 0, 0, 0, ones, 1, nullptr},
-        // Only real days: 1/99 and 29 February would give a day 99 and shares
-        // above 1.
+        // Only real days: 1/99 would give a day 99 and shares above 1.
         {199, 930, 0, 0, 0, 0, ones, 1, nullptr},
-        {229, 930, 0, 0, 0, 0, ones, 1, nullptr},
+        {230, 930, 0, 0, 0, 0, ones, 1, nullptr},
         {601, 132, 0, 0, 0, 0, ones, 1, nullptr},
+        // 29 February is 28 February, as in the schedules' dates.
+        {229,
+         930,
+         1,
+         0,
+         227,
+         930,
+         {1, 27.0f / 28, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1},
+         1,
+         "   MONTH            = ( 2, 9, 12 )\n   DAY              = ( 27, 30, 31 )\n"
+         "   WEEK-SCHEDULES   = ( \"S1 Week\", \"S2 Week\", \"S1 Week\" )\n"},
+        {1101,
+         229,
+         1,
+         0,
+         1031,
+         228,
+         {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0},
+         1,
+         "   MONTH            = ( 2, 10, 12 )\n   DAY              = ( 28, 31, 31 )\n"
+         "   WEEK-SCHEDULES   = ( \"S2 Week\", \"S1 Week\", \"S2 Week\" )\n"},
+        {229,
+         229,
+         1,
+         0,
+         227,
+         228,
+         {1, 27.0f / 28, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         1,
+         "   MONTH            = ( 2, 2, 12 )\n   DAY              = ( 27, 28, 31 )\n"
+         "   WEEK-SCHEDULES   = ( \"S1 Week\", \"S2 Week\", \"S1 Week\" )\n"},
+        {301, 229, 0, 1, 228, 228, zeros, 2, nullptr},
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.start) + "-" + std::to_string(c.end);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/envelope/ShellInfo.h"
-#include "wizard-converter/systems/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/model/HVACInfo.h"
 #include "wizard-converter/systems/SystemLibrary.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 

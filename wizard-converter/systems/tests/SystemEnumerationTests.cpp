@@ -7,7 +7,7 @@
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/HVACComponents.h"
 #include "wizard-converter/systems/tests/HVACShell.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/systems/UtilityRates.h"
-#include "wizard-converter/systems/tests/RatesTest.h"
+#include "wizard-converter/model/tests/RatesTest.h"
 
 namespace {
 
@@ -93,11 +93,11 @@ TEST_F(UtilityRates, MetersAndCustomerCharges) {
 
 TEST_F(UtilityRates, SecondSeasonOfNoRealDaysIsReported) {
     const std::string bytes = Electric(
-        "OBJECT ERateWiz \"R\"\n  Name = \"Leap Day\"\n  HaveSecSeason = 1\n  SecSeasStartMoDa = 229\n"
+        "OBJECT ERateWiz \"R\"\n  Name = \"No Day\"\n  HaveSecSeason = 1\n  SecSeasStartMoDa = 230\n"
         "  SecSeasEndMoDa = 930\n  CustChargeAmt[0] = 10 20\n");
-    EXPECT_EQ(bytes, Crlf("\"Leap Day\" = UTILITY-RATE\n   TYPE             = ELECTRICITY\n"
+    EXPECT_EQ(bytes, Crlf("\"No Day\" = UTILITY-RATE\n   TYPE             = ELECTRICITY\n"
                           "   MONTH-CHGS       = ( 10, &D, &D, &D, &D, &D, &D, &D, &D, &D, &D, &D )\n   ..\n\n"));
-    EXPECT_EQ(messages, Collected({"Warning:  The second season of custom electric utility rate 'Leap Day' (229 to "
+    EXPECT_EQ(messages, Collected({"Warning:  The second season of custom electric utility rate 'No Day' (230 to "
                                    "930) does not start and end\non days of the year; the rate is written with one "
                                    "season."}));
 }

@@ -1,10 +1,10 @@
 #include "wizard-converter/systems/ZoneCommand.h"
 
 #include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/systems/ActivityAreas.h"
-#include "wizard-converter/systems/HVACInfo.h"
-#include "wizard-converter/systems/SystemSchedules.h"
-#include "wizard-converter/systems/tests/HVACTest.h"
+#include "wizard-converter/model/ActivityAreas.h"
+#include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/SystemSchedules.h"
+#include "wizard-converter/model/tests/HVACTest.h"
 
 namespace {
 

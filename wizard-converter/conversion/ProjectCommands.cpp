@@ -1,0 +1,223 @@
+#include "wizard-converter/conversion/ProjectCommands.h"
+
+#include <cmath>
+
+#include "platform/StringUtil.h"
+#include "wizard-converter/model/Holidays.h"
+#include "wizard-converter/conversion/UserInputs.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/core/WizardReads.h"
+
+namespace {
+
+const WizardDatabaseIDRecord& Ids() { return WizardDatabaseIDs; }
+
+constexpr std::size_t kTitleLine = 55;
+constexpr int kCalendarFirstYear = 1900, kCalendarLastYear = 2050;
+
+struct ComplianceText {
+    const char* keyword;
+    int WizardDatabaseIDRecord::*id;
+    std::size_t maxLength;
+};
+const ComplianceText kComplianceTexts[] = {
+    {"C-PROJ-NAME", &WizardDatabaseIDRecord::Project_Name, 76},
+    {"C-PROJ-ADDRESS", &WizardDatabaseIDRecord::MainWiz_Address, 76},
+    {"C-DATE-OF-PLANS", &WizardDatabaseIDRecord::MainWiz_DateOfPlans, 32},
+    {"C-DOCU-AUTHOR", &WizardDatabaseIDRecord::MainWiz_DocuAuthor, 76},
+    {"C-DOCU-AUTHOR-PH", &WizardDatabaseIDRecord::MainWiz_DocuAuthorPh, 32},
+    {"C-DESIGNER-ENV", &WizardDatabaseIDRecord::MainWiz_EnvDesigner, 76},
+    {"C-DESIGNER-PHONE", &WizardDatabaseIDRecord::MainWiz_EnvDesignerPh, 32},
+    {"C-ENV-MAND-LOC", &WizardDatabaseIDRecord::MainWiz_EnvMandLoc, 76},
+    {"C-DESIGNER-LTG", &WizardDatabaseIDRecord::MainWiz_LtgDesigner, 76},
+    {"C-DSNR-LTG-PH", &WizardDatabaseIDRecord::MainWiz_LtgDesignerPh, 32},
+    {"C-LTG-MAND-LOC", &WizardDatabaseIDRecord::MainWiz_LtgMandLoc, 76},
+    {"C-DESIGNER-MECH", &WizardDatabaseIDRecord::MainWiz_MechDesigner, 76},
+    {"C-DSNR-MECH-PH", &WizardDatabaseIDRecord::MainWiz_MechDesignerPh, 32},
+    {"C-MECH-MAND-LOC", &WizardDatabaseIDRecord::MainWiz_MechMandLoc, 76},
+};
+
+void Terminator(CVexlOutputFile& file) { WriteCommandTerminator(file); }
+
+// Between asterisks when the text holds a double quote past its first
+// character, else between double quotes.
+void WriteQuotedText(CVexlOutputFile& file, const char* keyword, const std::string& text) {
+    WriteStringKeyword(file, keyword, text.c_str(), text.find('"', 1) != std::string::npos ? 1 : 2, nullptr);
+}
+
+void WriteIntIfRead(CVexlOutputFile& file, const char* keyword, int id) {
+    int value = 0;
+    if (ReadWizardInt(id, value)) WriteNumericKeyword(file, keyword, static_cast<float>(value), nullptr);
+}
+
+void WriteIntIfPositive(CVexlOutputFile& file, const char* keyword, int id) {
+    int value = 0;
+    if (ReadWizardInt(id, value) && value > 0) WriteNumericKeyword(file, keyword, static_cast<float>(value), nullptr);
+}
+
+void WriteFloatIfPositive(CVexlOutputFile& file, const char* keyword, int id) {
+    float value = 0;
+    if (ReadWizardFloat(id, value) && value > 0) WriteNumericKeyword(file, keyword, value, nullptr);
+}
+
+// The float year as a whole year; 0 for a value no year can be (NaN, huge).
+int YearOf(float value) {
+    if (!std::isfinite(value) || std::fabs(value) > 100000.0f) return 0;
+    return static_cast<int>(value);
+}
+
+void WriteTitle(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+    std::string name;
+    ReadWizardString(Ids().Project_Name, name);
+    std::string lines[3];
+    for (std::string& line : lines) {
+        line = name.substr(0, kTitleLine);
+        name.erase(0, line.size());
+    }
+    WriteComponentHeader(file, "TITLE", nullptr, appendMessages, messageText);
+    WriteStringKeyword(file, "LINE-1", lines[0].c_str(), 1, nullptr);
+    if (!lines[1].empty()) WriteStringKeyword(file, "LINE-2", lines[1].c_str(), 1, nullptr);
+    if (!lines[2].empty()) WriteStringKeyword(file, "LINE-3", lines[2].c_str(), 1, nullptr);
+    Terminator(file);
+}
+
+void WriteDesignDays(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+    float dryBulb = 0, wetBulb = 0, range = 0, winter = 0, month = 0, day = 0, days = 0;
+    ReadWizardFloat(Ids().MainWiz_DesDaySumDB, dryBulb);
+    ReadWizardFloat(Ids().MainWiz_DesDaySumWB, wetBulb);
+    ReadWizardFloat(Ids().MainWiz_DesDaySumRange, range);
+    ReadWizardFloat(Ids().MainWiz_DesDayWinExtreme, winter);
+    ReadWizardFloat(Ids().MainWiz_DesDayClStartMonth, month);
+    ReadWizardFloat(Ids().MainWiz_DesDayClStartDay, day);
+    ReadWizardFloat(Ids().MainWiz_DesDayClNumDays, days);
+    if (dryBulb == 0 && wetBulb == 0 && range == 0 && winter == 0) return;
+
+    WriteComponentHeader(file, "DESIGN-DAY", "Cooling Design Day", appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", "COOLING", nullptr);
+    WriteNumericKeyword(file, "DRYBULB-HIGH", dryBulb, nullptr);
+    WriteNumericKeyword(file, "DRYBULB-RANGE", range, nullptr);
+    WriteNumericKeyword(file, "WETBULB-AT-HIGH", wetBulb, nullptr);
+    if (month > 0.5f && month < 12.5f) WriteNumericKeyword(file, "MONTH", month, nullptr);
+    if (day > 0.5f && day < 31.5f) WriteNumericKeyword(file, "DAY", day, nullptr);
+    if (days > 0.5f && days < 365.5f) WriteNumericKeyword(file, "NUMBER-OF-DAYS", days, nullptr);
+    Terminator(file);
+
+    WriteComponentHeader(file, "DESIGN-DAY", "Heating Design Day", appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", "HEATING", nullptr);
+    WriteNumericKeyword(file, "DRYBULB-HIGH", winter, nullptr);
+    Terminator(file);
+}
+
+void WriteCompliance(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+    WriteComponentHeader(file, "COMPLIANCE", "Compliance Data", appendMessages, messageText);
+    // Written only when the wizard holds a value: an optional keyword has no
+    // number to stand in for a missing one.
+    WriteIntIfRead(file, "C-PERMIT-SCOPE", Ids().MainWiz_PermitScope);
+    WriteIntIfRead(file, "C-BUILDING-TYPE", Ids().MainWiz_BuildingType);
+    WriteIntIfRead(file, "C-CONS-PHASE", Ids().MainWiz_ConsPhase);
+    WriteIntIfRead(file, "C-NR-DHW-INCL", Ids().MainWiz_DHWIncluded);
+    for (const ComplianceText& t : kComplianceTexts) {
+        std::string text;
+        if (!ReadWizardString(Ids().*t.id, text) || text.empty()) continue;
+        WriteQuotedText(file, t.keyword, text.substr(0, t.maxLength));
+    }
+    WriteIntIfRead(file, "C-LOC-BLDG-TYPE", Ids().MainWiz_LocalBldgType);
+    WriteIntIfRead(file, "C-901-BLDG-TYPE", Ids().MainWiz_A901BldgType);
+    float floors = 0;
+    if (ReadWizardFloat(Ids().MainWiz_A901TotNumFloors, floors) && floors > 0.5f)
+        WriteNumericKeyword(file, "C-901-NUM-FLRS", floors, nullptr);
+    Terminator(file);
+}
+
+void WriteSiteParameters(CVexlOutputFile& file, bool complianceData, int compliance, int appendMessages,
+                         std::string& messageText) {
+    WriteComponentHeader(file, "SITE-PARAMETERS", "Site Data", appendMessages, messageText);
+    float elevation = 0;
+    ReadWizardFloat(Ids().MainWiz_Elevation, elevation);
+    if (elevation != 0) WriteNumericKeyword(file, "ALTITUDE", elevation, nullptr);
+    if (complianceData) {
+        WriteIntIfPositive(file, "C-COUNTRY", Ids().MainWiz_A901Country);
+        WriteIntIfPositive(file, "C-STATE", Ids().MainWiz_A901State);
+        WriteFloatIfPositive(file, "C-REGION", Ids().MainWiz_CountyID);
+        if (compliance == 10)
+            WriteIntIfPositive(file, "C-901-LOCATION", Ids().MainWiz_A901Location);
+        else
+            WriteFloatIfPositive(file, "C-LOCATION", Ids().MainWiz_Location);
+        std::string weather;
+        if (compliance == 10 && ReadWizardString(Ids().Project_WeatherFile, weather) && !weather.empty())
+            WriteQuotedText(file, "C-WEATHER-FILE", weather);
+    }
+    Terminator(file);
+}
+
+}  // namespace
+
+ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std::string& inputFolder,
+                                               const char* includeFolder, int engineVersion, std::string& messageText,
+                                               int appendMessages) {
+    ProjectLevelSettings settings;
+
+    int units = 0;
+    ReadWizardInt(Ids().MainWiz_InputUnitsType, units);
+    file.Write(units == 0 ? "INPUT .." : units == 1 ? "INPUT Vexl INPUT-UNITS METRIC .." : "", 1);
+
+    std::string listOption;
+    if (!ReadWizardString(Ids().MainWiz_VexlListOption, listOption) || listOption.empty()) listOption = "COMMENTS";
+    // A line break in the option would begin input lines of its own.
+    for (char& c : listOption)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    file.Write("LIST " + listOption + " ..", 2);
+
+    WriteVexlMacros(file, messageText, appendMessages);
+    if (includeFolder)
+        WriteVexlIncludeFiles(Ids().MainWiz_VexlInc_First, 1, includeFolder, inputFolder, file, messageText,
+                              appendMessages);
+    WriteWizardParameters(file);
+    WriteTitle(file, appendMessages, messageText);
+
+    float yearValue = 0;
+    ReadWizardFloat(Ids().MainWiz_AnalysisYear, yearValue);
+    settings.analysisYear = YearOf(yearValue);
+    const bool userHolidays = HasUserHolidays();
+    settings.holidayName = userHolidays ? "Observed Holidays" : "Standard US Holidays";
+    if (userHolidays && (settings.analysisYear < kCalendarFirstYear || settings.analysisYear > kCalendarLastYear))
+        ReportConversionMessage(appendMessages, messageText,
+                                plat::Format("Warning:  The analysis year %d lies outside 1900 to 2050; the dates of "
+                                             "the observed holidays that fall on a weekday rule may be wrong.",
+                                             settings.analysisYear));
+
+    WriteComponentHeader(file, "RUN-PERIOD-QZ", "Entire Year", appendMessages, messageText);
+    WriteNumericKeyword(file, "BEGIN-MONTH", 1, nullptr);
+    WriteNumericKeyword(file, "BEGIN-DAY", 1, nullptr);
+    WriteNumericKeyword(file, "BEGIN-YEAR", yearValue, nullptr);
+    WriteNumericKeyword(file, "END-MONTH", 12, nullptr);
+    WriteNumericKeyword(file, "END-DAY", 31, nullptr);
+    WriteNumericKeyword(file, "END-YEAR", yearValue, nullptr);
+    Terminator(file);
+
+    WriteDesignDays(file, appendMessages, messageText);
+
+    WriteComponentHeader(file, "HOLIDAYS", settings.holidayName.c_str(), appendMessages, messageText);
+    if (userHolidays)
+        WriteHolidays(file, settings.analysisYear);
+    else
+        WriteLibraryEntryKeyword(file, "US", 2, nullptr);
+    Terminator(file);
+
+    const bool complianceRead = ReadWizardInt(Ids().MainWiz_Compliance, settings.compliance);
+    const bool complianceData = settings.compliance > 0 && engineVersion != 1;
+    if (complianceRead && complianceData) {
+        ReadWizardInt(Ids().MainWiz_CodeVintage, settings.codeVintage);
+        WriteCompliance(file, appendMessages, messageText);
+    }
+    WriteSiteParameters(file, complianceData, settings.compliance, appendMessages, messageText);
+
+    WriteComponentHeader(file, "BUILD-PARAMETERS", "Building Data", appendMessages, messageText);
+    WriteStringKeyword(file, "HOLIDAYS", settings.holidayName.c_str(), 2, nullptr);
+    Terminator(file);
+
+    file.Write("\"Baseline Data\" = BASELINE", 1);
+    Terminator(file);
+    return settings;
+}

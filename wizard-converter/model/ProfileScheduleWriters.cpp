@@ -1,0 +1,273 @@
+#include "wizard-converter/model/ProfileScheduleWriters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/StringUtil.h"
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/model/ProfileSeasons.h"
+
+namespace {
+
+const char* const kDayLabels[kDayTypes] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Hol", "HDD", "CDD"};
+constexpr int kMonday = 0, kFriday = 4, kSaturday = 5, kSunday = 6, kHoliday = 7, kHeatingDesign = 8,
+              kCoolingDesign = 9;
+constexpr int kValueDecimals = 4;
+
+bool UseRegistry(int duplicateCheck, int keyType, int keyIndex) {
+    return duplicateCheck != 0 && keyType >= 0 && keyIndex >= 0;
+}
+
+using DayValues = float[kHoursPerDay];
+
+bool SameDay(const DayValues& a, const DayValues& b) { return std::equal(a, a + kHoursPerDay, b); }
+
+// The profile's own numbers may be sums of database values; anything that
+// is not a finite number would reach the file as "nan" or "inf".
+bool AllFinite(const float* values, std::size_t count) {
+    return std::all_of(values, values + count, [](float v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(
+        appendMessages, messageText,
+        plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
+}
+
+void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
+                                         "last period was extended to 12/31.",
+                                         name.c_str()));
+}
+
+void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText) {
+    ReportConversionMessage(appendMessages, messageText,
+                            plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
+                                         "its last period was extended to 12/31.",
+                                         name.c_str()));
+}
+
+int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
+                     const char* profileName, const char* label, const char* type, const float* values, float scale,
+                     CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
+                     const char* dash, int duplicateCheck, int keyType, int keyIndex) {
+    const char* profile = profileName ? profileName : "";
+    const char* letterText = letter ? letter : "";
+    if (dash && *dash)
+        name = plat::Format("%s %s%s %s", profile, letterText, dash, label);
+    else if (several)
+        name = plat::Format("%s %s%d %s", profile, letterText, number, label);
+    else
+        name = plat::Format("%s %s", profile, label);
+    ApplyComponentNamePrefixSuffix(name, affixes, 1, 1);
+
+    float scaled[kHoursPerDay];
+    for (int h = 0; h < kHoursPerDay; ++h) scaled[h] = values[h] * scale;
+    return WriteDayScheduleCommand(name, type, scaled, file, appendMessages, messageText, duplicateCheck, keyType,
+                                   keyIndex);
+}
+
+int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
+                            int appendMessages, std::string& messageText, int duplicateCheck, int keyType,
+                            int keyIndex) {
+    if (!AllFinite(values, kHoursPerDay)) {
+        ReportInvalidScheduleValues(name, appendMessages, messageText);
+        return 0;
+    }
+    if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
+        DuplicateDaySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
+        return 1;
+    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", type, nullptr);
+    WriteNumericListKeyword(file, "VALUES", values, kHoursPerDay, 1, kValueDecimals, kNoListDefault, nullptr);
+    WriteCommandTerminator(file);
+    return 1;
+}
+
+void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
+                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
+                              int keyType, int keyIndex) {
+    if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
+        DuplicateWeekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
+        return;
+    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", type, nullptr);
+    const std::vector<std::string> list(std::begin(dayNames), std::end(dayNames));
+    WriteCStringListKeyword(file, "DAY-SCHEDULES", list, kDayTypes, 2, nullptr, nullptr);
+    WriteCommandTerminator(file);
+}
+
+int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string& weekName,
+                     const ProfileWeekNaming& naming, CVexlOutputFile& file, int appendMessages,
+                     std::string& messageText) {
+    auto same = [&values](int a, int b) { return SameDay(values[a], values[b]); };
+    auto sameAs = [&](int reference, std::initializer_list<int> days) {
+        return std::all_of(days.begin(), days.end(), [&](int d) { return same(d, reference); });
+    };
+
+    std::string names[kDayTypes];
+    bool written = true;
+    // One day schedule from the values of day type `from`, used by `days`.
+    auto day = [&](int from, const char* label, std::initializer_list<int> days) {
+        std::string name;
+        written = WriteDaySchedule(naming.affixes, name, naming.several, naming.number, naming.profileName->c_str(),
+                                   label, naming.type, values[from], 1.0f, file, naming.letter, appendMessages,
+                                   messageText, naming.dash, naming.duplicateCheck, naming.keyType,
+                                   naming.keyIndex) != 0 &&
+                  written;
+        for (int d : days) names[d] = name;
+    };
+
+    if (sameAs(kMonday, {1, 2, 3, 4, 5, 6, 7, 8, 9})) {
+        day(kMonday, "All", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    } else {
+        const bool weekdays = sameAs(kMonday, {1, 2, 3, 4});
+        if (weekdays) {
+            day(kMonday, "WD", {0, 1, 2, 3, 4});
+        } else {
+            for (int d = kMonday; d <= kFriday; ++d) day(d, kDayLabels[d], {d});
+        }
+        if (same(kSunday, kSaturday) && same(kHoliday, kSaturday)) {
+            day(kSaturday, "WEH", {kSaturday, kSunday, kHoliday});
+        } else if (same(kSunday, kSaturday)) {
+            day(kSaturday, "WE", {kSaturday, kSunday});
+            day(kHoliday, "Hol", {kHoliday});
+        } else {
+            for (int d = kSaturday; d <= kHoliday; ++d) day(d, kDayLabels[d], {d});
+        }
+        if (weekdays && same(kHeatingDesign, kMonday) && same(kCoolingDesign, kMonday)) {
+            names[kHeatingDesign] = names[kCoolingDesign] = names[kMonday];
+        } else if (same(kCoolingDesign, kHeatingDesign)) {
+            day(kHeatingDesign, "DD", {kHeatingDesign, kCoolingDesign});
+        } else {
+            day(kHeatingDesign, "HDD", {kHeatingDesign});
+            day(kCoolingDesign, "CDD", {kCoolingDesign});
+        }
+    }
+    ApplyComponentNamePrefixSuffix(weekName, naming.affixes, 1, 1);
+    if (!written) return 0;
+
+    WriteWeekScheduleCommand(weekName, naming.type, names, file, appendMessages, messageText, naming.duplicateCheck,
+                             naming.keyType, naming.keyIndex);
+    return 1;
+}
+
+void WriteProfileAnnualSchedule(const std::string& name, const char* type, const std::string* weekNames,
+                                const int* endMonths, const int* endDays, int periods, int duplicateCheck, int keyType,
+                                int keyIndex, CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+    std::string registered = name;
+    if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
+        DuplicateAnnSchedules.FindOrAdd(registered, keyType, keyIndex, type, {weekNames, std::size_t(periods)},
+                                        {endMonths, std::size_t(periods)}, {endDays, std::size_t(periods)}, periods))
+        return;
+    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteSymbolKeyword(file, "TYPE", type, nullptr);
+    WriteIntListKeyword(file, "MONTH", endMonths, periods, nullptr);
+    WriteIntListKeyword(file, "DAY", endDays, periods, nullptr);
+    const std::vector<std::string> list(weekNames, weekNames + periods);
+    WriteCStringListKeyword(file, "WEEK-SCHEDULES", list, periods, 0, nullptr, nullptr);
+    WriteCommandTerminator(file);
+}
+
+void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
+                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file, int appendMessages,
+                   std::string& messageText) {
+    const int numSeasons = std::clamp(seasons.m_iNumSeasons + seasons.m_iNumAddedSeasons, 0, kProfileSeasons);
+    const int periods = std::clamp(seasons.m_iNumPeriods, 0, kMaxSeasonPeriods);
+    if (periods == 0) return;
+    for (int k = 0; k < periods; ++k) {
+        // A period of no season would name a week that is never written.
+        if (seasons.m_iSeason[k] < 0 || seasons.m_iSeason[k] >= numSeasons) {
+            ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+            return;
+        }
+    }
+    if (!AllFinite(&profile.m_fValues[0][0][0], std::size_t(numSeasons) * kDayTypes * kHoursPerDay)) {
+        ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+        return;
+    }
+    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);
+
+    std::string weekNames[kProfileSeasons];
+    for (int s = 0; s < numSeasons; ++s) {
+        if (std::find(seasons.m_iSeason, seasons.m_iSeason + periods, s) == seasons.m_iSeason + periods) continue;
+        const bool added = s == seasons.m_iNumSeasons;
+        const ProfileWeekNaming naming{affixes,
+                                       &profile.m_strName,
+                                       type,
+                                       "S",
+                                       added ? "-" : "",
+                                       numSeasons > 1,
+                                       s + 1,
+                                       profile.m_iDuplicateCheck,
+                                       profile.m_iSetType,
+                                       profile.m_iIndex};
+        std::string& week = weekNames[s];
+        if (numSeasons < 2)
+            week = profile.m_strName + " Wk";
+        else if (added)
+            week = profile.m_strName + " S- Wk";
+        else
+            week = plat::Format("%s S%d Wk", profile.m_strName.c_str(), s + 1);
+        if (!WriteProfileWeek(profile.m_fValues[s], week, naming, file, appendMessages, messageText)) return;
+    }
+
+    std::string periodWeeks[kMaxSeasonPeriods];
+    for (int k = 0; k < periods; ++k) periodWeeks[k] = weekNames[seasons.m_iSeason[k]];
+    WriteProfileAnnualSchedule(profile.m_strScheduleName, type, periodWeeks, seasons.m_iEndMonth, seasons.m_iEndDay,
+                               periods, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex, file,
+                               appendMessages, messageText);
+}
+
+void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
+                    int appendMessages, std::string& messageText) {
+    const int setType = profiles.m_iSetType;
+    if (setType < kBuildingEnduseProfiles || setType > kHotWaterOrPrimaryLoopProfiles) return;
+    // The profiles each set type can hold.
+    static const int kProfileCounts[] = {6, 5, 4, 4, 2, 3, 3};
+    const int count = kProfileCounts[setType];
+    for (int p = 0; p < count; ++p) {
+        const CSeasonalHourlyProfiles& profile = profiles.m_Profiles[p];
+        if (profile.m_strScheduleName.empty() || profiles.m_iWritten[p]) continue;
+        // Remote refrigeration is written as an exterior profile.
+        if (setType == kExteriorEnduseProfiles && p == 1) continue;
+        const char* type = "FRACTION";
+        const CWizHourlyProfileSeasons* seasons = &profiles.m_Seasons;
+        if (setType == kSystemOperationProfiles) {
+            type = p == 0 ? "ON/OFF/FLAG" : p == 3 ? "FRAC/DESIGN" : "ON/OFF";
+        } else if (setType == kSystemInfiltrationProfiles) {
+            type = p == 0 ? "MULTIPLIER" : "FRACTION";
+        } else if (setType == kThermostatProfiles) {
+            type = "TEMPERATURE";
+            if (p == 0) seasons = &profiles.m_CoolingSeasons;
+            if (p == 1) seasons = &profiles.m_HeatingSeasons;
+        } else if (setType == kHotWaterOrPrimaryLoopProfiles && p >= 1) {
+            type = "ON/OFF/TEMP";
+        }
+        WriteSchedule(profile, *seasons, affixes, type, file, appendMessages, messageText);
+        profiles.m_iWritten[p] = 1;
+    }
+}
+
+int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* namePrefix, const char* name,
+                                 std::string& scheduleName, const CWizHourlyProfileSeasons& seasons,
+                                 const float* weights, const CSeasonalHourlyProfiles* const* profiles,
+                                 CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+    // A profile is 4 KB; the conversion's stack has other uses.
+    auto combined = std::make_unique<CSeasonalHourlyProfiles>();
+    if (!combined->BuildWeightedProfile(namePrefix, name, scheduleName, weights, profiles)) return 0;
+    combined->m_iDuplicateCheck = profiles[0]->m_iDuplicateCheck;
+    combined->m_iSetType = profiles[0]->m_iSetType;
+    combined->m_iIndex = profiles[0]->m_iIndex;
+    ApplyComponentNamePrefixSuffix(combined->m_strScheduleName, affixes, 1, 1);
+    scheduleName = combined->m_strScheduleName;
+    WriteSchedule(*combined, seasons, affixes, "FRACTION", file, appendMessages, messageText);
+    return 1;
+}
