@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +201,31 @@ void AppendInteger(Text& out, const Conversion& c, Integer value) {
     AppendPadded(out, c, digits, static_cast<size_t>(end - digits));
 }
 
+// "%.Nf" for N <= 6 from one scaled rounding: false when the scaled value
+// lies so near a half that its rounding could differ from the exact one
+// printf makes, or is too large for the digits of a double.
+bool FixedText(double value, int precision, char (&text)[400], size_t& count) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static const std::uint64_t kDivisor[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scaled = std::fabs(value) * kScale[precision];
+    if (!(scaled < 1e15)) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact; scaled itself is within 2^-53 of the true product
+    if (std::fabs(fraction - 0.5) < 1e-9 + scaled * 4e-16) return false;
+    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char* out = text;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, text + sizeof text, rounded / kDivisor[precision]).ptr;
+    if (precision > 0) {
+        *out++ = '.';
+        std::uint64_t decimals = rounded % kDivisor[precision];
+        for (int i = precision - 1; i >= 0; --i, decimals /= 10) out[i] = static_cast<char>('0' + decimals % 10);
+        out += precision;
+    }
+    count = static_cast<size_t>(out - text);
+    return true;
+}
+
 // printf's "the C locale" text of a finite number is std::to_chars' with the
 // same precision.
 void AppendFloating(Text& out, const Conversion& c, double value) {
@@ -207,12 +233,21 @@ void AppendFloating(Text& out, const Conversion& c, double value) {
         AppendPrintf(out, c, value);
         return;
     }
+    const int precision = c.precision < 0 ? 6 : c.precision;
+    if ((c.type == 'f' || c.type == 'F') && precision <= 6) {
+        char text[400];
+        size_t count = 0;
+        if (FixedText(value, precision, text, count)) {
+            AppendPadded(out, c, text, count);
+            return;
+        }
+    }
     const char lower = static_cast<char>(c.type | 0x20);
     const std::chars_format form = lower == 'f'   ? std::chars_format::fixed
                                    : lower == 'e' ? std::chars_format::scientific
                                                   : std::chars_format::general;
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, form, c.precision < 0 ? 6 : c.precision);
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, form, precision);
     if (result.ec != std::errc()) {
         AppendPrintf(out, c, value);
         return;

@@ -78,7 +78,8 @@ private:
 // to the rounding ties of the decimals written.
 std::vector<double> RandomDoubles(std::mt19937_64& random, int count) {
     std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 0.125, 0.375, 1e-300, 5e-324, 1e300, 1.7976931348623157e308,
-                                  999999.5, 9.9999995, 0.05, 0.15, 0.25, 0.35, 1e15, 1e16, 123456789012.345};
+                                  999999.5, 9.9999995, 0.05, 0.15, 0.25, 0.35, 1e15, 1e16, 123456789012.345,
+                                  999999999.9999995, 1e9 - 0.0000005, 0.0000005, 0.00000049999999999, 4503599627370495.5};
     std::uniform_real_distribution<double> plain(-1e6, 1e6), unit(-1.0, 1.0);
     std::uniform_int_distribution<int> decimals(0, 6), exponent(-30, 30);
     std::uniform_int_distribution<std::int64_t> whole(-100000000, 100000000);
@@ -115,7 +116,7 @@ std::string RandomText(std::mt19937_64& random) {
 TEST(Format, GivesPrintfsTextForRandomValues) {
     std::mt19937_64 random(20261218);
     AgainstPrintf compare;
-    const char* const floating[] = {"%f",    "%.0f",  "%.1f", "%.2f",   "%.3f",  "%7.2f", "%8.1f", "%-9.3f|", "%09.2f",
+    const char* const floating[] = {"%f", "%.4f", "%.5f", "%.6f", "%8.4f", "%.0f",  "%.1f", "%.2f",   "%.3f",  "%7.2f", "%8.1f", "%-9.3f|", "%09.2f",
                                     "%6.1f", "%9.1f", "%7.0f", "%.12f", "%e",    "%.3e",  "%E",    "%-12.4E|", "%g",
                                     "%.0g",  "%.1g",  "%.10g", "%12g",  "%-12g|", "%G",   "%012g", "%lf",  "%F",
                                     "%.17g", "%+.2f", "% f",   "%#g",   "%#.0f", "x%%y%gz"};
