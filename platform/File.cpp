@@ -253,6 +253,13 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
         m_strWritePath.clear();
         return false;
     }
+    if ((flags & 3) == modeWrite) {
+        // Files written whole go to the disk in large pieces, not a page at
+        // a time: a write call per 4 KiB was a tenth of a large conversion.
+        constexpr size_t kWriteBuffer = 1 << 16;
+        if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
+        std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
+    }
     return true;
 }
 

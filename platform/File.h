@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // MFC-style file objects: CFile (unbuffered, binary) and CStdioFile (buffered,
@@ -157,4 +158,5 @@ private:
     bool Finish(bool keep, int& err);
     bool m_bText = true;
     std::string m_strWritePath;  // the temporary of replace mode, else empty
+    std::unique_ptr<char[]> m_pWriteBuffer;  // the stream's buffer in write mode
 };
