@@ -145,7 +145,9 @@ private:
 void AppendPadded(Text& out, const Conversion& c, const char* digits, size_t count) {
     const size_t width = c.width > 0 ? static_cast<size_t>(c.width) : 0;
     const size_t pad = width > count ? width - count : 0;
-    if (c.left) {
+    if (pad == 0) {
+        out.Append(digits, count);
+    } else if (c.left) {
         out.Append(digits, count);
         out.Fill(' ', pad);
     } else if (c.zero) {
