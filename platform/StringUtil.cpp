@@ -68,27 +68,23 @@ const char* ReadConversion(const char* p, Conversion& c) {
         else
             break;
     }
-    auto number = [&p](int& value) {
+    // A width or precision: "*" (an argument) or at most six digits.
+    auto field = [&p](int& value, bool& star) {
+        if (*p == '*') {
+            star = true;
+            ++p;
+            return true;
+        }
         const char* start = p;
         value = 0;
         for (; IsDigit(*p); ++p)
             if (p - start < 6) value = value * 10 + (*p - '0');
         return p - start <= 6;
     };
-    if (*p == '*') {
-        c.starWidth = true;
-        ++p;
-    } else if (!number(c.width)) {
-        return nullptr;
-    }
+    if (!field(c.width, c.starWidth)) return nullptr;
     if (*p == '.') {
         ++p;
-        if (*p == '*') {
-            c.starPrecision = true;
-            ++p;
-        } else if (!number(c.precision)) {
-            return nullptr;
-        }
+        if (!field(c.precision, c.starPrecision)) return nullptr;
     }
     if (*p == 'h') {
         c.length = p[1] == 'h' ? 'H' : 'h';
@@ -114,27 +110,22 @@ const char* ReadConversion(const char* p, Conversion& c) {
 // The text being made: on the stack while it is short.
 class Text {
 public:
-    void Append(const char* text, size_t count) {
-        if (big_.empty() && size_ + count <= sizeof small_) {
-            std::memcpy(small_ + size_, text, count);
-            size_ += count;
-            return;
-        }
-        if (big_.empty()) big_.assign(small_, size_);
-        big_.append(text, count);
-    }
-    void Fill(char c, size_t count) {
-        if (big_.empty() && size_ + count <= sizeof small_) {
-            std::memset(small_ + size_, c, count);
-            size_ += count;
-            return;
-        }
-        if (big_.empty()) big_.assign(small_, size_);
-        big_.append(count, c);
-    }
+    void Append(const char* text, size_t count) { std::memcpy(Room(count), text, count); }
+    void Fill(char c, size_t count) { std::memset(Room(count), c, count); }
     std::string Take() { return big_.empty() ? std::string(small_, size_) : std::move(big_); }
 
 private:
+    // Where the next count characters go.
+    char* Room(size_t count) {
+        if (big_.empty() && size_ + count <= sizeof small_) {
+            size_ += count;
+            return small_ + size_ - count;
+        }
+        if (big_.empty()) big_.assign(small_, size_);
+        big_.resize(big_.size() + count);
+        return big_.data() + big_.size() - count;
+    }
+
     char small_[256];
     size_t size_ = 0;
     std::string big_;
