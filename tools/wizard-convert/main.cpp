@@ -23,12 +23,17 @@ constexpr const char* kHelp =
     "\n"
     "Prints the conversion's messages as it returns them, then whether the file\n"
     "was converted. Exit status: 0 when the conversion answered 1, 1 when it\n"
-    "answered 0, 2 when the building file or the library could not be loaded.\n";
+    "answered 0, 2 when the building file (a regular file) or the library could not\n"
+    "be loaded or the input file name is empty.\n";
 
 // Why the building file cannot be read, or empty when it can.
 std::string Unreadable(const char* path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    // Opening a FIFO or a device waits for a writer or reads for ever: only a
+    // regular file is opened.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return "it is not a regular file";
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
@@ -45,6 +50,10 @@ int main(int argc, char** argv) {
     }
     if (argc != 3) {
         std::fprintf(stderr, "%swizard-convert --help says more.\n", kUsage);
+        return 2;
+    }
+    if (argv[2][0] == '\0') {
+        std::fprintf(stderr, "wizard-convert: the input file name is empty.\n");
         return 2;
     }
     if (const std::string why = Unreadable(argv[1]); !why.empty()) {

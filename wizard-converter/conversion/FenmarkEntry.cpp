@@ -8,6 +8,9 @@
 #include <exception>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/File.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
@@ -38,6 +41,14 @@ namespace {
 
 // The message of a file the conversion cannot create: the wizard's text, then
 // what the system said of it.
+// The renames of the replaced files on disk.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 std::string UnableToCreate(const std::string& path, const CFileException& failure) {
     std::string text = plat::Format("Error:  Unable to create Vexl input file '%s'.", path.c_str());
     switch (failure.m_lOsError) {
@@ -245,13 +256,15 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
-    // Both files whole on disk before either replaces its earlier one; the
-    // input file goes last, so a new input file always has its new ".xeu".
-    if (state.enduseFile) {
-        enduseFile.Complete();
-        enduseFile.Close();
-    }
+    // Both files whole on disk before either replaces its earlier one, then
+    // the two renames one right after the other: a stop between them leaves
+    // a new ".xeu" beside the earlier input file, never a new input file
+    // beside an earlier ".xeu". The folder is synced once both stand.
+    if (state.enduseFile) enduseFile.Complete();
+    file.Complete();
+    if (state.enduseFile) enduseFile.Close();
     file.Close();
+    SyncFolder(state.inputFolder);
 
     ReportOccupancyReview(state, state.title24Review, state.title24Count,
                           "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");

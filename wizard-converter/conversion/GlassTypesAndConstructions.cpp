@@ -316,7 +316,12 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
     // constructions: the conductance is their inverse.
     float r = 0.0f;
     if (!ReadElementFloat(kind.values, 0, r)) {
-        ReportConversionMessage(appendMessages, messageText, "Error retrieving construction U-Value from Norvik!");
+        int error = 0;
+        const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(kind.values, error);
+        ReportConversionMessage(appendMessages, messageText,
+                                plat::Format("Error retrieving construction U-Value from Norvik!\nShellWiz object "
+                                             "'%s' has no value for %s[0].",
+                                             shell.m_sName.c_str(), type ? type->m_sName.c_str() : "?"));
         return;
     }
     if (!(r > 0.0f)) return;

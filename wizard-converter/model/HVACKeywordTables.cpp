@@ -143,8 +143,6 @@ bool IsSingleWord(std::string_view text) {
     return true;
 }
 
-bool IsQuotable(std::string_view text) { return text.find('"') == std::string_view::npos; }
-
 int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
                               const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
@@ -158,10 +156,6 @@ int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const 
 int WriteCheckedQuotedKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
                               const ExcludedKeywords* excluded) {
     if (IsKeywordExcluded(excluded, keyword)) return 1;
-    if (!IsQuotable(text)) {
-        ReportLeftOut(file, keyword, "holds a double quote");
-        return 1;
-    }
     return WriteStringKeyword(file, keyword, text.c_str(), 2, excluded);
 }
 

@@ -299,8 +299,7 @@ ProcessEntries ReadProcessEntries(int kind, const HotWaterSide& side, int dhwInd
 
 // The hot water loop's pump schedule: the HVAC wizard's pump schedule name of
 // the system the side's time clock refers to.
-std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex, int appendMessages,
-                                     std::string& messageText) {
+std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex) {
     NvbObject* system = nullptr;
     if (!Nvx_SetDataObject(side.pumpTimeclock, system, -1, dhwIndex, 0, 0) || !system || system->m_lComponentID <= 0)
         return {};
@@ -308,9 +307,6 @@ std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex, int
     std::string name;
     if (systemIndex < 0 ||
         !ReadElementString(Ids().HVACWiz_VexlDHWPumpSchName, side.residential ? 1 : 0, name, systemIndex))
-        return {};
-    if (!CheckQuotedText(name, plat::Format("The hot water pump schedule name of HVACWiz object %d", systemIndex + 1).c_str(),
-                         appendMessages, messageText))
         return {};
     return name;
 }
@@ -500,11 +496,8 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     std::string componentName;
     std::string hotWaterPumpName;
     if (hotWater) {
-        std::string read;
-        if (ReadWizardString(ids.DHWWiz_Name, read, dhwIndex) &&
-            CheckQuotedText(read, plat::Format("The name of DHWWiz object %d", dhwIndex + 1).c_str(), appendMessages,
-                            messageText))
-            componentName = read;
+        // Cleaned, as every name, where it is written.
+        ReadWizardString(ids.DHWWiz_Name, componentName, dhwIndex);
     }
     if (namedHotWater && !componentName.empty()) {
         // A long component name leaves no room for the endings: the loop,
@@ -589,14 +582,12 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (hotWater && side.residential) residentialLoopNames.push_back(name);
     if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
     if (hotWater) {
-        std::string schedule = HotWaterPumpScheduleName(side, dhwIndex, appendMessages, messageText);
+        std::string schedule = HotWaterPumpScheduleName(side, dhwIndex);
         DuplicateAnnSchedules.LookUpAlias(schedule);
         AliasedName(file, "PUMP-SCHEDULE", DefinedName(file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
-        if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -") &&
-            CheckQuotedText(schedule, "The hot water loop pump schedule name of PrimWiz", appendMessages,
-                            messageText))
+        if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -"))
             AliasedName(file, "PUMP-SCHEDULE", schedule);
     }
 
@@ -665,9 +656,7 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
         base = loopName + " PrcLd%d";
     } else {
         std::string componentName;
-        // A name that breaks quotes was reported with the loop.
-        if (!ReadWizardString(Ids().DHWWiz_Name, componentName, dhwIndex) || BreaksQuotedName(componentName))
-            componentName.clear();
+        ReadWizardString(Ids().DHWWiz_Name, componentName, dhwIndex);
         base = loopKind == kNonResidentialHotWaterLoop ? componentName.substr(0, 17) + " Lp PrcLd%d"
                                                        : componentName.substr(0, 15) + " R-Lp PrcLd%d";
     }

@@ -33,13 +33,7 @@ bool ReadMeterNames(int appendMessages, std::string& messageText, std::vector<st
     const int held = std::min(numMeters, type ? type->m_iNumValues : 0);
     for (int i = 0; i < held; ++i) {
         std::string name;
-        const bool read = ReadWizardString(ids.TreskProto_ElecMeterNames + i, name) && !name.empty();
-        if (read && BreaksQuotedName(name)) {
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Error:  Electric meter name %d for the demand hourly reports holds "
-                                                 "a double quote or a control character\nand is taken as missing.",
-                                                 i + 1));
-        } else if (read) {
+        if (ReadWizardString(ids.TreskProto_ElecMeterNames + i, name) && !name.empty()) {
             names.push_back(std::move(name));
             continue;
         }

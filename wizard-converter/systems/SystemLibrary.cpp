@@ -75,7 +75,9 @@ private:
 void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, const CBSLib_Property& value,
                        int curveSymbolType, int appendMessages, std::string& messageText) {
     const std::string& name = value.m_sValue;
-    if (value.m_iKind != 3 || name.empty() || IsNotAvailable(name) || !IsQuotable(name)) return;
+    // A name holding a double quote is cleaned in the header, as in every
+    // reference to it.
+    if (value.m_iKind != 3 || name.empty() || IsNotAvailable(name)) return;
     if (std::find(WrittenCurveNames.begin(), WrittenCurveNames.end(), name) != WrittenCurveNames.end()) return;
     const std::string keyword = KeywordBaseName(type.m_sKeyword);
     VexlInfo info{};
@@ -136,12 +138,7 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
             if (!elements.empty()) {
                 const int count = static_cast<int>(elements.size());
                 if (IsSymbolListType(info.iKeywordType) && info.iSymbolType >= 1 && info.iSymbolType <= 99) {
-                    if (std::all_of(elements.begin(), elements.end(), [](const std::string& e) { return IsQuotable(e); }))
-                        WriteCStringListKeyword(file, baseName.c_str(), elements, count, 0, nullptr, nullptr);
-                    else
-                        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                                                plat::Format("Warning:  Keyword %s left out: its value holds a double quote.",
-                                                             baseName.c_str()));
+                    WriteCStringListKeyword(file, baseName.c_str(), elements, count, 0, nullptr, nullptr);
                 } else if (std::all_of(elements.begin(), elements.end(),
                                        [](const std::string& e) { return IsSingleWord(e); })) {
                     WriteSymbolListKeyword(file, baseName.c_str(), elements, count, nullptr);

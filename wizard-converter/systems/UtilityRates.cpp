@@ -99,8 +99,10 @@ public:
           m_stem(std::move(stem)) {}
 
     std::string Name(const char* suffix) const { return m_stem + suffix; }
+    // By the name as it is written, cleaned.
     bool HasBlockCharge(const std::string& name) const {
-        return std::find(m_blockCharges.begin(), m_blockCharges.end(), name) != m_blockCharges.end();
+        const std::string written = CleanDelimitedText(name, '"');
+        return std::find(m_blockCharges.begin(), m_blockCharges.end(), written) != m_blockCharges.end();
     }
 
     void Report(const std::string& message) { ReportConversionMessage(m_append, m_messages, message); }
@@ -172,14 +174,6 @@ void WriteTimeOfUseCharges(RateRecordWriter& rate, std::string& scheduleName, in
         std::string shortName;
         if (!ReadWizardString(shortNameId + p - 1, shortName) || shortName.empty()) continue;
         if (demand <= 0 && energy <= 0) continue;
-        if (BreaksQuotedName(shortName)) {
-            rate.Report(
-                plat::Format("Error:  The short name of time-of-use period %d of season %d of custom electric "
-                             "utility rate '%s'\nholds a double quote or a control character; the period is "
-                             "not priced.",
-                             p, season, rate.m_rateName.c_str()));
-            continue;
-        }
         const float flag = static_cast<float>(season) + static_cast<float>(p) / 10.0f;
         // A second-season period of the same short name as one of the first
         // carries its season, or one season's prices would replace the
@@ -191,20 +185,13 @@ void WriteTimeOfUseCharges(RateRecordWriter& rate, std::string& scheduleName, in
 }
 
 // The electric meters of the rate: its non-empty names.
-std::vector<std::string> ReadElecMeterNames(RateRecordWriter& rate) {
+std::vector<std::string> ReadElecMeterNames() {
     const int id = WizardDatabaseIDs.ERateWiz_ElecMeterNames;
     std::vector<std::string> names;
     const int count = ArraySize(id);
     for (int i = 0; i < count; ++i) {
         std::string name;
         if (!ReadWizardString(id + i, name) || name.empty()) continue;
-        if (BreaksQuotedName(name)) {
-            rate.Report(
-                plat::Format("Error:  Electric meter name %d of custom electric utility rate '%s' holds a "
-                             "double quote or a control character and is left out.",
-                             i + 1, rate.m_rateName.c_str()));
-            continue;
-        }
         names.push_back(std::move(name));
     }
     return names;
@@ -216,7 +203,9 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
                      CVexlOutputFile& file, int number) {
     const bool electric = number > 0;
     std::string rateName;
-    if (!ReadWizardString(props.name, rateName) || rateName.empty() || BreaksQuotedName(rateName)) {
+    // A name holding a double quote or a control character is cleaned where
+    // it is written, as every name is.
+    if (!ReadWizardString(props.name, rateName) || rateName.empty()) {
         ReportConversionMessage(appendMessages, messageText,
                                 electric ? "Error retrieving custom electric utility rate name."
                                          : "Error retrieving custom fuel utility rate name.");
@@ -290,7 +279,7 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
 
     // The older dialect has no meters per rate.
     if (electric && engineVersion != 1) {
-        const std::vector<std::string> meters = ReadElecMeterNames(rate);
+        const std::vector<std::string> meters = ReadElecMeterNames();
         const int count = static_cast<int>(meters.size());
         if (count >= 1 && count <= kMaxElecMeters)
             WriteCStringListKeyword(file, "ELEC-METERS", meters, count, 0, nullptr, nullptr);

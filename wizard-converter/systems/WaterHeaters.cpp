@@ -62,12 +62,10 @@ HeaterIds GetHeaterIds(int kind, int dhwIndex) {
     return h;
 }
 
-// A text of the heater's object, when it may stand in quotes (else reported).
-std::string QuotedText(int id, int dhwIndex, const char* what, int appendMessages, std::string& messageText) {
+// A text of the heater's object; a name is cleaned where it is quoted.
+std::string ObjectText(int id, int dhwIndex) {
     std::string text;
-    if (id <= 0 || !ReadWizardString(id, text, dhwIndex) || text.empty()) return {};
-    const std::string description = plat::Format("The %s of DHWWiz object %d", what, dhwIndex + 1);
-    if (!CheckQuotedText(text, description.c_str(), appendMessages, messageText)) return {};
+    if (id <= 0 || !ReadWizardString(id, text, dhwIndex)) return {};
     return text;
 }
 
@@ -85,7 +83,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     // 2. Name.
     std::string name = heaterName ? heaterName : "";
     if (kind != kSystemHotWaterLoop) {
-        const std::string component = QuotedText(ids.DHWWiz_Name, dhwIndex, "name", appendMessages, messageText);
+        const std::string component = ObjectText(ids.DHWWiz_Name, dhwIndex);
         const std::string number = std::to_string(dhwIndex + 1);
         if (!component.empty())
             name = h.residential
@@ -106,7 +104,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     std::string loop = loopName ? loopName : LoopNames[kind];
     if (loop.empty() && kind != kSystemHotWaterLoop) {
         const int id = h.residential ? ids.DHWWiz_ResDHWCircLoopName : ids.DHWWiz_DHWCircLoopName;
-        loop = QuotedText(id, dhwIndex, "loop name", appendMessages, messageText);
+        loop = ObjectText(id, dhwIndex);
     }
     if (!loop.empty()) Quoted(file, "DHW-LOOP", loop);
 
@@ -155,14 +153,12 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
 
     // 12-13. Part-load curve and meters.
     if (type != "HEAT-PUMP" && type.find("ELEC") == std::string::npos) {
-        const std::string curve = QuotedText(h.partLoadCurve, dhwIndex, "part-load curve name", appendMessages,
-                                             messageText);
+        const std::string curve = ObjectText(h.partLoadCurve, dhwIndex);
         if (!curve.empty()) Quoted(file, "HIR-FPLR", curve);
     }
-    const std::string electricMeter =
-        QuotedText(h.electricMeter, dhwIndex, "electric meter name", appendMessages, messageText);
+    const std::string electricMeter = ObjectText(h.electricMeter, dhwIndex);
     if (!electricMeter.empty()) Quoted(file, "ELEC-METER", electricMeter);
-    const std::string fuelMeter = QuotedText(h.fuelMeter, dhwIndex, "fuel meter name", appendMessages, messageText);
+    const std::string fuelMeter = ObjectText(h.fuelMeter, dhwIndex);
     if (!fuelMeter.empty()) Quoted(file, "FUEL-METER", fuelMeter);
     WriteCommandTerminator(file);
 }

@@ -52,6 +52,17 @@ TEST(ConversionMessages, AStopNamesTheObjectAndThePropertyThatLacksAValue) {
     }
 }
 
+// A value the conversion reads and does not find names its object and
+// property on the line after the message, as a stop does.
+TEST(ConversionMessages, AMissedPropertyIsNamed) {
+    testing_support::TempDir dir;
+    const HostRun p = Convert(dir, Replaced(kReference, "  ExtConsRValue[0] = 13\n", ""), dir / "out.inp");
+    EXPECT_NE(p.output.find(Indented("Error retrieving construction U-Value from Norvik!\nShellWiz object 'Office "
+                                     "Shell' has no value for ExtConsRValue[0].")),
+              std::string::npos)
+        << p.output;
+}
+
 TEST(ConversionMessages, AnInputFileThatCannotBeCreatedSaysWhy) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "plain", "a file");

@@ -119,9 +119,51 @@ inline void CheckNames(const std::vector<std::string>& lines, std::vector<std::s
     }
 }
 
+// Every ZONE names a SPACE the file defines, and no SPACE is named by two
+// ZONEs: a zone that refers to the wrong one of two equal names would give
+// one space two zones and leave the other without one.
+inline void CheckZoneSpaces(const std::vector<std::string>& lines, std::vector<std::string>& problems) {
+    const std::regex header("^\"([^\"]*)\" = ([A-Z][A-Z0-9-]*)$");
+    const std::regex space("^   SPACE +=( \"([^\"]*)\")?.*$");
+    std::set<std::string> spaces;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_match(line, m, header) && m[2] == "SPACE") spaces.insert(m[1]);
+    }
+    std::map<std::string, std::string> zoneOf;  // space -> the first zone naming it
+    std::string zone;
+    bool named = false;
+    auto endZone = [&] {
+        if (!zone.empty() && !named) problems.push_back("ZONE '" + zone + "' names no SPACE");
+        zone.clear();
+    };
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_match(line, m, header)) {
+            endZone();
+            if (m[2] == "ZONE") zone = m[1], named = false;
+        } else if (!zone.empty() && std::regex_match(line, m, space)) {
+            named = true;
+            const std::string name = m[2];
+            if (!spaces.count(name)) {
+                problems.push_back("ZONE '" + zone + "' names '" + name + "', which is no SPACE of the file");
+                continue;
+            }
+            const auto [at, added] = zoneOf.emplace(name, zone);
+            if (!added)
+                problems.push_back("SPACE '" + name + "' is named by ZONE '" + at->second + "' and by ZONE '" + zone +
+                                   "'");
+        } else if (!line.empty() && line[0] != ' ' && line[0] != '$') {
+            endZone();
+        }
+    }
+    endZone();
+}
+
 inline void CheckNamesAndTexts(const std::vector<std::string>& lines, std::vector<std::string>& problems) {
     CheckLinesParse(lines, problems);
     CheckNames(lines, problems);
+    CheckZoneSpaces(lines, problems);
 }
 
 }  // namespace entry_test

@@ -221,6 +221,7 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
         // Lines in place of the hall system's SystemPerWhat line: a system
         // for the whole building is named with its own affixes.
         std::string systemLines = {};
+        std::string mainWiz = {};  // lines added to the MainWiz object
     } cases[] = {
         {"a quote in the shell's prefix", "  NamePrefix = \"A\\\"B\"\n", "Quay", "",
          {"\"A'BEWall Construction\" = CONSTRUCTION", "   CONSTRUCTION     = \"A'BEWall Construction\"",
@@ -245,10 +246,17 @@ TEST_F(Names, QuotesAndAsterisksInUsersTextsCannotEndThemEarly) {
          "Warning:  The component name suffix of HVACWiz 'Hall Unit' holds a double quote, written as a single quote "
          "(').",
          "", "  NameSuffix = \"H\\\"\"\n  SystemPerWhat[0] = 3\n"},
+        {"an inch mark in a custom rate's name", "", "Quay",
+         "OBJECT ERateWiz \"Rate\"\n  Name = \"Harbour 18\\\" GS-1\"\n  UniformChargeKW = 3\n"
+         "  ElecMeterNames[0] = \"EM1\"\n",
+         {"\"Harbour 18' GS-1\" = UTILITY-RATE", "   BLOCK-CHARGES    = ( \"Cust 1 Elec Uniform Blk1\" )"},
+         "Warning:  Simvra UTILITY-RATE component name 'Harbour 18' GS-1' holds a double quote, written as a single "
+         "quote (').",
+         "", "", "  ElecUtility = -1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string text = Replaced(SmallBuilding(), "OBJECT ShellWiz \"Hall\"\n", "OBJECT ShellWiz \"Hall\"\n" + c.shell);
+        std::string text = Replaced(SmallBuilding(c.mainWiz), "OBJECT ShellWiz \"Hall\"\n", "OBJECT ShellWiz \"Hall\"\n" + c.shell);
         text = std::regex_replace(text, std::regex("\n  Name = \"Harbourside Civic[^\n]*\n"),
                                   "\n  Name = \"" + c.project + "\"\n" + c.projectLines);
         if (!c.systemLines.empty())

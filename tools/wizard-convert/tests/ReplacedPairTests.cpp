@@ -1,7 +1,10 @@
-// A conversion over an earlier input file and its ".xeu": killed at any
-// moment, out of disk or refused its folder, it leaves the earlier pair whole
-// and matching, or the new pair whole; the next conversion leaves no
-// temporary behind.
+// A conversion over an earlier input file and its ".xeu": out of disk or
+// refused its folder, it leaves the earlier pair whole and matching. Killed,
+// it leaves the earlier pair or the new pair whole, except in the instant
+// between the two renames (the ".xeu" goes first), where the earlier input
+// file stands beside the new ".xeu"; never a new input file beside an
+// earlier ".xeu", never a cut file. The next conversion leaves no temporary
+// behind.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tools/wizard-buildings/WizardBuildings.h"
 #include "tools/wizard-convert/tests/EntryTestSupport.h"
 #include "tools/wizard-convert/tests/HostRun.h"
@@ -114,8 +116,9 @@ TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
 }
 
 // The host as a user meets it: its help, a clear line for a building file it
-// cannot read, and exit status 0 only when the conversion answered 1, with
-// the messages printed as the conversion returned them.
+// cannot read (missing, a folder, a FIFO) or an empty input file name, and
+// exit status 0 only when the conversion answered 1, with the messages
+// printed as the conversion returned them.
 TEST(HostProgram, SaysWhatItDoesWhatItCannotReadAndWhetherItConverted) {
     testing_support::TempDir dir;
     const HostRun help = RunHost({"--help"}, dir / "help.txt");
@@ -123,17 +126,25 @@ TEST(HostProgram, SaysWhatItDoesWhatItCannotReadAndWhetherItConverted) {
     EXPECT_EQ(help.output.rfind("usage: wizard-convert <building file> <input file>\n", 0), 0u) << help.output;
     EXPECT_NE(help.output.find("Exit status: 0 when the conversion answered 1"), std::string::npos);
 
+    // A FIFO would hold the host waiting for a writer that never comes.
+    const std::string fifo = dir / "fifo.nvk";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string reference = "outside/norvik/fixtures/reference.nvk";
     struct Case {
         const char* what;
-        std::string building, line;
+        std::string building, input, line;
     } cases[] = {
-        {"missing", dir / "none.nvk",
+        {"missing", dir / "none.nvk", dir / "out.inp",
          "wizard-convert: cannot read the building file " + (dir / "none.nvk") + ": No such file or directory\n"},
-        {"a folder", dir.Path(), "wizard-convert: cannot read the building file " + dir.Path() + ": it is a folder\n"},
+        {"a folder", dir.Path(), dir / "out.inp",
+         "wizard-convert: cannot read the building file " + dir.Path() + ": it is a folder\n"},
+        {"a FIFO", fifo, dir / "out.inp",
+         "wizard-convert: cannot read the building file " + fifo + ": it is not a regular file\n"},
+        {"no input file name", reference, "", "wizard-convert: the input file name is empty.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HostRun run = RunHost({c.building, dir / "out.inp"}, dir / "run.txt");
+        const HostRun run = RunHost({c.building, c.input}, dir / "run.txt");
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.output, c.line);
         EXPECT_FALSE(fs::exists(dir / "out.inp"));

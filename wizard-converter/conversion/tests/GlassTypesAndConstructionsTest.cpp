@@ -235,6 +235,7 @@ $ ----------------------------------------------------------------
     EXPECT_EQ(messages, heading + indent + "Error Loading Construction Layer!  'EWall Cons Layers', layer #1, ID 2000" +
                             indent + "Construction 'EWall Construction' has no usable layers and is not written." +
                             indent + "Error retrieving construction U-Value from Norvik!" + indent +
+                            "ShellWiz object 'Shed' has no value for IntWConsRValue[0]." + indent +
                             "Warning:  Exterior wall construction of shell 'Shed' is not given; its exterior walls "
                             "are not written." +
                             indent + "Warning:  Roof construction of shell 'Shed' is not given; its roofs are not written." +

@@ -41,8 +41,6 @@ TEST(HVACKeywordTables, SafeDatabaseTexts) {
     for (const char* good : {"VAV", "FAN-PLACEMENT", "A.B", "DRAW-THROUGH"}) EXPECT_TRUE(IsSingleWord(good)) << good;
     for (const char* bad : {"", "TWO WORDS", "A\"B", "LINE\nBREAK", "TAB\tX", "..", "X..", "A\x7f"})
         EXPECT_FALSE(IsSingleWord(bad)) << bad;
-    EXPECT_TRUE(IsQuotable("Zone (G.1)"));
-    EXPECT_FALSE(IsQuotable("12\" duct"));
 }
 
 class HVACLookups : public HVACTest {

@@ -291,7 +291,9 @@ TEST_F(CirculationLoops, AbsentValuesLeaveControlKeywordsOut) {
     }
 }
 
-TEST_F(CirculationLoops, TextsThatBreakQuotesAreLeftOutAndReported) {
+// A component name or schedule name holding a control character or a double
+// quote is cleaned where it is written, the reference as its definition.
+TEST_F(CirculationLoops, NamesThatWouldBreakQuotesAreCleanedAlike) {
     LoadBuildingText(R"(
 OBJECT HVACWiz "Main Systems"
   VexlDHWPumpSchName[0] = "x" "y"
@@ -303,19 +305,20 @@ OBJECT DHWWiz "Hot Water 1"
     const auto& ids = WizardDatabaseIDs;
     ASSERT_NE(Nvx_SetBDData(ids.HVACWiz_VexlDHWPumpSchName, 3, "Pump \"Night\"", 0, 0, 7, 0, 1, 0), 0);
     ASSERT_NE(Nvx_SetBDData(ids.DHWWiz_Name, 3, "Bad\nName", 0, 0, 7, 0, 1, 0), 0);
-    Loop loop;
-    loop.kind = kNonResidentialHotWaterLoop;
-    loop.loopName = "DHW Loop";
-    loop.processSchedule = "Proc Sch";
-    loop.dhwIndex = 0;
-    const std::string bytes = WriteLoop(loop);
-    EXPECT_NE(bytes.find("\"DHW Loop\" = CIRCULATION-LOOP"), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find("PUMP-SCHEDULE"), std::string::npos) << bytes;
+    const std::string bytes = Write([&](CVexlOutputFile& f) {
+        WriteComponentHeader(f, "SCHEDULE-QZ", "Pump \"Night\"", 1, messages);
+        WriteCommandTerminator(f);
+        WriteCirculationLoops(f, kNonResidentialHotWaterLoop, 2, nullptr, 1, 1, 1.0f, 1, messages, "DHW Loop", nullptr,
+                              -1.0f, "Proc Sch", nullptr, 0, residentialLoops);
+    });
+    EXPECT_NE(bytes.find("\"Pump 'Night'\" = SCHEDULE-QZ\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"Bad Name Loop (1)\" = CIRCULATION-LOOP\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("   PUMP-SCHEDULE    = \"Pump 'Night'\"\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(messages,
-              Collected({"Error:  The name of DHWWiz object 1 holds a double quote or a control character and is "
-                         "left out.",
-                         "Error:  The hot water pump schedule name of HVACWiz object 1 holds a double quote or a "
-                         "control character and is left out."}));
+              Collected({"Warning:  Simvra SCHEDULE-QZ component name 'Pump 'Night'' holds a double quote, written "
+                         "as a single quote (').",
+                         "Warning:  Simvra CIRCULATION-LOOP component name 'Bad Name Loop (1)' holds a control "
+                         "character, written as a blank."}));
 }
 
 TEST_F(CirculationLoops, LaterProcessTemperatureMarksEarlierOnesDefault) {

@@ -144,12 +144,17 @@ TEST_F(DemandReports, SeasonsOfTheRate) {
     }
 }
 
-TEST_F(DemandReports, MeterNameThatWouldBreakTheFileIsTakenAsMissing) {
+// A meter name holding a double quote is cleaned where it is written, in the
+// block's name and in its reference to the meter alike; no report is lost.
+TEST_F(DemandReports, MeterNameThatWouldBreakTheFileIsCleaned) {
     const std::string bytes =
         Reports(std::string(kRate) + Proto("  NumMeters = 1\n  ElecMeterNames[0] = \"Main\\\"\"\n"), 1, 0);
-    EXPECT_EQ(ReportBlocks(bytes), std::vector<std::vector<std::string>>{{"Tresk Demand HRB - EM1"}});
-    EXPECT_EQ(messages, Collected({"Error:  Electric meter name 1 for the demand hourly reports holds a double quote "
-                                   "or a control character\nand is taken as missing."}));
+    EXPECT_EQ(ReportBlocks(bytes), std::vector<std::vector<std::string>>{{"Tresk Demand HRB - Main'"}});
+    EXPECT_NE(bytes.find("   VARIABLE-TYPE    = \"Main'\"\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(messages, Collected({"Warning:  Simvra REPORT-BLOCK component name 'Tresk Demand HRB - Main'' holds a "
+                                   "double quote, written as a single quote (').",
+                                   "Warning:  Value of keyword VARIABLE-TYPE holds a double quote, written as a "
+                                   "single quote (')."}));
 }
 
 }  // namespace

@@ -212,16 +212,18 @@ OBJECT DHWWiz "Hot Water 1"
     EXPECT_EQ(messages, "");
 }
 
-TEST_F(PlantEquipment, WaterHeaterTextsThatBreakQuotesAreLeftOut) {
+// A meter name holding a double quote is written cleaned, as the meter's own
+// header writes it.
+TEST_F(PlantEquipment, WaterHeaterTextsThatBreakQuotesAreCleaned) {
     LoadBuilding("plant/water-heater.nvk");
     const auto& ids = WizardDatabaseIDs;
     ASSERT_NE(Nvx_SetBDData(ids.DHWWiz_DHWFuelMeter, 3, "Gas \"1\"", 0, 0, 7, 0, 1, 0), 0);
     const std::string bytes = Write([&](CVexlOutputFile& f) {
         WriteWaterHeater(kNonResidentialHotWaterLoop, f, 2, 2, 1.0f, 1, messages, nullptr, nullptr, nullptr, 0);
     });
-    EXPECT_EQ(bytes.find("FUEL-METER"), std::string::npos) << bytes;
-    EXPECT_EQ(messages, Collected({"Error:  The fuel meter name of DHWWiz object 1 holds a double quote or a control "
-                                   "character and is left out."}));
+    EXPECT_NE(bytes.find("   FUEL-METER       = \"Gas '1'\"\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(messages, Collected({"Warning:  Value of keyword FUEL-METER holds a double quote, written as a single "
+                                   "quote (')."}));
 }
 
 TEST_F(PlantEquipment, GroundLoopBounds) {

@@ -133,6 +133,23 @@ TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     EXPECT_EQ(messages, "");
 }
 
+// A library curve whose name holds a double quote is written, its header and
+// the system's reference cleaned alike, and said once.
+TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
+    std::string text = HeatPumps("");
+    for (std::size_t at; (at = text.find("\"HP Cool Cap\"")) != std::string::npos;)
+        text.replace(at, 13, "\"HP \\\"Cool\\\" Cap\"");
+    LoadRecords(text);
+    const std::string written = Write([&](CVexlOutputFile& f) {
+        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", 1, messages, "", "", nullptr,
+                    nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+    });
+    EXPECT_NE(written.find("\"HP 'Cool' Cap\" = CURVE-FIT\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("   COOL-CAP-FT      = \"HP 'Cool' Cap\"\r\n"), std::string::npos) << written;
+    EXPECT_EQ(messages, Collected({"Warning:  Simvra CURVE-FIT component name 'HP 'Cool' Cap' holds a double quote, "
+                                   "written as a single quote (')."}));
+}
+
 TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
     LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
     const std::string written = Write([&](CVexlOutputFile& f) {
@@ -233,8 +250,11 @@ TEST_F(SystemCommands, DatabaseTextsThatWouldBreakTheCommand) {
     const std::string written = System(*records.GetAt(0), "Unit", a);
     EXPECT_EQ(written.find("FAN-PLACEMENT"), std::string::npos);
     EXPECT_EQ(written.find("AIR/TEMP-CONTROL"), std::string::npos);
-    EXPECT_EQ(written.find("FAN-EIR-FPLR"), std::string::npos);
-    EXPECT_EQ(messages, Collected({"Warning:  Keyword FAN-EIR-FPLR left out: its value holds a double quote.",
+    // A quoted name is cleaned as the curve's own header cleans it; a bare
+    // word that is none is left out.
+    EXPECT_NE(written.find("   FAN-EIR-FPLR     = \"Fan 'A'\"\r\n"), std::string::npos) << written;
+    EXPECT_EQ(messages, Collected({"Warning:  Value of keyword FAN-EIR-FPLR holds a double quote, written as a single "
+                                   "quote (').",
                                    "Warning:  Keyword AIR/TEMP-CONTROL left out: its value is not a single word.",
                                    "Warning:  Keyword FAN-PLACEMENT left out: its value is not a single word."}));
 }

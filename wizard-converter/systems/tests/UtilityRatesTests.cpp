@@ -151,31 +151,47 @@ TEST_F(UtilityRates, TimeOfUseScheduleWithoutDaysGetsNoCharges) {
                          "one of the three day types;\nthe schedule and the charges on it are not written."}));
 }
 
-TEST_F(UtilityRates, NamesThatWouldBreakTheFileAreLeftOut) {
+// A double quote or a control character in a rate, meter or period name is
+// cleaned by the writer's one rule, the same in the definition and in every
+// reference, and said once; nothing is left out.
+TEST_F(UtilityRates, NamesWithQuotesOrControlsAreCleanedWhereWritten) {
     const std::string bytes = Electric(
-        "OBJECT ERateWiz \"Quoted\"\n  Name = \"Say \\\"Hi\\\"\"\n  UniformChargeKW = 3\n"
+        "OBJECT ERateWiz \"Quoted\"\n  Name = \"Harbour 18\\\" GS-1\"\n  UniformChargeKW = 3\n"
         "OBJECT ERateWiz \"Tab\"\n  Name = \"Tab\there\"\n  UniformChargeKW = 3\n"
         "OBJECT ERateWiz \"Good\"\n  Name = \"Harbour TOU\"\n  RateType = 1\n"
+        "  HaveSecSeason = 1\n  SecSeasStartMoDa = 601\n  SecSeasEndMoDa = 930\n"
         "  ElecMeterNames[0] = \"EM1\" \"Bad\\\"Meter\" \"EM3\"\n"
         "  TOUDayAssignSeas1[0] = 0 0 0 0 0 0 0 0\n"
         "  TOUPeriodHrsSeas1[18] = 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 1 1 1 1 1 1\n"
         "  TOUPeriodSeas1[0] = 1 1\n  TOUChargeKWSeas1[0] = 4 12\n  TOUChargeKWHSeas1[0] = 0.1 0.2\n"
-        "  TOUPerShortStrS1[0] = \"Off\" \"Pe\\\"ak\"\n");
-    EXPECT_EQ(bytes.find("Say"), std::string::npos);
-    EXPECT_EQ(bytes.find("Tab"), std::string::npos);
-    EXPECT_EQ(bytes.find("Bad"), std::string::npos);
-    EXPECT_EQ(bytes.find("Pe"), std::string::npos);
+        "  TOUPerShortStrS1[0] = \"Off\" \"Pe\\\"ak\"\n"
+        "  TOUDayAssignSeas2[0] = 1 1 1 1 1 1 1 1\n"
+        "  TOUPeriodHrsSeas2[42] = 1 1 1 1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 1 1 1 1 1 1\n"
+        "  TOUPeriodSeas2[0] = 1 1\n  TOUChargeKWSeas2[0] = 0 9\n  TOUChargeKWHSeas2[0] = 0.05 0.3\n"
+        "  TOUPerShortStrS2[0] = \"Off2\" \"Pe\\\"ak\"\n");
+    EXPECT_NE(bytes.find("\"Harbour 18' GS-1\" = UTILITY-RATE\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"Tab here\" = UTILITY-RATE\r\n"), std::string::npos) << bytes;
+    // The second season's period of the same short name carries its season.
     EXPECT_NE(bytes.find(Crlf("\"Harbour TOU\" = UTILITY-RATE\n   TYPE             = ELECTRICITY\n"
-                              "   ELEC-METERS      = ( \"EM1\", \"EM3\" )\n"
-                              "   BLOCK-CHARGES    = ( \"Cust 3 Elec TOU Off\" )\n   ..\n\n")),
+                              "   ELEC-METERS      = ( \"EM1\", \"Bad'Meter\", \"EM3\" )\n"
+                              "   BLOCK-CHARGES    = ( \"Cust 3 Elec TOU Off\", \"Cust 3 Elec TOU Pe'ak\",\n"
+                              "                        \"Cust 3 Elec TOU Off2\", \"Cust 3 Elec TOU S2 Pe'ak\" )\n"
+                              "   ..\n\n")),
               std::string::npos)
         << bytes;
+    EXPECT_NE(bytes.find("\"Cust 3 Elec TOU Pe'ak\" = BLOCK-CHARGE\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"Cust 3 Elec TOU S2 Pe'ak\" = BLOCK-CHARGE\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(messages,
-              Collected({kUnnamedElectric, kUnnamedElectric,
-                         "Error:  The short name of time-of-use period 2 of season 1 of custom electric utility rate "
-                         "'Harbour TOU'\nholds a double quote or a control character; the period is not priced.",
-                         "Error:  Electric meter name 2 of custom electric utility rate 'Harbour TOU' holds a double "
-                         "quote or a control character and is left out."}));
+              Collected({"Warning:  Simvra UTILITY-RATE component name 'Harbour 18' GS-1' holds a double quote, "
+                         "written as a single quote (').",
+                         "Warning:  Simvra UTILITY-RATE component name 'Tab here' holds a control character, "
+                         "written as a blank.",
+                         "Warning:  Simvra BLOCK-CHARGE component name 'Cust 3 Elec TOU Pe'ak' holds a double "
+                         "quote, written as a single quote (').",
+                         "Warning:  Simvra BLOCK-CHARGE component name 'Cust 3 Elec TOU S2 Pe'ak' holds a double "
+                         "quote, written as a single quote (').",
+                         "Warning:  Value of keyword ELEC-METERS holds a double quote, written as a single quote "
+                         "(')."}));
 }
 
 TEST_F(UtilityRates, BlocksOfUnknownTypeAreLeftOutAndReported) {
