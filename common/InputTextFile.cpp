@@ -110,6 +110,8 @@ bool CInputTextFile::OpenToReplace(const std::string& fileName, CFileException* 
         }
         return false;
     }
+    // Written whole under a temporary name: in large pieces.
+    BufferLargeWrites();
     // The replacement keeps the file's permissions, as truncating it would.
     if (exists) ::fchmod(fileno(m_pStream), st.st_mode & 07777);
     m_strPendingTemp = temp;

@@ -253,13 +253,6 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
         m_strWritePath.clear();
         return false;
     }
-    if ((flags & 3) == modeWrite) {
-        // Files written whole go to the disk in large pieces, not a page at
-        // a time: a write call per 4 KiB was a tenth of a large conversion.
-        constexpr size_t kWriteBuffer = 1 << 16;
-        if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
-        std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
-    }
     return true;
 }
 
@@ -298,6 +291,13 @@ unsigned CStdioFile::Read(void* buffer, unsigned count) {
 
 void CStdioFile::Write(const void* buffer, unsigned count) {
     WriteText(static_cast<const char*>(buffer), count, false);
+}
+
+void CStdioFile::BufferLargeWrites() {
+    if (!m_pStream) return;
+    constexpr size_t kWriteBuffer = 1 << 16;
+    if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
+    std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
 }
 
 void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
