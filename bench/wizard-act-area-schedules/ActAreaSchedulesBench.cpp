@@ -18,6 +18,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/wizard-converter/PlainWrite.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/systems/ActAreaSchedules.h"
 
@@ -96,11 +97,11 @@ double WriteSchedules(Building& building, const std::string& path) {
     std::string messages;
     const auto start = std::chrono::steady_clock::now();
     {
-        CVexlOutputFile file(1, messages);
+        ConversionContext context;
+        CVexlOutputFile file(context, 1, messages);
         if (!file.Open(path, 3)) std::abort();
         for (int g = 0; g < building.shell.m_iNumZoneGroups; ++g)
-            profiles->WriteActivityAreaSchedules(building.shell.m_pAASpaces[g], shells, 0, g, file, nullptr, 1,
-                                                 messages);
+            profiles->WriteActivityAreaSchedules(building.shell.m_pAASpaces[g], shells, 0, g, file, nullptr);
         file.Close();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {
@@ -33,7 +34,8 @@ const std::string& Folder() {
 
 void WriteMixed(const std::string& path) {
     std::string messages;
-    CVexlOutputFile file(1, messages);
+    ConversionContext context;
+    CVexlOutputFile file(context, 1, messages);
     if (!file.Open(path, 3)) std::abort();
     std::vector<float> hours(24);
     std::vector<int> counts(12);
@@ -42,7 +44,7 @@ void WriteMixed(const std::string& path) {
     for (int c = 0; c < kComponents; ++c) {
         std::string name = "Perim Spc (G.N" + std::to_string(c) + ")";
         if (c % 50 == 0) WriteComponentBanner(file, "SPACE", "ShellWiz", "Tower");
-        WriteComponentHeader(file, "SPACE", name.c_str(), 1, messages);
+        WriteComponentHeader(file, "SPACE", name.c_str());
         WriteSymbolKeyword(file, "SHAPE", "POLYGON", nullptr);
         WriteStringKeyword(file, "POLYGON", "Space Polygon 12", 2, nullptr);
         WriteNumericKeyword(file, "AREA", 1250.5f + c, nullptr);
@@ -83,7 +85,8 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 // The same lines through the text file alone: its share of the writer's time.
 void WriteTextFile(const std::string& path, const std::vector<std::string>& lines) {
     std::string messages;
-    CVexlOutputFile file(1, messages);
+    ConversionContext context;
+    CVexlOutputFile file(context, 1, messages);
     if (!file.Open(path, 3)) std::abort();
     for (const std::string& line : lines) file.WriteLine(line);
     file.Close();

@@ -18,6 +18,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/wizard-converter/PlainWrite.h"
 #include "outside/norvik/NorvikStandIn.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/model/ShellInfo.h"
@@ -112,11 +113,16 @@ double WriteSection(Building& building, const std::string& path) {
     std::vector<std::string> systems;
     const auto start = std::chrono::steady_clock::now();
     {
-        CVexlOutputFile file(1, messages);
+        ConversionContext context;
+        CVexlOutputFile file(context, 1, messages);
         if (!file.Open(path, 3)) std::abort();
-        if (!WriteHVACComponents(file, 2, building.shells, building.records, 0, 0.0f, 0.0f, 1.0f, nullptr, nullptr,
-                                 0, nullptr, nullptr, systems, 1, messages))
-            std::abort();
+        HVACSectionContext section;
+        section.file = &file;
+        section.engineVersion = 2;
+        section.shells = &building.shells;
+        section.records = &building.records;
+        section.systemNames = &systems;
+        if (!WriteHVACComponents(section)) std::abort();
         file.Close();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

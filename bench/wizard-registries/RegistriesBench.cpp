@@ -49,29 +49,33 @@ const Workload& Work() {
     return w;
 }
 
+// One conversion's registries, as the writers hold them.
+CDuplicateComponentArray_AnnSched g_annual;
+CDuplicateComponentArray_DaySched g_days;
+
 void PrepareAnnual() {
-    DuplicateAnnSchedules.DeleteContents();
+    g_annual.DeleteContents();
     const std::vector<int> months{12}, days{31};
     for (int i = 0; i < kAnnual; ++i) {
         const std::vector<std::string> weeks{"Wk " + std::to_string(i)};
         std::string name = "Ann " + std::to_string(i), alias = "Ann Alias " + std::to_string(i);
-        DuplicateAnnSchedules.FindOrAdd(name, 0, 0, "FRACTION", weeks, months, days, 1);
-        DuplicateAnnSchedules.FindOrAdd(alias, 0, 0, "FRACTION", weeks, months, days, 1);
+        g_annual.FindOrAdd(name, 0, 0, "FRACTION", weeks, months, days, 1);
+        g_annual.FindOrAdd(alias, 0, 0, "FRACTION", weeks, months, days, 1);
     }
 }
 
 long Registries() {
     const Workload& w = Work();
-    DuplicateDaySchedules.DeleteContents();
+    g_days.DeleteContents();
     long found = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (int n = 0; n < kSchedules; ++n) {
             std::string name = w.dayNames[static_cast<std::size_t>(n)];
-            found += DuplicateDaySchedules.FindOrAdd(name, 0, 0, w.days[static_cast<std::size_t>(n)]);
+            found += g_days.FindOrAdd(name, 0, 0, w.days[static_cast<std::size_t>(n)]);
         }
     for (const std::string& q : w.aliasQueries) {
         std::string name = q;
-        found += DuplicateAnnSchedules.LookUpAlias(name) ? 1 : 0;
+        found += g_annual.LookUpAlias(name) ? 1 : 0;
     }
     return found;
 }

@@ -32,6 +32,25 @@ std::string FenmarkLibraryPath();
 // building the stand-in holds.
 ConversionResult Convert(const Conversion& conversion);
 
+// The library copied to copyPath and loaded from there: an instance of its
+// own beside the one Convert uses, which has run no conversion yet (its
+// catalog of database ids not looked up), as in a host program that has just
+// loaded it. Unloaded with the object.
+class FreshLibrary {
+public:
+    explicit FreshLibrary(const std::string& copyPath);
+    ~FreshLibrary();
+    FreshLibrary(const FreshLibrary&) = delete;
+    FreshLibrary& operator=(const FreshLibrary&) = delete;
+
+    ConversionResult Convert(const Conversion& conversion) const;
+
+private:
+    void* handle_ = nullptr;
+    void* entry_ = nullptr;
+    std::string error_;
+};
+
 // Loads the fixture into the stand-in; the stand-in's error text on failure.
 bool LoadFixture(const std::string& fixturePath, std::string& error);
 

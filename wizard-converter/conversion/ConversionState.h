@@ -36,8 +36,9 @@ struct ExteriorProfileTotal {
 enum ExteriorProfileIndex { kExtLighting, kRemoteRefrig, kDHWElec, kDHWGas, kDHWEqpNRes, kDHWEqpRes, kExteriorProfiles };
 
 struct ConversionState {
-    ConversionState(CVexlOutputFile& output, int append, std::string& messageText)
-        : file(output), appendMessages(append), messages(messageText) {}
+    // The phases report through the file's message channel.
+    explicit ConversionState(CVexlOutputFile& output)
+        : file(output), appendMessages(output.m_nAppendMessages), messages(output.m_strMessageText) {}
 
     CVexlOutputFile& file;
     int appendMessages;

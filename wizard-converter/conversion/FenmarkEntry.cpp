@@ -17,8 +17,8 @@
 #include "wizard-converter/conversion/ConversionState.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/GlassTypesAndConstructions.h"
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/conversion/SkylightsPolygonsShades.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/SystemLibrary.h"
@@ -62,30 +62,14 @@ std::string UnableToCreate(const std::string& path, const CFileException& failur
     }
 }
 
-// Lists that earlier conversions of this process may have filled.
-void EmptyModuleLists() {
-    DeleteDuplicateComponentRegistries();
-    ResetCustomZoneNames();
-    SkylightGlassTypeObjects.clear();
-    SkylightGlassTypeNames.clear();
-    WindowReportMessage.clear();
-    for (int k = 0; k < kLoopKinds; ++k) {
-        LoopNames[k].clear();
-        LoopOperationScheduleNames[k].clear();
-        LoopPumpNames[k].clear();
-    }
-    ResComplianceDHWName.clear();
-}
-
 void ReadProjectNameAffixes(ConversionState& state) {
-    ProjectNamePrefix.clear();
-    ProjectNameSuffix.clear();
+    ConversionNaming& naming = state.file.Context().naming;
     const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
-    ReadWizardString(id, ProjectNamePrefix);
-    ReadWizardString(id + 1, ProjectNameSuffix);
-    CleanNameAffix(ProjectNamePrefix, "project's component name prefix", state.appendMessages, state.messages);
-    CleanNameAffix(ProjectNameSuffix, "project's component name suffix", state.appendMessages, state.messages);
-    if (ProjectNamePrefix.size() + ProjectNameSuffix.size() > 4)
+    ReadWizardString(id, naming.prefix);
+    ReadWizardString(id + 1, naming.suffix);
+    CleanNameAffix(naming.prefix, "project's component name prefix", state.appendMessages, state.messages);
+    CleanNameAffix(naming.suffix, "project's component name suffix", state.appendMessages, state.messages);
+    if (naming.prefix.size() + naming.suffix.size() > 4)
         state.Report(
             "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "
             "This may cause some component names\nto exceed their maximum length of 32 characters.");
@@ -169,9 +153,9 @@ bool ReportUnservedZoneGroups(ConversionState& state) {
 int Convert(const char* inputFilePath, const char* userRateFolder, std::string& messageText, int appendMessages,
             const char* windowReportFolder, const char* includeFolder, FmkApplicableSystemTable* applicableSystemTable,
             FmkSystemDXTable* systemDXTable) {
-    EmptyModuleLists();
-    CVexlOutputFile file(appendMessages, messageText);
-    ConversionState state(file, appendMessages, messageText);
+    ConversionContext context;
+    CVexlOutputFile file(context, appendMessages, messageText);
+    ConversionState state(file);
     // Unless the conversion runs to its end, what it copied into the project
     // folder goes, as its files do: the folder is left as it was found.
     struct CopiedFiles {
@@ -193,7 +177,6 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     ReadProjectNameAffixes(state);
 
     state.inputFolder = FolderOfPath(state.inputFilePath);
-    ResetWrittenCurveNames();
     CFileException failure;
     if (!file.Open(state.inputFilePath, 0, &failure)) {
         state.Report(UnableToCreate(state.inputFilePath, failure));
@@ -222,14 +205,14 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
         return dropFiles();
     };
 
-    state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion, messageText,
-                                              appendMessages);
+    state.project = WriteProjectLevelCommands(file, state.inputFolder, includeFolder, state.engineVersion);
 
     ReadWizardInt(WizardDatabaseIDs.MainWiz_WizardType, state.wizardType);
+    state.shells.UseNaming(context.naming);
     if (state.shells.InitShellInfoArray(appendMessages, messageText, state.wizardType) < 1)
         return abortConversion("Error:  No ShellWiz components exist.");
-    if (state.hvac.LoadHVACInfo(state.engineVersion, appendMessages, messageText, &state.shells, state.wizardType,
-                                state.enduseDetails) < 1)
+    if (state.hvac.LoadHVACInfo(context.naming, state.engineVersion, appendMessages, messageText, &state.shells,
+                                state.wizardType, state.enduseDetails) < 1)
         return abortConversion("Error:  No HVACWiz components exist." + state.hvac.m_strNotLoaded);
     if (state.switches.shells && !ReportUnservedZoneGroups(state))
         return abortConversion(
@@ -245,14 +228,13 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
     if (!settings.reportFolder.empty() && settings.reportFolder.back() != '/') settings.reportFolder += '/';
     settings.inputFolder = state.inputFolder;
     settings.wizardType = state.wizardType;
-    WriteGlassTypesAndConstructions(file, state.shells, state.constructions, state.switches.shells, settings,
-                                    appendMessages, messageText);
+    WriteGlassTypesAndConstructions(file, state.shells, state.constructions, state.switches.shells, settings);
 
     if (state.switches.shells) {
         PositionSkylights(state.shells, state.inputFilePath, appendMessages, messageText);
-        WritePolygons(file, state.shells, appendMessages, messageText);
+        WritePolygons(file, state.shells);
     }
-    if (state.switches.buildingShades) WriteBuildingShades(file, appendMessages, messageText);
+    if (state.switches.buildingShades) WriteBuildingShades(file);
 
     WriteSchedulesFloorsAndSpaces(state);
     if (!WriteMetersRatesReportsAndEnd(state)) return dropFiles();
@@ -270,7 +252,6 @@ int Convert(const char* inputFilePath, const char* userRateFolder, std::string& 
                           "All spaces should be reviewed for appropriate Title 24 occupancy type selections.");
     ReportOccupancyReview(state, state.ashraeReview, state.ashraeCount,
                           "All spaces should be reviewed for appropriate ASHRAE 90.1 occupancy type selections.");
-    DeleteDuplicateComponentRegistries();
     copied.keep = true;
     return 1;
 }
@@ -291,16 +272,13 @@ int Fmk_WizardToVexlFile(const char* inputFilePath, const char* userRateFolder, 
             ReportConversionMessage(appendMessages, messageText, "Error:  Unable to create Vexl input file ''.");
             return 0;
         }
-        const int result = Convert(path.c_str(), userRateFolder, messageText, appendMessages, windowReportFolder,
-                                   includeFolder, applicableSystemTable, systemDXTable);
-        if (!result) DeleteDuplicateComponentRegistries();
-        return result;
+        return Convert(path.c_str(), userRateFolder, messageText, appendMessages, windowReportFolder, includeFolder,
+                       applicableSystemTable, systemDXTable);
     } catch (...) {
         // Nothing may leave the export; the files were dropped as the stack
         // unwound, so an earlier input file stays as it was.
         const std::string why = CurrentExceptionText();
         try {
-            DeleteDuplicateComponentRegistries();
             ReportConversionMessage(appendMessages, messageText,
                                     plat::Format("Error:  Unable to create Vexl input file '%s'.\n%s", path.c_str(),
                                                  why.c_str()));

@@ -5,7 +5,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -92,12 +92,12 @@ GlassRead ObjectReader(int objectIndex) {
 // banner: written before the first glass type of the shell.
 void WriteOrReuseGlassType(CVexlOutputFile& file, std::string& name, int registryKind, const char* type,
                            const std::string& code, const VexlKeywordList& keywords, bool reuse,
-                           const std::function<void()>& banner, int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateGlassTypes.FindOrAdd(name, registryKind, type, code, keywords.names, keywords.values,
-                                               keywords.tolerances))
+                           const std::function<void()>& banner) {
+    if (reuse && file.Context().registries.glassTypes.FindOrAdd(name, registryKind, type, code, keywords.names,
+                                                                keywords.values, keywords.tolerances))
         return;
     banner();
-    WriteGlassTypeCommand(file, name, type, code, keywords, appendMessages, messageText);
+    WriteGlassTypeCommand(file, name, type, code, keywords);
 }
 
 // One window or door glass entry source.
@@ -112,13 +112,13 @@ struct GlassEntrySource {
 
 void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int j, int category, std::string code,
                      int shellIndex, const GlassAndConstructionSettings& settings, bool reuse,
-                     const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+                     const std::function<void()>& banner) {
     // The windows and doors name the glass type only while its flag says it
     // was written.
     source.valid[j] = 0;
     if (category == kReportCategory)
         source.valid[j] = ImportReportGlassType(source.reportKind, code, shellIndex, j, settings.reportFolder.c_str(),
-                                                settings.inputFolder.c_str(), file, messageText, appendMessages);
+                                                settings.inputFolder.c_str(), file);
     else
         source.valid[j] = 1;
     if (!source.valid[j]) return;
@@ -147,13 +147,12 @@ void WriteGlassEntry(CVexlOutputFile& file, const GlassEntrySource& source, int 
         source.valid[j] = 0;
         return;
     }
-    WriteOrReuseGlassType(file, source.names[j], source.registryKind, type, typeCode, keywords, reuse, banner,
-                          appendMessages, messageText);
+    WriteOrReuseGlassType(file, source.names[j], source.registryKind, type, typeCode, keywords, reuse, banner);
 }
 
 void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, int shellIndex,
                                  const GlassAndConstructionSettings& settings, bool reuse,
-                                 const std::function<void()>& banner, int appendMessages, std::string& messageText) {
+                                 const std::function<void()>& banner) {
     const auto& ids = Ids();
     shell.m_sSkyGlassTypeName.clear();
     int custom = 0, option = 0, category = 0;
@@ -175,9 +174,9 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
     std::string code;
     VexlKeywordList keywords;
     if (category == kReportCategory) {
-        shell.m_iSkyGlassTypeOK =
-            ImportReportGlassType(kReportGlassSkylight, code, shellIndex, 0, settings.reportFolder.c_str(),
-                                  settings.inputFolder.c_str(), file, messageText, appendMessages);
+        shell.m_iSkyGlassTypeOK = ImportReportGlassType(kReportGlassSkylight, code, shellIndex, 0,
+                                                        settings.reportFolder.c_str(), settings.inputFolder.c_str(),
+                                                        file);
         if (!shell.m_iSkyGlassTypeOK) return;
         type = "GLASS-TYPE-CODE";
         if (settings.compliance) {
@@ -197,8 +196,7 @@ void WriteShellSkylightGlassType(CVexlOutputFile& file, CVexlShellInfo& shell, i
                                 false};
         keywords = GlassKeywords(p, ObjectReader(-1), settings.compliance);
     }
-    WriteOrReuseGlassType(file, name, kSkylightGlass, type, code, keywords, reuse, banner, appendMessages,
-                          messageText);
+    WriteOrReuseGlassType(file, name, kSkylightGlass, type, code, keywords, reuse, banner);
     shell.m_sSkyGlassTypeName = name;
 }
 
@@ -248,23 +246,21 @@ constexpr int kConstructionKindsWritten = 13;  // kinds 0 to 12; the plenum floo
 bool IsLibraryMaterial(int code) { return code >= 1 && code <= 1000; }
 bool IsResistiveLayer(int code) { return code == 1010 || code == 1011; }
 
-void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse,
-                 int appendMessages, std::string& messageText) {
+void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse) {
     const int count = static_cast<int>(materials.size());
-    if (reuse && DuplicateConsLayers.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
-    WriteComponentHeader(file, "LAYERS", name.c_str(), appendMessages, messageText);
+    if (reuse && file.Context().registries.layerSets.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
+    WriteComponentHeader(file, "LAYERS", name.c_str());
     WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
     WriteCommandTerminator(file);
 }
 
 // type "U-VALUE" or "LAYERS" (then with the layers name).
 void WriteConstructionCommand(CVexlOutputFile& file, std::string& name, int kind, const char* type,
-                              const std::string& layersName, const VexlKeywordList& keywords, bool reuse,
-                              int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateConstructions.FindOrAdd(name, -kind, type, layersName, keywords.names, keywords.values,
-                                                  keywords.tolerances))
+                              const std::string& layersName, const VexlKeywordList& keywords, bool reuse) {
+    if (reuse && file.Context().registries.constructions.FindOrAdd(name, -kind, type, layersName, keywords.names,
+                                                                   keywords.values, keywords.tolerances))
         return;
-    WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CONSTRUCTION", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     if (!layersName.empty()) WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
     for (std::size_t k = 0; k < keywords.names.size(); ++k)
@@ -308,8 +304,9 @@ void AddSurfaceKeywords(VexlKeywordList& keywords, int k, float absorptance, flo
 }
 
 void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
-                             float absorptance, float roughness, bool reuse, int appendMessages,
-                             std::string& messageText) {
+                             float absorptance, float roughness, bool reuse) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     // Attic floors and slabs are not written by their U-value.
     if (k == 8 || k == 9 || k == 10) return;
     // The values array holds resistances, as for the layers and the soil
@@ -318,8 +315,7 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
     if (!ReadElementFloat(kind.values, 0, r)) {
         int error = 0;
         const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(kind.values, error);
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Error retrieving construction U-Value from Norvik!\nShellWiz object "
+        ReportConversionMessage(file, plat::Format("Error retrieving construction U-Value from Norvik!\nShellWiz object "
                                              "'%s' has no value for %s[0].",
                                              shell.m_sName.c_str(), type ? type->m_sName.c_str() : "?"));
         return;
@@ -329,8 +325,7 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
     VexlKeywordList keywords;
     keywords.Add("U-VALUE", u, u / 1000.0f);
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
-    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse, appendMessages,
-                             messageText);
+    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
 
@@ -344,8 +339,9 @@ std::string FinishLayer(int id) {
 }
 
 void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
-                              int layerCount, float absorptance, float roughness, bool reuse, int appendMessages,
-                              std::string& messageText) {
+                              int layerCount, float absorptance, float roughness, bool reuse) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     std::vector<std::string> materials;
     const std::string finish = FinishLayer(kind.finish);
     if (!finish.empty()) materials.push_back(finish);
@@ -360,7 +356,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
             if (!ReadElementFloat(kind.values, i, r) || !(r > 0.0f)) continue;
             std::string name = plat::Format("%s Cons Mat %d (%g)", kind.materialTag, i + 1, static_cast<double>(r));
             shell.m_NameAffix.ApplyToName(name, 1, 1);
-            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse);
             materials.push_back(name);
         } else if (IsLibraryMaterial(code)) {
             std::string name;
@@ -368,16 +364,15 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
             if (i == 0 && !finish.empty() && name == finish) continue;
             materials.push_back(name);
         } else {
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Error Loading Construction Layer!  '%s', layer #%d, ID %d",
-                                                 shell.m_sLayersNames[k].c_str(), i + 1, code));
+            ReportConversionMessage(file, plat::Format("Error Loading Construction Layer!  '%s', layer #%d, ID %d",
+                                                       shell.m_sLayersNames[k].c_str(), i + 1, code));
         }
     }
     if (!materials.empty() && kind.insulation > 0) {
         float r = 0.0f;
         if (ReadWizardFloat(kind.insulation, r) && r > 0.0f) {
             std::string name = shell.m_sMaterialNames[k];
-            WriteResistanceMaterial(file, name, r, reuse, appendMessages, messageText);
+            WriteResistanceMaterial(file, name, r, reuse);
             const std::size_t at = (materials.size() + 1) / 2;
             materials.insert(materials.begin() + static_cast<std::ptrdiff_t>(at), name);
         }
@@ -386,23 +381,20 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
         shell.m_iPlnmFlrInsLayer > 0 && !shell.m_sPlnmFlrInsLayer.empty())
         materials.push_back(shell.m_sPlnmFlrInsLayer);
     if (materials.empty()) {
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Construction '%s' has no usable layers and is not written.",
-                                             shell.m_sConsNames[k].c_str()));
+        ReportConversionMessage(file, plat::Format("Construction '%s' has no usable layers and is not written.",
+                                                   shell.m_sConsNames[k].c_str()));
         return;
     }
 
-    WriteLayers(file, shell.m_sLayersNames[k], materials, reuse, appendMessages, messageText);
+    WriteLayers(file, shell.m_sLayersNames[k], materials, reuse);
     VexlKeywordList keywords;
     AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
-    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse,
-                             appendMessages, messageText);
+    WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
 
 void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
-                            CVexlConstructionArray& userConstructions, bool reuse, int appendMessages,
-                            std::string& messageText) {
+                            CVexlConstructionArray& userConstructions, bool reuse) {
     if (k == 2 && !shell.m_iSepRoofCons) return;
     if (UseCustomConstruction(shell, k, userConstructions)) return;
     const ConstructionKind kind = KindProperties(k);
@@ -412,14 +404,12 @@ void WriteShellConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k,
     if (kind.absorptance > 0) ReadWizardFloat(kind.absorptance, absorptance);
     if (kind.roughness > 0) ReadWizardFloat(kind.roughness, roughness);
     if (layerCount == 0)
-        WriteUValueConstruction(file, shell, k, kind, absorptance, roughness, reuse, appendMessages, messageText);
+        WriteUValueConstruction(file, shell, k, kind, absorptance, roughness, reuse);
     else if (layerCount > 0)
-        WriteLayeredConstruction(file, shell, k, kind, layerCount, absorptance, roughness, reuse, appendMessages,
-                                 messageText);
+        WriteLayeredConstruction(file, shell, k, kind, layerCount, absorptance, roughness, reuse);
 }
 
-void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, bool reuse, int appendMessages,
-                                  std::string& messageText) {
+void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, bool reuse) {
     if (shell.m_iZoneHasSupPlenum <= 0) return;
     const int id = Ids().ShellWiz_PlnmFlrConsLayer;
     std::vector<std::string> materials;
@@ -431,14 +421,13 @@ void WritePlenumFloorConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, 
         materials.push_back(name);
     }
     if (materials.empty()) {
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("Construction '%s' has no usable layers and is not written.",
-                                             shell.m_sConsNames[kPlenumFloorKind].c_str()));
+        ReportConversionMessage(file, plat::Format("Construction '%s' has no usable layers and is not written.",
+                                                   shell.m_sConsNames[kPlenumFloorKind].c_str()));
         return;
     }
-    WriteLayers(file, shell.m_sLayersNames[kPlenumFloorKind], materials, reuse, appendMessages, messageText);
+    WriteLayers(file, shell.m_sLayersNames[kPlenumFloorKind], materials, reuse);
     WriteConstructionCommand(file, shell.m_sConsNames[kPlenumFloorKind], kPlenumFloorKind, "LAYERS",
-                             shell.m_sLayersNames[kPlenumFloorKind], {}, reuse, appendMessages, messageText);
+                             shell.m_sLayersNames[kPlenumFloorKind], {}, reuse);
     shell.m_bConsWritten[kPlenumFloorKind] = true;
 }
 
@@ -451,8 +440,8 @@ void VexlKeywordList::Add(const char* keyword, float value, float tolerance) {
 }
 
 void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const char* type, const std::string& code,
-                           const VexlKeywordList& keywords, int appendMessages, std::string& messageText) {
-    WriteComponentHeader(file, "GLASS-TYPE", name.c_str(), appendMessages, messageText);
+                           const VexlKeywordList& keywords) {
+    WriteComponentHeader(file, "GLASS-TYPE", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     if (!code.empty()) WriteStringKeyword(file, "GLASS-TYPE-CODE", code.c_str(), 2, nullptr);
     for (std::size_t k = 0; k < keywords.names.size(); ++k)
@@ -460,10 +449,9 @@ void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const
     WriteCommandTerminator(file);
 }
 
-void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings,
-                                 int appendMessages, std::string& messageText) {
-    SkylightGlassTypeObjects.clear();
-    SkylightGlassTypeNames.clear();
+void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings) {
+    std::vector<SkylightGlassType>& written = file.Context().skylightGlassTypes;
+    written.clear();
     const auto& ids = Ids();
     const bool reuse = IsReuseOn(ids.MainWiz_PreventDupComps);
     const int objects = Nvx_GetNumObjects(ids.SkyTypWiz, 0, 0);
@@ -480,8 +468,7 @@ void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructi
         std::string glassType;
         if (category != kShadingCoefCategory && ReadWizardString(ids.SkyTypWiz_SkyltGlassType, glassType, i) &&
             !glassType.empty()) {
-            SkylightGlassTypeNames.push_back(glassType);
-            SkylightGlassTypeObjects.push_back(i);
+            written.push_back({i, glassType});
             continue;
         }
         std::string name = object->m_sName;
@@ -493,17 +480,14 @@ void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructi
                                 false};
         const VexlKeywordList keywords = GlassKeywords(p, ObjectReader(i), settings.compliance);
         const std::string objectName = object->m_sName;
-        WriteOrReuseGlassType(
-            file, name, kSkylightGlass, "SHADING-COEF", "", keywords, reuse,
-            [&] { WriteComponentBanner(file, "GLASS-TYPE", "SkyTypWiz", objectName.c_str()); }, appendMessages,
-            messageText);
-        SkylightGlassTypeNames.push_back(name);
-        SkylightGlassTypeObjects.push_back(i);
+        WriteOrReuseGlassType(file, name, kSkylightGlass, "SHADING-COEF", "", keywords, reuse,
+                              [&] { WriteComponentBanner(file, "GLASS-TYPE", "SkyTypWiz", objectName.c_str()); });
+        written.push_back({i, name});
     }
 }
 
 void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shellIndex,
-                          const GlassAndConstructionSettings& settings, int appendMessages, std::string& messageText) {
+                          const GlassAndConstructionSettings& settings) {
     const auto& ids = Ids();
     const bool reuse = IsReuseOn(ids.ShellWiz_PreventDupComps);
     bool bannerWritten = false;
@@ -535,8 +519,7 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
             windows.valid[j] = 0;
             continue;
         }
-        WriteGlassEntry(file, windows, j, category, code, shellIndex, settings, reuse, banner, appendMessages,
-                        messageText);
+        WriteGlassEntry(file, windows, j, category, code, shellIndex, settings, reuse, banner);
     }
 
     const GlassEntrySource doors{
@@ -560,17 +543,16 @@ void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shel
         if (!ReadElementInt(ids.ShellWiz_DoorType, j, doorType) || !ReadElementString(doors.code, j, code)) continue;
         if (doorType <= 0 || !Fmk_DoorTypeIsGlass(doorType)) continue;
         if (!ReadElementInt(doors.category, j, category) || category <= 0) continue;
-        WriteGlassEntry(file, doors, j, category, code, shellIndex, settings, reuse, banner, appendMessages,
-                        messageText);
+        WriteGlassEntry(file, doors, j, category, code, shellIndex, settings, reuse, banner);
     }
 
-    WriteShellSkylightGlassType(file, shell, shellIndex, settings, reuse, banner, appendMessages, messageText);
+    WriteShellSkylightGlassType(file, shell, shellIndex, settings, reuse, banner);
 }
 
 // The surfaces whose construction the file does not define are left out, and
 // the shell's kinds it would need say so once (a shell whose surfaces cannot
 // need a kind says nothing of it).
-void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std::string& messageText) {
+void ReportUnwrittenConstructions(const CVexlOutputFile& file, CVexlShellInfo& shell) {
     const float floors = shell.m_fFlrsAboveGrade + shell.m_fFlrsBelowGrade;
     const bool supplyPlenums = shell.m_fSupplyPlenumHt > 0.1f &&
                                std::any_of(shell.m_Spaces.begin(), shell.m_Spaces.end(), [](const auto& space) {
@@ -602,43 +584,42 @@ void ReportUnwrittenConstructions(CVexlShellInfo& shell, int appendMessages, std
     };
     for (const auto& k : kinds)
         if (k.needed && !shell.m_bConsWritten[k.kind] && !soil(k.kind))
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("Warning:  %s construction of shell '%s' is not given; its %s %s "
+            ReportConversionMessage(file, plat::Format("Warning:  %s construction of shell '%s' is not given; its %s %s "
                                                  "not written.",
                                                  k.what, shell.m_sName.c_str(), k.surfaces,
                                                  k.kind == 6 ? "is" : "are"));
 }
 
-void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions,
-                             int appendMessages, std::string& messageText) {
+void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions) {
     const bool reuse = IsReuseOn(Ids().ShellWiz_PreventDupComps);
     WriteComponentBanner(file, "CONSTRUCTION", "ShellWiz", shell.m_sName.c_str());
     std::fill(std::begin(shell.m_bConsWritten), std::end(shell.m_bConsWritten), false);
     shell.m_bConsTracked = true;
     for (int k = 0; k < kConstructionKindsWritten; ++k)
-        WriteShellConstruction(file, shell, k, userConstructions, reuse, appendMessages, messageText);
-    WritePlenumFloorConstruction(file, shell, reuse, appendMessages, messageText);
-    ReportUnwrittenConstructions(shell, appendMessages, messageText);
+        WriteShellConstruction(file, shell, k, userConstructions, reuse);
+    WritePlenumFloorConstruction(file, shell, reuse);
+    ReportUnwrittenConstructions(file, shell);
 }
 
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,
                                      CVexlConstructionArray& userConstructions, bool writeShells,
-                                     const GlassAndConstructionSettings& settings, int appendMessages,
-                                     std::string& messageText) {
-    WriteSkylightTypeGlassTypes(file, settings, appendMessages, messageText);
+                                     const GlassAndConstructionSettings& settings) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
+    WriteSkylightTypeGlassTypes(file, settings);
     if (!writeShells) return;
     for (int s = 0; s < shells.NumShells(); ++s) {
         CVexlShellInfo* shell = shells.GetShell(s);
         if (!shell) continue;
         shell->MakeActive();
-        WriteShellGlassTypes(file, *shell, s, settings, appendMessages, messageText);
+        WriteShellGlassTypes(file, *shell, s, settings);
     }
     userConstructions.LoadConsWizConstructions(appendMessages, messageText, settings.wizardType);
-    userConstructions.WriteConstructions(file, appendMessages, messageText);
+    userConstructions.WriteConstructions(file);
     for (int s = 0; s < shells.NumShells(); ++s) {
         CVexlShellInfo* shell = shells.GetShell(s);
         if (!shell) continue;
         shell->MakeActive();
-        WriteShellConstructions(file, *shell, userConstructions, appendMessages, messageText);
+        WriteShellConstructions(file, *shell, userConstructions);
     }
 }

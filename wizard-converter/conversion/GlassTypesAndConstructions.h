@@ -38,29 +38,26 @@ struct GlassAndConstructionSettings {
 // "name" = GLASS-TYPE with TYPE, GLASS-TYPE-CODE (when code is not empty) and
 // the keywords.
 void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const char* type, const std::string& code,
-                           const VexlKeywordList& keywords, int appendMessages, std::string& messageText);
+                           const VexlKeywordList& keywords);
 
 // Empties the skylight glass type lists, then writes or records the glass
 // type of each SkyTypWiz object in use.
-void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings,
-                                 int appendMessages, std::string& messageText);
+void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings);
 
 // The shell's window, door and skylight glass types; the shell's object must
 // be the active one. Glass types whose report cannot be imported leave their
 // valid flag 0 and are not written.
 void WriteShellGlassTypes(CVexlOutputFile& file, CVexlShellInfo& shell, int shellIndex,
-                          const GlassAndConstructionSettings& settings, int appendMessages, std::string& messageText);
+                          const GlassAndConstructionSettings& settings);
 
 // The shell's constructions of kinds 0 to 12 and its plenum floor; the
 // shell's object must be the active one. userConstructions: the loaded
 // ConsWiz constructions that custom constructions are found among.
-void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions,
-                             int appendMessages, std::string& messageText);
+void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexlConstructionArray& userConstructions);
 
 // The whole phase: skylight types always; with writeShells the glass types of
 // every shell, the ConsWiz constructions (loaded into userConstructions) and
 // the constructions of every shell.
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,
                                      CVexlConstructionArray& userConstructions, bool writeShells,
-                                     const GlassAndConstructionSettings& settings, int appendMessages,
-                                     std::string& messageText);
+                                     const GlassAndConstructionSettings& settings);

@@ -4,6 +4,7 @@
 #include "platform/FileCopy.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/conversion/ConversionState.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-std::string AliasOf(std::string name) {
-    DuplicateAnnSchedules.LookUpAlias(name);
+std::string AliasOf(const CVexlOutputFile& file, std::string name) {
+    file.Context().registries.annualSchedules.LookUpAlias(name);
     return name;
 }
 
@@ -36,11 +37,11 @@ void WriteMeters(ConversionState& state) {
         state.ventFanKW > 0.0f ||
         (detail && (ext[kExtLighting].Present() || ext[kRemoteRefrig].Present() || ext[kDHWElec].Present()));
     if (state.switches.meters && somethingToMeter) {
-        WriteComponentHeader(file, "ELEC-METER", "EM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "ELEC-METER", "EM1");
         WriteSymbolKeyword(file, "TYPE", "UTILITY", nullptr);
         if (detail && ext[kExtLighting].Present()) {
             WriteNumericKeyword(file, "EXTERIOR-POWER", ext[kExtLighting].total, nullptr);
-            WriteStringKeyword(file, "EXTERIOR-SCH", AliasOf(ext[kExtLighting].scheduleName).c_str(), 2, nullptr);
+            WriteStringKeyword(file, "EXTERIOR-SCH", AliasOf(file, ext[kExtLighting].scheduleName).c_str(), 2, nullptr);
             WriteSymbolKeyword(file, "EXTERIOR-EU", "EXT-USAGE", nullptr);
         }
         std::vector<float> powers;
@@ -51,9 +52,9 @@ void WriteMeters(ConversionState& state) {
             enduses.emplace_back(enduse);
         };
         if (detail && ext[kRemoteRefrig].Present())
-            add(ext[kRemoteRefrig].total, AliasOf(ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
+            add(ext[kRemoteRefrig].total, AliasOf(file, ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
         if (detail && ext[kDHWElec].Present())
-            add(ext[kDHWElec].total, AliasOf(ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
+            add(ext[kDHWElec].total, AliasOf(file, ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
         if (state.ventFanKW > 0.0f) add(state.ventFanKW, "Schedule FRACTION", "VENT-FANS");
         if (!powers.empty()) {
             const int n = static_cast<int>(powers.size());
@@ -66,16 +67,16 @@ void WriteMeters(ConversionState& state) {
     // Gas hot water is metered whether or not anything electric is: its
     // schedule is written, and without the meter its load would be lost.
     if (state.switches.meters && detail && ext[kDHWGas].Present()) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "FUEL-METER", "FM1");
         WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
         WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
-        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
+        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
         WriteSymbolKeyword(file, "INTERIOR-EU", "DOMEST-HOT-WTR", nullptr);
         WriteCommandTerminator(file);
         fuelMeterWritten = true;
     }
     if (!fuelMeterWritten && fuel != 2 && fuelSymbol) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1", state.appendMessages, state.messages);
+        WriteComponentHeader(file, "FUEL-METER", "FM1");
         WriteSymbolKeyword(file, "TYPE", fuelSymbol, nullptr);
         WriteCommandTerminator(file);
     }
@@ -147,7 +148,7 @@ void WriteLibraryRate(ConversionState& state, const RateKind& kind) {
     std::string rateName;
     if (!ReadWizardInt(kind.rateId, rate) || rate == 9999) return;
     if (!ReadWizardString(kind.rateNameId, rateName) || rateName.empty()) return;
-    WriteComponentHeader(state.file, "UTILITY-RATE", rateName.c_str(), state.appendMessages, state.messages);
+    WriteComponentHeader(state.file, "UTILITY-RATE", rateName.c_str());
     WriteLibraryEntryKeyword(state.file, rateName.c_str(), 2, nullptr);
     WriteCommandTerminator(state.file);
 }
@@ -156,7 +157,7 @@ void WriteLibraryRate(ConversionState& state, const RateKind& kind) {
 // take their place when the prototype asks for them.
 void WriteWizardRates(ConversionState& state, const RateKind& kind) {
     if (!kind.electric) {
-        WriteGasUtilityRates(state.appendMessages, state.messages, state.file);
+        WriteGasUtilityRates(state.file);
         return;
     }
     int resultOption = -1, seasonFlag = -1;
@@ -166,10 +167,9 @@ void WriteWizardRates(ConversionState& state, const RateKind& kind) {
     }
     const int rates = Nvx_GetNumObjects(kind.wizardComponentId, 0, 0);
     if (resultOption != 0 && seasonFlag >= 0 && seasonFlag < rates)
-        WriteDemandHourlyReports(state.appendMessages, state.messages, state.file, resultOption, seasonFlag,
-                                 state.sharedStrings);
+        WriteDemandHourlyReports(state.file, resultOption, seasonFlag, state.sharedStrings);
     else
-        WriteElectricUtilityRates(state.engineVersion, state.appendMessages, state.messages, state.file);
+        WriteElectricUtilityRates(state.engineVersion, state.file);
 }
 
 void WriteRate(ConversionState& state, const RateKind& kind) {
@@ -215,15 +215,14 @@ void WriteHourlyReport(ConversionState& state) {
     if (!ReadWizardInt(WizardDatabaseIDs.MainWiz_HrlyRptOption, option) || option <= 0) return;
     std::string name;
     if (!ReadWizardString(WizardDatabaseIDs.MainWiz_HrlyRptName, name) || name.empty()) name = "Hourly Report";
-    WriteComponentHeader(state.file, "HOURLY-REPORT", name.c_str(), state.appendMessages, state.messages);
+    WriteComponentHeader(state.file, "HOURLY-REPORT", name.c_str());
     WriteLibraryEntryKeyword(state.file, name.c_str(), 2, nullptr);
     WriteCommandTerminator(state.file);
 }
 
 void WriteIncludes(ConversionState& state, int includeId, int writeLines) {
     if (!state.includeFolder) return;
-    WriteVexlIncludeFiles(includeId, writeLines, state.includeFolder, state.inputFolder, state.file, state.messages,
-                          state.appendMessages);
+    WriteVexlIncludeFiles(includeId, writeLines, state.includeFolder, state.inputFolder, state.file);
 }
 
 bool WriteHVACSection(ConversionState& state) {
@@ -232,10 +231,22 @@ bool WriteHVACSection(ConversionState& state) {
     auto scheduleOf = [&](ExteriorProfileIndex k) {
         return state.exterior[k].Present() ? state.exterior[k].scheduleName.c_str() : nullptr;
     };
-    return WriteHVACComponents(state.file, state.engineVersion, state.shells, state.hvac, state.project.compliance, a,
-                               a / (a + b), b / (a + b), scheduleOf(kDHWEqpNRes), scheduleOf(kDHWEqpRes),
-                               state.enduseDetails, state.applicableSystemTable, state.systemDXTable,
-                               state.sharedStrings, state.appendMessages, state.messages) != 0;
+    HVACSectionContext section;
+    section.file = &state.file;
+    section.engineVersion = state.engineVersion;
+    section.shells = &state.shells;
+    section.records = &state.hvac;
+    section.compliance = state.project.compliance;
+    section.residentialFloorArea = a;
+    section.residentialAreaFraction = a / (a + b);
+    section.nonResidentialAreaFraction = b / (a + b);
+    section.nonResidentialDHWSchedule = scheduleOf(kDHWEqpNRes);
+    section.residentialDHWSchedule = scheduleOf(kDHWEqpRes);
+    section.enduseDetails = state.enduseDetails;
+    section.applicabilityTable = state.applicableSystemTable;
+    section.detailedDXTable = state.systemDXTable;
+    section.systemNames = &state.sharedStrings;
+    return WriteHVACComponents(section) != 0;
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ const char* NameOf(std::span<const char* const> names, int index, int first, con
     return i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i)] : unknown;
 }
 
-const std::string kHyphenLine = "$ " + std::string(64, '-');
+constexpr char kHyphenLine[] = "$ ----------------------------------------------------------------";
 
 }  // namespace
 

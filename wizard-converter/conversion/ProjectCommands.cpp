@@ -67,7 +67,7 @@ int YearOf(float value) {
     return static_cast<int>(value);
 }
 
-void WriteTitle(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void WriteTitle(CVexlOutputFile& file) {
     std::string name;
     ReadWizardString(Ids().Project_Name, name);
     std::string lines[3];
@@ -75,14 +75,14 @@ void WriteTitle(CVexlOutputFile& file, int appendMessages, std::string& messageT
         line = name.substr(0, kTitleLine);
         name.erase(0, line.size());
     }
-    WriteComponentHeader(file, "TITLE", nullptr, appendMessages, messageText);
+    WriteComponentHeader(file, "TITLE", nullptr);
     WriteStringKeyword(file, "LINE-1", lines[0].c_str(), 1, nullptr);
     if (!lines[1].empty()) WriteStringKeyword(file, "LINE-2", lines[1].c_str(), 1, nullptr);
     if (!lines[2].empty()) WriteStringKeyword(file, "LINE-3", lines[2].c_str(), 1, nullptr);
     Terminator(file);
 }
 
-void WriteDesignDays(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void WriteDesignDays(CVexlOutputFile& file) {
     float dryBulb = 0, wetBulb = 0, range = 0, winter = 0, month = 0, day = 0, days = 0;
     ReadWizardFloat(Ids().MainWiz_DesDaySumDB, dryBulb);
     ReadWizardFloat(Ids().MainWiz_DesDaySumWB, wetBulb);
@@ -93,7 +93,7 @@ void WriteDesignDays(CVexlOutputFile& file, int appendMessages, std::string& mes
     ReadWizardFloat(Ids().MainWiz_DesDayClNumDays, days);
     if (dryBulb == 0 && wetBulb == 0 && range == 0 && winter == 0) return;
 
-    WriteComponentHeader(file, "DESIGN-DAY", "Cooling Design Day", appendMessages, messageText);
+    WriteComponentHeader(file, "DESIGN-DAY", "Cooling Design Day");
     WriteSymbolKeyword(file, "TYPE", "COOLING", nullptr);
     WriteNumericKeyword(file, "DRYBULB-HIGH", dryBulb, nullptr);
     WriteNumericKeyword(file, "DRYBULB-RANGE", range, nullptr);
@@ -103,14 +103,14 @@ void WriteDesignDays(CVexlOutputFile& file, int appendMessages, std::string& mes
     if (days > 0.5f && days < 365.5f) WriteNumericKeyword(file, "NUMBER-OF-DAYS", days, nullptr);
     Terminator(file);
 
-    WriteComponentHeader(file, "DESIGN-DAY", "Heating Design Day", appendMessages, messageText);
+    WriteComponentHeader(file, "DESIGN-DAY", "Heating Design Day");
     WriteSymbolKeyword(file, "TYPE", "HEATING", nullptr);
     WriteNumericKeyword(file, "DRYBULB-HIGH", winter, nullptr);
     Terminator(file);
 }
 
-void WriteCompliance(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
-    WriteComponentHeader(file, "COMPLIANCE", "Compliance Data", appendMessages, messageText);
+void WriteCompliance(CVexlOutputFile& file) {
+    WriteComponentHeader(file, "COMPLIANCE", "Compliance Data");
     // Written only when the wizard holds a value: an optional keyword has no
     // number to stand in for a missing one.
     WriteIntIfRead(file, "C-PERMIT-SCOPE", Ids().MainWiz_PermitScope);
@@ -130,9 +130,8 @@ void WriteCompliance(CVexlOutputFile& file, int appendMessages, std::string& mes
     Terminator(file);
 }
 
-void WriteSiteParameters(CVexlOutputFile& file, bool complianceData, int compliance, int appendMessages,
-                         std::string& messageText) {
-    WriteComponentHeader(file, "SITE-PARAMETERS", "Site Data", appendMessages, messageText);
+void WriteSiteParameters(CVexlOutputFile& file, bool complianceData, int compliance) {
+    WriteComponentHeader(file, "SITE-PARAMETERS", "Site Data");
     float elevation = 0;
     ReadWizardFloat(Ids().MainWiz_Elevation, elevation);
     if (elevation != 0) WriteNumericKeyword(file, "ALTITUDE", elevation, nullptr);
@@ -154,8 +153,7 @@ void WriteSiteParameters(CVexlOutputFile& file, bool complianceData, int complia
 }  // namespace
 
 ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std::string& inputFolder,
-                                               const char* includeFolder, int engineVersion, std::string& messageText,
-                                               int appendMessages) {
+                                               const char* includeFolder, int engineVersion) {
     ProjectLevelSettings settings;
 
     int units = 0;
@@ -169,12 +167,10 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     file.Write("LIST " + listOption + " ..", 2);
 
-    WriteVexlMacros(file, messageText, appendMessages);
-    if (includeFolder)
-        WriteVexlIncludeFiles(Ids().MainWiz_VexlInc_First, 1, includeFolder, inputFolder, file, messageText,
-                              appendMessages);
+    WriteVexlMacros(file);
+    if (includeFolder) WriteVexlIncludeFiles(Ids().MainWiz_VexlInc_First, 1, includeFolder, inputFolder, file);
     WriteWizardParameters(file);
-    WriteTitle(file, appendMessages, messageText);
+    WriteTitle(file);
 
     float yearValue = 0;
     ReadWizardFloat(Ids().MainWiz_AnalysisYear, yearValue);
@@ -182,12 +178,12 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     const bool userHolidays = HasUserHolidays();
     settings.holidayName = userHolidays ? "Observed Holidays" : "Standard US Holidays";
     if (userHolidays && (settings.analysisYear < kCalendarFirstYear || settings.analysisYear > kCalendarLastYear))
-        ReportConversionMessage(appendMessages, messageText,
+        ReportConversionMessage(file,
                                 plat::Format("Warning:  The analysis year %d lies outside 1900 to 2050; the dates of "
                                              "the observed holidays that fall on a weekday rule may be wrong.",
                                              settings.analysisYear));
 
-    WriteComponentHeader(file, "RUN-PERIOD-QZ", "Entire Year", appendMessages, messageText);
+    WriteComponentHeader(file, "RUN-PERIOD-QZ", "Entire Year");
     WriteNumericKeyword(file, "BEGIN-MONTH", 1, nullptr);
     WriteNumericKeyword(file, "BEGIN-DAY", 1, nullptr);
     WriteNumericKeyword(file, "BEGIN-YEAR", yearValue, nullptr);
@@ -196,9 +192,9 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     WriteNumericKeyword(file, "END-YEAR", yearValue, nullptr);
     Terminator(file);
 
-    WriteDesignDays(file, appendMessages, messageText);
+    WriteDesignDays(file);
 
-    WriteComponentHeader(file, "HOLIDAYS", settings.holidayName.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "HOLIDAYS", settings.holidayName.c_str());
     if (userHolidays)
         WriteHolidays(file, settings.analysisYear);
     else
@@ -209,11 +205,11 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     const bool complianceData = settings.compliance > 0 && engineVersion != 1;
     if (complianceRead && complianceData) {
         ReadWizardInt(Ids().MainWiz_CodeVintage, settings.codeVintage);
-        WriteCompliance(file, appendMessages, messageText);
+        WriteCompliance(file);
     }
-    WriteSiteParameters(file, complianceData, settings.compliance, appendMessages, messageText);
+    WriteSiteParameters(file, complianceData, settings.compliance);
 
-    WriteComponentHeader(file, "BUILD-PARAMETERS", "Building Data", appendMessages, messageText);
+    WriteComponentHeader(file, "BUILD-PARAMETERS", "Building Data");
     WriteStringKeyword(file, "HOLIDAYS", settings.holidayName.c_str(), 2, nullptr);
     Terminator(file);
 

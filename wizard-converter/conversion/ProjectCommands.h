@@ -17,5 +17,4 @@ struct ProjectLevelSettings {
 // SITE-PARAMETERS, BUILD-PARAMETERS and BASELINE. inputFolder ends with "/".
 // engineVersion is Project SimvraVersion (1: no compliance data).
 ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std::string& inputFolder,
-                                               const char* includeFolder, int engineVersion, std::string& messageText,
-                                               int appendMessages);
+                                               const char* includeFolder, int engineVersion);

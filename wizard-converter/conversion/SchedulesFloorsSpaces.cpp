@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/conversion/ConversionState.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/OccupancySummary.h"
 #include "wizard-converter/conversion/UserInputs.h"
@@ -43,11 +44,11 @@ bool DiagramDataExists(const std::string& name) {
 
 // A schedule is named in a SPACE only when it is written: a zone group whose
 // wizard schedule gives no periods has none.
-std::string WrittenScheduleName(const CQzVexlSchedule* schedule) {
+std::string WrittenScheduleName(const CVexlOutputFile& file, const CQzVexlSchedule* schedule) {
     if (!schedule || schedule->m_strName.empty() || schedule->m_strType.empty() || schedule->m_iNumPeriods < 1)
         return {};
     std::string name = schedule->m_strName;
-    DuplicateAnnSchedules.LookUpAlias(name);
+    file.Context().registries.annualSchedules.LookUpAlias(name);
     return name;
 }
 
@@ -123,8 +124,7 @@ void WriteCombinedSchedule(ConversionState& state, CVexlShellInfo& shell, CQzWiz
     }
     profiles.push_back(nullptr);
     WriteCombinedProfileSchedule(&shell.m_NameAffix, zoneGroup.m_strName.c_str(), name, scheduleName,
-                                 seasonsOf.m_Seasons, weights.data(), profiles.data(), state.file,
-                                 state.appendMessages, state.messages);
+                                 seasonsOf.m_Seasons, weights.data(), profiles.data(), state.file);
 }
 
 // Zone-group categories and building profiles of the end uses mixed here.
@@ -199,14 +199,14 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     if (!building.LoadProfiles(affixes, 0, "Bldg ") || !process.LoadProfiles(affixes, 1, "Bldg ") ||
         !enduse.holder.LoadProfiles(affixes, &shell.m_ActAreaAssignments, nullptr))
         return;
-    WriteSchedules(building, state.file, affixes, state.appendMessages, state.messages);
-    WriteSchedules(process, state.file, affixes, state.appendMessages, state.messages);
+    WriteSchedules(building, state.file, affixes);
+    WriteSchedules(process, state.file, affixes);
     CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i)
         if (assignments.m_pAASpaces[i].m_fArea > 0.0f)
         {
             enduse.holder.WriteActivityAreaSchedules(assignments.m_pAASpaces[i], enduse.shells, shellIndex, i,
-                                                     state.file, affixes, state.appendMessages, state.messages);
+                                                     state.file, affixes);
             WriteCombinedSchedules(state, shell, assignments.m_pAASpaces[i], building, process);
             BuildHotWaterProfiles(assignments.m_pAASpaces[i], enduse.holder);
         }
@@ -216,7 +216,7 @@ void WriteShellEnduseSchedules(ConversionState& state, CVexlShellInfo& shell, in
     for (int k = 0; k < 7; ++k)
         shell.m_sEnduseProfileNames2[k] = process.m_iWritten[k] ? process.m_Profiles[k].m_strScheduleName : "";
     CopyHourlyProfileBlock(shell.m_ShadeProfile, building, 0);
-    WriteWindowShadeSchedules(shell, &building, 0, state.file, state.appendMessages, state.messages);
+    WriteWindowShadeSchedules(shell, &building, 0, state.file);
 }
 
 void ReportOpeningsLeftOut(ConversionState& state, const CVexlShellInfo& shell, long long count, const char* what) {
@@ -248,9 +248,8 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i) {
         if (!(assignments.m_pAASpaces[i].m_fArea > 0.0f) || !shell.m_pZoneGroupSchedules) continue;
         const CQzWizAASpaceSchedules& schedules = shell.m_pZoneGroupSchedules[i];
-        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules)
-            schedule.Write(state.file, state.appendMessages, state.messages);
-        schedules.WriteSystemSchedules(state.file, state.appendMessages, state.messages);
+        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules) schedule.Write(state.file);
+        schedules.WriteSystemSchedules(state.file);
     }
 }
 
@@ -361,7 +360,7 @@ void WriteExteriorProfiles(ConversionState& state) {
     for (int k = 0; k < kExteriorProfiles; ++k) {
         const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
         if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
-        profile.WriteSchedule(state.file, nullptr, state.appendMessages, state.messages);
+        profile.WriteSchedule(state.file, state.file.Context().ProjectAffixes());
         state.exterior[k].total = profile.m_fAccumulatedPeak;
         state.exterior[k].scheduleName = profile.m_strScheduleName;
     }
@@ -418,17 +417,16 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
                                  record.m_fNightCycleFlowRatio > -0.001f ? record.m_fNightCycleFlowRatio : -1.0f);
     thermostats.LoadThermostatProfiles(affixes, systemType, system, system + 1, record.m_iCreateCoolTempSch,
                                        record.m_iCreateHeatTempSch, nightVentilation);
-    record.WriteZoneGroupProfiles(state.file, &operation, &state.shells, state.messages, state.appendMessages);
-    WriteSchedules(operation, state.file, affixes, state.appendMessages, state.messages);
-    WriteSchedules(thermostats, state.file, affixes, state.appendMessages, state.messages);
+    record.WriteZoneGroupProfiles(state.file, &operation, &state.shells);
+    WriteSchedules(operation, state.file, affixes);
+    WriteSchedules(thermostats, state.file, affixes);
     auto written = [](const CWizHourlyProfiles& set, int k) {
         return set.m_iWritten[k] ? set.m_Profiles[k].m_strScheduleName : std::string();
     };
     record.m_strFanSchName = written(operation, 0);
     // Without a fan profile the SYSTEM command names the record's own fan
     // schedule: it is written so that the name is defined.
-    if (record.m_strFanSchName.empty() && record.m_pFanSchedule)
-        record.m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+    if (record.m_strFanSchName.empty() && record.m_pFanSchedule) record.m_pFanSchedule->Write(state.file);
     // The hot water loops name the pump schedule through the record's elements.
     const std::string pump = written(operation, 1);
     if (!pump.empty()) {
@@ -459,10 +457,9 @@ void WriteSystemSchedules(ConversionState& state) {
             WriteSystemProfiles(state, *record);
             continue;
         }
-        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule)
-            record->m_pFanSchedule->Write(state.file, state.appendMessages, state.messages);
+        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule) record->m_pFanSchedule->Write(state.file);
         if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)
-            record->m_pNightCycleSchedule->Write(state.file, state.appendMessages, state.messages);
+            record->m_pNightCycleSchedule->Write(state.file);
     }
 }
 
@@ -483,7 +480,7 @@ struct ShellWriter {
             state.Report("Error Setting Floor Name!");
             name.clear();
         }
-        WriteComponentHeader(File(), "FLOOR", name.c_str(), state.appendMessages, state.messages);
+        WriteComponentHeader(File(), "FLOOR", name.c_str());
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = "Floor Polygon";
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
@@ -564,7 +561,7 @@ struct ShellWriter {
     // A schedule a SPACE names: through the aliases, and only when written
     // (a profile without seasons is not).
     std::string Defined(std::string name) {
-        if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+        if (!name.empty()) File().Context().registries.annualSchedules.LookUpAlias(name);
         return DefinedName(File(), name, "SPACE");
     }
 
@@ -735,7 +732,7 @@ struct ShellWriter {
             return;
         }
         auto scheduleName = [&](int kind) {
-            return WrittenScheduleName(schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
+            return WrittenScheduleName(File(), schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
         };
         const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
         if (areaPerPerson > 0.0f && !people.empty())
@@ -837,7 +834,7 @@ struct ShellWriter {
         auto scheduleOf = [&](int profile) {
             std::string n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
-            DuplicateAnnSchedules.LookUpAlias(n);
+            File().Context().registries.annualSchedules.LookUpAlias(n);
             return CleanDelimitedText(n, '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
@@ -934,7 +931,7 @@ struct ShellWriter {
                              : plenumOfML ? space.m_fPlenumHeight
                                           : space.m_fSpaceHeight;
         const std::string crawl = plenumOfML ? std::string() : ml ? ml->crawl : planned->crawl;
-        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteComponentHeader(File(), "SPACE", name.c_str());
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
@@ -966,7 +963,7 @@ struct ShellWriter {
                                                        static_cast<int>(position) + 1, facets.m_pFacets,
                                                        &shell.m_Skylights, shell, shifted);
         if (shell.m_iDaylighting && floor.m_iKind >= 2 && daylit)
-            WriteDaylighting(File(), &floor, topFloor, z, state.appendMessages, state.messages, daylightingZones);
+            WriteDaylighting(File(), &floor, topFloor, z, daylightingZones);
         // No record gives a multi-level space its people, lighting and
         // equipment percentages: the space takes the loads, its plenum none.
         if (record && !plenumOfML) WriteSpaceLoads(*record, schedules, area);
@@ -980,8 +977,8 @@ struct ShellWriter {
         const int perimeter = shell.IsPerimeterZone(z);
         // With end-use detail the serving system wrote the zone group's
         // perimeter and core infiltration profiles.
-        std::string infiltrationSchedule = WrittenScheduleName(schedules ? &schedules->m_InfiltrationSchedule
-                                                                         : nullptr);
+        std::string infiltrationSchedule = WrittenScheduleName(File(), schedules ? &schedules->m_InfiltrationSchedule
+                                                                                 : nullptr);
         if (state.enduseDetails > 0 && system && record &&
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);
@@ -1073,7 +1070,7 @@ struct ShellWriter {
 
     void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
                          std::size_t position, float z, float height) {
-        WriteComponentHeader(File(), "SPACE", name.c_str(), state.appendMessages, state.messages);
+        WriteComponentHeader(File(), "SPACE", name.c_str());
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
         WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType, nullptr);
@@ -1089,8 +1086,8 @@ struct ShellWriter {
                          std::size_t position, const std::string& polygon) {
         CompanionHeader(name, polygon, "UNCONDITIONED", position, -kCrawlSpaceHeight, kCrawlSpaceHeight);
         WriteCommandTerminator(File());
-        if (!WriteCrawlSpaceSurfaces(File(), &counters.exterior, &counters.underground, tag, &space,
-                                     state.appendMessages, state.messages, shell, 0, &state.constructions))
+        if (!WriteCrawlSpaceSurfaces(File(), &counters.exterior, &counters.underground, tag, &space, shell, 0,
+                                     &state.constructions))
             ReportOnce(plat::Format("Warning:  The crawl space constructions of shell '%s' are not construction "
                                     "wizard entries of a floor or wall kind; its crawl spaces have no floor or "
                                     "walls.",
@@ -1198,7 +1195,7 @@ struct ShellWriter {
         for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
             const CRoofZone* zone = shell.m_RoofZones[i].get();
             if (!zone) continue;
-            WriteComponentHeader(File(), "SPACE", zone->Name().c_str(), state.appendMessages, state.messages);
+            WriteComponentHeader(File(), "SPACE", zone->Name().c_str());
             WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
             if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
             WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
@@ -1222,7 +1219,7 @@ struct ShellWriter {
             }
             WriteCommandTerminator(File());
             WriteRoofZoneSurfaces(File(), shell, *zone, plat::Format(" (RZ%d", static_cast<int>(i) + 1),
-                                  &counters.exterior, top, state.appendMessages, state.messages);
+                                  &counters.exterior, top);
         }
     }
 
@@ -1291,7 +1288,7 @@ void WriteDefaultConstructions(ConversionState& state) {
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};
     for (const auto& [name, u] : constructions) {
-        WriteComponentHeader(state.file, "CONSTRUCTION", name, state.appendMessages, state.messages);
+        WriteComponentHeader(state.file, "CONSTRUCTION", name);
         WriteSymbolKeyword(state.file, "TYPE", "U-VALUE", nullptr);
         WriteNumericKeyword(state.file, "U-VALUE", u, nullptr);
         WriteCommandTerminator(state.file);
@@ -1319,7 +1316,7 @@ void WriteSchedulesFloorsAndSpaces(ConversionState& state) {
     if (state.switches.allHVAC) WriteSystemSchedules(state);
     if (state.includeFolder)
         WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_PreGeom, 1, state.includeFolder, state.inputFolder,
-                              state.file, state.messages, state.appendMessages);
+                              state.file);
     if (state.switches.shells) WriteDefaultConstructions(state);
     if (state.switches.shells) {
         const int daylightingZones = DaylightingZoneCount();

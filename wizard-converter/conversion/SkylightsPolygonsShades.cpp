@@ -6,6 +6,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/conversion/ConversionState.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/VexlWriter.h"
@@ -27,11 +28,11 @@ bool HasPitchedCeiling(const CNvbZonePolygon& space) {
 
 // Named "<head> <n> <tail> <j>".
 void WriteSurfacePolygons(CVexlOutputFile& file, const std::vector<std::unique_ptr<CRoofSurface>>& surfaces,
-                          const char* head, const char* tail, int n, int appendMessages, std::string& messageText) {
+                          const char* head, const char* tail, int n) {
     for (std::size_t j = 0; j < surfaces.size(); ++j) {
         if (!surfaces[j]) continue;
         const std::string name = plat::Format("%s %d %s %d", head, n, tail, static_cast<int>(j));
-        WriteGablePolygon(file, surfaces[j].get(), name.c_str(), appendMessages, messageText);
+        WriteGablePolygon(file, surfaces[j].get(), name.c_str());
     }
 }
 
@@ -79,7 +80,7 @@ void PositionSkylights(CVexlShellInfoArray& shells, const std::string& inputFile
             PositionShellSkylights(*shell, s, inputFilePath, appendMessages, messageText);
 }
 
-void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell, int appendMessages, std::string& messageText) {
+void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell) {
     shell.MakeActive();
     WriteComponentBanner(file, "POLYGON", "ShellWiz", shell.m_sName.c_str());
 
@@ -99,19 +100,15 @@ void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell, int append
             x[static_cast<std::size_t>(k)] = static_cast<float>(polygon->m_dX[k]);
             y[static_cast<std::size_t>(k)] = static_cast<float>(polygon->m_dY[k]);
         }
-        WriteFloorPolygon(file, x, y, name.c_str(), appendMessages, messageText);
+        WriteFloorPolygon(file, x, y, name.c_str());
 
-        WriteSurfacePolygons(file, space->m_RoofSurfaces, "Space Roof Poly", "Wall", n, appendMessages,
-                             messageText);
-        WriteSurfacePolygons(file, space->m_RoofPlenumSurfaces, "Space Roof Poly", "Plnm", n, appendMessages,
-                             messageText);
-        WriteSurfacePolygons(file, space->m_IntPlenumSurfaces, "Space Poly", "Int Plnm", n, appendMessages,
-                             messageText);
-        WriteSurfacePolygons(file, space->m_IntRoofSurfaces, "Space Poly", "Int Roof", n, appendMessages,
-                             messageText);
+        WriteSurfacePolygons(file, space->m_RoofSurfaces, "Space Roof Poly", "Wall", n);
+        WriteSurfacePolygons(file, space->m_RoofPlenumSurfaces, "Space Roof Poly", "Plnm", n);
+        WriteSurfacePolygons(file, space->m_IntPlenumSurfaces, "Space Poly", "Int Plnm", n);
+        WriteSurfacePolygons(file, space->m_IntRoofSurfaces, "Space Poly", "Int Roof", n);
         if (HasPitchedCeiling(*space)) {
             const std::string ceiling = plat::Format("Space Ceiling Poly %d", severalFloors ? n : n + 1);
-            WriteGablePolygon(file, space->m_pCeiling.get(), ceiling.c_str(), appendMessages, messageText);
+            WriteGablePolygon(file, space->m_pCeiling.get(), ceiling.c_str());
         }
         ++n;
     }
@@ -121,18 +118,18 @@ void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell, int append
             if (!shell.m_RoofZones[i]) continue;
             std::string name = plat::Format("Roof Polygon %d", static_cast<int>(i + 1));
             shell.m_NameAffix.ApplyToName(name, 1, 1);
-            WriteRoofPolygon(file, shell.m_RoofZones[i].get(), name.c_str(), appendMessages, messageText);
+            WriteRoofPolygon(file, shell.m_RoofZones[i].get(), name.c_str());
         }
     }
 }
 
-void WritePolygons(CVexlOutputFile& file, CVexlShellInfoArray& shells, int appendMessages, std::string& messageText) {
+void WritePolygons(CVexlOutputFile& file, CVexlShellInfoArray& shells) {
     for (int s = 0; s < shells.NumShells(); ++s)
-        if (CVexlShellInfo* shell = shells.GetShell(s)) WriteShellPolygons(file, *shell, appendMessages, messageText);
+        if (CVexlShellInfo* shell = shells.GetShell(s)) WriteShellPolygons(file, *shell);
     file.WriteNewLine();
 }
 
-void WriteBuildingShades(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void WriteBuildingShades(CVexlOutputFile& file) {
     const auto& ids = Ids();
     const int objects = Nvx_GetNumObjects(ids.ShadeWiz, 0, 0);
     for (int i = 0; i < objects; ++i) {
@@ -153,13 +150,13 @@ void WriteBuildingShades(CVexlOutputFile& file, int appendMessages, std::string&
         for (Value& v : values) complete = complete && ReadShadeFloat(v.id, v.value, i);
         if (!complete || !(values[3].value > 0.0f) || !(values[4].value > 0.0f)) continue;
 
-        WriteComponentHeader(file, "BUILDING-SHADE", name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "BUILDING-SHADE", name.c_str());
         for (const Value& v : values) WriteNumericKeyword(file, v.keyword, v.value, nullptr);
         int schedule = 0;
         std::string scheduleName;
         if (ReadWizardInt(ids.ShadeWiz_Vexl_TransSched, schedule, i) && schedule > 0 &&
             ReadWizardString(ids.ShadeWiz_Vexl_TransSched, scheduleName, i) && !scheduleName.empty()) {
-            DuplicateAnnSchedules.LookUpAlias(scheduleName);
+            file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
             WriteStringKeyword(file, "SHADE-SCHEDULE", scheduleName.c_str(), 2, nullptr);
         }
         WriteCommandTerminator(file);

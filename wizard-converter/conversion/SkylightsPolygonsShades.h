@@ -25,10 +25,10 @@ void PositionSkylights(CVexlShellInfoArray& shells, const std::string& inputFile
 
 // The floor and space polygons of the shell, the polygons of their roof,
 // plenum and ceiling surfaces, and of its roof zones.
-void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell, int appendMessages, std::string& messageText);
+void WriteShellPolygons(CVexlOutputFile& file, CVexlShellInfo& shell);
 // Every shell's polygons, then an empty line.
-void WritePolygons(CVexlOutputFile& file, CVexlShellInfoArray& shells, int appendMessages, std::string& messageText);
+void WritePolygons(CVexlOutputFile& file, CVexlShellInfoArray& shells);
 
 // One BUILDING-SHADE per ShadeWiz object with a name, every position value
 // and a size above 0.
-void WriteBuildingShades(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+void WriteBuildingShades(CVexlOutputFile& file);

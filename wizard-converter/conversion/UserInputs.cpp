@@ -54,14 +54,13 @@ void WriteWizardParameters(CVexlOutputFile& file) {
 }
 
 int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternativeFolder,
-                          const std::string& projectFolder, CVexlOutputFile& file, std::string& messageText,
-                          int appendMessages) {
+                          const std::string& projectFolder, CVexlOutputFile& file) {
     int error = 0;
     const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(includeId, error);
     if (!type) {
         ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("ERROR:  Unable to find Norvik property type identifying Vexl include file(s) (%d).", includeId));
+            file, plat::Format("ERROR:  Unable to find Norvik property type identifying Vexl include file(s) (%d).",
+                               includeId));
         return 0;
     }
     int count = 0;
@@ -69,15 +68,14 @@ int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternative
         std::string name;
         if (!ReadWizardString(includeId + i, name) || name.empty()) continue;
         if (!IsSafeIncludeName(name)) {
-            ReportConversionMessage(appendMessages, messageText,
-                                    plat::Format("ERROR:  Invalid Vexl include file name:  '%s'", name.c_str()));
+            ReportConversionMessage(file, plat::Format("ERROR:  Invalid Vexl include file name:  '%s'", name.c_str()));
             break;
         }
         const std::string projectPath = projectFolder + name;
         if (!FileExists(projectPath)) {
             if (!alternativeFolder) {
                 ReportConversionMessage(
-                    appendMessages, messageText,
+                    file,
                     plat::Format("ERROR:  Vexl include file not in project directory and no alternative include path "
                                  "specified:  '%s'",
                                  projectPath.c_str()));
@@ -85,15 +83,13 @@ int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternative
             }
             const std::string alternativePath = alternativeFolder + name;
             if (!FileExists(alternativePath)) {
-                ReportConversionMessage(
-                    appendMessages, messageText,
-                    plat::Format("ERROR:  Vexl include file not found:  '%s'", alternativePath.c_str()));
+                ReportConversionMessage(file, plat::Format("ERROR:  Vexl include file not found:  '%s'",
+                                                           alternativePath.c_str()));
                 break;
             }
             if (plat::CopyFileAtomic(alternativePath, projectPath, false) != 0) {
-                ReportConversionMessage(appendMessages, messageText,
-                                        plat::Format("ERROR:  Unable to copy Vexl include file:  '%s' -->> '%s'",
-                                                     alternativePath.c_str(), projectPath.c_str()));
+                ReportConversionMessage(file, plat::Format("ERROR:  Unable to copy Vexl include file:  '%s' -->> '%s'",
+                                                           alternativePath.c_str(), projectPath.c_str()));
                 break;
             }
             file.m_CopiedFiles.push_back(projectPath);
@@ -107,13 +103,13 @@ int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternative
     return count;
 }
 
-void WriteVexlMacros(CVexlOutputFile& file, std::string& messageText, int appendMessages) {
+void WriteVexlMacros(CVexlOutputFile& file) {
     int error = 0;
     const NvbPropertyType* type = Nvx_GetPropertyTypeFromDBID(Ids().MainWiz_VexlMacro_Type, error);
     if (!type) {
-        ReportConversionMessage(appendMessages, messageText,
-                                plat::Format("ERROR:  Unable to find Norvik property type identifying Vexl macros (%d).",
-                                             Ids().MainWiz_VexlMacro_Type));
+        ReportConversionMessage(
+            file, plat::Format("ERROR:  Unable to find Norvik property type identifying Vexl macros (%d).",
+                               Ids().MainWiz_VexlMacro_Type));
         return;
     }
     std::vector<VexlMacro> macros(static_cast<std::size_t>(std::max(type->m_iNumValues, 0)));
@@ -125,18 +121,17 @@ void WriteVexlMacros(CVexlOutputFile& file, std::string& messageText, int append
             !ReadWizardString(Ids().MainWiz_VexlMacro_Value + element, m.value))
             m = VexlMacro{};
     }
-    WriteVexlMacroLines(file, macros, messageText, appendMessages);
+    WriteVexlMacroLines(file, macros);
 }
 
-void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros, std::string& messageText,
-                         int appendMessages) {
+void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros) {
     int written = 0;
     for (std::size_t i = 0; i < macros.size(); ++i) {
         const VexlMacro& m = macros[i];
         if (m.type.empty() || m.name.empty() || m.value.empty()) continue;
         // A line break would start input lines of its own.
         if (HoldsLineBreak(m.type) || HoldsLineBreak(m.name) || HoldsLineBreak(m.value)) {
-            ReportConversionMessage(appendMessages, messageText,
+            ReportConversionMessage(file,
                                     plat::Format("ERROR:  Vexl macro %d not written: its type, name or value holds a "
                                                  "line break.",
                                                  static_cast<int>(i + 1)));
@@ -148,9 +143,8 @@ void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& ma
     if (written > 0) file.WriteNewLine();
 }
 
-void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name,
-                       int appendMessages, std::string& messageText) {
-    WriteComponentHeader(file, "POLYGON", name, appendMessages, messageText);
+void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name) {
+    WriteComponentHeader(file, "POLYGON", name);
     const std::size_t n = std::min(x.size(), y.size());
     for (std::size_t k = 0; k < n; ++k)
         WritePolygonVertex(file, static_cast<int>(k + 1), x[k], y[k]);

@@ -19,11 +19,10 @@ void WriteWizardParameters(CVexlOutputFile& file);
 // The first problem is reported and ends the walk. Answers the number of
 // include files found or copied.
 int WriteVexlIncludeFiles(int includeId, int writeLines, const char* alternativeFolder,
-                          const std::string& projectFolder, CVexlOutputFile& file, std::string& messageText,
-                          int appendMessages);
+                          const std::string& projectFolder, CVexlOutputFile& file);
 
 // "##type  name  value" lines for the MainWiz macros, set off by empty lines.
-void WriteVexlMacros(CVexlOutputFile& file, std::string& messageText, int appendMessages);
+void WriteVexlMacros(CVexlOutputFile& file);
 
 // One macro element as read; a text not held is empty.
 struct VexlMacro {
@@ -31,12 +30,10 @@ struct VexlMacro {
 };
 // The lines of the macros whose three texts are not empty; one whose texts
 // hold a line break is reported (by its 1-based element) and left out.
-void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros, std::string& messageText,
-                         int appendMessages);
+void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& macros);
 
 // A POLYGON command of the vertices (x[k], y[k]) in order.
-void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name,
-                       int appendMessages, std::string& messageText);
+void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name);
 
 // The symbol for MainWiz HrlyRptFormat; null for other values or none.
 const char* GetHourlyReportFormatSymbol();

@@ -8,9 +8,6 @@
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 
-std::string ProjectNamePrefix;
-std::string ProjectNameSuffix;
-
 void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isPrefix) {
     const size_t limit = kMaxComponentNameLength;
     if (name.size() >= limit) return;
@@ -21,31 +18,35 @@ void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isP
 namespace {
 
 // The order in which affixes go on: a later one is cut before an earlier one.
-void ApplyAffixes(std::string& name, const CNamePrefixSuffix* affixes, bool prefix, bool suffix,
-                  bool projectPrefix, bool projectSuffix) {
-    if (affixes && prefix && !affixes->m_strPrefix.empty()) AddNamePrefixOrSuffix(name, affixes->m_strPrefix, true);
-    if (affixes && suffix && !affixes->m_strSuffix.empty()) AddNamePrefixOrSuffix(name, affixes->m_strSuffix, false);
-    if (projectPrefix && !ProjectNamePrefix.empty()) AddNamePrefixOrSuffix(name, ProjectNamePrefix, true);
-    if (projectSuffix && !ProjectNameSuffix.empty()) AddNamePrefixOrSuffix(name, ProjectNameSuffix, false);
+void ApplyAffixes(std::string& name, const CNamePrefixSuffix& affixes, bool prefix, bool suffix, bool projectPrefix,
+                  bool projectSuffix) {
+    if (prefix && !affixes.m_strPrefix.empty()) AddNamePrefixOrSuffix(name, affixes.m_strPrefix, true);
+    if (suffix && !affixes.m_strSuffix.empty()) AddNamePrefixOrSuffix(name, affixes.m_strSuffix, false);
+    const ConversionNaming* project = affixes.m_pNaming;
+    if (!project) return;
+    if (projectPrefix && !project->prefix.empty()) AddNamePrefixOrSuffix(name, project->prefix, true);
+    if (projectSuffix && !project->suffix.empty()) AddNamePrefixOrSuffix(name, project->suffix, false);
 }
 
 }  // namespace
 
 void CNamePrefixSuffix::ApplyToName(std::string& name, int usePrefix, int useSuffix) const {
-    ApplyAffixes(name, this, usePrefix != 0, useSuffix != 0, usePrefix != 0, useSuffix != 0);
+    ApplyAffixes(name, *this, usePrefix != 0, useSuffix != 0, usePrefix != 0, useSuffix != 0);
 }
 
 void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* affixes, int usePrefix,
                                     int useSuffix) {
-    if (affixes)
-        ApplyAffixes(name, affixes, true, true, true, true);
+    if (!affixes) return;
+    if (affixes->m_bRecord)
+        ApplyAffixes(name, *affixes, true, true, true, true);
     else
-        ApplyAffixes(name, nullptr, false, false, usePrefix != 0, useSuffix != 0);
+        ApplyAffixes(name, *affixes, false, false, usePrefix != 0, useSuffix != 0);
 }
 
 int GetNameSuffixLength(const CNamePrefixSuffix* affixes) {
-    size_t length = ProjectNameSuffix.size();
-    if (affixes) length += affixes->m_strSuffix.size();
+    if (!affixes) return 0;
+    size_t length = affixes->m_strSuffix.size();
+    if (affixes->m_pNaming) length += affixes->m_pNaming->suffix.size();
     return static_cast<int>(length);
 }
 
@@ -80,8 +81,6 @@ int CustomNameProperty(const std::string& kind, bool belowGrade) {
 
 }  // namespace
 
-CustomZoneNameRegistry CustomZoneNames;
-
 void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
                   const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
                   float orientationOffset, int customName, int zoneGroup) {
@@ -101,33 +100,30 @@ void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::stri
         name = "Core " + kindText + tag + ")";
     }
     ApplyComponentNamePrefixSuffix(name, affixes, 1, 1);
-    if (customName != 1 || plainNumbering) return;
+    if (customName != 1 || plainNumbering || !affixes || !affixes->m_pNaming) return;
     int property = CustomNameProperty(kindText, zoneGroup < 0);
     if (property == 0) return;
-    GetCustomZoneName(name, zone, number, zoneGroup < 0 ? -zoneGroup : zoneGroup, property);
+    GetCustomZoneName(affixes->m_pNaming->customZoneNames, name, zone, number, zoneGroup < 0 ? -zoneGroup : zoneGroup,
+                      property);
 }
 
-void ResetCustomZoneNames() {
-    CustomZoneNames.names.clear();
-    CustomZoneNames.keys.clear();
-}
-
-int FindCustomZoneName(const std::string& name, int key) {
-    for (size_t i = 0; i < CustomZoneNames.names.size(); ++i)
-        if (CustomZoneNames.names[i] == name) return CustomZoneNames.keys[i] == key ? 0 : 1;
+int FindCustomZoneName(const CustomZoneNameRegistry& names, const std::string& name, int key) {
+    for (size_t i = 0; i < names.names.size(); ++i)
+        if (names.names[i] == name) return names.keys[i] == key ? 0 : 1;
     return -1;
 }
 
-bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, int magnitude, int propertyId) {
+bool GetCustomZoneName(CustomZoneNameRegistry& names, std::string& name, const ZoneNameRecord& zone, int key,
+                       int magnitude, int propertyId) {
     if (magnitude < 1 || propertyId < 1) return false;
     std::string value;
     // An empty text counts as none: it would leave the component unnamed.
     if (!ReadWizardString(propertyId + magnitude - 1, value, zone.objectIndex) || value.empty())
         return false;
-    switch (FindCustomZoneName(value, key)) {
+    switch (FindCustomZoneName(names, value, key)) {
         case -1:
-            CustomZoneNames.names.push_back(value);
-            CustomZoneNames.keys.push_back(key);
+            names.names.push_back(value);
+            names.keys.push_back(key);
             name = value;
             return true;
         case 0:

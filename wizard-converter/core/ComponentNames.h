@@ -5,8 +5,10 @@
 // Names of the components the converter writes: at most 32 characters, with
 // the affixes a shell or HVAC component asks for and the project-wide ones.
 
+struct ConversionNaming;
+
 // The prefix and suffix one shell or HVAC record asks for; its owner assigns
-// them.
+// them, with the naming of the conversion the record belongs to.
 class CNamePrefixSuffix {
 public:
     // This record's prefix and suffix, then the project-wide ones, each only
@@ -15,21 +17,52 @@ public:
 
     std::string m_strPrefix;
     std::string m_strSuffix;
+    // The conversion's project-wide affixes and custom names; none when null.
+    ConversionNaming* m_pNaming = nullptr;
+    // false for the project's own affixes, which no record owns
+    // (ConversionNaming::ProjectOnly).
+    bool m_bRecord = true;
 };
 
-// Project-wide affixes, set by the conversion entry at the start of each
-// conversion.
-extern std::string ProjectNamePrefix;
-extern std::string ProjectNameSuffix;
+// The custom names handed out in this conversion, each with the key of the
+// space or zone that got it.
+struct CustomZoneNameRegistry {
+    std::vector<std::string> names;
+    std::vector<int> keys;
+};
+
+// How one conversion names its components: the project-wide affixes, read
+// by the conversion entry as it starts, and the custom space and zone names
+// handed out.
+struct ConversionNaming {
+    ConversionNaming() {
+        projectOnly_.m_pNaming = this;
+        projectOnly_.m_bRecord = false;
+    }
+    ConversionNaming(const ConversionNaming&) = delete;
+    ConversionNaming& operator=(const ConversionNaming&) = delete;
+
+    std::string prefix;
+    std::string suffix;
+    CustomZoneNameRegistry customZoneNames;
+
+    // The affixes of a name no record owns: the project's, as the flags say.
+    const CNamePrefixSuffix& ProjectOnly() const { return projectOnly_; }
+
+private:
+    CNamePrefixSuffix projectOnly_;
+};
 
 // Adds one affix in place, cut so that the name keeps at most 32 characters;
 // a name of 32 or more gets nothing.
 void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isPrefix);
 // With a record: its prefix and suffix and both project-wide affixes, whatever
-// the flags. Without: the project-wide prefix and suffix as the flags say.
+// the flags. With the project's alone (ConversionNaming::ProjectOnly): the
+// project-wide prefix and suffix as the flags say. Null: none.
 void ApplyComponentNamePrefixSuffix(std::string& name, const CNamePrefixSuffix* affixes, int usePrefix,
                                     int useSuffix);
-// The characters suffixes will add: the project-wide suffix and the record's.
+// The characters suffixes will add: the project-wide suffix and the record's
+// (0 for null).
 int GetNameSuffixLength(const CNamePrefixSuffix* affixes);
 
 // An affix as read, cleaned once by the writer core's rule for quoted names
@@ -59,22 +92,15 @@ struct ZoneNameRecord {
 // the record's angle less 180 degrees and orientationOffset), else
 // " (floor.Cnumber". The affixes go on; with customName 1 a custom name the
 // user gave this space or zone ("Spc", "Zn", "Plnm", "Pl Zn"; zoneGroup
-// negative below grade) replaces the whole name.
+// negative below grade) replaces the whole name, handed out through the
+// affixes' conversion naming.
 void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
                   const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
                   float orientationOffset, int customName, int zoneGroup);
 
-// The custom names handed out in this conversion, each with the key of the
-// space or zone that got it.
-struct CustomZoneNameRegistry {
-    std::vector<std::string> names;
-    std::vector<int> keys;
-};
-extern CustomZoneNameRegistry CustomZoneNames;
-
-void ResetCustomZoneNames();
 // -1: not handed out; 0: handed out to key; 1: handed out to another key.
-int FindCustomZoneName(const std::string& name, int key);
+int FindCustomZoneName(const CustomZoneNameRegistry& names, const std::string& name, int key);
 // Element magnitude - 1 of the custom-name property for the record's object:
 // true when it was read and no other key holds it yet; name is then that.
-bool GetCustomZoneName(std::string& name, const ZoneNameRecord& zone, int key, int magnitude, int propertyId);
+bool GetCustomZoneName(CustomZoneNameRegistry& names, std::string& name, const ZoneNameRecord& zone, int key,
+                       int magnitude, int propertyId);

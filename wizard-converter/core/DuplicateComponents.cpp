@@ -4,24 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-CDuplicateComponentArray_DaySched DuplicateDaySchedules;
-CDuplicateComponentArray_WeekSched DuplicateWeekSchedules;
-CDuplicateComponentArray_AnnSched DuplicateAnnSchedules;
-CDuplicateComponentArray_ResistMaterial DuplicateResistMaterials;
-CDuplicateComponentArray_ConsLayers DuplicateConsLayers;
-CDuplicateComponentArray_Construction DuplicateConstructions;
-CDuplicateComponentArray_GlassType DuplicateGlassTypes;
-
-void DeleteDuplicateComponentRegistries() {
-    DuplicateDaySchedules.DeleteContents();
-    DuplicateWeekSchedules.DeleteContents();
-    DuplicateAnnSchedules.DeleteContents();
-    DuplicateResistMaterials.DeleteContents();
-    DuplicateConsLayers.DeleteContents();
-    DuplicateConstructions.DeleteContents();
-    DuplicateGlassTypes.DeleteContents();
-}
-
 namespace fenmark::dup {
 
 KeyText& KeyText::Int(std::int64_t v) {

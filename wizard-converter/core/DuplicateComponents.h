@@ -7,7 +7,8 @@
 #include <vector>
 
 // Registries of the schedules, resistive materials, layer sets, constructions
-// and glass types already written in this conversion. A writer asks before it
+// and glass types already written in this conversion (each conversion holds
+// its own: ConversionContext.h). A writer asks before it
 // writes one: FindOrAdd answers nonzero and hands back the name of an equal
 // component written earlier (the first one registered wins), or registers the
 // new one under its own name and answers 0.
@@ -201,17 +202,4 @@ private:
 
 class CDuplicateComponentArray_Construction
     : public CDuplicateComponentArray_KeywordSet<CDuplicateComponent_Construction> {};
-class CDuplicateComponentArray_GlassType
-    : public CDuplicateComponentArray_KeywordSet<CDuplicateComponent_GlassType> {};
-
-// The library's one instance of each registry.
-extern CDuplicateComponentArray_DaySched DuplicateDaySchedules;
-extern CDuplicateComponentArray_WeekSched DuplicateWeekSchedules;
-extern CDuplicateComponentArray_AnnSched DuplicateAnnSchedules;
-extern CDuplicateComponentArray_ResistMaterial DuplicateResistMaterials;
-extern CDuplicateComponentArray_ConsLayers DuplicateConsLayers;
-extern CDuplicateComponentArray_Construction DuplicateConstructions;
-extern CDuplicateComponentArray_GlassType DuplicateGlassTypes;
-
-// Empties all seven (start and end of each conversion).
-void DeleteDuplicateComponentRegistries();
+class CDuplicateComponentArray_GlassType : public CDuplicateComponentArray_KeywordSet<CDuplicateComponent_GlassType> {};

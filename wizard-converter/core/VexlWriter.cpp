@@ -98,8 +98,9 @@ std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
 
 // The rule of NameComponent; header: the command's header is being written
 // under the name.
-std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header,
-                     int appendMessages, std::string& messageText) {
+std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     TextMends mends;
     std::string cleaned;
     AppendClean(cleaned, wanted, '"', mends);
@@ -145,13 +146,13 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
     // The first component of a long name is the one its references mean.
     if (tooLong) file.m_CutNames.emplace(cleaned, renamed);
     ReportConversionMessage(
-        appendMessages, messageText,
-        tooLong ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "
-                               "written as '%s'.",
-                               commandText.c_str(), cleaned.c_str(), kMaxComponentNameLength, renamed.c_str())
-                : plat::Format("Warning:  Simvra %s component name '%s' is given to another component; written as "
-                               "'%s'.",
-                               commandText.c_str(), cleaned.c_str(), renamed.c_str()));
+        file, tooLong
+                  ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "
+                                 "written as '%s'.",
+                                 commandText.c_str(), cleaned.c_str(), kMaxComponentNameLength, renamed.c_str())
+                  : plat::Format("Warning:  Simvra %s component name '%s' is given to another component; written as "
+                                 "'%s'.",
+                                 commandText.c_str(), cleaned.c_str(), renamed.c_str()));
     return renamed;
 }
 
@@ -371,18 +372,17 @@ std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::st
 }
 
 std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted) {
-    return GiveName(file, Text(command), wanted, false, file.m_nAppendMessages, file.m_strMessageText);
+    return GiveName(file, Text(command), wanted, false);
 }
 
-int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
-                         std::string& messageText) {
+int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name) {
     TextMends mends;
     std::string commandText;
     AppendClean(commandText, Text(command), 0, mends);
     std::string& line = NewLine(file);
     if (name) {
         line += '"';
-        line += GiveName(file, commandText, name, true, appendMessages, messageText);
+        line += GiveName(file, commandText, name, true);
         line += "\" = ";
     }
     line += commandText;
@@ -421,6 +421,11 @@ int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y) {
     file.WriteLine(plat::Format("   %s = ( %8.2f, %8.2f )", keyword.c_str(), static_cast<double>(narrowX),
                                 static_cast<double>(narrowY)));
     return 1;
+}
+
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, std::optional<float> value,
+                        const ExcludedKeywords* excluded) {
+    return value ? WriteNumericKeyword(file, keyword, *value, excluded) : 1;
 }
 
 int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded) {

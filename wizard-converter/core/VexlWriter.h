@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,12 +15,17 @@
 // routines, which fix the layout (keyword column, wrapping before column 78,
 // "&D" markers) and report problems through the conversion's message channel.
 
-// The input file being written, with the message channel of the conversion
-// that writes it: the keyword writers report what they refuse or mend there.
+class ConversionContext;
+
+// The input file being written, with the message channel and the context of
+// the conversion that writes it: the keyword writers report what they refuse
+// or mend there, and the writers find there what the conversion wrote before.
 class CVexlOutputFile : public CInputTextFile {
 public:
-    CVexlOutputFile(int appendMessages, std::string& messageText)
-        : m_nAppendMessages(appendMessages), m_strMessageText(messageText) {}
+    CVexlOutputFile(ConversionContext& context, int appendMessages, std::string& messageText)
+        : m_nAppendMessages(appendMessages), m_strMessageText(messageText), m_Context(context) {}
+
+    ConversionContext& Context() const { return m_Context; }
 
     int m_nAppendMessages;
     std::string& m_strMessageText;
@@ -50,6 +56,9 @@ public:
     std::vector<std::string> m_CopiedFiles;
     // Names a keyword was kept from naming, each reported once.
     std::set<std::string> m_UndefinedNamesReported;
+
+private:
+    ConversionContext& m_Context;
 };
 
 // Keywords a caller does not want written; null or empty excludes none.
@@ -95,12 +104,15 @@ std::string NameComponent(CVexlOutputFile& file, const char* command, std::strin
 // message and each of its lines on a new line indented 23 blanks; with append
 // 0 shown at once in a message box.
 void ReportConversionMessage(int appendMessages, std::string& messageText, const std::string& message);
+// The same through the channel the output file carries.
+inline void ReportConversionMessage(const CVexlOutputFile& file, const std::string& message) {
+    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText, message);
+}
 
 // The first line of a command: "\"name\" = COMMAND", or the command alone.
 // A name that NameComponent did not give out is named here by the same rule;
 // a caller that refers to its component names it with NameComponent first.
-int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name, int appendMessages,
-                         std::string& messageText);
+int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name);
 // "   .." and an empty line.
 int WriteCommandTerminator(CVexlOutputFile& file);
 // An empty line and a three-line comment banner naming the wizard component.
@@ -113,7 +125,11 @@ void WriteComponentBanner(CVexlOutputFile& file, const char* command, const char
 // not a finite number there is refused like a keyword's value: reported, the
 // line not written; 0 then, else 1.
 int WritePolygonVertex(CVexlOutputFile& file, int number, double x, double y);
-int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value, const ExcludedKeywords* excluded);
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, float value,
+                        const ExcludedKeywords* excluded = nullptr);
+// A value that may be absent: nothing is written for none (1).
+int WriteNumericKeyword(CVexlOutputFile& file, const char* keyword, std::optional<float> value,
+                        const ExcludedKeywords* excluded = nullptr);
 // repeat nonzero: a value equal to the one before is "&D"; rounding 0..5
 // decimals, any other none; a value equal to defaultValue is "&D" unless the
 // default is kNoListDefault.
@@ -133,6 +149,11 @@ int WriteSymbolListKeyword(CVexlOutputFile& file, const char* keyword, const std
 // quoting 1: *value*; 2: "value"; other: bare.
 int WriteStringKeyword(CVexlOutputFile& file, const char* keyword, const char* value, int quoting,
                        const ExcludedKeywords* excluded);
+// The same in double quotes.
+inline int WriteQuotedKeyword(CVexlOutputFile& file, const char* keyword, const std::string& value,
+                              const ExcludedKeywords* excluded = nullptr) {
+    return WriteStringKeyword(file, keyword, value.c_str(), 2, excluded);
+}
 // The one form of a command's reference to a library entry, with no equals
 // sign: "   LIBRARY-ENTRY " and the name, quoting 1 between asterisks, 2 in
 // double quotes, other bare. Nothing when the keyword is excluded.

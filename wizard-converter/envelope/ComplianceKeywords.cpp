@@ -39,7 +39,7 @@ void WriteGlassKeywords(CVexlOutputFile& file, const GlassIds& ids, int element,
 
 }  // namespace
 
-void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType, int, std::string&) {
+void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType) {
     if (windowType < 0 || windowType > kMaxGlassEntry) return;
     const auto& ids = WizardDatabaseIDs;
     WriteGlassKeywords(file,
@@ -48,7 +48,7 @@ void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType, int, st
                        windowType, -1);
 }
 
-void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry, int, std::string&) {
+void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry) {
     if (doorEntry < 0 || doorEntry > kMaxGlassEntry) return;
     const auto& ids = WizardDatabaseIDs;
     WriteGlassKeywords(file,
@@ -57,7 +57,7 @@ void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry, int,
                        doorEntry, -1);
 }
 
-void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file, int, std::string&) {
+void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file) {
     const auto& ids = WizardDatabaseIDs;
     WriteGlassKeywords(file,
                        {ids.ShellWiz_SGP_T24UFctrMethod, ids.ShellWiz_SGP_T24SHGCMethod,
@@ -65,7 +65,7 @@ void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file, int, std::strin
                        -1, -1);
 }
 
-void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject, int, std::string&) {
+void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject) {
     const auto& ids = WizardDatabaseIDs;
     WriteGlassKeywords(file,
                        {ids.SkyTypWiz_SGP_T24UFctrMethod, ids.SkyTypWiz_SGP_T24SHGCMethod,

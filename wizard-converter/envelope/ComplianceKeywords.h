@@ -8,15 +8,13 @@ class CVexlOutputFile;
 // message arguments are the callers' usual pair; these writers report nothing.
 
 // Of window type 0..2 (ShellWiz GP_ properties); a type above 2 writes nothing.
-void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType, int appendMessages, std::string& messageText);
+void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType);
 // Of door entry 0..2 (ShellWiz DGP_ properties); an entry above 2 writes nothing.
-void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry, int appendMessages,
-                                      std::string& messageText);
+void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry);
 // Of the shell's standard skylights (ShellWiz SGP_ properties).
-void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file);
 // Of one SkyTypWiz object.
-void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject, int appendMessages,
-                                    std::string& messageText);
+void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject);
 
 // Appends, for construction kind 0..13, each compliance keyword whose value
 // reads and lies above -999 with its value and the tolerance two

@@ -2,6 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -104,10 +105,9 @@ int CVexlConstruction::LoadFromWizard(int objectIndex) {
     return usable;
 }
 
-void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
-                             int appendMessages, std::string& messageText) {
-    if (reuse && DuplicateResistMaterials.FindOrAdd(name, resistance)) return;
-    WriteComponentHeader(file, "MATERIAL", name.c_str(), appendMessages, messageText);
+void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse) {
+    if (reuse && file.Context().registries.resistiveMaterials.FindOrAdd(name, resistance)) return;
+    WriteComponentHeader(file, "MATERIAL", name.c_str());
     WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
     WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
     WriteCommandTerminator(file);
@@ -115,11 +115,11 @@ void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float res
 
 void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind, const std::string& layersName,
                              const std::vector<std::string>& keywords, const std::vector<float>& values,
-                             const std::vector<float>& tolerances, bool reuse, int appendMessages,
-                             std::string& messageText) {
-    if (reuse && DuplicateConstructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values, tolerances))
+                             const std::vector<float>& tolerances, bool reuse) {
+    if (reuse && file.Context().registries.constructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values,
+                                                                   tolerances))
         return;
-    WriteComponentHeader(file, "CONSTRUCTION", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CONSTRUCTION", name.c_str());
     WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
     WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
     for (std::size_t k = 0; k < keywords.size(); ++k)
@@ -127,7 +127,7 @@ void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind,
     WriteCommandTerminator(file);
 }
 
-void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void CVexlConstruction::WriteConstruction(CVexlOutputFile& file) {
     if (m_iWritten || m_sWrittenName.empty() || m_sLayersName.empty() || m_iType != 1 || m_iNumLayers < 1) return;
     float prevent = 0.0f;
     ReadWizardFloat(WizardDatabaseIDs.MainWiz_PreventDupComps, prevent);
@@ -136,13 +136,12 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
     int layers = static_cast<int>(m_saMaterialNames.size());
     for (int i = 0; i < layers; ++i)
         if (m_iLibType[i] == -3 && !m_saMaterialNames[static_cast<std::size_t>(i)].empty())
-            WriteResistanceMaterial(file, m_saMaterialNames[static_cast<std::size_t>(i)], m_fResistance[i], reuse,
-                                    appendMessages, messageText);
+            WriteResistanceMaterial(file, m_saMaterialNames[static_cast<std::size_t>(i)], m_fResistance[i], reuse);
 
     std::vector<float> thicknesses(m_fThickness, m_fThickness + layers);
     if (m_fFictInsRVal > 0.0f && layers < kMaxConstructionLayers) {
         std::string name = plat::Format("%s FRV", m_sWrittenName.c_str());
-        WriteResistanceMaterial(file, name, m_fFictInsRVal, reuse, appendMessages, messageText);
+        WriteResistanceMaterial(file, name, m_fFictInsRVal, reuse);
         // In the middle of the layers.
         const int at = (layers + 1) / 2;
         m_saMaterialNames.insert(m_saMaterialNames.begin() + at, name);
@@ -152,9 +151,9 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
     }
 
     const int thicknessCount = m_iThicknessOverride ? layers : 0;
-    if (!(reuse && DuplicateConsLayers.FindOrAdd(m_sLayersName, m_saMaterialNames, layers, m_fInsideFilmRes,
-                                                  thicknesses, thicknessCount))) {
-        WriteComponentHeader(file, "LAYERS", m_sLayersName.c_str(), appendMessages, messageText);
+    if (!(reuse && file.Context().registries.layerSets.FindOrAdd(m_sLayersName, m_saMaterialNames, layers,
+                                                                 m_fInsideFilmRes, thicknesses, thicknessCount))) {
+        WriteComponentHeader(file, "LAYERS", m_sLayersName.c_str());
         if (m_fInsideFilmRes > 0.0f) WriteNumericKeyword(file, "INSIDE-FILM-RES", m_fInsideFilmRes, nullptr);
         WriteCStringListKeyword(file, "MATERIAL", m_saMaterialNames, layers, 0, nullptr, nullptr);
         if (m_iThicknessOverride)
@@ -174,8 +173,7 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file, int appendMessa
         values.push_back(m_fRoughness);
         tolerances.push_back(0.01f);
     }
-    WriteLayersConstruction(file, m_sWrittenName, m_iType, m_sLayersName, keywords, values, tolerances, reuse,
-                            appendMessages, messageText);
+    WriteLayersConstruction(file, m_sWrittenName, m_iType, m_sLayersName, keywords, values, tolerances, reuse);
     m_iWritten = 1;
 }
 
@@ -195,13 +193,13 @@ int CVexlConstructionArray::LoadConsWizConstructions(int, std::string&, long) {
     return static_cast<int>(m_Constructions.size());
 }
 
-void CVexlConstructionArray::WriteConstructions(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void CVexlConstructionArray::WriteConstructions(CVexlOutputFile& file) {
     if (m_Constructions.empty()) return;
     file.WriteNewLine();
     file.WriteLine("$ ----------------------------------------------------------------");
     file.WriteLine("$ CONSTRUCTION commands corresponding to ConsWiz components");
     file.WriteLine("$ ----------------------------------------------------------------");
-    for (const auto& construction : m_Constructions) construction->WriteConstruction(file, appendMessages, messageText);
+    for (const auto& construction : m_Constructions) construction->WriteConstruction(file);
 }
 
 int CVexlConstructionArray::FindByWizardName(const char* name, std::string& writtenName, float& effectiveU) {

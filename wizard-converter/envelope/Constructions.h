@@ -20,7 +20,7 @@ public:
     int LoadFromWizard(int objectIndex);
     // Writes the construction once, reusing equal components already
     // written when MainWiz PreventDupComps asks for it.
-    void WriteConstruction(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+    void WriteConstruction(CVexlOutputFile& file);
 
     int m_iWritten = 0;
     int m_iThicknessOverride = 0;  // a library layer's thickness was entered by the user
@@ -48,12 +48,10 @@ public:
 
 // A MATERIAL of TYPE RESISTANCE and a CONSTRUCTION of TYPE LAYERS. With reuse
 // an equal one already written is kept instead and name becomes its name.
-void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse,
-                             int appendMessages, std::string& messageText);
+void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse);
 void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind, const std::string& layersName,
                              const std::vector<std::string>& keywords, const std::vector<float>& values,
-                             const std::vector<float>& tolerances, bool reuse, int appendMessages,
-                             std::string& messageText);
+                             const std::vector<float>& tolerances, bool reuse);
 
 class CVexlConstructionArray : public CObject {
 public:
@@ -61,7 +59,7 @@ public:
 
     // Keeps every ConsWiz object that loads; their number.
     int LoadConsWizConstructions(int appendMessages, std::string& messageText, long wizardType);
-    void WriteConstructions(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+    void WriteConstructions(CVexlOutputFile& file);
     // A written construction of that ConsWiz name: its written name and
     // effective U-value (-1.0 when none).
     int FindByWizardName(const char* name, std::string& writtenName, float& effectiveU);

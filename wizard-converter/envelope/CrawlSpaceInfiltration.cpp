@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
@@ -42,14 +43,13 @@ float SumFlaggedChildLengths(const CNvbZonePolygon* space) {
 }
 
 int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
-                            const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
-                            std::string& messageText, CVexlShellInfo& shell, int shading,
-                            CVexlConstructionArray* constructions) {
+                            const std::string& namePiece, const CNvbZonePolygon* space, CVexlShellInfo& shell,
+                            int shading, CVexlConstructionArray* constructions) {
     if (!space || !exteriorCounter || !undergroundCounter) return 0;
     int wrote = 0;
     auto header = [&](const char* command, std::string name) {
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, command, name.c_str());
     };
 
     std::string written;
@@ -158,7 +158,7 @@ void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem*
     WriteSymbolKeyword(file, "INF-METHOD", "AIR-CHANGE", nullptr);
     if (!scheduleName.empty()) {
         std::string name = scheduleName;
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file.Context().registries.annualSchedules.LookUpAlias(name);
         WriteStringKeyword(file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
     }
 }

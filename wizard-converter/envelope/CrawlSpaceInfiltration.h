@@ -19,9 +19,8 @@ struct SpaceVentilationSystem {
 // (its SPACE command is written just before); 0 when neither construction
 // is a written construction-wizard entry of its kind (nothing written).
 int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* undergroundCounter,
-                            const std::string& namePiece, const CNvbZonePolygon* space, int appendMessages,
-                            std::string& messageText, CVexlShellInfo& shell, int shading,
-                            CVexlConstructionArray* constructions);
+                            const std::string& namePiece, const CNvbZonePolygon* space, CVexlShellInfo& shell,
+                            int shading, CVexlConstructionArray* constructions);
 
 // The infiltration keywords of a SPACE command, with the ventilation residential
 // zones must receive added; ventilationPower (when given) receives the zone fan

@@ -100,7 +100,7 @@ int SpaceHasDaylightingGlazing(const CNvbZonePolygon* space, const CVexlShellFlo
 }
 
 void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int topFloor, int zoneIndex,
-                      int appendMessages, std::string& messageText, int zonesPerFloor) {
+                      int zonesPerFloor) {
     if (!floor) return;
     const auto& ids = WizardDatabaseIDs;
     const int k = topFloor ? 2 : floor->m_iKind != kFloorGround ? 1 : 0;
@@ -114,20 +114,20 @@ void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int t
         !ReadElementFloat(ids.ShellWiz_ControlHeight, 2 * k, height[0]) ||
         !ReadElementFloat(ids.ShellWiz_ControlHeight, 2 * k + 1, height[1]) ||
         !ReadElementFloat(ids.ShellWiz_VexlNumDayltCtrls, zone, controls)) {
-        ReportConversionMessage(appendMessages, messageText, "Error retrieving general daylighting wizard data.");
+        ReportConversionMessage(file, "Error retrieving general daylighting wizard data.");
         return;
     }
     float fraction[2] = {}, x[2] = {}, y[2] = {};
     if (controls > 0.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac1, zone, fraction[0]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1X, zone, x[0]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1Y, zone, y[0]))) {
-        ReportConversionMessage(appendMessages, messageText, "Error retrieving daylighting control #1 wizard data.");
+        ReportConversionMessage(file, "Error retrieving daylighting control #1 wizard data.");
         return;
     }
     if (controls > 1.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac2, zone, fraction[1]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2X, zone, x[1]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2Y, zone, y[1]))) {
-        ReportConversionMessage(appendMessages, messageText, "Error retrieving daylighting control #2 wizard data.");
+        ReportConversionMessage(file, "Error retrieving daylighting control #2 wizard data.");
         return;
     }
     if (!(fraction[0] > 0.0f)) return;

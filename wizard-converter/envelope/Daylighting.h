@@ -23,7 +23,7 @@ int SpaceHasDaylightingGlazing(const CNvbZonePolygon* space, const CVexlShellFlo
 // daylighting values of that zone; zonesPerFloor is the stride of the
 // per-zone arrays.
 void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int topFloor, int zoneIndex,
-                      int appendMessages, std::string& messageText, int zonesPerFloor);
+                      int zonesPerFloor);
 
 // The facet segment's position in the shifted polygon: (first vertex +
 // segment) modulo the vertex count; 0 when either is missing.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "common/InputTextFile.h"
 #include "platform/Messages.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr size_t kMaxListLine = 78;
-const std::string kListContinuation(19, ' ');
+constexpr std::string_view kListContinuation = "                   ";  // 19 blanks
 
 // A list line: the head, then " value," pieces, ")" after the last, wrapped
 // before a piece would pass column 78.

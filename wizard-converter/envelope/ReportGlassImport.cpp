@@ -111,15 +111,18 @@ int Report(const std::string& message, std::string& messageText, int appendMessa
 }  // namespace
 
 int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
-                          const char* reportFolder, const char* projectFolder, CVexlOutputFile& file,
-                          std::string& messageText, int appendMessages) {
+                          const char* reportFolder, const char* projectFolder, CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     return Report(Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, nullptr, file),
                   messageText, appendMessages);
 }
 
 int ImportReportGlassFile(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, const std::string& reportName,
-                          CVexlOutputFile& file, std::string& messageText, int appendMessages) {
+                          CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     return Report(
         Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, &reportName, file),
         messageText, appendMessages);

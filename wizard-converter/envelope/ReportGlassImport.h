@@ -11,11 +11,10 @@ enum ReportGlassKind : int { kReportGlassWindow = 1, kReportGlassDoor = 2, kRepo
 // and an "##include" line for it goes into the input file. 1 with the glass
 // type's name; 0 with one conversion message.
 int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
-                          const char* reportFolder, const char* projectFolder, CVexlOutputFile& file,
-                          std::string& messageText, int appendMessages);
+                          const char* reportFolder, const char* projectFolder, CVexlOutputFile& file);
 
 // The same for a report whose name (in the report folder, without ".txt") is
 // already known.
 int ImportReportGlassFile(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, const std::string& reportName,
-                          CVexlOutputFile& file, std::string& messageText, int appendMessages);
+                          CVexlOutputFile& file);

@@ -8,22 +8,20 @@ namespace {
 void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) { WritePolygonVertex(file, number, p.x, p.y); }
 
 // The surface keeps the name written, which its walls refer to.
-void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted, int appendMessages,
-                         std::string& messageText) {
+void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted) {
     const std::string name = NameComponent(file, "POLYGON", wanted);
     surface.PolyName(name);
-    WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "POLYGON", name.c_str());
     for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(file, v + 1, surface.GetPolyVertex(v));
     WriteCommandTerminator(file);
 }
 
 }  // namespace
 
-void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName, int appendMessages,
-                      std::string& messageText) {
+void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName) {
     if (!roofZone) return;
     const std::string name = NameComponent(file, "POLYGON", polygonName ? polygonName : "");
-    WriteComponentHeader(file, "POLYGON", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "POLYGON", name.c_str());
     // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
     // named like its POLYGON would give the file one name twice.
     roofZone->PolyName(name);
@@ -35,12 +33,10 @@ void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* po
     const std::string& base = name;
     for (int j = 0; j < roofZone->NumSurfaces(); ++j)
         if (CRoofSurface* surface = roofZone->GetSurface(j))
-            WriteSurfacePolygon(file, *surface, plat::Format("%s Wall %d", base.c_str(), j + 1), appendMessages,
-                                messageText);
+            WriteSurfacePolygon(file, *surface, plat::Format("%s Wall %d", base.c_str(), j + 1));
 }
 
-void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char* polygonName, int appendMessages,
-                       std::string& messageText) {
+void WriteGablePolygon(CVexlOutputFile& file, CRoofSurface* surface, const char* polygonName) {
     if (!surface) return;
-    WriteSurfacePolygon(file, *surface, polygonName ? polygonName : "", appendMessages, messageText);
+    WriteSurfacePolygon(file, *surface, polygonName ? polygonName : "");
 }

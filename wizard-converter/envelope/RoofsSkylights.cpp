@@ -2,7 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -248,7 +248,8 @@ private:
 
     void WriteGlassType(int j) {
         std::string glass;
-        if (Has(p_.m_SkyTypWiz, j) && FindSkylightGlassTypeName(glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
+        if (Has(p_.m_SkyTypWiz, j) &&
+            FindSkylightGlassTypeName(a_.file.Context(), glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
             Quoted(a_, "GLASS-TYPE", glass);
     }
 
@@ -320,9 +321,9 @@ private:
         if (a_.writeCompliance < 1) return;
         if (category == kComplianceCategory) {
             if (type < 0)
-                WriteShellSkylightComplianceKeywords(a_.file, a_.appendMessages, a_.messageText);
+                WriteShellSkylightComplianceKeywords(a_.file);
             else
-                WriteSkyTypeComplianceKeywords(a_.file, type, a_.appendMessages, a_.messageText);
+                WriteSkyTypeComplianceKeywords(a_.file, type);
             return;
         }
         float v = 0.0f;
@@ -336,12 +337,11 @@ private:
 
 }  // namespace
 
-int FindSkylightGlassTypeName(std::string& name, int skyTypeObject) {
+int FindSkylightGlassTypeName(const ConversionContext& context, std::string& name, int skyTypeObject) {
     name.clear();
-    const std::size_t n = std::min(SkylightGlassTypeObjects.size(), SkylightGlassTypeNames.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (SkylightGlassTypeObjects[i] == skyTypeObject) {
-            name = SkylightGlassTypeNames[i];
+    for (const SkylightGlassType& type : context.skylightGlassTypes)
+        if (type.object == skyTypeObject) {
+            name = type.name;
             return 1;
         }
     return 0;
@@ -491,8 +491,7 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
 }
 
 void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
-                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
-                           std::string& messageText) {
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel) {
     float emissivity = -1.0f;
     ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
     for (int j = 0; j < zone.NumSurfaces(); ++j) {
@@ -507,7 +506,7 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
                                                  : "Roof%s.E%d)",
                                         namePiece.c_str(), exteriorCounter ? NextNumber(*exteriorCounter) : 0);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str());
         WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
         WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
         WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);

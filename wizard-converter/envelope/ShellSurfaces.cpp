@@ -416,7 +416,7 @@ std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern) {
 }
 
 void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::string& name) {
-    WriteComponentHeader(a.file, command, name.c_str(), a.appendMessages, a.messageText);
+    WriteComponentHeader(a.file, command, name.c_str());
 }
 
 void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name) {

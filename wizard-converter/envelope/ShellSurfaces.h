@@ -120,8 +120,7 @@ int WriteWindowsAndDoors(const WallPieceOpenings& piece);
 // wall's Z is its first vertex above it). ShellWiz reads address the active
 // object.
 void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const CRoofZone& zone,
-                           const std::string& namePiece, int* exteriorCounter, double floorLevel, int appendMessages,
-                           std::string& messageText);
+                           const std::string& namePiece, int* exteriorCounter, double floorLevel);
 
 // The glass type written for a SkyTypWiz object; 0 (name empty) when none.
-int FindSkylightGlassTypeName(std::string& name, int skyTypeObject);
+int FindSkylightGlassTypeName(const ConversionContext& context, std::string& name, int skyTypeObject);

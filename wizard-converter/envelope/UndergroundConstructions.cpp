@@ -5,6 +5,7 @@
 
 #include "outside/interfaces/NorvikRecords.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -128,7 +129,7 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
 
     std::string material = makeName(
         plat::Format("%sMat%s.U%d.M%d)", tag, surface.namePiece.c_str(), surface.counter, 1));
-    WriteResistanceMaterial(file, material, resistance, reuse, appendMessages, messageText);
+    WriteResistanceMaterial(file, material, resistance, reuse);
 
     // The user's layers follow the soil: -n - 1 of them, within the property.
     std::vector<std::string> materials{material};
@@ -147,8 +148,8 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
 
     std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));
     const int count = static_cast<int>(materials.size());
-    if (!(reuse && DuplicateConsLayers.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
-        WriteComponentHeader(file, "LAYERS", layersName.c_str(), appendMessages, messageText);
+    if (!(reuse && file.Context().registries.layerSets.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
+        WriteComponentHeader(file, "LAYERS", layersName.c_str());
         WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
         WriteCommandTerminator(file);
     }
@@ -157,7 +158,6 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
     std::vector<std::string> keywords;
     std::vector<float> values, tolerances;
     GetConstructionComplianceKeywords(kind, keywords, values, tolerances, messageText, appendMessages);
-    WriteLayersConstruction(file, result.name, -kind, layersName, keywords, values, tolerances, reuse, appendMessages,
-                            messageText);
+    WriteLayersConstruction(file, result.name, -kind, layersName, keywords, values, tolerances, reuse);
     return result;
 }

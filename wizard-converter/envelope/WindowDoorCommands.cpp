@@ -3,6 +3,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -49,7 +50,7 @@ void Header(Wall& wall, const char* command, bool door) {
                             : plat::Format("%s Win%s.E%d.W%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
                                            wall.windowNumber++);
     wall.shell.m_NameAffix.ApplyToName(name, 1, 1);
-    WriteComponentHeader(wall.file, command, name.c_str(), wall.appendMessages, wall.messageText);
+    WriteComponentHeader(wall.file, command, name.c_str());
 }
 
 void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword(wall.file, keyword, value, nullptr); }
@@ -57,7 +58,7 @@ void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword
 void Schedule(Wall& wall, const char* keyword, const std::string& name) {
     if (name.empty()) return;
     std::string written = name;
-    DuplicateAnnSchedules.LookUpAlias(written);
+    wall.file.Context().registries.annualSchedules.LookUpAlias(written);
     WriteStringKeyword(wall.file, keyword, written.c_str(), 2, nullptr);
 }
 
@@ -189,7 +190,7 @@ void WritePlacedWindows(Wall& wall) {
         Numeric(wall, "WIDTH", glassW);
         FrameKeywords(wall, frame, w->m_fFrameConductance, w->m_lSpacerType);
         WindowShading(wall, t, f, frame, nullptr);
-        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t);
         WriteCommandTerminator(wall.file);
     }
     if (wall.floorKind != kFloorGround) return;
@@ -211,7 +212,7 @@ void WritePlacedWindows(Wall& wall) {
             FrameKeywords(wall, frame, d->m_fFrameConductance, d->m_lSpacerType);
             if (ComplianceOn(wall)) {
                 Numeric(wall, "C-GLASS-DOOR", 1.0f);
-                WriteDoorGlassComplianceKeywords(wall.file, e, wall.appendMessages, wall.messageText);
+                WriteDoorGlassComplianceKeywords(wall.file, e);
             }
             WriteCommandTerminator(wall.file);
         } else if (f.h > 0.01f && f.w > 0.01f) {
@@ -295,9 +296,9 @@ bool WriteDrawnWindows(Wall& wall, int facetObject) {
         }
         if (ComplianceOn(wall)) {
             if (isDoor)
-                WriteDoorGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+                WriteDoorGlassComplianceKeywords(wall.file, t);
             else
-                WriteGlassComplianceKeywords(wall.file, t, wall.appendMessages, wall.messageText);
+                WriteGlassComplianceKeywords(wall.file, t);
         }
         WriteCommandTerminator(wall.file);
         return true;

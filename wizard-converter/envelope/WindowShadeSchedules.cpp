@@ -189,7 +189,6 @@ bool ReadWindowShadeInputs(WindowShadeInputs& in, const std::string& shellName, 
 
 bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefixSuffix* affixes,
                                    const CWizHourlyProfiles* profiles, int profileIndex, CVexlOutputFile& file,
-                                   int appendMessages, std::string& messageText,
                                    std::string (&namesByDirection)[kFacetDirections]) {
     for (auto& name : namesByDirection) name.clear();
     if (!profiles || profileIndex < 0 || profileIndex >= kProfilesPerSet) return false;
@@ -271,13 +270,13 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
     }
 
     for (const auto& day : days) {
-        WriteComponentHeader(file, "DAY-SCHEDULE-QZ", day->m_strName.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "DAY-SCHEDULE-QZ", day->m_strName.c_str());
         WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
         WriteNumericListKeyword(file, "VALUES", day->m_fValues, kHoursPerDay, 1, 4, kNoListDefault, nullptr);
         WriteCommandTerminator(file);
     }
     for (const auto& week : weeks) {
-        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week->m_strName.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week->m_strName.c_str());
         WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
         const std::vector<std::string> names(week->m_strDaySchedules, week->m_strDaySchedules + kDayTypes);
         WriteCStringListKeyword(file, "DAY-SCHEDULES", names, kDayTypes, 2, nullptr, nullptr);
@@ -289,7 +288,7 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
         monthDays.push_back(period.end % 100);
     }
     for (const Annual& annual : annuals) {
-        WriteComponentHeader(file, "SCHEDULE-QZ", annual.name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "SCHEDULE-QZ", annual.name.c_str());
         WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
         const int count = static_cast<int>(periods.size());
         WriteIntListKeyword(file, "MONTH", months.data(), count, nullptr);
@@ -304,13 +303,15 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
 }
 
 void WriteWindowShadeSchedules(CVexlShellInfo& shell, const CWizHourlyProfiles* profiles, int profileIndex,
-                               CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+                               CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     for (auto& name : shell.m_sWinShadeSchByDir) name.clear();
     shell.m_iWinShadeSchWritten = 0;
     if (!profiles || profileIndex < 0) return;
     WindowShadeInputs inputs;
     if (!ReadWindowShadeInputs(inputs, shell.m_sName, appendMessages, messageText)) return;
-    if (WriteWindowShadeSchedulesFrom(inputs, &shell.m_NameAffix, profiles, profileIndex, file, appendMessages,
-                                      messageText, shell.m_sWinShadeSchByDir))
+    if (WriteWindowShadeSchedulesFrom(inputs, &shell.m_NameAffix, profiles, profileIndex, file,
+                                      shell.m_sWinShadeSchByDir))
         shell.m_iWinShadeSchWritten = 1;
 }

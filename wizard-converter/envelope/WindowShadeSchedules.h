@@ -77,10 +77,9 @@ bool ReadWindowShadeInputs(WindowShadeInputs& inputs, const std::string& shellNa
 // name of each direction. false, writing nothing, without a usable profile.
 bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& inputs, const CNamePrefixSuffix* affixes,
                                    const CWizHourlyProfiles* profiles, int profileIndex, CVexlOutputFile& file,
-                                   int appendMessages, std::string& messageText,
                                    std::string (&namesByDirection)[kFacetDirections]);
 
 // The shell's shade schedules in end-use detail mode: fills its schedule
 // names by direction and sets its written flag.
 void WriteWindowShadeSchedules(CVexlShellInfo& shell, const CWizHourlyProfiles* profiles, int profileIndex,
-                               CVexlOutputFile& file, int appendMessages, std::string& messageText);
+                               CVexlOutputFile& file);

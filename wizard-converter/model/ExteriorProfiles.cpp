@@ -322,8 +322,7 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
     return 1;
 }
 
-void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                                                    int appendMessages, std::string& messageText) const {
+void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const {
     const int periods = std::clamp(m_iNumPeriods, 0, kMaxExteriorPeriods);
     if (periods == 0 || m_strScheduleName.empty()) return;
     std::string annualName = m_strScheduleName;
@@ -332,7 +331,7 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     int weeks = 0;
     for (int p = 0; p < periods; ++p) {
         if (m_iWeek[p] < 0 || m_iWeek[p] >= kMaxExteriorPeriods) {
-            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, annualName);
             return;
         }
         used[m_iWeek[p]] = true;
@@ -341,12 +340,12 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
     for (int w = 0; w < weeks; ++w) {
         if (used[w] && !std::all_of(&m_fValues[w][0][0], &m_fValues[w][0][0] + kDayTypes * kHoursPerDay,
                                     [](float v) { return std::isfinite(v); })) {
-            ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, annualName);
             return;
         }
     }
 
-    if (m_bPeriodsCut) ReportCutSchedulePeriods(annualName, appendMessages, messageText);
+    if (m_bPeriodsCut) ReportCutSchedulePeriods(file, annualName);
 
     std::string weekNames[kMaxExteriorPeriods];
     for (int w = 0; w < weeks; ++w) {
@@ -354,10 +353,10 @@ void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const
         const ProfileWeekNaming naming{affixes,   &m_strName, "FRACTION",        "W",     "",
                                        weeks > 1, w + 1,      m_iDuplicateCheck, m_iType, m_iIndex};
         weekNames[w] = weeks < 2 ? m_strName + " Wk" : plat::Format("%s Wk%d", m_strName.c_str(), w + 1);
-        if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file, appendMessages, messageText)) return;
+        if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file)) return;
     }
     std::string periodWeeks[kMaxExteriorPeriods];
     for (int p = 0; p < periods; ++p) periodWeeks[p] = weekNames[m_iWeek[p]];
     WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, m_iEndMonth, m_iEndDay, periods, m_iDuplicateCheck,
-                               m_iType, m_iIndex, file, appendMessages, messageText);
+                               m_iType, m_iIndex, file);
 }

@@ -70,8 +70,7 @@ public:
     // The period list of a mode; values of an earlier mode carried over.
     void BuildPeriods(int mode);
     // One annual schedule of TYPE FRACTION, a week per week block in use.
-    void WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, int appendMessages,
-                       std::string& messageText) const;
+    void WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const;
 
     int m_iMode = kExteriorNotBuilt;
     int m_iNumSeasons = 0;

@@ -136,13 +136,14 @@ void CQzVexlHVACInfo::Init() {
 
 void CQzVexlHVACInfo::MakeActive() const { Nvx_SetActiveObjectIndex(Ids().HVACWiz, m_iObjectIndex, 0, 0); }
 
-int CQzVexlHVACInfo::LoadFromWizard(int engineVersion, int appendMessages, std::string& messageText,
-                                    CVexlShellInfoArray* shells, int wizardType, int enduseDetails, int objectIndex,
-                                    int systemIndex) {
+int CQzVexlHVACInfo::LoadFromWizard(ConversionNaming& naming, int engineVersion, int appendMessages,
+                                    std::string& messageText, CVexlShellInfoArray* shells, int wizardType,
+                                    int enduseDetails, int objectIndex, int systemIndex) {
     const WizardDatabaseIDRecord& ids = Ids();
     const int sys = systemIndex;
     m_iObjectIndex = objectIndex;
     m_iSystemIndex = systemIndex;
+    m_NameAffix.m_pNaming = &naming;
     MakeActive();
 
     // 1. Name and affixes (one value for the whole object).
@@ -508,14 +509,14 @@ int CQzVexlHVACInfo::GetZoneGroupInfilSchName(std::string& name, int zoneGroupOb
 }
 
 int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                                            CVexlShellInfoArray* shells, std::string& messageText,
-                                            int appendMessages) {
+                                            CVexlShellInfoArray* shells) {
     const WizardDatabaseIDRecord& ids = Ids();
     for (const int zoneGroup : m_ZoneGroups) {
         CVexlShellInfo* shell = shells ? shells->GetShellByChildZoneGroupIdx(zoneGroup) : nullptr;
         if (!shell) return 0;
         CNamePrefixSuffix affixes;
         affixes.m_strPrefix = plat::Format("ZG%d-", zoneGroup);
+        affixes.m_pNaming = m_NameAffix.m_pNaming;
         float fraction = m_iHVACSysType > 0 ? 0.5f : 1.0f;
         const CQzWizAASpace* record =
             shell->m_ActAreaAssignments.FindAASpaceByObjectIndex(zoneGroup);
@@ -529,13 +530,14 @@ int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHou
             return 0;
         m_PerimInfilSchNames.push_back(profiles.m_Profiles[0].m_strScheduleName);
         m_CoreInfilSchNames.push_back(profiles.m_Profiles[1].m_strScheduleName);
-        WriteSchedules(profiles, file, &affixes, appendMessages, messageText);
+        WriteSchedules(profiles, file, &affixes);
     }
     return 1;
 }
 
-int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, std::string& messageText,
-                                       CVexlShellInfoArray* shells, int wizardType, int enduseDetails) {
+int CQzVexlHVACInfoArray::LoadHVACInfo(ConversionNaming& naming, int engineVersion, int appendMessages,
+                                       std::string& messageText, CVexlShellInfoArray* shells, int wizardType,
+                                       int enduseDetails) {
     DeleteContents();
     m_strNotLoaded.clear();
     const long component = WizardDatabaseIDs.HVACWiz;
@@ -550,7 +552,7 @@ int CQzVexlHVACInfoArray::LoadHVACInfo(int engineVersion, int appendMessages, st
         for (int j = 0; j < systemsPerObject; ++j) {
             auto record = std::make_unique<CQzVexlHVACInfo>();
             try {
-                if (record->LoadFromWizard(engineVersion, appendMessages, messageText, shells, wizardType,
+                if (record->LoadFromWizard(naming, engineVersion, appendMessages, messageText, shells, wizardType,
                                            enduseDetails, i, j) == 1)
                     m_Records.push_back(std::move(record));
                 else if (!record->m_strMissingProperty.empty())

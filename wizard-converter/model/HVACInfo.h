@@ -42,8 +42,10 @@ public:
     // Every field back to its default.
     void Init();
     // 1 when the record is complete; only CQzVexlHVACInfoArray::LoadHVACInfo calls it.
-    int LoadFromWizard(int engineVersion, int appendMessages, std::string& messageText, CVexlShellInfoArray* shells,
-                       int wizardType, int enduseDetails, int objectIndex, int systemIndex);
+    // Its names take the conversion's project-wide affixes.
+    int LoadFromWizard(ConversionNaming& naming, int engineVersion, int appendMessages, std::string& messageText,
+                       CVexlShellInfoArray* shells, int wizardType, int enduseDetails, int objectIndex,
+                       int systemIndex);
     bool ServesZoneGroup(int zoneGroupObjectIndex) const;
     // Indexes the served zone groups (loading does it once), so that the
     // per-zone searches need not scan them.
@@ -55,7 +57,7 @@ public:
     // The infiltration profiles of every served zone group; 0 at the first
     // zone group that fails.
     int WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                               CVexlShellInfoArray* shells, std::string& messageText, int appendMessages);
+                               CVexlShellInfoArray* shells);
     // Property reads address the active object: the record's HVACWiz object.
     void MakeActive() const;
 
@@ -170,8 +172,8 @@ public:
     ~CQzVexlHVACInfoArray() override = default;
 
     // The records of every HVACWiz object; their number.
-    int LoadHVACInfo(int engineVersion, int appendMessages, std::string& messageText, CVexlShellInfoArray* shells,
-                     int wizardType, int enduseDetails);
+    int LoadHVACInfo(ConversionNaming& naming, int engineVersion, int appendMessages, std::string& messageText,
+                     CVexlShellInfoArray* shells, int wizardType, int enduseDetails);
     CQzVexlHVACInfo* FindByZoneGroup(int zoneGroupObjectIndex) const;
     bool AnyServesWholeShellFloorKind(int floorKind, int shellIndex, const CVexlShellInfo* shell) const;
     void DeleteContents() { m_Records.clear(); }

@@ -7,6 +7,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/model/ProfileSeasons.h"
@@ -34,30 +35,27 @@ bool AllFinite(const float* values, std::size_t count) {
 
 }  // namespace
 
-void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText) {
+void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string& name) {
     ReportConversionMessage(
-        appendMessages, messageText,
-        plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
+        file, plat::Format("ERROR:  Schedule '%s' holds a value that is not a number and was not written.", name.c_str()));
 }
 
-void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText) {
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
+void ReportCutSchedulePeriods(const CVexlOutputFile& file, const std::string& name) {
+    ReportConversionMessage(file, plat::Format("Warning:  Schedule '%s' needs more date periods than a schedule holds; its "
                                          "last period was extended to 12/31.",
                                          name.c_str()));
 }
 
-void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText) {
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
+void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name) {
+    ReportConversionMessage(file, plat::Format("Warning:  The wizard dates of schedule '%s' do not end the year on 12/31; "
                                          "its last period was extended to 12/31.",
                                          name.c_str()));
 }
 
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
-                     CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
-                     const char* dash, int duplicateCheck, int keyType, int keyIndex) {
+                     CVexlOutputFile& file, const char* letter, const char* dash, int duplicateCheck, int keyType,
+                     int keyIndex) {
     const char* profile = profileName ? profileName : "";
     const char* letterText = letter ? letter : "";
     if (dash && *dash)
@@ -70,21 +68,19 @@ int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int se
 
     float scaled[kHoursPerDay];
     for (int h = 0; h < kHoursPerDay; ++h) scaled[h] = values[h] * scale;
-    return WriteDayScheduleCommand(name, type, scaled, file, appendMessages, messageText, duplicateCheck, keyType,
-                                   keyIndex);
+    return WriteDayScheduleCommand(name, type, scaled, file, duplicateCheck, keyType, keyIndex);
 }
 
 int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
-                            int appendMessages, std::string& messageText, int duplicateCheck, int keyType,
-                            int keyIndex) {
+                            int duplicateCheck, int keyType, int keyIndex) {
     if (!AllFinite(values, kHoursPerDay)) {
-        ReportInvalidScheduleValues(name, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, name);
         return 0;
     }
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateDaySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
+        file.Context().registries.daySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
         return 1;
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteNumericListKeyword(file, "VALUES", values, kHoursPerDay, 1, kValueDecimals, kNoListDefault, nullptr);
     WriteCommandTerminator(file);
@@ -92,12 +88,11 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 }
 
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
-                              int keyType, int keyIndex) {
+                              CVexlOutputFile& file, int duplicateCheck, int keyType, int keyIndex) {
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateWeekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
+        file.Context().registries.weekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     const std::vector<std::string> list(std::begin(dayNames), std::end(dayNames));
     WriteCStringListKeyword(file, "DAY-SCHEDULES", list, kDayTypes, 2, nullptr, nullptr);
@@ -105,8 +100,7 @@ void WriteWeekScheduleCommand(std::string& name, const char* type, const std::st
 }
 
 int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string& weekName,
-                     const ProfileWeekNaming& naming, CVexlOutputFile& file, int appendMessages,
-                     std::string& messageText) {
+                     const ProfileWeekNaming& naming, CVexlOutputFile& file) {
     auto same = [&values](int a, int b) { return SameDay(values[a], values[b]); };
     auto sameAs = [&](int reference, std::initializer_list<int> days) {
         return std::all_of(days.begin(), days.end(), [&](int d) { return same(d, reference); });
@@ -118,9 +112,8 @@ int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string
     auto day = [&](int from, const char* label, std::initializer_list<int> days) {
         std::string name;
         written = WriteDaySchedule(naming.affixes, name, naming.several, naming.number, naming.profileName->c_str(),
-                                   label, naming.type, values[from], 1.0f, file, naming.letter, appendMessages,
-                                   messageText, naming.dash, naming.duplicateCheck, naming.keyType,
-                                   naming.keyIndex) != 0 &&
+                                   label, naming.type, values[from], 1.0f, file, naming.letter, naming.dash,
+                                   naming.duplicateCheck, naming.keyType, naming.keyIndex) != 0 &&
                   written;
         for (int d : days) names[d] = name;
     };
@@ -154,20 +147,22 @@ int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string
     ApplyComponentNamePrefixSuffix(weekName, naming.affixes, 1, 1);
     if (!written) return 0;
 
-    WriteWeekScheduleCommand(weekName, naming.type, names, file, appendMessages, messageText, naming.duplicateCheck,
-                             naming.keyType, naming.keyIndex);
+    WriteWeekScheduleCommand(weekName, naming.type, names, file, naming.duplicateCheck, naming.keyType,
+                             naming.keyIndex);
     return 1;
 }
 
 void WriteProfileAnnualSchedule(const std::string& name, const char* type, const std::string* weekNames,
                                 const int* endMonths, const int* endDays, int periods, int duplicateCheck, int keyType,
-                                int keyIndex, CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+                                int keyIndex, CVexlOutputFile& file) {
     std::string registered = name;
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
-        DuplicateAnnSchedules.FindOrAdd(registered, keyType, keyIndex, type, {weekNames, std::size_t(periods)},
-                                        {endMonths, std::size_t(periods)}, {endDays, std::size_t(periods)}, periods))
+        file.Context().registries.annualSchedules.FindOrAdd(registered, keyType, keyIndex, type,
+                                                            {weekNames, std::size_t(periods)},
+                                                            {endMonths, std::size_t(periods)},
+                                                            {endDays, std::size_t(periods)}, periods))
         return;
-    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteIntListKeyword(file, "MONTH", endMonths, periods, nullptr);
     WriteIntListKeyword(file, "DAY", endDays, periods, nullptr);
@@ -177,23 +172,22 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
 }
 
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
-                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file, int appendMessages,
-                   std::string& messageText) {
+                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file) {
     const int numSeasons = std::clamp(seasons.m_iNumSeasons + seasons.m_iNumAddedSeasons, 0, kProfileSeasons);
     const int periods = std::clamp(seasons.m_iNumPeriods, 0, kMaxSeasonPeriods);
     if (periods == 0) return;
     for (int k = 0; k < periods; ++k) {
         // A period of no season would name a week that is never written.
         if (seasons.m_iSeason[k] < 0 || seasons.m_iSeason[k] >= numSeasons) {
-            ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+            ReportInvalidScheduleValues(file, profile.m_strScheduleName);
             return;
         }
     }
     if (!AllFinite(&profile.m_fValues[0][0][0], std::size_t(numSeasons) * kDayTypes * kHoursPerDay)) {
-        ReportInvalidScheduleValues(profile.m_strScheduleName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, profile.m_strScheduleName);
         return;
     }
-    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(profile.m_strScheduleName, appendMessages, messageText);
+    if (seasons.m_bPeriodsCut) ReportCutSchedulePeriods(file, profile.m_strScheduleName);
 
     std::string weekNames[kProfileSeasons];
     for (int s = 0; s < numSeasons; ++s) {
@@ -216,18 +210,16 @@ void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfi
             week = profile.m_strName + " S- Wk";
         else
             week = plat::Format("%s S%d Wk", profile.m_strName.c_str(), s + 1);
-        if (!WriteProfileWeek(profile.m_fValues[s], week, naming, file, appendMessages, messageText)) return;
+        if (!WriteProfileWeek(profile.m_fValues[s], week, naming, file)) return;
     }
 
     std::string periodWeeks[kMaxSeasonPeriods];
     for (int k = 0; k < periods; ++k) periodWeeks[k] = weekNames[seasons.m_iSeason[k]];
     WriteProfileAnnualSchedule(profile.m_strScheduleName, type, periodWeeks, seasons.m_iEndMonth, seasons.m_iEndDay,
-                               periods, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex, file,
-                               appendMessages, messageText);
+                               periods, profile.m_iDuplicateCheck, profile.m_iSetType, profile.m_iIndex, file);
 }
 
-void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                    int appendMessages, std::string& messageText) {
+void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes) {
     const int setType = profiles.m_iSetType;
     if (setType < kBuildingEnduseProfiles || setType > kHotWaterOrPrimaryLoopProfiles) return;
     // The profiles each set type can hold.
@@ -251,7 +243,7 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
         } else if (setType == kHotWaterOrPrimaryLoopProfiles && p >= 1) {
             type = "ON/OFF/TEMP";
         }
-        WriteSchedule(profile, *seasons, affixes, type, file, appendMessages, messageText);
+        WriteSchedule(profile, *seasons, affixes, type, file);
         profiles.m_iWritten[p] = 1;
     }
 }
@@ -259,7 +251,7 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
 int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* namePrefix, const char* name,
                                  std::string& scheduleName, const CWizHourlyProfileSeasons& seasons,
                                  const float* weights, const CSeasonalHourlyProfiles* const* profiles,
-                                 CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+                                 CVexlOutputFile& file) {
     // A profile is 4 KB; the conversion's stack has other uses.
     auto combined = std::make_unique<CSeasonalHourlyProfiles>();
     if (!combined->BuildWeightedProfile(namePrefix, name, scheduleName, weights, profiles)) return 0;
@@ -268,6 +260,6 @@ int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* n
     combined->m_iIndex = profiles[0]->m_iIndex;
     ApplyComponentNamePrefixSuffix(combined->m_strScheduleName, affixes, 1, 1);
     scheduleName = combined->m_strScheduleName;
-    WriteSchedule(*combined, seasons, affixes, "FRACTION", file, appendMessages, messageText);
+    WriteSchedule(*combined, seasons, affixes, "FRACTION", file);
     return 1;
 }

@@ -20,21 +20,19 @@ class CWizHourlyProfileSeasons;
 // and reporting, when a scaled value is not a finite number.
 int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
                      const char* profileName, const char* label, const char* type, const float* values, float scale,
-                     CVexlOutputFile& file, const char* letter, int appendMessages, std::string& messageText,
-                     const char* dash, int duplicateCheck, int keyType, int keyIndex);
+                     CVexlOutputFile& file, const char* letter, const char* dash, int duplicateCheck, int keyType,
+                     int keyIndex);
 
 // The DAY-SCHEDULE-QZ command of 24 values under name, unless the day
 // registry (used when duplicateCheck is on and both keys are 0 or more) finds
 // an equal one, whose name then replaces name. 1; 0, writing nothing and
 // reporting, when a value is not a finite number.
 int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
-                            int appendMessages, std::string& messageText, int duplicateCheck, int keyType,
-                            int keyIndex);
+                            int duplicateCheck, int keyType, int keyIndex);
 // The WEEK-SCHEDULE-QZ command naming ten day schedules, unless the week
 // registry finds an equal one (its name then replaces name).
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
-                              CVexlOutputFile& file, int appendMessages, std::string& messageText, int duplicateCheck,
-                              int keyType, int keyIndex);
+                              CVexlOutputFile& file, int duplicateCheck, int keyType, int keyIndex);
 
 // How one week of a profile is named and registered.
 struct ProfileWeekNaming {
@@ -52,33 +50,30 @@ struct ProfileWeekNaming {
 // the week itself; weekName comes in unaffixed and receives the name to
 // reference. 0 when a day could not be written (the week is then not either).
 int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string& weekName,
-                     const ProfileWeekNaming& naming, CVexlOutputFile& file, int appendMessages,
-                     std::string& messageText);
+                     const ProfileWeekNaming& naming, CVexlOutputFile& file);
 
 // The SCHEDULE-QZ command of a profile (through the annual registry).
 void WriteProfileAnnualSchedule(const std::string& name, const char* type, const std::string* weekNames,
                                 const int* endMonths, const int* endDays, int periods, int duplicateCheck, int keyType,
-                                int keyIndex, CVexlOutputFile& file, int appendMessages, std::string& messageText);
+                                int keyIndex, CVexlOutputFile& file);
 
 // Reports a schedule whose values cannot be written.
-void ReportInvalidScheduleValues(const std::string& name, int appendMessages, std::string& messageText);
+void ReportInvalidScheduleValues(const CVexlOutputFile& file, const std::string& name);
 // Reports a schedule whose date periods did not fit its list, the last one
 // stretched to 31 December.
-void ReportCutSchedulePeriods(const std::string& name, int appendMessages, std::string& messageText);
+void ReportCutSchedulePeriods(const CVexlOutputFile& file, const std::string& name);
 // Reports a schedule whose wizard dates did not run to 31 December, its last
 // period stretched to it.
-void ReportYearEndExtended(const std::string& name, int appendMessages, std::string& messageText);
+void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name);
 
 // The day, week and annual schedules of one profile over a season list.
 // (The profile class belongs to the profile sets; its writer lives here.)
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
-                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file, int appendMessages,
-                   std::string& messageText);
+                   const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file);
 
 // Each loaded, not yet written profile of a set with its TYPE; sets the
 // written flags.
-void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                    int appendMessages, std::string& messageText);
+void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const CNamePrefixSuffix* affixes);
 
 // The weighted sum of the null-terminated sources, keyed as the first one,
 // named "<prefix> <name>" (or the name) with " Sch" and the affixes for its
@@ -87,4 +82,4 @@ void WriteSchedules(CWizHourlyProfiles& profiles, CVexlOutputFile& file, const C
 int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* namePrefix, const char* name,
                                  std::string& scheduleName, const CWizHourlyProfileSeasons& seasons,
                                  const float* weights, const CSeasonalHourlyProfiles* const* profiles,
-                                 CVexlOutputFile& file, int appendMessages, std::string& messageText);
+                                 CVexlOutputFile& file);

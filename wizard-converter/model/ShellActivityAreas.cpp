@@ -1,6 +1,7 @@
 #include <new>
 
 #include "outside/interfaces/Norvik.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -138,7 +139,7 @@ int CVexlShellInfo::LoadActivityAreas(const ZoneGroupSystemLookup& systems, int 
     return 1;
 }
 
-void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file) {
     if (!m_sDHWProcessSchedule.empty()) return;
     const auto& ids = WizardDatabaseIDs;
     const int active = Nvx_GetActiveObjectIndex(ids.ShellWiz, 0);
@@ -150,12 +151,12 @@ void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMe
     profile.m_iType = kProcessScheduleKey;
     profile.m_iIndex = kProcessScheduleKey;
     if (!profile.m_strScheduleName.empty()) {
-        profile.WriteSchedule(file, &m_NameAffix, appendMessages, messageText);
+        profile.WriteSchedule(file, &m_NameAffix);
         // The name the writer gave it: with the affixes, or that of an equal
         // schedule written before.
         std::string name = profile.m_strScheduleName;
         ApplyComponentNamePrefixSuffix(name, &m_NameAffix, 1, 1);
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file.Context().registries.annualSchedules.LookUpAlias(name);
         m_sDHWProcessSchedule = name;
     }
     if (active >= 0 && active != m_iObjectIndex) Nvx_SetActiveObjectIndex(ids.ShellWiz, active, 0, 0);

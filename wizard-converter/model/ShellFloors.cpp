@@ -64,10 +64,10 @@ void CVexlShellFloor::CopyEdgesFrom(const CVexlShellFloor& other) {
     m_saAdjWallCons = other.m_saAdjWallCons;
 }
 
-const std::string& CVexlShellFloor::AdjacentWallCons(int edge) const {
-    static const std::string none;
-    return edge >= 0 && edge < static_cast<int>(m_saAdjWallCons.size()) ? m_saAdjWallCons[static_cast<std::size_t>(edge)]
-                                                                          : none;
+std::string CVexlShellFloor::AdjacentWallCons(int edge) const {
+    return edge >= 0 && edge < static_cast<int>(m_saAdjWallCons.size())
+               ? m_saAdjWallCons[static_cast<std::size_t>(edge)]
+               : std::string();
 }
 
 int FloorLevel(float elevation, float floorHeight, bool& onBoundary) {

@@ -34,7 +34,7 @@ public:
     // Copies every per-edge array of other.
     void CopyEdgesFrom(const CVexlShellFloor& other);
     // The construction name of an edge; empty when the edge has none.
-    const std::string& AdjacentWallCons(int edge) const;
+    std::string AdjacentWallCons(int edge) const;
 
     int m_iKind = 0;
     int m_iNumFloors = 0;

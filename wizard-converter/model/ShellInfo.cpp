@@ -185,6 +185,7 @@ int CVexlShellInfoArray::InitShellInfoArray(int appendMessages, std::string& mes
             int loaded = 0;
             try {
                 shell = std::make_unique<CVexlShellInfo>();
+                shell->m_NameAffix.m_pNaming = m_pNaming;
                 shell->m_pAffixesInUse = &affixes;
                 loaded = shell->InitShellInfo(appendMessages, messageText, i);
                 shell->m_pAffixesInUse = nullptr;

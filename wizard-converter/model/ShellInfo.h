@@ -113,7 +113,7 @@ public:
     // not load. The shell's ShellWiz object must be active.
     int LoadActivityAreas(const ZoneGroupSystemLookup& systems, int mode);
     // The shell's "DHW Proc" schedule, written the first time only.
-    void WriteDHWProcessSchedule(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+    void WriteDHWProcessSchedule(CVexlOutputFile& file);
 
     // 1 object index
     int m_iObjectIndex = -1;
@@ -288,6 +288,17 @@ public:
     float LoadDHWZnGrpFloatArrays(int hotWaterSystem, CIntArray& objectIndexes, CFloatArray& values,
                                   std::vector<CQzWizAASpace*>& records, int propertyId, long element);
 
+    // How the shells name their components: the project-wide affixes and
+    // the custom names handed out. The conversion gives its own before it
+    // loads the shells, and the exported entries, which take no conversion,
+    // reach it through each shell's affixes (CNamePrefixSuffix::m_pNaming);
+    // an array loaded on its own names through a naming of its own.
+    void UseNaming(ConversionNaming& naming) { m_pNaming = &naming; }
+
     std::vector<std::unique_ptr<CVexlShellInfo>> m_Shells;
     CAdjWallArray m_AdjWalls;
+
+private:
+    ConversionNaming m_OwnNaming;
+    ConversionNaming* m_pNaming = &m_OwnNaming;
 };

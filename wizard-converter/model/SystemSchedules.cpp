@@ -445,37 +445,36 @@ void CQzVexlSchedule::ConvertFanToMinOA(float value) {
             }
 }
 
-void CQzVexlSchedule::Write(CVexlOutputFile& file, int appendMessages, std::string& messageText) const {
+void CQzVexlSchedule::Write(CVexlOutputFile& file) const {
     if (m_strName.empty() || m_strType.empty() || m_iNumPeriods < 1) return;
     for (int k = 0; k < m_iNumPeriods; ++k) {
         if (!m_pWeeks[k]) return;
     }
     // Checked first, so that no command of the schedule is left half written.
     if (!AllFinite(*this)) {
-        ReportInvalidScheduleValues(m_strName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, m_strName);
         return;
     }
-    if (m_bYearEndExtended) ReportYearEndExtended(m_strName, appendMessages, messageText);
+    if (m_bYearEndExtended) ReportYearEndExtended(file, m_strName);
     std::map<const CQzVexlDaySched*, std::string> dayNames;
     std::map<const CQzVexlWeekSched*, std::string> weekNames;
     for (const auto& week : m_Weeks) {
         for (const auto& day : week->m_Days) {
             std::string name = day->m_strName;
-            WriteDayScheduleCommand(name, day->m_strType.c_str(), day->m_fValues, file, appendMessages, messageText,
-                                    m_iDuplicateCheck, m_iType, m_iIndex);
+            WriteDayScheduleCommand(name, day->m_strType.c_str(), day->m_fValues, file, m_iDuplicateCheck, m_iType,
+                                    m_iIndex);
             dayNames[day.get()] = name;
         }
         std::string names[kDayTypes];
         for (int d = 0; d < kDayTypes; ++d) names[d] = week->m_pDays[d] ? dayNames[week->m_pDays[d]] : std::string();
         std::string name = week->m_strName;
-        WriteWeekScheduleCommand(name, week->m_strType.c_str(), names, file, appendMessages, messageText,
-                                 m_iDuplicateCheck, m_iType, m_iIndex);
+        WriteWeekScheduleCommand(name, week->m_strType.c_str(), names, file, m_iDuplicateCheck, m_iType, m_iIndex);
         weekNames[week.get()] = name;
     }
     std::string periodWeeks[kMaxSchedulePeriods];
     for (int k = 0; k < m_iNumPeriods; ++k) periodWeeks[k] = weekNames[m_pWeeks[k]];
     WriteProfileAnnualSchedule(m_strName, m_strType.c_str(), periodWeeks, m_iEndMonth, m_iEndDay, m_iNumPeriods,
-                               m_iDuplicateCheck, m_iType, m_iIndex, file, appendMessages, messageText);
+                               m_iDuplicateCheck, m_iType, m_iIndex, file);
 }
 
 void CQzWizAASpaceSchedules::LoadSystemSchedules(const CQzWizAASpace& zoneGroup, int systemIndex,
@@ -494,9 +493,8 @@ void CQzWizAASpaceSchedules::LoadSystemSchedules(const CQzWizAASpace& zoneGroup,
     }
 }
 
-void CQzWizAASpaceSchedules::WriteSystemSchedules(CVexlOutputFile& file, int appendMessages,
-                                                  std::string& messageText) const {
-    m_CoolingSchedule.Write(file, appendMessages, messageText);
-    m_HeatingSchedule.Write(file, appendMessages, messageText);
-    m_InfiltrationSchedule.Write(file, appendMessages, messageText);
+void CQzWizAASpaceSchedules::WriteSystemSchedules(CVexlOutputFile& file) const {
+    m_CoolingSchedule.Write(file);
+    m_HeatingSchedule.Write(file);
+    m_InfiltrationSchedule.Write(file);
 }

@@ -89,7 +89,7 @@ public:
     // schedule from a copy of a fan schedule).
     void ConvertFanToMinOA(float value);
     // Nothing without a name, TYPE or period.
-    void Write(CVexlOutputFile& file, int appendMessages, std::string& messageText) const;
+    void Write(CVexlOutputFile& file) const;
 
     int m_iDuplicateCheck = 0;
     int m_iType = -1;
@@ -122,7 +122,7 @@ public:
     // systemIndex, with ShellWiz PreventDupComps as their duplicate check.
     void LoadSystemSchedules(const CQzWizAASpace& zoneGroup, int systemIndex, const CQzWizSchedule& wizardSchedule);
     // Cooling, heating and infiltration, in that order.
-    void WriteSystemSchedules(CVexlOutputFile& file, int appendMessages, std::string& messageText) const;
+    void WriteSystemSchedules(CVexlOutputFile& file) const;
 
     CQzVexlSchedule m_ZoneGroupSchedules[3];
     CQzVexlSchedule m_CoolingSchedule;

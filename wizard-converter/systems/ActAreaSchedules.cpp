@@ -216,8 +216,7 @@ const CQzWizAASpace* CWizSeasonalActAreaHourlyProfile::FindEqualEarlierZoneGroup
 
 void CWizSeasonalActAreaHourlyProfile::WriteActivityAreaSchedules(
     CQzWizAASpace& zoneGroup, const std::vector<const CQzWizActAreaAssignments*>& shells, int shellIndex,
-    int zoneGroupIndex, CVexlOutputFile& file, const CNamePrefixSuffix* affixes, int appendMessages,
-    std::string& messageText) {
+    int zoneGroupIndex, CVexlOutputFile& file, const CNamePrefixSuffix* affixes) {
     const int areas = static_cast<int>(zoneGroup.m_ActAreas.size());
     for (int c = 0; c < kWrittenActAreaCategories; ++c) {
         if (!m_iLoaded[c]) continue;
@@ -267,7 +266,7 @@ void CWizSeasonalActAreaHourlyProfile::WriteActivityAreaSchedules(
             m_WeightIndex[c][Key(WeightCells(weights), 0, 0)].push_back(position);
             mixed.m_strName = name;
             mixed.m_strScheduleName = scheduleName;
-            WriteSchedule(mixed, m_Seasons, affixes, "FRACTION", file, appendMessages, messageText);
+            WriteSchedule(mixed, m_Seasons, affixes, "FRACTION", file);
         }
         zoneGroup.m_strCategoryScheduleNames[c] = scheduleName;
         m_ValueIndex[c][Key(ValueCells(c, mixed), 0, 0)].push_back({shellIndex, zoneGroupIndex});

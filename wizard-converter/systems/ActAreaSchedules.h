@@ -39,8 +39,7 @@ public:
     // groups before it in that order must have been written already).
     void WriteActivityAreaSchedules(CQzWizAASpace& zoneGroup,
                                     const std::vector<const CQzWizActAreaAssignments*>& shells, int shellIndex,
-                                    int zoneGroupIndex, CVexlOutputFile& file, const CNamePrefixSuffix* affixes,
-                                    int appendMessages, std::string& messageText);
+                                    int zoneGroupIndex, CVexlOutputFile& file, const CNamePrefixSuffix* affixes);
 
     // A weight mix written under a name.
     struct Combination {

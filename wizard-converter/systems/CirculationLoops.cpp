@@ -7,7 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -214,8 +214,8 @@ std::string WithNumber(const std::string& pattern, int number) {
 // a schedule per element 1-5 mixed from the zone groups' hot water profiles.
 void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit, CLoopZoneGroupSearch* zoneGroups,
                            const char* processScheduleName, const std::string& loopName,
-                           const std::string& componentName, int dhwIndex, int appendMessages,
-                           std::string& messageText, std::vector<std::string>& names, std::vector<int>& elements) {
+                           const std::string& componentName, int dhwIndex, std::vector<std::string>& names,
+                           std::vector<int>& elements) {
     std::string first = processScheduleName ? processScheduleName : "";
     if (first.empty() && zoneGroups) {
         const int key = kind == kResidentialHotWaterLoop                        ? 1
@@ -224,7 +224,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         if (CQzWizAASpace* zoneGroup = zoneGroups->GetMaxOccupancyAASpacePtr(key))
             first = zoneGroups->GetOccupancyScheduleName(*zoneGroup);
         // A zone group whose wizard schedule gives no dates has none written.
-        DuplicateAnnSchedules.LookUpAlias(first);
+        file.Context().registries.annualSchedules.LookUpAlias(first);
         first = DefinedName(file, first, "PROCESS-SCH");
     }
     names.push_back(first);
@@ -264,7 +264,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         profile.m_iDuplicateCheck = preventDuplicates > 0.5f ? 1 : 0;
         profile.m_iSetType = 6;
         profile.m_iIndex = 0;
-        WriteSchedule(profile, seasons, nullptr, "FRACTION", file, appendMessages, messageText);
+        WriteSchedule(profile, seasons, file.Context().ProjectAffixes(), "FRACTION", file);
         names.push_back(profile.m_strScheduleName);
         elements.push_back(e);
     }
@@ -320,23 +320,23 @@ void WritePrimaryLoopKeywords(CVexlOutputFile& file, int kind, int scheduled, co
     MappedKeyword(file, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, control.control);
     const int code = control.control.value_or(0);
     if (code == 1) {
-        Number(file, chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
+        WriteNumericKeyword(file, chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
     } else if (code == 4) {
         if (chilled) {
-            Number(file, "MIN-RESET-T", control.setPoint);
-            Number(file, "MAX-RESET-T", control.limit);
+            WriteNumericKeyword(file, "MIN-RESET-T", control.setPoint);
+            WriteNumericKeyword(file, "MAX-RESET-T", control.limit);
         } else {
-            Number(file, "MAX-RESET-T", control.setPoint);
-            Number(file, "MIN-RESET-T", control.limit);
+            WriteNumericKeyword(file, "MAX-RESET-T", control.setPoint);
+            WriteNumericKeyword(file, "MIN-RESET-T", control.limit);
         }
     } else if (code == 2) {
         AliasedName(file, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
     }
     MappedKeyword(file, "LOOP-OPERATION", kLoopOperation,
                   Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
-    std::string& operationSchedule = LoopOperationScheduleNames[kind];
+    std::string& operationSchedule = file.Context().loopNames.operationSchedules[kind];
     if (scheduled && !operationSchedule.empty()) {
-        DuplicateAnnSchedules.LookUpAlias(operationSchedule);
+        file.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
         const char* keyword = chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE";
         if (const std::string defined = DefinedName(file, operationSchedule, keyword); !defined.empty())
             WriteStringKeyword(file, keyword, defined.c_str(), 2, nullptr);
@@ -353,7 +353,8 @@ void WriteCondenserLoopKeywords(CVexlOutputFile& file, int kind, int engineVersi
     const std::optional<float> range = Float(ids.setPointRange);
     const std::optional<float> rangeTemp = Float(ids.setPointRangeTemp);
     const int code = control.value_or(0);
-    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop)) Number(file, "MIN-RESET-T", temperature);
+    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop))
+        WriteNumericKeyword(file, "MIN-RESET-T", temperature);
     std::optional<float> setPoint = code == 1 ? temperature : rangeTemp;
     if (range && *range > 0.1f) {
         if (setPoint) *setPoint -= *range / 2.0f;
@@ -385,13 +386,13 @@ void WriteHeatPumpLoopKeywords(CVexlOutputFile& file, int kind) {
     const std::optional<float> maxTemp = Float(ids.maxTemp);
     const int code = control.value_or(0);
     if (code == 1) {
-        Number(file, "DESIGN-COOL-T", maxTemp);
-        if (kind == kGroundSourceHeatPumpLoop) Number(file, "MAX-ALARM-T", maxTemp);
-        Number(file, "DESIGN-HEAT-T", minTemp);
-        if (kind == kGroundSourceHeatPumpLoop) Number(file, "MIN-ALARM-T", minTemp);
+        WriteNumericKeyword(file, "DESIGN-COOL-T", maxTemp);
+        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MAX-ALARM-T", maxTemp);
+        WriteNumericKeyword(file, "DESIGN-HEAT-T", minTemp);
+        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MIN-ALARM-T", minTemp);
     } else if (code == 4) {
-        Number(file, "MIN-RESET-T", minTemp);
-        Number(file, "MAX-RESET-T", maxTemp);
+        WriteNumericKeyword(file, "MIN-RESET-T", minTemp);
+        WriteNumericKeyword(file, "MAX-RESET-T", maxTemp);
     }
     MappedKeyword(file, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
     NumberAtLeast(file, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
@@ -402,7 +403,7 @@ void WriteSecondaryLoopKeywords(CVexlOutputFile& file, int kind, const char* los
     const auto& ids = Ids();
     const bool chilled = kind == kSecondaryChilledWaterLoop;
     WriteSymbolKeyword(file, "SUBTYPE", "SECONDARY", nullptr);
-    WriteStringKeyword(file, "PRIMARY-LOOP", LoopNames[chilled ? 0 : 1].c_str(), 2, nullptr);
+    WriteStringKeyword(file, "PRIMARY-LOOP", file.Context().loopNames.loops[chilled ? 0 : 1].c_str(), 2, nullptr);
     if (lossZoneName && *lossZoneName) {
         WriteSymbolKeyword(file, "LOOP-LOCN", "ZONE", nullptr);
         WriteStringKeyword(file, "LOOP-LOSS-ZONE", lossZoneName, 2, nullptr);
@@ -430,7 +431,7 @@ void WriteHotWaterLoopKeywords(CVexlOutputFile& file, int kind, int engineVersio
                                const HotWaterSide& side, int dhwIndex, ProcessEntries& entries, float hotWaterUse) {
     const bool olderDialectLoads = engineVersion == 1 && kind != kSystemHotWaterLoop;
     if (entries.count > 0 && !olderDialectLoads) {
-        for (std::string& name : entries.scheduleNames) DuplicateAnnSchedules.LookUpAlias(name);
+        for (std::string& name : entries.scheduleNames) file.Context().registries.annualSchedules.LookUpAlias(name);
         WriteNumericListKeyword(file, "PROCESS-FLOW", entries.flows, entries.count, 0, -1, kNoListDefault, nullptr);
         if (entries.temperatureCount >= 1)
             WriteNumericListKeyword(file, "PROCESS-T", entries.temperatures, entries.temperatureCount, 0, -1, -1.0f,
@@ -446,8 +447,9 @@ void WriteHotWaterLoopKeywords(CVexlOutputFile& file, int kind, int engineVersio
     if (recirculation > 0.0001f && !olderDialectLoads)
         WriteNumericKeyword(file, "LOOP-RECIRC-FLOW", recirculation, nullptr);
     NumberAtLeast(file, "PIPE-HEAD", Float(side.loopHead, dhwIndex), 1.0f);
-    Number(file, "DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
-    if (Int(side.inletTemp, dhwIndex) == 1) Number(file, "DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
+    WriteNumericKeyword(file, "DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
+    if (Int(side.inletTemp, dhwIndex) == 1)
+        WriteNumericKeyword(file, "DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
     if (residentialSplit && engineVersion != 1 && side.residential && hasPump)
         WriteNumericKeyword(file, "C-RES-DHW-TYPE", 7.0f, nullptr);
     if (engineVersion == 1) WriteSymbolKeyword(file, "FLUID", "WATER", nullptr);
@@ -480,10 +482,9 @@ const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind) {
 }
 
 int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion, CLoopZoneGroupSearch* zoneGroups,
-                          int scheduled, int residentialSplit, float flowFraction, int appendMessages,
-                          std::string& messageText, const char* loopName, const char* pumpName, float hotWaterUse,
-                          const char* processScheduleName, const char* lossZoneName, int dhwIndex,
-                          std::vector<std::string>& residentialLoopNames) {
+                          int scheduled, int residentialSplit, float flowFraction, const char* loopName,
+                          const char* pumpName, float hotWaterUse, const char* processScheduleName,
+                          const char* lossZoneName, int dhwIndex, std::vector<std::string>& residentialLoopNames) {
     const CirculationLoopKindInfo* info = GetCirculationLoopKind(loopKind);
     if (!info) return 1;
     const auto& ids = Ids();
@@ -492,7 +493,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     const bool namedHotWater = kind == kNonResidentialHotWaterLoop || kind == kResidentialHotWaterLoop;
 
     // 1-2. Names.
-    std::string name = loopName ? loopName : LoopNames[kind];
+    std::string name = loopName ? loopName : file.Context().loopNames.loops[kind];
     std::string componentName;
     std::string hotWaterPumpName;
     if (hotWater) {
@@ -502,8 +503,9 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     if (namedHotWater && !componentName.empty()) {
         // A long component name leaves no room for the endings: the loop,
         // its pump and its heater are named apart as they are named.
-        name = NameComponent(file, "CIRCULATION-LOOP", NameWithEnding(componentName, LoopEndings(kind, dhwIndex)));
-        hotWaterPumpName = NameWithEnding(componentName, PumpEndings(kind, dhwIndex));
+        name = NameComponent(file, "CIRCULATION-LOOP",
+                             NameWithEnding(file.Context().naming, componentName, LoopEndings(kind, dhwIndex)));
+        hotWaterPumpName = NameWithEnding(file.Context().naming, componentName, PumpEndings(kind, dhwIndex));
     }
     if (namedHotWater && !name.empty()) {
         const int id = kind == kNonResidentialHotWaterLoop ? ids.DHWWiz_DHWCircLoopName : ids.DHWWiz_ResDHWCircLoopName;
@@ -517,7 +519,7 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         std::vector<std::string> names;
         std::vector<int> elements;
         WriteProcessSchedules(file, kind, residentialSplit, zoneGroups, processScheduleName, name, componentName,
-                              dhwIndex, appendMessages, messageText, names, elements);
+                              dhwIndex, names, elements);
         entries = ReadProcessEntries(kind, side, dhwIndex, flowFraction, names, elements);
         if (namedHotWater && entries.count == 0) return 0;
     }
@@ -554,10 +556,10 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     std::string pump = pumpName ? pumpName : "";
     if (!pump.empty()) hasPump = true;
     if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(file, "PUMP", hotWaterPumpName);
-    if (pump.empty() && hasPump) pump = LoopPumpNames[kind];
+    if (pump.empty() && hasPump) pump = file.Context().loopNames.pumps[kind];
     if (hasPump)
         WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
-                  pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, appendMessages, messageText, dhwIndex);
+                  pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, dhwIndex);
 
     // 5. Reset schedule.
     PrimaryLoopControl control;
@@ -567,23 +569,23 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         if (control.outside[1]) {
             const bool chilled = kind == kChilledWaterLoop;
             resetScheduleName = chilled ? "CHW Lp Cool Reset Sch" : "HW Lp Heat Reset Sch";
-            ApplyComponentNamePrefixSuffix(resetScheduleName, nullptr, 1, 0);
+            ApplyComponentNamePrefixSuffix(resetScheduleName, file.Context().ProjectAffixes(), 1, 0);
             const float low = chilled ? *control.setPoint : *control.limit;
             const float high = chilled ? *control.limit : *control.setPoint;
-            WriteResetTempSchedule(file, nullptr, resetScheduleName, low, high, *control.outside[0],
-                                   *control.outside[1], appendMessages, messageText);
+            WriteResetTempSchedule(file, file.Context().ProjectAffixes(), resetScheduleName, low, high,
+                                   *control.outside[0], *control.outside[1]);
         }
     }
 
     // 6. The command.
     file.WriteLine(plat::Format("$ Represents %.2f%% of total flow", static_cast<double>(flowFraction) * 100.0));
-    WriteComponentHeader(file, "CIRCULATION-LOOP", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "CIRCULATION-LOOP", name.c_str());
     WriteSymbolKeyword(file, "TYPE", info->type, nullptr);
     if (hotWater && side.residential) residentialLoopNames.push_back(name);
     if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
     if (hotWater) {
         std::string schedule = HotWaterPumpScheduleName(side, dhwIndex);
-        DuplicateAnnSchedules.LookUpAlias(schedule);
+        file.Context().registries.annualSchedules.LookUpAlias(schedule);
         AliasedName(file, "PUMP-SCHEDULE", DefinedName(file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
@@ -621,15 +623,14 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
     // were collected before.
     if (engineVersion == 1 && namedHotWater && entries.count > 0 && !name.empty()) {
         WriteProcessLoads(file, kind, entries.count, entries.flows, entries.temperatures, entries.recirculation,
-                          entries.scheduleNames, name, appendMessages, messageText, dhwIndex);
+                          entries.scheduleNames, name, dhwIndex);
     }
     return 1;
 }
 
 void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int capacityControlId, int headId, int flowId,
-               int motorClassId, int motorEfficiencyId, float flowFraction, int appendMessages,
-               std::string& messageText, int objectIndex) {
-    WriteComponentHeader(file, "PUMP", pumpName, appendMessages, messageText);
+               int motorClassId, int motorEfficiencyId, float flowFraction, int objectIndex) {
+    WriteComponentHeader(file, "PUMP", pumpName);
     if (const std::optional<int> number = Int(numberId, objectIndex); number && *number > 0) {
         int n = *number;
         if (flowFraction < 1.0f)
@@ -650,7 +651,7 @@ void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int ca
 
 void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const float* flows, const float* temperatures,
                        const float* recirculationFlows, const std::vector<std::string>& scheduleNames,
-                       const std::string& loopName, int appendMessages, std::string& messageText, int dhwIndex) {
+                       const std::string& loopName, int dhwIndex) {
     std::string base;
     if (loopName.size() <= 18) {
         base = loopName + " PrcLd%d";
@@ -663,8 +664,8 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
     count = std::min({count, kMaxProcessEntries, static_cast<int>(scheduleNames.size())});
     for (int i = 0; i < count; ++i) {
         if (!(flows[i] > 0.0001f) || scheduleNames[i].empty()) continue;
-        const std::string name = ProjectAffixedName(WithNumber(base, i + 1));
-        WriteComponentHeader(file, "PROCESS-LOAD", name.c_str(), appendMessages, messageText);
+        const std::string name = ProjectAffixedName(file.Context().naming, WithNumber(base, i + 1));
+        WriteComponentHeader(file, "PROCESS-LOAD", name.c_str());
         WriteSymbolKeyword(file, "TYPE", "DOM-HOT-WATER", nullptr);
         WriteNumericKeyword(file, "PROCESS-FLOW", flows[i], nullptr);
         AliasedName(file, "PROCESS-SCH", scheduleNames[i]);

@@ -8,7 +8,8 @@ class CVexlOutputFile;
 class CQzWizAASpace;
 
 // Circulation loops of the plant and of the hot water systems, with their
-// pumps. Loop kinds index every loop table (LoopNames and the tables below).
+// pumps. Loop kinds index every loop table (the conversion context's
+// loopNames and the tables below).
 enum CirculationLoopKind {
     kChilledWaterLoop = 0,
     kHotWaterLoop = 1,
@@ -62,18 +63,16 @@ public:
 // lossZoneName may be null; hotWaterUse -1 and dhwIndex -1 mean none.
 // residentialLoopNames receives the name of each residential hot water loop.
 int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion, CLoopZoneGroupSearch* zoneGroups,
-                          int scheduled, int residentialSplit, float flowFraction, int appendMessages,
-                          std::string& messageText, const char* loopName, const char* pumpName, float hotWaterUse,
-                          const char* processScheduleName, const char* lossZoneName, int dhwIndex,
-                          std::vector<std::string>& residentialLoopNames);
+                          int scheduled, int residentialSplit, float flowFraction, const char* loopName,
+                          const char* pumpName, float hotWaterUse, const char* processScheduleName,
+                          const char* lossZoneName, int dhwIndex, std::vector<std::string>& residentialLoopNames);
 
 // One PUMP command; an id of 0 leaves its keyword out. Values are read of the
 // object (-1: the active one) of each id's component.
 void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int capacityControlId, int headId, int flowId,
-               int motorClassId, int motorEfficiencyId, float flowFraction, int appendMessages,
-               std::string& messageText, int objectIndex);
+               int motorClassId, int motorEfficiencyId, float flowFraction, int objectIndex);
 
 // The older dialect's PROCESS-LOAD commands of a hot water loop (kind 7 or 8).
 void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const float* flows, const float* temperatures,
                        const float* recirculationFlows, const std::vector<std::string>& scheduleNames,
-                       const std::string& loopName, int appendMessages, std::string& messageText, int dhwIndex);
+                       const std::string& loopName, int dhwIndex);

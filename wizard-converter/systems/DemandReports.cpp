@@ -4,6 +4,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -42,19 +43,19 @@ bool ReadMeterNames(int appendMessages, std::string& messageText, std::vector<st
     return numMeters >= 1 && static_cast<int>(names.size()) == numMeters;
 }
 
-void WriteReportBlock(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                      const std::string& variableType, const std::vector<float>& variables) {
-    WriteComponentHeader(file, "REPORT-BLOCK", name.c_str(), appendMessages, messageText);
+void WriteReportBlock(CVexlOutputFile& file, const std::string& name, const std::string& variableType,
+                      const std::vector<float>& variables) {
+    WriteComponentHeader(file, "REPORT-BLOCK", name.c_str());
     WriteStringKeyword(file, "VARIABLE-TYPE", variableType.c_str(), 2, nullptr);
     WriteNumericListKeyword(file, "VARIABLE-LIST", variables.data(), static_cast<int>(variables.size()), 0, -1,
                             kNoListDefault, nullptr);
     WriteCommandTerminator(file);
 }
 
-void WriteHourlyReport(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                       std::string& scheduleName, const std::vector<std::string>& blocks) {
-    WriteComponentHeader(file, "HOURLY-REPORT", name.c_str(), appendMessages, messageText);
-    DuplicateAnnSchedules.LookUpAlias(scheduleName);
+void WriteHourlyReport(CVexlOutputFile& file, const std::string& name, std::string& scheduleName,
+                       const std::vector<std::string>& blocks) {
+    WriteComponentHeader(file, "HOURLY-REPORT", name.c_str());
+    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
     WriteStringKeyword(file, "REPORT-SCHEDULE", scheduleName.c_str(), 2, nullptr);
     WriteCStringListKeyword(file, "REPORT-BLOCK", blocks, static_cast<int>(blocks.size()), 0, nullptr, nullptr);
     WriteCommandTerminator(file);
@@ -62,8 +63,10 @@ void WriteHourlyReport(int appendMessages, std::string& messageText, CVexlOutput
 
 }  // namespace
 
-void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVexlOutputFile& file, int resultOption,
-                              int rateIndex, const std::vector<std::string>& systemNames) {
+void WriteDemandHourlyReports(CVexlOutputFile& file, int resultOption, int rateIndex,
+                              const std::vector<std::string>& systemNames) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     if (rateIndex < 0 || rateIndex >= Nvx_GetNumObjects(ids.ERateWiz, 0, 0)) return;
 
@@ -90,10 +93,10 @@ void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVex
                                                          false);
     int hours1[kTimeOfUsePeriods] = {}, hours2[kTimeOfUsePeriods] = {};
     // Reports on a schedule that was not written would stop the engine.
-    if (!WriteTimeOfUseSchedule(appendMessages, messageText, file, kScheduleName, kSchedulePrefix,
-                                season.hasSecondSeason, season.b, season.c, ids.ERateWiz_TOUDayAssignSeas1,
-                                ids.ERateWiz_TOUPeriodHrsSeas1, ids.ERateWiz_TOUDayAssignSeas2,
-                                ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2, kTimeOfUsePeriods, 1))
+    if (!WriteTimeOfUseSchedule(file, kScheduleName, kSchedulePrefix, season.hasSecondSeason, season.b, season.c,
+                                ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
+                                ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2,
+                                kTimeOfUsePeriods, 1))
         return;
 
     std::string scheduleName = kScheduleName;
@@ -101,9 +104,9 @@ void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVex
     if (resultOption != 3) {
         for (const std::string& meter : meters) {
             blocks.push_back(NameComponent(file, "REPORT-BLOCK", plat::Format("Tresk Demand HRB - %s", meter.c_str())));
-            WriteReportBlock(appendMessages, messageText, file, blocks.back(), meter, variables);
+            WriteReportBlock(file, blocks.back(), meter, variables);
         }
-        WriteHourlyReport(appendMessages, messageText, file, "Tresk Demand Hrly Rpt", scheduleName, blocks);
+        WriteHourlyReport(file, "Tresk Demand Hrly Rpt", scheduleName, blocks);
         return;
     }
     int report = 0;
@@ -114,9 +117,8 @@ void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVex
             // Named as written: blocks of systems alike in their first 26
             // characters would share one name.
             blocks.push_back(NameComponent(file, "REPORT-BLOCK", plat::Format("HRB - %s", systemNames[i].c_str())));
-            WriteReportBlock(appendMessages, messageText, file, blocks.back(), systemNames[i], variables);
+            WriteReportBlock(file, blocks.back(), systemNames[i], variables);
         }
-        WriteHourlyReport(appendMessages, messageText, file, plat::Format("Tresk Demand Hrly Rpt %d", ++report),
-                          scheduleName, blocks);
+        WriteHourlyReport(file, plat::Format("Tresk Demand Hrly Rpt %d", ++report), scheduleName, blocks);
     }
 }

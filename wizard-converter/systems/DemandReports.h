@@ -11,5 +11,5 @@
 // the ERateWiz record whose time of use is taken. Nothing is written for any
 // other option, a rate index outside the records, or meter names that do not
 // add up to NumMeters.
-void WriteDemandHourlyReports(int appendMessages, std::string& messageText, CVexlOutputFile& file, int resultOption,
-                              int rateIndex, const std::vector<std::string>& systemNames);
+void WriteDemandHourlyReports(CVexlOutputFile& file, int resultOption, int rateIndex,
+                              const std::vector<std::string>& systemNames);

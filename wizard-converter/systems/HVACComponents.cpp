@@ -6,7 +6,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -46,18 +46,18 @@ bool HasOutputLimits(int slot) { return slot == 3 || slot == 5 || slot == 9 || s
 bool HasInputLimits(int slot) { return slot < 6 || slot == 10; }
 bool IsPartLoadSlot(int slot) { return slot == 4 || slot == 5 || slot == 8 || slot == 10; }
 
-std::string Ruled(std::string name) {
-    ApplyComponentNamePrefixSuffix(name, nullptr, 1, 1);
+std::string Ruled(const ConversionContext& context, std::string name) {
+    ApplyComponentNamePrefixSuffix(name, context.ProjectAffixes(), 1, 1);
     return name;
 }
 
-void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records, int appendMessages, std::string& messageText) {
+void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records) {
     std::vector<std::string> electric{"EM1"}, fuel{"FM1"};
     auto meter = [&](std::vector<std::string>& written, const std::string& name, const char* command,
                      const char* type) {
         if (name.empty() || std::find(written.begin(), written.end(), name) != written.end()) return;
         written.push_back(name);
-        WriteComponentHeader(file, command, name.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, command, name.c_str());
         WriteSymbolKeyword(file, "TYPE", type, nullptr);
         WriteCommandTerminator(file);
     };
@@ -67,8 +67,7 @@ void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records, int appen
     }
 }
 
-void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfoArray& records,
-                         int appendMessages, std::string& messageText) {
+void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfoArray& records) {
     std::vector<std::string> written;
     const bool older = engineVersion == 1;
     for (int r = 0; r < records.GetSize(); ++r) {
@@ -85,7 +84,7 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
             if (curve.m_strName.empty() || std::find(written.begin(), written.end(), curve.m_strName) != written.end())
                 continue;
             written.push_back(curve.m_strName);
-            WriteComponentHeader(file, "CURVE-FIT", curve.m_strName.c_str(), appendMessages, messageText);
+            WriteComponentHeader(file, "CURVE-FIT", curve.m_strName.c_str());
             if (older && curve.m_iType == 8) {
                 WriteSymbolKeyword(file, "TYPE", "RATIO-FT&T", nullptr);
                 WriteSymbolKeyword(file, "ORDER-OF-FIT", "QUADRATIC", nullptr);
@@ -115,29 +114,22 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
     }
 }
 
-void MakeLoopNames() {
-    ResComplianceDHWName = Ruled("Res Compliance DHW");
+void MakeLoopNames(ConversionContext& context) {
+    LoopNameTable& names = context.loopNames;
+    names.residentialComplianceDHW = Ruled(context, "Res Compliance DHW");
     for (int kind = 0; kind <= kGroundSourceHeatPumpLoop; ++kind) {
         const CirculationLoopKindInfo* info = GetCirculationLoopKind(kind);
-        LoopNames[kind] = Ruled(info->loopName);
-        LoopOperationScheduleNames[kind] = Ruled(std::string(info->operationScheduleName) + " Sch");
-        LoopPumpNames[kind] = Ruled(info->pumpName);
-    }
-}
-
-void ClearLoopNames() {
-    ResComplianceDHWName.clear();
-    for (int kind = 0; kind < kLoopKinds; ++kind) {
-        LoopNames[kind].clear();
-        LoopOperationScheduleNames[kind].clear();
-        LoopPumpNames[kind].clear();
+        names.loops[kind] = Ruled(context, info->loopName);
+        names.operationSchedules[kind] = Ruled(context, std::string(info->operationScheduleName) + " Sch");
+        names.pumps[kind] = Ruled(context, info->pumpName);
     }
 }
 
 // The section's loop names live for the call, whatever way it ends.
 struct LoopNameScope {
-    LoopNameScope() { MakeLoopNames(); }
-    ~LoopNameScope() { ClearLoopNames(); }
+    explicit LoopNameScope(ConversionContext& context) : context_(context) { MakeLoopNames(context); }
+    ~LoopNameScope() { context_.loopNames = LoopNameTable(); }
+    ConversionContext& context_;
     LoopNameScope(const LoopNameScope&) = delete;
     LoopNameScope& operator=(const LoopNameScope&) = delete;
 };
@@ -153,8 +145,7 @@ struct Plant {
     bool chilledScheduled = false, hotScheduled = false;
 };
 
-void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, int appendMessages,
-                        std::string& messageText) {
+void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     auto loopValue = [&](int controlId, int temperatureId) {
         int control = 0;
@@ -186,23 +177,24 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails, 
         for (const Loop& loop : loops) {
             if (!loop.scheduled) continue;
             CQzVexlSchedule built;
-            built.BuildSystemSchedule(nullptr, &schedule, 0, GetCirculationLoopKind(loop.kind)->operationScheduleName,
-                                      kNamedSchedule, loop.value, 0.0f, 0.0f);
-            built.m_strName = LoopOperationScheduleNames[loop.kind];
+            built.BuildSystemSchedule(file.Context().ProjectAffixes(), &schedule, 0,
+                                      GetCirculationLoopKind(loop.kind)->operationScheduleName, kNamedSchedule,
+                                      loop.value, 0.0f, 0.0f);
+            built.m_strName = file.Context().loopNames.operationSchedules[loop.kind];
             built.m_iDuplicateCheck = duplicateCheck;
             built.m_iType = 6;
             built.m_iIndex = loop.kind + 1;
-            built.Write(file, appendMessages, messageText);
+            built.Write(file);
         }
     } else {
         CWizHourlyProfiles profiles;
         bool added = false;
         for (const Loop& loop : loops)
             if (loop.scheduled)
-                added |= profiles.LoadPrimaryLoopProfiles(loop.kind + 1, loop.value,
-                                                          GetCirculationLoopKind(loop.kind)->operationScheduleName,
-                                                          LoopOperationScheduleNames[loop.kind].c_str()) != 0;
-        if (added) WriteSchedules(profiles, file, nullptr, appendMessages, messageText);
+                added |= profiles.LoadPrimaryLoopProfiles(
+                             loop.kind + 1, loop.value, GetCirculationLoopKind(loop.kind)->operationScheduleName,
+                             file.Context().loopNames.operationSchedules[loop.kind].c_str()) != 0;
+        if (added) WriteSchedules(profiles, file, file.Context().ProjectAffixes());
     }
 }
 
@@ -249,20 +241,22 @@ int LocationZoneName(CVexlShellInfoArray& shells, int i, int locationId, bool no
     return 0;
 }
 
-int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& shells,
-                 CQzVexlHVACInfoArray& records, int compliance, float residentialFloorArea,
-                 float residentialAreaFraction, float nonResidentialAreaFraction, const char* nonResidentialDHWSchedule,
-                 const char* residentialDHWSchedule, int enduseDetails, void* applicabilityTable,
-                 void* detailedDXTable, std::vector<std::string>& systemNames, int appendMessages,
-                 std::string& messageText) {
+int WriteSection(HVACSectionContext& section) {
+    CVexlOutputFile& file = *section.file;
+    const int engineVersion = section.engineVersion;
+    CVexlShellInfoArray& shells = *section.shells;
+    CQzVexlHVACInfoArray& records = *section.records;
+    const int compliance = section.compliance;
+    const float residentialAreaFraction = section.residentialAreaFraction;
+    const float nonResidentialAreaFraction = section.nonResidentialAreaFraction;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     CShellZoneGroupSearch search(shells);
     std::vector<std::string> residentialLoopNames;
 
     // 1-3.
-    WriteMeters(file, records, appendMessages, messageText);
-    WriteDetailedCurves(file, engineVersion, records, appendMessages, messageText);
-    LoopNameScope names;
+    WriteMeters(file, records);
+    WriteDetailedCurves(file, engineVersion, records);
+    LoopNameScope names(file.Context());
 
     // 4.
     Plant plant;
@@ -271,7 +265,7 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
     plant.waterCondenser = ReadFloat(ids.PrimWiz_HaveWaterCond);
     plant.dxCondenser = ReadFloat(ids.DXCWWiz_HaveDXCWEquip);
     plant.economizerCondenser = ReadFloat(ids.WSECWWiz_HaveWSECWEquip);
-    WriteLoopSchedules(file, plant, enduseDetails, appendMessages, messageText);
+    WriteLoopSchedules(file, plant, section.enduseDetails);
 
     // 5.
     bool waterLoopHeatPumps = false, groundSource = false;
@@ -281,8 +275,8 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
         groundSource |= kind == 76;
     }
     auto plantLoop = [&](int kind, bool scheduled) {
-        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, appendMessages,
-                              messageText, nullptr, nullptr, -1.0f, nullptr, nullptr, -1, residentialLoopNames);
+        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, nullptr, nullptr, -1.0f,
+                              nullptr, nullptr, -1, residentialLoopNames);
     };
     if (plant.chiller > 0.0f) plantLoop(kChilledWaterLoop, plant.chilledScheduled);
     if (plant.boiler > 0.0f) plantLoop(kHotWaterLoop, plant.hotScheduled);
@@ -307,52 +301,38 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
         rankedFlows.insert(at, total);
         const std::size_t slot = static_cast<std::size_t>(i);
         if (water.NonResidentialLoop(nonResidentialAreaFraction))
-            nonResidentialWritten[slot] = WriteCirculationLoops(
-                file, kNonResidentialHotWaterLoop, engineVersion, &search, 0, 1, water.nonResidentialShare,
-                appendMessages, messageText, nullptr, nullptr, -1.0f, nonResidentialDHWSchedule, nullptr, i,
-                residentialLoopNames) != 0;
+            nonResidentialWritten[slot] = WriteCirculationLoops(file, kNonResidentialHotWaterLoop, engineVersion,
+                                                                &search, 0, 1, water.nonResidentialShare, nullptr,
+                                                                nullptr, -1.0f, section.nonResidentialDHWSchedule,
+                                                                nullptr, i, residentialLoopNames) != 0;
         if (water.ResidentialLoop(residentialAreaFraction))
-            residentialWritten[slot] = WriteCirculationLoops(
-                file, kResidentialHotWaterLoop, engineVersion, &search, 0, 1, water.residentialShare, appendMessages,
-                messageText, nullptr, nullptr, -1.0f, residentialDHWSchedule, nullptr, i, residentialLoopNames) != 0;
+            residentialWritten[slot] = WriteCirculationLoops(file, kResidentialHotWaterLoop, engineVersion, &search, 0,
+                                                             1, water.residentialShare, nullptr, nullptr, -1.0f,
+                                                             section.residentialDHWSchedule, nullptr, i,
+                                                             residentialLoopNames) != 0;
     }
 
     // 7.
-    if (plant.chiller > 0.0f) WriteChillers(file, engineVersion, appendMessages, messageText, compliance);
-    if (plant.boiler > 0.0f) WriteBoilers(file, 0, appendMessages, messageText);
-    if (plant.waterCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kCondenserWaterLoop, appendMessages, messageText, IsReservedDefault);
-    if (plant.dxCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kPackagedCondenserLoop, appendMessages, messageText, IsReservedDefault);
+    if (plant.chiller > 0.0f) WriteChillers(file, engineVersion, compliance);
+    if (plant.boiler > 0.0f) WriteBoilers(file, 0);
+    if (plant.waterCondenser > 0.0f) WriteHeatRejection(file, engineVersion, kCondenserWaterLoop, IsReservedDefault);
+    if (plant.dxCondenser > 0.0f) WriteHeatRejection(file, engineVersion, kPackagedCondenserLoop, IsReservedDefault);
     if (plant.economizerCondenser > 0.0f)
-        WriteHeatRejection(file, engineVersion, kEconomizerCondenserLoop, appendMessages, messageText,
-                           IsReservedDefault);
+        WriteHeatRejection(file, engineVersion, kEconomizerCondenserLoop, IsReservedDefault);
     if (plant.waterCondenser > 0.0f && plant.chiller > 0.0f && ReadFloat(ids.PrimWiz_HaveWaterSideEcon) > 0.0f)
-        WriteWaterSideEconomizer(file, messageText, appendMessages, engineVersion);
+        WriteWaterSideEconomizer(file, engineVersion);
     if (waterLoopHeatPumps) {
-        WriteBoilers(file, 1, appendMessages, messageText);
-        WriteHeatRejection(file, engineVersion, kWaterLoopHeatPumpLoop, appendMessages, messageText,
-                           IsReservedDefault);
+        WriteBoilers(file, 1);
+        WriteHeatRejection(file, engineVersion, kWaterLoopHeatPumpLoop, IsReservedDefault);
     }
-    if (groundSource) WriteGroundLoopHX(file, appendMessages, messageText);
+    if (groundSource) WriteGroundLoopHX(file);
 
     // 8.
-    HVACSectionContext context;
-    context.file = &file;
-    context.engineVersion = engineVersion;
-    context.shells = &shells;
-    context.records = &records;
-    context.compliance = compliance;
-    ReadWizardInt(ids.Project_Jurisdiction, context.jurisdiction);
-    context.dhwRanking = ranking;
-    context.zoneGroups = &search;
-    context.applicabilityTable = applicabilityTable;
-    context.detailedDXTable = detailedDXTable;
-    context.systemNames = &systemNames;
-    context.residentialLoopNames = &residentialLoopNames;
-    context.appendMessages = appendMessages;
-    context.messageText = &messageText;
-    WriteSystemsAndZones(context);
+    ReadWizardInt(ids.Project_Jurisdiction, section.jurisdiction);
+    section.dhwRanking = ranking;
+    section.zoneGroups = &search;
+    section.residentialLoopNames = &residentialLoopNames;
+    WriteSystemsAndZones(section);
 
     // 9.
     float residentialTotal = 0.0f;
@@ -369,17 +349,18 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
             LocationZoneName(shells, i, ids.DHWWiz_ResDHWLocation, false, residentialZone);
         if (nonResidentialWritten[slot] && water.NonResidentialLoop(nonResidentialAreaFraction))
             WriteWaterHeater(kNonResidentialHotWaterLoop, file, engineVersion, static_cast<int>(water.fuel),
-                             water.nonResidentialShare, appendMessages, messageText, nullptr, nullptr,
+                             water.nonResidentialShare, nullptr, nullptr,
                              nonResidentialZone.empty() ? nullptr : nonResidentialZone.c_str(), i);
         if (residentialWritten[slot] && water.ResidentialLoop(residentialAreaFraction))
             WriteWaterHeater(kResidentialHotWaterLoop, file, engineVersion, static_cast<int>(water.residentialFuel),
-                             water.residentialShare, appendMessages, messageText, nullptr, nullptr,
+                             water.residentialShare, nullptr, nullptr,
                              residentialZone.empty() ? nullptr : residentialZone.c_str(), i);
     }
 
     // 10.
+    const float residentialFloorArea = section.residentialFloorArea;
     if (engineVersion != 1 && compliance > 0 && residentialTotal > 0.0f && residentialFloorArea > 0.0f) {
-        WriteComponentHeader(file, "COMPLIANCE-DHW", ResComplianceDHWName.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str());
         WriteNumericKeyword(file, "C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f), nullptr);
         const int count = static_cast<int>(residentialLoopNames.size());
         if (count > 0)
@@ -388,28 +369,20 @@ int WriteSection(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& 
         WriteCommandTerminator(file);
         // Said in both message modes: a caller collecting messages learns of it too.
         if (count > kMaxComplianceLoops)
-            ReportConversionMessage(
-                appendMessages, messageText,
-                plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "
+            ReportConversionMessage(file, plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "
                              "C-LOOPS keyword of the COMPLIANCE-DHW component '%s'.",
-                             kMaxComplianceLoops, count, ResComplianceDHWName.c_str()));
+                             kMaxComplianceLoops, count, file.Context().loopNames.residentialComplianceDHW.c_str()));
     }
     return 1;
 }
 
 }  // namespace
 
-int WriteHVACComponents(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& shells,
-                        CQzVexlHVACInfoArray& records, int compliance, float residentialFloorArea,
-                        float residentialAreaFraction, float nonResidentialAreaFraction,
-                        const char* nonResidentialDHWSchedule, const char* residentialDHWSchedule, int enduseDetails,
-                        void* applicabilityTable, void* detailedDXTable, std::vector<std::string>& systemNames,
-                        int appendMessages, std::string& messageText) {
+int WriteHVACComponents(HVACSectionContext& section) {
+    const int appendMessages = section.file->m_nAppendMessages;
+    std::string& messageText = section.file->m_strMessageText;
     try {
-        return WriteSection(file, engineVersion, shells, records, compliance, residentialFloorArea,
-                            residentialAreaFraction, nonResidentialAreaFraction, nonResidentialDHWSchedule,
-                            residentialDHWSchedule, enduseDetails, applicabilityTable, detailedDXTable, systemNames,
-                            appendMessages, messageText);
+        return WriteSection(section);
     } catch (const HVACListIndexError& error) {
         ReportConversionMessage(appendMessages, messageText, error.what());
     } catch (const std::out_of_range& error) {

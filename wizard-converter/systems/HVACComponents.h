@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "wizard-converter/systems/CirculationLoops.h"
+#include "wizard-converter/systems/SystemEnumeration.h"
 
 class CQzVexlHVACInfoArray;
 class CVexlOutputFile;
@@ -29,10 +30,6 @@ constexpr int kMaxComplianceLoops = 25;
 // its ZONEs, water heaters and the residential COMPLIANCE-DHW. The loop name
 // tables are filled for the call and emptied at its end. 1; 0, reported,
 // when a list index lay outside its list (the section is then incomplete and
-// the caller drops the file).
-int WriteHVACComponents(CVexlOutputFile& file, int engineVersion, CVexlShellInfoArray& shells,
-                        CQzVexlHVACInfoArray& records, int compliance, float residentialFloorArea,
-                        float residentialAreaFraction, float nonResidentialAreaFraction,
-                        const char* nonResidentialDHWSchedule, const char* residentialDHWSchedule, int enduseDetails,
-                        void* applicabilityTable, void* detailedDXTable, std::vector<std::string>& systemNames,
-                        int appendMessages, std::string& messageText);
+// the caller drops the file). The section's inputs come in the context; what
+// it works out goes there too.
+int WriteHVACComponents(HVACSectionContext& section);

@@ -4,7 +4,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/model/EnvelopeReads.h"
@@ -67,10 +67,9 @@ const CodeSymbol kFluids[] = {
 const WizardDatabaseIDRecord& Ids() { return WizardDatabaseIDs; }
 
 // The letters run out after 26 units; fewer than one unit writes none.
-int UnitCount(const char* equipment, int group, std::optional<int> count, int appendMessages,
-              std::string& messageText) {
+int UnitCount(const CVexlOutputFile& file, const char* equipment, int group, std::optional<int> count) {
     const int n = count.value_or(1);
-    if (n < 1 || !UnitCountFits(equipment, group, n, appendMessages, messageText)) return 0;
+    if (n < 1 || !UnitCountFits(file, equipment, group, n)) return 0;
     return n;
 }
 
@@ -161,8 +160,7 @@ void WriteRemoteCondenser(CVexlOutputFile& file, const ChillerGroup& c, int engi
 }
 
 void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, int engineVersion,
-                      std::optional<int> pumpConfig, std::optional<int> loopFlow, int appendMessages,
-                      std::string& messageText, int compliance) {
+                      std::optional<int> pumpConfig, std::optional<int> loopFlow, int compliance) {
     const auto& ids = Ids();
     const int g = c.group;
     const TypeRow* type = Row(kChillerTypes, c.type);
@@ -171,40 +169,39 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
 
     std::string chilledPump;
     if (pumpConfig == 2 || pumpConfig == 3) {
-        chilledPump = ProjectAffixedName("Chlr" + label + " Pump");
+        chilledPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " Pump");
         WritePump(file, chilledPump.c_str(), 0, loopFlow == 1 ? ElementId(ids.PrimWiz_ChlrPumpCtrl, g) : 0,
                   ElementId(ids.PrimWiz_ChlrPumpHead, g), ElementId(ids.PrimWiz_ChlrPumpFlow, g),
-                  ElementId(ids.PrimWiz_ChlrPumpEff, g), ElementId(ids.PrimWiz_ChlrPumpMtrEff, g), c.fraction,
-                  appendMessages, messageText, -1);
+                  ElementId(ids.PrimWiz_ChlrPumpEff, g), ElementId(ids.PrimWiz_ChlrPumpMtrEff, g), c.fraction, -1);
     }
     std::string condenserPump;
     if (const std::optional<int> cwConfig = Int(ids.PrimWiz_CWSysPumpConfig);
         c.condenser == 1 && (cwConfig == 2 || cwConfig == 3)) {
-        condenserPump = ProjectAffixedName("Chlr" + label + " CW Pmp");
+        condenserPump = ProjectAffixedName(file.Context().naming, "Chlr" + label + " CW Pmp");
         WritePump(file, condenserPump.c_str(), 0, 0, ElementId(ids.PrimWiz_ChlrCWPumpHead, g),
                   ElementId(ids.PrimWiz_ChlrCWPumpFlow, g), ElementId(ids.PrimWiz_ChlrCWPumpEff, g),
-                  ElementId(ids.PrimWiz_ChlrCWPumpMtrEff, g), c.fraction, appendMessages, messageText, -1);
+                  ElementId(ids.PrimWiz_ChlrCWPumpMtrEff, g), c.fraction, -1);
     }
 
-    const std::string name = ProjectAffixedName("Chiller" + label);
-    WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
+    const std::string name = ProjectAffixedName(file.Context().naming, "Chiller" + label);
+    WriteComponentHeader(file, "CHILLER", name.c_str());
     WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
-    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
-    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", LoopNames[kHotWaterLoop]);
-    if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
+    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
+    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
+    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
     if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
     if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
         WriteNumericKeyword(file, "CAPACITY-RATIO", c.capacityRatio, nullptr);
     WriteChillerEfficiency(file, c, engineVersion);
     if (c.absorptionEIR > 0.0f && IsHeatDrivenChiller(c.type))
         WriteNumericKeyword(file, "ELEC-INPUT-RATIO", c.absorptionEIR, nullptr);
-    Symbol(file, "CONDENSER-TYPE", c.condenserSymbol);
-    Symbol(file, "VARIABLE-SPEED", c.variableSpeed);
-    Symbol(file, "COMPRESSORS/CKT", c.compressors);
+    if (c.condenserSymbol) WriteSymbolKeyword(file, "CONDENSER-TYPE", c.condenserSymbol, nullptr);
+    if (c.variableSpeed) WriteSymbolKeyword(file, "VARIABLE-SPEED", c.variableSpeed, nullptr);
+    if (c.compressors) WriteSymbolKeyword(file, "COMPRESSORS/CKT", c.compressors, nullptr);
     NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
-        LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
-        if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
+        LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
+        if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
         NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
     if (c.condenser > 2) WriteRemoteCondenser(file, c, engineVersion);
@@ -342,8 +339,7 @@ const char* GetBoilerTypeAbbrev(int code) {
     return row ? row->abbrev : nullptr;
 }
 
-void WriteChillers(CVexlOutputFile& file, int engineVersion, int appendMessages, std::string& messageText,
-                   int compliance) {
+void WriteChillers(CVexlOutputFile& file, int engineVersion, int compliance) {
     const auto& ids = Ids();
     const std::optional<int> pumpConfig = Int(ids.PrimWiz_CHWSysPumpConfig);
     const std::optional<int> loopFlow = Int(ids.PrimWiz_CHWSysLoopFlow);
@@ -351,17 +347,15 @@ void WriteChillers(CVexlOutputFile& file, int engineVersion, int appendMessages,
         const std::optional<int> type = ElementInt(ids.PrimWiz_ChillerType, g);
         if (!type || !Row(kChillerTypes, *type)) continue;
         const int count =
-            UnitCount("Chiller", g + 1, ElementInt(ids.PrimWiz_ChillerCount, g), appendMessages, messageText);
+            UnitCount(file, "Chiller", g + 1, ElementInt(ids.PrimWiz_ChillerCount, g));
         if (count < 1) continue;
         const ChillerGroup group = ReadChillerGroup(g, *type, count, engineVersion);
         for (int u = 0; u < count; ++u)
-            WriteChillerUnit(file, group, u, engineVersion, pumpConfig, loopFlow, appendMessages, messageText,
-                             compliance);
+            WriteChillerUnit(file, group, u, engineVersion, pumpConfig, loopFlow, compliance);
     }
 }
 
-void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, int appendMessages,
-                        std::string& messageText, ReservedDefaultTest isReservedDefault) {
+void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, ReservedDefaultTest isReservedDefault) {
     if (loopKind < kCondenserWaterLoop || loopKind > kWaterLoopHeatPumpLoop) return;
     const HeatRejectionIds ids = GetHeatRejectionIds(loopKind);
     const std::optional<int> type = Int(ids.config);
@@ -375,17 +369,16 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
         const std::optional<int> loopFlow = Int(wiz.WLHPWiz_SysLoopFlow);
         const std::optional<int> towerPump = Int(wiz.WLHPWiz_HaveTowerPump);
         if (loopFlow && towerPump && *towerPump > 0) {
-            pump = ProjectAffixedName("WLHP HtRej Pump");
+            pump = ProjectAffixedName(file.Context().naming, "WLHP HtRej Pump");
             WritePump(file, pump.c_str(), 0, *loopFlow == 1 ? wiz.WLHPWiz_WCondPumpCtrl : 0, wiz.WLHPWiz_WCondPumpHead,
-                      wiz.WLHPWiz_WCondPumpFlow, wiz.WLHPWiz_WCondPumpEff, wiz.WLHPWiz_WCondPumpMtrEff, 1.0f,
-                      appendMessages, messageText, -1);
+                      wiz.WLHPWiz_WCondPumpFlow, wiz.WLHPWiz_WCondPumpEff, wiz.WLHPWiz_WCondPumpMtrEff, 1.0f, -1);
         }
     }
 
-    const std::string name = ProjectAffixedName(kHeatRejectionNames[*type - 1][column]);
-    WriteComponentHeader(file, "HEAT-REJECTION", name.c_str(), appendMessages, messageText);
+    const std::string name = ProjectAffixedName(file.Context().naming, kHeatRejectionNames[*type - 1][column]);
+    WriteComponentHeader(file, "HEAT-REJECTION", name.c_str());
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
-    LoopKeyword(file, "CW-LOOP", LoopNames[loopKind]);
+    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[loopKind]);
     MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
     NumberAtLeast(file, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
     if (loopKind == kCondenserWaterLoop) {
@@ -399,12 +392,12 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     NumberAtLeast(file, "MIN-FLOW/CELL", Float(ids.minFlowPerCell), 0.01f);
 
     const ReferredNames& referred = kReferredNames[column];
-    if (heatPumpLoop && !pump.empty()) Quoted(file, "CW-PUMP", pump);
+    if (heatPumpLoop && !pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", pump);
     if (*type == 2) {
-        if (!heatPumpLoop || pump.empty()) Quoted(file, "CW-PUMP", referred.towerPump);
-        if (engineVersion < 2) Quoted(file, "CW-HX", referred.towerExchanger);
+        if (!heatPumpLoop || pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", referred.towerPump);
+        if (engineVersion < 2) WriteQuotedKeyword(file, "CW-HX", referred.towerExchanger);
     } else if (*type == 4 && engineVersion < 2) {
-        Quoted(file, "DRY-HX", referred.dryExchanger);
+        WriteQuotedKeyword(file, "DRY-HX", referred.dryExchanger);
     }
     if (heatPumpLoop) {
         NumberAbove(file, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
@@ -418,7 +411,7 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     WriteCommandTerminator(file);
 }
 
-void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::string& messageText) {
+void WriteBoilers(CVexlOutputFile& file, int kind) {
     if (kind != 0 && kind != 1) return;
     const auto& ids = Ids();
     const bool primary = kind == 0;
@@ -428,8 +421,7 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
     for (int g = 0; g < groups; ++g) {
         const std::optional<int> type = Int(BoilerId(kind, ids.PrimWiz_BoilerType, ids.WLHPWiz_BoilerType, g));
         if (!type || !Row(kBoilerTypes, *type)) continue;
-        const int count = UnitCount("Boiler", g + 1, Int(BoilerId(kind, ids.PrimWiz_BoilerCount, ids.WLHPWiz_BoilerCount, g)),
-                                    appendMessages, messageText);
+        const int count = UnitCount(file, "Boiler", g + 1, Int(BoilerId(kind, ids.PrimWiz_BoilerCount, ids.WLHPWiz_BoilerCount, g)));
         if (count < 1) continue;
         const BoilerGroup b = ReadBoilerGroup(kind, g, *type, count);
         const char* abbrev = Row(kBoilerTypes, *type)->abbrev;
@@ -441,20 +433,21 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
                                              : plat::Format("WLHP Blr%s(%s)", unit.c_str(), abbrev);
             std::string pump;
             if (hasPump) {
-                pump = ProjectAffixedName(base + " Pump");
+                pump = ProjectAffixedName(file.Context().naming, base + " Pump");
                 WritePump(file, pump.c_str(), 0,
                           loopFlow == 1 ? BoilerId(kind, ids.PrimWiz_BoilerPumpCtrl, ids.WLHPWiz_BoilerPumpCtrl, g) : 0,
                           BoilerId(kind, ids.PrimWiz_BoilerPumpHead, ids.WLHPWiz_BoilerPumpHead, g),
                           BoilerId(kind, ids.PrimWiz_BoilerPumpFlow, ids.WLHPWiz_BoilerPumpFlow, g),
                           BoilerId(kind, ids.PrimWiz_BoilerPumpEff, ids.WLHPWiz_BoilerPumpEff, g),
                           BoilerId(kind, ids.PrimWiz_BoilerPumpMtrEff, ids.WLHPWiz_BoilerPumpMtrEff, g), b.fraction,
-                          appendMessages, messageText, -1);
+                          -1);
             }
-            const std::string name = ProjectAffixedName(base);
-            WriteComponentHeader(file, "BOILER", name.c_str(), appendMessages, messageText);
+            const std::string name = ProjectAffixedName(file.Context().naming, base);
+            WriteComponentHeader(file, "BOILER", name.c_str());
             WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
-            LoopKeyword(file, "HW-LOOP", LoopNames[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
-            if (!pump.empty()) Quoted(file, "HW-PUMP", pump);
+            LoopKeyword(file, "HW-LOOP",
+                        file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
+            if (!pump.empty()) WriteQuotedKeyword(file, "HW-PUMP", pump);
             if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
             if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
                 WriteNumericKeyword(file, "CAPACITY-RATIO", b.capacityRatio, nullptr);
@@ -466,30 +459,30 @@ void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::stri
     }
 }
 
-void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, int appendMessages, int engineVersion) {
+void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion) {
     const auto& ids = Ids();
     std::string chilledPump;
     if (engineVersion != 2 && Float(ids.PrimWiz_WtrEconCHWPump).value_or(0.0f) > 0.0f) {
-        chilledPump = ProjectAffixedName("Water Econo CHW Pump");
+        chilledPump = ProjectAffixedName(file.Context().naming, "Water Econo CHW Pump");
         WritePump(file, chilledPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCHWPumpEff,
-                  ids.PrimWiz_WtrEconCHWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
+                  ids.PrimWiz_WtrEconCHWPumpMtrEff, 1.0f, -1);
     }
     std::string condenserPump;
     if (Float(ids.PrimWiz_WtrEconCWPump).value_or(0.0f) > 0.0f) {
-        condenserPump = ProjectAffixedName("Water Econo CW Pump");
+        condenserPump = ProjectAffixedName(file.Context().naming, "Water Econo CW Pump");
         WritePump(file, condenserPump.c_str(), 0, 0, 0, 0, ids.PrimWiz_WtrEconCWPumpEff,
-                  ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, appendMessages, messageText, -1);
+                  ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, -1);
     }
-    const std::string name = ProjectAffixedName("Water Economizer");
-    WriteComponentHeader(file, "CHILLER", name.c_str(), appendMessages, messageText);
+    const std::string name = ProjectAffixedName(file.Context().naming, "Water Economizer");
+    WriteComponentHeader(file, "CHILLER", name.c_str());
     WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
         WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
-    LoopKeyword(file, "CHW-LOOP", LoopNames[kChilledWaterLoop]);
-    if (!chilledPump.empty()) Quoted(file, "CHW-PUMP", chilledPump);
+    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
+    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
     NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
-    LoopKeyword(file, "CW-LOOP", LoopNames[kCondenserWaterLoop]);
-    if (!condenserPump.empty()) Quoted(file, "CW-PUMP", condenserPump);
+    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
+    if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
     NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);
         efficiency && *efficiency > 0.0f && Nvx_GetBDDataStatus(ids.PrimWiz_WtrEconEff, -1, 0, 0) == 7 &&
@@ -498,17 +491,19 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, i
     WriteCommandTerminator(file);
 }
 
-void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& messageText) {
+void WriteGroundLoopHX(CVexlOutputFile& file) {
+    const int appendMessages = file.m_nAppendMessages;
+    std::string& messageText = file.m_strMessageText;
     const auto& ids = Ids();
     const std::optional<int> type = Int(ids.GSHPWiz_GHXType);
     if (type != 5) return;
-    const std::string name =
-        ProjectAffixedName(plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
-    WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str(), appendMessages, messageText);
+    const std::string name = ProjectAffixedName(file.Context().naming,
+                                                plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
+    WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str());
     WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
-    Quoted(file, "CIRCULATION-LOOP", LoopNames[kGroundSourceHeatPumpLoop]);
+    WriteQuotedKeyword(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);
-    if (specifyTemp == 0) Number(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
+    if (specifyTemp == 0) WriteNumericKeyword(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
     if (specifyTemp == 1) NumberAtLeast(file, "REF-GRND-TEMP", Float(ids.GSHPWiz_UndistGrndTemp), 35.0f);
     NumberAtLeast(file, "NUM-OF-YEARS", Float(ids.GSHPWiz_YearsPrevOper), 0.0f);
     if (const std::optional<float> diffusivity = Float(ids.GSHPWiz_GroundDiffus); diffusivity && *diffusivity >= 0.24f)
@@ -522,7 +517,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
         CheckQuotedText(configuration, "The ground-loop heat exchanger configuration of GSHPWiz", appendMessages,
                         messageText))
-        Quoted(file, "CONFIGURATION", configuration);
+        WriteQuotedKeyword(file, "CONFIGURATION", configuration);
     NumberAtLeast(file, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
     NumberAtLeast(file, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);
     NumberAtLeast(file, "SPACING", Float(ids.GSHPWiz_GHXSpacing), 1.0f);
@@ -530,7 +525,8 @@ void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& m
     NumberAtLeast(file, "HX-HEAD", Float(ids.GSHPWiz_GHXPipeHead), 0.0f);
     NumberAtLeast(file, "BOREHOLE-DIAM", Float(ids.GSHPWiz_GHXBoreDiam), 0.5f);
     const std::optional<int> fluid = Int(ids.GSHPWiz_FluidType);
-    if (fluid) Symbol(file, "FLUID", LookUpCodeSymbol(kFluids, *fluid));
+    if (const char* symbol = fluid ? LookUpCodeSymbol(kFluids, *fluid) : nullptr)
+        WriteSymbolKeyword(file, "FLUID", symbol, nullptr);
     if (fluid && *fluid > 0) NumberAtLeast(file, "ANTI-FREEZE-CONC", Float(ids.GSHPWiz_AntiFrzConcen), 0.0f);
     WriteCommandTerminator(file);
 }

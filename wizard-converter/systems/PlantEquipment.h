@@ -4,8 +4,8 @@
 class CVexlOutputFile;
 
 // The primary plant's equipment and the heat rejection of the condenser water
-// loops; written after the circulation loops, whose names (LoopNames) they
-// refer to. Reads are of the active object of each wizard component.
+// loops; written after the circulation loops, whose names (the conversion
+// context's loopNames) they refer to. Reads are of the active object of each wizard component.
 
 // TYPE and name abbreviation of chiller type codes 1-13; null for others.
 const char* GetChillerTypeSymbol(int code);
@@ -17,8 +17,7 @@ const char* GetBoilerTypeAbbrev(int code);
 // The CHILLER commands of the primary plant's two chiller groups, each unit
 // after its own chilled and condenser water pumps. compliance nonzero adds the
 // compliance keywords.
-void WriteChillers(CVexlOutputFile& file, int engineVersion, int appendMessages, std::string& messageText,
-                   int compliance);
+void WriteChillers(CVexlOutputFile& file, int engineVersion, int compliance);
 
 // Answers whether the engine works a keyword's value out itself for a type
 // code, so that the writer leaves it out.
@@ -27,17 +26,16 @@ using ReservedDefaultTest = bool (*)(const char* command, const char* keyword, i
 // The HEAT-REJECTION of condenser water loop kind 2-5 (the water-loop heat
 // pump loop after its own pump). isReservedDefault may be null: no keyword is
 // then taken as reserved.
-void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, int appendMessages,
-                        std::string& messageText, ReservedDefaultTest isReservedDefault);
+void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, ReservedDefaultTest isReservedDefault);
 
 // The BOILER commands of the primary plant (kind 0) or the water-loop heat
 // pump loop (kind 1), each unit after its own pump.
-void WriteBoilers(CVexlOutputFile& file, int kind, int appendMessages, std::string& messageText);
+void WriteBoilers(CVexlOutputFile& file, int kind);
 
 // The primary plant's water-side economizer, a CHILLER of TYPE
 // WATER-ECONOMIZER, after its pumps.
-void WriteWaterSideEconomizer(CVexlOutputFile& file, std::string& messageText, int appendMessages, int engineVersion);
+void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion);
 
 // The GROUND-LOOP-HX of the ground-source heat pump loop; only for the
 // ground heat exchanger type the engine takes (5).
-void WriteGroundLoopHX(CVexlOutputFile& file, int appendMessages, std::string& messageText);
+void WriteGroundLoopHX(CVexlOutputFile& file);

@@ -2,6 +2,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -25,14 +26,15 @@ bool CheckQuotedText(const std::string& text, const char* what, int appendMessag
     return false;
 }
 
-std::string ProjectAffixedName(const std::string& name) {
+std::string ProjectAffixedName(const ConversionNaming& naming, const std::string& name) {
     std::string out = name;
-    ApplyComponentNamePrefixSuffix(out, nullptr, 1, 1);
+    ApplyComponentNamePrefixSuffix(out, &naming.ProjectOnly(), 1, 1);
     return out;
 }
 
-std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings) {
-    const size_t affixes = ProjectNamePrefix.size() + ProjectNameSuffix.size();
+std::string NameWithEnding(const ConversionNaming& naming, const std::string& name,
+                           const std::vector<std::string>& endings) {
+    const size_t affixes = naming.prefix.size() + naming.suffix.size();
     const size_t length = name.size() + affixes;
     std::string out = name;
     for (const std::string& ending : endings) {
@@ -41,7 +43,7 @@ std::string NameWithEnding(const std::string& name, const std::vector<std::strin
             break;
         }
     }
-    if (out.size() + affixes <= static_cast<size_t>(kMaxComponentNameLength)) out = ProjectAffixedName(out);
+    if (out.size() + affixes <= static_cast<size_t>(kMaxComponentNameLength)) out = ProjectAffixedName(naming, out);
     return out;
 }
 
@@ -71,14 +73,6 @@ std::optional<float> ElementFloat(int id, int element, int objectIndex) {
 
 int ElementId(int id, int element) { return element >= 0 && element < PropertyElementCount(id) ? id + element : 0; }
 
-void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol) {
-    if (symbol) WriteSymbolKeyword(file, keyword, symbol, nullptr);
-}
-
-void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value) {
-    if (value) WriteNumericKeyword(file, keyword, *value, nullptr);
-}
-
 void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
     if (value && *value > bound) WriteNumericKeyword(file, keyword, *value, nullptr);
 }
@@ -87,18 +81,15 @@ void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<flo
     if (value && *value >= bound) WriteNumericKeyword(file, keyword, *value, nullptr);
 }
 
-void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text) {
-    WriteStringKeyword(file, keyword, text.c_str(), 2, nullptr);
-}
-
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
     if (name.empty()) return;
-    DuplicateAnnSchedules.LookUpAlias(name);
-    Quoted(file, keyword, name);
+    file.Context().registries.annualSchedules.LookUpAlias(name);
+    WriteQuotedKeyword(file, keyword, name);
 }
 
 void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop) {
-    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty()) Quoted(file, keyword, defined);
+    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty())
+        WriteQuotedKeyword(file, keyword, defined);
 }
 
 std::string UnitText(int unit, int count) {
@@ -106,10 +97,9 @@ std::string UnitText(int unit, int count) {
     return std::string(1, static_cast<char>('a' + unit)) + " ";
 }
 
-bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText) {
+bool UnitCountFits(const CVexlOutputFile& file, const char* equipment, int group, int count) {
     if (count <= kMaxNamedUnits) return true;
-    ReportConversionMessage(appendMessages, messageText,
-                            plat::Format("Error:  %s group %d has %d units, more than the %d that can be named; "
+    ReportConversionMessage(file, plat::Format("Error:  %s group %d has %d units, more than the %d that can be named; "
                                          "none of them is written.",
                                          equipment, group, count, kMaxNamedUnits));
     return false;

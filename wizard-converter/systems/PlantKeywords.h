@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/model/HVACKeywordTables.h"
 
 // What the loop, plant and water heater writers share: reads that answer
 // "absent", keywords written only when their value is there, the fixed code
 // tables and the names they make. Not for other writers.
-
-class CVexlOutputFile;
 
 namespace plant {
 
@@ -19,11 +19,12 @@ namespace plant {
 bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
 
 // The project-wide prefix and suffix put on a generated name.
-std::string ProjectAffixedName(const std::string& name);
+std::string ProjectAffixedName(const ConversionNaming& naming, const std::string& name);
 // The name with the first ending that keeps it, with the project-wide
 // affixes, within 32 characters (none when none does); the affixes go on when
 // they fit.
-std::string NameWithEnding(const std::string& name, const std::vector<std::string>& endings);
+std::string NameWithEnding(const ConversionNaming& naming, const std::string& name,
+                           const std::vector<std::string>& endings);
 
 // A value of the object (-1: the active one); none when absent or id < 1.
 std::optional<int> Int(int id, int objectIndex = -1);
@@ -34,17 +35,15 @@ std::optional<float> ElementFloat(int id, int element, int objectIndex = -1);
 // The id of element k, 0 (none) when the property has no such element.
 int ElementId(int id, int element);
 
-// Each writes nothing for a null symbol or an absent value.
-void Symbol(CVexlOutputFile& file, const char* keyword, const char* symbol);
+// Each writes nothing for a code without a symbol or an absent value.
 template <std::size_t N>
 void MappedKeyword(CVexlOutputFile& file, const char* keyword, const CodeSymbol (&table)[N],
                    std::optional<int> code) {
-    if (code) Symbol(file, keyword, LookUpCodeSymbol(table, *code));
+    if (const char* symbol = code ? LookUpCodeSymbol(table, *code) : nullptr)
+        WriteSymbolKeyword(file, keyword, symbol, nullptr);
 }
-void Number(CVexlOutputFile& file, const char* keyword, std::optional<float> value);
 void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
 void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
-void Quoted(CVexlOutputFile& file, const char* keyword, const std::string& text);
 // A schedule name in quotes after the annual schedule registry's alias.
 void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name);
 // A loop name in double quotes, when the file defines that loop.
@@ -55,6 +54,6 @@ void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& 
 std::string UnitText(int unit, int count);
 // False, reported, for a group of more than 26 units: their names would run
 // past "z".
-bool UnitCountFits(const char* equipment, int group, int count, int appendMessages, std::string& messageText);
+bool UnitCountFits(const CVexlOutputFile& file, const char* equipment, int group, int count);
 
 }  // namespace plant

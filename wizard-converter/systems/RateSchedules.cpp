@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ProfileSeasons.h"
@@ -18,17 +19,15 @@ constexpr int kFirstPeriodHourElement = 18;
 
 void WriteType(CVexlOutputFile& file, const char* type) { WriteSymbolKeyword(file, "TYPE", type, nullptr); }
 
-void WriteFlagDaySchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                          int value) {
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+void WriteFlagDaySchedule(CVexlOutputFile& file, const std::string& name, int value) {
+    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str());
     WriteType(file, "FLAG");
     WriteIntListKeyword(file, "VALUES", &value, 1, nullptr);
     WriteCommandTerminator(file);
 }
 
-void WriteFlagWeekSchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                           const std::string& daySchedule) {
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str(), appendMessages, messageText);
+void WriteFlagWeekSchedule(CVexlOutputFile& file, const std::string& name, const std::string& daySchedule) {
+    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str());
     WriteType(file, "FLAG");
     const char* days[] = {daySchedule.c_str()};
     WriteStringListKeyword(file, "DAY-SCHEDULES", days, 1, 0, nullptr);
@@ -38,10 +37,9 @@ void WriteFlagWeekSchedule(int appendMessages, std::string& messageText, CVexlOu
 // The SCHEDULE-QZ: with two seasons and b different from c, the first-season
 // week before and after the second season's dates (the last period left out
 // when the later date is 31 December); otherwise one week all year.
-void WriteSeasonPeriods(int appendMessages, std::string& messageText, CVexlOutputFile& file,
-                        const std::string& scheduleName, const char* type, const std::string& week1,
-                        const std::string& week2, int twoSeasons, int b, int c) {
-    WriteComponentHeader(file, "SCHEDULE-QZ", scheduleName.c_str(), appendMessages, messageText);
+void WriteSeasonPeriods(CVexlOutputFile& file, const std::string& scheduleName, const char* type,
+                        const std::string& week1, const std::string& week2, int twoSeasons, int b, int c) {
+    WriteComponentHeader(file, "SCHEDULE-QZ", scheduleName.c_str());
     WriteType(file, type);
     if (twoSeasons && b != c) {
         const int first = std::min(b, c), second = std::max(b, c);
@@ -163,25 +161,24 @@ RateSecondSeason ReadRateSecondSeason(const RateSeasonProperties& properties, bo
     return season;
 }
 
-void WriteSeasonSchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file,
-                         const std::string& scheduleName, const std::string& prefix, int twoSeasons, int b, int c) {
+void WriteSeasonSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
+                         int twoSeasons, int b, int c) {
     const bool wholeYear = !twoSeasons && b == c && b != 0;
     const std::string day1 = prefix + "1 Day", week1 = prefix + "1 Week";
     const std::string day2 = prefix + "2 Day", week2 = prefix + "2 Week";
-    WriteFlagDaySchedule(appendMessages, messageText, file, day1, wholeYear ? 2 : 1);
-    WriteFlagWeekSchedule(appendMessages, messageText, file, week1, day1);
+    WriteFlagDaySchedule(file, day1, wholeYear ? 2 : 1);
+    WriteFlagWeekSchedule(file, week1, day1);
     if (twoSeasons) {
-        WriteFlagDaySchedule(appendMessages, messageText, file, day2, 2);
-        WriteFlagWeekSchedule(appendMessages, messageText, file, week2, day2);
+        WriteFlagDaySchedule(file, day2, 2);
+        WriteFlagWeekSchedule(file, week2, day2);
     }
     // Only the first week is named with one season.
-    WriteSeasonPeriods(appendMessages, messageText, file, scheduleName, "FLAG", week1, week2, twoSeasons, b, c);
+    WriteSeasonPeriods(file, scheduleName, "FLAG", week1, week2, twoSeasons, b, c);
 }
 
-int WriteTimeOfUseSchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file,
-                           const std::string& scheduleName, const std::string& prefix, int twoSeasons, int b, int c,
-                           int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2, int periodHrsSeas2, int* hours1,
-                           int* hours2, int numPeriods, int onOffForm) {
+int WriteTimeOfUseSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
+                           int twoSeasons, int b, int c, int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2,
+                           int periodHrsSeas2, int* hours1, int* hours2, int numPeriods, int onOffForm) {
     std::vector<TimeOfUseSeason> seasons;
     if (!(twoSeasons && b == c))
         seasons.push_back(ReadTimeOfUseSeason(1, dayAssignSeas1, periodHrsSeas1, hours1, numPeriods));
@@ -192,10 +189,9 @@ int WriteTimeOfUseSchedule(int appendMessages, std::string& messageText, CVexlOu
     for (const TimeOfUseSeason& season : seasons) {
         if (AnyKindUsed(season)) continue;
         ReportConversionMessage(
-            appendMessages, messageText,
-            plat::Format("Error:  Season %d of time-of-use schedule '%s' assigns no day one of the three day "
-                         "types;\nthe schedule and the charges on it are not written.",
-                         season.number, scheduleName.c_str()));
+            file, plat::Format("Error:  Season %d of time-of-use schedule '%s' assigns no day one of the three day "
+                               "types;\nthe schedule and the charges on it are not written.",
+                               season.number, scheduleName.c_str()));
         return 0;
     }
 
@@ -217,7 +213,7 @@ int WriteTimeOfUseSchedule(int appendMessages, std::string& messageText, CVexlOu
                 else
                     values[hour] = static_cast<float>(season.number);
             }
-            WriteComponentHeader(file, "DAY-SCHEDULE-QZ", dayNames[kind].c_str(), appendMessages, messageText);
+            WriteComponentHeader(file, "DAY-SCHEDULE-QZ", dayNames[kind].c_str());
             WriteType(file, type);
             WriteNumericListKeyword(file, "VALUES", values, 24, 1, 4, kNoListDefault, nullptr);
             WriteCommandTerminator(file);
@@ -226,12 +222,12 @@ int WriteTimeOfUseSchedule(int appendMessages, std::string& messageText, CVexlOu
         std::vector<std::string> days;
         for (int kind : season.dayKinds) days.push_back(kind >= 0 && kind < kDayKinds ? dayNames[kind] : fallback);
         const std::string& week = season.number == 1 ? week1 : week2;
-        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week.c_str(), appendMessages, messageText);
+        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week.c_str());
         WriteType(file, type);
         WriteCStringListKeyword(file, "DAY-SCHEDULES", days, kDaysPerWeekSchedule, 2, nullptr, nullptr);
         WriteCommandTerminator(file);
     }
-    WriteSeasonPeriods(appendMessages, messageText, file, scheduleName, type, week1, week2, twoSeasons, b, c);
+    WriteSeasonPeriods(file, scheduleName, type, week1, week2, twoSeasons, b, c);
     return 1;
 }
 
@@ -286,15 +282,14 @@ const char* BlockTypeSymbol(int type) {
     }
 }
 
-int WriteBlockCharge(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                     std::string& scheduleName, float flagValue, const int* types, const float* sizes,
-                     const float* costs, int rowCount, int blocksAre) {
-    WriteComponentHeader(file, "BLOCK-CHARGE", name.c_str(), appendMessages, messageText);
+int WriteBlockCharge(CVexlOutputFile& file, const std::string& name, std::string& scheduleName, float flagValue,
+                     const int* types, const float* sizes, const float* costs, int rowCount, int blocksAre) {
+    WriteComponentHeader(file, "BLOCK-CHARGE", name.c_str());
     if (blocksAre == kBlocksIncremental)
         WriteSymbolKeyword(file, "BLOCKS-ARE", "INCREMENTAL", nullptr);
     else if (blocksAre == kBlocksCumulative)
         WriteSymbolKeyword(file, "BLOCKS-ARE", "CUMULATIVE", nullptr);
-    DuplicateAnnSchedules.LookUpAlias(scheduleName);
+    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
     WriteStringKeyword(file, "BLOCK-SCH", scheduleName.c_str(), 2, nullptr);
     WriteNumericKeyword(file, "SCH-FLAG", flagValue, nullptr);
     int written = 0;

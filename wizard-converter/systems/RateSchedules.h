@@ -59,8 +59,8 @@ float SeasonFractionOfMonth(int month, int b, int c);
 
 // The FLAG schedule holding 1 in the first season and 2 in the second; with
 // one season and b equal to c (not 0) it holds 2 all year.
-void WriteSeasonSchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file,
-                         const std::string& scheduleName, const std::string& prefix, int twoSeasons, int b, int c);
+void WriteSeasonSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
+                         int twoSeasons, int b, int c);
 
 // The time-of-use schedule of the active rate record: per hour s + p / 10
 // (season s, period p) in flag form, or 1 in period 2 and 0 elsewhere in
@@ -69,10 +69,9 @@ void WriteSeasonSchedule(int appendMessages, std::string& messageText, CVexlOutp
 // seasons and b equal to c season 2 holds the whole year.
 // 1 when written; 0, with nothing written and a message, when a season taken
 // assigns no day a day kind its week could name.
-int WriteTimeOfUseSchedule(int appendMessages, std::string& messageText, CVexlOutputFile& file,
-                           const std::string& scheduleName, const std::string& prefix, int twoSeasons, int b, int c,
-                           int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2, int periodHrsSeas2, int* hours1,
-                           int* hours2, int numPeriods, int onOffForm);
+int WriteTimeOfUseSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
+                           int twoSeasons, int b, int c, int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2,
+                           int periodHrsSeas2, int* hours1, int* hours2, int numPeriods, int onOffForm);
 
 // Reads up to ten rows of a block table (type, size and cost properties) of
 // the active record. The number of rows to write, after dropping the rows that
@@ -95,9 +94,8 @@ const char* BlockTypeSymbol(int type);
 // runs of a known type written. The schedule name is replaced by the name of
 // the schedule it was found equal to, for the caller's later block charges
 // too. 1.
-int WriteBlockCharge(int appendMessages, std::string& messageText, CVexlOutputFile& file, const std::string& name,
-                     std::string& scheduleName, float flagValue, const int* types, const float* sizes,
-                     const float* costs, int rowCount, int blocksAre);
+int WriteBlockCharge(CVexlOutputFile& file, const std::string& name, std::string& scheduleName, float flagValue,
+                     const int* types, const float* sizes, const float* costs, int rowCount, int blocksAre);
 
 // The block rows of a flat demand and energy charge: energy, then demand when
 // above 0; demand alone when there is no energy charge. The row count.

@@ -9,7 +9,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -118,12 +118,12 @@ private:
     // A schedule the conversion made, through the annual schedules' aliases,
     // when the file defines it.
     void ScheduleName(const char* keyword, std::string name) {
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file_.Context().registries.annualSchedules.LookUpAlias(name);
         UserScheduleName(keyword, DefinedName(file_, name, keyword));
     }
     // A schedule the user names, which may come from an include file.
     void UserScheduleName(const char* keyword, std::string name) {
-        DuplicateAnnSchedules.LookUpAlias(name);
+        file_.Context().registries.annualSchedules.LookUpAlias(name);
         if (!name.empty()) Quoted(keyword, name);
     }
     // A loop the file defines; false when it writes no keyword.
@@ -132,8 +132,8 @@ private:
         return !defined.empty() && Quoted(keyword, defined);
     }
     // A loop name the wizard gives, under the project-wide affixes.
-    static std::string LoopName(std::string name) {
-        ApplyComponentNamePrefixSuffix(name, nullptr, 1, 1);
+    std::string LoopName(std::string name) const {
+        ApplyComponentNamePrefixSuffix(name, file_.Context().ProjectAffixes(), 1, 1);
         return name;
     }
 
@@ -460,7 +460,7 @@ void SystemWriter::RecoveryAndVentilation() {
     int economizer = 0, loopType = -1;
     std::string loop;
     if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
-        loop = LoopNames[kEconomizerLoopKinds[loopType]];
+        loop = file_.Context().loopNames.loops[kEconomizerLoopKinds[loopType]];
     // The economizer's loop must be one the file writes.
     const bool hasEconomizer = Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0;
     loop = hasEconomizer ? DefinedName(file_, loop, "WSE-LOOP") : std::string();
@@ -613,10 +613,9 @@ void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char*
 
 void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
                  const char* controlZoneName, int systemType, float sizeFactor, int compliance,
-                 const std::string& ductLocation, int appendMessages, std::string& messageText,
-                 const std::string& dhwLoopName, const std::string& ductZoneName, const char* chwLoopName,
-                 const char* hwLoopName, int numUnits, void* applicabilityTable, void* detailedDXTable,
-                 int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
+                 const std::string& ductLocation, const std::string& dhwLoopName, const std::string& ductZoneName,
+                 const char* chwLoopName, const char* hwLoopName, int numUnits, void* applicabilityTable,
+                 void* detailedDXTable, int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
     // 0.
     record.m_fMaxOSAPercent = -999.0f;
     minFlowFlag = 0;
@@ -625,7 +624,7 @@ void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& reco
 
     // 1. A SUM system names its type only.
     if (systemType == 1) {
-        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+        WriteComponentHeader(file, "SYSTEM", systemName);
         WriteSymbolKeyword(file, "TYPE", "SUM", nullptr);
         WriteSymbolKeyword(file, "HEAT-SOURCE", "NONE", nullptr);
         WriteSymbolKeyword(file, "SYSTEM-REPORTS", "NO", nullptr);
@@ -650,14 +649,13 @@ void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& reco
         float temps[4] = {};
         for (int i = 0; i < 4; ++i) ReadWizardFloat(decks[d].second + 4 * sys + i, temps[i]);
         resetNames[d] = baseName + (d == 0 ? " CRS" : " HRS");
-        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0],
-                               appendMessages, messageText);
+        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0]);
     }
     record.MakeActive();
 
     // 3. The library heat pump, else the plain header.
-    if (!WriteLibrarySystem(file, record, systemName, writer.excluded, appendMessages, messageText)) {
-        WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+    if (!WriteLibrarySystem(file, record, systemName, writer.excluded)) {
+        WriteComponentHeader(file, "SYSTEM", systemName);
         WriteSymbolKeyword(file, "TYPE", GetSystemTypeAbbrev(systemType) ? GetSystemTypeAbbrev(systemType) : "",
                            nullptr);
     }

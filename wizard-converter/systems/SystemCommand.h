@@ -28,7 +28,6 @@ constexpr int kSystemCommandNumber = 48;
 // MIN-FLOW-RATIO is written.
 void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
                  const char* controlZoneName, int systemType, float sizeFactor, int compliance,
-                 const std::string& ductLocation, int appendMessages, std::string& messageText,
-                 const std::string& dhwLoopName, const std::string& ductZoneName, const char* chwLoopName,
-                 const char* hwLoopName, int numUnits, void* applicabilityTable, void* detailedDXTable,
-                 int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName);
+                 const std::string& ductLocation, const std::string& dhwLoopName, const std::string& ductZoneName,
+                 const char* chwLoopName, const char* hwLoopName, int numUnits, void* applicabilityTable,
+                 void* detailedDXTable, int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName);

@@ -6,6 +6,7 @@
 #include "outside/interfaces/NorvikRoof.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -443,7 +444,7 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 if (!crawlSpace.empty()) {
                     const std::string crawlZone = zoneNameOf(PlannedZone::kCrawl);
                     CVexlOutputFile& file = *c_.file;
-                    WriteComponentHeader(file, "ZONE", crawlZone.c_str(), c_.appendMessages, *c_.messageText);
+                    WriteComponentHeader(file, "ZONE", crawlZone.c_str());
                     WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
                     WriteStringKeyword(file, "SPACE", crawlSpace.c_str(), 2, nullptr);
                     WriteCommandTerminator(file);
@@ -513,17 +514,16 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     float fuel = 0.0f, modelOccupancy = 0.0f;
     if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
         ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
-        shell.WriteDHWProcessSchedule(*c_.file, c_.appendMessages, *c_.messageText);
+        shell.WriteDHWProcessSchedule(*c_.file);
         dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
         const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
         const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
         WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
-                              system_.hotWaterFlow, c_.appendMessages, *c_.messageText, dhwLoopName.c_str(),
-                              pump.c_str(), system_.hotWaterUse, shell.m_sDHWProcessSchedule.c_str(), nullptr,
-                              system_.dhwComponent, *c_.residentialLoopNames);
+                              system_.hotWaterFlow, dhwLoopName.c_str(), pump.c_str(), system_.hotWaterUse,
+                              shell.m_sDHWProcessSchedule.c_str(), nullptr, system_.dhwComponent,
+                              *c_.residentialLoopNames);
         WriteWaterHeater(kSystemHotWaterLoop, *c_.file, c_.engineVersion, static_cast<int>(fuel), system_.hotWaterFlow,
-                         c_.appendMessages, *c_.messageText, heater.c_str(), dhwLoopName.c_str(), nullptr,
-                         system_.dhwComponent);
+                         heater.c_str(), dhwLoopName.c_str(), nullptr, system_.dhwComponent);
     }
 
     // Secondary loops held by the floor's largest zone.
@@ -535,15 +535,15 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         if (!zone.empty()) {
             if (r_.m_iCHWSecondaryLoop) {
                 chwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.chw, "2-Lp"));
-                WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
-                                      1.0f, c_.appendMessages, *c_.messageText, chwLoop.c_str(), nullptr, -1.0f,
-                                      nullptr, zone.c_str(), -1, *c_.residentialLoopNames);
+                WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
+                                      chwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
+                                      *c_.residentialLoopNames);
             }
             if (r_.m_iHWSecondaryLoop) {
                 hwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.hw, "2-Lp"));
                 WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
-                                      c_.appendMessages, *c_.messageText, hwLoop.c_str(), nullptr, -1.0f, nullptr,
-                                      zone.c_str(), -1, *c_.residentialLoopNames);
+                                      hwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
+                                      *c_.residentialLoopNames);
             }
         }
     }
@@ -564,10 +564,9 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     c_.systemNames->push_back(system_.names.system);
     r_.MakeActive();
     WriteSystem(*c_.file, c_.engineVersion, r_, system_.names.system.c_str(), controlZone.c_str(), effectiveType_,
-                system_.sizeMultiplier, c_.compliance, system_.location, c_.appendMessages, *c_.messageText,
-                dhwLoopName, system_.ductZone, chwLoop.empty() ? nullptr : chwLoop.c_str(),
-                hwLoop.empty() ? nullptr : hwLoop.c_str(), units, c_.applicabilityTable, c_.detailedDXTable,
-                returnAirPath, minFlowFlag_, supplyPlenum);
+                system_.sizeMultiplier, c_.compliance, system_.location, dhwLoopName, system_.ductZone,
+                chwLoop.empty() ? nullptr : chwLoop.c_str(), hwLoop.empty() ? nullptr : hwLoop.c_str(), units,
+                c_.applicabilityTable, c_.detailedDXTable, returnAirPath, minFlowFlag_, supplyPlenum);
     r_.MakeActive();
 }
 
@@ -585,8 +584,7 @@ void RecordEnumerator::ZoneOf(const std::string& zoneName, const std::string& sp
                               float heat, int residential, int adjust, const CQzWizAASpaceSchedules* schedules) {
     r_.MakeActive();
     WriteZone(*c_.file, c_.engineVersion, r_, zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, cool,
-              heat, residential, zoneFlowSchedule_, c_.appendMessages, *c_.messageText, effectiveType_, c_.compliance,
-              minFlowFlag_, adjust, 0, schedules);
+              heat, residential, zoneFlowSchedule_, effectiveType_, c_.compliance, minFlowFlag_, adjust, 0, schedules);
 }
 
 void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZonePolygon& polygon, int pass, int sub,
@@ -621,8 +619,7 @@ void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZone
             const char* abbreviation = GetSystemTypeAbbrev(type_);
             std::string name = plat::Format("Sys%d (%s) ZFTemp", number_, abbreviation ? abbreviation : "");
             AddNamePrefixOrSuffix(name, r_.m_NameAffix.m_strPrefix, true);
-            WriteTemperatureSchedule(*c_.file, nullptr, name, (cool + heat) / 2.0f, c_.appendMessages,
-                                     *c_.messageText);
+            WriteTemperatureSchedule(*c_.file, c_.file->Context().ProjectAffixes(), name, (cool + heat) / 2.0f);
             zoneFlowSchedule_ = name;
         }
     }

@@ -35,23 +35,35 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
                      const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
                      int perimeter, float azimuth, int namingScheme);
 
-// What the enumeration needs of the HVAC section around it.
+// The HVAC section's part of a conversion: what the conversion hands it, and
+// what the section works out for the systems and zones it writes. The file
+// carries the message channel and the conversion context (loop names,
+// registries, naming).
 struct HVACSectionContext {
     CVexlOutputFile* file = nullptr;
     int engineVersion = 0;
     CVexlShellInfoArray* shells = nullptr;
     CQzVexlHVACInfoArray* records = nullptr;
     int compliance = 0;
+    // Residential and other floor area shares, and the hot water process
+    // schedules of the whole building (null when none).
+    float residentialFloorArea = 0.0f;
+    float residentialAreaFraction = 0.0f;
+    float nonResidentialAreaFraction = 1.0f;
+    const char* nonResidentialDHWSchedule = nullptr;
+    const char* residentialDHWSchedule = nullptr;
+    int enduseDetails = 0;
+    void* applicabilityTable = nullptr;
+    void* detailedDXTable = nullptr;
+    // The SYSTEM names written, for the caller.
+    std::vector<std::string>* systemNames = nullptr;
+
+    // Worked out by the section before the systems.
     int jurisdiction = 0;
     // DHWWiz object indexes, largest process flow first.
     std::vector<int> dhwRanking;
     CLoopZoneGroupSearch* zoneGroups = nullptr;
-    void* applicabilityTable = nullptr;
-    void* detailedDXTable = nullptr;
-    std::vector<std::string>* systemNames = nullptr;
     std::vector<std::string>* residentialLoopNames = nullptr;
-    int appendMessages = 0;
-    std::string* messageText = nullptr;
     // Shells whose roof zones are written: once per shell, by the first
     // system that reaches its top floor.
     std::vector<int> roofZonesWritten;

@@ -6,7 +6,7 @@
 #include "outside/interfaces/Cantrel.h"
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/HVACInfo.h"
@@ -73,12 +73,14 @@ private:
 
 // A CURVE-FIT of the library named by a SYSTEM keyword's value, unless written.
 void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, const CBSLib_Property& value,
-                       int curveSymbolType, int appendMessages, std::string& messageText) {
+                       int curveSymbolType) {
     const std::string& name = value.m_sValue;
     // A name holding a double quote is cleaned in the header, as in every
     // reference to it.
     if (value.m_iKind != 3 || name.empty() || IsNotAvailable(name)) return;
-    if (std::find(WrittenCurveNames.begin(), WrittenCurveNames.end(), name) != WrittenCurveNames.end()) return;
+    if (std::find(file.Context().writtenCurveNames.begin(), file.Context().writtenCurveNames.end(), name) !=
+        file.Context().writtenCurveNames.end())
+        return;
     const std::string keyword = KeywordBaseName(type.m_sKeyword);
     VexlInfo info{};
     info.pszKeyword = keyword.c_str();
@@ -87,8 +89,8 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
     CBSLib_Library* curveLibrary = nullptr;
     const CBSLib_Item* curve = Nvx_GetNvbSimLibraryItemByTypeAndName("Curve", 0, name.c_str(), "NAME", curveLibrary);
     if (!curve || !curveLibrary) return;
-    WriteComponentHeader(file, "CURVE-FIT", name.c_str(), appendMessages, messageText);
-    WrittenCurveNames.push_back(name);
+    WriteComponentHeader(file, "CURVE-FIT", name.c_str());
+    file.Context().writtenCurveNames.push_back(name);
     LibraryKeywordWriter writer(file, kCurveFitCommandNumber);
     for (std::size_t j = 0; j < curveLibrary->m_Types.size(); ++j) {
         const CBSLib_PropertyType* curveType = curveLibrary->m_Types[j];
@@ -101,8 +103,6 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
 }
 
 }  // namespace
-
-void ResetWrittenCurveNames() { WrittenCurveNames.clear(); }
 
 int AddStringIfAbsent(std::vector<std::string>& list, const std::string& text) {
     if (std::find(list.begin(), list.end(), text) != list.end()) return 0;
@@ -157,7 +157,7 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
 }
 
 bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
-                        ExcludedKeywords& excluded, int appendMessages, std::string& messageText) {
+                        ExcludedKeywords& excluded) {
     if (!record.m_iLibraryHeatPump) return false;
     const CBSLib_Library* library = Nvx_GetNvbSimLibrary(record.m_strLibraryName.c_str());
     const CBSLib_Item* item = Nvx_GetNvbSimLibraryItem(record.m_strLibraryName.c_str(),
@@ -169,7 +169,7 @@ bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, co
     for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
         if (library->m_Types[i]->m_iKind == 2 && (i >= item->m_Values.size() || !item->m_Values[i])) {
             ReportConversionMessage(
-                appendMessages, messageText,
+                file,
                 plat::Format("Warning:  Library item '%s' of '%s' holds fewer values than its library has properties;\n"
                              "SYSTEM '%s' is written without the library's values.",
                              record.m_strLibraryItemName.c_str(), record.m_strLibraryName.c_str(),
@@ -180,9 +180,8 @@ bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, co
     const int curveSymbolType = VexlExpGetSymbolTypeOfCommand(kCurveFitCommandNumber);
     for (std::size_t i = 0; i < library->m_Types.size(); ++i)
         if (library->m_Types[i]->m_iKind == 2)
-            WriteLibraryCurve(file, *library->m_Types[i], *item->m_Values[i], curveSymbolType, appendMessages,
-                              messageText);
-    WriteComponentHeader(file, "SYSTEM", systemName, appendMessages, messageText);
+            WriteLibraryCurve(file, *library->m_Types[i], *item->m_Values[i], curveSymbolType);
+    WriteComponentHeader(file, "SYSTEM", systemName);
     LibraryKeywordWriter writer(file, kSystemCommandNumber);
     for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
         const CBSLib_PropertyType* type = library->m_Types[i];

@@ -14,8 +14,6 @@ class CQzVexlHVACInfo;
 constexpr int kCurveFitCommandNumber = 61;
 constexpr int kZoneCommandNumber = 55;
 
-// Empties the list of CURVE-FIT names written (each conversion's start).
-void ResetWrittenCurveNames();
 // 1 when the text was appended; 0 when the list held it already.
 int AddStringIfAbsent(std::vector<std::string>& list, const std::string& text);
 
@@ -31,7 +29,7 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
 // added to excluded so that the ordinary writer leaves it out. False, having
 // written nothing, when the record has no usable library heat pump.
 bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
-                        ExcludedKeywords& excluded, int appendMessages, std::string& messageText);
+                        ExcludedKeywords& excluded);
 
 // The performance curve keywords and the outdoor fan of one SYSTEM.
 void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int systemType,

@@ -35,23 +35,23 @@ ChainNames MakeChainNames(const CNamePrefixSuffix* affixes, std::string& annualN
 // 30 characters, are alike for annual names alike in their first 30), and
 // refer to each other, and the caller to the annual one, by the names written.
 void WriteChain(CVexlOutputFile& file, ChainNames names, std::string& annualName, const char* type,
-                const std::function<void()>& dayKeywords, int appendMessages, std::string& messageText) {
+                const std::function<void()>& dayKeywords) {
     annualName = NameComponent(file, "SCHEDULE-QZ", annualName);
     names.day = NameComponent(file, "DAY-SCHEDULE-QZ", names.day);
     names.week = NameComponent(file, "WEEK-SCHEDULE-QZ", names.week);
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", names.day.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", names.day.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     dayKeywords();
     WriteCommandTerminator(file);
 
     const std::vector<std::string> day{names.day}, week{names.week};
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", names.week.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", names.week.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteCStringListKeyword(file, "DAY-SCHEDULES", day, 1, 0, nullptr, nullptr);
     WriteCommandTerminator(file);
 
     const float month = 12.0f, lastDay = 31.0f;
-    WriteComponentHeader(file, "SCHEDULE-QZ", annualName.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "SCHEDULE-QZ", annualName.c_str());
     WriteSymbolKeyword(file, "TYPE", type, nullptr);
     WriteNumericListKeyword(file, "MONTH", &month, 1, 0, -1, kNoListDefault, nullptr);
     WriteNumericListKeyword(file, "DAY", &lastDay, 1, 0, -1, kNoListDefault, nullptr);
@@ -62,34 +62,28 @@ void WriteChain(CVexlOutputFile& file, ChainNames names, std::string& annualName
 }  // namespace
 
 void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
-                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh, int appendMessages,
-                            std::string& messageText) {
+                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh) {
     const ChainNames names = MakeChainNames(affixes, annualName);
     const float values[] = {supplyLow, supplyHigh, outsideLow, outsideHigh};
     if (!std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })) {
-        ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, annualName);
         return;
     }
-    WriteChain(
-        file, names, annualName, "RESET-TEMP",
-        [&] {
-            WriteNumericKeyword(file, "SUPPLY-LO", supplyLow, nullptr);
-            WriteNumericKeyword(file, "SUPPLY-HI", supplyHigh, nullptr);
-            WriteNumericKeyword(file, "OUTSIDE-LO", outsideLow, nullptr);
-            WriteNumericKeyword(file, "OUTSIDE-HI", outsideHigh, nullptr);
-        },
-        appendMessages, messageText);
+    WriteChain(file, names, annualName, "RESET-TEMP", [&] {
+        WriteNumericKeyword(file, "SUPPLY-LO", supplyLow, nullptr);
+        WriteNumericKeyword(file, "SUPPLY-HI", supplyHigh, nullptr);
+        WriteNumericKeyword(file, "OUTSIDE-LO", outsideLow, nullptr);
+        WriteNumericKeyword(file, "OUTSIDE-HI", outsideHigh, nullptr);
+    });
 }
 
 void WriteTemperatureSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
-                              float temperature, int appendMessages, std::string& messageText) {
+                              float temperature) {
     const ChainNames names = MakeChainNames(affixes, annualName);
     if (!std::isfinite(temperature)) {
-        ReportInvalidScheduleValues(annualName, appendMessages, messageText);
+        ReportInvalidScheduleValues(file, annualName);
         return;
     }
-    WriteChain(
-        file, names, annualName, "TEMPERATURE",
-        [&] { WriteNumericListKeyword(file, "VALUES", &temperature, 1, 0, 1, kNoListDefault, nullptr); },
-        appendMessages, messageText);
+    WriteChain(file, names, annualName, "TEMPERATURE",
+               [&] { WriteNumericListKeyword(file, "VALUES", &temperature, 1, 0, 1, kNoListDefault, nullptr); });
 }

@@ -11,9 +11,8 @@ class CVexlOutputFile;
 
 // A supply-air reset schedule (TYPE RESET-TEMP).
 void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
-                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh, int appendMessages,
-                            std::string& messageText);
+                            float supplyLow, float supplyHigh, float outsideLow, float outsideHigh);
 
 // A constant TEMPERATURE schedule, the value to one decimal.
 void WriteTemperatureSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes, std::string& annualName,
-                              float temperature, int appendMessages, std::string& messageText);
+                              float temperature);

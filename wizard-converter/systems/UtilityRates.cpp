@@ -90,10 +90,9 @@ int ArraySize(int id) {
 // it, in writing order.
 class RateRecordWriter {
 public:
-    RateRecordWriter(int appendMessages, std::string& messageText, CVexlOutputFile& file, std::string rateName,
-                     std::string stem)
-        : m_append(appendMessages),
-          m_messages(messageText),
+    RateRecordWriter(CVexlOutputFile& file, std::string rateName, std::string stem)
+        : m_append(file.m_nAppendMessages),
+          m_messages(file.m_strMessageText),
           m_file(file),
           m_rateName(std::move(rateName)),
           m_stem(std::move(stem)) {}
@@ -128,8 +127,7 @@ public:
                              "type;\nonly the first %d are written.",
                              name.c_str(), m_rateName.c_str(), known, kMaxBlockRuns));
         const std::string written = NameComponent(m_file, "BLOCK-CHARGE", name);
-        WriteBlockCharge(m_append, m_messages, m_file, written, scheduleName, flag, types, sizes, costs, rows,
-                         blocksAre);
+        WriteBlockCharge(m_file, written, scheduleName, flag, types, sizes, costs, rows, blocksAre);
         m_blockCharges.push_back(written);
     }
 
@@ -199,19 +197,17 @@ std::vector<std::string> ReadElecMeterNames() {
 
 // Writes the active record of a rate component. number names the electric
 // rates ("Cust %d Elec ..."); 0 for the gas rate.
-void WriteRateRecord(const RateProperties& props, int engineVersion, int appendMessages, std::string& messageText,
-                     CVexlOutputFile& file, int number) {
+void WriteRateRecord(const RateProperties& props, int engineVersion, CVexlOutputFile& file, int number) {
     const bool electric = number > 0;
     std::string rateName;
     // A name holding a double quote or a control character is cleaned where
     // it is written, as every name is.
     if (!ReadWizardString(props.name, rateName) || rateName.empty()) {
-        ReportConversionMessage(appendMessages, messageText,
-                                electric ? "Error retrieving custom electric utility rate name."
+        ReportConversionMessage(file, electric ? "Error retrieving custom electric utility rate name."
                                          : "Error retrieving custom fuel utility rate name.");
         return;
     }
-    RateRecordWriter rate(appendMessages, messageText, file, rateName,
+    RateRecordWriter rate(file, rateName,
                           electric ? plat::Format("Cust %d Elec ", number) : std::string("Custom Gas "));
 
     const RateSecondSeason season = ReadRateSecondSeason(props.season, true);
@@ -235,8 +231,7 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
     std::string seasonSchedule = rate.Name("Season Sched");
     const bool uniform = kW1 > 0 || kWh1 > 0 || (second && (kW2 > 0 || kWh2 > 0));
     if (rateType == 2 || uniform)
-        WriteSeasonSchedule(appendMessages, messageText, file, seasonSchedule, rate.Name("Seas"),
-                            season.hasSecondSeason, season.b, season.c);
+        WriteSeasonSchedule(file, seasonSchedule, rate.Name("Seas"), season.hasSecondSeason, season.b, season.c);
 
     if (uniform) {
         if (!wholeYear && (kW1 > 0 || kWh1 > 0))
@@ -264,8 +259,8 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
         // A whole-year second season is season 2 all year, as the uniform
         // charges take it.
         const int twoSeasons = second || wholeYear ? 1 : 0;
-        if (WriteTimeOfUseSchedule(appendMessages, messageText, file, touSchedule, rate.Name("TOU Seas"), twoSeasons,
-                                   season.b, season.c, ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
+        if (WriteTimeOfUseSchedule(file, touSchedule, rate.Name("TOU Seas"), twoSeasons, season.b, season.c,
+                                   ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
                                    ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2,
                                    kTimeOfUsePeriods, 0)) {
             if (!wholeYear) WriteTimeOfUseCharges(rate, touSchedule, 1, hours1);
@@ -273,7 +268,7 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, int appendM
         }
     }
 
-    WriteComponentHeader(file, "UTILITY-RATE", rateName.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "UTILITY-RATE", rateName.c_str());
     WriteSymbolKeyword(file, "TYPE", electric ? (engineVersion == 1 ? "ELECTRIC" : "ELECTRICITY") : "NATURAL-GAS",
                        nullptr);
 
@@ -321,18 +316,16 @@ int DecimalDigits(int value) {
 
 }  // namespace
 
-void WriteElectricUtilityRates(int engineVersion, int appendMessages, std::string& messageText, CVexlOutputFile& file) {
+void WriteElectricUtilityRates(int engineVersion, CVexlOutputFile& file) {
     const RateProperties props = ElectricRateProperties();
     const int records = Nvx_GetNumObjects(WizardDatabaseIDs.ERateWiz, 0, 0);
     for (int k = 0; k < records; ++k) {
         Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ERateWiz, k, 0, 0);
-        WriteRateRecord(props, engineVersion, appendMessages, messageText, file, k + 1);
+        WriteRateRecord(props, engineVersion, file, k + 1);
     }
 }
 
-void WriteGasUtilityRates(int appendMessages, std::string& messageText, CVexlOutputFile& file) {
-    WriteRateRecord(GasRateProperties(), 0, appendMessages, messageText, file, 0);
-}
+void WriteGasUtilityRates(CVexlOutputFile& file) { WriteRateRecord(GasRateProperties(), 0, file, 0); }
 
 int MakeUniqueFileName(const std::string& folder, std::string& name, const std::string& extension, int maxLength) {
     // The name comes from the database and becomes part of a path: it must

@@ -9,9 +9,9 @@
 
 // Every ERateWiz record, in record order; the last one is left active.
 // engineVersion 1 writes the older dialect.
-void WriteElectricUtilityRates(int engineVersion, int appendMessages, std::string& messageText, CVexlOutputFile& file);
+void WriteElectricUtilityRates(int engineVersion, CVexlOutputFile& file);
 // The active FRateWiz record.
-void WriteGasUtilityRates(int appendMessages, std::string& messageText, CVexlOutputFile& file);
+void WriteGasUtilityRates(CVexlOutputFile& file);
 
 // Replaces name by its first characters and a number 1 to 9999, cut so that it
 // has at most maxLength characters, the first for which folder + name +

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -72,8 +72,7 @@ std::string ObjectText(int id, int dhwIndex) {
 }  // namespace
 
 void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fuelCode, float share,
-                      int appendMessages, std::string& messageText, const char* heaterName, const char* loopName,
-                      const char* zoneName, int dhwIndex) {
+                      const char* heaterName, const char* loopName, const char* zoneName, int dhwIndex) {
     if (fuelCode < 1) return;
     if (kind < kNonResidentialHotWaterLoop || kind > kSystemHotWaterLoop) return;
     const auto& ids = WizardDatabaseIDs;
@@ -86,11 +85,12 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
         const std::string component = ObjectText(ids.DHWWiz_Name, dhwIndex);
         const std::string number = std::to_string(dhwIndex + 1);
         if (!component.empty())
-            name = h.residential
-                       ? NameWithEnding(component, {" Res Wtr Htr (" + number + ")", " Wtr Htr", " R-WHtr"})
-                       : NameWithEnding(component, {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
+            name = h.residential ? NameWithEnding(file.Context().naming, component,
+                                                  {" Res Wtr Htr (" + number + ")", " Wtr Htr", " R-WHtr"})
+                                 : NameWithEnding(file.Context().naming, component,
+                                                  {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
     }
-    WriteComponentHeader(file, "DW-HEATER", name.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "DW-HEATER", name.c_str());
 
     // 4. TYPE.
     std::string type;
@@ -101,12 +101,12 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     WriteSymbolKeyword(file, "TYPE", type.c_str(), nullptr);
 
     // 5. Loop.
-    std::string loop = loopName ? loopName : LoopNames[kind];
+    std::string loop = loopName ? loopName : file.Context().loopNames.loops[kind];
     if (loop.empty() && kind != kSystemHotWaterLoop) {
         const int id = h.residential ? ids.DHWWiz_ResDHWCircLoopName : ids.DHWWiz_DHWCircLoopName;
         loop = ObjectText(id, dhwIndex);
     }
-    if (!loop.empty()) Quoted(file, "DHW-LOOP", loop);
+    if (!loop.empty()) WriteQuotedKeyword(file, "DHW-LOOP", loop);
 
     // 6-8. Capacity and tank.
     if (const std::optional<float> rating = Float(h.inputRating, dhwIndex); rating && *rating > 0.0f) {
@@ -154,11 +154,11 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
     // 12-13. Part-load curve and meters.
     if (type != "HEAT-PUMP" && type.find("ELEC") == std::string::npos) {
         const std::string curve = ObjectText(h.partLoadCurve, dhwIndex);
-        if (!curve.empty()) Quoted(file, "HIR-FPLR", curve);
+        if (!curve.empty()) WriteQuotedKeyword(file, "HIR-FPLR", curve);
     }
     const std::string electricMeter = ObjectText(h.electricMeter, dhwIndex);
-    if (!electricMeter.empty()) Quoted(file, "ELEC-METER", electricMeter);
+    if (!electricMeter.empty()) WriteQuotedKeyword(file, "ELEC-METER", electricMeter);
     const std::string fuelMeter = ObjectText(h.fuelMeter, dhwIndex);
-    if (!fuelMeter.empty()) Quoted(file, "FUEL-METER", fuelMeter);
+    if (!fuelMeter.empty()) WriteQuotedKeyword(file, "FUEL-METER", fuelMeter);
     WriteCommandTerminator(file);
 }

@@ -9,5 +9,4 @@ class CVexlOutputFile;
 // nothing. share is the part of the component's heater this command stands
 // for. heaterName, loopName and zoneName may be null.
 void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fuelCode, float share,
-                      int appendMessages, std::string& messageText, const char* heaterName, const char* loopName,
-                      const char* zoneName, int dhwIndex);
+                      const char* heaterName, const char* loopName, const char* zoneName, int dhwIndex);

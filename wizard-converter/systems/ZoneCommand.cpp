@@ -2,7 +2,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -29,7 +29,7 @@ std::string ScheduleName(CVexlOutputFile& file, const char* keyword, const std::
                          const std::string& record, const std::string& zoneGroup) {
     if (!library.empty()) return library;
     std::string name = !record.empty() ? record : zoneGroup;
-    if (!name.empty()) DuplicateAnnSchedules.LookUpAlias(name);
+    if (!name.empty()) file.Context().registries.annualSchedules.LookUpAlias(name);
     return DefinedName(file, name, keyword);
 }
 
@@ -45,9 +45,8 @@ int GetZoneKind(const std::string& zoneType) {
 void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const std::string& zoneName,
                const std::string& spaceName, const std::string& zoneType, CQzWizAASpace* zoneGroup,
                float outsideAirPerPerson, float perimeterArea, float coreArea, float designCoolTemp,
-               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int appendMessages,
-               std::string& messageText, int systemType, int compliance, int minFlowFlag,
-               int unconditionedAdjustment, int skipDesignValues,
+               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int systemType,
+               int compliance, int minFlowFlag, int unconditionedAdjustment, int skipDesignValues,
                const CQzWizAASpaceSchedules* zoneGroupSchedules) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     const int sys = record.m_iSystemIndex;
@@ -63,7 +62,7 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
             if (zoneGroup->m_strLargestSpaceName[slot] == spaceName) zoneGroup->m_strLargestZoneName[slot] = zoneName;
 
     // 2.
-    WriteComponentHeader(file, "ZONE", zoneName.c_str(), appendMessages, messageText);
+    WriteComponentHeader(file, "ZONE", zoneName.c_str());
     WriteSymbolKeyword(file, "TYPE", zoneType.c_str(), nullptr);
     WriteStringKeyword(file, "SPACE", spaceName.c_str(), 2, nullptr);
     ExcludedKeywords excluded;
@@ -158,7 +157,7 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
             if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
                 terminal == 4 && !zoneFanScheduleName.empty()) {
                 std::string name = zoneFanScheduleName;
-                DuplicateAnnSchedules.LookUpAlias(name);
+                file.Context().registries.annualSchedules.LookUpAlias(name);
                 name = DefinedName(file, name, "ZONE-FAN-T-SCH");
                 if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
             }
@@ -217,7 +216,8 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
     }
 
     // 11.
-    if (residential && engineVersion != 1 && compliance > 0) quoted("C-COMPLIANCE-DHW", ResComplianceDHWName);
+    if (residential && engineVersion != 1 && compliance > 0)
+        quoted("C-COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
     // 12.
     WriteCommandTerminator(file);
 }

@@ -19,7 +19,6 @@ int GetZoneKind(const std::string& zoneType);
 void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const std::string& zoneName,
                const std::string& spaceName, const std::string& zoneType, CQzWizAASpace* zoneGroup,
                float outsideAirPerPerson, float perimeterArea, float coreArea, float designCoolTemp,
-               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int appendMessages,
-               std::string& messageText, int systemType, int compliance, int minFlowFlag,
-               int unconditionedAdjustment, int skipDesignValues,
+               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int systemType,
+               int compliance, int minFlowFlag, int unconditionedAdjustment, int skipDesignValues,
                const CQzWizAASpaceSchedules* zoneGroupSchedules = nullptr);

@@ -16,17 +16,20 @@ using namespace entry_test;
 
 namespace {
 
-// First in the test program: the catalog is looked up once per process, so a miss
-// is seen only before any conversion has loaded it.
+// The catalog is looked up once per process: a library loaded afresh, as a
+// host program that has just loaded it, sees the miss whatever ran before.
 TEST_F(Entry, ACatalogMissCreatesNothingAndTheNextCallLooksAgain) {
+    const wizconvert::FreshLibrary library(dir.Path() + "/libFenmark-fresh.so");
+    conversion.inputFilePath = InputPath();
     LoadText(SmallBuilding() + "UNKNOWN ShellWiz.Daylighting\n");
-    const auto missed = Run();
+    const auto missed = library.Convert(conversion);
+    EXPECT_EQ(missed.loadError, "");
     EXPECT_EQ(missed.result, 0);
     EXPECT_TRUE(Has(missed.messages, "Error loading the following Norvik IDs:")) << missed.messages;
     EXPECT_FALSE(fs::exists(InputPath()));
 
     LoadText(SmallBuilding());
-    const auto retried = Run();
+    const auto retried = library.Convert(conversion);
     EXPECT_EQ(retried.result, 1) << retried.messages;
     EXPECT_TRUE(fs::exists(InputPath()));
 }

@@ -1,20 +1,15 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/tests/WizardBuildingFixture.h"
 #include "wizard-converter/model/ShellInfo.h"
 
-// A building whose shells load: the registries and project affixes start
-// empty, as at the start of a conversion.
+// A building whose shells load, named through the test's conversion context
+// (empty registries and no project affixes, as at the start of a conversion).
 class ConversionBuilding : public WizardBuilding {
 protected:
-    void SetUp() override {
-        DeleteDuplicateComponentRegistries();
-        ProjectNamePrefix.clear();
-        ProjectNameSuffix.clear();
-    }
+    void SetUp() override { shells.UseNaming(context.naming); }
 
     // Loads the building and its shells; the number of shells.
     int LoadShells(const std::string& fixtureText) {

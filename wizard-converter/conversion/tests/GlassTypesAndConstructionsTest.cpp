@@ -4,8 +4,8 @@
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/conversion/GlassTypesAndConstructions.h"
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/conversion/tests/ConversionFixture.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/envelope/Constructions.h"
 
 namespace {
@@ -17,7 +17,7 @@ protected:
     std::string WriteShellGlass(int shellIndex) {
         return Write([&](CVexlOutputFile& f) {
             Shell(shellIndex).MakeActive();
-            WriteShellGlassTypes(f, Shell(shellIndex), shellIndex, settings, 1, messages);
+            WriteShellGlassTypes(f, Shell(shellIndex), shellIndex, settings);
         });
     }
     GlassAndConstructionSettings settings;
@@ -94,10 +94,9 @@ OBJECT SkyTypWiz "No Name Glass"
   GlazingCategory = 5
   AssignedArea = 10
 )");
-    SkylightGlassTypeNames = {"from an earlier conversion"};
-    SkylightGlassTypeObjects = {9};
+    context.skylightGlassTypes = {{9, "from an earlier writer"}};
     settings.compliance = true;
-    const std::string file = Write([&](CVexlOutputFile& f) { WriteSkylightTypeGlassTypes(f, settings, 1, messages); });
+    const std::string file = Write([&](CVexlOutputFile& f) { WriteSkylightTypeGlassTypes(f, settings); });
     EXPECT_EQ(file, Crlf(R"(
 $ ----------------------------------------------------------------
 $ GLASS-TYPE commands for SkyTypWiz component 'Clear Dome'
@@ -119,9 +118,14 @@ $ ----------------------------------------------------------------
    ..
 
 )"));
-    EXPECT_EQ(SkylightGlassTypeNames,
-              (std::vector<std::string>{"Double Clear Dome", "Clear Dome", "Clear Dome", "No Name Glass"}));
-    EXPECT_EQ(SkylightGlassTypeObjects, (std::vector<int>{1, 2, 3, 5}));
+    std::vector<std::string> names;
+    std::vector<int> objects;
+    for (const SkylightGlassType& type : context.skylightGlassTypes) {
+        names.push_back(type.name);
+        objects.push_back(type.object);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Double Clear Dome", "Clear Dome", "Clear Dome", "No Name Glass"}));
+    EXPECT_EQ(objects, (std::vector<int>{1, 2, 3, 5}));
 }
 
 TEST_F(GlassTypes, ReportGlassThatCannotBeImportedIsLeftOutAndMarkedInvalid) {
@@ -157,9 +161,8 @@ $ ----------------------------------------------------------------
 class ShellConstructions : public GlassTypes {
 protected:
     std::string WriteAll() {
-        return Write([&](CVexlOutputFile& f) {
-            WriteGlassTypesAndConstructions(f, shells, userConstructions, true, settings, 1, messages);
-        });
+        return Write(
+            [&](CVexlOutputFile& f) { WriteGlassTypesAndConstructions(f, shells, userConstructions, true, settings); });
     }
     CVexlConstructionArray userConstructions;
 };

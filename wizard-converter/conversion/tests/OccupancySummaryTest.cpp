@@ -4,6 +4,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/conversion/OccupancySummary.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {
@@ -19,10 +20,12 @@ struct Space {
 
 class OccupancySummary : public ::testing::Test {
 protected:
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "summary.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             EXPECT_TRUE(file.Open(path, 3));
             body(file);
             file.Close();
@@ -32,6 +35,8 @@ protected:
 
     TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
 };
 
 TEST_F(OccupancySummary, MovesMinorTypesToTheDominantOneAndMergesEqualCodes) {

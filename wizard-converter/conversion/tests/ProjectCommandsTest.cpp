@@ -28,7 +28,7 @@ class ProjectCommands : public WizardBuilding {
 protected:
     std::string Convert(int engineVersion, const char* includeFolder = nullptr) {
         return Write([&](CVexlOutputFile& f) {
-            settings = WriteProjectLevelCommands(f, dir.Path() + "/", includeFolder, engineVersion, messages, 1);
+            settings = WriteProjectLevelCommands(f, dir.Path() + "/", includeFolder, engineVersion);
         });
     }
 

@@ -140,7 +140,7 @@ TEST_F(SkylightBuilding, CustomSkylightsArePlacedOneByOne) {
 
 TEST_F(ThreeShellBuilding, PolygonsAreNamedForTheFloorsSpacesAndRoofsThatUseThem) {
     LoadThreeShells();
-    const std::string file = Write([&](CVexlOutputFile& f) { WritePolygons(f, shells, 1, messages); });
+    const std::string file = Write([&](CVexlOutputFile& f) { WritePolygons(f, shells); });
     // The shells carry no affixes: the second and third take the prefixes
     // of their numbers, so their floor and space polygons have names of
     // their own.
@@ -194,8 +194,8 @@ TEST_F(SkylightBuilding, SpaceRoofListsAreNamedAndOneFloorCeilingsNumberedFromOn
     for (const Case c : {Case{30.0, true}, Case{99.9, true}, Case{0.0, false}, Case{100.0, false},
                          Case{-5.0, false}}) {
         for (std::size_t i = 1; i < Shell(0).m_Spaces.size(); ++i) Shell(0).m_Spaces[i]->m_dRoofPitch = c.pitch;
-        const std::vector<std::string> names =
-            PolygonNames(Write([&](CVexlOutputFile& f) { WriteShellPolygons(f, Shell(0), 1, messages); }));
+        const std::vector<std::string> names = PolygonNames(
+            Write([&](CVexlOutputFile& f) { WriteShellPolygons(f, Shell(0)); }));
         std::vector<std::string> expected = {"A-Floor Polygon-z"};
         for (const int n : {1, 2}) {
             // The space's own lists take no affixes and count from 0.
@@ -220,9 +220,9 @@ TEST_F(ThreeShellBuilding, BuildingShadesOfTheFixture) {
     const std::vector<std::string> weeks = {"Canopy Week"};
     const std::vector<int> months = {12}, days = {31};
     std::string first = "Canopy Sched", second = "Canopy Trans";
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(first, 1, 0, "MULTIPLIER", weeks, months, days, 1), 0);
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(second, 1, 0, "MULTIPLIER", weeks, months, days, 1), 1);
-    const std::string file = Write([&](CVexlOutputFile& f) { WriteBuildingShades(f, 1, messages); });
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(first, 1, 0, "MULTIPLIER", weeks, months, days, 1), 0);
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(second, 1, 0, "MULTIPLIER", weeks, months, days, 1), 1);
+    const std::string file = Write([&](CVexlOutputFile& f) { WriteBuildingShades(f); });
     EXPECT_EQ(file, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/shades/three-shells.vexl"));
     EXPECT_EQ(messages, "");
 }

@@ -79,7 +79,7 @@ protected:
         int count = -1;
         bytes = Write([&](CVexlOutputFile& f) {
             count = WriteVexlIncludeFiles(WizardDatabaseIDs.MainWiz_VexlInc_First, writeLines, alternativeFolder,
-                                          project, f, messages, 1);
+                                          project, f);
         });
         return count;
     }
@@ -181,9 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IncludeFiles, PropertyWithoutATypeRecordIsReportedOnce) {
     Names({"first.inc"});
-    std::string bytes = Write([&](CVexlOutputFile& f) {
-        EXPECT_EQ(WriteVexlIncludeFiles(999999, 1, alternative.c_str(), project, f, messages, 1), 0);
-    });
+    std::string bytes = Write(
+        [&](CVexlOutputFile& f) { EXPECT_EQ(WriteVexlIncludeFiles(999999, 1, alternative.c_str(), project, f), 0); });
     EXPECT_EQ(bytes, "");
     EXPECT_EQ(messages,
               kHeading + kIndent + "ERROR:  Unable to find Norvik property type identifying Vexl include file(s) (999999).");
@@ -220,16 +219,16 @@ TEST_F(UserInputs, MacroLinesAreSetOffByEmptyLinesAndLineBreaksSkipped) {
         {"define", "LPD", "1.1"}, {"define", "EPD", "0.75"}, {"", "X", "1"},
         {"set", "Y", ""},         {"define", "Z", "1\r\nEND .."}, {},
     };
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, macros, messages, 1); }),
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, macros); }),
               Crlf("\n##define  LPD  1.1\n##define  EPD  0.75\n\n"));
     EXPECT_EQ(messages, kHeading + kIndent +
                             "ERROR:  Vexl macro 5 not written: its type, name or value holds a line break.");
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, {{}, {"define", "", "1"}}, messages, 1); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteVexlMacroLines(f, {{}, {"define", "", "1"}}); }), "");
 }
 
 TEST_F(UserInputs, MacrosAreReadFromTheMainWizArrays) {
     Load("OBJECT Project \"P\"\nOBJECT MainWiz \"Main\"\n");
-    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }), "");
+    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f); }), "");
     EXPECT_EQ(messages, "");
     Load(R"(
 OBJECT Project "P"
@@ -238,14 +237,13 @@ OBJECT MainWiz "Main"
   VexlMacro_Name[0] = "LPD" "X" "Y"
   VexlMacro_Value[0] = "1.1" "1" "2"
 )");
-    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f, messages, 1); }),
-              Crlf("\n##define  LPD  1.1\n##set  Y  2\n\n"));
+    EXPECT_EQ(Write([this](CVexlOutputFile& f) { WriteVexlMacros(f); }), Crlf("\n##define  LPD  1.1\n##set  Y  2\n\n"));
 }
 
 TEST_F(UserInputs, FloorPolygon) {
     Load("OBJECT Project \"P\"\nOBJECT MainWiz \"Main\"\n");
     const float x[] = {0, 120.5f, 120.5f, -3.25f}, y[] = {0, 0, 80.126f, 1000};
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteFloorPolygon(f, x, y, "Floor Polygon", 1, messages); }),
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteFloorPolygon(f, x, y, "Floor Polygon"); }),
               Crlf("\"Floor Polygon\" = POLYGON\n"
                    "   V1 = (     0.00,     0.00 )\n"
                    "   V2 = (   120.50,     0.00 )\n"
@@ -256,7 +254,7 @@ TEST_F(UserInputs, FloorPolygon) {
     // A corner the zoning put beyond float range is refused, not written "inf".
     const float far[] = {0, INFINITY}, near[] = {1, 2};
     messages.clear();
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteFloorPolygon(f, far, near, "Floor Polygon", 1, messages); }),
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteFloorPolygon(f, far, near, "Floor Polygon"); }),
               Crlf("\"Floor Polygon\" = POLYGON\n"
                    "   V1 = (     0.00,     1.00 )\n"
                    "   ..\n\n"));

@@ -4,19 +4,17 @@
 
 namespace {
 
-// Sets the project-wide affixes for a test and clears them after it.
+// A conversion's naming, whose project-wide affixes each test sets.
 class Names : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ProjectNamePrefix.clear();
-        ProjectNameSuffix.clear();
-    }
-    static CNamePrefixSuffix Affixes(const std::string& prefix, const std::string& suffix) {
+    CNamePrefixSuffix Affixes(const std::string& prefix, const std::string& suffix) {
         CNamePrefixSuffix affixes;
         affixes.m_strPrefix = prefix;
         affixes.m_strSuffix = suffix;
+        affixes.m_pNaming = &naming;
         return affixes;
     }
+    ConversionNaming naming;
 };
 
 TEST_F(Names, AffixesStayWithinThirtyTwoCharacters) {
@@ -42,19 +40,19 @@ TEST_F(Names, AffixesStayWithinThirtyTwoCharacters) {
         {"prefix cut keeps its beginning", n30, "", "", "ABCD", "", false, 1, 1, "AB" + n30},
     };
     for (const Case& c : cases) {
-        ProjectNamePrefix = c.projectPrefix;
-        ProjectNameSuffix = c.projectSuffix;
+        naming.prefix = c.projectPrefix;
+        naming.suffix = c.projectSuffix;
         CNamePrefixSuffix affixes = Affixes(c.objectPrefix, c.objectSuffix);
         std::string name = c.name;
-        ApplyComponentNamePrefixSuffix(name, c.withObject ? &affixes : nullptr, c.usePrefix, c.useSuffix);
+        ApplyComponentNamePrefixSuffix(name, c.withObject ? &affixes : &naming.ProjectOnly(), c.usePrefix, c.useSuffix);
         EXPECT_EQ(name, c.expected) << c.what;
         EXPECT_LE(name.size(), 32u) << c.what;
     }
 }
 
 TEST_F(Names, ApplyToNameFollowsItsFlags) {
-    ProjectNamePrefix = "pp";
-    ProjectNameSuffix = "ps";
+    naming.prefix = "pp";
+    naming.suffix = "ps";
     const CNamePrefixSuffix affixes = Affixes("op", "os");
     struct Case {
         int usePrefix, useSuffix;
@@ -70,9 +68,10 @@ TEST_F(Names, ApplyToNameFollowsItsFlags) {
 
 TEST_F(Names, SuffixLength) {
     EXPECT_EQ(GetNameSuffixLength(nullptr), 0);
-    ProjectNameSuffix = "abc";
+    EXPECT_EQ(GetNameSuffixLength(&naming.ProjectOnly()), 0);
+    naming.suffix = "abc";
     const CNamePrefixSuffix affixes = Affixes("long prefix", "xy");
-    EXPECT_EQ(GetNameSuffixLength(nullptr), 3);
+    EXPECT_EQ(GetNameSuffixLength(&naming.ProjectOnly()), 3);
     EXPECT_EQ(GetNameSuffixLength(&affixes), 5);
 }
 

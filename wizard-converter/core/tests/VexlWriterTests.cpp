@@ -6,6 +6,7 @@
 
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 namespace {
@@ -20,10 +21,12 @@ const std::string kIndent(23, ' ');
 // Writes through the writer core into a real file and answers its bytes.
 class Writer : public ::testing::Test {
 protected:
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         std::string path = dir / "out.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             EXPECT_TRUE(file.Open(path, 3));
             body(file);
             file.Close();
@@ -33,13 +36,14 @@ protected:
 
     TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
 };
 
 TEST_F(Writer, CommandsBannersAndKeywordColumns) {
     std::string bytes = Write([](CVexlOutputFile& f) {
         WriteComponentBanner(f, "SPACE", "ShellWiz", "Tower A");
-        std::string ignored;
-        WriteComponentHeader(f, "SPACE", "Core Spc (G.C1)", 1, ignored);
+        WriteComponentHeader(f, "SPACE", "Core Spc (G.C1)");
         WriteNumericKeyword(f, "AREA", 1250.5f, nullptr);
         WriteNumericKeyword(f, "SIXTEEN-CHARS-KW", 3.0f, nullptr);
         WriteNumericKeyword(f, "SEVENTEEN-CHARS-K", 0.25f, nullptr);
@@ -156,7 +160,7 @@ TEST_F(Writer, ControlCharactersAndNonFiniteValuesAreReported) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteComponentHeader(f, "SPACE", "Lobby\nRUN-PERIOD", f.m_nAppendMessages, f.m_strMessageText);
+        WriteComponentHeader(f, "SPACE", "Lobby\nRUN-PERIOD");
         WriteStringKeyword(f, "NOTE", "Tab\there", 2, nullptr);
         WriteCStringListKeyword(f, "NAMES", {"Hall\r\n", "Core"}, 2, 0, nullptr, nullptr);
         WriteSymbolListKeyword(f, "METERS", {"EM1", "EM\x7f"}, 2, nullptr);
@@ -203,15 +207,15 @@ TEST_F(Writer, NamesAreCutAndNumberedWhenNamedAndReportedOnce) {
     std::vector<std::string> written;
     std::string bytes = Write([&](CVexlOutputFile& f) {
         for (const auto& c : cases) written.push_back(NameComponent(f, "SPACE", c.wanted));
-        for (const std::string& name : written) WriteComponentHeader(f, "SPACE", name.c_str(), 1, messages);
+        for (const std::string& name : written) WriteComponentHeader(f, "SPACE", name.c_str());
         // A name not given out before is named by the header, under the rule.
-        WriteComponentHeader(f, "SPACE", "Lobby", 1, messages);
-        WriteComponentHeader(f, "RUN-PERIOD-PD", nullptr, 1, messages);
+        WriteComponentHeader(f, "SPACE", "Lobby");
+        WriteComponentHeader(f, "RUN-PERIOD-PD", nullptr);
         // A long name is looked up: the header of a component named under
         // it, and a reference by it, carry the name written.
         const std::string canopy = "North Parking Canopy Over Bays 1 to 12";
         NameComponent(f, "BUILDING-SHADE", canopy);
-        WriteComponentHeader(f, "BUILDING-SHADE", canopy.c_str(), 1, messages);
+        WriteComponentHeader(f, "BUILDING-SHADE", canopy.c_str());
         WriteStringKeyword(f, "SHADE", canopy.c_str(), 2, nullptr);
         WriteStringKeyword(f, "SPACES", x33.c_str(), 2, nullptr);
     });
@@ -261,7 +265,7 @@ TEST_F(Writer, QuotesAndAsterisksCannotEndATextEarly) {
     messages.clear();
     std::string bytes = Write([&](CVexlOutputFile& f) {
         const std::string name = NameComponent(f, "SPACE", "A\"B Lobby");
-        WriteComponentHeader(f, "SPACE", name.c_str(), 1, messages);
+        WriteComponentHeader(f, "SPACE", name.c_str());
         WriteStringKeyword(f, "NEXT-TO", "A\"B Lobby", 2, nullptr);
         WriteCStringListKeyword(f, "SPACES", {"A\"B Lobby", "Hall"}, 2, 0, nullptr, nullptr);
         WriteStringParameter(f, "Zone \"1\"", "A\"B Lobby");

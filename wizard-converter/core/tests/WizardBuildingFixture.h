@@ -6,6 +6,7 @@
 
 #include "outside/norvik/NorvikStandIn.h"
 #include "platform/testing/TestSupport.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 
@@ -21,10 +22,12 @@ protected:
     }
 
     // The bytes written by body into a fresh input file.
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "building.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             EXPECT_TRUE(file.Open(path, 3));
             body(file);
             file.Close();
@@ -36,6 +39,8 @@ protected:
 
     testing_support::TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
 };
 
 // Text with every "\n" made "\r\n", as the input file is written.

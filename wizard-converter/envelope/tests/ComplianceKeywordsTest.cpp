@@ -26,12 +26,12 @@ OBJECT SkyTypWiz "Flat"
   SGP_T24UFactor = 0.8
 )");
     std::string bytes = Write([this](CVexlOutputFile& f) {
-        WriteGlassComplianceKeywords(f, 0, 1, messages);
-        WriteGlassComplianceKeywords(f, 3, 1, messages);
-        WriteDoorGlassComplianceKeywords(f, 0, 1, messages);
-        WriteDoorGlassComplianceKeywords(f, 3, 1, messages);
-        WriteShellSkylightComplianceKeywords(f, 1, messages);
-        WriteSkyTypeComplianceKeywords(f, 1, 1, messages);
+        WriteGlassComplianceKeywords(f, 0);
+        WriteGlassComplianceKeywords(f, 3);
+        WriteDoorGlassComplianceKeywords(f, 0);
+        WriteDoorGlassComplianceKeywords(f, 3);
+        WriteShellSkylightComplianceKeywords(f);
+        WriteSkyTypeComplianceKeywords(f, 1);
     });
     EXPECT_EQ(bytes, Crlf("   C-UFACTOR-METHOD = 0\n"
                           "   C-SHGC-METHOD    = 1\n"

@@ -68,10 +68,7 @@ OBJECT ConsWiz "Library Type Three"
   MatVexlLibEntry[0] = "Insulation Board"
 )";
 
-class Constructions : public EnvelopeBuilding {
-protected:
-    void SetUp() override { DeleteDuplicateComponentRegistries(); }
-};
+using Constructions = EnvelopeBuilding;
 
 TEST_F(Constructions, UsableObjectsAreWrittenOnceUnderTheirBanner) {
     Load(kConstructions);
@@ -93,8 +90,8 @@ TEST_F(Constructions, UsableObjectsAreWrittenOnceUnderTheirBanner) {
     ASSERT_NE(constructions.FindByName("Mass Wall"), nullptr);
 
     const std::string file = Write([&](CVexlOutputFile& f) {
-        constructions.WriteConstructions(f, 1, messages);
-        for (auto& c : constructions.m_Constructions) c->WriteConstruction(f, 1, messages);  // written once
+        constructions.WriteConstructions(f);
+        for (auto& c : constructions.m_Constructions) c->WriteConstruction(f);  // written once
     });
     EXPECT_EQ(file, testing_support::ReadFile(std::string(TEST_SOURCE_DIR) + "/constructions/three-layers.vexl"));
     EXPECT_EQ(messages, "");
@@ -123,10 +120,10 @@ TEST_F(Constructions, TheFictitiousLayerGoesInTheMiddle) {
             resistances += " 1.0";
         }
         Load(fixture + "\n" + resistances + "\n");
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         CVexlConstructionArray constructions;
         ASSERT_EQ(constructions.LoadConsWizConstructions(1, messages, 1), 1);
-        Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f, 1, messages); });
+        Write(conversion, [&](CVexlOutputFile& f) { constructions.WriteConstructions(f); });
         const auto& names = constructions.m_Constructions[0]->m_saMaterialNames;
         ASSERT_EQ(static_cast<int>(names.size()), c.layers + 1) << c.layers;
         EXPECT_EQ(names[static_cast<std::size_t>(c.position)], "W FRV") << c.layers;
@@ -136,7 +133,7 @@ TEST_F(Constructions, TheFictitiousLayerGoesInTheMiddle) {
          "  MatResistance[0] = 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0\n");
     CVexlConstructionArray constructions;
     ASSERT_EQ(constructions.LoadConsWizConstructions(1, messages, 1), 1);
-    const std::string file = Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f, 1, messages); });
+    const std::string file = Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f); });
     EXPECT_EQ(file.find("FRV"), std::string::npos);
     EXPECT_EQ(constructions.m_Constructions[0]->m_saMaterialNames.size(), 10u);
 }
@@ -162,7 +159,7 @@ OBJECT ConsWiz "Roof B"
     Load(kTwins);
     CVexlConstructionArray constructions;
     ASSERT_EQ(constructions.LoadConsWizConstructions(1, messages, 1), 2);
-    const std::string file = Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f, 1, messages); });
+    const std::string file = Write([&](CVexlOutputFile& f) { constructions.WriteConstructions(f); });
     const std::string once = Crlf(R"(
 $ ----------------------------------------------------------------
 $ CONSTRUCTION commands corresponding to ConsWiz components

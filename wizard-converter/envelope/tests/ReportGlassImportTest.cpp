@@ -32,7 +32,7 @@ protected:
         int result = 0;
         included = Write([&](CVexlOutputFile& f) {
             result = ImportReportGlassFile(kind, name, shell, index, reportFolder.c_str(), projectFolder.c_str(),
-                                           report, f, messages, 1);
+                                           report, f);
         });
         lastName = name;
         return result;
@@ -52,9 +52,9 @@ TEST_F(ReportGlassImport, UnknownFoldersAndUnnamedReports) {
     const std::string heading = "Messages from conversion of Wizard Inputs to Vexl:";
     const std::string nl = "\r\n" + std::string(23, ' ');
     written = Write([&](CVexlOutputFile& f) {
-        ImportReportGlassType(1, name, 0, 0, "", projectFolder.c_str(), f, messages, 1);
-        ImportReportGlassType(1, name, 0, 0, reportFolder.c_str(), nullptr, f, messages, 1);
-        ImportReportGlassType(2, name, 1, 2, reportFolder.c_str(), projectFolder.c_str(), f, messages, 1);
+        ImportReportGlassType(1, name, 0, 0, "", projectFolder.c_str(), f);
+        ImportReportGlassType(1, name, 0, 0, reportFolder.c_str(), nullptr, f);
+        ImportReportGlassType(2, name, 1, 2, reportFolder.c_str(), projectFolder.c_str(), f);
     });
     EXPECT_EQ(written, "");
     EXPECT_EQ(messages, heading + nl + "Window4/5 Report path unknown" + nl +

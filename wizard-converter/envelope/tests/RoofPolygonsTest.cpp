@@ -24,10 +24,10 @@ TEST_F(RoofPolygons, ZonesSurfacesGablesAndLibraryEntries) {
 
     const ExcludedKeywords none;
     const std::string written = Write([&](CVexlOutputFile& file) {
-        WriteRoofPolygon(file, &zone, "Roof Polygon 1", 1, messages);
-        WriteRoofPolygon(file, &bare, "Roof Polygon 2", 1, messages);
-        WriteGablePolygon(file, &gable, "Space Roof Poly 1 Wall 1", 1, messages);
-        WriteGablePolygon(file, &ceiling, "A Gable Polygon Name Of Thirty-Three", 1, messages);
+        WriteRoofPolygon(file, &zone, "Roof Polygon 1");
+        WriteRoofPolygon(file, &bare, "Roof Polygon 2");
+        WriteGablePolygon(file, &gable, "Space Roof Poly 1 Wall 1");
+        WriteGablePolygon(file, &ceiling, "A Gable Polygon Name Of Thirty-Three");
         WriteLibraryEntryKeyword(file, "Tariff A", 0, &none);
         WriteLibraryEntryKeyword(file, "Tariff A", 1, nullptr);
         WriteLibraryEntryKeyword(file, "Tariff A", 2, nullptr);
@@ -70,8 +70,8 @@ TEST_F(RoofPolygons, CornersThatAreNoFiniteNumberAreRefusedAndReported) {
         CRoofSurface gable;
         gable.m_PolyVertices = {c.corner, Roof3DPoint(1, 2, 0)};
         const std::string written = Write([&](CVexlOutputFile& file) {
-            WriteRoofPolygon(file, &zone, "Roof Polygon 1", 1, messages);
-            WriteGablePolygon(file, &gable, "Gable 1", 1, messages);
+            WriteRoofPolygon(file, &zone, "Roof Polygon 1");
+            WriteGablePolygon(file, &gable, "Gable 1");
         });
         EXPECT_EQ(written.find("inf"), std::string::npos) << written;
         EXPECT_EQ(written.find("nan"), std::string::npos) << written;
@@ -88,7 +88,7 @@ TEST_F(RoofPolygons, TheWrittenPolygonReplacesThePolygonNameTheDatabaseGaveTheZo
     CRoofZone zone("Roof Space 3");
     zone.PolyName("Attic Poly");
     zone.AddSurface(new CRoofSurface);
-    Write([&](CVexlOutputFile& file) { WriteRoofPolygon(file, &zone, "Roof Polygon 3", 1, messages); });
+    Write([&](CVexlOutputFile& file) { WriteRoofPolygon(file, &zone, "Roof Polygon 3"); });
     EXPECT_EQ(zone.Name(), "Roof Space 3");
     EXPECT_EQ(zone.PolyName(), "Roof Polygon 3");
     EXPECT_EQ(zone.GetSurface(0)->PolyName(), "Roof Polygon 3 Wall 1");

@@ -895,9 +895,8 @@ TEST_F(ShellSurfaces, RoofZoneWallsByTiltFromTheirFirstVertex) {
     add(180.0, "RZ Wall 3", Roof3DPoint(40, 30, 23.5));
     add(30.0, "", Roof3DPoint(0, 30, 24));
     counters.exterior = 7;
-    const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteRoofZoneSurfaces(f, shell, zone, " (RZ1", &counters.exterior, 24.0, 1, messages);
-    });
+    const std::string bytes = Write(
+        [&](CVexlOutputFile& f) { WriteRoofZoneSurfaces(f, shell, zone, " (RZ1", &counters.exterior, 24.0); });
     EXPECT_EQ(bytes, Crlf("\"A-Roof (RZ1.E7)\" = EXTERIOR-WALL\n"
                           "   CONSTRUCTION     = \"S Roof Construction\"\n"
                           "   POLYGON          = \"RZ Wall 1\"\n"

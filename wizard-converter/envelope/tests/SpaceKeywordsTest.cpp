@@ -18,11 +18,6 @@ namespace {
 
 class SpaceKeywords : public EnvelopeBuilding {
 protected:
-    void SetUp() override {
-        DuplicateResistMaterials.DeleteContents();
-        DuplicateConsLayers.DeleteContents();
-        DuplicateConstructions.DeleteContents();
-    }
     CVexlShellInfo shell;
 };
 
@@ -132,8 +127,8 @@ TEST_F(SpaceKeywords, DaylightingOfTopFloorZoneUsesThePassedStride) {
     ground.m_iKind = kFloorGround;
     middle.m_iKind = kFloorMiddle;
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteDaylighting(f, &top, 1, 1, 1, messages, 20);
-        WriteDaylighting(f, &ground, 0, 1, 1, messages, 20);  // fraction 0: nothing
+        WriteDaylighting(f, &top, 1, 1, 20);
+        WriteDaylighting(f, &ground, 0, 1, 20);  // fraction 0: nothing
     });
     EXPECT_EQ(bytes, Crlf("   DAYLIGHTING      = YES\n"
                           "   LIGHT-REF-POINT1 = ( 12.35, 12.34, 2.5 )\n"
@@ -146,14 +141,14 @@ TEST_F(SpaceKeywords, DaylightingOfTopFloorZoneUsesThePassedStride) {
                           "   VIEW-AZIMUTH2    = -90\n"));
     EXPECT_EQ(messages, "");
 
-    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &middle, 0, 1, 1, messages, 20); });
+    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &middle, 0, 1, 20); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("Error retrieving daylighting control #1 wizard data."), std::string::npos);
     messages.clear();
     Load(R"(OBJECT ShellWiz "S"
   DayltZones[1] = 2
 )");
-    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &ground, 0, 1, 1, messages, 20); });
+    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &ground, 0, 1, 20); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("Error retrieving general daylighting wizard data."), std::string::npos);
 }
@@ -318,7 +313,7 @@ TEST_F(SpaceKeywords, CrawlSpaceSurfacesByTheirConstructionsSurfaceTypes) {
     space.m_sCrawlSpaceWallCons = "Crawl Wall";
     int exterior = 1, underground = 1;
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 0, &constructions);
+        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, shell, 0, &constructions);
     });
     EXPECT_EQ(bytes, Crlf("\"Flr (G.C1.U1)\" = UNDERGROUND-WALL\n"
                           "   U-EFFECTIVE      = 0.5\n"
@@ -339,7 +334,7 @@ TEST_F(SpaceKeywords, CrawlSpaceSurfacesByTheirConstructionsSurfaceTypes) {
     wall->m_iSurfaceType = 1;
     space.m_Segments[1].m_bExterior = 0;
     bytes = Write([&](CVexlOutputFile& f) {
-        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 1, &constructions);
+        WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, shell, 1, &constructions);
     });
     EXPECT_EQ(bytes, Crlf("\"South Wall (G.C1.E1)\" = EXTERIOR-WALL\n"
                           "   SHADING-SURFACE  = YES\n"
@@ -349,8 +344,7 @@ TEST_F(SpaceKeywords, CrawlSpaceSurfacesByTheirConstructionsSurfaceTypes) {
     // Any other surface type writes no walls.
     wall->m_iSurfaceType = 4;
     EXPECT_EQ(Write([&](CVexlOutputFile& f) {
-                  WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, 1, messages, shell, 0,
-                                          &constructions);
+                  WriteCrawlSpaceSurfaces(f, &exterior, &underground, " (G.C1", &space, shell, 0, &constructions);
               }),
               "");
 }

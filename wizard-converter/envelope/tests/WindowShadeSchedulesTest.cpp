@@ -45,7 +45,7 @@ class ShadeSchedules : public EnvelopeBuilding {
 protected:
     std::string Written(const WindowShadeInputs& in, const CWizHourlyProfiles& profiles) {
         return Write([&](CVexlOutputFile& f) {
-            EXPECT_TRUE(WriteWindowShadeSchedulesFrom(in, nullptr, &profiles, 0, f, 1, messages, names));
+            EXPECT_TRUE(WriteWindowShadeSchedulesFrom(in, nullptr, &profiles, 0, f, names));
         });
     }
     std::string names[kFacetDirections];
@@ -147,7 +147,7 @@ TEST_F(ShadeSchedules, ShellValuesDecideWhetherAnythingIsWritten) {
         shell.m_sName = "North Wing";
         shell.m_sWinShadeSchByDir[0] = "old";
         shell.m_iWinShadeSchWritten = 1;
-        std::string bytes = Write([&](CVexlOutputFile& f) { WriteWindowShadeSchedules(shell, &profiles, 0, f, 1, messages); });
+        std::string bytes = Write([&](CVexlOutputFile& f) { WriteWindowShadeSchedules(shell, &profiles, 0, f); });
         EXPECT_EQ(bytes, "") << c.what;
         EXPECT_EQ(messages, c.messages) << c.what;
         EXPECT_EQ(shell.m_sWinShadeSchByDir[0], "") << c.what;
@@ -158,7 +158,7 @@ TEST_F(ShadeSchedules, ShellValuesDecideWhetherAnythingIsWritten) {
     Load(base + "  WShdNumSeasons = 1\n  NumDirections = 1\n");
     CVexlShellInfo shell;
     shell.m_sName = "North Wing";
-    std::string bytes = Write([&](CVexlOutputFile& f) { WriteWindowShadeSchedules(shell, &profiles, 0, f, 1, messages); });
+    std::string bytes = Write([&](CVexlOutputFile& f) { WriteWindowShadeSchedules(shell, &profiles, 0, f); });
     EXPECT_NE(bytes.find("\"WinShade Year 1\" = SCHEDULE-QZ"), std::string::npos);
     EXPECT_EQ(shell.m_sWinShadeSchByDir[0], "WinShade Year 1");
     EXPECT_EQ(shell.m_iWinShadeSchWritten, 1);

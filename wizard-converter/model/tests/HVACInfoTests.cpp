@@ -40,7 +40,7 @@ class HVACInfoLoading : public HVACTest {
 protected:
     int Load(const std::string& building, CVexlShellInfoArray& shells, int wizardType, int engineVersion = 2) {
         LoadBuildingText(building);
-        return records.LoadHVACInfo(engineVersion, 1, messages, &shells, wizardType, 0);
+        return records.LoadHVACInfo(context.naming, engineVersion, 1, messages, &shells, wizardType, 0);
     }
 
     CQzVexlHVACInfoArray records;
@@ -341,8 +341,8 @@ TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
               2);
     CQzVexlHVACInfo& record = *records.GetAt(1);
     int result = -1;
-    const std::string written =
-        Write([&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get(), messages, 1); });
+    const std::string written = Write(
+        [&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get()); });
     EXPECT_EQ(result, 1);
     ASSERT_EQ(record.m_PerimInfilSchNames.size(), 1u);
     std::string name;
@@ -351,7 +351,7 @@ TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
     EXPECT_NE(written.find("\"" + name + "\" = SCHEDULE-QZ"), std::string::npos) << written.substr(0, 400);
     // A zone group no shell holds ends the writing.
     record.m_ZoneGroups.push_back(9);
-    Write([&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get(), messages, 1); });
+    Write([&](CVexlOutputFile& f) { result = record.WriteZoneGroupProfiles(f, nullptr, shells.get()); });
     EXPECT_EQ(result, 0);
 }
 

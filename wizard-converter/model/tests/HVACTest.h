@@ -9,7 +9,7 @@
 #include "outside/cantrel/CantrelStandIn.h"
 #include "platform/testing/TestSupport.h"
 #include "tools/keyword-file/KeywordFile.h"
-#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 #include "wizard-converter/model/tests/RatesTest.h"
@@ -31,10 +31,12 @@ protected:
     }
 
     // The bytes body writes into a fresh input file.
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "building.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, appendMessages, messages);
             EXPECT_TRUE(file.Open(path, 3));
             DefineEarlierComponents(file, earlier);
             body(file);
@@ -46,11 +48,13 @@ protected:
     void TearDown() override {
         NorvikStandIn_Clear();
         CantrelStandIn_Unload();
-        DeleteDuplicateComponentRegistries();
     }
 
     testing_support::TempDir dir;
     std::string messages;
+    int appendMessages = 1;  // the file's message mode
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
     // What the file holds before the writer under test runs.
     std::vector<std::string> earlier;
 };

@@ -48,7 +48,7 @@ TEST_F(ProfileWriters, OneSeasonAllEqualIsOneDayOneWeekOneYear) {
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 1, {{12, 31, 0}});
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f); });
     EXPECT_EQ(bytes, Golden("one-season.vexl"));
     EXPECT_EQ(messages, "");
 }
@@ -66,7 +66,7 @@ TEST_F(ProfileWriters, TwoSeasonsAndAnAddedSeasonGroupTheirDays) {
     SetPeriods(seasons, 2, {{4, 30, 0}, {5, 31, 2}, {9, 30, 1}, {12, 31, 0}});
     seasons.m_iNumAddedSeasons = 1;
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "TEMPERATURE", f, 1, messages); });
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "TEMPERATURE", f); });
     EXPECT_EQ(bytes, Golden("thermostat.vexl"));
 }
 
@@ -81,9 +81,9 @@ TEST_F(ProfileWriters, DuplicatesNameTheFirstAndAnExtraPeriodIsWrittenAnew) {
         for (auto& day : p->m_fValues[1]) FillOpenDay(day, 0.8f, 0.0f);
     }
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteSchedule(*first, one, nullptr, "FRACTION", f, 1, messages);
-        WriteSchedule(*second, one, nullptr, "FRACTION", f, 1, messages);
-        WriteSchedule(*third, two, nullptr, "FRACTION", f, 1, messages);
+        WriteSchedule(*first, one, nullptr, "FRACTION", f);
+        WriteSchedule(*second, one, nullptr, "FRACTION", f);
+        WriteSchedule(*third, two, nullptr, "FRACTION", f);
     });
     // The second writes nothing; the third reuses the days and weeks but not
     // the year, which has one period more.
@@ -98,7 +98,7 @@ TEST_F(ProfileWriters, DuplicatesNameTheFirstAndAnExtraPeriodIsWrittenAnew) {
                          " \"Occ A S2 Wk\" )"),
               std::string::npos);
     std::string alias = "Occ B Sch";
-    EXPECT_TRUE(DuplicateAnnSchedules.LookUpAlias(alias));
+    EXPECT_TRUE(context.registries.annualSchedules.LookUpAlias(alias));
     EXPECT_EQ(alias, "Occ A Sch");
 }
 
@@ -116,13 +116,14 @@ TEST_F(ProfileWriters, DayGroupsFollowWhichDayTypesAreEqual) {
          "P Mon\nP Tue\nP Wed\nP Thu\nP Fri\nP Sat\nP Sun\nP Hol\nP DD\nP Wk\n"},
     };
     for (const Case& c : cases) {
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         auto profile = Profile(c.name);
         c.shape(profile->m_fValues[0]);
         CWizHourlyProfileSeasons seasons;
         SetPeriods(seasons, 1, {{12, 31, 0}});
-        std::string bytes = Write(
-            [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        std::string bytes = Write(conversion, [&](CVexlOutputFile& f) {
+            WriteSchedule(*profile, seasons, nullptr, "FRACTION", f);
+        });
         EXPECT_EQ(Names(bytes), c.headers + "P Sch\n");
     }
 }
@@ -133,7 +134,7 @@ TEST_F(ProfileWriters, ASeasonNoPeriodUsesWritesNothing) {
     SetPeriods(seasons, 3, {{6, 30, 0}, {12, 31, 2}});
     seasons.m_bPeriodsCut = true;
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f); });
     EXPECT_EQ(Headers(bytes),
               "\"Ext S1 All\" = DAY-SCHEDULE-QZ\n\"Ext S1 Wk\" = WEEK-SCHEDULE-QZ\n"
               "\"Ext S3 All\" = DAY-SCHEDULE-QZ\n\"Ext S3 Wk\" = WEEK-SCHEDULE-QZ\n\"Ext Sch\" = SCHEDULE-QZ\n");
@@ -147,7 +148,7 @@ TEST_F(ProfileWriters, ValuesThatAreNoNumberWriteNothingAndAreReported) {
     CWizHourlyProfileSeasons seasons;
     SetPeriods(seasons, 1, {{12, 31, 0}});
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f, 1, messages); });
+        [&](CVexlOutputFile& f) { WriteSchedule(*profile, seasons, nullptr, "FRACTION", f); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("ERROR:  Schedule 'Bad Sch' holds a value that is not a number and was not written."),
               std::string::npos);
@@ -164,8 +165,8 @@ TEST_F(ProfileWriters, SetsWriteEachLoadedProfileOnceWithItsType) {
         FillDay(set.m_Profiles[p].m_fValues[0][0], static_cast<float>(p));
     }
     std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteSchedules(set, f, nullptr, 1, messages);
-        WriteSchedules(set, f, nullptr, 1, messages);
+        WriteSchedules(set, f, nullptr);
+        WriteSchedules(set, f, nullptr);
     });
     EXPECT_EQ(set.m_iWritten[0] + set.m_iWritten[1] + set.m_iWritten[3], 3);
     EXPECT_EQ(set.m_iWritten[2], 0);
@@ -181,7 +182,7 @@ TEST_F(ProfileWriters, SetsWriteEachLoadedProfileOnceWithItsType) {
     SetPeriods(exterior.m_Seasons, 1, {{12, 31, 0}});
     exterior.m_Profiles[0].m_strName = "ExtLt", exterior.m_Profiles[0].m_strScheduleName = "ExtLt Sch";
     exterior.m_Profiles[1].m_strName = "Refrig", exterior.m_Profiles[1].m_strScheduleName = "Refrig Sch";
-    bytes = Write([&](CVexlOutputFile& f) { WriteSchedules(exterior, f, nullptr, 1, messages); });
+    bytes = Write([&](CVexlOutputFile& f) { WriteSchedules(exterior, f, nullptr); });
     EXPECT_NE(bytes.find("ExtLt Sch"), std::string::npos);
     EXPECT_EQ(bytes.find("Refrig"), std::string::npos);
     EXPECT_EQ(exterior.m_iWritten[1], 0);
@@ -202,7 +203,7 @@ TEST_F(ProfileWriters, CombinedProfileIsNamedAfterTheZoneGroupAndKeyedAsItsFirst
     int result = 0;
     const std::string bytes = Write([&](CVexlOutputFile& f) {
         result = WriteCombinedProfileSchedule(&affixes, "Kitchen", "MscCook Gas", scheduleName, seasons, weights,
-                                              sources, f, 1, messages);
+                                              sources, f);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(scheduleName, "B1 Kitchen MscCook Gas Sch");
@@ -210,12 +211,12 @@ TEST_F(ProfileWriters, CombinedProfileIsNamedAfterTheZoneGroupAndKeyedAsItsFirst
                          "   VALUES           = ( 0.8,"),
               std::string::npos);
     // Registered under the first source's keys.
-    ASSERT_FALSE(DuplicateDaySchedules.Entries().empty());
-    EXPECT_EQ(DuplicateDaySchedules.Entries()[0]->m_iKeyA, 1);
+    ASSERT_FALSE(context.registries.daySchedules.Entries().empty());
+    EXPECT_EQ(context.registries.daySchedules.Entries()[0]->m_iKeyA, 1);
 
     const CSeasonalHourlyProfiles* none[] = {nullptr};
     const std::string nothing = Write([&](CVexlOutputFile& f) {
-        result = WriteCombinedProfileSchedule(nullptr, "", "X", scheduleName, seasons, weights, none, f, 1, messages);
+        result = WriteCombinedProfileSchedule(nullptr, "", "X", scheduleName, seasons, weights, none, f);
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(scheduleName, "");

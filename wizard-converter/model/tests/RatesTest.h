@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 #include "wizard-converter/model/tests/SystemsTest.h"
@@ -16,10 +16,12 @@
 class RatesTest : public ::testing::Test {
 protected:
     // The bytes body writes into a fresh input file.
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "building.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             EXPECT_TRUE(file.Open(path, 3));
             DefineEarlierComponents(file, earlier);
             body(file);
@@ -28,13 +30,12 @@ protected:
         return testing_support::ReadFile(path);
     }
 
-    void TearDown() override {
-        NorvikStandIn_Clear();
-        DeleteDuplicateComponentRegistries();
-    }
+    void TearDown() override { NorvikStandIn_Clear(); }
 
     testing_support::TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
     // What the file holds before the writer under test runs.
     std::vector<std::string> earlier;
 };

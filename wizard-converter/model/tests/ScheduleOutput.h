@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 // Components an input file holds before the writer under test runs: the
@@ -15,17 +15,16 @@ inline void DefineEarlierComponents(CVexlOutputFile& file, const std::vector<std
 }
 
 // Writes through the writer core into a real file, with the conversion's
-// message text, and answers the file's bytes. Each test starts with empty
-// registries, as each conversion does.
+// message text, and answers the file's bytes. Each test has a conversion
+// context of its own, as each conversion does.
 class ScheduleOutput {
 public:
-    ScheduleOutput() { DeleteDuplicateComponentRegistries(); }
-    ~ScheduleOutput() { DeleteDuplicateComponentRegistries(); }
-
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) {
+    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
+    // The same as a conversion of its own.
+    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
         const std::string path = dir / "out.inp";
         {
-            CVexlOutputFile file(1, messages);
+            CVexlOutputFile file(conversion, 1, messages);
             if (!file.Open(path, 3)) return "(not opened)";
             DefineEarlierComponents(file, earlier);
             body(file);
@@ -39,6 +38,8 @@ public:
 
     testing_support::TempDir dir;
     std::string messages;
+    // The conversion the test stands for: what the writers registered and named.
+    ConversionContext context;
     // What the file holds before the writer under test runs.
     std::vector<std::string> earlier;
 };

@@ -168,13 +168,12 @@ TEST_F(ShellActivityAreas, SearchesAcrossShells) {
 }
 
 TEST_F(ShellActivityAreas, ProcessScheduleWrittenOnceWithTheActiveObjectRestored) {
-    DuplicateAnnSchedules.DeleteContents();
     Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 1, 0, 0);
-    const std::string first = Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f, 1, messages); });
+    const std::string first = Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f); });
     EXPECT_NE(first.find("\"DHW Proc Sch\" = SCHEDULE"), std::string::npos) << first;
     EXPECT_EQ(shell.m_sDHWProcessSchedule, "DHW Proc Sch");
     EXPECT_EQ(Nvx_GetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 0), 1);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f, 1, messages); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f); }), "");
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ class ShellRecord : public EnvelopeBuilding {
 protected:
     void SetUp() override {
         Load("OBJECT CustomZone \"Names\"\n");
-        ProjectNamePrefix.clear();
-        ProjectNameSuffix.clear();
+        shell.m_NameAffix.m_pNaming = &context.naming;
         std::string m;
         shell.m_Floors.AddFloor(1, m, kFloorGround, 1, 1, 0, 1, -1, nullptr);
         shell.m_Floors.AddFloor(1, m, kFloorTop, 2, 1, 10, 2, -1, nullptr);
@@ -73,10 +72,10 @@ TEST_F(ShellRecord, SpaceNamesOfAFloorInTheirOrder) {
 
 TEST_F(ShellRecord, FloorQueries) {
     std::string name;
-    ProjectNamePrefix = "P-";
+    context.naming.prefix = "P-";
     EXPECT_EQ(shell.GetFloorName(name, shell.m_Floors.GetAt(0)), 1);
     EXPECT_EQ(name, "P-Ground Flr-E");
-    ProjectNamePrefix.clear();
+    context.naming.prefix.clear();
     name = "kept";
     EXPECT_EQ(shell.GetFloorName(name, nullptr), 0);
     EXPECT_EQ(name, "kept");

@@ -115,8 +115,7 @@ class ShellLoading : public EnvelopeBuilding {
 protected:
     int LoadShells(const std::string& fixture, long wizardType = 1) {
         Load("OBJECT MainWiz \"Building\"\n" + fixture);
-        ProjectNamePrefix.clear();
-        ProjectNameSuffix.clear();
+        shells.UseNaming(context.naming);
         messages.clear();
         return shells.InitShellInfoArray(1, messages, wizardType);
     }

@@ -46,8 +46,8 @@ TEST_F(SystemSchedules, ZoneGroupFractionsThermostatsAndInfiltration) {
     EXPECT_EQ(schedules.m_HeatingSchedule.m_iIndex, 1);
 
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        for (const CQzVexlSchedule& s : schedules.m_ZoneGroupSchedules) s.Write(f, 1, messages);
-        schedules.WriteSystemSchedules(f, 1, messages);
+        for (const CQzVexlSchedule& s : schedules.m_ZoneGroupSchedules) s.Write(f);
+        schedules.WriteSystemSchedules(f);
     });
     EXPECT_EQ(bytes, Golden("zone-group.vexl"));
     EXPECT_EQ(messages, "");
@@ -68,11 +68,11 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
          "FRAC/DESIGN"},
     };
     for (const Case& c : cases) {
-        DeleteDuplicateComponentRegistries();
+        ConversionContext conversion;  // each case a conversion of its own
         CQzVexlSchedule schedule;
         schedule.BuildSystemSchedule(nullptr, &hvac, 0, c.text, c.kind, 44.0f, -1.0f, 0.0f);
         EXPECT_EQ(schedule.m_strType, c.type);
-        const std::string bytes = Write([&](CVexlOutputFile& f) { schedule.Write(f, 1, messages); });
+        const std::string bytes = Write(conversion, [&](CVexlOutputFile& f) { schedule.Write(f); });
         EXPECT_EQ(Names(bytes), c.names);
         ASSERT_EQ(schedule.m_Weeks.size(), 1u);
         const float* v = schedule.m_Weeks[0]->m_Days[0]->m_fValues;
@@ -96,7 +96,7 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
     // Without a wizard schedule nothing.
     CQzVexlSchedule none;
     none.BuildSystemSchedule(nullptr, nullptr, 0, "PSZ", kFanSchedule, 1, 0, 0);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { none.Write(f, 1, messages); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { none.Write(f); }), "");
 }
 
 TEST_F(SystemSchedules, ALevelOfZeroCountsOnlyOnDaysWithoutOpenHours) {
@@ -166,7 +166,7 @@ TEST_F(SystemSchedules, PeriodsCoverTheYearOnceInDateOrder) {
             ends += (k ? " " : "") + std::to_string(schedule.m_iEndMonth[k] * 100 + schedule.m_iEndDay[k]);
         EXPECT_EQ(ends, c.ends) << c.what;
         EXPECT_EQ(schedule.m_bYearEndExtended, c.extended) << c.what;
-        const std::string out = Write([&](CVexlOutputFile& f) { schedule.Write(f, 1, messages); });
+        const std::string out = Write([&](CVexlOutputFile& f) { schedule.Write(f); });
         EXPECT_EQ(messages.find("do not end the year on 12/31") != std::string::npos, c.extended) << c.what;
         messages.clear();
     }
@@ -205,7 +205,7 @@ OBJECT HVACWiz "Exhaust Only"
     EXPECT_EQ(schedules.m_CoolingSchedule.m_iNumPeriods, 1);
     // No HeatTempAdj: no heating schedule.
     EXPECT_EQ(schedules.m_HeatingSchedule.m_iNumPeriods, 0);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { schedules.m_HeatingSchedule.Write(f, 1, messages); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { schedules.m_HeatingSchedule.Write(f); }), "");
 
     CQzVexlSchedule fan;
     fan.BuildSystemSchedule(nullptr, &hvac, 0, "EXH", kFanSchedule, 1, 0, 0);

@@ -56,7 +56,7 @@ protected:
         const std::vector<const CQzWizActAreaAssignments*> shells{&assignments};
         return Write([&](CVexlOutputFile& f) {
             for (int g = 0; g < assignments.m_iNumZoneGroups; ++g)
-                profiles->WriteActivityAreaSchedules(assignments.m_pAASpaces[g], shells, 0, g, f, nullptr, 1, messages);
+                profiles->WriteActivityAreaSchedules(assignments.m_pAASpaces[g], shells, 0, g, f, nullptr);
         });
     }
     std::string ScheduleOf(int group) const { return assignments.m_pAASpaces[group].m_strCategoryScheduleNames[kOcc]; }

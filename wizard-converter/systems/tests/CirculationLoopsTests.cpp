@@ -30,9 +30,8 @@ protected:
     std::string WriteLoop(const Loop& loop, int* result = nullptr, CLoopZoneGroupSearch* zoneGroups = nullptr) {
         return Write([&](CVexlOutputFile& f) {
             const int r = WriteCirculationLoops(f, loop.kind, loop.engineVersion, zoneGroups, loop.scheduled, 1,
-                                                loop.fraction, 1, messages, loop.loopName, loop.pumpName,
-                                                loop.hotWaterUse, loop.processSchedule, loop.lossZone, loop.dhwIndex,
-                                                residentialLoops);
+                                                loop.fraction, loop.loopName, loop.pumpName, loop.hotWaterUse,
+                                                loop.processSchedule, loop.lossZone, loop.dhwIndex, residentialLoops);
             if (result) *result = r;
         });
     }
@@ -149,7 +148,7 @@ TEST_F(CirculationLoops, PumpNumberAndMotorEfficiency) {
         const auto& ids = WizardDatabaseIDs;
         const std::string bytes = Write([&](CVexlOutputFile& f) {
             WritePump(f, "P", ids.PrimWiz_CHWSysNumPumps, 0, ids.PrimWiz_CHWSysPumpHead, ids.PrimWiz_CHWSysPumpFlow,
-                      ids.PrimWiz_CHWSysPumpEff, ids.PrimWiz_CHWSysPumpMtrEff, c.fraction, 1, messages, -1);
+                      ids.PrimWiz_CHWSysPumpEff, ids.PrimWiz_CHWSysPumpMtrEff, c.fraction, -1);
         });
         EXPECT_EQ(bytes, std::string("\"P\" = PUMP\r\n") + c.expected + "\r\n") << c.fraction;
     }
@@ -215,8 +214,8 @@ TEST_F(CirculationLoops, NameEndingsGiveWayToTheLimit) {
 }
 
 TEST_F(CirculationLoops, ProjectAffixesCountAgainstTheEndings) {
-    ProjectNamePrefix = "AB";
-    ProjectNameSuffix = "CD";
+    context.naming.prefix = "AB";
+    context.naming.suffix = "CD";
     struct Case {
         const char* component;
         const char* loop;
@@ -306,10 +305,10 @@ OBJECT DHWWiz "Hot Water 1"
     ASSERT_NE(Nvx_SetBDData(ids.HVACWiz_VexlDHWPumpSchName, 3, "Pump \"Night\"", 0, 0, 7, 0, 1, 0), 0);
     ASSERT_NE(Nvx_SetBDData(ids.DHWWiz_Name, 3, "Bad\nName", 0, 0, 7, 0, 1, 0), 0);
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteComponentHeader(f, "SCHEDULE-QZ", "Pump \"Night\"", 1, messages);
+        WriteComponentHeader(f, "SCHEDULE-QZ", "Pump \"Night\"");
         WriteCommandTerminator(f);
-        WriteCirculationLoops(f, kNonResidentialHotWaterLoop, 2, nullptr, 1, 1, 1.0f, 1, messages, "DHW Loop", nullptr,
-                              -1.0f, "Proc Sch", nullptr, 0, residentialLoops);
+        WriteCirculationLoops(f, kNonResidentialHotWaterLoop, 2, nullptr, 1, 1, 1.0f, "DHW Loop", nullptr, -1.0f,
+                              "Proc Sch", nullptr, 0, residentialLoops);
     });
     EXPECT_NE(bytes.find("\"Pump 'Night'\" = SCHEDULE-QZ\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\"Bad Name Loop (1)\" = CIRCULATION-LOOP\r\n"), std::string::npos) << bytes;

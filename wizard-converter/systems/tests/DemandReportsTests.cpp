@@ -20,7 +20,7 @@ protected:
     std::string Reports(const std::string& fixture, int option, int rateIndex,
                         const std::vector<std::string>& systems = {}) {
         LoadBuildingText(fixture);
-        return Write([&](CVexlOutputFile& f) { WriteDemandHourlyReports(1, messages, f, option, rateIndex, systems); });
+        return Write([&](CVexlOutputFile& f) { WriteDemandHourlyReports(f, option, rateIndex, systems); });
     }
 };
 

@@ -2,14 +2,14 @@
 
 #include "platform/Messages.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/model/HVACInfo.h"
-#include "wizard-converter/model/tests/HVACTest.h"
+#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/systems/tests/HVACSectionTest.h"
 
 namespace {
 
-class HVACSection : public HVACTest {
+class HVACSection : public HVACSectionTest {
 protected:
     void SetUp() override { LoadVocabulary(""); }
 
@@ -24,17 +24,20 @@ protected:
 
     std::string Section(int engineVersion, int compliance = 0, float residentialArea = 0.0f,
                         float residentialFraction = 0.0f, int append = 1) {
+        appendMessages = append;
         return Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, engineVersion, shells, records, compliance, residentialArea,
-                                         residentialFraction, 1.0f - residentialFraction, "NRes DHW Sch",
-                                         "Res DHW Sch", 0, nullptr, nullptr, systemNames, append, messages);
+            HVACSectionContext section = Of(f);
+            section.engineVersion = engineVersion;
+            section.compliance = compliance;
+            section.residentialFloorArea = residentialArea;
+            section.residentialAreaFraction = residentialFraction;
+            section.nonResidentialAreaFraction = 1.0f - residentialFraction;
+            section.nonResidentialDHWSchedule = "NRes DHW Sch";
+            section.residentialDHWSchedule = "Res DHW Sch";
+            result = WriteHVACComponents(section);
         });
     }
 
-    CVexlShellInfoArray shells;
-    CQzVexlHVACInfoArray records;
-    std::vector<std::string> systemNames;
-    int result = -1;
 };
 
 TEST_F(HVACSection, MetersOnceAndNeverTheBuildingsOwn) {
@@ -47,8 +50,8 @@ TEST_F(HVACSection, MetersOnceAndNeverTheBuildingsOwn) {
               "\"Kitchen Gas\" = FUEL-METER\r\n   TYPE             = NATURAL-GAS\r\n   ..\r\n\r\n");
     EXPECT_EQ(result, 1);
     // The loop names live only while the section is written.
-    EXPECT_EQ(LoopNames[0], "");
-    EXPECT_EQ(ResComplianceDHWName, "");
+    EXPECT_EQ(context.loopNames.loops[0], "");
+    EXPECT_EQ(context.loopNames.residentialComplianceDHW, "");
     EXPECT_EQ(messages, "");
 }
 
@@ -161,8 +164,9 @@ TEST_F(HVACSection, PlantLoopOperationSchedulesBeforeTheirLoops) {
         NorvikStandIn_Clear();
         LoadBuildingText(building);
         const std::string written = Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, nullptr, nullptr, details,
-                                         nullptr, nullptr, systemNames, 1, messages);
+            HVACSectionContext section = Of(f);
+            section.enduseDetails = details;
+            result = WriteHVACComponents(section);
         });
         EXPECT_EQ(result, 1);
         for (const char* loop : {"CHW", "HW"}) {

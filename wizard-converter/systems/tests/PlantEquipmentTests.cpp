@@ -22,36 +22,34 @@ TEST_F(PlantEquipment, GoldenFiles) {
     struct Case {
         const char* fixture;
         const char* golden;
-        std::function<void(CVexlOutputFile&, std::string&)> write;
+        std::function<void(CVexlOutputFile&)> write;
     };
     const Case cases[] = {
-        {"chillers.nvk", "chillers-v2.vexl", [](CVexlOutputFile& f, std::string& m) { WriteChillers(f, 2, 1, m, 1); }},
-        {"chillers.nvk", "chillers-v1.vexl", [](CVexlOutputFile& f, std::string& m) { WriteChillers(f, 1, 1, m, 1); }},
+        {"chillers.nvk", "chillers-v2.vexl", [](CVexlOutputFile& f) { WriteChillers(f, 2, 1); }},
+        {"chillers.nvk", "chillers-v1.vexl", [](CVexlOutputFile& f) { WriteChillers(f, 1, 1); }},
         {"boilers.nvk", "boilers.vexl",
-         [](CVexlOutputFile& f, std::string& m) {
-             WriteBoilers(f, 0, 1, m);
-             WriteBoilers(f, 1, 1, m);
+         [](CVexlOutputFile& f) {
+             WriteBoilers(f, 0);
+             WriteBoilers(f, 1);
          }},
-        {"economizer.nvk", "economizer-v2.vexl",
-         [](CVexlOutputFile& f, std::string& m) { WriteWaterSideEconomizer(f, m, 1, 2); }},
+        {"economizer.nvk", "economizer-v2.vexl", [](CVexlOutputFile& f) { WriteWaterSideEconomizer(f, 2); }},
         {"water-heater.nvk", "water-heater-gas-v2.vexl",
-         [](CVexlOutputFile& f, std::string& m) {
-             WriteWaterHeater(kNonResidentialHotWaterLoop, f, 2, 2, 0.25f, 1, m, nullptr, nullptr, "Mech Room", 0);
+         [](CVexlOutputFile& f) {
+             WriteWaterHeater(kNonResidentialHotWaterLoop, f, 2, 2, 0.25f, nullptr, nullptr, "Mech Room", 0);
          }},
         {"water-heater.nvk", "water-heater-gas-v1.vexl",
-         [](CVexlOutputFile& f, std::string& m) {
-             WriteWaterHeater(kNonResidentialHotWaterLoop, f, 1, 2, 0.25f, 1, m, nullptr, nullptr, "Mech Room", 0);
+         [](CVexlOutputFile& f) {
+             WriteWaterHeater(kNonResidentialHotWaterLoop, f, 1, 2, 0.25f, nullptr, nullptr, "Mech Room", 0);
          }},
         {"water-heater.nvk", "water-heater-res.vexl",
-         [](CVexlOutputFile& f, std::string& m) {
-             WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 1, 1.0f, 1, m, nullptr, nullptr, "M", 0);
+         [](CVexlOutputFile& f) {
+             WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 1, 1.0f, nullptr, nullptr, "M", 0);
          }},
-        {"ground-loop.nvk", "ground-loop.vexl",
-         [](CVexlOutputFile& f, std::string& m) { WriteGroundLoopHX(f, 1, m); }},
+        {"ground-loop.nvk", "ground-loop.vexl", [](CVexlOutputFile& f) { WriteGroundLoopHX(f); }},
     };
     for (const Case& c : cases) {
         LoadBuilding(std::string("plant/") + c.fixture);
-        EXPECT_EQ(Write([&](CVexlOutputFile& f) { c.write(f, messages); }), PlantFile(c.golden)) << c.golden;
+        EXPECT_EQ(Write([&](CVexlOutputFile& f) { c.write(f); }), PlantFile(c.golden)) << c.golden;
         EXPECT_EQ(messages, "") << c.golden;
     }
 }
@@ -63,7 +61,7 @@ OBJECT PrimWiz "Central Plant"
   ChillerCount[0] = 27 1
   ChillerEff[0] = 0.6 0.7
 )");
-    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 1, messages, 0); });
+    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 0); });
     EXPECT_EQ(bytes, "\"Chiller2 (1StageAbs)\" = CHILLER\r\n"
                      "   TYPE             = ABSOR-1\r\n"
                      "   CHW-LOOP         = \"Chilled Water Loop\"\r\n"
@@ -75,14 +73,14 @@ OBJECT PrimWiz "Central Plant"
     // Fewer than one unit writes none and divides nothing.
     messages.clear();
     LoadBuildingText("OBJECT PrimWiz \"P\"\n  BoilerType[0] = 1 0\n  BoilerCount[0] = 0\n  BoilerCapRatio[0] = 0.5\n");
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteBoilers(f, 0, 1, messages); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteBoilers(f, 0); }), "");
     EXPECT_EQ(messages, "");
 }
 
 TEST_F(PlantEquipment, ChillerTypesOutsideTheTableWriteNothing) {
     for (const char* type : {"0", "14"}) {
         LoadBuildingText(std::string("OBJECT PrimWiz \"P\"\n  ChillerType[0] = ") + type + "\n");
-        EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 1, messages, 1); }), "") << type;
+        EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 1); }), "") << type;
     }
     EXPECT_STREQ(GetChillerTypeSymbol(13), "ELEC-HERM-CENT");
     EXPECT_STREQ(GetChillerTypeAbbrev(13), "Scroll");
@@ -106,7 +104,7 @@ TEST_F(PlantEquipment, RemoteCondenserBounds) {
         // Condenser type 3 has no symbol but takes the remote keywords.
         LoadBuildingText(std::string("OBJECT PrimWiz \"P\"\n  ChillerType[0] = 4\n  CondenserType[0] = 3\n") +
                          c.values);
-        const std::string bytes = Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 1, messages, 0); });
+        const std::string bytes = Write([&](CVexlOutputFile& f) { WriteChillers(f, 2, 0); });
         EXPECT_EQ(bytes, "\"Chiller1 (ElRecipHerm)\" = CHILLER\r\n   TYPE             = ELEC-HERM-REC\r\n"
                          "   CHW-LOOP         = \"Chilled Water Loop\"\r\n" +
                              std::string(c.expected) + "\r\n")
@@ -139,14 +137,12 @@ TEST_F(PlantEquipment, HeatRejectionByLoopKind) {
     };
     for (const Case& c : cases) {
         LoadBuildingText(c.fixture);
-        EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteHeatRejection(f, 2, c.kind, 1, messages, nullptr); }),
-                  c.expected)
-            << c.kind;
+        EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteHeatRejection(f, 2, c.kind, nullptr); }), c.expected) << c.kind;
     }
     // The older dialect names the tower's exchanger too.
     LoadBuildingText("OBJECT DXCWWiz \"D\"\n  WCondConfig = 2\n");
-    const std::string older =
-        Write([&](CVexlOutputFile& f) { WriteHeatRejection(f, 1, kPackagedCondenserLoop, 1, messages, nullptr); });
+    const std::string older = Write(
+        [&](CVexlOutputFile& f) { WriteHeatRejection(f, 1, kPackagedCondenserLoop, nullptr); });
     EXPECT_NE(older.find("   CW-PUMP          = \"DX CW Tower Pump\"\r\n   CW-HX            = \"DX CW OpenTwr-HX\"\r\n"),
               std::string::npos)
         << older;
@@ -160,18 +156,20 @@ TEST_F(PlantEquipment, FanOffAirFlowLeftOutWhenTheEngineReservesIt) {
         askedType = type;
         return std::string(command) == "HEAT-REJECTION" && std::string(keyword) == "FAN-OFF-AIR-FLOW";
     };
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteHeatRejection(f, 2, kCondenserWaterLoop, 1, messages, reserved); })
-                  .find("FAN-OFF-AIR-FLOW"),
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) {
+                  WriteHeatRejection(f, 2, kCondenserWaterLoop, reserved);
+              }).find("FAN-OFF-AIR-FLOW"),
               std::string::npos);
     EXPECT_EQ(askedType, 1);
-    EXPECT_NE(Write([&](CVexlOutputFile& f) { WriteHeatRejection(f, 2, kCondenserWaterLoop, 1, messages, nullptr); })
-                  .find("   FAN-OFF-AIR-FLOW = 0.1\r\n"),
+    EXPECT_NE(Write([&](CVexlOutputFile& f) {
+                  WriteHeatRejection(f, 2, kCondenserWaterLoop, nullptr);
+              }).find("   FAN-OFF-AIR-FLOW = 0.1\r\n"),
               std::string::npos);
 }
 
 TEST_F(PlantEquipment, EconomizerInTheOlderDialectHasBothPumps) {
     LoadBuilding("plant/economizer.nvk");
-    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteWaterSideEconomizer(f, messages, 1, 1); });
+    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteWaterSideEconomizer(f, 1); });
     EXPECT_NE(bytes.find("\"Water Econo CHW Pump\" = PUMP\r\n   MOTOR-CLASS      = HI-EFF\r\n   ..\r\n"),
               std::string::npos)
         << bytes;
@@ -192,7 +190,7 @@ OBJECT DHWWiz "Hot Water 1"
   ResDHWCOP = 2.5
 )");
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 1, 1.0f, 1, messages, nullptr, "Tower Loop", "Z", 0);
+        WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 1, 1.0f, nullptr, "Tower Loop", "Z", 0);
     });
     // 20 characters leave no room for the numbered residential ending; a
     // tank UA of 0 counts as given; a heat pump has no part-load curve.
@@ -205,7 +203,7 @@ OBJECT DHWWiz "Hot Water 1"
                      "   ELEC-INPUT-RATIO = 0.4\r\n"
                      "   ..\r\n\r\n");
     EXPECT_EQ(Write([&](CVexlOutputFile& f) {
-                  WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 0, 1.0f, 1, messages, nullptr, nullptr, nullptr, 0);
+                  WriteWaterHeater(kResidentialHotWaterLoop, f, 2, 0, 1.0f, nullptr, nullptr, nullptr, 0);
               }),
               "")
         << "no fuel, no heater";
@@ -219,7 +217,7 @@ TEST_F(PlantEquipment, WaterHeaterTextsThatBreakQuotesAreCleaned) {
     const auto& ids = WizardDatabaseIDs;
     ASSERT_NE(Nvx_SetBDData(ids.DHWWiz_DHWFuelMeter, 3, "Gas \"1\"", 0, 0, 7, 0, 1, 0), 0);
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteWaterHeater(kNonResidentialHotWaterLoop, f, 2, 2, 1.0f, 1, messages, nullptr, nullptr, nullptr, 0);
+        WriteWaterHeater(kNonResidentialHotWaterLoop, f, 2, 2, 1.0f, nullptr, nullptr, nullptr, 0);
     });
     EXPECT_NE(bytes.find("   FUEL-METER       = \"Gas '1'\"\r\n"), std::string::npos) << bytes;
     EXPECT_EQ(messages, Collected({"Warning:  Value of keyword FUEL-METER holds a double quote, written as a single "
@@ -240,7 +238,7 @@ TEST_F(PlantEquipment, GroundLoopBounds) {
     };
     for (const Case& c : cases) {
         LoadBuildingText(std::string("OBJECT GSHPWiz \"G\"\n") + c.values);
-        const std::string bytes = Write([&](CVexlOutputFile& f) { WriteGroundLoopHX(f, 1, messages); });
+        const std::string bytes = Write([&](CVexlOutputFile& f) { WriteGroundLoopHX(f); });
         if (std::string(c.values) == "  GHXType = 2\n") {
             EXPECT_EQ(bytes, "");
             continue;

@@ -4,33 +4,22 @@
 #include <string>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/systems/CirculationLoops.h"
 #include "wizard-converter/model/tests/RatesTest.h"
 
 // The loop and plant writers' tests: the rates tests' file and message
-// handling, the loop name tables as the HVAC section fills them, and the
-// project-wide affixes emptied after each test.
+// handling, and the loop name tables as the HVAC section fills them.
 class PlantTest : public RatesTest {
 protected:
     void SetUp() override {
         for (int kind = 0; kind < kLoopKinds; ++kind) {
             const CirculationLoopKindInfo* info = GetCirculationLoopKind(kind);
-            LoopNames[kind] = info->loopName;
-            LoopOperationScheduleNames[kind] = info->operationScheduleName;
-            LoopPumpNames[kind] = info->pumpName;
+            context.loopNames.loops[kind] = info->loopName;
+            context.loopNames.operationSchedules[kind] = info->operationScheduleName;
+            context.loopNames.pumps[kind] = info->pumpName;
         }
-    }
-    void TearDown() override {
-        for (int kind = 0; kind < kLoopKinds; ++kind) {
-            LoopNames[kind].clear();
-            LoopOperationScheduleNames[kind].clear();
-            LoopPumpNames[kind].clear();
-        }
-        ProjectNamePrefix.clear();
-        ProjectNameSuffix.clear();
-        RatesTest::TearDown();
     }
 };
 

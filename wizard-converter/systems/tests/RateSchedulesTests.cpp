@@ -164,7 +164,7 @@ TEST_F(RateSeasonTable, DatesGiveSeasonFractionsAndScheduleTogether) {
         for (int m = 0; m < 12; ++m) EXPECT_FLOAT_EQ(season.monthFractions[m], c.fractions[m]) << what << " " << m;
 
         const std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteSeasonSchedule(1, messages, f, "Sched", "S", season.hasSecondSeason, season.b, season.c);
+            WriteSeasonSchedule(f, "Sched", "S", season.hasSecondSeason, season.b, season.c);
         });
         EXPECT_EQ(bytes, SeasonSchedule(c.dayValue, c.periods != nullptr, c.periods ? c.periods : kOneSeasonPeriods))
             << what;
@@ -252,8 +252,7 @@ TEST_F(BlockCharges, RunsOfEqualTypeShareTheirKeywords) {
     const float sizes[] = {100, 99999999.0f, 1}, costs[] = {0.1f, 0.08f, 8.5f};
     std::string schedule = "Rate Sched";
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        EXPECT_EQ(WriteBlockCharge(1, messages, f, "Energy", schedule, 1.0f, types, sizes, costs, 3, kBlocksCumulative),
-                  1);
+        EXPECT_EQ(WriteBlockCharge(f, "Energy", schedule, 1.0f, types, sizes, costs, 3, kBlocksCumulative), 1);
     });
     EXPECT_EQ(bytes, Crlf("\"Energy\" = BLOCK-CHARGE\n"
                           "   BLOCKS-ARE       = CUMULATIVE\n"
@@ -288,8 +287,7 @@ TEST_F(BlockCharges, FiveRunsOfKnownTypesAtMost) {
         }
         std::string schedule = "S";
         const std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteBlockCharge(1, messages, f, "B", schedule, 2.0f, c.types.data(), sizes.data(), costs.data(), rows,
-                             kBlocksNotGiven);
+            WriteBlockCharge(f, "B", schedule, 2.0f, c.types.data(), sizes.data(), costs.data(), rows, kBlocksNotGiven);
         });
         EXPECT_EQ(bytes.find("BLOCKS-ARE"), std::string::npos) << c.what;
         std::string expected;
@@ -308,7 +306,7 @@ TEST_F(BlockCharges, FiveRunsOfKnownTypesAtMost) {
     const int types[] = {1, 9, 4};
     const float sizes[] = {10, 20, 30}, costs[] = {1, 2, 3};
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteBlockCharge(1, messages, f, "B", schedule, 1, types, sizes, costs, 3, 0); });
+        [&](CVexlOutputFile& f) { WriteBlockCharge(f, "B", schedule, 1, types, sizes, costs, 3, 0); });
     EXPECT_EQ(bytes.find("20"), std::string::npos);
     EXPECT_NE(bytes.find("   BLOCKS-2         = ( 30 )\r\n"), std::string::npos);
     EXPECT_EQ(messages, "");
@@ -318,13 +316,13 @@ TEST_F(BlockCharges, ScheduleFoundEqualToAnEarlierOneIsNamedByIt) {
     const std::string weeks[] = {"W"};
     const int months[] = {12}, days[] = {31};
     std::string first = "Earlier Sched", later = "Rate Sched";
-    ASSERT_EQ(DuplicateAnnSchedules.FindOrAdd(first, 1, 1, "FLAG", weeks, months, days, 1), 0);
-    ASSERT_NE(DuplicateAnnSchedules.FindOrAdd(later, 1, 1, "FLAG", weeks, months, days, 1), 0);
+    ASSERT_EQ(context.registries.annualSchedules.FindOrAdd(first, 1, 1, "FLAG", weeks, months, days, 1), 0);
+    ASSERT_NE(context.registries.annualSchedules.FindOrAdd(later, 1, 1, "FLAG", weeks, months, days, 1), 0);
     std::string schedule = "Rate Sched";
     const int types[] = {4};
     const float sizes[] = {1}, costs[] = {8.5f};
     const std::string bytes = Write(
-        [&](CVexlOutputFile& f) { WriteBlockCharge(1, messages, f, "B", schedule, 1, types, sizes, costs, 1, -1); });
+        [&](CVexlOutputFile& f) { WriteBlockCharge(f, "B", schedule, 1, types, sizes, costs, 1, -1); });
     EXPECT_NE(bytes.find("   BLOCK-SCH        = \"Earlier Sched\"\r\n"), std::string::npos);
     EXPECT_EQ(schedule, "Earlier Sched") << "the caller's later block charges take it too";
 }
@@ -366,10 +364,9 @@ protected:
     std::string WriteSchedule(int twoSeasons, int b, int c, int onOff) {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         return Write([&](CVexlOutputFile& f) {
-            written = WriteTimeOfUseSchedule(1, messages, f, "Sched", "P", twoSeasons, b, c,
-                                             ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
-                                             ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1,
-                                             hours2, kTimeOfUsePeriods, onOff);
+            written = WriteTimeOfUseSchedule(f, "Sched", "P", twoSeasons, b, c, ids.ERateWiz_TOUDayAssignSeas1,
+                                             ids.ERateWiz_TOUPeriodHrsSeas1, ids.ERateWiz_TOUDayAssignSeas2,
+                                             ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2, kTimeOfUsePeriods, onOff);
         });
     }
     int written = -1;

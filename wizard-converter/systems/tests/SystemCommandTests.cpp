@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "wizard-converter/core/ModuleObjects.h"
-#include "wizard-converter/model/ShellInfo.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/model/HVACInfo.h"
+#include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/systems/SystemLibrary.h"
 #include "wizard-converter/model/tests/HVACTest.h"
 
@@ -22,15 +22,12 @@ protected:
         earlier = {"Chilled Water Loop", "Hot Water Loop", "Condenser Water Loop", "WLHP Loop", "WLHP Water Loop",
                    "Rooftop Fan Sch"};
     }
-    void SetUp() override {
-        LoadVocabulary("DEFAULT SYSTEM ZONE-HEAT-SOURCE SET 19 = RESERVED\n");
-        ResetWrittenCurveNames();
-    }
+    void SetUp() override { LoadVocabulary("DEFAULT SYSTEM ZONE-HEAT-SOURCE SET 19 = RESERVED\n"); }
 
     void LoadRecords(const std::string& building, int engineVersion = 2) {
         LoadBuildingText(building);
         shells = std::make_unique<CVexlShellInfoArray>();
-        ASSERT_GT(records.LoadHVACInfo(engineVersion, 1, messages, shells.get(), 1, 1), 0) << messages;
+        ASSERT_GT(records.LoadHVACInfo(context.naming, engineVersion, 1, messages, shells.get(), 1, 1), 0) << messages;
     }
 
     struct Arguments {
@@ -49,9 +46,9 @@ protected:
 
     std::string System(CQzVexlHVACInfo& record, const char* name, const Arguments& a) {
         return Write([&](CVexlOutputFile& f) {
-            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", 1, messages,
-                        "", a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath,
-                        minFlow, "");
+            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", "",
+                        a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath, minFlow,
+                        "");
         });
     }
 
@@ -119,17 +116,17 @@ std::string HeatPumps(const std::string& item) {
 TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     LoadRecords(HeatPumps(""));
     ASSERT_EQ(records.GetSize(), 2);
-    auto both = [&] {
-        return Write([&](CVexlOutputFile& f) {
+    auto both = [&](ConversionContext& conversion) {
+        return Write(conversion, [&](CVexlOutputFile& f) {
             for (int i = 0; i < 2; ++i)
-                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", 1,
-                            messages, "", "", nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", "", "",
+                            nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
         });
     };
-    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    EXPECT_EQ(both(context), HVACFile("heat-pumps.vexl"));
     // The next conversion writes the curves again.
-    ResetWrittenCurveNames();
-    EXPECT_EQ(both(), HVACFile("heat-pumps.vexl"));
+    ConversionContext next;
+    EXPECT_EQ(both(next), HVACFile("heat-pumps.vexl"));
     EXPECT_EQ(messages, "");
 }
 
@@ -141,8 +138,8 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
         text.replace(at, 13, "\"HP \\\"Cool\\\" Cap\"");
     LoadRecords(text);
     const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", 1, messages, "", "", nullptr,
-                    nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
+                    nullptr, 3, minFlow, "");
     });
     EXPECT_NE(written.find("\"HP 'Cool' Cap\" = CURVE-FIT\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("   COOL-CAP-FT      = \"HP 'Cool' Cap\"\r\n"), std::string::npos) << written;
@@ -153,8 +150,8 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
 TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
     LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
     const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", 1, messages, "", "", nullptr,
-                    nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
+                    nullptr, 3, minFlow, "");
     });
     // The plain header and TYPE, and the wizard's own keywords.
     EXPECT_EQ(written,

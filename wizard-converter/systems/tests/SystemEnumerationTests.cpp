@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "wizard-converter/core/ModuleObjects.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/systems/HVACComponents.h"
 #include "wizard-converter/systems/tests/HVACShell.h"
-#include "wizard-converter/model/tests/HVACTest.h"
+#include "wizard-converter/systems/tests/HVACSectionTest.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::unique_ptr<CQzVexlHVACInfo> Record(int object, const char* name, std::vecto
     return record;
 }
 
-class Enumeration : public HVACTest {
+class Enumeration : public HVACSectionTest {
 protected:
     void SetUp() override { LoadVocabulary(""); }
 
@@ -73,15 +73,14 @@ protected:
         // As the conversion plans every shell's spaces before its writers run.
         for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
         return Write([&](CVexlOutputFile& f) {
-            result = WriteHVACComponents(f, engineVersion, shells, records, compliance, 0.0f, 0.0f, 1.0f, nullptr,
-                                         nullptr, 0, nullptr, nullptr, systemNames, 1, messages);
+            HVACSectionContext section = Of(f);
+            section.engineVersion = engineVersion;
+            section.compliance = compliance;
+            result = WriteHVACComponents(section);
         });
     }
 
-    CVexlShellInfoArray shells;
-    CQzVexlHVACInfoArray records;
-    std::vector<std::string> systemNames;
-    int result = -1;
+
 };
 
 const char* const kTwoSystems =
@@ -240,8 +239,8 @@ TEST_F(Enumeration, AListIndexOutsideItsListEndsTheSectionWithAMessage) {
               std::string::npos)
         << messages;
     // The loop names of the section are emptied all the same.
-    EXPECT_EQ(LoopNames[0], "");
-    EXPECT_EQ(ResComplianceDHWName, "");
+    EXPECT_EQ(context.loopNames.loops[0], "");
+    EXPECT_EQ(context.loopNames.residentialComplianceDHW, "");
 }
 
 
@@ -325,8 +324,9 @@ TEST_F(Enumeration, ClinicHVACSection) {
                                        {0, 1}));
     for (auto& shell : shells.m_Shells) PlanShellSpaces(*shell);
     const std::string written = Write([&](CVexlOutputFile& f) {
-        result = WriteHVACComponents(f, 2, shells, records, 0, 0.0f, 0.0f, 1.0f, "NRes DHW Sch", nullptr, 0, nullptr,
-                                     nullptr, systemNames, 1, messages);
+        HVACSectionContext section = Of(f);
+        section.nonResidentialDHWSchedule = "NRes DHW Sch";
+        result = WriteHVACComponents(section);
     });
     EXPECT_EQ(result, 1);
     // The core zone has no plenum above it: its system names no duct zone.

@@ -14,8 +14,8 @@ class ConstantSchedules : public ::testing::Test, protected ScheduleOutput {};
 TEST_F(ConstantSchedules, ResetAndTemperatureChains) {
     std::string reset = "Cold Deck Reset Sch", temperature = "Zone Flow Temp";
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteResetTempSchedule(f, nullptr, reset, 55, 65, 60, 80, 1, messages);
-        WriteTemperatureSchedule(f, nullptr, temperature, 55.04f, 1, messages);
+        WriteResetTempSchedule(f, nullptr, reset, 55, 65, 60, 80);
+        WriteTemperatureSchedule(f, nullptr, temperature, 55.04f);
     });
     EXPECT_EQ(bytes, Golden("constant.vexl"));
     EXPECT_EQ(reset, "Cold Deck Reset Sch");
@@ -36,8 +36,7 @@ TEST_F(ConstantSchedules, NamesAreCutForTheSuffixesToCome) {
         CNamePrefixSuffix affixes;
         affixes.m_strSuffix = c.suffix;
         std::string annual = c.annual;
-        const std::string bytes = Write(
-            [&](CVexlOutputFile& f) { WriteTemperatureSchedule(f, &affixes, annual, 70, 1, messages); });
+        const std::string bytes = Write([&](CVexlOutputFile& f) { WriteTemperatureSchedule(f, &affixes, annual, 70); });
         EXPECT_EQ(bytes.substr(0, bytes.find("\" = ") + 1), "\"" + c.day + "\"") << c.annual << "/" << c.suffix;
     }
 }
@@ -50,8 +49,8 @@ TEST_F(ConstantSchedules, ChainsAlikeInTheirFirstThirtyCharactersKeepTheirOwnNam
     const std::string base = "Sys1 (PVAVS) (G.S1) Core Deck ";  // 30 characters
     std::string first = base + "1", second = base + "2";
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteResetTempSchedule(f, nullptr, first, 55, 65, 60, 80, 1, messages);
-        WriteResetTempSchedule(f, nullptr, second, 55, 60, 60, 80, 1, messages);
+        WriteResetTempSchedule(f, nullptr, first, 55, 65, 60, 80);
+        WriteResetTempSchedule(f, nullptr, second, 55, 60, 60, 80);
     });
     EXPECT_EQ(first, base + "1");
     EXPECT_EQ(second, base + "2");
@@ -70,7 +69,7 @@ TEST_F(ConstantSchedules, ChainsAlikeInTheirFirstThirtyCharactersKeepTheirOwnNam
 TEST_F(ConstantSchedules, ATemperatureThatIsNoNumberWritesNothing) {
     std::string name = "Flow Temp";
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteTemperatureSchedule(f, nullptr, name, std::numeric_limits<float>::quiet_NaN(), 1, messages);
+        WriteTemperatureSchedule(f, nullptr, name, std::numeric_limits<float>::quiet_NaN());
     });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("'Flow Temp'"), std::string::npos);

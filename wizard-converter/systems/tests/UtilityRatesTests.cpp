@@ -14,11 +14,11 @@ class UtilityRates : public RatesTest {
 protected:
     std::string Electric(const std::string& fixture, int engineVersion = 2) {
         LoadBuildingText(fixture);
-        return Write([&](CVexlOutputFile& f) { WriteElectricUtilityRates(engineVersion, 1, messages, f); });
+        return Write([&](CVexlOutputFile& f) { WriteElectricUtilityRates(engineVersion, f); });
     }
     std::string Gas(const std::string& fixture) {
         LoadBuildingText(fixture);
-        return Write([&](CVexlOutputFile& f) { WriteGasUtilityRates(1, messages, f); });
+        return Write([&](CVexlOutputFile& f) { WriteGasUtilityRates(f); });
     }
 };
 

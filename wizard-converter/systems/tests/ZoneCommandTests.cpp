@@ -1,6 +1,6 @@
 #include "wizard-converter/systems/ZoneCommand.h"
 
-#include "wizard-converter/core/ModuleObjects.h"
+#include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/model/HVACInfo.h"
 #include "wizard-converter/model/SystemSchedules.h"
@@ -55,8 +55,8 @@ protected:
     std::string WriteOne(const Zone& z) {
         return Write([&](CVexlOutputFile& f) {
             WriteZone(f, z.version, record, "Zn (G.N1)", "Spc (G.N1)", z.type, z.group, z.oa, z.perimeter, z.core,
-                      z.cool, z.heat, z.residential, "ZFan", 1, messages, z.systemType, z.compliance, z.minFlow,
-                      z.adjust, z.skipDesign, &schedules);
+                      z.cool, z.heat, z.residential, "ZFan", z.systemType, z.compliance, z.minFlow, z.adjust,
+                      z.skipDesign, &schedules);
         });
     }
 
@@ -82,9 +82,8 @@ TEST_F(ZoneCommands, ConditionedPerimeterZoneOfAPiuSystem) {
     z.group = &group;
     z.residential = 1;
     z.compliance = 1;
-    ResComplianceDHWName = "Res Compliance DHW";
+    context.loopNames.residentialComplianceDHW = "Res Compliance DHW";
     const std::string written = WriteOne(z);
-    ResComplianceDHWName.clear();
     EXPECT_EQ(written,
               "\"Zn (G.N1)\" = ZONE\r\n"
               "   TYPE             = CONDITIONED\r\n"
