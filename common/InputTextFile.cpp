@@ -110,6 +110,8 @@ bool CInputTextFile::OpenToReplace(const std::string& fileName, CFileException* 
         }
         return false;
     }
+    // Written whole under a temporary name: in large pieces.
+    BufferLargeWrites();
     // The replacement keeps the file's permissions, as truncating it would.
     if (exists) ::fchmod(fileno(m_pStream), st.st_mode & 07777);
     m_strPendingTemp = temp;
@@ -335,13 +337,29 @@ void CInputTextFile::WriteIntField(std::int32_t value, int width, bool comma) {
 }
 
 void CInputTextFile::WriteLine(const std::string& text) {
-    Emit(text);
-    WriteNewLine();
+    if (m_nReadMode != 0) {
+        Emit(text);
+        return;
+    }
+    // The line and its line end in one write.
+    WriteText(text.data(), text.size(), true);
+    ++m_nLineCount;
+    m_nPos = 0;
 }
 
 void CInputTextFile::Write(const std::string& text, int lineBreaks) {
-    WriteField(text, static_cast<int>(text.size()) + 2, false);
-    for (int i = 0; i < lineBreaks; ++i) WriteNewLine();
+    const int width = static_cast<int>(text.size()) + 2;
+    if (m_nReadMode != 0 || lineBreaks <= 0 || width > kMaxLineChars) {
+        WriteField(text, width, false);
+        for (int i = 0; i < lineBreaks; ++i) WriteNewLine();
+        return;
+    }
+    // As WriteField and the line breaks, in one write.
+    if (m_nPos + width > kMaxLineChars) WriteNewLine();
+    m_strOut.assign(text).append(static_cast<size_t>(lineBreaks), '\n');
+    WriteText(m_strOut.data(), m_strOut.size(), false);
+    m_nLineCount += lineBreaks;
+    m_nPos = 0;
 }
 
 int FileExists(const std::string& fileName) {

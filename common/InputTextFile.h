@@ -79,6 +79,7 @@ private:
     bool OpenToReplace(const std::string& fileName, CFileException* error);
     void FinishWrite(bool keep);
 
+    std::string m_strOut;          // write mode: text put together for one write
     std::string m_strPendingTemp;  // write mode: the temporary being written
     std::string m_strTarget;       // write mode: the file it replaces
     bool m_bCompleted = false;     // write mode: the temporary is closed, not yet renamed

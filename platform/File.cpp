@@ -290,21 +290,56 @@ unsigned CStdioFile::Read(void* buffer, unsigned count) {
 }
 
 void CStdioFile::Write(const void* buffer, unsigned count) {
+    WriteText(static_cast<const char*>(buffer), count, false);
+}
+
+void CStdioFile::BufferLargeWrites() {
+    if (!m_pStream) return;
+    constexpr size_t kWriteBuffer = 1 << 16;
+    if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
+    std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
+}
+
+void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
-    const char* in = static_cast<const char*>(buffer);
+    // The stream belongs to this object and one thread at a time (see
+    // GetTextChar): no lock per call.
     bool ok = true;
     if (!m_bText) {
-        ok = std::fwrite(in, 1, count, m_pStream) == count;
+        ok = fwrite_unlocked(in, 1, count, m_pStream) == count;
+        if (ok && lineEnd) ok = fwrite_unlocked("\n", 1, 1, m_pStream) == 1;
     } else {
-        // Runs of bytes up to each line feed, the line feed as CR LF.
+        char chunk[4096];
+        size_t used = 0;
+        auto flush = [&] {
+            if (ok && used > 0) ok = fwrite_unlocked(chunk, 1, used, m_pStream) == used;
+            used = 0;
+        };
         const char* end = in + count;
         while (ok && in < end) {
             const char* feed = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
             const size_t run = static_cast<size_t>((feed ? feed : end) - in);
-            if (run > 0) ok = std::fwrite(in, 1, run, m_pStream) == run;
-            if (ok && feed) ok = std::fwrite("\r\n", 1, 2, m_pStream) == 2;
-            in += run + (feed ? 1 : 0);
+            if (used + run + 2 > sizeof chunk) flush();
+            if (run + 2 > sizeof chunk) {
+                // A run longer than the buffer goes on its own.
+                if (ok) ok = fwrite_unlocked(in, 1, run, m_pStream) == run;
+            } else {
+                std::memcpy(chunk + used, in, run);
+                used += run;
+            }
+            in += run;
+            if (feed) {
+                chunk[used++] = '\r';
+                chunk[used++] = '\n';
+                ++in;
+            }
         }
+        if (lineEnd) {
+            if (used + 2 > sizeof chunk) flush();
+            chunk[used++] = '\r';
+            chunk[used++] = '\n';
+        }
+        flush();
     }
     if (!ok) {
         int err = errno ? errno : EIO;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // MFC-style file objects: CFile (unbuffered, binary) and CStdioFile (buffered,
@@ -145,10 +146,21 @@ public:
 
     FILE* m_pStream = nullptr;
 
+protected:
+    // Writes count bytes and, with lineEnd, a line end ("\r\n" in text mode):
+    // in text mode the bytes go to the stream a buffer full at a time, each
+    // line feed made CR LF on the way, so that a line costs one stream call.
+    void WriteText(const char* text, size_t count, bool lineEnd);
+    // Right after Open, for a file written whole: the stream goes to the
+    // disk in 64 KiB pieces, not a page at a time. A log keeps the small
+    // buffer, so that little of it is lost when the process dies.
+    void BufferLargeWrites();
+
 private:
     int GetTextChar();
     // Closes the stream; with replace mode, renames or removes the temporary.
     bool Finish(bool keep, int& err);
     bool m_bText = true;
     std::string m_strWritePath;  // the temporary of replace mode, else empty
+    std::unique_ptr<char[]> m_pWriteBuffer;  // the stream's buffer after BufferLargeWrites
 };

@@ -2,11 +2,17 @@
 
 #include <locale.h>
 #include <strings.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace plat {
@@ -31,9 +37,330 @@ private:
 
 bool IsTrimChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// One conversion of a format string, as printf reads it.
+struct Conversion {
+    bool left = false;   // '-'
+    bool zero = false;   // '0'
+    bool other = false;  // '+', ' ' or '#': left to snprintf
+    char flags[4] = {};  // those of them given
+    int width = 0;
+    bool starWidth = false;
+    int precision = -1;  // none
+    bool starPrecision = false;
+    char length = 0;     // 0, 'H' (hh), 'h', 'l', 'L' (ll), 'z'
+    char type = 0;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the conversion after a '%' at p; null when it is not one the hand
+// path knows how to take its argument for.
+const char* ReadConversion(const char* p, Conversion& c) {
+    for (;; ++p) {
+        if (*p == '-')
+            c.left = true;
+        else if (*p == '0')
+            c.zero = true;
+        else if ((*p == '+' || *p == ' ' || *p == '#') && !std::strchr(c.flags, *p))
+            c.flags[std::strlen(c.flags)] = *p, c.other = true;
+        else if (*p == '+' || *p == ' ' || *p == '#')
+            continue;
+        else
+            break;
+    }
+    // A width or precision: "*" (an argument) or at most six digits.
+    auto field = [&p](int& value, bool& star) {
+        if (*p == '*') {
+            star = true;
+            ++p;
+            return true;
+        }
+        const char* start = p;
+        value = 0;
+        for (; IsDigit(*p); ++p)
+            if (p - start < 6) value = value * 10 + (*p - '0');
+        return p - start <= 6;
+    };
+    if (!field(c.width, c.starWidth)) return nullptr;
+    if (*p == '.') {
+        ++p;
+        if (!field(c.precision, c.starPrecision)) return nullptr;
+    }
+    if (*p == 'h') {
+        c.length = p[1] == 'h' ? 'H' : 'h';
+        p += c.length == 'H' ? 2 : 1;
+    } else if (*p == 'l') {
+        c.length = p[1] == 'l' ? 'L' : 'l';
+        p += c.length == 'L' ? 2 : 1;
+    } else if (*p == 'z') {
+        c.length = 'z';
+        ++p;
+    }
+    c.type = *p;
+    switch (c.type) {
+        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+            return p + 1;
+        case 'c': case 's': case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+            return c.length == 0 || (c.length == 'l' && c.type != 'c' && c.type != 's') ? p + 1 : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// The text being made: on the stack while it is short.
+class Text {
+public:
+    void Append(const char* text, size_t count) { std::memcpy(Room(count), text, count); }
+    void Fill(char c, size_t count) { std::memset(Room(count), c, count); }
+    std::string Take() { return big_.empty() ? std::string(small_, size_) : std::move(big_); }
+
+private:
+    // Where the next count characters go.
+    char* Room(size_t count) {
+        if (big_.empty() && size_ + count <= sizeof small_) {
+            size_ += count;
+            return small_ + size_ - count;
+        }
+        if (big_.empty()) big_.assign(small_, size_);
+        big_.resize(big_.size() + count);
+        return big_.data() + big_.size() - count;
+    }
+
+    char small_[256];
+    size_t size_ = 0;
+    std::string big_;
+};
+
+// digits (a sign first when negative) in width columns: blanks before, or
+// after with '-', or zeros after the sign with '0'.
+void AppendPadded(Text& out, const Conversion& c, const char* digits, size_t count) {
+    const size_t width = c.width > 0 ? static_cast<size_t>(c.width) : 0;
+    const size_t pad = width > count ? width - count : 0;
+    if (pad == 0) {
+        out.Append(digits, count);
+    } else if (c.left) {
+        out.Append(digits, count);
+        out.Fill(' ', pad);
+    } else if (c.zero) {
+        const size_t sign = count > 0 && digits[0] == '-' ? 1 : 0;
+        out.Append(digits, sign);
+        out.Fill('0', pad);
+        out.Append(digits + sign, count - sign);
+    } else {
+        out.Fill(' ', pad);
+        out.Append(digits, count);
+    }
+}
+
+// One conversion through snprintf, for the forms the hand path leaves alone.
+template <typename Value>
+void AppendPrintf(Text& out, const Conversion& c, Value value) {
+    std::string spec = "%";
+    if (c.left) spec += '-';
+    if (c.zero) spec += '0';
+    spec += c.flags;
+    if (c.width > 0) spec += std::to_string(c.width);
+    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+    switch (c.length) {
+        case 'H': spec += "hh"; break;
+        case 'h': spec += 'h'; break;
+        case 'l': spec += 'l'; break;
+        case 'L': spec += "ll"; break;
+        case 'z': spec += 'z'; break;
+        default: break;
+    }
+    spec += c.type;
+    CLocaleGuard guard;
+    char small[256];
+    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
+        out.Append(small, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    out.Append(big.data(), static_cast<size_t>(n));
+}
+
+template <typename Integer>
+void AppendInteger(Text& out, const Conversion& c, Integer value) {
+    if (c.other || c.precision >= 0 || (c.type != 'd' && c.type != 'i' && c.type != 'u')) {
+        AppendPrintf(out, c, value);
+        return;
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    AppendPadded(out, c, digits, static_cast<size_t>(end - digits));
+}
+
+// "%.Nf" for N <= 6 from one scaled rounding: false when the scaled value
+// lies so near a half that its rounding could differ from the exact one
+// printf makes, or is too large for the digits of a double.
+bool FixedText(double value, int precision, char (&text)[400], size_t& count) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static const std::uint64_t kDivisor[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scaled = std::fabs(value) * kScale[precision];
+    if (!(scaled < 1e15)) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;  // exact; scaled itself is within 2^-53 of the true product
+    if (std::fabs(fraction - 0.5) < 1e-9 + scaled * 4e-16) return false;
+    const std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char* out = text;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, text + sizeof text, rounded / kDivisor[precision]).ptr;
+    if (precision > 0) {
+        *out++ = '.';
+        std::uint64_t decimals = rounded % kDivisor[precision];
+        for (int i = precision - 1; i >= 0; --i, decimals /= 10) out[i] = static_cast<char>('0' + decimals % 10);
+        out += precision;
+    }
+    count = static_cast<size_t>(out - text);
+    return true;
+}
+
+// printf's "the C locale" text of a finite number is std::to_chars' with the
+// same precision.
+void AppendFloating(Text& out, const Conversion& c, double value) {
+    if (c.other || !std::isfinite(value)) {
+        AppendPrintf(out, c, value);
+        return;
+    }
+    const int precision = c.precision < 0 ? 6 : c.precision;
+    if ((c.type == 'f' || c.type == 'F') && precision <= 6) {
+        char text[400];
+        size_t count = 0;
+        if (FixedText(value, precision, text, count)) {
+            AppendPadded(out, c, text, count);
+            return;
+        }
+    }
+    const char lower = static_cast<char>(c.type | 0x20);
+    const std::chars_format form = lower == 'f'   ? std::chars_format::fixed
+                                   : lower == 'e' ? std::chars_format::scientific
+                                                  : std::chars_format::general;
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, form, precision);
+    if (result.ec != std::errc()) {
+        AppendPrintf(out, c, value);
+        return;
+    }
+    const size_t count = static_cast<size_t>(result.ptr - digits);
+    if (c.type == 'E' || c.type == 'G')
+        for (size_t i = 0; i < count; ++i)
+            if (digits[i] == 'e') digits[i] = 'E';
+    AppendPadded(out, c, digits, count);
+}
+
+void AppendString(Text& out, Conversion c, const char* text) {
+    if (!text || c.zero || c.other) {
+        AppendPrintf(out, c, text);
+        return;
+    }
+    const size_t count = c.precision >= 0 ? strnlen(text, static_cast<size_t>(c.precision)) : std::strlen(text);
+    c.zero = false;
+    AppendPadded(out, c, text, count);
+}
+
+// The hand path of FormatV: the conversions numbers and names use, the same
+// text as vsnprintf in the C locale. False, having read some of args, at the
+// first conversion it does not know.
+bool HandFormat(const char* fmt, va_list args, Text& out) {
+    const char* p = fmt;
+    while (*p) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            out.Append(p, std::strlen(p));
+            break;
+        }
+        out.Append(p, static_cast<size_t>(percent - p));
+        p = percent + 1;
+        if (*p == '%') {
+            out.Append("%", 1);
+            ++p;
+            continue;
+        }
+        Conversion c;
+        p = ReadConversion(p, c);
+        if (!p) return false;
+        if (c.starWidth) {
+            c.width = va_arg(args, int);
+            if (c.width < 0) {
+                c.left = true;
+                c.width = c.width == INT_MIN ? INT_MAX : -c.width;
+            }
+        }
+        if (c.starPrecision) {
+            c.precision = va_arg(args, int);
+            if (c.precision < 0) c.precision = -1;
+        }
+        const bool isSigned = c.type == 'd' || c.type == 'i';
+        switch (c.type) {
+            case 'c': {
+                const char ch = static_cast<char>(va_arg(args, int));
+                if (c.zero || c.other) {
+                    AppendPrintf(out, c, static_cast<int>(static_cast<unsigned char>(ch)));
+                } else {
+                    c.precision = -1;
+                    AppendPadded(out, c, &ch, 1);
+                }
+                break;
+            }
+            case 's':
+                AppendString(out, c, va_arg(args, const char*));
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+                AppendFloating(out, c, va_arg(args, double));
+                break;
+            default:
+                switch (c.length) {
+                    case 'l':
+                        if (isSigned)
+                            AppendInteger(out, c, va_arg(args, long));
+                        else
+                            AppendInteger(out, c, va_arg(args, unsigned long));
+                        break;
+                    case 'L':
+                        if (isSigned)
+                            AppendInteger(out, c, va_arg(args, long long));
+                        else
+                            AppendInteger(out, c, va_arg(args, unsigned long long));
+                        break;
+                    case 'z':
+                        if (isSigned)
+                            AppendInteger(out, c, va_arg(args, ssize_t));
+                        else
+                            AppendInteger(out, c, va_arg(args, size_t));
+                        break;
+                    default:
+                        if (c.length == 'H' || c.length == 'h')
+                            AppendPrintf(out, c, va_arg(args, int));
+                        else if (isSigned)
+                            AppendInteger(out, c, va_arg(args, int));
+                        else
+                            AppendInteger(out, c, va_arg(args, unsigned));
+                        break;
+                }
+                break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FormatV(const char* fmt, va_list args) {
+    // Numbers and names make most formats: they are put together by hand,
+    // without printf's pass over the whole format (a quarter of the
+    // converter's time once). Anything rarer goes to vsnprintf whole.
+    if (fmt) {
+        Text out;
+        va_list copy;
+        va_copy(copy, args);
+        const bool done = HandFormat(fmt, copy, out);
+        va_end(copy);
+        if (done) return out.Take();
+    }
     CLocaleGuard guard;
     char small[256];
     va_list copy;

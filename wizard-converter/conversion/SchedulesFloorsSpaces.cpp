@@ -906,7 +906,7 @@ struct ShellWriter {
         const CQzWizActAreaAssignments& assignments = shell.m_ActAreaAssignments;
         CQzWizAASpace* record = assignments.GetAASpace(kind, std::max(space.m_iColumn, 0));
         const CQzVexlHVACInfo* system = record ? state.hvac.FindByZoneGroup(record->m_iObjectIndex) : nullptr;
-        if (Unserved(floor, space)) return;
+        if (record && !system) return;  // unserved (see Unserved), without a second search
         const CQzWizAASpaceSchedules* schedules = nullptr;
         if (record && shell.m_pZoneGroupSchedules) {
             const std::ptrdiff_t at = record - assignments.m_pAASpaces.get();

@@ -53,6 +53,7 @@ bool FirstReport(CVexlOutputFile& file, std::string_view raw) {
 }
 
 void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMends& mends, char delimiter) {
+    if (!Mended(mends)) return;  // nearly always: no subject text made
     ReportTextMends(file.m_nAppendMessages, file.m_strMessageText, "Value of keyword " + std::string(Text(keyword)),
                     mends, delimiter);
 }
@@ -65,7 +66,8 @@ std::string_view CleanValue(CVexlOutputFile& file, std::string_view raw, char de
     const bool quotedName = delimiter == '"' && raw.size() > static_cast<size_t>(kMaxComponentNameLength);
     const bool clean =
         std::none_of(raw.begin(), raw.end(), [delimiter](char c) { return IsControl(c) || (delimiter && c == delimiter); });
-    if (clean && !quotedName) return raw;
+    // A long quoted name is looked up among the cut ones, when there are any.
+    if (clean && (!quotedName || file.m_CutNames.empty())) return raw;
     TextMends found;
     scratch.clear();
     AppendClean(scratch, raw, delimiter, found);

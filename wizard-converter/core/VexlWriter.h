@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/InputTextFile.h"
+#include "wizard-converter/core/NameBook.h"
 
 // The writer core: every command of the input file is written through these
 // routines, which fix the layout (keyword column, wrapping before column 78,
@@ -42,7 +43,7 @@ public:
     struct ComponentName {
         bool written = false;
     };
-    std::unordered_map<std::string, ComponentName, NameHash, std::equal_to<>> m_ComponentNames;
+    NameBook<ComponentName> m_ComponentNames;
     // Names longer than 32 characters, cleaned, and the names written for
     // them: a quoted reference by the long name is written as the name the
     // component was given (looked up, never made again).

@@ -463,7 +463,10 @@ void CQzVexlHVACInfo::IndexZoneGroups() {
 }
 
 long CQzVexlHVACInfo::ZoneGroupPosition(int zoneGroupObjectIndex) const {
-    if (m_iIndexedZoneGroups == m_ZoneGroups.size() && m_iIndexedZoneGroups > 0) {
+    // A few zone groups are searched in place: one cache line, where the
+    // index reads its buckets and nodes (a building asks every system).
+    constexpr std::size_t kScannedZoneGroups = 16;
+    if (m_iIndexedZoneGroups == m_ZoneGroups.size() && m_iIndexedZoneGroups > kScannedZoneGroups) {
         const auto at = m_ZoneGroupPositions.find(zoneGroupObjectIndex);
         return at == m_ZoneGroupPositions.end() ? -1 : static_cast<long>(at->second);
     }

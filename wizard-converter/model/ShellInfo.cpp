@@ -60,8 +60,16 @@ bool CVexlShellInfo::HasZoneGroupWhere(
     const std::function<bool(const CQzWizActAreaAssignments&, int row, int column)>& test) const {
     const int first = column >= 0 ? column : 0;
     const int last = column >= 0 ? column : m_iZonesPerFloor - 1;
+    // The test reads a floor's kind only: each kind is tested once, however
+    // many floors share it (a tall shell has one floor record per floor).
+    unsigned testedKinds = 0;
     for (const auto& floor : m_Floors.m_Floors) {
         if (floor->m_iNumFloors < 1 || (floorKind >= 0 && floor->m_iKind != floorKind)) continue;
+        if (floor->m_iKind >= 0 && floor->m_iKind < 32) {
+            const unsigned bit = 1u << floor->m_iKind;
+            if (testedKinds & bit) continue;
+            testedKinds |= bit;
+        }
         for (int c = first; c <= last; ++c)
             if (test(m_ActAreaAssignments, floor->m_iKind, c)) return true;
     }
