@@ -76,9 +76,17 @@ SystemNames MakeSystemNames(const SystemNaming& p) {
         tail = " (" + p.floor->m_sCode + ")";
     } else if (p.perWhat == 0 && p.floor) {
         std::string zone, tag;
-        MakeZoneName(p.affixes, zone, tag, ZoneNameRecordOf(p.polygon),
-                     p.polygon && IsMultiLevel(*p.polygon) ? "ML" : p.floor->m_sCode.c_str(), p.zoneNumber, "Sys",
-                     p.single, p.perimeter, p.azimuth, p.namingScheme, p.floor->m_iRepresentativeFloor);
+        MakeZoneName({.affixes = p.affixes,
+                      .zone = ZoneNameRecordOf(p.polygon),
+                      .floorLabel = p.polygon && IsMultiLevel(*p.polygon) ? "ML" : p.floor->m_sCode.c_str(),
+                      .number = p.zoneNumber,
+                      .kind = "Sys",
+                      .plainNumbering = p.single,
+                      .perimeter = p.perimeter,
+                      .orientationOffset = p.azimuth,
+                      .customName = p.namingScheme,
+                      .zoneGroup = p.floor->m_iRepresentativeFloor},
+                     zone, tag);
         tail = zone + ")";
         // The zone's code alone, where the whole zone name leaves the
         // name too long: it still tells the zones of a floor apart.
