@@ -155,31 +155,31 @@ void AppendPadded(Text& out, const Conversion& c, const char* digits, size_t cou
 // One conversion through snprintf, for the forms the hand path leaves alone.
 template <typename Value>
 void AppendPrintf(Text& out, const Conversion& c, Value value) {
-    std::string spec = "%";
-    if (c.left) spec += '-';
-    if (c.zero) spec += '0';
-    spec += c.flags;
-    if (c.width > 0) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+    std::string pattern = "%";
+    if (c.left) pattern += '-';
+    if (c.zero) pattern += '0';
+    pattern += c.flags;
+    if (c.width > 0) pattern += std::to_string(c.width);
+    if (c.precision >= 0) pattern += "." + std::to_string(c.precision);
     switch (c.length) {
-        case 'H': spec += "hh"; break;
-        case 'h': spec += 'h'; break;
-        case 'l': spec += 'l'; break;
-        case 'L': spec += "ll"; break;
-        case 'z': spec += 'z'; break;
+        case 'H': pattern += "hh"; break;
+        case 'h': pattern += 'h'; break;
+        case 'l': pattern += 'l'; break;
+        case 'L': pattern += "ll"; break;
+        case 'z': pattern += 'z'; break;
         default: break;
     }
-    spec += c.type;
+    pattern += c.type;
     CLocaleGuard guard;
     char small[256];
-    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int n = std::snprintf(small, sizeof small, pattern.c_str(), value);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
         out.Append(small, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), pattern.c_str(), value);
     out.Append(big.data(), static_cast<size_t>(n));
 }
 

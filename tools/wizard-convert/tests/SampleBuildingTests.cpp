@@ -101,12 +101,12 @@ TEST(SampleBuildings, EachConvertsWithTheHostProgramAndMatchesItsGoldenFile) {
 TEST(SampleBuildings, GeneratedBuildingsConvertWithTheHostProgram) {
     testing_support::TempDir dir;
     const wizbuild::BuildingSpec specs[] = {{1, 1, 1}, {3, 2, 4}, {2, 5, 1}, {12, 3, 2}};
-    for (const wizbuild::BuildingSpec& spec : specs) {
-        const std::string name = "generated-" + std::to_string(spec.shells) + "-" +
-                                 std::to_string(spec.zoneGroupsPerShell) + "-" + std::to_string(spec.systems);
+    for (const wizbuild::BuildingSpec& size : specs) {
+        const std::string name = "generated-" + std::to_string(size.shells) + "-" +
+                                 std::to_string(size.zoneGroupsPerShell) + "-" + std::to_string(size.systems);
         SCOPED_TRACE(name);
         const std::string building = dir / (name + ".nvk"), input = dir / (name + ".inp");
-        ASSERT_TRUE(wizbuild::WriteWizardBuilding(building, spec));
+        ASSERT_TRUE(wizbuild::WriteWizardBuilding(building, size));
         const HostRun run = RunHost({building, input}, dir / (name + ".txt"));
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_FALSE(HasError(run.output)) << run.output;
