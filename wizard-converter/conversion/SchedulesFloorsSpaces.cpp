@@ -982,10 +982,17 @@ struct ShellWriter {
         if (state.enduseDetails > 0 && system && record &&
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);
-        float ventilationPower = 0.0f;
-        WriteSpaceInfiltration(File(), system ? &ventilation : nullptr, area, area * height,
-                               SumFlaggedChildLengths(&space) * height, infiltrationSchedule, perimeter,
-                               &ventilationPower, &space, record, shell);
+        const float ventilationPower = WriteSpaceInfiltration(
+            {.file = File(),
+             .shell = shell,
+             .floorArea = area,
+             .volume = area * height,
+             .exteriorWallArea = SumFlaggedChildLengths(&space) * height,
+             .perimeter = perimeter,
+             .space = &space,
+             .zoneGroup = record,
+             .system = system ? &ventilation : nullptr,
+             .scheduleName = infiltrationSchedule});
         // The zone fans that ventilate residential spaces are metered as vent
         // fans (kW), once per room: a multi-level plenum shares its room's fans.
         if (ventilationPower > 0.0f && !plenumOfML)

@@ -81,30 +81,28 @@ int CustomNameProperty(const std::string& kind, bool belowGrade) {
 
 }  // namespace
 
-void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
-                  const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
-                  float orientationOffset, int customName, int zoneGroup) {
-    const std::string floor = Text(floorLabel), kindText = Text(kind);
-    if (plainNumbering) {
-        tag = plat::Format(" (%s.%d", floor.c_str(), number);
+void MakeZoneName(const ZoneNaming& p, std::string& name, std::string& tag) {
+    const std::string floor = Text(p.floorLabel), kindText = Text(p.kind);
+    if (p.plainNumbering) {
+        tag = plat::Format(" (%s.%d", floor.c_str(), p.number);
         name = kindText + tag + ")";
-    } else if (perimeter) {
-        double degrees = zone.angle * 180.0 / std::numbers::pi - 180.0 - orientationOffset;
+    } else if (p.perimeter) {
+        double degrees = p.zone.angle * 180.0 / std::numbers::pi - 180.0 - p.orientationOffset;
         // The database answers 0..15; anything else is taken modulo 16
         // rather than read past the tables.
         int orientation = ((Nvx_AzimuthToOrientation(degrees) % 16) + 16) % 16;
-        tag = plat::Format(" (%s.%s%d", floor.c_str(), kOrientationShort[orientation], number);
+        tag = plat::Format(" (%s.%s%d", floor.c_str(), kOrientationShort[orientation], p.number);
         name = std::string(kOrientationLong[orientation]) + " Perim " + kindText + tag + ")";
     } else {
-        tag = plat::Format(" (%s.C%d", floor.c_str(), number);
+        tag = plat::Format(" (%s.C%d", floor.c_str(), p.number);
         name = "Core " + kindText + tag + ")";
     }
-    ApplyComponentNamePrefixSuffix(name, affixes, 1, 1);
-    if (customName != 1 || plainNumbering || !affixes || !affixes->m_pNaming) return;
-    int property = CustomNameProperty(kindText, zoneGroup < 0);
+    ApplyComponentNamePrefixSuffix(name, p.affixes, 1, 1);
+    if (p.customName != 1 || p.plainNumbering || !p.affixes || !p.affixes->m_pNaming) return;
+    int property = CustomNameProperty(kindText, p.zoneGroup < 0);
     if (property == 0) return;
-    GetCustomZoneName(affixes->m_pNaming->customZoneNames, name, zone, number, zoneGroup < 0 ? -zoneGroup : zoneGroup,
-                      property);
+    GetCustomZoneName(p.affixes->m_pNaming->customZoneNames, name, p.zone, p.number,
+                      p.zoneGroup < 0 ? -p.zoneGroup : p.zoneGroup, property);
 }
 
 int FindCustomZoneName(const CustomZoneNameRegistry& names, const std::string& name, int key) {

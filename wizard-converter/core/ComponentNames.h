@@ -94,9 +94,19 @@ struct ZoneNameRecord {
 // user gave this space or zone ("Spc", "Zn", "Plnm", "Pl Zn"; zoneGroup
 // negative below grade) replaces the whole name, handed out through the
 // affixes' conversion naming.
-void MakeZoneName(const CNamePrefixSuffix* affixes, std::string& name, std::string& tag, const ZoneNameRecord& zone,
-                  const char* floorLabel, int number, const char* kind, int plainNumbering, int perimeter,
-                  float orientationOffset, int customName, int zoneGroup);
+struct ZoneNaming {
+    const CNamePrefixSuffix* affixes;
+    ZoneNameRecord zone;
+    const char* floorLabel;
+    int number;
+    const char* kind;
+    int plainNumbering = 0;
+    int perimeter = 0;
+    float orientationOffset = 0.0f;
+    int customName = 0;
+    int zoneGroup;
+};
+void MakeZoneName(const ZoneNaming& naming, std::string& name, std::string& tag);
 
 // -1: not handed out; 0: handed out to key; 1: handed out to another key.
 int FindCustomZoneName(const CustomZoneNameRegistry& names, const std::string& name, int key);

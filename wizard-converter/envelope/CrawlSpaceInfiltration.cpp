@@ -94,71 +94,68 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
     return 1;
 }
 
-void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,
-                            float exteriorWallArea, const std::string& scheduleName, int perimeter,
-                            float* ventilationPower, const CNvbZonePolygon* space, const CQzWizAASpace* zoneGroup,
-                            CVexlShellInfo& shell) {
-    if (ventilationPower) *ventilationPower = 0.0f;
+float WriteSpaceInfiltration(const SpaceInfiltrationParams& p) {
+    float ventilationPower = 0.0f;
     int method = 0;
     float rate = 0.0f;
-    if (space && space->m_iInfilMethod != -1 && space->m_fInfil >= 0.0f) {
-        method = space->m_iInfilMethod;
-        rate = space->m_fInfil;
-    } else if (shell.m_iInfilOption == kInfiltrationOptionByActivity) {
+    if (p.space && p.space->m_iInfilMethod != -1 && p.space->m_fInfil >= 0.0f) {
+        method = p.space->m_iInfilMethod;
+        rate = p.space->m_fInfil;
+    } else if (p.shell.m_iInfilOption == kInfiltrationOptionByActivity) {
         method = 0;
-        rate = zoneGroup ? zoneGroup->GetWeightedActAreaValue(kInfiltrationActAreaCode, 0.0f)
-                         : (perimeter ? shell.m_fPerimInfil : shell.m_fCoreInfil);
+        rate = p.zoneGroup ? p.zoneGroup->GetWeightedActAreaValue(kInfiltrationActAreaCode, 0.0f)
+                           : (p.perimeter ? p.shell.m_fPerimInfil : p.shell.m_fCoreInfil);
     } else {
-        method = perimeter ? shell.m_iPerimInfMethod : shell.m_iCoreInfMethod;
-        rate = perimeter ? shell.m_fPerimInfil : shell.m_fCoreInfil;
+        method = p.perimeter ? p.shell.m_iPerimInfMethod : p.shell.m_iCoreInfMethod;
+        rate = p.perimeter ? p.shell.m_fPerimInfil : p.shell.m_fCoreInfil;
     }
 
-    if (method < 0 || method > 2 || !(rate > 0.0f)) return;
-    // A flow per floor area needs an area, and air changes a volume.
-    if (!(floorArea > 0.0f) || !(volume > 0.0f)) {
-        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
+    if (method < 0 || method > 2 || !(rate > 0.0f)) return 0.0f;
+    // A flow per floor area needs an area, and air changes a p.volume.
+    if (!(p.floorArea > 0.0f) || !(p.volume > 0.0f)) {
+        ReportConversionMessage(p.file.m_nAppendMessages, p.file.m_strMessageText,
                                 "Warning:  A space without floor area or volume gets no infiltration.");
-        return;
+        return 0.0f;
     }
     float flow = 0.0f;
     switch (method) {
         case 0:
-            flow = rate * volume / 60.0f / floorArea;
+            flow = rate * p.volume / 60.0f / p.floorArea;
             break;
         case 1:
             flow = rate;
             break;
         case 2:
-            flow = rate * exteriorWallArea / floorArea;
+            flow = rate * p.exteriorWallArea / p.floorArea;
             break;
         default:
-            return;
+            return 0.0f;
     }
-    if (!(flow > 0.0f) || !std::isfinite(flow)) return;
+    if (!(flow > 0.0f) || !std::isfinite(flow)) return 0.0f;
 
-    if (zoneGroup && zoneGroup->m_fResidentialVentAreaFraction >= shell.m_fMinResVentFrac &&
-        zoneGroup->m_fResidentialVentAreaFraction * floorArea >= shell.m_fMinResVentArea) {
-        const float fraction = zoneGroup->m_fResidentialVentAreaFraction;
-        const float ventilation = std::max(shell.m_fResVentACH * volume * fraction / 60.0f,
+    if (p.zoneGroup && p.zoneGroup->m_fResidentialVentAreaFraction >= p.shell.m_fMinResVentFrac &&
+        p.zoneGroup->m_fResidentialVentAreaFraction * p.floorArea >= p.shell.m_fMinResVentArea) {
+        const float fraction = p.zoneGroup->m_fResidentialVentAreaFraction;
+        const float ventilation = std::max(p.shell.m_fResVentACH * p.volume * fraction / 60.0f,
                                            kMinimumResidentialVentilation);
-        if (ventilationPower)
-            *ventilationPower = system && system->m_iVentMethod != 0 && system->m_iVentMethod != 3
-                                    ? system->m_fZoneFanPwrInput * ventilation
-                                    : 0.0f;
-        const float airChanges = ventilation * 60.0f / volume * (system ? system->m_fZoneVentAdjFrac : 1.0f);
-        const float addition = volume * airChanges / 60.0f / floorArea;
-        file.WriteLine(
+        ventilationPower = p.system && p.system->m_iVentMethod != 0 && p.system->m_iVentMethod != 3
+                               ? p.system->m_fZoneFanPwrInput * ventilation
+                               : 0.0f;
+        const float airChanges = ventilation * 60.0f / p.volume * (p.system ? p.system->m_fZoneVentAdjFrac : 1.0f);
+        const float addition = p.volume * airChanges / 60.0f / p.floorArea;
+        p.file.WriteLine(
             plat::Format("$ Adjusting INF-FLOW/AREA by %.3f (%.3f ACH) to account for residential zone "
                          "ventilation",
                          static_cast<double>(addition), static_cast<double>(airChanges)));
         flow += addition;
     }
 
-    WriteNumericKeyword(file, "INF-FLOW/AREA", flow, nullptr);
-    WriteSymbolKeyword(file, "INF-METHOD", "AIR-CHANGE", nullptr);
-    if (!scheduleName.empty()) {
-        std::string name = scheduleName;
-        file.Context().registries.annualSchedules.LookUpAlias(name);
-        WriteStringKeyword(file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
+    WriteNumericKeyword(p.file, "INF-FLOW/AREA", flow, nullptr);
+    WriteSymbolKeyword(p.file, "INF-METHOD", "AIR-CHANGE", nullptr);
+    if (!p.scheduleName.empty()) {
+        std::string name = p.scheduleName;
+        p.file.Context().registries.annualSchedules.LookUpAlias(name);
+        WriteStringKeyword(p.file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
     }
+    return ventilationPower;
 }

@@ -23,12 +23,23 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
                             int shading, CVexlConstructionArray* constructions);
 
 // The infiltration keywords of a SPACE command, with the ventilation residential
-// zones must receive added; ventilationPower (when given) receives the zone fan
-// power of that ventilation.
-void WriteSpaceInfiltration(CVexlOutputFile& file, const SpaceVentilationSystem* system, float floorArea, float volume,
-                            float exteriorWallArea, const std::string& scheduleName, int perimeter,
-                            float* ventilationPower, const CNvbZonePolygon* space, const CQzWizAASpace* zoneGroup,
-                            CVexlShellInfo& shell);
+// zones must receive added.
+struct SpaceInfiltrationParams {
+    CVexlOutputFile& file;
+    CVexlShellInfo& shell;
+    float floorArea;
+    float volume;
+    float exteriorWallArea = 0.0f;
+    int perimeter = 0;
+    // The rate is the space's own when it has one, else its zone group's or
+    // the shell's; any may be null.
+    const CNvbZonePolygon* space = nullptr;
+    const CQzWizAASpace* zoneGroup = nullptr;
+    const SpaceVentilationSystem* system = nullptr;
+    std::string scheduleName = {};  // empty: none
+};
+// The zone fan power of the residential ventilation added; 0 when none.
+float WriteSpaceInfiltration(const SpaceInfiltrationParams& p);
 
 // The exposed perimeter: the lengths of the segments marked exterior.
 float SumFlaggedChildLengths(const CNvbZonePolygon* space);

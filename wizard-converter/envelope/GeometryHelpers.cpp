@@ -172,30 +172,29 @@ int SegmentsOnSameLine(const SegmentBox& boxB, const SegmentBox& boxA, int verti
     return Within(slopeA, slopeB, slopeTolerance) && interceptsEqual ? 1 : 0;
 }
 
-int SharedSegment(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float& sx, float& sy,
-                  float& ex, float& ey) {
+int SharedSegment(const PlanSegment& a, const PlanSegment& b, PlanSegment& shared) {
     SegmentLine lineA, lineB;
     SegmentBox boxA, boxB;
-    LineFromSegment(x1, y1, x2, y2, lineA, boxA);
-    LineFromSegment(x3, y3, x4, y4, lineB, boxB);
+    LineFromSegment(a.x1, a.y1, a.x2, a.y2, lineA, boxA);
+    LineFromSegment(b.x1, b.y1, b.x2, b.y2, lineB, boxB);
     if (!SegmentsOnSameLine(boxB, boxA, lineB.vertical, lineA.vertical, lineA.slope, lineA.intercept, lineB.slope,
                             lineB.intercept))
         return 0;
-    const bool startsTogether = Within(x1, x3, 0.01f) && Within(y1, y3, 0.01f);
-    if (startsTogether || PointInBox(boxB, x1, y1)) {
-        sx = x1;
-        sy = y1;
+    const bool startsTogether = Within(a.x1, b.x1, 0.01f) && Within(a.y1, b.y1, 0.01f);
+    if (startsTogether || PointInBox(boxB, a.x1, a.y1)) {
+        shared.x1 = a.x1;
+        shared.y1 = a.y1;
     } else {
-        sx = x3;
-        sy = y3;
+        shared.x1 = b.x1;
+        shared.y1 = b.y1;
     }
-    const bool endsTogether = Within(x2, x4, 0.01f) && Within(y2, y4, 0.01f);
-    if (endsTogether || PointInBox(boxB, x2, y2)) {
-        ex = x2;
-        ey = y2;
+    const bool endsTogether = Within(a.x2, b.x2, 0.01f) && Within(a.y2, b.y2, 0.01f);
+    if (endsTogether || PointInBox(boxB, a.x2, a.y2)) {
+        shared.x2 = a.x2;
+        shared.y2 = a.y2;
     } else {
-        ex = x4;
-        ey = y4;
+        shared.x2 = b.x2;
+        shared.y2 = b.y2;
     }
     return 1;
 }

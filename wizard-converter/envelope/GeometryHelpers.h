@@ -56,7 +56,13 @@ int PointInBox(const SegmentBox& box, float x, float y);
 int BoxesOverlap(const SegmentBox& a, const SegmentBox& b);
 int SegmentsOnSameLine(const SegmentBox& boxB, const SegmentBox& boxA, int verticalB, int verticalA, float slopeA,
                        float interceptA, float slopeB, float interceptB);
-// The part that segment A (x1, y1)-(x2, y2) shares with segment B
-// (x3, y3)-(x4, y4): 1 with its start and end, 0 when not on one line.
-int SharedSegment(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float& sx, float& sy,
-                  float& ex, float& ey);
+// A segment of the plan, (x1, y1)-(x2, y2).
+struct PlanSegment {
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+};
+// The part that segment a shares with segment b: 1 with it in shared, 0 when
+// they are not on one line (shared unchanged).
+int SharedSegment(const PlanSegment& a, const PlanSegment& b, PlanSegment& shared);

@@ -78,13 +78,13 @@ bool FindAdjacency(const SpaceSurfaceArgs& a, const CNvbWallSegment& segment, Ad
             out = e;
             return true;
         }
-        float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
-        if (!SharedSegment(fx(f.m_dX1), fx(f.m_dY1), fx(f.m_dX2), fx(f.m_dY2), fx(segment.m_dX1), fx(segment.m_dY1),
-                           fx(segment.m_dX2), fx(segment.m_dY2), sx, sy, ex, ey))
+        PlanSegment common;
+        if (!SharedSegment({fx(f.m_dX1), fx(f.m_dY1), fx(f.m_dX2), fx(f.m_dY2)},
+                           {fx(segment.m_dX1), fx(segment.m_dY1), fx(segment.m_dX2), fx(segment.m_dY2)}, common))
             continue;
         const float length = static_cast<float>(segment.m_dLength);
-        const float shared = std::hypot(ex - sx, ey - sy);
-        const float d = std::hypot(sx - fx(f.m_dX1), sy - fx(f.m_dY1));
+        const float shared = std::hypot(common.x2 - common.x1, common.y2 - common.y1);
+        const float d = std::hypot(common.x1 - fx(f.m_dX1), common.y1 - fx(f.m_dY1));
         if (!(shared > 0.0f) || std::fabs(shared - length) >= 0.01f || !(e.end > d)) return false;
         e.start = std::max(e.start, d) - d;
         e.end = std::min(e.end, d + shared) - d;

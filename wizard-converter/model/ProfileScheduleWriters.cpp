@@ -52,23 +52,22 @@ void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name)
                                          name.c_str()));
 }
 
-int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
-                     const char* profileName, const char* label, const char* type, const float* values, float scale,
-                     CVexlOutputFile& file, const char* letter, const char* dash, int duplicateCheck, int keyType,
-                     int keyIndex) {
-    const char* profile = profileName ? profileName : "";
-    const char* letterText = letter ? letter : "";
-    if (dash && *dash)
-        name = plat::Format("%s %s%s %s", profile, letterText, dash, label);
-    else if (several)
-        name = plat::Format("%s %s%d %s", profile, letterText, number, label);
+int WriteDaySchedule(const ProfileWeekNaming& naming, const char* label, const float* values, float scale,
+                     std::string& name, CVexlOutputFile& file) {
+    const char* profile = naming.profileName ? naming.profileName->c_str() : "";
+    const char* letterText = naming.letter ? naming.letter : "";
+    if (naming.dash && *naming.dash)
+        name = plat::Format("%s %s%s %s", profile, letterText, naming.dash, label);
+    else if (naming.several)
+        name = plat::Format("%s %s%d %s", profile, letterText, naming.number, label);
     else
         name = plat::Format("%s %s", profile, label);
-    ApplyComponentNamePrefixSuffix(name, affixes, 1, 1);
+    ApplyComponentNamePrefixSuffix(name, naming.affixes, 1, 1);
 
     float scaled[kHoursPerDay];
     for (int h = 0; h < kHoursPerDay; ++h) scaled[h] = values[h] * scale;
-    return WriteDayScheduleCommand(name, type, scaled, file, duplicateCheck, keyType, keyIndex);
+    return WriteDayScheduleCommand(name, naming.type, scaled, file, naming.duplicateCheck, naming.keyType,
+                                   naming.keyIndex);
 }
 
 int WriteDayScheduleCommand(std::string& name, const char* type, const float* values, CVexlOutputFile& file,
@@ -111,10 +110,7 @@ int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string
     // One day schedule from the values of day type `from`, used by `days`.
     auto day = [&](int from, const char* label, std::initializer_list<int> days) {
         std::string name;
-        written = WriteDaySchedule(naming.affixes, name, naming.several, naming.number, naming.profileName->c_str(),
-                                   label, naming.type, values[from], 1.0f, file, naming.letter, naming.dash,
-                                   naming.duplicateCheck, naming.keyType, naming.keyIndex) != 0 &&
-                  written;
+        written = WriteDaySchedule(naming, label, values[from], 1.0f, name, file) != 0 && written;
         for (int d : days) names[d] = name;
     };
 

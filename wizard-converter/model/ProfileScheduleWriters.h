@@ -12,16 +12,27 @@ class CWizHourlyProfileSeasons;
 // equal values share one day schedule under a group label; the registries may
 // put an equal schedule written earlier in place of one.
 
+// How the day schedules and the week of one week of a profile are named and
+// registered.
+struct ProfileWeekNaming {
+    const CNamePrefixSuffix* affixes;
+    const std::string* profileName;
+    const char* type;  // the TYPE value
+    const char* letter;
+    const char* dash;
+    int several;
+    int number;
+    int duplicateCheck, keyType, keyIndex;
+};
+
 // One day schedule: named "<profile> <label>", "<profile> <letter><number>
 // <label>" (several seasons or weeks) or "<profile> <letter><dash> <label>"
 // (a dash text), with the affixes; the values times scale. Registry keys are
 // used when duplicateCheck is on and both keys are 0 or more. name receives
 // the name to reference (the registered one on reuse). 1; 0, writing nothing
 // and reporting, when a scaled value is not a finite number.
-int WriteDaySchedule(const CNamePrefixSuffix* affixes, std::string& name, int several, int number,
-                     const char* profileName, const char* label, const char* type, const float* values, float scale,
-                     CVexlOutputFile& file, const char* letter, const char* dash, int duplicateCheck, int keyType,
-                     int keyIndex);
+int WriteDaySchedule(const ProfileWeekNaming& naming, const char* label, const float* values, float scale,
+                     std::string& name, CVexlOutputFile& file);
 
 // The DAY-SCHEDULE-QZ command of 24 values under name, unless the day
 // registry (used when duplicateCheck is on and both keys are 0 or more) finds
@@ -33,18 +44,6 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
 // registry finds an equal one (its name then replaces name).
 void WriteWeekScheduleCommand(std::string& name, const char* type, const std::string (&dayNames)[kDayTypes],
                               CVexlOutputFile& file, int duplicateCheck, int keyType, int keyIndex);
-
-// How one week of a profile is named and registered.
-struct ProfileWeekNaming {
-    const CNamePrefixSuffix* affixes;
-    const std::string* profileName;
-    const char* type;  // the TYPE value
-    const char* letter;
-    const char* dash;
-    int several;
-    int number;
-    int duplicateCheck, keyType, keyIndex;
-};
 
 // The day schedules of one week of values (equal day types share one) and
 // the week itself; weekName comes in unaffixed and receives the name to

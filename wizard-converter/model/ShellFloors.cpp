@@ -153,14 +153,13 @@ int CVexlShellFloorArray::SplitFloorsAt(int appendMessages, std::string& message
     return 1;
 }
 
-int CVexlShellFloorArray::AddWallAdjacency(int appendMessages, std::string& messageText, int edge, float left,
-                                           float right, float bottom, float top, int kind, float floorHeight, float,
-                                           int shellIndex, int wallIndex, int adjShellIndex, int adjWallIndex) {
-    if (edge < 0) return 0;
+int CVexlShellFloorArray::AddWallAdjacency(int appendMessages, std::string& messageText, const WallAdjacency& wall,
+                                           float floorHeight) {
+    if (wall.edge < 0) return 0;
     bool fb = false, ft = false;
-    const int nb = FloorLevel(bottom, floorHeight, fb);
+    const int nb = FloorLevel(wall.bottom, floorHeight, fb);
     int result = SplitFloorsAt(appendMessages, messageText, nb, !fb, floorHeight);
-    const int nt = FloorLevel(top, floorHeight, ft);
+    const int nt = FloorLevel(wall.top, floorHeight, ft);
     if (result) result = SplitFloorsAt(appendMessages, messageText, nt, !ft, floorHeight);
     const int first = NextFloorAbove(nb);
     const int last = ft ? nt : NextFloorAbove(nt);
@@ -170,16 +169,16 @@ int CVexlShellFloorArray::AddWallAdjacency(int appendMessages, std::string& mess
         const float whole = static_cast<float>(f.m_iNumFloors) * floorHeight;
         if (f.m_iFirstFloor == first) {
             const bool endsInside = f.m_iNumFloors == 1 && f.m_iLastFloor == last && !ft;
-            SetEdge(f, edge, left, right, fb ? 0.0f : bottom - f.m_fBaseElevation,
-                    endsInside ? top - f.m_fBaseElevation : whole);
+            SetEdge(f, wall.edge, wall.left, wall.right, fb ? 0.0f : wall.bottom - f.m_fBaseElevation,
+                    endsInside ? wall.top - f.m_fBaseElevation : whole);
         } else if (f.m_iLastFloor == last) {
-            SetEdge(f, edge, left, right, 0.0f, ft ? whole : top - f.m_fBaseElevation);
+            SetEdge(f, wall.edge, wall.left, wall.right, 0.0f, ft ? whole : wall.top - f.m_fBaseElevation);
         } else if (first < f.m_iFirstFloor && f.m_iLastFloor < last) {
-            SetEdge(f, edge, left, right, 0.0f, whole);
+            SetEdge(f, wall.edge, wall.left, wall.right, 0.0f, whole);
         } else {
             continue;
         }
-        SetEdgeLinks(f, edge, kind, shellIndex, wallIndex, adjShellIndex, adjWallIndex);
+        SetEdgeLinks(f, wall.edge, wall.kind, wall.shellIndex, wall.wallIndex, wall.adjShellIndex, wall.adjWallIndex);
     }
     return result;
 }
@@ -262,8 +261,10 @@ int CVexlShellFloorArray::AddEdgeAdjacencies(int appendMessages, std::string& me
             if (topZ < a) continue;
             float w = topZ * length * p / 100.0f / a;
             if (x0 + w > length) w = length - x0;
-            if (!AddWallAdjacency(appendMessages, messageText, i, x0, x0 + w, 0.0f, a, kAdjacencyAdiabatic,
-                                  floorHeight, static_cast<float>(floorsAboveGrade), -1, -1, -1, -1))
+            if (!AddWallAdjacency(
+                    appendMessages, messageText,
+                    {.edge = i, .left = x0, .right = x0 + w, .bottom = 0.0f, .top = a, .kind = kAdjacencyAdiabatic},
+                    floorHeight))
                 return 0;
             continue;
         }
@@ -299,9 +300,18 @@ int CVexlShellFloorArray::AddEdgeAdjacencies(int appendMessages, std::string& me
             chosen = true;
         }
         if (chosen && bestArea >= 0.01f &&
-            !AddWallAdjacency(appendMessages, messageText, i, bestLeft, bestRight, bestBottom - bldgZ,
-                              bestTop - bldgZ, kAdjacencyWall, floorHeight, static_cast<float>(floorsAboveGrade),
-                              shellIndex, i, bestAdjShell, bestAdjWall))
+            !AddWallAdjacency(appendMessages, messageText,
+                              {.edge = i,
+                               .left = bestLeft,
+                               .right = bestRight,
+                               .bottom = bestBottom - bldgZ,
+                               .top = bestTop - bldgZ,
+                               .kind = kAdjacencyWall,
+                               .shellIndex = shellIndex,
+                               .wallIndex = i,
+                               .adjShellIndex = bestAdjShell,
+                               .adjWallIndex = bestAdjWall},
+                              floorHeight))
             return 0;
     }
     return 1;

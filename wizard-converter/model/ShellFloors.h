@@ -74,12 +74,21 @@ public:
     // above it) so that a record ends there. 1, or 0 when a record could not
     // be added.
     int SplitFloorsAt(int appendMessages, std::string& messageText, int floor, int alsoNext, float floorHeight);
-    // Marks the wall portion left..right, bottom..top (above floor 1's base)
-    // of an edge on the records it covers, splitting records where it begins
-    // and ends.
-    int AddWallAdjacency(int appendMessages, std::string& messageText, int edge, float left, float right, float bottom,
-                         float top, int kind, float floorHeight, float floorsAboveGrade, int shellIndex,
-                         int wallIndex, int adjShellIndex, int adjWallIndex);
+    // The wall portion left..right, bottom..top (above floor 1's base) of an
+    // edge, of a kind of adjacency; a wall shared with another shell names
+    // both walls.
+    struct WallAdjacency {
+        int edge;
+        float left, right, bottom, top;
+        int kind;
+        int shellIndex = -1;
+        int wallIndex = -1;
+        int adjShellIndex = -1;
+        int adjWallIndex = -1;
+    };
+    // Marks the portion on the records it covers, splitting records where it
+    // begins and ends.
+    int AddWallAdjacency(int appendMessages, std::string& messageText, const WallAdjacency& wall, float floorHeight);
     // The first record of a kind; null when none.
     CVexlShellFloor* FindFloor(int kind) const;
 

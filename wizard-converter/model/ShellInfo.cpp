@@ -130,9 +130,17 @@ int CVexlShellInfo::FindSpaceNameOnFloor(std::string& name, int floorIndex, int 
                 if (args->m_sSpaceKind != kind.space || args->m_iFloorIndex != floorIndex || args->m_iColumn != wanted)
                     continue;
                 std::string tag;
-                MakeZoneName(&m_NameAffix, name, tag, ZoneNameRecordOf(args->m_pPolygon), args->m_sFloorCode.c_str(),
-                             args->m_iZoneNumber, kind.zone, args->m_iColumn == -1 ? 1 : 0, args->m_iPerimeter,
-                             args->m_fAzimuth, args->m_iNamingScheme, args->m_iRepresentativeFloor);
+                MakeZoneName({.affixes = &m_NameAffix,
+                              .zone = ZoneNameRecordOf(args->m_pPolygon),
+                              .floorLabel = args->m_sFloorCode.c_str(),
+                              .number = args->m_iZoneNumber,
+                              .kind = kind.zone,
+                              .plainNumbering = args->m_iColumn == -1 ? 1 : 0,
+                              .perimeter = args->m_iPerimeter,
+                              .orientationOffset = args->m_fAzimuth,
+                              .customName = args->m_iNamingScheme,
+                              .zoneGroup = args->m_iRepresentativeFloor},
+                             name, tag);
                 break;
             }
             if (!name.empty()) return 1;

@@ -113,9 +113,17 @@ public:
 
     void Name(const CNvbZonePolygon& space, const CVexlShellFloor& floor, int z, const char* label, int number,
               const char* kind, std::string& name, std::string& tag) const {
-        MakeZoneName(&shell_.m_NameAffix, name, tag, ZoneNameRecordOf(&space), label, number, kind,
-                     shell_.m_Spaces.size() == 1 ? 1 : 0, Perimeter(floor, z), shell_.m_fBldgAzimuth,
-                     shell_.m_iZoneNamingScheme, floor.m_iRepresentativeFloor);
+        MakeZoneName({.affixes = &shell_.m_NameAffix,
+                      .zone = ZoneNameRecordOf(&space),
+                      .floorLabel = label,
+                      .number = number,
+                      .kind = kind,
+                      .plainNumbering = shell_.m_Spaces.size() == 1 ? 1 : 0,
+                      .perimeter = Perimeter(floor, z),
+                      .orientationOffset = shell_.m_fBldgAzimuth,
+                      .customName = shell_.m_iZoneNamingScheme,
+                      .zoneGroup = floor.m_iRepresentativeFloor},
+                     name, tag);
     }
 
 private:

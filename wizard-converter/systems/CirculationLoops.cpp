@@ -481,46 +481,43 @@ const CirculationLoopKindInfo* GetCirculationLoopKind(int loopKind) {
     return loopKind >= 0 && loopKind < kLoopKinds ? &kLoopKindRows[loopKind] : nullptr;
 }
 
-int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion, CLoopZoneGroupSearch* zoneGroups,
-                          int scheduled, int residentialSplit, float flowFraction, const char* loopName,
-                          const char* pumpName, float hotWaterUse, const char* processScheduleName,
-                          const char* lossZoneName, int dhwIndex, std::vector<std::string>& residentialLoopNames) {
-    const CirculationLoopKindInfo* info = GetCirculationLoopKind(loopKind);
+int WriteCirculationLoops(const CirculationLoopParams& p) {
+    const CirculationLoopKindInfo* info = GetCirculationLoopKind(p.loopKind);
     if (!info) return 1;
     const auto& ids = Ids();
-    const int kind = loopKind;
+    const int kind = p.loopKind;
     const bool hotWater = IsHotWaterKind(kind);
     const bool namedHotWater = kind == kNonResidentialHotWaterLoop || kind == kResidentialHotWaterLoop;
 
     // 1-2. Names.
-    std::string name = loopName ? loopName : file.Context().loopNames.loops[kind];
+    std::string name = p.loopName ? p.loopName : p.file.Context().loopNames.loops[kind];
     std::string componentName;
     std::string hotWaterPumpName;
     if (hotWater) {
         // Cleaned, as every name, where it is written.
-        ReadWizardString(ids.DHWWiz_Name, componentName, dhwIndex);
+        ReadWizardString(ids.DHWWiz_Name, componentName, p.dhwIndex);
     }
     if (namedHotWater && !componentName.empty()) {
         // A long component name leaves no room for the endings: the loop,
         // its pump and its heater are named apart as they are named.
-        name = NameComponent(file, "CIRCULATION-LOOP",
-                             NameWithEnding(file.Context().naming, componentName, LoopEndings(kind, dhwIndex)));
-        hotWaterPumpName = NameWithEnding(file.Context().naming, componentName, PumpEndings(kind, dhwIndex));
+        name = NameComponent(p.file, "CIRCULATION-LOOP",
+                             NameWithEnding(p.file.Context().naming, componentName, LoopEndings(kind, p.dhwIndex)));
+        hotWaterPumpName = NameWithEnding(p.file.Context().naming, componentName, PumpEndings(kind, p.dhwIndex));
     }
     if (namedHotWater && !name.empty()) {
         const int id = kind == kNonResidentialHotWaterLoop ? ids.DHWWiz_DHWCircLoopName : ids.DHWWiz_ResDHWCircLoopName;
-        Nvx_SetBDData(id, kNvbText, name.c_str(), 0, dhwIndex, 7, 0, 1, 0);
+        Nvx_SetBDData(id, kNvbText, name.c_str(), 0, p.dhwIndex, 7, 0, 1, 0);
     }
 
     // 3. Process schedules and entries.
-    const HotWaterSide side = hotWater ? GetHotWaterSide(kind, dhwIndex) : HotWaterSide{};
+    const HotWaterSide side = hotWater ? GetHotWaterSide(kind, p.dhwIndex) : HotWaterSide{};
     ProcessEntries entries;
     if (hotWater) {
         std::vector<std::string> names;
         std::vector<int> elements;
-        WriteProcessSchedules(file, kind, residentialSplit, zoneGroups, processScheduleName, name, componentName,
-                              dhwIndex, names, elements);
-        entries = ReadProcessEntries(kind, side, dhwIndex, flowFraction, names, elements);
+        WriteProcessSchedules(p.file, kind, p.residentialSplit, p.zoneGroups, p.processScheduleName, name,
+                              componentName, p.dhwIndex, names, elements);
+        entries = ReadProcessEntries(kind, side, p.dhwIndex, p.flowFraction, names, elements);
         if (namedHotWater && entries.count == 0) return 0;
     }
 
@@ -550,16 +547,16 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         hasPump = true;
         capacityControlId = pumpIds.capacityControl;
     } else if (namedHotWater) {
-        const std::optional<float> percent = Float(side.recirculationPercent, dhwIndex);
+        const std::optional<float> percent = Float(side.recirculationPercent, p.dhwIndex);
         hasPump = percent && *percent > 0.0f;
     }
-    std::string pump = pumpName ? pumpName : "";
+    std::string pump = p.pumpName ? p.pumpName : "";
     if (!pump.empty()) hasPump = true;
-    if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(file, "PUMP", hotWaterPumpName);
-    if (pump.empty() && hasPump) pump = file.Context().loopNames.pumps[kind];
+    if (pump.empty() && hasPump && !hotWaterPumpName.empty()) pump = NameComponent(p.file, "PUMP", hotWaterPumpName);
+    if (pump.empty() && hasPump) pump = p.file.Context().loopNames.pumps[kind];
     if (hasPump)
-        WritePump(file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
-                  pumpIds.motorClass, pumpIds.motorEfficiency, flowFraction, dhwIndex);
+        WritePump(p.file, pump.c_str(), pumpIds.number, capacityControlId, pumpIds.head, hotWater ? 0 : pumpIds.flow,
+                  pumpIds.motorClass, pumpIds.motorEfficiency, p.flowFraction, p.dhwIndex);
 
     // 5. Reset schedule.
     PrimaryLoopControl control;
@@ -569,61 +566,61 @@ int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion
         if (control.outside[1]) {
             const bool chilled = kind == kChilledWaterLoop;
             resetScheduleName = chilled ? "CHW Lp Cool Reset Sch" : "HW Lp Heat Reset Sch";
-            ApplyComponentNamePrefixSuffix(resetScheduleName, file.Context().ProjectAffixes(), 1, 0);
+            ApplyComponentNamePrefixSuffix(resetScheduleName, p.file.Context().ProjectAffixes(), 1, 0);
             const float low = chilled ? *control.setPoint : *control.limit;
             const float high = chilled ? *control.limit : *control.setPoint;
-            WriteResetTempSchedule(file, file.Context().ProjectAffixes(), resetScheduleName, low, high,
+            WriteResetTempSchedule(p.file, p.file.Context().ProjectAffixes(), resetScheduleName, low, high,
                                    *control.outside[0], *control.outside[1]);
         }
     }
 
     // 6. The command.
-    file.WriteLine(plat::Format("$ Represents %.2f%% of total flow", static_cast<double>(flowFraction) * 100.0));
-    WriteComponentHeader(file, "CIRCULATION-LOOP", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", info->type, nullptr);
-    if (hotWater && side.residential) residentialLoopNames.push_back(name);
-    if (!pump.empty()) WriteStringKeyword(file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
+    p.file.WriteLine(plat::Format("$ Represents %.2f%% of total flow", static_cast<double>(p.flowFraction) * 100.0));
+    WriteComponentHeader(p.file, "CIRCULATION-LOOP", name.c_str());
+    WriteSymbolKeyword(p.file, "TYPE", info->type, nullptr);
+    if (hotWater && side.residential) p.residentialLoopNames.push_back(name);
+    if (!pump.empty()) WriteStringKeyword(p.file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
     if (hotWater) {
-        std::string schedule = HotWaterPumpScheduleName(side, dhwIndex);
-        file.Context().registries.annualSchedules.LookUpAlias(schedule);
-        AliasedName(file, "PUMP-SCHEDULE", DefinedName(file, schedule, "PUMP-SCHEDULE"));
+        std::string schedule = HotWaterPumpScheduleName(side, p.dhwIndex);
+        p.file.Context().registries.annualSchedules.LookUpAlias(schedule);
+        AliasedName(p.file, "PUMP-SCHEDULE", DefinedName(p.file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
         if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -"))
-            AliasedName(file, "PUMP-SCHEDULE", schedule);
+            AliasedName(p.file, "PUMP-SCHEDULE", schedule);
     }
 
     // 7. Keywords by kind.
     switch (kind) {
         case kChilledWaterLoop:
         case kHotWaterLoop:
-            WritePrimaryLoopKeywords(file, kind, scheduled, control, resetScheduleName);
+            WritePrimaryLoopKeywords(p.file, kind, p.scheduled, control, resetScheduleName);
             break;
         case kCondenserWaterLoop:
         case kPackagedCondenserLoop:
         case kEconomizerCondenserLoop:
-            WriteCondenserLoopKeywords(file, kind, engineVersion);
+            WriteCondenserLoopKeywords(p.file, kind, p.engineVersion);
             break;
         case kWaterLoopHeatPumpLoop:
         case kGroundSourceHeatPumpLoop:
-            WriteHeatPumpLoopKeywords(file, kind);
+            WriteHeatPumpLoopKeywords(p.file, kind);
             break;
         case kSecondaryChilledWaterLoop:
         case kSecondaryHotWaterLoop:
-            WriteSecondaryLoopKeywords(file, kind, lossZoneName);
+            WriteSecondaryLoopKeywords(p.file, kind, p.lossZoneName);
             break;
         default:
-            WriteHotWaterLoopKeywords(file, kind, engineVersion, residentialSplit, hasPump, side, dhwIndex, entries,
-                                      hotWaterUse);
+            WriteHotWaterLoopKeywords(p.file, kind, p.engineVersion, p.residentialSplit, hasPump, side, p.dhwIndex,
+                                      entries, p.hotWaterUse);
             break;
     }
-    WriteCommandTerminator(file);
+    WriteCommandTerminator(p.file);
 
     // 9. The older dialect's process loads follow the loop, whatever messages
     // were collected before.
-    if (engineVersion == 1 && namedHotWater && entries.count > 0 && !name.empty()) {
-        WriteProcessLoads(file, kind, entries.count, entries.flows, entries.temperatures, entries.recirculation,
-                          entries.scheduleNames, name, dhwIndex);
+    if (p.engineVersion == 1 && namedHotWater && entries.count > 0 && !name.empty()) {
+        WriteProcessLoads(p.file, kind, entries.count, entries.flows, entries.temperatures, entries.recirculation,
+                          entries.scheduleNames, name, p.dhwIndex);
     }
     return 1;
 }

@@ -57,15 +57,29 @@ public:
 };
 
 // One CIRCULATION-LOOP of the kind with what it needs written before it: its
-// pump, reset schedule or hot water process schedules. 1; 0 when a hot water
-// loop of kind 7 or 8 has no process entry (nothing is written after its
-// process schedules then). loopName, pumpName, processScheduleName and
-// lossZoneName may be null; hotWaterUse -1 and dhwIndex -1 mean none.
-// residentialLoopNames receives the name of each residential hot water loop.
-int WriteCirculationLoops(CVexlOutputFile& file, int loopKind, int engineVersion, CLoopZoneGroupSearch* zoneGroups,
-                          int scheduled, int residentialSplit, float flowFraction, const char* loopName,
-                          const char* pumpName, float hotWaterUse, const char* processScheduleName,
-                          const char* lossZoneName, int dhwIndex, std::vector<std::string>& residentialLoopNames);
+// pump, reset schedule or hot water process schedules.
+struct CirculationLoopParams {
+    CVexlOutputFile& file;
+    int loopKind;
+    int engineVersion;
+    CLoopZoneGroupSearch* zoneGroups;
+    // Receives the name of each residential hot water loop.
+    std::vector<std::string>& residentialLoopNames;
+
+    int scheduled = 0;
+    int residentialSplit = 1;
+    float flowFraction = 1.0f;
+    // Null, or -1, for none.
+    const char* loopName = nullptr;
+    const char* pumpName = nullptr;
+    float hotWaterUse = -1.0f;
+    const char* processScheduleName = nullptr;
+    const char* lossZoneName = nullptr;
+    int dhwIndex = -1;
+};
+// 1; 0 when a hot water loop of kind 7 or 8 has no process entry (nothing is
+// written after its process schedules then).
+int WriteCirculationLoops(const CirculationLoopParams& p);
 
 // One PUMP command; an id of 0 leaves its keyword out. Values are read of the
 // object (-1: the active one) of each id's component.

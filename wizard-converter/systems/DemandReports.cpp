@@ -93,10 +93,15 @@ void WriteDemandHourlyReports(CVexlOutputFile& file, int resultOption, int rateI
                                                          false);
     int hours1[kTimeOfUsePeriods] = {}, hours2[kTimeOfUsePeriods] = {};
     // Reports on a schedule that was not written would stop the engine.
-    if (!WriteTimeOfUseSchedule(file, kScheduleName, kSchedulePrefix, season.hasSecondSeason, season.b, season.c,
-                                ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
-                                ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2,
-                                kTimeOfUsePeriods, 1))
+    if (!WriteTimeOfUseSchedule({.file = file,
+                                 .scheduleName = kScheduleName,
+                                 .prefix = kSchedulePrefix,
+                                 .twoSeasons = season.hasSecondSeason,
+                                 .b = season.b,
+                                 .c = season.c,
+                                 .hours1 = hours1,
+                                 .hours2 = hours2,
+                                 .onOffForm = 1}))
         return;
 
     std::string scheduleName = kScheduleName;

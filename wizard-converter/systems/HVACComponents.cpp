@@ -274,9 +274,17 @@ int WriteSection(HVACSectionContext& section) {
         waterLoopHeatPumps |= kind == 28 || kind == 77;
         groundSource |= kind == 76;
     }
+    auto loopOf = [&](int kind) {
+        return CirculationLoopParams{.file = file,
+                                     .loopKind = kind,
+                                     .engineVersion = engineVersion,
+                                     .zoneGroups = &search,
+                                     .residentialLoopNames = residentialLoopNames};
+    };
     auto plantLoop = [&](int kind, bool scheduled) {
-        WriteCirculationLoops(file, kind, engineVersion, &search, scheduled ? 1 : 0, 1, 1.0f, nullptr, nullptr, -1.0f,
-                              nullptr, nullptr, -1, residentialLoopNames);
+        CirculationLoopParams loop = loopOf(kind);
+        loop.scheduled = scheduled ? 1 : 0;
+        WriteCirculationLoops(loop);
     };
     if (plant.chiller > 0.0f) plantLoop(kChilledWaterLoop, plant.chilledScheduled);
     if (plant.boiler > 0.0f) plantLoop(kHotWaterLoop, plant.hotScheduled);
@@ -300,16 +308,19 @@ int WriteSection(HVACSectionContext& section) {
         ranking.insert(ranking.begin() + (at - rankedFlows.begin()), i);
         rankedFlows.insert(at, total);
         const std::size_t slot = static_cast<std::size_t>(i);
+        auto hotWaterLoop = [&](int kind, float share, const char* processSchedule) {
+            CirculationLoopParams loop = loopOf(kind);
+            loop.flowFraction = share;
+            loop.processScheduleName = processSchedule;
+            loop.dhwIndex = i;
+            return WriteCirculationLoops(loop) != 0;
+        };
         if (water.NonResidentialLoop(nonResidentialAreaFraction))
-            nonResidentialWritten[slot] = WriteCirculationLoops(file, kNonResidentialHotWaterLoop, engineVersion,
-                                                                &search, 0, 1, water.nonResidentialShare, nullptr,
-                                                                nullptr, -1.0f, section.nonResidentialDHWSchedule,
-                                                                nullptr, i, residentialLoopNames) != 0;
+            nonResidentialWritten[slot] = hotWaterLoop(kNonResidentialHotWaterLoop, water.nonResidentialShare,
+                                                       section.nonResidentialDHWSchedule);
         if (water.ResidentialLoop(residentialAreaFraction))
-            residentialWritten[slot] = WriteCirculationLoops(file, kResidentialHotWaterLoop, engineVersion, &search, 0,
-                                                             1, water.residentialShare, nullptr, nullptr, -1.0f,
-                                                             section.residentialDHWSchedule, nullptr, i,
-                                                             residentialLoopNames) != 0;
+            residentialWritten[slot] = hotWaterLoop(kResidentialHotWaterLoop, water.residentialShare,
+                                                    section.residentialDHWSchedule);
     }
 
     // 7.

@@ -6,6 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ProfileSeasons.h"
 
@@ -176,58 +177,61 @@ void WriteSeasonSchedule(CVexlOutputFile& file, const std::string& scheduleName,
     WriteSeasonPeriods(file, scheduleName, "FLAG", week1, week2, twoSeasons, b, c);
 }
 
-int WriteTimeOfUseSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
-                           int twoSeasons, int b, int c, int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2,
-                           int periodHrsSeas2, int* hours1, int* hours2, int numPeriods, int onOffForm) {
+int WriteTimeOfUseSchedule(const TimeOfUseScheduleParams& p) {
+    const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
+    constexpr int numPeriods = kTimeOfUsePeriods;
     std::vector<TimeOfUseSeason> seasons;
-    if (!(twoSeasons && b == c))
-        seasons.push_back(ReadTimeOfUseSeason(1, dayAssignSeas1, periodHrsSeas1, hours1, numPeriods));
-    if (twoSeasons) seasons.push_back(ReadTimeOfUseSeason(2, dayAssignSeas2, periodHrsSeas2, hours2, numPeriods));
+    if (!(p.twoSeasons && p.b == p.c))
+        seasons.push_back(ReadTimeOfUseSeason(1, ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
+                                              p.hours1, numPeriods));
+    if (p.twoSeasons)
+        seasons.push_back(ReadTimeOfUseSeason(2, ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2,
+                                              p.hours2, numPeriods));
 
     // A season without a day schedule has no week, yet the schedule would
     // name it.
     for (const TimeOfUseSeason& season : seasons) {
         if (AnyKindUsed(season)) continue;
         ReportConversionMessage(
-            file, plat::Format("Error:  Season %d of time-of-use schedule '%s' assigns no day one of the three day "
-                               "types;\nthe schedule and the charges on it are not written.",
-                               season.number, scheduleName.c_str()));
+            p.file, plat::Format("Error:  Season %d of time-of-use schedule '%s' assigns no day one of the three day "
+                                 "types;\nthe schedule and the charges on it are not written.",
+                                 season.number, p.scheduleName.c_str()));
         return 0;
     }
 
-    const char* type = onOffForm ? "ON/OFF" : "FLAG";
-    const std::string week1 = prefix + "1 Week", week2 = prefix + "2 Week";
+    const char* type = p.onOffForm ? "ON/OFF" : "FLAG";
+    const std::string week1 = p.prefix + "1 Week", week2 = p.prefix + "2 Week";
     for (const TimeOfUseSeason& season : seasons) {
         std::array<std::string, kDayKinds> dayNames;
         std::string fallback;
         for (int kind = 0; kind < kDayKinds; ++kind) {
             if (!season.kindUsed[kind]) continue;
-            dayNames[kind] = plat::Format("%s%d Day%d", prefix.c_str(), season.number, kind + 1);
+            dayNames[kind] = plat::Format("%s%d Day%d", p.prefix.c_str(), season.number, kind + 1);
             float values[24];
             for (int hour = 0; hour < 24; ++hour) {
                 const int period = season.periods[kind][hour];
-                if (onOffForm)
+                if (p.onOffForm)
                     values[hour] = period == 2 ? 1.0f : 0.0f;
                 else if (period >= 1 && period <= numPeriods)
                     values[hour] = static_cast<float>(season.number) + static_cast<float>(period) / 10.0f;
                 else
                     values[hour] = static_cast<float>(season.number);
             }
-            WriteComponentHeader(file, "DAY-SCHEDULE-QZ", dayNames[kind].c_str());
-            WriteType(file, type);
-            WriteNumericListKeyword(file, "VALUES", values, 24, 1, 4, kNoListDefault, nullptr);
-            WriteCommandTerminator(file);
+            WriteComponentHeader(p.file, "DAY-SCHEDULE-QZ", dayNames[kind].c_str());
+            WriteType(p.file, type);
+            WriteNumericListKeyword(p.file, "VALUES", values, 24, 1, 4, kNoListDefault, nullptr);
+            WriteCommandTerminator(p.file);
             if (fallback.empty()) fallback = dayNames[kind];
         }
         std::vector<std::string> days;
         for (int kind : season.dayKinds) days.push_back(kind >= 0 && kind < kDayKinds ? dayNames[kind] : fallback);
         const std::string& week = season.number == 1 ? week1 : week2;
-        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week.c_str());
-        WriteType(file, type);
-        WriteCStringListKeyword(file, "DAY-SCHEDULES", days, kDaysPerWeekSchedule, 2, nullptr, nullptr);
-        WriteCommandTerminator(file);
+        WriteComponentHeader(p.file, "WEEK-SCHEDULE-QZ", week.c_str());
+        WriteType(p.file, type);
+        WriteCStringListKeyword(p.file, "DAY-SCHEDULES", days, kDaysPerWeekSchedule, 2, nullptr, nullptr);
+        WriteCommandTerminator(p.file);
     }
-    WriteSeasonPeriods(file, scheduleName, type, week1, week2, twoSeasons, b, c);
+    WriteSeasonPeriods(p.file, p.scheduleName, type, week1, week2, p.twoSeasons, p.b, p.c);
     return 1;
 }
 

@@ -62,16 +62,25 @@ float SeasonFractionOfMonth(int month, int b, int c);
 void WriteSeasonSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
                          int twoSeasons, int b, int c);
 
-// The time-of-use schedule of the active rate record: per hour s + p / 10
-// (season s, period p) in flag form, or 1 in period 2 and 0 elsewhere in
-// on/off form. Counts into hours1 and hours2 (numPeriods each, zeroed by the
-// caller) how many hours of the day kinds in use fall in each period. With two
+// The time-of-use schedule of the active rate record (its day assignments
+// and period hours of each season): per hour s + p / 10 (season s, period p)
+// in flag form, or 1 in period 2 and 0 elsewhere in on/off form. With two
 // seasons and b equal to c season 2 holds the whole year.
+struct TimeOfUseScheduleParams {
+    CVexlOutputFile& file;
+    const std::string& scheduleName;
+    const std::string& prefix;  // of its day and week schedules
+    int twoSeasons;
+    int b, c;
+    // Count how many hours of the day kinds in use fall in each period
+    // (kTimeOfUsePeriods each, zeroed by the caller).
+    int* hours1;
+    int* hours2;
+    int onOffForm = 0;
+};
 // 1 when written; 0, with nothing written and a message, when a season taken
 // assigns no day a day kind its week could name.
-int WriteTimeOfUseSchedule(CVexlOutputFile& file, const std::string& scheduleName, const std::string& prefix,
-                           int twoSeasons, int b, int c, int dayAssignSeas1, int periodHrsSeas1, int dayAssignSeas2,
-                           int periodHrsSeas2, int* hours1, int* hours2, int numPeriods, int onOffForm);
+int WriteTimeOfUseSchedule(const TimeOfUseScheduleParams& p);
 
 // Reads up to ten rows of a block table (type, size and cost properties) of
 // the active record. The number of rows to write, after dropping the rows that

@@ -611,32 +611,28 @@ void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char*
 
 }  // namespace
 
-void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
-                 const char* controlZoneName, int systemType, float sizeFactor, int compliance,
-                 const std::string& ductLocation, const std::string& dhwLoopName, const std::string& ductZoneName,
-                 const char* chwLoopName, const char* hwLoopName, int numUnits, void* applicabilityTable,
-                 void* detailedDXTable, int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName) {
+int WriteSystem(const SystemParams& p) {
     // 0.
-    record.m_fMaxOSAPercent = -999.0f;
-    minFlowFlag = 0;
-    SystemWriter writer(file, record, engineVersion, systemType, sizeFactor);
-    record.MakeActive();
+    p.record.m_fMaxOSAPercent = -999.0f;
+    int minFlowFlag = 0;
+    SystemWriter writer(p.file, p.record, p.engineVersion, p.systemType, p.sizeFactor);
+    p.record.MakeActive();
 
     // 1. A SUM system names its type only.
-    if (systemType == 1) {
-        WriteComponentHeader(file, "SYSTEM", systemName);
-        WriteSymbolKeyword(file, "TYPE", "SUM", nullptr);
-        WriteSymbolKeyword(file, "HEAT-SOURCE", "NONE", nullptr);
-        WriteSymbolKeyword(file, "SYSTEM-REPORTS", "NO", nullptr);
-        EndSystem(file, record, systemName, applicabilityTable, detailedDXTable, &writer.excluded);
-        return;
+    if (p.systemType == 1) {
+        WriteComponentHeader(p.file, "SYSTEM", p.systemName);
+        WriteSymbolKeyword(p.file, "TYPE", "SUM", nullptr);
+        WriteSymbolKeyword(p.file, "HEAT-SOURCE", "NONE", nullptr);
+        WriteSymbolKeyword(p.file, "SYSTEM-REPORTS", "NO", nullptr);
+        EndSystem(p.file, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable, &writer.excluded);
+        return minFlowFlag;
     }
 
     // 2. Deck reset schedules, named from the system name less its suffixes.
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
-    const int sys = record.m_iSystemIndex;
-    std::string baseName = systemName ? systemName : "";
-    const int suffixLength = GetNameSuffixLength(&record.m_NameAffix);
+    const int sys = p.record.m_iSystemIndex;
+    std::string baseName = p.systemName ? p.systemName : "";
+    const int suffixLength = GetNameSuffixLength(&p.record.m_NameAffix);
     if (suffixLength >= 1) baseName.resize(baseName.size() > static_cast<std::size_t>(suffixLength)
                                                ? baseName.size() - static_cast<std::size_t>(suffixLength)
                                                : 0);
@@ -649,26 +645,27 @@ void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& reco
         float temps[4] = {};
         for (int i = 0; i < 4; ++i) ReadWizardFloat(decks[d].second + 4 * sys + i, temps[i]);
         resetNames[d] = baseName + (d == 0 ? " CRS" : " HRS");
-        WriteResetTempSchedule(file, &record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0]);
+        WriteResetTempSchedule(p.file, &p.record.m_NameAffix, resetNames[d], temps[2], temps[3], temps[1], temps[0]);
     }
-    record.MakeActive();
+    p.record.MakeActive();
 
     // 3. The library heat pump, else the plain header.
-    if (!WriteLibrarySystem(file, record, systemName, writer.excluded)) {
-        WriteComponentHeader(file, "SYSTEM", systemName);
-        WriteSymbolKeyword(file, "TYPE", GetSystemTypeAbbrev(systemType) ? GetSystemTypeAbbrev(systemType) : "",
+    if (!WriteLibrarySystem(p.file, p.record, p.systemName, writer.excluded)) {
+        WriteComponentHeader(p.file, "SYSTEM", p.systemName);
+        WriteSymbolKeyword(p.file, "TYPE", GetSystemTypeAbbrev(p.systemType) ? GetSystemTypeAbbrev(p.systemType) : "",
                            nullptr);
     }
-    record.MakeActive();
+    p.record.MakeActive();
 
     // 4-10.
-    writer.Sources(supplyPlenumName, dhwLoopName, chwLoopName, hwLoopName, returnAirPath, controlZoneName);
-    writer.Fans(ductZoneName);
+    writer.Sources(p.supplyPlenumName, p.dhwLoopName, p.chwLoopName, p.hwLoopName, p.returnAirPath, p.controlZoneName);
+    writer.Fans(p.ductZoneName);
     writer.AirSideControls(minFlowFlag, resetNames[0], resetNames[1]);
-    WriteSystemCurveKeywords(file, record, systemType, writer.excluded);
+    WriteSystemCurveKeywords(p.file, p.record, p.systemType, writer.excluded);
     writer.RecoveryAndVentilation();
     writer.VersionKeywords();
-    writer.Compliance(compliance, ductLocation, numUnits);
+    writer.Compliance(p.compliance, p.ductLocation, p.numUnits);
     // 11.
-    EndSystem(file, record, systemName, applicabilityTable, detailedDXTable, &writer.excluded);
+    EndSystem(p.file, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable, &writer.excluded);
+    return minFlowFlag;
 }

@@ -24,10 +24,29 @@ static_assert(kApplicabilityTableBytes == 37892 && kDetailedDXTableBytes == 1638
 constexpr int kSystemCommandNumber = 48;
 
 // One SYSTEM command for a system record, with the reset schedules it names
-// before it and the library heat pump's curves. minFlowFlag becomes 1 when
-// MIN-FLOW-RATIO is written.
-void WriteSystem(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const char* systemName,
-                 const char* controlZoneName, int systemType, float sizeFactor, int compliance,
-                 const std::string& ductLocation, const std::string& dhwLoopName, const std::string& ductZoneName,
-                 const char* chwLoopName, const char* hwLoopName, int numUnits, void* applicabilityTable,
-                 void* detailedDXTable, int returnAirPath, int& minFlowFlag, const std::string& supplyPlenumName);
+// before it and the library heat pump's curves.
+struct SystemParams {
+    CVexlOutputFile& file;
+    int engineVersion;
+    CQzVexlHVACInfo& record;
+
+    const char* systemName;
+    const char* controlZoneName = nullptr;
+    int systemType;
+    float sizeFactor = 1.0f;
+    int returnAirPath;
+    int numUnits = 1;
+    // What the system serves and is served by; empty or null for none.
+    std::string ductLocation = {};
+    std::string ductZoneName = {};
+    std::string supplyPlenumName = {};
+    std::string dhwLoopName = {};
+    const char* chwLoopName = nullptr;
+    const char* hwLoopName = nullptr;
+    int compliance = 0;
+    // The result tables (see above); null for none.
+    void* applicabilityTable = nullptr;
+    void* detailedDXTable = nullptr;
+};
+// 1 when MIN-FLOW-RATIO was written (its zones then leave theirs out); 0.
+int WriteSystem(const SystemParams& p);

@@ -56,30 +56,37 @@ const int kDuctFloorOrder[5][4] = {{1, 2, 3, 4}, {0, 2, 3, 4}, {3, 4, 1, 0}, {2,
 
 }  // namespace
 
-void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
-                     const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
-                     int perimeter, float azimuth, int namingScheme) {
-    const char* abbreviation = GetSystemTypeAbbrev(systemType);
+SystemNames MakeSystemNames(const SystemNaming& p) {
+    SystemNames names;
+    const char* abbreviation = GetSystemTypeAbbrev(p.systemType);
     const std::string type = abbreviation ? abbreviation : "";
-    if (perWhat == 3) {
+    if (p.perWhat == 3) {
         names.system = "Sys (" + type + ")";
         names.chw = "CHW %s Sys";
         names.hw = "HW %s Sys";
         names.dhw = "DHW %s Sys";
     } else {
-        names.system = plat::Format("Sys%d (%s)", number, type.c_str());
-        names.chw = plat::Format("CHW %%s Sys%d", number);
-        names.hw = plat::Format("HW %%s Sys%d", number);
-        names.dhw = plat::Format("DHW %%s Sys%d", number);
+        names.system = plat::Format("Sys%d (%s)", p.number, type.c_str());
+        names.chw = plat::Format("CHW %%s Sys%d", p.number);
+        names.hw = plat::Format("HW %%s Sys%d", p.number);
+        names.dhw = plat::Format("DHW %%s Sys%d", p.number);
     }
     std::string tail, shortTail;
-    if (perWhat == 1 && floor) {
-        tail = " (" + floor->m_sCode + ")";
-    } else if (perWhat == 0 && floor) {
+    if (p.perWhat == 1 && p.floor) {
+        tail = " (" + p.floor->m_sCode + ")";
+    } else if (p.perWhat == 0 && p.floor) {
         std::string zone, tag;
-        MakeZoneName(affixes, zone, tag, ZoneNameRecordOf(polygon),
-                     polygon && IsMultiLevel(*polygon) ? "ML" : floor->m_sCode.c_str(), zoneNumber, "Sys", single,
-                     perimeter, azimuth, namingScheme, floor->m_iRepresentativeFloor);
+        MakeZoneName({.affixes = p.affixes,
+                      .zone = ZoneNameRecordOf(p.polygon),
+                      .floorLabel = p.polygon && IsMultiLevel(*p.polygon) ? "ML" : p.floor->m_sCode.c_str(),
+                      .number = p.zoneNumber,
+                      .kind = "Sys",
+                      .plainNumbering = p.single,
+                      .perimeter = p.perimeter,
+                      .orientationOffset = p.azimuth,
+                      .customName = p.namingScheme,
+                      .zoneGroup = p.floor->m_iRepresentativeFloor},
+                     zone, tag);
         tail = zone + ")";
         // The zone's code alone, where the whole zone name leaves the
         // name too long: it still tells the zones of a floor apart.
@@ -87,15 +94,16 @@ void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int n
     }
     for (std::string* name : {&names.system, &names.chw, &names.hw, &names.dhw}) {
         std::string whole = *name + tail;
-        ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+        ApplyComponentNamePrefixSuffix(whole, p.affixes, 1, 1);
         // "%s" is filled with at most four characters.
         const std::size_t filled = whole.size() + (whole.find("%s") != std::string::npos ? 2 : 0);
         if (!shortTail.empty() && filled > static_cast<std::size_t>(kMaxComponentNameLength)) {
             whole = *name + shortTail;
-            ApplyComponentNamePrefixSuffix(whole, affixes, 1, 1);
+            ApplyComponentNamePrefixSuffix(whole, p.affixes, 1, 1);
         }
         *name = whole;
     }
+    return names;
 }
 
 namespace {
@@ -172,9 +180,7 @@ private:
               CQzWizAASpace* zoneGroup, bool perimeter, const std::string& zoneName, const std::string& spaceName);
     void PlenumZone(CVexlShellInfo& shell, int fi, int column, bool atticTop, const CQzWizAASpace* zoneGroup);
     void RoofZones(CVexlShellInfo& shell, int shellIndex);
-    void ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
-                CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool, float heat,
-                int residential, int adjust, const CQzWizAASpaceSchedules* schedules);
+    void ZoneOf(const ZoneSpec& zone);
     const CQzWizAASpaceSchedules* SchedulesOf(CVexlShellInfo& shell, const CQzWizAASpace* zoneGroup) const;
 
     HVACSectionContext& c_;
@@ -224,7 +230,8 @@ void RecordEnumerator::Run() {
 
     // 2.
     if (perWhat_ == 3) {
-        MakeSystemNames(&r_.m_NameAffix, system_.names, number_, type_, 3, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &r_.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 3});
         system_.pending = true;
         system_.hotWaterFlow = r_.SumDHWSpcHtUsageFrac();
         if (system_.hotWaterFlow > 0.0f) {
@@ -293,7 +300,8 @@ void RecordEnumerator::Shell(int shellIndex) {
     // 4.
     if (perWhat_ == 2) {
         NewSystem();
-        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 2, nullptr, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &shell.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 2});
         system_.pending = true;
         system_.hotWaterFlow = PerShell(r_.m_faDHWSpcHtUsage, position, "hot water usage");
         const float area = shell.m_Spaces.empty() ? 0.0f : static_cast<float>(shell.m_Spaces[0]->m_dArea);
@@ -345,7 +353,8 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
         const std::string location = system_.location;
         NewSystem();
         system_.location = location;
-        MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 1, &floor, nullptr, 0, 0, 0, 0.0f, 0);
+        system_.names = MakeSystemNames(
+            {.affixes = &shell.m_NameAffix, .number = number_, .systemType = type_, .perWhat = 1, .floor = &floor});
         system_.pending = true;
         if (area > 0.0f) {
             const float share = AreaShare(kind, position);
@@ -394,9 +403,17 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 NewSystem();
                 system_.location = location;
                 if (zoneGroup) system_.dhwComponent = zoneGroup->m_iHotWaterSystem;
-                MakeSystemNames(&shell.m_NameAffix, system_.names, number_, type_, 0, &floor, &polygon,
-                                room ? room->number : planned->number,
-                                single ? 1 : 0, perimeter ? 1 : 0, shell.m_fBldgAzimuth, shell.m_iZoneNamingScheme);
+                system_.names = MakeSystemNames({.affixes = &shell.m_NameAffix,
+                                                 .number = number_,
+                                                 .systemType = type_,
+                                                 .perWhat = 0,
+                                                 .floor = &floor,
+                                                 .polygon = &polygon,
+                                                 .zoneNumber = room ? room->number : planned->number,
+                                                 .single = single ? 1 : 0,
+                                                 .perimeter = perimeter ? 1 : 0,
+                                                 .azimuth = shell.m_fBldgAzimuth,
+                                                 .namingScheme = shell.m_iZoneNamingScheme});
                 system_.pending = true;
                 const float polygonArea = static_cast<float>(polygon.m_dArea);
                 const float floors = static_cast<float>(floor.m_iNumFloors);
@@ -453,8 +470,10 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
             // 10. The zone's own supply plenum and plenum or attic.
             if (perWhat_ == 0 && planned) {
                 if (!planned->supply.empty())
-                    ZoneOf(zoneNameOf(PlannedZone::kSupply), planned->supply, "PLENUM", nullptr, 0.0f, 0.0f, 0.0f,
-                           -1.0f, -1.0f, 0, 1, nullptr);
+                    ZoneOf({.zoneName = zoneNameOf(PlannedZone::kSupply),
+                            .spaceName = planned->supply,
+                            .zoneType = "PLENUM",
+                            .unconditionedAdjustment = 1});
                 if (!planned->plenum.empty()) PlenumZone(shell, fi, column, atticTop, zoneGroup);
             }
         }
@@ -518,10 +537,17 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
         const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
         const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
-        WriteCirculationLoops(*c_.file, kSystemHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1,
-                              system_.hotWaterFlow, dhwLoopName.c_str(), pump.c_str(), system_.hotWaterUse,
-                              shell.m_sDHWProcessSchedule.c_str(), nullptr, system_.dhwComponent,
-                              *c_.residentialLoopNames);
+        WriteCirculationLoops({.file = *c_.file,
+                               .loopKind = kSystemHotWaterLoop,
+                               .engineVersion = c_.engineVersion,
+                               .zoneGroups = c_.zoneGroups,
+                               .residentialLoopNames = *c_.residentialLoopNames,
+                               .flowFraction = system_.hotWaterFlow,
+                               .loopName = dhwLoopName.c_str(),
+                               .pumpName = pump.c_str(),
+                               .hotWaterUse = system_.hotWaterUse,
+                               .processScheduleName = shell.m_sDHWProcessSchedule.c_str(),
+                               .dhwIndex = system_.dhwComponent});
         WriteWaterHeater(kSystemHotWaterLoop, *c_.file, c_.engineVersion, static_cast<int>(fuel), system_.hotWaterFlow,
                          heater.c_str(), dhwLoopName.c_str(), nullptr, system_.dhwComponent);
     }
@@ -535,15 +561,23 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
         if (!zone.empty()) {
             if (r_.m_iCHWSecondaryLoop) {
                 chwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.chw, "2-Lp"));
-                WriteCirculationLoops(*c_.file, kSecondaryChilledWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
-                                      chwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
-                                      *c_.residentialLoopNames);
+                WriteCirculationLoops({.file = *c_.file,
+                                       .loopKind = kSecondaryChilledWaterLoop,
+                                       .engineVersion = c_.engineVersion,
+                                       .zoneGroups = c_.zoneGroups,
+                                       .residentialLoopNames = *c_.residentialLoopNames,
+                                       .loopName = chwLoop.c_str(),
+                                       .lossZoneName = zone.c_str()});
             }
             if (r_.m_iHWSecondaryLoop) {
                 hwLoop = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.hw, "2-Lp"));
-                WriteCirculationLoops(*c_.file, kSecondaryHotWaterLoop, c_.engineVersion, c_.zoneGroups, 0, 1, 1.0f,
-                                      hwLoop.c_str(), nullptr, -1.0f, nullptr, zone.c_str(), -1,
-                                      *c_.residentialLoopNames);
+                WriteCirculationLoops({.file = *c_.file,
+                                       .loopKind = kSecondaryHotWaterLoop,
+                                       .engineVersion = c_.engineVersion,
+                                       .zoneGroups = c_.zoneGroups,
+                                       .residentialLoopNames = *c_.residentialLoopNames,
+                                       .loopName = hwLoop.c_str(),
+                                       .lossZoneName = zone.c_str()});
             }
         }
     }
@@ -563,10 +597,24 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     const int units = perWhat_ == 1 && (c_.compliance != 0 || c_.jurisdiction >= 1) ? floor.m_iNumFloors : 1;
     c_.systemNames->push_back(system_.names.system);
     r_.MakeActive();
-    WriteSystem(*c_.file, c_.engineVersion, r_, system_.names.system.c_str(), controlZone.c_str(), effectiveType_,
-                system_.sizeMultiplier, c_.compliance, system_.location, dhwLoopName, system_.ductZone,
-                chwLoop.empty() ? nullptr : chwLoop.c_str(), hwLoop.empty() ? nullptr : hwLoop.c_str(), units,
-                c_.applicabilityTable, c_.detailedDXTable, returnAirPath, minFlowFlag_, supplyPlenum);
+    minFlowFlag_ = WriteSystem({.file = *c_.file,
+                                .engineVersion = c_.engineVersion,
+                                .record = r_,
+                                .systemName = system_.names.system.c_str(),
+                                .controlZoneName = controlZone.c_str(),
+                                .systemType = effectiveType_,
+                                .sizeFactor = system_.sizeMultiplier,
+                                .returnAirPath = returnAirPath,
+                                .numUnits = units,
+                                .ductLocation = system_.location,
+                                .ductZoneName = system_.ductZone,
+                                .supplyPlenumName = supplyPlenum,
+                                .dhwLoopName = dhwLoopName,
+                                .chwLoopName = chwLoop.empty() ? nullptr : chwLoop.c_str(),
+                                .hwLoopName = hwLoop.empty() ? nullptr : hwLoop.c_str(),
+                                .compliance = c_.compliance,
+                                .applicabilityTable = c_.applicabilityTable,
+                                .detailedDXTable = c_.detailedDXTable});
     r_.MakeActive();
 }
 
@@ -579,12 +627,16 @@ const CQzWizAASpaceSchedules* RecordEnumerator::SchedulesOf(CVexlShellInfo& shel
                                                                       : nullptr;
 }
 
-void RecordEnumerator::ZoneOf(const std::string& zoneName, const std::string& spaceName, const std::string& type,
-                              CQzWizAASpace* zoneGroup, float oa, float perimeterArea, float coreArea, float cool,
-                              float heat, int residential, int adjust, const CQzWizAASpaceSchedules* schedules) {
+void RecordEnumerator::ZoneOf(const ZoneSpec& zone) {
     r_.MakeActive();
-    WriteZone(*c_.file, c_.engineVersion, r_, zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, cool,
-              heat, residential, zoneFlowSchedule_, effectiveType_, c_.compliance, minFlowFlag_, adjust, 0, schedules);
+    WriteZone({.file = *c_.file,
+               .engineVersion = c_.engineVersion,
+               .record = r_,
+               .zone = zone,
+               .zoneFanScheduleName = zoneFlowSchedule_,
+               .systemType = effectiveType_,
+               .compliance = c_.compliance,
+               .minFlowFlag = minFlowFlag_});
 }
 
 void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZonePolygon& polygon, int pass, int sub,
@@ -630,8 +682,15 @@ void RecordEnumerator::Zone(CVexlShellInfo& shell, long position, const CNvbZone
         WriteStringParameter(*c_.file, zoneGroup->m_strZoneParamName.c_str(), zoneName.c_str());
         zoneGroup->m_strZoneParamName.clear();
     }
-    ZoneOf(zoneName, spaceName, type, zoneGroup, oa, perimeterArea, coreArea, -1.0f, -1.0f,
-           zoneGroup ? zoneGroup->m_iResidentialHotWater : 0, 0, SchedulesOf(shell, zoneGroup));
+    ZoneOf({.zoneName = zoneName,
+            .spaceName = spaceName,
+            .zoneType = type,
+            .zoneGroup = zoneGroup,
+            .outsideAirPerPerson = oa,
+            .perimeterArea = perimeterArea,
+            .coreArea = coreArea,
+            .residential = zoneGroup ? zoneGroup->m_iResidentialHotWater : 0,
+            .zoneGroupSchedules = SchedulesOf(shell, zoneGroup)});
     if (zoneGroup) zoneGroup->m_iConverted = 1;
 }
 
@@ -642,8 +701,12 @@ void RecordEnumerator::PlenumZone(CVexlShellInfo& shell, int fi, int column, boo
     std::string type = "UNCONDITIONED";
     if (!atticTop)
         type = zoneGroup && !zoneGroup->m_strPlenumZoneType.empty() ? zoneGroup->m_strPlenumZoneType : "PLENUM";
-    ZoneOf(zoneName, planned ? planned->plenum : std::string(), type, nullptr, 0.0f, 0.0f, 0.0f,
-           atticTop ? shell.m_fAtticDesCoolTemp : -1.0f, atticTop ? shell.m_fAtticDesHeatTemp : -1.0f, 0, 1, nullptr);
+    ZoneOf({.zoneName = zoneName,
+            .spaceName = planned ? planned->plenum : std::string(),
+            .zoneType = type,
+            .designCoolTemp = atticTop ? shell.m_fAtticDesCoolTemp : -1.0f,
+            .designHeatTemp = atticTop ? shell.m_fAtticDesHeatTemp : -1.0f,
+            .unconditionedAdjustment = 1});
 }
 
 void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
@@ -653,8 +716,11 @@ void RecordEnumerator::RoofZones(CVexlShellInfo& shell, int shellIndex) {
         std::string name = plat::Format("Roof Zone %d", static_cast<int>(i) + 1);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
         const CRoofZone* zone = shell.m_RoofZones[i].get();
-        ZoneOf(name, zone ? zone->Name() : std::string(), "UNCONDITIONED", nullptr, 0.0f, 0.0f, 0.0f,
-               shell.m_fAtticDesCoolTemp, shell.m_fAtticDesHeatTemp, 0, 0, nullptr);
+        ZoneOf({.zoneName = name,
+                .spaceName = zone ? zone->Name() : std::string(),
+                .zoneType = "UNCONDITIONED",
+                .designCoolTemp = shell.m_fAtticDesCoolTemp,
+                .designHeatTemp = shell.m_fAtticDesHeatTemp});
     }
     written.push_back(shellIndex);
 }

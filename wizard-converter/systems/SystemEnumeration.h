@@ -31,9 +31,22 @@ struct SystemNames {
     std::string hw;
     std::string dhw;
 };
-void MakeSystemNames(const CNamePrefixSuffix* affixes, SystemNames& names, int number, int systemType, int perWhat,
-                     const CVexlShellFloor* floor, const CNvbZonePolygon* polygon, int zoneNumber, int single,
-                     int perimeter, float azimuth, int namingScheme);
+struct SystemNaming {
+    const CNamePrefixSuffix* affixes;
+    int number;
+    int systemType;
+    int perWhat;  // 0 per zone, 1 per floor, 2 per shell, 3 the building
+    // The floor of a per-floor or per-zone system; the zone of a per-zone one,
+    // named as MakeZoneName names it.
+    const CVexlShellFloor* floor = nullptr;
+    const CNvbZonePolygon* polygon = nullptr;
+    int zoneNumber = 0;
+    int single = 0;
+    int perimeter = 0;
+    float azimuth = 0.0f;
+    int namingScheme = 0;
+};
+SystemNames MakeSystemNames(const SystemNaming& naming);
 
 // The HVAC section's part of a conversion: what the conversion hands it, and
 // what the section works out for the systems and zones it writes. The file

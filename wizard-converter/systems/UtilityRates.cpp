@@ -253,16 +253,19 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, CVexlOutput
     }
 
     if (electric && rateType == 1) {
-        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         std::string touSchedule = rate.Name("TOU Sched");
         int hours1[kTimeOfUsePeriods] = {}, hours2[kTimeOfUsePeriods] = {};
         // A whole-year second season is season 2 all year, as the uniform
         // charges take it.
         const int twoSeasons = second || wholeYear ? 1 : 0;
-        if (WriteTimeOfUseSchedule(file, touSchedule, rate.Name("TOU Seas"), twoSeasons, season.b, season.c,
-                                   ids.ERateWiz_TOUDayAssignSeas1, ids.ERateWiz_TOUPeriodHrsSeas1,
-                                   ids.ERateWiz_TOUDayAssignSeas2, ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2,
-                                   kTimeOfUsePeriods, 0)) {
+        if (WriteTimeOfUseSchedule({.file = file,
+                                    .scheduleName = touSchedule,
+                                    .prefix = rate.Name("TOU Seas"),
+                                    .twoSeasons = twoSeasons,
+                                    .b = season.b,
+                                    .c = season.c,
+                                    .hours1 = hours1,
+                                    .hours2 = hours2})) {
             if (!wholeYear) WriteTimeOfUseCharges(rate, touSchedule, 1, hours1);
             if (twoSeasons) WriteTimeOfUseCharges(rate, touSchedule, 2, hours2);
         }

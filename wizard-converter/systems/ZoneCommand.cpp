@@ -42,74 +42,75 @@ int GetZoneKind(const std::string& zoneType) {
     return -1;
 }
 
-void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record, const std::string& zoneName,
-               const std::string& spaceName, const std::string& zoneType, CQzWizAASpace* zoneGroup,
-               float outsideAirPerPerson, float perimeterArea, float coreArea, float designCoolTemp,
-               float designHeatTemp, int residential, const std::string& zoneFanScheduleName, int systemType,
-               int compliance, int minFlowFlag, int unconditionedAdjustment, int skipDesignValues,
-               const CQzWizAASpaceSchedules* zoneGroupSchedules) {
+void WriteZone(const ZoneParams& p) {
+    const ZoneSpec& zone = p.zone;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
-    const int sys = record.m_iSystemIndex;
-    const int kind = GetZoneKind(zoneType);
+    const int sys = p.record.m_iSystemIndex;
+    const int kind = GetZoneKind(zone.zoneType);
     auto sysFloat = [&](int id, float& value) { return id > 0 && ReadWizardFloat(id + sys, value); };
     auto sysInt = [&](int id, int& value) { return id > 0 && ReadWizardInt(id + sys, value); };
     auto userEntered = [&](int id) { return id > 0 && Nvx_GetBDDataStatus(id + sys, -1, 0, 0) == 7; };
     auto reserved = [&](const char* keyword) { return IsReservedDefault("ZONE", keyword, kind); };
 
     // 1.
-    if (zoneGroup)
+    if (zone.zoneGroup)
         for (int slot = 0; slot < kLargestZoneSlots; ++slot)
-            if (zoneGroup->m_strLargestSpaceName[slot] == spaceName) zoneGroup->m_strLargestZoneName[slot] = zoneName;
+            if (zone.zoneGroup->m_strLargestSpaceName[slot] == zone.spaceName)
+                zone.zoneGroup->m_strLargestZoneName[slot] = zone.zoneName;
 
     // 2.
-    WriteComponentHeader(file, "ZONE", zoneName.c_str());
-    WriteSymbolKeyword(file, "TYPE", zoneType.c_str(), nullptr);
-    WriteStringKeyword(file, "SPACE", spaceName.c_str(), 2, nullptr);
+    WriteComponentHeader(p.file, "ZONE", zone.zoneName.c_str());
+    WriteSymbolKeyword(p.file, "TYPE", zone.zoneType.c_str(), nullptr);
+    WriteStringKeyword(p.file, "SPACE", zone.spaceName.c_str(), 2, nullptr);
     ExcludedKeywords excluded;
-    auto num = [&](const char* keyword, float value) { return WriteNumericKeyword(file, keyword, value, &excluded) == 0; };
+    auto num = [&](const char* keyword, float value) {
+        return WriteNumericKeyword(p.file, keyword, value, &excluded) == 0;
+    };
     auto sym = [&](const char* keyword, const char* symbol) {
-        return symbol && WriteSymbolKeyword(file, keyword, symbol, &excluded) == 0;
+        return symbol && WriteSymbolKeyword(p.file, keyword, symbol, &excluded) == 0;
     };
     auto quoted = [&](const char* keyword, const std::string& text) {
-        return WriteCheckedQuotedKeyword(file, keyword, text, &excluded) == 0;
+        return WriteCheckedQuotedKeyword(p.file, keyword, text, &excluded) == 0;
     };
 
     // 3.
-    WriteLibraryZoneKeywords(file, record, kind, excluded);
+    WriteLibraryZoneKeywords(p.file, p.record, kind, excluded);
 
     // 4.
-    if (engineVersion < 2) WriteStringKeyword(file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
+    if (p.engineVersion < 2) WriteStringKeyword(p.file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
 
     // 5.
-    if (!skipDesignValues) {
+    if (!zone.skipDesignValues) {
         struct Design {
             const char* keyword;
             float temperature;
             int id;
             int deltaId;
         };
-        Design designs[2] = {{"DESIGN-COOL-T", designCoolTemp, ids.HVACWiz_DesignCoolTemp, ids.HVACWiz_UCondDesCoolDeltT},
-                             {"DESIGN-HEAT-T", designHeatTemp, ids.HVACWiz_DesignHeatTemp, ids.HVACWiz_UCondDesHeatDeltT}};
+        Design designs[2] = {{"DESIGN-COOL-T", zone.designCoolTemp, ids.HVACWiz_DesignCoolTemp,
+                              ids.HVACWiz_UCondDesCoolDeltT},
+                             {"DESIGN-HEAT-T", zone.designHeatTemp, ids.HVACWiz_DesignHeatTemp,
+                              ids.HVACWiz_UCondDesHeatDeltT}};
         for (Design& d : designs) {
             float value = 0.0f;
             if (d.temperature < 0.0f && sysFloat(d.id, value)) {
                 d.temperature = value;
                 float delta = 0.0f;
                 if (d.temperature > 0.0f && (kind == kZoneUnconditioned || kind == kZonePlenum) &&
-                    unconditionedAdjustment && sysFloat(d.deltaId, delta))
+                    zone.unconditionedAdjustment && sysFloat(d.deltaId, delta))
                     d.temperature += delta;
             }
-            if (d.temperature >= 0.0f && (engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
+            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
         }
     }
 
     // 6.
     if (kind == kZoneConditioned) {
         float perimFlow = 0.0f, coreFlow = 0.0f, denominator = 0.0f;
-        if (IsTerminalUnitType(systemType) && sysFloat(ids.HVACWiz_PerimFlowPerSqFt, perimFlow) &&
+        if (IsTerminalUnitType(p.systemType) && sysFloat(ids.HVACWiz_PerimFlowPerSqFt, perimFlow) &&
             sysFloat(ids.HVACWiz_CoreFlowPerSqFt, coreFlow) && sysFloat(ids.HVACWiz_SysFanFlowDenom, denominator) &&
             denominator > 0.0f) {
-            const float share = (perimFlow * perimeterArea + coreFlow * coreArea) / denominator;
+            const float share = (perimFlow * zone.perimeterArea + coreFlow * zone.coreArea) / denominator;
             if (share >= 0.0f && share <= 1.0f) {
                 float value = 0.0f;
                 if (sysFloat(ids.HVACWiz_DesCoolCapacity, value) && value * 12000.0f * share >= 0.0f &&
@@ -130,94 +131,104 @@ void WriteZone(CVexlOutputFile& file, int engineVersion, CQzVexlHVACInfo& record
         }
         float flowPerArea = 0.0f, allowed = 0.0f;
         if (sysFloat(ids.HVACWiz_MinAllowedAirflow, allowed) && allowed > 0.0f) flowPerArea = allowed;
-        if (zoneGroup && zoneGroup->m_fMinAllowedFlow > flowPerArea) flowPerArea = zoneGroup->m_fMinAllowedFlow;
+        if (zone.zoneGroup && zone.zoneGroup->m_fMinAllowedFlow > flowPerArea)
+            flowPerArea = zone.zoneGroup->m_fMinAllowedFlow;
         if (flowPerArea > 0.0f) num("FLOW/AREA", flowPerArea);
 
-        const bool hasArea = perimeterArea > 0.0f || coreArea > 0.0f;
-        if (minFlowFlag == 0 && hasArea && systemType != 19) {
+        const bool hasArea = zone.perimeterArea > 0.0f || zone.coreArea > 0.0f;
+        if (p.minFlowFlag == 0 && hasArea && p.systemType != 19) {
             // A part without area has no flow; a flow of 0 or less enters unscaled.
             auto areaFlow = [&](int id, float area) {
                 float value = 0.0f;
                 if (area <= 0.0f || !sysFloat(id, value)) return 0.0f;
                 return value > 0.0f ? value * area : value;
             };
-            const float n = (perimeterArea + coreArea) * 100.0f;
-            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, perimeterArea) +
-                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, coreArea)) / n;
-            if (zoneGroup) {
-                const float least =
-                    (perimeterArea * zoneGroup->m_fPerimeterMinFlow + coreArea * zoneGroup->m_fCoreMinFlow) / n;
+            const float n = (zone.perimeterArea + zone.coreArea) * 100.0f;
+            float ratio = (areaFlow(ids.HVACWiz_PerimVAVMinFlow, zone.perimeterArea) +
+                           areaFlow(ids.HVACWiz_CoreVAVMinFlow, zone.coreArea)) /
+                          n;
+            if (zone.zoneGroup) {
+                const float least = (zone.perimeterArea * zone.zoneGroup->m_fPerimeterMinFlow +
+                                     zone.coreArea * zone.zoneGroup->m_fCoreMinFlow) /
+                                    n;
                 if (ratio < least) ratio = least;
             }
             num("MIN-FLOW-RATIO", ratio);
         }
         if (hasArea) {
             int terminal = 0;
-            const int terminalId = perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType : ids.HVACWiz_CoreZoneTermType;
+            const int terminalId = zone.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
+                                                              : ids.HVACWiz_CoreZoneTermType;
             if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
-                terminal == 4 && !zoneFanScheduleName.empty()) {
-                std::string name = zoneFanScheduleName;
-                file.Context().registries.annualSchedules.LookUpAlias(name);
-                name = DefinedName(file, name, "ZONE-FAN-T-SCH");
+                terminal == 4 && !p.zoneFanScheduleName.empty()) {
+                std::string name = p.zoneFanScheduleName;
+                p.file.Context().registries.annualSchedules.LookUpAlias(name);
+                name = DefinedName(p.file, name, "ZONE-FAN-T-SCH");
                 if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
             }
         }
         int code = 0;
         if (sysInt(ids.HVACWiz_VexlThermostatType, code)) sym("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
-        if (engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
+        if (p.engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
             sysInt(ids.HVACWiz_VexlThermostatLoc, code))
             sym("THERMOSTAT-LOCN", LookUpCodeSymbol(kThermostatLocations, code));
     }
 
     // 7. The SYSTEM sets the outside-air percent; at most one OA-FLOW/PER.
-    if (systemType != 7) {
-        if (record.m_fMaxOSAPercent > -0.001f && record.m_fMaxOSAPercent < 0.001f) {
+    if (p.systemType != 7) {
+        if (p.record.m_fMaxOSAPercent > -0.001f && p.record.m_fMaxOSAPercent < 0.001f) {
             if (!reserved("OA-FLOW/PER")) num("OA-FLOW/PER", 0.0f);
-        } else if (outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
-            num("OA-FLOW/PER", outsideAirPerPerson);
+        } else if (zone.outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
+            num("OA-FLOW/PER", zone.outsideAirPerPerson);
         }
     }
 
     // 8-10.
     if (kind == kZoneConditioned) {
         bool baseboard = false;
-        if (perimeterArea > 0.0f) {
+        if (zone.perimeterArea > 0.0f) {
             float rating = 0.0f, perArea = 0.0f;
             if (sysFloat(ids.HVACWiz_ZoneBBDRating, rating) && rating > 0.0f &&
                 sysFloat(ids.HVACWiz_ZoneBBDRatingBPSF, perArea))
-                baseboard |= num("BASEBOARD-RATING", perArea * perimeterArea);
+                baseboard |= num("BASEBOARD-RATING", perArea * zone.perimeterArea);
             int control = 0;
             if (sysInt(ids.HVACWiz_ZoneBBDControl, control))
                 baseboard |= sym("BASEBOARD-CTRL", LookUpCodeSymbol(kBaseboardControls, control));
         }
-        if (zoneGroup) {
+        if (zone.zoneGroup) {
             const std::string noName;
-            if (record.m_iCoolSource > 0 && zoneGroup->m_iCoolingAllowed) {
-                const std::string name =
-                    ScheduleName(file, "COOL-TEMP-SCH", zoneGroup->m_strCoolSetPointLibrarySchedule,
-                                 record.m_strCoolTempSchName,
-                                 zoneGroupSchedules ? zoneGroupSchedules->m_CoolingSchedule.m_strName : noName);
+            if (p.record.m_iCoolSource > 0 && zone.zoneGroup->m_iCoolingAllowed) {
+                const std::string name = ScheduleName(p.file, "COOL-TEMP-SCH",
+                                                      zone.zoneGroup->m_strCoolSetPointLibrarySchedule,
+                                                      p.record.m_strCoolTempSchName,
+                                                      zone.zoneGroupSchedules
+                                                          ? zone.zoneGroupSchedules->m_CoolingSchedule.m_strName
+                                                          : noName);
                 if (!name.empty()) quoted("COOL-TEMP-SCH", name);
             }
-            if (record.m_iHeatSource > 0 || baseboard) {
-                const std::string name =
-                    ScheduleName(file, "HEAT-TEMP-SCH", zoneGroup->m_strHeatSetPointLibrarySchedule,
-                                 record.m_strHeatTempSchName,
-                                 zoneGroupSchedules ? zoneGroupSchedules->m_HeatingSchedule.m_strName : noName);
+            if (p.record.m_iHeatSource > 0 || baseboard) {
+                const std::string name = ScheduleName(p.file, "HEAT-TEMP-SCH",
+                                                      zone.zoneGroup->m_strHeatSetPointLibrarySchedule,
+                                                      p.record.m_strHeatTempSchName,
+                                                      zone.zoneGroupSchedules
+                                                          ? zone.zoneGroupSchedules->m_HeatingSchedule.m_strName
+                                                          : noName);
                 if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
             }
-            if (zoneGroup->m_iExhaustFans && zoneGroup->m_fExhaustFlow > 0.0f) {
-                if (zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", zoneGroup->m_fExhaustStatic);
-                if (zoneGroup->m_fArea > 0.0f)
-                    num("EXHAUST-FLOW", (perimeterArea + coreArea) * zoneGroup->m_fExhaustFlow / zoneGroup->m_fArea);
-                if (zoneGroup->m_fExhaustEfficiency > 0.0f) num("EXHAUST-EFF", zoneGroup->m_fExhaustEfficiency);
+            if (zone.zoneGroup->m_iExhaustFans && zone.zoneGroup->m_fExhaustFlow > 0.0f) {
+                if (zone.zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
+                if (zone.zoneGroup->m_fArea > 0.0f)
+                    num("EXHAUST-FLOW", (zone.perimeterArea + zone.coreArea) * zone.zoneGroup->m_fExhaustFlow /
+                                            zone.zoneGroup->m_fArea);
+                if (zone.zoneGroup->m_fExhaustEfficiency > 0.0f)
+                    num("EXHAUST-EFF", zone.zoneGroup->m_fExhaustEfficiency);
             }
         }
     }
 
     // 11.
-    if (residential && engineVersion != 1 && compliance > 0)
-        quoted("C-COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
+    if (zone.residential && p.engineVersion != 1 && p.compliance > 0)
+        quoted("C-COMPLIANCE-DHW", p.file.Context().loopNames.residentialComplianceDHW);
     // 12.
-    WriteCommandTerminator(file);
+    WriteCommandTerminator(p.file);
 }

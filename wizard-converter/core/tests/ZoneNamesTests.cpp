@@ -118,8 +118,17 @@ TEST(ZoneNames, FormsOrientationsAffixesAndCustomNames) {
     naming.prefix = "P-";
     for (const Case& c : cases) {
         std::string name, tag;
-        MakeZoneName(c.affixes, name, tag, c.zone, c.floor, c.number, c.kind, c.plain, c.perimeter, c.offset,
-                     c.custom, c.zoneGroup);
+        MakeZoneName({.affixes = c.affixes,
+                      .zone = c.zone,
+                      .floorLabel = c.floor,
+                      .number = c.number,
+                      .kind = c.kind,
+                      .plainNumbering = c.plain,
+                      .perimeter = c.perimeter,
+                      .orientationOffset = c.offset,
+                      .customName = c.custom,
+                      .zoneGroup = c.zoneGroup},
+                     name, tag);
         EXPECT_EQ(name, c.name) << c.what;
         EXPECT_EQ(tag, c.tag) << c.what;
     }

@@ -101,11 +101,11 @@ TEST(GeometryHelpers, LinesBoxesAndSharedSegments) {
         {"crossing slopes through one intercept", {-5, -5, 5, 5}, {-5, 5, 5, -5}, 0, {}},
     };
     for (const auto& c : cases) {
-        float s[4] = {-1, -1, -1, -1};
-        EXPECT_EQ(SharedSegment(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3], s[0], s[1], s[2], s[3]),
-                  c.result)
+        PlanSegment shared{-1, -1, -1, -1};
+        EXPECT_EQ(SharedSegment({c.a[0], c.a[1], c.a[2], c.a[3]}, {c.b[0], c.b[1], c.b[2], c.b[3]}, shared), c.result)
             << c.what;
         if (!c.result) continue;
+        const float s[4] = {shared.x1, shared.y1, shared.x2, shared.y2};
         for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(s[i], c.shared[i]) << c.what << " " << i;
     }
 }

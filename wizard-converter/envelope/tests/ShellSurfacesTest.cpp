@@ -413,8 +413,13 @@ protected:
     // The name the SPACE writer gives the second space.
     std::string NameOfSecond(const char* floorCode, int number, const char* kind) {
         std::string name, tag;
-        MakeZoneName(&shell.m_NameAffix, name, tag, ZoneNameRecordOf(&Second()), floorCode, number, kind, 0, 0, 0.0f, 0,
-                     level->m_iRepresentativeFloor);
+        MakeZoneName({.affixes = &shell.m_NameAffix,
+                      .zone = ZoneNameRecordOf(&Second()),
+                      .floorLabel = floorCode,
+                      .number = number,
+                      .kind = kind,
+                      .zoneGroup = level->m_iRepresentativeFloor},
+                     name, tag);
         return name;
     }
 

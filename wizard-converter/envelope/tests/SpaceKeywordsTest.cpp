@@ -70,8 +70,13 @@ TEST_F(SpaceKeywords, InfiltrationFlowPerArea) {
         CQzWizAASpace zoneGroup;
         zoneGroup.m_fResidentialVentAreaFraction = 1.0f;
         std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteSpaceInfiltration(f, nullptr, c.area, 10000.0f, 0.0f, "Inf Sch", 1, nullptr, nullptr,
-                                   c.ventilationACH < 0.0f ? nullptr : &zoneGroup, shell);
+            WriteSpaceInfiltration({.file = f,
+                                    .shell = shell,
+                                    .floorArea = c.area,
+                                    .volume = 10000.0f,
+                                    .perimeter = 1,
+                                    .zoneGroup = c.ventilationACH < 0.0f ? nullptr : &zoneGroup,
+                                    .scheduleName = "Inf Sch"});
         });
         EXPECT_EQ(bytes, Crlf(c.expected));
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
@@ -88,7 +93,13 @@ TEST_F(SpaceKeywords, ResidentialVentilationFanPowerOnlyForVentilatingSystems) {
         SpaceVentilationSystem system{method, 0.25f, 0.5f};
         float power = -1.0f;
         std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteSpaceInfiltration(f, &system, 1000.0f, 10000.0f, 0.0f, "", 1, &power, nullptr, &zoneGroup, shell);
+            power = WriteSpaceInfiltration({.file = f,
+                                            .shell = shell,
+                                            .floorArea = 1000.0f,
+                                            .volume = 10000.0f,
+                                            .perimeter = 1,
+                                            .zoneGroup = &zoneGroup,
+                                            .system = &system});
         });
         EXPECT_FLOAT_EQ(power, method == 1 ? 25.0f : 0.0f) << method;
         // 0.6 ACH halved by the system's adjustment.

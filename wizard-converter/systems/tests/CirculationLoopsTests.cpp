@@ -29,9 +29,19 @@ protected:
     // The loop's bytes; result receives what the writer answered.
     std::string WriteLoop(const Loop& loop, int* result = nullptr, CLoopZoneGroupSearch* zoneGroups = nullptr) {
         return Write([&](CVexlOutputFile& f) {
-            const int r = WriteCirculationLoops(f, loop.kind, loop.engineVersion, zoneGroups, loop.scheduled, 1,
-                                                loop.fraction, loop.loopName, loop.pumpName, loop.hotWaterUse,
-                                                loop.processSchedule, loop.lossZone, loop.dhwIndex, residentialLoops);
+            const int r = WriteCirculationLoops({.file = f,
+                                                 .loopKind = loop.kind,
+                                                 .engineVersion = loop.engineVersion,
+                                                 .zoneGroups = zoneGroups,
+                                                 .residentialLoopNames = residentialLoops,
+                                                 .scheduled = loop.scheduled,
+                                                 .flowFraction = loop.fraction,
+                                                 .loopName = loop.loopName,
+                                                 .pumpName = loop.pumpName,
+                                                 .hotWaterUse = loop.hotWaterUse,
+                                                 .processScheduleName = loop.processSchedule,
+                                                 .lossZoneName = loop.lossZone,
+                                                 .dhwIndex = loop.dhwIndex});
             if (result) *result = r;
         });
     }
@@ -307,8 +317,15 @@ OBJECT DHWWiz "Hot Water 1"
     const std::string bytes = Write([&](CVexlOutputFile& f) {
         WriteComponentHeader(f, "SCHEDULE-QZ", "Pump \"Night\"");
         WriteCommandTerminator(f);
-        WriteCirculationLoops(f, kNonResidentialHotWaterLoop, 2, nullptr, 1, 1, 1.0f, "DHW Loop", nullptr, -1.0f,
-                              "Proc Sch", nullptr, 0, residentialLoops);
+        WriteCirculationLoops({.file = f,
+                               .loopKind = kNonResidentialHotWaterLoop,
+                               .engineVersion = 2,
+                               .zoneGroups = nullptr,
+                               .residentialLoopNames = residentialLoops,
+                               .scheduled = 1,
+                               .loopName = "DHW Loop",
+                               .processScheduleName = "Proc Sch",
+                               .dhwIndex = 0});
     });
     EXPECT_NE(bytes.find("\"Pump 'Night'\" = SCHEDULE-QZ\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("\"Bad Name Loop (1)\" = CIRCULATION-LOOP\r\n"), std::string::npos) << bytes;

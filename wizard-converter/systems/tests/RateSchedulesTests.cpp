@@ -362,11 +362,16 @@ const char kTwoSeasonRate[] =
 class TimeOfUseSchedules : public RatesTest {
 protected:
     std::string WriteSchedule(int twoSeasons, int b, int c, int onOff) {
-        const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         return Write([&](CVexlOutputFile& f) {
-            written = WriteTimeOfUseSchedule(f, "Sched", "P", twoSeasons, b, c, ids.ERateWiz_TOUDayAssignSeas1,
-                                             ids.ERateWiz_TOUPeriodHrsSeas1, ids.ERateWiz_TOUDayAssignSeas2,
-                                             ids.ERateWiz_TOUPeriodHrsSeas2, hours1, hours2, kTimeOfUsePeriods, onOff);
+            written = WriteTimeOfUseSchedule({.file = f,
+                                              .scheduleName = "Sched",
+                                              .prefix = "P",
+                                              .twoSeasons = twoSeasons,
+                                              .b = b,
+                                              .c = c,
+                                              .hours1 = hours1,
+                                              .hours2 = hours2,
+                                              .onOffForm = onOff});
         });
     }
     int written = -1;

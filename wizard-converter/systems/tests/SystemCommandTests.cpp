@@ -46,10 +46,32 @@ protected:
 
     std::string System(CQzVexlHVACInfo& record, const char* name, const Arguments& a) {
         return Write([&](CVexlOutputFile& f) {
-            WriteSystem(f, a.version, record, name, a.controlZone, a.type, a.size, a.compliance, "Attic", "",
-                        a.ductZone, nullptr, a.hwLoop, a.units, a.applicability, a.detailedDX, a.returnAirPath, minFlow,
-                        "");
+            minFlow = WriteSystem({.file = f,
+                                   .engineVersion = a.version,
+                                   .record = record,
+                                   .systemName = name,
+                                   .controlZoneName = a.controlZone,
+                                   .systemType = a.type,
+                                   .sizeFactor = a.size,
+                                   .returnAirPath = a.returnAirPath,
+                                   .numUnits = a.units,
+                                   .ductLocation = "Attic",
+                                   .ductZoneName = a.ductZone,
+                                   .hwLoopName = a.hwLoop,
+                                   .compliance = a.compliance,
+                                   .applicabilityTable = a.applicability,
+                                   .detailedDXTable = a.detailedDX});
         });
+    }
+
+    // The SYSTEM of library heat pump record i, "HP North" or "HP South".
+    void WriteHeatPump(CVexlOutputFile& f, int i) {
+        minFlow = WriteSystem({.file = f,
+                               .engineVersion = 2,
+                               .record = *records.GetAt(i),
+                               .systemName = i == 0 ? "HP North" : "HP South",
+                               .systemType = 15,
+                               .returnAirPath = 3});
     }
 
     std::unique_ptr<CVexlShellInfoArray> shells;
@@ -118,9 +140,7 @@ TEST_F(SystemCommands, LibraryHeatPumpsShareTheirCurves) {
     ASSERT_EQ(records.GetSize(), 2);
     auto both = [&](ConversionContext& conversion) {
         return Write(conversion, [&](CVexlOutputFile& f) {
-            for (int i = 0; i < 2; ++i)
-                WriteSystem(f, 2, *records.GetAt(i), i == 0 ? "HP North" : "HP South", nullptr, 15, 1.0f, 0, "", "", "",
-                            nullptr, nullptr, 1, nullptr, nullptr, 3, minFlow, "");
+            for (int i = 0; i < 2; ++i) WriteHeatPump(f, i);
         });
     };
     EXPECT_EQ(both(context), HVACFile("heat-pumps.vexl"));
@@ -137,10 +157,7 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
     for (std::size_t at; (at = text.find("\"HP Cool Cap\"")) != std::string::npos;)
         text.replace(at, 13, "\"HP \\\"Cool\\\" Cap\"");
     LoadRecords(text);
-    const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
-                    nullptr, 3, minFlow, "");
-    });
+    const std::string written = Write([&](CVexlOutputFile& f) { WriteHeatPump(f, 0); });
     EXPECT_NE(written.find("\"HP 'Cool' Cap\" = CURVE-FIT\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("   COOL-CAP-FT      = \"HP 'Cool' Cap\"\r\n"), std::string::npos) << written;
     EXPECT_EQ(messages, Collected({"Warning:  Simvra CURVE-FIT component name 'HP 'Cool' Cap' holds a double quote, "
@@ -149,10 +166,7 @@ TEST_F(SystemCommands, LibraryCurveNameWithAQuoteIsCleanedAlike) {
 
 TEST_F(SystemCommands, LibraryItemShortOfValuesIsReported) {
     LoadRecords(HeatPumps("  ITEM \"HP-3\" \"HP-3\" \"HP\" 0.28"));
-    const std::string written = Write([&](CVexlOutputFile& f) {
-        WriteSystem(f, 2, *records.GetAt(0), "HP North", nullptr, 15, 1.0f, 0, "", "", "", nullptr, nullptr, 1, nullptr,
-                    nullptr, 3, minFlow, "");
-    });
+    const std::string written = Write([&](CVexlOutputFile& f) { WriteHeatPump(f, 0); });
     // The plain header and TYPE, and the wizard's own keywords.
     EXPECT_EQ(written,
               "\"HP North\" = SYSTEM\r\n   TYPE             = HP\r\n   HEAT-SOURCE      = HEAT-PUMP\r\n"

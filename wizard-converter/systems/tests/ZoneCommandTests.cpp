@@ -54,9 +54,26 @@ protected:
 
     std::string WriteOne(const Zone& z) {
         return Write([&](CVexlOutputFile& f) {
-            WriteZone(f, z.version, record, "Zn (G.N1)", "Spc (G.N1)", z.type, z.group, z.oa, z.perimeter, z.core,
-                      z.cool, z.heat, z.residential, "ZFan", z.systemType, z.compliance, z.minFlow, z.adjust,
-                      z.skipDesign, &schedules);
+            WriteZone({.file = f,
+                       .engineVersion = z.version,
+                       .record = record,
+                       .zone = {.zoneName = "Zn (G.N1)",
+                                .spaceName = "Spc (G.N1)",
+                                .zoneType = z.type,
+                                .zoneGroup = z.group,
+                                .outsideAirPerPerson = z.oa,
+                                .perimeterArea = z.perimeter,
+                                .coreArea = z.core,
+                                .designCoolTemp = z.cool,
+                                .designHeatTemp = z.heat,
+                                .residential = z.residential,
+                                .unconditionedAdjustment = z.adjust,
+                                .skipDesignValues = z.skipDesign,
+                                .zoneGroupSchedules = &schedules},
+                       .zoneFanScheduleName = "ZFan",
+                       .systemType = z.systemType,
+                       .compliance = z.compliance,
+                       .minFlowFlag = z.minFlow});
         });
     }
 
