@@ -1059,8 +1059,6 @@ struct ShellWriter {
         return {.file = File(),
                 .shell = shell,
                 .counters = counters,
-                .appendMessages = state.appendMessages,
-                .messageText = state.messages,
                 .constructions = &state.constructions,
                 .adjacentWalls = &state.shells.m_AdjWalls,
                 .writeCompliance = state.project.compliance > 0 ? 1 : 0,
