@@ -513,8 +513,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
     NumberAtLeast(file, "PIPE-OUTSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterOut), 0.5f);
     std::string configuration;
     if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
-        CheckQuotedText(configuration, "The ground-loop heat exchanger configuration of GSHPWiz",
-                        file.m_nAppendMessages, file.m_strMessageText))
+        CheckQuotedText(file, configuration, "The ground-loop heat exchanger configuration of GSHPWiz"))
         WriteQuotedKeyword(file, "CONFIGURATION", configuration);
     NumberAtLeast(file, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
     NumberAtLeast(file, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);
