@@ -37,12 +37,9 @@ enum ExteriorProfileIndex { kExtLighting, kRemoteRefrig, kDHWElec, kDHWGas, kDHW
 
 struct ConversionState {
     // The phases report through the file's message channel.
-    explicit ConversionState(CVexlOutputFile& output)
-        : file(output), appendMessages(output.m_nAppendMessages), messages(output.m_strMessageText) {}
+    explicit ConversionState(CVexlOutputFile& output) : file(output) {}
 
     CVexlOutputFile& file;
-    int appendMessages;
-    std::string& messages;
     CInputTextFile* enduseFile = nullptr;  // only with end-use detail
 
     std::string inputFilePath;
@@ -75,7 +72,7 @@ struct ConversionState {
     // Shared by the HVAC writer and the demand reports.
     std::vector<std::string> sharedStrings;
 
-    void Report(const std::string& message) { ReportConversionMessage(appendMessages, messages, message); }
+    void Report(const std::string& message) { ReportConversionMessage(file, message); }
 };
 
 // The phases after the project-level commands, in the order they write.

@@ -67,8 +67,10 @@ void ReadProjectNameAffixes(ConversionState& state) {
     const int id = WizardDatabaseIDs.Project_CompNamePfxSfx;
     ReadWizardString(id, naming.prefix);
     ReadWizardString(id + 1, naming.suffix);
-    CleanNameAffix(naming.prefix, "project's component name prefix", state.appendMessages, state.messages);
-    CleanNameAffix(naming.suffix, "project's component name suffix", state.appendMessages, state.messages);
+    CleanNameAffix(naming.prefix, "project's component name prefix", state.file.m_nAppendMessages,
+                   state.file.m_strMessageText);
+    CleanNameAffix(naming.suffix, "project's component name suffix", state.file.m_nAppendMessages,
+                   state.file.m_strMessageText);
     if (naming.prefix.size() + naming.suffix.size() > 4)
         state.Report(
             "Warning:  The sum of the lengths of the component name prefix and\nsuffix strings exceeds 4 characters.  "

@@ -294,19 +294,16 @@ bool UseCustomConstruction(CVexlShellInfo& shell, int k, CVexlConstructionArray&
     return true;
 }
 
-void AddSurfaceKeywords(VexlKeywordList& keywords, int k, float absorptance, float roughness,
-                        std::string& messageText, int appendMessages) {
+void AddSurfaceKeywords(CVexlOutputFile& file, VexlKeywordList& keywords, int k, float absorptance, float roughness) {
     if (absorptance >= 0.0f) keywords.Add("ABSORPTANCE", absorptance, 0.001f);
     if (roughness > 0.0f) keywords.Add("ROUGHNESS", roughness, 0.01f);
     if (KindProperties(k).complianceTable)
-        GetConstructionComplianceKeywords(k, keywords.names, keywords.values, keywords.tolerances, messageText,
-                                          appendMessages);
+        GetConstructionComplianceKeywords(k, keywords.names, keywords.values, keywords.tolerances,
+                                          file.m_strMessageText, file.m_nAppendMessages);
 }
 
 void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
                              float absorptance, float roughness, bool reuse) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     // Attic floors and slabs are not written by their U-value.
     if (k == 8 || k == 9 || k == 10) return;
     // The values array holds resistances, as for the layers and the soil
@@ -324,7 +321,7 @@ void WriteUValueConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k
     const float u = 1.0f / r;
     VexlKeywordList keywords;
     keywords.Add("U-VALUE", u, u / 1000.0f);
-    AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
+    AddSurfaceKeywords(file, keywords, k, absorptance, roughness);
     WriteConstructionCommand(file, shell.m_sConsNames[k], k, "U-VALUE", "", keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
@@ -340,8 +337,6 @@ std::string FinishLayer(int id) {
 
 void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int k, const ConstructionKind& kind,
                               int layerCount, float absorptance, float roughness, bool reuse) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     std::vector<std::string> materials;
     const std::string finish = FinishLayer(kind.finish);
     if (!finish.empty()) materials.push_back(finish);
@@ -388,7 +383,7 @@ void WriteLayeredConstruction(CVexlOutputFile& file, CVexlShellInfo& shell, int 
 
     WriteLayers(file, shell.m_sLayersNames[k], materials, reuse);
     VexlKeywordList keywords;
-    AddSurfaceKeywords(keywords, k, absorptance, roughness, messageText, appendMessages);
+    AddSurfaceKeywords(file, keywords, k, absorptance, roughness);
     WriteConstructionCommand(file, shell.m_sConsNames[k], k, "LAYERS", shell.m_sLayersNames[k], keywords, reuse);
     shell.m_bConsWritten[k] = true;
 }
@@ -604,8 +599,6 @@ void WriteShellConstructions(CVexlOutputFile& file, CVexlShellInfo& shell, CVexl
 void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray& shells,
                                      CVexlConstructionArray& userConstructions, bool writeShells,
                                      const GlassAndConstructionSettings& settings) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     WriteSkylightTypeGlassTypes(file, settings);
     if (!writeShells) return;
     for (int s = 0; s < shells.NumShells(); ++s) {
@@ -614,7 +607,7 @@ void WriteGlassTypesAndConstructions(CVexlOutputFile& file, CVexlShellInfoArray&
         shell->MakeActive();
         WriteShellGlassTypes(file, *shell, s, settings);
     }
-    userConstructions.LoadConsWizConstructions(appendMessages, messageText, settings.wizardType);
+    userConstructions.LoadConsWizConstructions(file.m_nAppendMessages, file.m_strMessageText, settings.wizardType);
     userConstructions.WriteConstructions(file);
     for (int s = 0; s < shells.NumShells(); ++s) {
         CVexlShellInfo* shell = shells.GetShell(s);

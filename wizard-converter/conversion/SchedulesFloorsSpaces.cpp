@@ -231,7 +231,7 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
         state.facetLists.push_back(std::make_unique<CQzWizFacetList>());
         shell.m_pFacets = std::shared_ptr<CQzWizFacetList>(std::shared_ptr<void>(), state.facetLists.back().get());
     }
-    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.appendMessages, state.messages);
+    CreateFacets(&shell.m_Spaces, shell.m_pFacets.get(), state.file.m_nAppendMessages, state.file.m_strMessageText);
     long long doorsLeftOut = 0, windowsLeftOut = 0;
     if (CalculateDoorPlacement(shell.m_pFacets.get(), 0, &doorsLeftOut))
         CalculateWindowPlacement(shell.m_pFacets.get(), 0, &windowsLeftOut);
@@ -1059,8 +1059,6 @@ struct ShellWriter {
         return {.file = File(),
                 .shell = shell,
                 .counters = counters,
-                .appendMessages = state.appendMessages,
-                .messageText = state.messages,
                 .constructions = &state.constructions,
                 .adjacentWalls = &state.shells.m_AdjWalls,
                 .writeCompliance = state.project.compliance > 0 ? 1 : 0,
@@ -1101,9 +1099,7 @@ struct ShellWriter {
                                     shell.m_sName.c_str()));
     }
 
-    void ReportOnce(const std::string& text) {
-        shell.ReportOnce(state.appendMessages, state.messages, text);
-    }
+    void ReportOnce(const std::string& text) { shell.ReportOnce(state.file, text); }
 
     // The supply plenum under a space, with its own floor and walls; its
     // ceiling is the space's floor, written with the space. Windows belong to

@@ -99,15 +99,13 @@ std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
 // The rule of NameComponent; header: the command's header is being written
 // under the name.
 std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     TextMends mends;
     std::string cleaned;
     AppendClean(cleaned, wanted, '"', mends);
     const std::string commandText(command);
     if (Mended(mends) && FirstReport(file, wanted))
-        ReportTextMends(appendMessages, messageText, "Simvra " + commandText + " component name '" + cleaned + "'",
-                        mends, '"');
+        ReportTextMends(file.m_nAppendMessages, file.m_strMessageText,
+                        "Simvra " + commandText + " component name '" + cleaned + "'", mends, '"');
     // A command written without a name (a writer that could not make one
     // says so itself) takes none here either.
     if (cleaned.empty()) return cleaned;
@@ -157,8 +155,7 @@ std::string GiveName(CVexlOutputFile& file, std::string_view command, std::strin
 }
 
 void ReportInvalidNumber(CVexlOutputFile& file, const std::string& keyword) {
-    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                            plat::Format("ERROR:  Invalid numeric value for keyword %s.", keyword.c_str()));
+    ReportConversionMessage(file, plat::Format("ERROR:  Invalid numeric value for keyword %s.", keyword.c_str()));
 }
 
 // The file's line buffer, emptied: lines are put together there and written
@@ -594,9 +591,8 @@ std::string DefinedName(CVexlOutputFile& file, const std::string& name, const ch
     if (name.empty()) return name;
     if (IsNameDefined(file, name)) return name;
     if (file.m_UndefinedNamesReported.insert(name).second)
-        ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                                plat::Format("Warning:  %s names '%s', which the input file does not define; "
-                                             "keywords naming it are left out.",
-                                             keyword, name.c_str()));
+        ReportConversionMessage(file, plat::Format("Warning:  %s names '%s', which the input file does not define; "
+                                                   "keywords naming it are left out.",
+                                                   keyword, name.c_str()));
     return {};
 }

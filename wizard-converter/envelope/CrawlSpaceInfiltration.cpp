@@ -113,8 +113,7 @@ float WriteSpaceInfiltration(const SpaceInfiltrationParams& p) {
     if (method < 0 || method > 2 || !(rate > 0.0f)) return 0.0f;
     // A flow per floor area needs an area, and air changes a p.volume.
     if (!(p.floorArea > 0.0f) || !(p.volume > 0.0f)) {
-        ReportConversionMessage(p.file.m_nAppendMessages, p.file.m_strMessageText,
-                                "Warning:  A space without floor area or volume gets no infiltration.");
+        ReportConversionMessage(p.file, "Warning:  A space without floor area or volume gets no infiltration.");
         return 0.0f;
     }
     float flow = 0.0f;

@@ -102,9 +102,9 @@ std::string Import(int kind, std::string& glassTypeName, int shellIndex, int gla
     return message;
 }
 
-int Report(const std::string& message, std::string& messageText, int appendMessages) {
+int Report(const std::string& message, const CVexlOutputFile& file) {
     if (message.empty()) return 1;
-    ReportConversionMessage(appendMessages, messageText, message);
+    ReportConversionMessage(file, message);
     return 0;
 }
 
@@ -112,18 +112,14 @@ int Report(const std::string& message, std::string& messageText, int appendMessa
 
 int ImportReportGlassType(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, CVexlOutputFile& file) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     return Report(Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, nullptr, file),
-                  messageText, appendMessages);
+                  file);
 }
 
 int ImportReportGlassFile(int kind, std::string& glassTypeName, int shellIndex, int glassTypeIndex,
                           const char* reportFolder, const char* projectFolder, const std::string& reportName,
                           CVexlOutputFile& file) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
-    return Report(
-        Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, &reportName, file),
-        messageText, appendMessages);
+    return Report(Import(kind, glassTypeName, shellIndex, glassTypeIndex, reportFolder, projectFolder, &reportName,
+                         file),
+                  file);
 }

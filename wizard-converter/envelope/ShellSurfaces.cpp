@@ -252,8 +252,7 @@ private:
                                                                  .counter = number,
                                                                  .kind = kConsUWall,
                                                                  .floorKind = a_.floor.m_iKind,
-                                                                 .wallHeight = a_.spaceHeight},
-                                                                a_.appendMessages, a_.messageText)
+                                                                 .wallHeight = a_.spaceHeight})
                                        .name;
         if (construction.empty()) construction = DescribedConstruction(shell, kConsUWall);
         if (!construction.empty()) {
@@ -369,8 +368,7 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
                                                          .counter = number,
                                                          .kind = kConsGFlr,
                                                          .floorKind = a.floor.m_iKind,
-                                                         .space = &a.space},
-                                                        a.appendMessages, a.messageText)
+                                                         .space = &a.space})
                                .name;
             if (construction.empty()) construction = DescribedConstruction(shell, kConsGFlr);
             if (construction.empty()) return;
@@ -492,9 +490,8 @@ void WriteShellSurfaces(const ShellSurfaceParams& params) {
         if (i >= kNvbMaxPolygonVertices) {
             if (!reported)
                 ReportConversionMessage(
-                    a.appendMessages, a.messageText,
-                    plat::Format("Space '%s' has more than 120 vertices; walls beyond SPACE-V120 left out.",
-                                 a.spaceName.c_str()));
+                    a.file, plat::Format("Space '%s' has more than 120 vertices; walls beyond SPACE-V120 left out.",
+                                         a.spaceName.c_str()));
             reported = true;
             continue;
         }

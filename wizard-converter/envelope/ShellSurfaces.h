@@ -40,8 +40,6 @@ struct ShellSurfaceParams {
     CVexlOutputFile& file;
     CVexlShellInfo& shell;
     SurfaceCounters& counters;
-    int appendMessages;
-    std::string& messageText;
     CVexlConstructionArray* constructions = nullptr;  // none: no ConsWiz look-ups
     CAdjWallArray* adjacentWalls = nullptr;           // none: walls shared with another shell are not paired
     int writeCompliance = 0;                          // nonzero writes compliance keywords
@@ -95,8 +93,6 @@ int CountMultiLevelPolygons(const CNvbZonePolygonList& spaces, int n, int withPl
 struct WallPieceOpenings {
     CVexlOutputFile& file;
     CVexlShellInfo& shell;
-    int appendMessages;
-    std::string& messageText;
     const CVexlFacetRecord& facetRecord;
     const CQzWizFacet* facet;
     std::string namePiece;

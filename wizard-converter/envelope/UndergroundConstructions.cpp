@@ -62,8 +62,7 @@ LayerIds LayerIdsOf(int kind) {
 }  // namespace
 
 UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVexlShellInfo& shell,
-                                                     const UndergroundSurface& surface, int appendMessages,
-                                                     std::string& messageText) {
+                                                     const UndergroundSurface& surface) {
     UndergroundConstruction result;
     const int kind = surface.kind;
     if (kind < 0 || kind >= kConstructionKinds) return result;
@@ -95,10 +94,9 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
                 resistance = std::max(area / (f2 * perimeter) - rc, kMinimumSoilResistance);
                 result.factor = f2;
             } else {
-                shell.ReportOnce(appendMessages, messageText,
-                                 plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
-                                              "a soil resistance of 100 is used.",
-                                              shell.m_sName.c_str()));
+                shell.ReportOnce(file, plat::Format("Warning:  Ground floor F-factor of shell '%s' is not above 0; "
+                                                    "a soil resistance of 100 is used.",
+                                                    shell.m_sName.c_str()));
             }
         }
     } else if (!(surface.floorKind == 0 && floorsBelowGrade > 1.0f)) {
@@ -110,10 +108,9 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
             resistance = std::max(surface.wallHeight / c - rc, kMinimumSoilResistance);
             result.factor = c * share;
         } else {
-            shell.ReportOnce(appendMessages, messageText,
-                             plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
-                                          "a soil resistance of 100 is used.",
-                                          shell.m_sName.c_str()));
+            shell.ReportOnce(file, plat::Format("Warning:  Underground wall C-factor of shell '%s' is not above 0; "
+                                                "a soil resistance of 100 is used.",
+                                                shell.m_sName.c_str()));
         }
     }
 
@@ -141,7 +138,7 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
             ReadElementString(layerIds.layer, i, name) && !name.empty()) {
             materials.push_back(name);
         } else {
-            shell.ReportOnce(appendMessages, messageText, "Error Loading Undergound Construction Layer!");
+            shell.ReportOnce(file, "Error Loading Undergound Construction Layer!");
             materials.emplace_back();
         }
     }
@@ -157,7 +154,8 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
     result.name = makeName(plat::Format("%sCons%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));
     std::vector<std::string> keywords;
     std::vector<float> values, tolerances;
-    GetConstructionComplianceKeywords(kind, keywords, values, tolerances, messageText, appendMessages);
+    GetConstructionComplianceKeywords(kind, keywords, values, tolerances, file.m_strMessageText,
+                                      file.m_nAppendMessages);
     WriteLayersConstruction(file, result.name, -kind, layersName, keywords, values, tolerances, reuse);
     return result;
 }

@@ -31,5 +31,4 @@ struct UndergroundConstruction {
 // named after the surface that uses it. Reads address the active ShellWiz
 // object; the depth below grade is the shell's FlrsBelowGrade.
 UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVexlShellInfo& shell,
-                                                     const UndergroundSurface& surface, int appendMessages,
-                                                     std::string& messageText);
+                                                     const UndergroundSurface& surface);

@@ -79,7 +79,7 @@ bool DoorConstruction(Wall& wall, int entry, std::string& name) {
         "Warning:  The door construction of shell '%s' is not given and '%s' is not defined; its opaque doors are "
         "not written.",
         wall.shell.m_sName.c_str(), kDefaultDoorConstruction);
-    wall.shell.ReportOnce(wall.appendMessages, wall.messageText, text);
+    wall.shell.ReportOnce(wall.file, text);
     return false;
 }
 
@@ -163,7 +163,7 @@ bool GlassWritten(Wall& wall, int t, bool door) {
         plat::Format("Warning:  The glass type of %s %d of shell '%s' is not written; its %s are not written.",
                      door ? "door entry" : "window type", t + 1, wall.shell.m_sName.c_str(),
                      door ? "glass doors" : "windows");
-    wall.shell.ReportOnce(wall.appendMessages, wall.messageText, text);
+    wall.shell.ReportOnce(wall.file, text);
     return false;
 }
 
@@ -348,8 +348,6 @@ void WriteWallPieceWindows(const SpaceSurfaceArgs& a, int segmentIndex, int orie
     if (!facet) return;
     const WallPieceOpenings piece{.file = a.file,
                                   .shell = a.shell,
-                                  .appendMessages = a.appendMessages,
-                                  .messageText = a.messageText,
                                   .facetRecord = *a.facetRecord,
                                   .facet = facet,
                                   .namePiece = a.namePiece,

@@ -304,13 +304,11 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
 
 void WriteWindowShadeSchedules(CVexlShellInfo& shell, const CWizHourlyProfiles* profiles, int profileIndex,
                                CVexlOutputFile& file) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     for (auto& name : shell.m_sWinShadeSchByDir) name.clear();
     shell.m_iWinShadeSchWritten = 0;
     if (!profiles || profileIndex < 0) return;
     WindowShadeInputs inputs;
-    if (!ReadWindowShadeInputs(inputs, shell.m_sName, appendMessages, messageText)) return;
+    if (!ReadWindowShadeInputs(inputs, shell.m_sName, file.m_nAppendMessages, file.m_strMessageText)) return;
     if (WriteWindowShadeSchedulesFrom(inputs, &shell.m_NameAffix, profiles, profileIndex, file,
                                       shell.m_sWinShadeSchByDir))
         shell.m_iWinShadeSchWritten = 1;

@@ -62,8 +62,7 @@ const char* ReadMapped(int systemIndex, int propertyId, const CodeSymbol (&table
 }
 
 void ReportLeftOut(CVexlOutputFile& file, const char* keyword, const char* why) {
-    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                            plat::Format("Warning:  Keyword %s left out: its value %s.", keyword, why));
+    ReportConversionMessage(file, plat::Format("Warning:  Keyword %s left out: its value %s.", keyword, why));
 }
 
 }  // namespace

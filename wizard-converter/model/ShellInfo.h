@@ -248,6 +248,9 @@ public:
     // construction's missing value) the first time only: the surfaces that
     // meet the same cause would repeat it.
     void ReportOnce(int appendMessages, std::string& messageText, const std::string& text);
+    void ReportOnce(const CVexlOutputFile& file, const std::string& text) {
+        ReportOnce(file.m_nAppendMessages, file.m_strMessageText, text);
+    }
     int m_iSepRoofCons = 0;
 
 private:

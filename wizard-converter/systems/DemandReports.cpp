@@ -20,11 +20,11 @@ constexpr int kSystemsPerReport = 60 / 3;
 // The meter names of TreskProto: NumMeters of them, a missing first one
 // standing for the building meter "EM1". False, with nothing to report on,
 // when the names do not add up to NumMeters.
-bool ReadMeterNames(int appendMessages, std::string& messageText, std::vector<std::string>& names) {
+bool ReadMeterNames(const CVexlOutputFile& file, std::vector<std::string>& names) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     int numMeters = 0;
     if (!ReadWizardInt(ids.TreskProto_NumMeters, numMeters)) {
-        ReportConversionMessage(appendMessages, messageText,
+        ReportConversionMessage(file,
                                 "Error:  The number of electric meters for the demand hourly reports is missing;\n"
                                 "no demand hourly report is written.");
         return false;
@@ -65,8 +65,6 @@ void WriteHourlyReport(CVexlOutputFile& file, const std::string& name, std::stri
 
 void WriteDemandHourlyReports(CVexlOutputFile& file, int resultOption, int rateIndex,
                               const std::vector<std::string>& systemNames) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     if (rateIndex < 0 || rateIndex >= Nvx_GetNumObjects(ids.ERateWiz, 0, 0)) return;
 
@@ -85,7 +83,7 @@ void WriteDemandHourlyReports(CVexlOutputFile& file, int resultOption, int rateI
             return;
     }
     std::vector<std::string> meters;
-    if (!ReadMeterNames(appendMessages, messageText, meters)) return;
+    if (!ReadMeterNames(file, meters)) return;
 
     Nvx_SetActiveObjectIndex(ids.ERateWiz, rateIndex, 0, 0);
     const RateSecondSeason season = ReadRateSecondSeason({ids.ERateWiz_HaveSecSeason, ids.ERateWiz_SecSeasStartMoDa,

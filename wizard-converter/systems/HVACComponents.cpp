@@ -390,19 +390,17 @@ int WriteSection(HVACSectionContext& section) {
 }  // namespace
 
 int WriteHVACComponents(HVACSectionContext& section) {
-    const int appendMessages = section.file->m_nAppendMessages;
-    std::string& messageText = section.file->m_strMessageText;
     try {
         return WriteSection(section);
     } catch (const HVACListIndexError& error) {
-        ReportConversionMessage(appendMessages, messageText, error.what());
+        ReportConversionMessage(*section.file, error.what());
     } catch (const std::out_of_range& error) {
-        ReportConversionMessage(appendMessages, messageText,
+        ReportConversionMessage(*section.file,
                                 plat::Format("Error:  A list index lay outside its list (%s); the HVAC components "
                                              "were not written completely.",
                                              error.what()));
     } catch (const std::invalid_argument& error) {
-        ReportConversionMessage(appendMessages, messageText,
+        ReportConversionMessage(*section.file,
                                 plat::Format("Error:  A list index lay outside its list (%s); the HVAC components "
                                              "were not written completely.",
                                              error.what()));

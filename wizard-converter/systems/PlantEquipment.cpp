@@ -492,8 +492,6 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion) {
 }
 
 void WriteGroundLoopHX(CVexlOutputFile& file) {
-    const int appendMessages = file.m_nAppendMessages;
-    std::string& messageText = file.m_strMessageText;
     const auto& ids = Ids();
     const std::optional<int> type = Int(ids.GSHPWiz_GHXType);
     if (type != 5) return;
@@ -515,8 +513,7 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
     NumberAtLeast(file, "PIPE-OUTSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterOut), 0.5f);
     std::string configuration;
     if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
-        CheckQuotedText(configuration, "The ground-loop heat exchanger configuration of GSHPWiz", appendMessages,
-                        messageText))
+        CheckQuotedText(file, configuration, "The ground-loop heat exchanger configuration of GSHPWiz"))
         WriteQuotedKeyword(file, "CONFIGURATION", configuration);
     NumberAtLeast(file, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
     NumberAtLeast(file, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);

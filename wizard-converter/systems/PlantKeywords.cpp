@@ -18,11 +18,11 @@ constexpr int kMaxNamedUnits = 26;
 
 }  // namespace
 
-bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText) {
+bool CheckQuotedText(const CVexlOutputFile& file, const std::string& text, const char* what) {
     if (!BreaksQuotedName(text)) return true;
-    ReportConversionMessage(
-        appendMessages, messageText,
-        plat::Format("Error:  %s holds a double quote or a control character and is left out.", what));
+    ReportConversionMessage(file,
+                            plat::Format("Error:  %s holds a double quote or a control character and is left out.",
+                                         what));
     return false;
 }
 

@@ -16,7 +16,7 @@ namespace plant {
 // A text from the database that would break a quoted name: reported as
 // "Error:  <what> holds a double quote or a control character and is left
 // out." and answered false; true for a text that may be written.
-bool CheckQuotedText(const std::string& text, const char* what, int appendMessages, std::string& messageText);
+bool CheckQuotedText(const CVexlOutputFile& file, const std::string& text, const char* what);
 
 // The project-wide prefix and suffix put on a generated name.
 std::string ProjectAffixedName(const ConversionNaming& naming, const std::string& name);

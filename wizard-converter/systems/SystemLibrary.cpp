@@ -143,9 +143,9 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
                                        [](const std::string& e) { return IsSingleWord(e); })) {
                     WriteSymbolListKeyword(file, baseName.c_str(), elements, count, nullptr);
                 } else {
-                    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText,
-                                            plat::Format("Warning:  Keyword %s left out: its value is not a single word.",
-                                                         baseName.c_str()));
+                    ReportConversionMessage(
+                        file, plat::Format("Warning:  Keyword %s left out: its value is not a single word.",
+                                           baseName.c_str()));
                 }
             }
         }

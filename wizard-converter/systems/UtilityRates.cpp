@@ -91,11 +91,7 @@ int ArraySize(int id) {
 class RateRecordWriter {
 public:
     RateRecordWriter(CVexlOutputFile& file, std::string rateName, std::string stem)
-        : m_append(file.m_nAppendMessages),
-          m_messages(file.m_strMessageText),
-          m_file(file),
-          m_rateName(std::move(rateName)),
-          m_stem(std::move(stem)) {}
+        : m_file(file), m_rateName(std::move(rateName)), m_stem(std::move(stem)) {}
 
     std::string Name(const char* suffix) const { return m_stem + suffix; }
     // By the name as it is written, cleaned.
@@ -104,7 +100,7 @@ public:
         return std::find(m_blockCharges.begin(), m_blockCharges.end(), written) != m_blockCharges.end();
     }
 
-    void Report(const std::string& message) { ReportConversionMessage(m_append, m_messages, message); }
+    void Report(const std::string& message) { ReportConversionMessage(m_file, message); }
 
     void BlockCharge(const std::string& name, std::string& scheduleName, float flag, const int* types,
                      const float* sizes, const float* costs, int rows, int blocksAre) {
@@ -147,8 +143,6 @@ public:
         if (rows > 0) BlockCharge(name, scheduleName, flag, types, sizes, costs, rows, blocksAre);
     }
 
-    int m_append;
-    std::string& m_messages;
     CVexlOutputFile& m_file;
     std::string m_rateName;
     std::string m_stem;

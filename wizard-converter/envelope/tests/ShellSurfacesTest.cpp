@@ -72,8 +72,6 @@ protected:
             WriteShellSurfaces({.file = f,
                                 .shell = shell,
                                 .counters = counters,
-                                .appendMessages = 1,
-                                .messageText = messages,
                                 .adjacentWalls = adjacent,
                                 .writeCompliance = compliance,
                                 .complianceMode = complianceMode,

@@ -238,8 +238,7 @@ TEST_F(SpaceKeywords, SoilResistanceOfUndergroundConstructions) {
                                                     .kind = c.kind,
                                                     .floorKind = c.floorKind,
                                                     .space = &space,
-                                                    .wallHeight = 8.0f},
-                                                   1, messages);
+                                                    .wallHeight = 8.0f});
         });
         const std::string& name = written.name;
         const float factor = written.factor;
@@ -270,16 +269,13 @@ TEST_F(SpaceKeywords, EqualUndergroundWallsWrittenOnceWhenDuplicatesArePrevented
         const auto wall = [&](int counter) {
             return WriteUndergroundConstruction(
                        f, shell,
-                       {.namePiece = piece, .counter = counter, .kind = 7, .floorKind = 1, .wallHeight = 8.0f}, 1,
-                       messages)
+                       {.namePiece = piece, .counter = counter, .kind = 7, .floorKind = 1, .wallHeight = 8.0f})
                 .name;
         };
         first = wall(1);
         second = wall(2);
-        floorName = WriteUndergroundConstruction(f, shell,
-                                                 {.namePiece = piece, .counter = 3, .kind = 6, .floorKind = 1}, 1,
-                                                 messages)
-                        .name;
+        floorName =
+            WriteUndergroundConstruction(f, shell, {.namePiece = piece, .counter = 3, .kind = 6, .floorKind = 1}).name;
     });
     EXPECT_EQ(bytes, Crlf("\"UWMat (B1.C1.U1.M1)\" = MATERIAL\n"
                           "   TYPE             = RESISTANCE\n"
