@@ -15,16 +15,6 @@ std::string Day(const float* values, float on = 1.0f) {
     return out;
 }
 
-std::string Periods(const CWizHourlyProfileSeasons& seasons) {
-    std::string out;
-    for (int k = 0; k < seasons.m_iNumPeriods; ++k) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(seasons.m_iEndMonth[k] * 100 + seasons.m_iEndDay[k]) + "/" +
-               std::to_string(seasons.m_iSeason[k]);
-    }
-    return out;
-}
-
 class HourlyProfiles : public ::testing::Test {
 protected:
     void SetUp() override {

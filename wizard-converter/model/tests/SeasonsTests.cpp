@@ -5,17 +5,6 @@
 
 namespace {
 
-// Periods as "end/season" words, e.g. "531/0 930/1 1231/0".
-std::string Periods(const CWizHourlyProfileSeasons& seasons) {
-    std::string out;
-    for (int k = 0; k < seasons.m_iNumPeriods; ++k) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(seasons.m_iEndMonth[k] * 100 + seasons.m_iEndDay[k]) + "/" +
-               std::to_string(seasons.m_iSeason[k]);
-    }
-    return out;
-}
-
 class Seasons : public ::testing::Test {
 protected:
     void TearDown() override { NorvikStandIn_Clear(); }

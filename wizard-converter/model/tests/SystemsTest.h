@@ -6,6 +6,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "outside/norvik/NorvikStandIn.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
+#include "wizard-converter/model/ProfileSeasons.h"
 
 // Loads a fixture building (a file beside the tests, or a text) and the id
 // catalog over it.
@@ -36,4 +37,15 @@ inline void MakeActive(const char* component, const char* name) {
     const NvbObject* object = Nvx_GetObjectByName(componentId, error, name, 0, 0);
     ASSERT_NE(object, nullptr) << component << " " << name;
     ASSERT_NE(Nvx_SetActiveObjectIndex(componentId, Nvx_GetObjectIndex(componentId, object, 0), 0, 0), 0);
+}
+
+// Season periods as "end/season" words, e.g. "531/0 930/1 1231/0".
+inline std::string Periods(const CWizHourlyProfileSeasons& seasons) {
+    std::string out;
+    for (int k = 0; k < seasons.m_iNumPeriods; ++k) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(seasons.m_iEndMonth[k] * 100 + seasons.m_iEndDay[k]) + "/" +
+               std::to_string(seasons.m_iSeason[k]);
+    }
+    return out;
 }
