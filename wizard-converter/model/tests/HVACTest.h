@@ -19,7 +19,7 @@
 // reader and the compiler stand-in (whose defaults say which keywords the
 // engine works out itself), a fixture building in the database stand-in and
 // an input file written into a temporary folder.
-class HVACTest : public ::testing::Test {
+class HVACTest : public ::testing::Test, protected InputFileUnderTest {
 protected:
     // Compiler defaults, one "DEFAULT SYSTEM <keyword> SET <type> = RESERVED" a line.
     void LoadVocabulary(const std::string& defaults) {
@@ -30,33 +30,10 @@ protected:
         ASSERT_EQ(CantrelStandIn_Load(key.c_str(), (dir / "defaults.txt").c_str()), 1) << CantrelStandIn_LastError();
     }
 
-    // The bytes body writes into a fresh input file.
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
-    // The same as a conversion of its own.
-    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
-        const std::string path = dir / "building.inp";
-        {
-            CVexlOutputFile file(conversion, appendMessages, messages);
-            EXPECT_TRUE(file.Open(path, 3));
-            DefineEarlierComponents(file, earlier);
-            body(file);
-            file.Close();
-        }
-        return testing_support::ReadFile(path);
-    }
-
     void TearDown() override {
         NorvikStandIn_Clear();
         CantrelStandIn_Unload();
     }
-
-    testing_support::TempDir dir;
-    std::string messages;
-    int appendMessages = 1;  // the file's message mode
-    // The conversion the test stands for: what the writers registered and named.
-    ConversionContext context;
-    // What the file holds before the writer under test runs.
-    std::vector<std::string> earlier;
 };
 
 // A file beside the tests, in hvac/.

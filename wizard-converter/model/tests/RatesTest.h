@@ -6,38 +6,15 @@
 #include <vector>
 
 #include "platform/testing/TestSupport.h"
-#include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/tests/InputFileUnderTest.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 #include "wizard-converter/model/tests/SystemsTest.h"
 
 // The rate writers' tests: a fixture building in the database stand-in and an
 // input file written into a temporary folder; the messages are collected.
-class RatesTest : public ::testing::Test {
+class RatesTest : public ::testing::Test, protected InputFileUnderTest {
 protected:
-    // The bytes body writes into a fresh input file.
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
-    // The same as a conversion of its own.
-    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
-        const std::string path = dir / "building.inp";
-        {
-            CVexlOutputFile file(conversion, 1, messages);
-            EXPECT_TRUE(file.Open(path, 3));
-            DefineEarlierComponents(file, earlier);
-            body(file);
-            file.Close();
-        }
-        return testing_support::ReadFile(path);
-    }
-
     void TearDown() override { NorvikStandIn_Clear(); }
-
-    testing_support::TempDir dir;
-    std::string messages;
-    // The conversion the test stands for: what the writers registered and named.
-    ConversionContext context;
-    // What the file holds before the writer under test runs.
-    std::vector<std::string> earlier;
 };
 
 // A file beside the tests, in rates/.
