@@ -6,11 +6,11 @@
 #include "wizard-converter/conversion/OccupancySummary.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/tests/InputFileUnderTest.h"
 
 namespace {
 
 using testing_support::ReadFile;
-using testing_support::TempDir;
 
 struct Space {
     std::vector<float> areas;
@@ -18,25 +18,9 @@ struct Space {
     std::vector<int> codes;
 };
 
-class OccupancySummary : public ::testing::Test {
+class OccupancySummary : public ::testing::Test, protected InputFileUnderTest {
 protected:
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
-    // The same as a conversion of its own.
-    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
-        const std::string path = dir / "summary.inp";
-        {
-            CVexlOutputFile file(conversion, 1, messages);
-            EXPECT_TRUE(file.Open(path, 3));
-            body(file);
-            file.Close();
-        }
-        return ReadFile(path);
-    }
-
-    TempDir dir;
-    std::string messages;
-    // The conversion the test stands for: what the writers registered and named.
-    ConversionContext context;
+    OccupancySummary() { fileName = "summary.inp"; }
 };
 
 TEST_F(OccupancySummary, MovesMinorTypesToTheDominantOneAndMergesEqualCodes) {

@@ -8,36 +8,20 @@
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/tests/InputFileUnderTest.h"
 
 namespace {
 
 using testing_support::Messages;
 using testing_support::ReadFile;
-using testing_support::TempDir;
 
 const std::string kGolden = TEST_SOURCE_DIR "/writer/";
 const std::string kIndent(23, ' ');
 
 // Writes through the writer core into a real file and answers its bytes.
-class Writer : public ::testing::Test {
+class Writer : public ::testing::Test, protected InputFileUnderTest {
 protected:
-    std::string Write(const std::function<void(CVexlOutputFile&)>& body) { return Write(context, body); }
-    // The same as a conversion of its own.
-    std::string Write(ConversionContext& conversion, const std::function<void(CVexlOutputFile&)>& body) {
-        std::string path = dir / "out.inp";
-        {
-            CVexlOutputFile file(conversion, 1, messages);
-            EXPECT_TRUE(file.Open(path, 3));
-            body(file);
-            file.Close();
-        }
-        return ReadFile(path);
-    }
-
-    TempDir dir;
-    std::string messages;
-    // The conversion the test stands for: what the writers registered and named.
-    ConversionContext context;
+    Writer() { fileName = "out.inp"; }
 };
 
 TEST_F(Writer, CommandsBannersAndKeywordColumns) {
