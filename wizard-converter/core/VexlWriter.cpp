@@ -524,6 +524,24 @@ int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* v
     return 0;
 }
 
+bool IsSingleWord(std::string_view text) {
+    if (text.empty() || text.find("..") != std::string_view::npos) return false;
+    for (unsigned char c : text)
+        if (c <= ' ' || c == '"' || c == 0x7f) return false;
+    return true;
+}
+
+int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
+                              const ExcludedKeywords* excluded) {
+    if (IsKeywordExcluded(excluded, keyword)) return 1;
+    if (!IsSingleWord(text)) {
+        ReportConversionMessage(
+            file, plat::Format("Warning:  Keyword %s left out: its value is not a single word.", keyword));
+        return 1;
+    }
+    return WriteSymbolKeyword(file, keyword, text.c_str(), excluded);
+}
+
 void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* value) {
     if (Text(name).empty() || Text(value).empty()) return;
     TextMends mends;

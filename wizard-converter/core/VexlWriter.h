@@ -160,6 +160,13 @@ inline int WriteQuotedKeyword(CVexlOutputFile& file, const char* keyword, const 
 void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
                               const ExcludedKeywords* excluded);
 int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded);
+// Database texts written bare must be one word: no blank, quote or control
+// character and no ".." that would end the command.
+bool IsSingleWord(std::string_view text);
+// A database text written bare when it is one word; otherwise reported and
+// left out (nonzero).
+int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
+                              const ExcludedKeywords* excluded = nullptr);
 
 // PARAMETER commands; nothing is written for an empty name (or value).
 void WriteStringParameter(CVexlOutputFile& file, const char* name, const char* value);

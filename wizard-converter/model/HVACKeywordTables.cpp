@@ -61,10 +61,6 @@ const char* ReadMapped(int systemIndex, int propertyId, const CodeSymbol (&table
     return ReadMapped(systemIndex, propertyId, table, N);
 }
 
-void ReportLeftOut(CVexlOutputFile& file, const char* keyword, const char* why) {
-    ReportConversionMessage(file, plat::Format("Warning:  Keyword %s left out: its value %s.", keyword, why));
-}
-
 }  // namespace
 
 const CodeSymbol kHeatSourceSymbols[10] = {{-3, "DHW-LOOP"}, {-2, "STEAM"},   {-1, "HOT-WATER"},      {0, "NONE"},
@@ -135,29 +131,6 @@ std::string KeywordBaseName(const std::string& name) {
     return i != std::string::npos && i > 0 ? name.substr(0, i) : name;
 }
 
-bool IsSingleWord(std::string_view text) {
-    if (text.empty() || text.find("..") != std::string_view::npos) return false;
-    for (unsigned char c : text)
-        if (c <= ' ' || c == '"' || c == 0x7f) return false;
-    return true;
-}
-
-int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
-                              const ExcludedKeywords* excluded) {
-    if (IsKeywordExcluded(excluded, keyword)) return 1;
-    if (!IsSingleWord(text)) {
-        ReportLeftOut(file, keyword, "is not a single word");
-        return 1;
-    }
-    return WriteSymbolKeyword(file, keyword, text.c_str(), excluded);
-}
-
-int WriteCheckedQuotedKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
-                              const ExcludedKeywords* excluded) {
-    if (IsKeywordExcluded(excluded, keyword)) return 1;
-    return WriteStringKeyword(file, keyword, text.c_str(), 2, excluded);
-}
-
 int WriteLibraryKeyword(CVexlOutputFile& file, const CBSLib_PropertyType* propertyType, int command,
                         const CBSLib_Property* value) {
     if (command < 1 || !propertyType || !value) return 1;
@@ -169,18 +142,18 @@ int WriteLibraryKeyword(CVexlOutputFile& file, const CBSLib_PropertyType* proper
     const char* keyword = propertyType->m_sKeyword.c_str();
     if (IsSymbolicType(info.iKeywordType)) {
         if (info.iSymbolType >= 1 && info.iSymbolType <= 99)
-            WriteCheckedQuotedKeyword(file, keyword, value->m_sValue, nullptr);
+            WriteQuotedKeyword(file, keyword, value->m_sValue);
         else
-            WriteCheckedSymbolKeyword(file, keyword, value->m_sValue, nullptr);
+            WriteCheckedSymbolKeyword(file, keyword, value->m_sValue);
     } else if (IsNumericType(info.iKeywordType)) {
         if (value->m_iKind == 2)
-            WriteNumericKeyword(file, keyword, value->m_fValue, nullptr);
+            WriteNumericKeyword(file, keyword, value->m_fValue);
         else if (value->m_iKind == 1)
-            WriteNumericKeyword(file, keyword, static_cast<float>(value->m_iValue), nullptr);
+            WriteNumericKeyword(file, keyword, static_cast<float>(value->m_iValue));
         else
             return 0;
     } else if (info.iKeywordType == 4) {
-        WriteCheckedQuotedKeyword(file, keyword, value->m_sValue, nullptr);
+        WriteQuotedKeyword(file, keyword, value->m_sValue);
     } else {
         return 0;
     }

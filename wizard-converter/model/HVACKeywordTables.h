@@ -71,14 +71,3 @@ int ParseBracketIndex(const std::string& text);
 // The keyword name before its first "[" when that is not the first character.
 std::string KeywordBaseName(const std::string& name);
 
-// Database texts written into the input file: a bare one must be a single
-// word (no blank, quote or control character, no ".." that would end the
-// command); a quoted one is cleaned by the writer's one rule, as the name of
-// the component it refers to is.
-bool IsSingleWord(std::string_view text);
-// Write the keyword when its database text has that safe form; otherwise
-// report it and leave it out. Nonzero when nothing was written.
-int WriteCheckedSymbolKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
-                              const ExcludedKeywords* excluded);
-int WriteCheckedQuotedKeyword(CVexlOutputFile& file, const char* keyword, const std::string& text,
-                              const ExcludedKeywords* excluded);

@@ -102,7 +102,7 @@ private:
         return symbol && WriteSymbolKeyword(file_, keyword, symbol, &excluded) == 0;
     }
     bool Quoted(const char* keyword, const std::string& text) {
-        return WriteCheckedQuotedKeyword(file_, keyword, text, &excluded) == 0;
+        return WriteQuotedKeyword(file_, keyword, text, &excluded) == 0;
     }
     template <std::size_t N>
     const char* Mapped(int id, const CodeSymbol (&table)[N]) const {
@@ -603,9 +603,9 @@ void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char*
         }
     }
     if (!record.m_strMasterElecMeter.empty())
-        WriteCheckedQuotedKeyword(file, "MSTR-ELEC-METER", record.m_strMasterElecMeter, excluded);
+        WriteQuotedKeyword(file, "MSTR-ELEC-METER", record.m_strMasterElecMeter, excluded);
     if (!record.m_strMasterFuelMeter.empty())
-        WriteCheckedQuotedKeyword(file, "MSTR-FUEL-METER", record.m_strMasterFuelMeter, excluded);
+        WriteQuotedKeyword(file, "MSTR-FUEL-METER", record.m_strMasterFuelMeter, excluded);
     WriteCommandTerminator(file);
 }
 

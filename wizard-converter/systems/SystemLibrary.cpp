@@ -208,7 +208,7 @@ void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
         if (reserved(keyword)) return;
         const std::string name = slot >= 0 && !record.m_Curves[slot].m_strName.empty() ? record.m_Curves[slot].m_strName
                                                                                        : wizardText(wizardId);
-        if (!name.empty()) WriteCheckedQuotedKeyword(file, keyword, name, &excluded);
+        if (!name.empty()) WriteQuotedKeyword(file, keyword, name, &excluded);
     };
     curve("COOL-CAP-FT", 0, ids.HVACWiz_SysCoolCap_fT);
     curve("COOL-SH-FT", 1, ids.HVACWiz_SysCoolSH_fT);
@@ -225,7 +225,7 @@ void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
     if (record.m_iDetDXEquipType > 0 && !reserved("OUTSIDE-FAN-ELEC") && record.m_fDetDXCondFanElec >= 0.0f)
         WriteNumericKeyword(file, "OUTSIDE-FAN-ELEC", record.m_fDetDXCondFanElec, &excluded);
     if (!record.m_Curves[10].m_strName.empty() && !reserved("OUTSIDE-FAN-CFLT"))
-        WriteCheckedQuotedKeyword(file, "OUTSIDE-FAN-CFLT", record.m_Curves[10].m_strName, &excluded);
+        WriteQuotedKeyword(file, "OUTSIDE-FAN-CFLT", record.m_Curves[10].m_strName, &excluded);
 }
 
 void WriteLibraryZoneKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int zoneKind,

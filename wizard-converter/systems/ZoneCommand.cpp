@@ -70,7 +70,7 @@ void WriteZone(const ZoneParams& p) {
         return symbol && WriteSymbolKeyword(p.file, keyword, symbol, &excluded) == 0;
     };
     auto quoted = [&](const char* keyword, const std::string& text) {
-        return WriteCheckedQuotedKeyword(p.file, keyword, text, &excluded) == 0;
+        return WriteQuotedKeyword(p.file, keyword, text, &excluded) == 0;
     };
 
     // 3.

@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/tests/InputFileUnderTest.h"
 
@@ -136,6 +137,59 @@ TEST_F(Writer, ExcludedKeywordsWriteNothing) {
         EXPECT_EQ(WriteSymbolKeyword(f, "SHAPE", "BOX", &list), 0);
     });
     EXPECT_EQ(bytes, "   SHAPE            = BOX\r\n");
+}
+
+// A command scope writes its header and its terminator once, leaves out the
+// keywords it excludes from then on, and leaves a command an exception cut
+// short unterminated.
+TEST_F(Writer, CommandScopesCloseTheirCommandOnce) {
+    const ExcludedKeywords library = {"TYPE", "VALUES"};
+    const float values[] = {1.0f, 2.0f};
+    std::string bytes = Write([&](CVexlOutputFile& f) {
+        {
+            VexlCommand system(f, "SYSTEM", "Sys 1", &library);
+            EXPECT_FALSE(system.Symbol("TYPE", "PSZ"));
+            EXPECT_FALSE(system.NumberList("VALUES[2]", values, 2, 0, -1));
+            EXPECT_TRUE(system.Number("SIZING-RATIO", 1.5f));
+            EXPECT_FALSE(system.Number("MIN-SUPPLY-T", std::nullopt));
+            EXPECT_FALSE(system.Symbol("HEAT-SOURCE", nullptr));
+            system.Exclude(nullptr);
+            EXPECT_TRUE(system.Symbol("TYPE", "PSZ"));
+            EXPECT_FALSE(system.CheckedSymbol("FAN-PLACEMENT", "DRAW THROUGH"));
+            EXPECT_FALSE(system.Reference("CHW-LOOP", "Chilled Loop"));
+        }
+        {
+            VexlCommand title(f, "TITLE", nullptr);
+            title.Text("LINE-1", "Bldg", 1);
+            title.End();
+            title.End();
+        }
+        try {
+            VexlCommand cut(f, "SPACE", "Cut Short");
+            cut.Number("AREA", 10.0f);
+            throw 1;
+        } catch (int) {
+        }
+        WriteComponentHeader(f, "ZONE", "Zn 1");
+        VexlCommand zone(f, VexlCommand::HeaderWritten{});
+        zone.Quoted("SPACE", "Spc 1");
+    });
+    EXPECT_EQ(bytes,
+              "\"Sys 1\" = SYSTEM\r\n"
+              "   SIZING-RATIO     = 1.5\r\n"
+              "   TYPE             = PSZ\r\n"
+              "   ..\r\n\r\n"
+              "TITLE\r\n"
+              "   LINE-1           = *Bldg*\r\n"
+              "   ..\r\n\r\n"
+              "\"Cut Short\" = SPACE\r\n"
+              "   AREA             = 10\r\n"
+              "\"Zn 1\" = ZONE\r\n"
+              "   SPACE            = \"Spc 1\"\r\n"
+              "   ..\r\n\r\n");
+    EXPECT_NE(messages.find("Keyword FAN-PLACEMENT left out: its value is not a single word."), std::string::npos);
+    EXPECT_NE(messages.find("CHW-LOOP names 'Chilled Loop', which the input file does not define"),
+              std::string::npos);
 }
 
 // Database texts with control characters and values the input language
