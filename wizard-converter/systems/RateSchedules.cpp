@@ -5,8 +5,8 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ProfileSeasons.h"
