@@ -58,13 +58,6 @@ bool IsReservedDefault(const char* command, const char* keyword, int typeCode);
 // third mark of 0 or more; the writers then leave design capacities out.
 bool TestBDDataCondition(int propertyId);
 
-// Writes one keyword from a simulation-library value under the command
-// number, by the keyword's type in the keyword definitions. 1 when written or
-// nothing was to be written; 0 when the definitions do not hold the keyword,
-// its type is not handled, or the value does not fit it.
-int WriteLibraryKeyword(CVexlOutputFile& file, const CBSLib_PropertyType* propertyType, int command,
-                        const CBSLib_Property* value);
-
 // The number between the first "[" (not the first character) and the first
 // "]" after it; 1 when there is none.
 int ParseBracketIndex(const std::string& text);
