@@ -316,7 +316,8 @@ void WritePrimaryLoopKeywords(VexlCommand& cmd, int kind, int scheduled, const P
                               const std::string& resetScheduleName) {
     const auto& ids = Ids();
     const bool chilled = kind == kChilledWaterLoop;
-    MappedKeyword(cmd, "SIZING-OPTION", kSizingOption, Int(chilled ? ids.PrimWiz_CHWSysSizingOpt : ids.PrimWiz_HWSysSizingOpt));
+    MappedKeyword(cmd, "SIZING-OPTION", kSizingOption,
+                  Int(chilled ? ids.PrimWiz_CHWSysSizingOpt : ids.PrimWiz_HWSysSizingOpt));
     MappedKeyword(cmd, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, control.control);
     const int code = control.control.value_or(0);
     if (code == 1) {
@@ -332,7 +333,8 @@ void WritePrimaryLoopKeywords(VexlCommand& cmd, int kind, int scheduled, const P
     } else if (code == 2) {
         AliasedName(cmd, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
     }
-    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation, Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation,
+                  Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
     std::string& operationSchedule = cmd.Context().loopNames.operationSchedules[kind];
     if (scheduled && !operationSchedule.empty()) {
         cmd.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
@@ -350,8 +352,7 @@ void WriteCondenserLoopKeywords(VexlCommand& cmd, int kind, int engineVersion) {
     const std::optional<float> range = Float(ids.setPointRange);
     const std::optional<float> rangeTemp = Float(ids.setPointRangeTemp);
     const int code = control.value_or(0);
-    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop))
-        cmd.Number("MIN-RESET-T", temperature);
+    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop)) cmd.Number("MIN-RESET-T", temperature);
     std::optional<float> setPoint = code == 1 ? temperature : rangeTemp;
     if (range && *range > 0.1f) {
         if (setPoint) *setPoint -= *range / 2.0f;
@@ -407,14 +408,19 @@ void WriteSecondaryLoopKeywords(VexlCommand& cmd, int kind, const char* lossZone
     } else {
         cmd.Symbol("LOOP-LOCN", "OUTDOORS");
     }
-    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation, Int(chilled ? ids.PrimWiz_CHWSecLpOperation : ids.PrimWiz_HWSecLpOperation));
-    MappedKeyword(cmd, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, Int(chilled ? ids.PrimWiz_CHWSecLpControl : ids.PrimWiz_HWSecLpControl));
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation,
+                  Int(chilled ? ids.PrimWiz_CHWSecLpOperation : ids.PrimWiz_HWSecLpOperation));
+    MappedKeyword(cmd, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl,
+                  Int(chilled ? ids.PrimWiz_CHWSecLpControl : ids.PrimWiz_HWSecLpControl));
     NumberAtLeast(cmd, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWSecLpHead : ids.PrimWiz_HWSecLpHead), 1.0f);
     NumberAtLeast(cmd, "SUPPLY-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpSuppDT : ids.PrimWiz_HWSecLpSuppDT), 0.0f);
     NumberAtLeast(cmd, "RETURN-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpRetDT : ids.PrimWiz_HWSecLpRetDT), 0.0f);
-    NumberAtLeast(cmd, chilled ? "COOL-SETPT-T" : "HEAT-SETPT-T", Float(chilled ? ids.PrimWiz_CHWSecLpSetpoint : ids.PrimWiz_HWSecLpSetpoint), 0.0f);
-    NumberAtLeast(cmd, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWSecLpDesignDT : ids.PrimWiz_HWSecLpDesignDT), 2.5f);
-    NumberAtLeast(cmd, chilled ? "MAX-RESET-T" : "MIN-RESET-T", Float(chilled ? ids.PrimWiz_CHWSecLpResetT : ids.PrimWiz_HWSecLpResetT), 0.0f);
+    NumberAtLeast(cmd, chilled ? "COOL-SETPT-T" : "HEAT-SETPT-T",
+                  Float(chilled ? ids.PrimWiz_CHWSecLpSetpoint : ids.PrimWiz_HWSecLpSetpoint), 0.0f);
+    NumberAtLeast(cmd, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWSecLpDesignDT : ids.PrimWiz_HWSecLpDesignDT),
+                  2.5f);
+    NumberAtLeast(cmd, chilled ? "MAX-RESET-T" : "MIN-RESET-T",
+                  Float(chilled ? ids.PrimWiz_CHWSecLpResetT : ids.PrimWiz_HWSecLpResetT), 0.0f);
 }
 
 void WriteHotWaterLoopKeywords(VexlCommand& cmd, int kind, int engineVersion, int residentialSplit, bool hasPump,
@@ -433,14 +439,11 @@ void WriteHotWaterLoopKeywords(VexlCommand& cmd, int kind, int engineVersion, in
     }
     float recirculation = entries.recirculationTotal;
     if (!(recirculation > 0.0001f) && hotWaterUse >= 0.0f) recirculation = hotWaterUse;
-    if (recirculation > 0.0001f && !olderDialectLoads)
-        cmd.Number("LOOP-RECIRC-FLOW", recirculation);
+    if (recirculation > 0.0001f && !olderDialectLoads) cmd.Number("LOOP-RECIRC-FLOW", recirculation);
     NumberAtLeast(cmd, "PIPE-HEAD", Float(side.loopHead, dhwIndex), 1.0f);
     cmd.Number("DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
-    if (Int(side.inletTemp, dhwIndex) == 1)
-        cmd.Number("DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
-    if (residentialSplit && engineVersion != 1 && side.residential && hasPump)
-        cmd.Number("C-RES-DHW-TYPE", 7.0f);
+    if (Int(side.inletTemp, dhwIndex) == 1) cmd.Number("DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
+    if (residentialSplit && engineVersion != 1 && side.residential && hasPump) cmd.Number("C-RES-DHW-TYPE", 7.0f);
     if (engineVersion == 1) cmd.Symbol("FLUID", "WATER");
 }
 

@@ -105,8 +105,7 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
             if (older && HasInputLimits(slot)) {
                 const char* const limits[4] = {"MIN-INPUT-1", "MAX-INPUT-1", "MIN-INPUT-2", "MAX-INPUT-2"};
                 for (int i = 0; i < 4; ++i)
-                    if (curve.m_fInputLimits[i] != -999.0f)
-                        cmd.Number(limits[i], curve.m_fInputLimits[i]);
+                    if (curve.m_fInputLimits[i] != -999.0f) cmd.Number(limits[i], curve.m_fInputLimits[i]);
             }
         }
     }
@@ -372,8 +371,7 @@ int WriteSection(HVACSectionContext& section) {
         VexlCommand cmd(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
         cmd.Number("C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f));
         const int count = static_cast<int>(residentialLoopNames.size());
-        if (count > 0)
-            cmd.StringList("C-LOOPS", residentialLoopNames, std::min(count, kMaxComplianceLoops), 0);
+        if (count > 0) cmd.StringList("C-LOOPS", residentialLoopNames, std::min(count, kMaxComplianceLoops), 0);
         cmd.End();
         // Said in both message modes: a caller collecting messages learns of it too.
         if (count > kMaxComplianceLoops)

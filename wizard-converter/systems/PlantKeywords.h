@@ -38,8 +38,7 @@ int ElementId(int id, int element);
 
 // Each writes nothing for a code without a symbol or an absent value.
 template <std::size_t N>
-void MappedKeyword(VexlCommand& command, const char* keyword, const CodeSymbol (&table)[N],
-                   std::optional<int> code) {
+void MappedKeyword(VexlCommand& command, const char* keyword, const CodeSymbol (&table)[N], std::optional<int> code) {
     command.Symbol(keyword, code ? LookUpCodeSymbol(table, *code) : nullptr);
 }
 void NumberAbove(VexlCommand& command, const char* keyword, std::optional<float> value, float bound);

@@ -139,9 +139,11 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     const char* ratios[] = {"SIZING-RATIO", "COOL-SIZING-RATI", "HEAT-SIZING-RATI"};
     for (int i = 0; i < 3; ++i) {
         float ratio = 0.0f;
-        if (Element(ids_.HVACWiz_VexlSysSizingRats, 3 * sys_ + i, ratio) && ratio != 1.0f) cmd_.Number(ratios[i], ratio);
+        if (Element(ids_.HVACWiz_VexlSysSizingRats, 3 * sys_ + i, ratio) && ratio != 1.0f)
+            cmd_.Number(ratios[i], ratio);
     }
-    if (const char* s = Mapped(ids_.HVACWiz_SysCoolSource, kCoolSources); s && !R("COOL-SOURCE")) cmd_.Symbol("COOL-SOURCE", s);
+    if (const char* s = Mapped(ids_.HVACWiz_SysCoolSource, kCoolSources); s && !R("COOL-SOURCE"))
+        cmd_.Symbol("COOL-SOURCE", s);
     if (const char* s = GetHeatSourceSymbol(sys_, ids_.HVACWiz_SysHeatSource); s && !R("HEAT-SOURCE"))
         cmd_.Symbol("HEAT-SOURCE", s);
     int heatSource = 0, zoneHeatSource = 0;
@@ -197,7 +199,8 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     }
     bool condenserType = false;
     // A water-cooled condenser only on a loop the file writes.
-    if (const std::string loop = DefinedName(cmd_.File(), LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP"); !loop.empty()) {
+    if (const std::string loop = DefinedName(cmd_.File(), LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP");
+        !loop.empty()) {
         if (type_ != 15) condenserType = cmd_.Symbol("CONDENSER-TYPE", "WATER-COOLED");
         cmd_.Quoted("CW-LOOP", loop);
     }
@@ -279,7 +282,8 @@ void SystemWriter::Fans(const std::string& ductZone) {
             cmd_.Number("RETURN-EFF", efficiency);
     }
     cmd_.Symbol("RETURN-FAN-CONTR", Mapped(ids_.HVACWiz_SysRFanControl, kFanControlSymbols));
-    if (const std::string curve = Text(ids_.HVACWiz_SysReturnEirFplr); !curve.empty()) cmd_.Quoted("RETURN-EIR-FPLR", curve);
+    if (const std::string curve = Text(ids_.HVACWiz_SysReturnEirFplr); !curve.empty())
+        cmd_.Quoted("RETURN-EIR-FPLR", curve);
 
     NumIf("HSUPPLY-STATIC", ids_.HVACWiz_SysHFanStatic, [](float v) { return v > -998.0f; });
     if (!terminal) NumIf("HSUPPLY-FLOW", ids_.HVACWiz_SysHFanFlow, [](float v) { return v > 10.0f; }, size_);
@@ -381,8 +385,7 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
     for (const auto& [keyword, id] : {std::pair{"AIR/TEMP-CONTROL", ids_.HVACWiz_SysAirTempCtrl},
                                       std::pair{"FAN-PLACEMENT", ids_.HVACWiz_SysFanPlacement}}) {
         const std::string text = Text(id);
-        if (!text.empty() && !plat::EqualsNoCase(text, "(default)"))
-            cmd_.CheckedSymbol(keyword, text);
+        if (!text.empty() && !plat::EqualsNoCase(text, "(default)")) cmd_.CheckedSymbol(keyword, text);
     }
     float enabled = 0.0f;
     if (Nvx_GetBDDataStatus(ids_.HVACWiz_SysMinOAMethod + sys_, -1, 0, 0) > 4 &&
@@ -398,7 +401,8 @@ void SystemWriter::RecoveryAndVentilation() {
     const auto nonNegative = [](float v) { return v > -0.01f; };
     NumIf("HEAT-CLOSS-MIN", ids_.HVACWiz_SysHeatCycLoss, nonNegative);
     int recovery = 0;
-    if (Int(ids_.HVACWiz_HeatRecType, recovery) && recovery >= 1 && recovery <= 5 && cmd_.Symbol("RECOVER-EXHAUST", "YES")) {
+    if (Int(ids_.HVACWiz_HeatRecType, recovery) && recovery >= 1 && recovery <= 5 &&
+        cmd_.Symbol("RECOVER-EXHAUST", "YES")) {
         cmd_.Symbol("ERV-RECOVER-TYPE", LookUpCodeSymbol(kRecoveryTypes, recovery));
         cmd_.Symbol("ERV-RUN-CTRL", Mapped(ids_.HVACWiz_HeatRecOper, kRecoveryRunControls));
         NumIf("ERV-SENSIBLE-EFF", ids_.HVACWiz_HeatRecSensEff, nonNegative);
@@ -499,8 +503,10 @@ void SystemWriter::VersionKeywords() {
 void SystemWriter::Compliance(int compliance, const std::string& ductLocation, int numUnits) {
     if (compliance != 0 && version_ != 1) {
         int fanType = 0;
-        if (Int(ids_.HVACWiz_SupFanType, fanType) && fanType >= 0) cmd_.Number("C-SUPP-FAN-TYPE", static_cast<float>(fanType));
-        if (Int(ids_.HVACWiz_RetFanType, fanType) && fanType >= 0) cmd_.Number("C-RET-FAN-TYPE", static_cast<float>(fanType));
+        if (Int(ids_.HVACWiz_SupFanType, fanType) && fanType >= 0)
+            cmd_.Number("C-SUPP-FAN-TYPE", static_cast<float>(fanType));
+        if (Int(ids_.HVACWiz_RetFanType, fanType) && fanType >= 0)
+            cmd_.Number("C-RET-FAN-TYPE", static_cast<float>(fanType));
         cmd_.Number("C-OSA-DMPR-CTRL", 1.0f);
         cmd_.Number("C-HTG-DUCT-RVAL", 7.0f);
         cmd_.Number("C-CLG-DUCT-RVAL", 7.0f);
@@ -562,8 +568,8 @@ std::int32_t GetInt(const unsigned char* table, int at) {
 }
 
 // Step 11: the caller tables, the meters and the end of the command.
-void EndSystem(VexlCommand& system, const CQzVexlHVACInfo& record, const char* systemName,
-               void* applicabilityTable, void* detailedDXTable) {
+void EndSystem(VexlCommand& system, const CQzVexlHVACInfo& record, const char* systemName, void* applicabilityTable,
+               void* detailedDXTable) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     // Entries go only where the caller's count leaves room in its block.
     if (auto* table = static_cast<unsigned char*>(applicabilityTable)) {

@@ -181,7 +181,7 @@ int WriteLibraryArrayKeyword(int commandNumber, VexlCommand& command, std::strin
                 } else {
                     ReportConversionMessage(
                         command.File(), plat::Format("Warning:  Keyword %s left out: its value is not a single word.",
-                                           baseName.c_str()));
+                                                     baseName.c_str()));
                 }
             }
         }

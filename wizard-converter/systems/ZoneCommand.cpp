@@ -93,7 +93,8 @@ void WriteZone(const ZoneParams& p) {
                     zone.unconditionedAdjustment && sysFloat(d.deltaId, delta))
                     d.temperature += delta;
             }
-            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id))) cmd.Number(d.keyword, d.temperature);
+            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id)))
+                cmd.Number(d.keyword, d.temperature);
         }
     }
 
@@ -118,8 +119,10 @@ void WriteZone(const ZoneParams& p) {
                     if (heating > 0.0f) heating = -heating;
                     cmd.Number("HEATING-CAPACITY", heating * share);
                 }
-                if (sysFloat(ids.HVACWiz_SysFanFlow, value) && value > 10.0f) cmd.Number("ASSIGNED-FLOW", value * share);
-                if (sysFloat(ids.HVACWiz_SysHFanFlow, value) && value > 10.0f) cmd.Number("HASSIGNED-FLOW", value * share);
+                if (sysFloat(ids.HVACWiz_SysFanFlow, value) && value > 10.0f)
+                    cmd.Number("ASSIGNED-FLOW", value * share);
+                if (sysFloat(ids.HVACWiz_SysHFanFlow, value) && value > 10.0f)
+                    cmd.Number("HASSIGNED-FLOW", value * share);
             }
         }
         float flowPerArea = 0.0f, allowed = 0.0f;
@@ -152,15 +155,17 @@ void WriteZone(const ZoneParams& p) {
             int terminal = 0;
             const int terminalId = zone.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
                                                               : ids.HVACWiz_CoreZoneTermType;
-            if (sysInt(terminalId, terminal) && cmd.Symbol("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
-                terminal == 4 && !p.zoneFanScheduleName.empty()) {
+            if (sysInt(terminalId, terminal) &&
+                cmd.Symbol("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) && terminal == 4 &&
+                !p.zoneFanScheduleName.empty()) {
                 std::string name = p.zoneFanScheduleName;
                 p.file.Context().registries.annualSchedules.LookUpAlias(name);
                 cmd.Reference("ZONE-FAN-T-SCH", name);
             }
         }
         int code = 0;
-        if (sysInt(ids.HVACWiz_VexlThermostatType, code)) cmd.Symbol("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
+        if (sysInt(ids.HVACWiz_VexlThermostatType, code))
+            cmd.Symbol("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
         if (p.engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
             sysInt(ids.HVACWiz_VexlThermostatLoc, code))
             cmd.Symbol("THERMOSTAT-LOCN", LookUpCodeSymbol(kThermostatLocations, code));
@@ -208,10 +213,11 @@ void WriteZone(const ZoneParams& p) {
                 if (!name.empty()) cmd.Quoted("HEAT-TEMP-SCH", name);
             }
             if (zone.zoneGroup->m_iExhaustFans && zone.zoneGroup->m_fExhaustFlow > 0.0f) {
-                if (zone.zoneGroup->m_fExhaustStatic > 0.0f) cmd.Number("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
+                if (zone.zoneGroup->m_fExhaustStatic > 0.0f)
+                    cmd.Number("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
                 if (zone.zoneGroup->m_fArea > 0.0f)
                     cmd.Number("EXHAUST-FLOW", (zone.perimeterArea + zone.coreArea) * zone.zoneGroup->m_fExhaustFlow /
-                                            zone.zoneGroup->m_fArea);
+                                                   zone.zoneGroup->m_fArea);
                 if (zone.zoneGroup->m_fExhaustEfficiency > 0.0f)
                     cmd.Number("EXHAUST-EFF", zone.zoneGroup->m_fExhaustEfficiency);
             }

@@ -420,7 +420,7 @@ TEST_F(SystemCommands, LibraryKeywordsByTheirType) {
     for (const auto& c : cases) {
         const CBSLib_PropertyType type = Type(c.keyword);
         int result = -1;
-        EXPECT_EQ(Keywords([&](VexlCommand& system) { result = WriteLibraryKeyword(system, &type, c.command, &c.value); }),
+        EXPECT_EQ(Keywords([&](VexlCommand& s) { result = WriteLibraryKeyword(s, &type, c.command, &c.value); }),
                   c.written)
             << c.keyword;
         EXPECT_EQ(result, c.result) << c.keyword;
