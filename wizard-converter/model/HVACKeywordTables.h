@@ -1,11 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "wizard-converter/core/VexlWriter.h"
-
-class CBSLib_PropertyType;
-class CBSLib_Property;
 
 // Fixed tables that turn wizard codes of the HVAC wizard into texts of the
 // input language, and the lookups the HVAC writers share.
