@@ -350,38 +350,6 @@ TEST_F(SystemCommands, CallerTables) {
 
 namespace {
 
-TEST_F(SystemCommands, ArrayKeywordElementsWithinTheArraySize) {
-    const auto type = [](const char* keyword) {
-        auto* t = new CBSLib_PropertyType();
-        t->m_iKind = 2;
-        t->m_sKeyword = keyword;
-        return std::unique_ptr<CBSLib_PropertyType>(t);
-    };
-    const auto value = [](const char* text) {
-        auto* v = new CBSLib_Property();
-        v->m_iKind = 3;
-        v->m_sValue = text;
-        return std::unique_ptr<CBSLib_Property>(v);
-    };
-    const auto t1 = type("COOL-STAGES[2]"), t2 = type("COOL-STAGES[2000000000]"), t3 = type("COOL-STAGES[3]");
-    const auto v1 = value("0.4"), v2 = value("9"), v3 = value("N/A");
-    std::string base = "COOL-STAGES";
-    std::vector<const CBSLib_PropertyType*> types = {t1.get(), t2.get(), t3.get()};
-    std::vector<const CBSLib_Property*> values = {v1.get(), v2.get(), v3.get()};
-    int result = -1;
-    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }),
-              "   COOL-STAGES      = ( &D, 0.4 )\r\n");
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(base.empty() && types.empty() && values.empty());
-    // A keyword the definitions do not hold.
-    base = "NO-SUCH";
-    types = {t1.get()};
-    values = {v1.get()};
-    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }), "");
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(base.empty() && types.empty() && values.empty());
-}
-
 CBSLib_PropertyType Type(const char* keyword) {
     CBSLib_PropertyType type;
     type.m_iKind = 2;
@@ -397,6 +365,27 @@ CBSLib_Property Value(const char* text, int kind, float real = 0.0f, int integer
     value.m_fValue = real;
     value.m_iValue = integer;
     return value;
+}
+
+TEST_F(SystemCommands, ArrayKeywordElementsWithinTheArraySize) {
+    const CBSLib_PropertyType t1 = Type("COOL-STAGES[2]"), t2 = Type("COOL-STAGES[2000000000]"),
+                              t3 = Type("COOL-STAGES[3]");
+    const CBSLib_Property v1 = Value("0.4", 3), v2 = Value("9", 3), v3 = Value("N/A", 3);
+    std::string base = "COOL-STAGES";
+    std::vector<const CBSLib_PropertyType*> types = {&t1, &t2, &t3};
+    std::vector<const CBSLib_Property*> values = {&v1, &v2, &v3};
+    int result = -1;
+    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }),
+              "   COOL-STAGES      = ( &D, 0.4 )\r\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(base.empty() && types.empty() && values.empty());
+    // A keyword the definitions do not hold.
+    base = "NO-SUCH";
+    types = {&t1};
+    values = {&v1};
+    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(base.empty() && types.empty() && values.empty());
 }
 
 TEST_F(SystemCommands, LibraryKeywordsByTheirType) {
