@@ -9,7 +9,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/Export.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/ConversionMessages.h"
 #include "wizard-converter/model/ShellFloors.h"
 #include "wizard-converter/model/SpacePlan.h"
 #include "wizard-converter/model/ActivityAreas.h"
@@ -250,8 +250,8 @@ public:
     // construction's missing value) the first time only: the surfaces that
     // meet the same cause would repeat it.
     void ReportOnce(int appendMessages, std::string& messageText, const std::string& text);
-    void ReportOnce(const CVexlOutputFile& file, const std::string& text) {
-        ReportOnce(file.m_nAppendMessages, file.m_strMessageText, text);
+    void ReportOnce(const ConversionMessages& channel, const std::string& text) {
+        ReportOnce(channel.m_nAppendMessages, channel.m_strMessageText, text);
     }
     int m_iSepRoofCons = 0;
 

@@ -6,6 +6,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ExteriorProfiles.h"
