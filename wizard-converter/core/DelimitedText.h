@@ -7,8 +7,8 @@
 // delimiter its stand-in, so that no text can end early or split its command.
 // The same text always cleans the same way: a reference matches its
 // definition.
-constexpr char kQuoteStandIn = '\'';     // for " in a quoted text
-constexpr char kAsteriskStandIn = '+';   // for * in a *...* text
+constexpr char kQuoteStandIn = '\'';    // for " in a quoted text
+constexpr char kAsteriskStandIn = '+';  // for * in a *...* text
 struct TextMends {
     bool control = false;
     bool delimiter = false;

@@ -329,8 +329,16 @@ void WriteSchedule(CVexlOutputFile& file, const CWizExteriorEnduseHourlyProfile&
     std::string weekNames[kMaxExteriorPeriods];
     for (int w = 0; w < weeks; ++w) {
         if (!used[w]) continue;
-        const ProfileWeekNaming naming{affixes, &name,  "FRACTION", "W", "", weeks > 1, w + 1, profile.m_iDuplicateCheck,
-                                       profile.m_iType, profile.m_iIndex};
+        const ProfileWeekNaming naming{affixes,
+                                       &name,
+                                       "FRACTION",
+                                       "W",
+                                       "",
+                                       weeks > 1,
+                                       w + 1,
+                                       profile.m_iDuplicateCheck,
+                                       profile.m_iType,
+                                       profile.m_iIndex};
         weekNames[w] = weeks < 2 ? name + " Wk" : plat::Format("%s Wk%d", name.c_str(), w + 1);
         if (!WriteProfileWeek(profile.m_fValues[w], weekNames[w], naming, file)) return;
     }

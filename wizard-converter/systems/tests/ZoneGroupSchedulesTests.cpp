@@ -17,8 +17,8 @@ TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
               2);
     CQzVexlHVACInfo& record = *records.GetAt(1);
     int result = -1;
-    const std::string written =
-        Write([&](CVexlOutputFile& f) { result = WriteZoneGroupProfiles(f, record, nullptr, shells.get()); });
+    const std::string written = Write(
+        [&](CVexlOutputFile& f) { result = WriteZoneGroupProfiles(f, record, nullptr, shells.get()); });
     EXPECT_EQ(result, 1);
     ASSERT_EQ(record.m_PerimInfilSchNames.size(), 1u);
     std::string name;
@@ -34,8 +34,9 @@ TEST_F(HVACInfoLoading, ZoneGroupInfiltrationProfilesAreWritten) {
 using ProcessSchedule = HVACTest;
 
 TEST_F(ProcessSchedule, WrittenOnceWithTheActiveObjectRestored) {
-    LoadBuildingText("OBJECT MainWiz \"M\"\n  NumSeasons = 1\n  AnalysisYear = 2026\n"
-         "OBJECT ShellWiz \"S\"\n  PreventDupComps = 1\nOBJECT ShellWiz \"Other\"\n");
+    LoadBuildingText(
+        "OBJECT MainWiz \"M\"\n  NumSeasons = 1\n  AnalysisYear = 2026\n"
+        "OBJECT ShellWiz \"S\"\n  PreventDupComps = 1\nOBJECT ShellWiz \"Other\"\n");
     CVexlShellInfo shell;
     shell.m_iObjectIndex = 0;
     Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 1, 0, 0);
