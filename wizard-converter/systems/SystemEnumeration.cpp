@@ -7,7 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ShellInfo.h"
@@ -459,12 +459,9 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 // 9. Crawl space under the ground floor.
                 const std::string crawlSpace = sub == 1 ? std::string() : room ? room->crawl : planned->crawl;
                 if (!crawlSpace.empty()) {
-                    const std::string crawlZone = zoneNameOf(PlannedZone::kCrawl);
-                    CVexlOutputFile& file = *c_.file;
-                    WriteComponentHeader(file, "ZONE", crawlZone.c_str());
-                    WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
-                    WriteStringKeyword(file, "SPACE", crawlSpace.c_str(), 2, nullptr);
-                    WriteCommandTerminator(file);
+                    VexlCommand zone(*c_.file, "ZONE", zoneNameOf(PlannedZone::kCrawl));
+                    zone.Symbol("TYPE", "UNCONDITIONED");
+                    zone.Quoted("SPACE", crawlSpace);
                 }
             }
             // 10. The zone's own supply plenum and plenum or attic.
