@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "wizard-converter/envelope/ComplianceKeywords.h"
-#include "wizard-converter/envelope/tests/KeywordsFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 
 namespace {
 
-class ComplianceKeywords : public KeywordsOfCommand {};
+class ComplianceKeywords : public EnvelopeBuilding {};
 
 TEST_F(ComplianceKeywords, GlassKeywordsInOrderWhenTheirValuesQualify) {
     Load(R"(OBJECT ShellWiz "S"

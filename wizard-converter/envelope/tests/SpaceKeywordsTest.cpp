@@ -11,12 +11,12 @@
 #include "wizard-converter/envelope/Facets.h"
 #include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/UndergroundConstructions.h"
-#include "wizard-converter/envelope/tests/KeywordsFixture.h"
+#include "wizard-converter/model/tests/EnvelopeFixture.h"
 #include "wizard-converter/model/ActivityAreas.h"
 
 namespace {
 
-class SpaceKeywords : public KeywordsOfCommand {
+class SpaceKeywords : public EnvelopeBuilding {
 protected:
     CVexlShellInfo shell;
 };
