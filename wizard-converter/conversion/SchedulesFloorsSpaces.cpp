@@ -932,7 +932,7 @@ struct ShellWriter {
                              : plenumOfML ? space.m_fPlenumHeight
                                           : space.m_fSpaceHeight;
         const std::string crawl = plenumOfML ? std::string() : ml ? ml->crawl : planned->crawl;
-        WriteComponentHeader(File(), "SPACE", name.c_str());
+        VexlCommand command(File(), "SPACE", name);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
@@ -964,7 +964,7 @@ struct ShellWriter {
                                                        static_cast<int>(position) + 1, facets.m_pFacets,
                                                        &shell.m_Skylights, shell, shifted);
         if (shell.m_iDaylighting && floor.m_iKind >= 2 && daylit)
-            WriteDaylighting(File(), &floor, topFloor, z, daylightingZones);
+            WriteDaylighting(command, &floor, topFloor, z, daylightingZones);
         // No record gives a multi-level space its people, lighting and
         // equipment percentages: the space takes the loads, its plenum none.
         if (record && !plenumOfML) WriteSpaceLoads(*record, schedules, area);
@@ -984,7 +984,7 @@ struct ShellWriter {
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);
         const float ventilationPower = WriteSpaceInfiltration(
-            {.file = File(),
+            {.command = command,
              .shell = shell,
              .floorArea = area,
              .volume = area * height,
@@ -1007,7 +1007,7 @@ struct ShellWriter {
             else
                 state.otherArea += floorArea;
         }
-        WriteCommandTerminator(File());
+        command.End();
 
         // The multi-level body meets its plenum through an air wall; the part
         // that ends the space's column has the roof (or the roof zone) over it.

@@ -76,19 +76,6 @@ protected:
                                .returnAirPath = 3});
     }
 
-    // The keyword lines body adds to a command whose header another writer
-    // wrote, without the terminator the command ends with.
-    std::string Keywords(const std::function<void(VexlCommand&)>& body) {
-        std::string bytes = Write([&](CVexlOutputFile& f) {
-            VexlCommand command(f, VexlCommand::HeaderWritten{});
-            body(command);
-        });
-        const std::string terminator = "   ..\r\n\r\n";
-        EXPECT_TRUE(bytes.ends_with(terminator)) << bytes;
-        if (bytes.ends_with(terminator)) bytes.resize(bytes.size() - terminator.size());
-        return bytes;
-    }
-
     std::unique_ptr<CVexlShellInfoArray> shells;
     CQzVexlHVACInfoArray records;
     int minFlow = -1;
