@@ -15,7 +15,7 @@
 #include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/systems/PlantKeywords.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 #include "wizard-converter/systems/RateSchedules.h"
 #include "wizard-converter/systems/TemperatureSchedules.h"
 

@@ -16,7 +16,7 @@
 #include "wizard-converter/model/HVACKeywordTables.h"
 #include "wizard-converter/model/HourlyProfiles.h"
 #include "wizard-converter/systems/PlantEquipment.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 #include "wizard-converter/systems/SystemEnumeration.h"
 #include "wizard-converter/model/SystemSchedules.h"
 #include "wizard-converter/systems/WaterHeaters.h"
@@ -181,7 +181,7 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails) 
             built.m_iDuplicateCheck = duplicateCheck;
             built.m_iType = 6;
             built.m_iIndex = loop.kind + 1;
-            built.Write(file);
+            WriteSchedule(file, built);
         }
     } else {
         CWizHourlyProfiles profiles;

@@ -19,6 +19,7 @@
 #include "wizard-converter/systems/TemperatureSchedules.h"
 #include "wizard-converter/systems/WaterHeaters.h"
 #include "wizard-converter/systems/ZoneCommand.h"
+#include "wizard-converter/systems/ZoneGroupSchedules.h"
 
 HVACListIndexError::HVACListIndexError(const std::string& list, long index, std::size_t size)
     : std::out_of_range(plat::Format("Error:  Index %ld lies outside the %s list (%d entries); the HVAC components "
@@ -530,7 +531,7 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     float fuel = 0.0f, modelOccupancy = 0.0f;
     if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
         ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
-        shell.WriteDHWProcessSchedule(*c_.file);
+        WriteDHWProcessSchedule(*c_.file, shell);
         dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
         const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
         const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));
