@@ -8,6 +8,7 @@
 #include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/systems/HolidayKeywords.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     {
         VexlCommand holidays(file, "HOLIDAYS", settings.holidayName);
         if (userHolidays)
-            WriteHolidays(file, settings.analysisYear);
+            WriteHolidays(holidays, settings.analysisYear);
         else
             holidays.LibraryEntry("US", 2);
     }
