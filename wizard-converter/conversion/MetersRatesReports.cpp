@@ -201,7 +201,7 @@ void WriteReportCommands(ConversionState& state) {
         file.Write(command, 1);
         file.Write("   VERIFICATION    =(ALL-VERIFICATION)", 1);
         file.Write("   SUMMARY         =(ALL-SUMMARY)", 1);
-        if (!economics && save) WriteSymbolKeyword(file, "HOURLY-DATA-SAVE", save, nullptr);
+        if (!economics && save) WriteSymbolKeyword(file, "HOURLY-DATA-SAVE", save);
         file.Write("   ..", economics ? 2 : 1);
     }
 }
