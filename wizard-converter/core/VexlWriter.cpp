@@ -96,62 +96,71 @@ std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
     return text.substr(0, end);
 }
 
-// The rule of NameComponent; header: the command's header is being written
-// under the name.
-std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header) {
+// The rule of NameComponent: the name given is appended to out (the line
+// a header is put together in, without a string of its own); header: the
+// command's header is being written under the name.
+void GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header,
+              std::string& out) {
     TextMends mends;
-    std::string cleaned;
-    AppendClean(cleaned, wanted, '"', mends);
-    const std::string commandText(command);
+    const size_t start = out.size();
+    AppendClean(out, wanted, '"', mends);
+    const auto cleaned = [&out, start] { return std::string_view(out).substr(start); };
     if (Mended(mends) && FirstReport(file, wanted))
         ReportTextMends(file.m_nAppendMessages, file.m_strMessageText,
-                        "Simvra " + commandText + " component name '" + cleaned + "'", mends, '"');
+                        "Simvra " + std::string(command) + " component name '" + std::string(cleaned()) + "'", mends,
+                        '"');
     // A command written without a name (a writer that could not make one
     // says so itself) takes none here either.
-    if (cleaned.empty()) return cleaned;
+    if (out.size() == start) return;
     auto& book = file.m_ComponentNames;
-    const auto given = book.find(cleaned);
-    if (given != book.end() && header && !given->second.written) {
-        given->second.written = true;
-        return cleaned;
-    }
-    // The header of a component named before under its long name.
-    if (const auto cut = file.m_CutNames.find(cleaned); header && cut != file.m_CutNames.end()) {
-        const auto named = book.find(cut->second);
-        if (named != book.end() && !named->second.written) {
-            named->second.written = true;
-            return cut->second;
+    // The book holds names of at most 32 characters; the cut names hold
+    // longer ones alone.
+    if (cleaned().size() <= static_cast<size_t>(kMaxComponentNameLength)) {
+        const auto [given, made] = book.emplace(cleaned(), CVexlOutputFile::ComponentName{header});
+        if (made) return;
+        if (header && !given->second.written) {
+            given->second.written = true;
+            return;
+        }
+    } else if (header && !file.m_CutNames.empty()) {
+        // The header of a component named before under its long name.
+        if (const auto cut = file.m_CutNames.find(cleaned()); cut != file.m_CutNames.end()) {
+            const auto named = book.find(cut->second);
+            if (named != book.end() && !named->second.written) {
+                named->second.written = true;
+                out.replace(start, std::string::npos, cut->second);
+                return;
+            }
         }
     }
-    if (given == book.end() && cleaned.size() <= static_cast<size_t>(kMaxComponentNameLength)) {
-        book.emplace(cleaned, CVexlOutputFile::ComponentName{header});
-        return cleaned;
-    }
+    const std::string cleanedText(cleaned());
+    out.resize(start);
     std::string renamed;
-    const bool tooLong = cleaned.size() > static_cast<size_t>(kMaxComponentNameLength);
+    const bool tooLong = cleanedText.size() > static_cast<size_t>(kMaxComponentNameLength);
     if (tooLong) {
         // Blanks stay: the engine, reading a reference's first 32
         // characters, still finds the component.
-        renamed = Cut(cleaned, kMaxComponentNameLength, false);
+        renamed = Cut(cleanedText, kMaxComponentNameLength, false);
         if (book.find(renamed) != book.end()) renamed.clear();
     }
     for (int n = 2; renamed.empty(); ++n) {
         const std::string counter = plat::Format("~%d", n);
-        std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size(), true) + counter;
+        std::string candidate = Cut(cleanedText, kMaxComponentNameLength - counter.size(), true) + counter;
         if (book.find(candidate) == book.end()) renamed = std::move(candidate);
     }
     book.emplace(renamed, CVexlOutputFile::ComponentName{header});
     // The first component of a long name is the one its references mean.
-    if (tooLong) file.m_CutNames.emplace(cleaned, renamed);
+    if (tooLong) file.m_CutNames.emplace(cleanedText, renamed);
+    const std::string commandText(command);
     ReportConversionMessage(
         file, tooLong
                   ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "
                                  "written as '%s'.",
-                                 commandText.c_str(), cleaned.c_str(), kMaxComponentNameLength, renamed.c_str())
+                                 commandText.c_str(), cleanedText.c_str(), kMaxComponentNameLength, renamed.c_str())
                   : plat::Format("Warning:  Simvra %s component name '%s' is given to another component; written as "
                                  "'%s'.",
-                                 commandText.c_str(), cleaned.c_str(), renamed.c_str()));
-    return renamed;
+                                 commandText.c_str(), cleanedText.c_str(), renamed.c_str()));
+    out += renamed;
 }
 
 void ReportInvalidNumber(CVexlOutputFile& file, const std::string& keyword) {
@@ -369,7 +378,9 @@ std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::st
 }
 
 std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted) {
-    return GiveName(file, Text(command), wanted, false);
+    std::string name;
+    GiveName(file, Text(command), wanted, false, name);
+    return name;
 }
 
 int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name) {
@@ -379,7 +390,7 @@ int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char*
     std::string& line = NewLine(file);
     if (name) {
         line += '"';
-        line += GiveName(file, commandText, name, true);
+        GiveName(file, commandText, name, true, line);
         line += "\" = ";
     }
     line += commandText;
