@@ -408,7 +408,10 @@ CVexlFacetRecord FacetRecordOf(const CVexlShellInfo& shell) {
 }
 
 std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern) {
-    std::string name = pattern;
+    // Room for the affixes from the start: one allocation per name.
+    std::string name;
+    name.reserve(std::max(pattern.size(), static_cast<std::size_t>(kMaxComponentNameLength)));
+    name = pattern;
     a.shell.m_NameAffix.ApplyToName(name, 1, 1);
     return name;
 }
