@@ -227,6 +227,7 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (m_pStream) Abort();
     m_strFileName = path ? path : "";
     m_bText = !(flags & typeBinary);
+    m_bEarlyWriteback = false;
     m_strWritePath.clear();
     int fd;
     if ((flags & modeReplace) && (flags & 3) == modeWrite && path && *path) {
@@ -298,6 +299,19 @@ void CStdioFile::BufferLargeWrites() {
     constexpr size_t kWriteBuffer = 1 << 16;
     if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
     std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
+    m_nUnsynced = 0;
+    m_bEarlyWriteback = true;
+}
+
+void CStdioFile::StartWriteback(size_t count) {
+    constexpr size_t kWritebackStep = size_t{8} << 20;
+    m_nUnsynced += count;
+    if (m_nUnsynced < kWritebackStep) return;
+    m_nUnsynced = 0;
+    // Only a start: the disk takes what the stream passed on so far while
+    // the rest is put together. Close or fsync still waits for all of it and
+    // reports any failure, so a failure here is left to them.
+    ::sync_file_range(fileno(m_pStream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
@@ -346,6 +360,7 @@ void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
         std::clearerr(m_pStream);
         CFileException::ThrowOsError(err, m_strFileName);
     }
+    if (m_bEarlyWriteback) StartWriteback(count + (lineEnd ? 2 : 0));
 }
 
 std::int64_t CStdioFile::Seek(std::int64_t offset, unsigned from) {

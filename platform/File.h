@@ -152,8 +152,10 @@ protected:
     // line feed made CR LF on the way, so that a line costs one stream call.
     void WriteText(const char* text, size_t count, bool lineEnd);
     // Right after Open, for a file written whole: the stream goes to the
-    // disk in 64 KiB pieces, not a page at a time. A log keeps the small
-    // buffer, so that little of it is lost when the process dies.
+    // disk in 64 KiB pieces, not a page at a time, and the disk starts
+    // writing every few MiB, so that the fsync before the file takes its
+    // place waits for the last piece only. A log keeps the small buffer, so
+    // that little of it is lost when the process dies.
     void BufferLargeWrites();
 
 private:
@@ -163,4 +165,8 @@ private:
     bool m_bText = true;
     std::string m_strWritePath;  // the temporary of replace mode, else empty
     std::unique_ptr<char[]> m_pWriteBuffer;  // the stream's buffer after BufferLargeWrites
+    // After BufferLargeWrites: bytes written since the disk was last started.
+    void StartWriteback(size_t count);
+    bool m_bEarlyWriteback = false;
+    size_t m_nUnsynced = 0;
 };
