@@ -347,20 +347,8 @@ bool HandFormat(const char* fmt, va_list args, Text& out) {
     return true;
 }
 
-}  // namespace
-
-std::string FormatV(const char* fmt, va_list args) {
-    // Numbers and names make most formats: they are put together by hand,
-    // without printf's pass over the whole format (a quarter of the
-    // converter's time once). Anything rarer goes to vsnprintf whole.
-    if (fmt) {
-        Text out;
-        va_list copy;
-        va_copy(copy, args);
-        const bool done = HandFormat(fmt, copy, out);
-        va_end(copy);
-        if (done) return out.Take();
-    }
+// The whole format through vsnprintf in the C locale.
+std::string PrintfFormat(const char* fmt, va_list args) {
     CLocaleGuard guard;
     char small[256];
     va_list copy;
@@ -375,10 +363,38 @@ std::string FormatV(const char* fmt, va_list args) {
     return out;
 }
 
+}  // namespace
+
+std::string FormatV(const char* fmt, va_list args) {
+    // Numbers and names make most formats: they are put together by hand,
+    // without printf's pass over the whole format (a quarter of the
+    // converter's time once). Anything rarer goes to vsnprintf whole.
+    if (fmt) {
+        Text out;
+        va_list copy;
+        va_copy(copy, args);
+        const bool done = HandFormat(fmt, copy, out);
+        va_end(copy);
+        if (done) return out.Take();
+    }
+    return PrintfFormat(fmt, args);
+}
+
 std::string Format(const char* fmt, ...) {
+    // The hand path reads the arguments as va_start left them, without a
+    // copy: a copy read at once after va_start stalls on the stores it
+    // reads (a wide load over narrow stores), a tenth of this call.
+    if (fmt) {
+        Text out;
+        va_list args;
+        va_start(args, fmt);
+        const bool done = HandFormat(fmt, args, out);
+        va_end(args);
+        if (done) return out.Take();
+    }
     va_list args;
     va_start(args, fmt);
-    std::string out = FormatV(fmt, args);
+    std::string out = PrintfFormat(fmt, args);
     va_end(args);
     return out;
 }
