@@ -346,7 +346,15 @@ void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
     // GetTextChar): no lock per call.
     bool ok = true;
     if (m_bText && m_pWriteBuffer) {
-        // Written whole: into the stage, each line feed made CR LF.
+        // Written whole: into the stage, each line feed made CR LF. Most text
+        // holds none, which one pass over it finds without a call per line.
+        unsigned feeds = 0;
+        for (size_t i = 0; i < count; ++i) feeds |= static_cast<unsigned>(in[i] == '\n');
+        if (feeds == 0) {
+            Stage(in, count);
+            if (lineEnd) Stage("\r\n", 2);
+            return;
+        }
         const char* end = in + count;
         while (in < end) {
             const char* feed = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));

@@ -268,9 +268,11 @@ void AppendString(Text& out, Conversion c, const char* text) {
 bool HandFormat(const char* fmt, va_list args, Text& out) {
     const char* p = fmt;
     while (*p) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            out.Append(p, std::strlen(p));
+        // Formats are short: a loop, not a call per piece.
+        const char* percent = p;
+        while (*percent && *percent != '%') ++percent;
+        if (!*percent) {
+            out.Append(p, static_cast<size_t>(percent - p));
             break;
         }
         out.Append(p, static_cast<size_t>(percent - p));

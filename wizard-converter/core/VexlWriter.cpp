@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -39,6 +40,20 @@ std::string& AppendClean(std::string& out, std::string_view text, char delimiter
     return out;
 }
 
+// Whether the one rule changes anything in text. Without an early exit, so
+// that the compiler can look at many characters at once: values are short,
+// and nearly all are clean.
+bool NeedsCleaning(std::string_view text, char delimiter) {
+    const auto mark = static_cast<unsigned char>(delimiter);
+    unsigned found = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        found |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7F) |
+                 static_cast<unsigned>(mark != 0 && byte == mark);
+    }
+    return found != 0;
+}
+
 bool Mended(const TextMends& mends) { return mends.control || mends.delimiter; }
 
 const char* DelimiterMend(char delimiter) {
@@ -64,8 +79,7 @@ void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMen
 std::string_view CleanValue(CVexlOutputFile& file, std::string_view raw, char delimiter, TextMends& mends,
                             std::string& scratch) {
     const bool quotedName = delimiter == '"' && raw.size() > static_cast<size_t>(kMaxComponentNameLength);
-    const bool clean =
-        std::none_of(raw.begin(), raw.end(), [delimiter](char c) { return IsControl(c) || (delimiter && c == delimiter); });
+    const bool clean = !NeedsCleaning(raw, delimiter);
     // A long quoted name is looked up among the cut ones, when there are any.
     if (clean && (!quotedName || file.m_CutNames.empty())) return raw;
     TextMends found;
@@ -177,10 +191,16 @@ std::string& NewLine(CVexlOutputFile& file) {
 // Appends "   %-16s = ": the keyword left-aligned in 16 columns (longer ones
 // whole).
 std::string& AppendKeywordPart(std::string& line, const char* keyword) {
-    std::string_view name = Text(keyword);
-    line.append("   ").append(name);
-    if (name.size() < 16) line.append(16 - name.size(), ' ');
-    return line.append(" = ");
+    const std::string_view name = Text(keyword);
+    const size_t pad = name.size() < 16 ? 16 - name.size() : 0;
+    const size_t at = line.size();
+    line.resize(at + 3 + name.size() + pad + 3);
+    char* out = line.data() + at;
+    std::memcpy(out, "   ", 3);
+    std::memcpy(out + 3, name.data(), name.size());
+    std::memset(out + 3 + name.size(), ' ', pad);
+    std::memcpy(out + 3 + name.size() + pad, " = ", 3);
+    return line;
 }
 
 // "%g" for 1e-4 <= |value| < 1e6, the fixed-notation range: the six digits
