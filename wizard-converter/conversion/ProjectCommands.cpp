@@ -5,9 +5,11 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/model/Holidays.h"
 #include "wizard-converter/conversion/UserInputs.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
+#include "wizard-converter/systems/HolidayKeywords.h"
 
 namespace {
 
@@ -194,12 +196,13 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
 
     WriteDesignDays(file);
 
-    WriteComponentHeader(file, "HOLIDAYS", settings.holidayName.c_str());
-    if (userHolidays)
-        WriteHolidays(file, settings.analysisYear);
-    else
-        WriteLibraryEntryKeyword(file, "US", 2, nullptr);
-    Terminator(file);
+    {
+        VexlCommand holidays(file, "HOLIDAYS", settings.holidayName);
+        if (userHolidays)
+            WriteHolidays(holidays, settings.analysisYear);
+        else
+            holidays.LibraryEntry("US", 2);
+    }
 
     const bool complianceRead = ReadWizardInt(Ids().MainWiz_Compliance, settings.compliance);
     const bool complianceData = settings.compliance > 0 && engineVersion != 1;

@@ -23,7 +23,8 @@
 #include "wizard-converter/envelope/ShellSurfaces.h"
 #include "wizard-converter/systems/ActAreaSchedules.h"
 #include "wizard-converter/model/ExteriorProfiles.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
+#include "wizard-converter/systems/ZoneGroupSchedules.h"
 #include "wizard-converter/envelope/WindowShadeSchedules.h"
 
 // Everything that belongs to the zones: per shell the placed doors and
@@ -248,8 +249,8 @@ void WriteShellSchedules(ConversionState& state, CVexlShellInfo& shell, int shel
     for (int i = 0; i < assignments.m_iNumZoneGroups; ++i) {
         if (!(assignments.m_pAASpaces[i].m_fArea > 0.0f) || !shell.m_pZoneGroupSchedules) continue;
         const CQzWizAASpaceSchedules& schedules = shell.m_pZoneGroupSchedules[i];
-        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules) schedule.Write(state.file);
-        schedules.WriteSystemSchedules(state.file);
+        for (const CQzVexlSchedule& schedule : schedules.m_ZoneGroupSchedules) WriteSchedule(state.file, schedule);
+        WriteZoneGroupSystemSchedules(state.file, schedules);
     }
 }
 
@@ -360,7 +361,7 @@ void WriteExteriorProfiles(ConversionState& state) {
     for (int k = 0; k < kExteriorProfiles; ++k) {
         const CWizExteriorEnduseHourlyProfile& profile = profiles[k];
         if (!(profile.m_fAccumulatedPeak > 0.0f) || profile.m_strScheduleName.empty()) continue;
-        profile.WriteSchedule(state.file, state.file.Context().ProjectAffixes());
+        WriteSchedule(state.file, profile, state.file.Context().ProjectAffixes());
         state.exterior[k].total = profile.m_fAccumulatedPeak;
         state.exterior[k].scheduleName = profile.m_strScheduleName;
     }
@@ -417,7 +418,7 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
                                  record.m_fNightCycleFlowRatio > -0.001f ? record.m_fNightCycleFlowRatio : -1.0f);
     thermostats.LoadThermostatProfiles(affixes, systemType, system, system + 1, record.m_iCreateCoolTempSch,
                                        record.m_iCreateHeatTempSch, nightVentilation);
-    record.WriteZoneGroupProfiles(state.file, &operation, &state.shells);
+    WriteZoneGroupProfiles(state.file, record, &operation, &state.shells);
     WriteSchedules(operation, state.file, affixes);
     WriteSchedules(thermostats, state.file, affixes);
     auto written = [](const CWizHourlyProfiles& set, int k) {
@@ -426,7 +427,7 @@ void WriteSystemProfiles(ConversionState& state, CQzVexlHVACInfo& record) {
     record.m_strFanSchName = written(operation, 0);
     // Without a fan profile the SYSTEM command names the record's own fan
     // schedule: it is written so that the name is defined.
-    if (record.m_strFanSchName.empty() && record.m_pFanSchedule) record.m_pFanSchedule->Write(state.file);
+    if (record.m_strFanSchName.empty() && record.m_pFanSchedule) WriteSchedule(state.file, *record.m_pFanSchedule);
     // The hot water loops name the pump schedule through the record's elements.
     const std::string pump = written(operation, 1);
     if (!pump.empty()) {
@@ -457,9 +458,9 @@ void WriteSystemSchedules(ConversionState& state) {
             WriteSystemProfiles(state, *record);
             continue;
         }
-        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule) record->m_pFanSchedule->Write(state.file);
+        if (record->m_iHVACSysType > 0 && record->m_pFanSchedule) WriteSchedule(state.file, *record->m_pFanSchedule);
         if (record->m_fNightCycleFlowRatio > -0.001f && record->m_pNightCycleSchedule)
-            record->m_pNightCycleSchedule->Write(state.file);
+            WriteSchedule(state.file, *record->m_pNightCycleSchedule);
     }
 }
 
@@ -931,7 +932,7 @@ struct ShellWriter {
                              : plenumOfML ? space.m_fPlenumHeight
                                           : space.m_fSpaceHeight;
         const std::string crawl = plenumOfML ? std::string() : ml ? ml->crawl : planned->crawl;
-        WriteComponentHeader(File(), "SPACE", name.c_str());
+        VexlCommand command(File(), "SPACE", name);
         WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
@@ -963,7 +964,7 @@ struct ShellWriter {
                                                        static_cast<int>(position) + 1, facets.m_pFacets,
                                                        &shell.m_Skylights, shell, shifted);
         if (shell.m_iDaylighting && floor.m_iKind >= 2 && daylit)
-            WriteDaylighting(File(), &floor, topFloor, z, daylightingZones);
+            WriteDaylighting(command, &floor, topFloor, z, daylightingZones);
         // No record gives a multi-level space its people, lighting and
         // equipment percentages: the space takes the loads, its plenum none.
         if (record && !plenumOfML) WriteSpaceLoads(*record, schedules, area);
@@ -983,7 +984,7 @@ struct ShellWriter {
             system->GetZoneGroupInfilSchName(infiltrationSchedule, record->m_iObjectIndex, perimeter))
             infiltrationSchedule = Defined(infiltrationSchedule);
         const float ventilationPower = WriteSpaceInfiltration(
-            {.file = File(),
+            {.command = command,
              .shell = shell,
              .floorArea = area,
              .volume = area * height,
@@ -1006,7 +1007,7 @@ struct ShellWriter {
             else
                 state.otherArea += floorArea;
         }
-        WriteCommandTerminator(File());
+        command.End();
 
         // The multi-level body meets its plenum through an air wall; the part
         // that ends the space's column has the roof (or the roof zone) over it.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/InputTextFile.h"
+#include "wizard-converter/core/ConversionMessages.h"
+#include "wizard-converter/core/DelimitedText.h"
 #include "wizard-converter/core/NameBook.h"
 
 // The writer core: every command of the input file is written through these
@@ -20,15 +22,13 @@ class ConversionContext;
 // The input file being written, with the message channel and the context of
 // the conversion that writes it: the keyword writers report what they refuse
 // or mend there, and the writers find there what the conversion wrote before.
-class CVexlOutputFile : public CInputTextFile {
+class CVexlOutputFile : public CInputTextFile, public ConversionMessages {
 public:
     CVexlOutputFile(ConversionContext& context, int appendMessages, std::string& messageText)
-        : m_nAppendMessages(appendMessages), m_strMessageText(messageText), m_Context(context) {}
+        : ConversionMessages{appendMessages, messageText}, m_Context(context) {}
 
     ConversionContext& Context() const { return m_Context; }
 
-    int m_nAppendMessages;
-    std::string& m_strMessageText;
     // Where the writers put a line together before they write it, and a
     // cleaned value that differs from its text.
     std::string m_strLine;
@@ -72,23 +72,6 @@ constexpr int kListIndent = 23;
 // A numeric list default that means "no default".
 constexpr float kNoListDefault = -999999.0f;
 
-// The one cleaning rule of a text written between delimiters (a quoted name
-// or value, a *...* text): a control character becomes a blank and the
-// delimiter its stand-in, so that no text can end early or split its command.
-// The same text always cleans the same way: a reference matches its
-// definition.
-constexpr char kQuoteStandIn = '\'';     // for " in a quoted text
-constexpr char kAsteriskStandIn = '+';   // for * in a *...* text
-struct TextMends {
-    bool control = false;
-    bool delimiter = false;
-};
-std::string CleanDelimitedText(std::string_view text, char delimiter, TextMends* mends = nullptr);
-// Says what the cleaning did: "Warning:  <subject> holds a double quote,
-// written as a single quote (')." and the like.
-void ReportTextMends(int appendMessages, std::string& messageText, const std::string& subject, const TextMends& mends,
-                     char delimiter);
-
 // A keyword's text cleaned by that rule for a writer that lays out its own
 // line; what was cleaned is reported once.
 std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::string_view text, char delimiter);
@@ -99,15 +82,6 @@ std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::st
 // is cut to leave room for "~2", "~3", ... (the first free). Each renaming
 // and each cleaning is reported once as a warning.
 std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted);
-
-// Appended to messageText (append nonzero) under the conversion heading, each
-// message and each of its lines on a new line indented 23 blanks; with append
-// 0 shown at once in a message box.
-void ReportConversionMessage(int appendMessages, std::string& messageText, const std::string& message);
-// The same through the channel the output file carries.
-inline void ReportConversionMessage(const CVexlOutputFile& file, const std::string& message) {
-    ReportConversionMessage(file.m_nAppendMessages, file.m_strMessageText, message);
-}
 
 // The first line of a command: "\"name\" = COMMAND", or the command alone.
 // A name that NameComponent did not give out is named here by the same rule;

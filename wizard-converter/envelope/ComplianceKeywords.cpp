@@ -1,6 +1,6 @@
 #include "wizard-converter/envelope/ComplianceKeywords.h"
 
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/EnvelopeReads.h"
@@ -16,7 +16,7 @@ struct GlassIds {
 
 // element >= 0 reads that element of the active object; otherwise the value
 // of object `object`.
-void WriteGlassKeywords(CVexlOutputFile& file, const GlassIds& ids, int element, int object) {
+void WriteGlassKeywords(VexlCommand& glass, const GlassIds& ids, int element, int object) {
     auto read = [&](int id, float& value) {
         return element >= 0 ? ReadElementFloat(id, element, value) : ReadWizardFloat(id, value, object);
     };
@@ -33,41 +33,41 @@ void WriteGlassKeywords(CVexlOutputFile& file, const GlassIds& ids, int element,
     for (const Row& row : rows) {
         float value = 0.0f;
         if (!read(row.id, value)) continue;
-        if (row.zeroAllowed ? value >= 0.0f : value > 0.0f) WriteNumericKeyword(file, row.keyword, value, nullptr);
+        if (row.zeroAllowed ? value >= 0.0f : value > 0.0f) glass.Number(row.keyword, value);
     }
 }
 
 }  // namespace
 
-void WriteGlassComplianceKeywords(CVexlOutputFile& file, int windowType) {
+void WriteGlassComplianceKeywords(VexlCommand& glass, int windowType) {
     if (windowType < 0 || windowType > kMaxGlassEntry) return;
     const auto& ids = WizardDatabaseIDs;
-    WriteGlassKeywords(file,
+    WriteGlassKeywords(glass,
                        {ids.ShellWiz_GP_T24UFctrMethod, ids.ShellWiz_GP_T24SHGCMethod, ids.ShellWiz_GP_T24SHGCCenter,
                         ids.ShellWiz_GP_T24UFactor, ids.ShellWiz_GP_T24SHGC},
                        windowType, -1);
 }
 
-void WriteDoorGlassComplianceKeywords(CVexlOutputFile& file, int doorEntry) {
+void WriteDoorGlassComplianceKeywords(VexlCommand& glass, int doorEntry) {
     if (doorEntry < 0 || doorEntry > kMaxGlassEntry) return;
     const auto& ids = WizardDatabaseIDs;
-    WriteGlassKeywords(file,
-                       {ids.ShellWiz_DGP_T24UFctrMethod, ids.ShellWiz_DGP_T24SHGCMethod,
-                        ids.ShellWiz_DGP_T24SHGCCenter, ids.ShellWiz_DGP_T24UFactor, ids.ShellWiz_DGP_T24SHGC},
+    WriteGlassKeywords(glass,
+                       {ids.ShellWiz_DGP_T24UFctrMethod, ids.ShellWiz_DGP_T24SHGCMethod, ids.ShellWiz_DGP_T24SHGCCenter,
+                        ids.ShellWiz_DGP_T24UFactor, ids.ShellWiz_DGP_T24SHGC},
                        doorEntry, -1);
 }
 
-void WriteShellSkylightComplianceKeywords(CVexlOutputFile& file) {
+void WriteShellSkylightComplianceKeywords(VexlCommand& glass) {
     const auto& ids = WizardDatabaseIDs;
-    WriteGlassKeywords(file,
-                       {ids.ShellWiz_SGP_T24UFctrMethod, ids.ShellWiz_SGP_T24SHGCMethod,
-                        ids.ShellWiz_SGP_T24SHGCCenter, ids.ShellWiz_SGP_T24UFactor, ids.ShellWiz_SGP_T24SHGC},
+    WriteGlassKeywords(glass,
+                       {ids.ShellWiz_SGP_T24UFctrMethod, ids.ShellWiz_SGP_T24SHGCMethod, ids.ShellWiz_SGP_T24SHGCCenter,
+                        ids.ShellWiz_SGP_T24UFactor, ids.ShellWiz_SGP_T24SHGC},
                        -1, -1);
 }
 
-void WriteSkyTypeComplianceKeywords(CVexlOutputFile& file, int skyTypeObject) {
+void WriteSkyTypeComplianceKeywords(VexlCommand& glass, int skyTypeObject) {
     const auto& ids = WizardDatabaseIDs;
-    WriteGlassKeywords(file,
+    WriteGlassKeywords(glass,
                        {ids.SkyTypWiz_SGP_T24UFctrMethod, ids.SkyTypWiz_SGP_T24SHGCMethod,
                         ids.SkyTypWiz_SGP_T24SHGCCenter, ids.SkyTypWiz_SGP_T24UFactor, ids.SkyTypWiz_SGP_T24SHGC},
                        -1, skyTypeObject);

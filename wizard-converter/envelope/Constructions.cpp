@@ -4,6 +4,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 
@@ -107,10 +108,9 @@ int CVexlConstruction::LoadFromWizard(int objectIndex) {
 
 void WriteResistanceMaterial(CVexlOutputFile& file, std::string& name, float resistance, bool reuse) {
     if (reuse && file.Context().registries.resistiveMaterials.FindOrAdd(name, resistance)) return;
-    WriteComponentHeader(file, "MATERIAL", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", "RESISTANCE", nullptr);
-    WriteNumericKeyword(file, "RESISTANCE", resistance, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand material(file, "MATERIAL", name);
+    material.Symbol("TYPE", "RESISTANCE");
+    material.Number("RESISTANCE", resistance);
 }
 
 void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind, const std::string& layersName,
@@ -119,12 +119,10 @@ void WriteLayersConstruction(CVexlOutputFile& file, std::string& name, int kind,
     if (reuse && file.Context().registries.constructions.FindOrAdd(name, kind, "LAYERS", layersName, keywords, values,
                                                                    tolerances))
         return;
-    WriteComponentHeader(file, "CONSTRUCTION", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", "LAYERS", nullptr);
-    WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
-    for (std::size_t k = 0; k < keywords.size(); ++k)
-        WriteNumericKeyword(file, keywords[k].c_str(), values[k], nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand construction(file, "CONSTRUCTION", name);
+    construction.Symbol("TYPE", "LAYERS");
+    construction.Quoted("LAYERS", layersName);
+    for (std::size_t k = 0; k < keywords.size(); ++k) construction.Number(keywords[k].c_str(), values[k]);
 }
 
 void CVexlConstruction::WriteConstruction(CVexlOutputFile& file) {
@@ -153,12 +151,10 @@ void CVexlConstruction::WriteConstruction(CVexlOutputFile& file) {
     const int thicknessCount = m_iThicknessOverride ? layers : 0;
     if (!(reuse && file.Context().registries.layerSets.FindOrAdd(m_sLayersName, m_saMaterialNames, layers,
                                                                  m_fInsideFilmRes, thicknesses, thicknessCount))) {
-        WriteComponentHeader(file, "LAYERS", m_sLayersName.c_str());
-        if (m_fInsideFilmRes > 0.0f) WriteNumericKeyword(file, "INSIDE-FILM-RES", m_fInsideFilmRes, nullptr);
-        WriteCStringListKeyword(file, "MATERIAL", m_saMaterialNames, layers, 0, nullptr, nullptr);
-        if (m_iThicknessOverride)
-            WriteNumericListKeyword(file, "THICKNESS", thicknesses.data(), layers, 0, -1, -1.0f, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand layerSet(file, "LAYERS", m_sLayersName);
+        if (m_fInsideFilmRes > 0.0f) layerSet.Number("INSIDE-FILM-RES", m_fInsideFilmRes);
+        layerSet.StringList("MATERIAL", m_saMaterialNames, layers, 0);
+        if (m_iThicknessOverride) layerSet.NumberList("THICKNESS", thicknesses.data(), layers, 0, -1, -1.0f);
     }
 
     std::vector<std::string> keywords;

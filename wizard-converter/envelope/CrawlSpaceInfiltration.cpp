@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/envelope/Constructions.h"
 #include "wizard-converter/envelope/GeometryHelpers.h"
 #include "wizard-converter/model/ShellInfo.h"
@@ -47,9 +48,9 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
                             int shading, CVexlConstructionArray* constructions) {
     if (!space || !exteriorCounter || !undergroundCounter) return 0;
     int wrote = 0;
-    auto header = [&](const char* command, std::string name) {
+    auto affixed = [&](std::string name) {
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, command, name.c_str());
+        return name;
     };
 
     std::string written;
@@ -59,11 +60,11 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
                                                              : space->m_sCrawlSpaceFloorCons;
     if (FindWrittenConstruction(constructions, floorName, written, u, surfaceType) &&
         surfaceType == kCrawlFloorSurfaceType) {
-        header("UNDERGROUND-WALL", plat::Format("Flr%s.U%d)", namePiece.c_str(), (*undergroundCounter)++));
-        if (u > 0.0f) WriteNumericKeyword(file, "U-EFFECTIVE", u, nullptr);
-        WriteStringKeyword(file, "CONSTRUCTION", written.c_str(), 2, nullptr);
-        WriteSymbolKeyword(file, "LOCATION", "BOTTOM", nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand floor(file, "UNDERGROUND-WALL",
+                          affixed(plat::Format("Flr%s.U%d)", namePiece.c_str(), (*undergroundCounter)++)));
+        if (u > 0.0f) floor.Number("U-EFFECTIVE", u);
+        floor.Quoted("CONSTRUCTION", written);
+        floor.Symbol("LOCATION", "BOTTOM");
         wrote = 1;
     }
 
@@ -79,17 +80,17 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
         if (!s.m_bValid || !s.m_bExterior) continue;
         const double azimuth = 180.0 - s.m_dAngle * 180.0 / kEnvelopePi;
         const char* word = OrientationWord(Nvx_AzimuthToOrientation(-azimuth - shell.m_fBldgAzimuth));
+        const std::string name =
+            exterior ? affixed(plat::Format("%s Wall%s.E%d)", word, namePiece.c_str(), (*exteriorCounter)++))
+                     : affixed(plat::Format("%s Wall%s.U%d)", word, namePiece.c_str(), (*undergroundCounter)++));
+        VexlCommand wall(file, exterior ? "EXTERIOR-WALL" : "UNDERGROUND-WALL", name);
         if (exterior) {
-            header("EXTERIOR-WALL", plat::Format("%s Wall%s.E%d)", word, namePiece.c_str(), (*exteriorCounter)++));
-            if (s.m_bShading || shading) WriteSymbolKeyword(file, "SHADING-SURFACE", "YES", nullptr);
-        } else {
-            header("UNDERGROUND-WALL",
-                   plat::Format("%s Wall%s.U%d)", word, namePiece.c_str(), (*undergroundCounter)++));
-            if (u > 0.0f) WriteNumericKeyword(file, "U-EFFECTIVE", u, nullptr);
+            if (s.m_bShading || shading) wall.Symbol("SHADING-SURFACE", "YES");
+        } else if (u > 0.0f) {
+            wall.Number("U-EFFECTIVE", u);
         }
-        WriteStringKeyword(file, "CONSTRUCTION", written.c_str(), 2, nullptr);
-        WriteSymbolKeyword(file, "LOCATION", plat::Format("SPACE-V%d", static_cast<int>(i) + 1).c_str(), nullptr);
-        WriteCommandTerminator(file);
+        wall.Quoted("CONSTRUCTION", written);
+        wall.Symbol("LOCATION", plat::Format("SPACE-V%d", static_cast<int>(i) + 1));
     }
     return 1;
 }
@@ -113,7 +114,8 @@ float WriteSpaceInfiltration(const SpaceInfiltrationParams& p) {
     if (method < 0 || method > 2 || !(rate > 0.0f)) return 0.0f;
     // A flow per floor area needs an area, and air changes a p.volume.
     if (!(p.floorArea > 0.0f) || !(p.volume > 0.0f)) {
-        ReportConversionMessage(p.file, "Warning:  A space without floor area or volume gets no infiltration.");
+        ReportConversionMessage(p.command.File(),
+                                "Warning:  A space without floor area or volume gets no infiltration.");
         return 0.0f;
     }
     float flow = 0.0f;
@@ -142,19 +144,19 @@ float WriteSpaceInfiltration(const SpaceInfiltrationParams& p) {
                                : 0.0f;
         const float airChanges = ventilation * 60.0f / p.volume * (p.system ? p.system->m_fZoneVentAdjFrac : 1.0f);
         const float addition = p.volume * airChanges / 60.0f / p.floorArea;
-        p.file.WriteLine(
+        p.command.File().WriteLine(
             plat::Format("$ Adjusting INF-FLOW/AREA by %.3f (%.3f ACH) to account for residential zone "
                          "ventilation",
                          static_cast<double>(addition), static_cast<double>(airChanges)));
         flow += addition;
     }
 
-    WriteNumericKeyword(p.file, "INF-FLOW/AREA", flow, nullptr);
-    WriteSymbolKeyword(p.file, "INF-METHOD", "AIR-CHANGE", nullptr);
+    p.command.Number("INF-FLOW/AREA", flow);
+    p.command.Symbol("INF-METHOD", "AIR-CHANGE");
     if (!p.scheduleName.empty()) {
         std::string name = p.scheduleName;
-        p.file.Context().registries.annualSchedules.LookUpAlias(name);
-        WriteStringKeyword(p.file, "INF-SCHEDULE", name.c_str(), 2, nullptr);
+        p.command.Context().registries.annualSchedules.LookUpAlias(name);
+        p.command.Quoted("INF-SCHEDULE", name);
     }
     return ventilationPower;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 
 class CVexlShellInfo;
 class CVexlConstructionArray;
@@ -25,7 +25,7 @@ int WriteCrawlSpaceSurfaces(CVexlOutputFile& file, int* exteriorCounter, int* un
 // The infiltration keywords of a SPACE command, with the ventilation residential
 // zones must receive added.
 struct SpaceInfiltrationParams {
-    CVexlOutputFile& file;
+    VexlCommand& command;  // the SPACE command being written
     CVexlShellInfo& shell;
     float floorArea;
     float volume;

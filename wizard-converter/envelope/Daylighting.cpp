@@ -1,6 +1,7 @@
 #include "wizard-converter/envelope/Daylighting.h"
 
 #include "outside/interfaces/NorvikRecords.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/envelope/Facets.h"
@@ -99,7 +100,7 @@ int SpaceHasDaylightingGlazing(const CNvbZonePolygon* space, const CVexlShellFlo
     return 0;
 }
 
-void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int topFloor, int zoneIndex,
+void WriteDaylighting(VexlCommand& space, const CVexlShellFloor* floor, int topFloor, int zoneIndex,
                       int zonesPerFloor) {
     if (!floor) return;
     const auto& ids = WizardDatabaseIDs;
@@ -114,20 +115,20 @@ void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int t
         !ReadElementFloat(ids.ShellWiz_ControlHeight, 2 * k, height[0]) ||
         !ReadElementFloat(ids.ShellWiz_ControlHeight, 2 * k + 1, height[1]) ||
         !ReadElementFloat(ids.ShellWiz_VexlNumDayltCtrls, zone, controls)) {
-        ReportConversionMessage(file, "Error retrieving general daylighting wizard data.");
+        ReportConversionMessage(space.File(), "Error retrieving general daylighting wizard data.");
         return;
     }
     float fraction[2] = {}, x[2] = {}, y[2] = {};
     if (controls > 0.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac1, zone, fraction[0]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1X, zone, x[0]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl1Y, zone, y[0]))) {
-        ReportConversionMessage(file, "Error retrieving daylighting control #1 wizard data.");
+        ReportConversionMessage(space.File(), "Error retrieving daylighting control #1 wizard data.");
         return;
     }
     if (controls > 1.0f && !(ReadElementFloat(ids.ShellWiz_VexlDayltZoneFrac2, zone, fraction[1]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2X, zone, x[1]) &&
                              ReadElementFloat(ids.ShellWiz_VexlDayltCtrl2Y, zone, y[1]))) {
-        ReportConversionMessage(file, "Error retrieving daylighting control #2 wizard data.");
+        ReportConversionMessage(space.File(), "Error retrieving daylighting control #2 wizard data.");
         return;
     }
     if (!(fraction[0] > 0.0f)) return;
@@ -137,19 +138,19 @@ void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int t
         {"LIGHT-REF-POINT2", "ZONE-FRACTION2", "LIGHT-SET-POINT2", "LTG-CTRL-METHOD2", "VIEW-AZIMUTH2"},
     };
     const int viewIds[2] = {ids.ShellWiz_VexlDayltViewAz, ids.ShellWiz_VexlDayltViewAz2};
-    WriteSymbolKeyword(file, "DAYLIGHTING", "YES", nullptr);
+    space.Symbol("DAYLIGHTING", "YES");
     for (int c = 0; c < 2; ++c) {
         if (c == 1 && !(controls > 1.0f && fraction[1] > 0.0f)) break;
         const Control& control = kControls[c];
         const float point[3] = {x[c], y[c], height[c]};
-        WriteNumericListKeyword(file, control.refPoint, point, 3, 0, 2, kNoListDefault, nullptr);
-        WriteNumericKeyword(file, control.fraction, fraction[c], nullptr);
-        WriteNumericKeyword(file, control.setPoint, setPoint[c], nullptr);
+        space.NumberList(control.refPoint, point, 3, 0, 2);
+        space.Number(control.fraction, fraction[c]);
+        space.Number(control.setPoint, setPoint[c]);
         int method = 0;
         if (ReadElementInt(ids.ShellWiz_LtgControlMethod, 2 * k + c, method) && method >= 1 && method <= 25)
-            WriteSymbolKeyword(file, control.method, kLightingControlMethods[method - 1], nullptr);
+            space.Symbol(control.method, kLightingControlMethods[method - 1]);
         float view = 0.0f;
         if (ReadElementFloat(viewIds[c], zone, view) && view >= -360.0f && view <= 360.0f)
-            WriteNumericKeyword(file, control.viewAzimuth, view, nullptr);
+            space.Number(control.viewAzimuth, view);
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-#include "wizard-converter/core/VexlWriter.h"
-
 class CVexlShellInfo;
+class VexlCommand;
 class CVexlShellFloor;
 class CQzWizFacetList;
 struct CNvbZonePolygon;
@@ -22,8 +21,7 @@ int SpaceHasDaylightingGlazing(const CNvbZonePolygon* space, const CVexlShellFlo
 // The daylighting keywords of a SPACE command from the shell wizard's
 // daylighting values of that zone; zonesPerFloor is the stride of the
 // per-zone arrays.
-void WriteDaylighting(CVexlOutputFile& file, const CVexlShellFloor* floor, int topFloor, int zoneIndex,
-                      int zonesPerFloor);
+void WriteDaylighting(VexlCommand& space, const CVexlShellFloor* floor, int topFloor, int zoneIndex, int zonesPerFloor);
 
 // The facet segment's position in the shifted polygon: (first vertex +
 // segment) modulo the vertex count; 0 when either is missing.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/model/ShellFloors.h"
 #include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/envelope/SpaceSurfaceWriter.h"
@@ -161,16 +162,16 @@ void WriteInteriorWalls(const SpaceSurfaceArgs& a, int segmentIndex) {
     const std::string construction =
         ConstructionOrDefault(a, segment.m_sIntWallCons, DescribedConstruction(shell, kConsIWall));
     if (construction.empty()) return;
+    const std::string location = plat::Format("SPACE-V%d", segmentIndex + 1);
     for (const Neighbour& e : entries) {
         const std::string& name = e.name;
-        SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
-                                                  NextNumber(a.counters.interior))));
-        WriteSymbolKeyword(a.file, "LOCATION", plat::Format("SPACE-V%d", segmentIndex + 1).c_str(), nullptr);
-        WriteConstructionKeyword(a, construction);
-        if (e.z > 0.0f) WriteNumericKeyword(a.file, "Z", e.z, nullptr);
-        if (e.height > 0.0f) WriteNumericKeyword(a.file, "HEIGHT", e.height, nullptr);
-        if (!name.empty()) WriteNextTo(a, name);
-        WriteCommandTerminator(a.file);
+        VexlCommand wall(a.file, "INTERIOR-WALL",
+                         SurfaceName(a, plat::Format("%s Wall%s.I%d)", word, a.namePiece.c_str(),
+                                                     NextNumber(a.counters.interior))));
+        wall.Symbol("LOCATION", location);
+        WriteConstructionKeyword(wall, construction);
+        if (e.z > 0.0f) wall.Number("Z", e.z);
+        if (e.height > 0.0f) wall.Number("HEIGHT", e.height);
+        if (!name.empty()) WriteNextTo(wall, a, name);
     }
 }

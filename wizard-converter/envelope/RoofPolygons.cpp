@@ -2,18 +2,18 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlCommand.h"
 
 namespace {
 
-void WriteVertex(CVexlOutputFile& file, int number, const Roof3DPoint& p) { WritePolygonVertex(file, number, p.x, p.y); }
+void WriteVertex(VexlCommand& polygon, int number, const Roof3DPoint& p) { polygon.Vertex(number, p.x, p.y); }
 
 // The surface keeps the name written, which its walls refer to.
 void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std::string& wanted) {
     const std::string name = NameComponent(file, "POLYGON", wanted);
     surface.PolyName(name);
-    WriteComponentHeader(file, "POLYGON", name.c_str());
-    for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(file, v + 1, surface.GetPolyVertex(v));
-    WriteCommandTerminator(file);
+    VexlCommand polygon(file, "POLYGON", name);
+    for (int v = 0; v < surface.NumPolyVertices(); ++v) WriteVertex(polygon, v + 1, surface.GetPolyVertex(v));
 }
 
 }  // namespace
@@ -21,12 +21,13 @@ void WriteSurfacePolygon(CVexlOutputFile& file, CRoofSurface& surface, const std
 void WriteRoofPolygon(CVexlOutputFile& file, CRoofZone* roofZone, const char* polygonName) {
     if (!roofZone) return;
     const std::string name = NameComponent(file, "POLYGON", polygonName ? polygonName : "");
-    WriteComponentHeader(file, "POLYGON", name.c_str());
-    // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
-    // named like its POLYGON would give the file one name twice.
-    roofZone->PolyName(name);
-    for (int v = 0; v < roofZone->NumEdgeVertices(); ++v) WriteVertex(file, v + 1, roofZone->GetEdgeVertex(v));
-    WriteCommandTerminator(file);
+    {
+        VexlCommand polygon(file, "POLYGON", name);
+        // The zone keeps its own name, which its SPACE and ZONE carry: a SPACE
+        // named like its POLYGON would give the file one name twice.
+        roofZone->PolyName(name);
+        for (int v = 0; v < roofZone->NumEdgeVertices(); ++v) WriteVertex(polygon, v + 1, roofZone->GetEdgeVertex(v));
+    }
 
     // Surface polygons continue the polygon name just written, so that the
     // surfaces of two zones never share a name.

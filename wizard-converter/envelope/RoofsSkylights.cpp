@@ -3,6 +3,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -27,25 +28,15 @@ double Tilt(const CRoofSurface& s) { return s.m_Angles.empty() ? 0.0 : s.m_Angle
 bool IsGable(const CRoofSurface& s) { return Tilt(s) > 89.999999 && Tilt(s) < 90.000001; }
 bool IsSoffit(const CRoofSurface& s) { return Tilt(s) > 179.999999 && Tilt(s) < 180.000001; }
 
-void Numeric(const SpaceSurfaceArgs& a, const char* keyword, double value) {
-    WriteNumericKeyword(a.file, keyword, static_cast<float>(value), nullptr);
-}
-void Symbol(const SpaceSurfaceArgs& a, const char* keyword, const char* value) {
-    WriteSymbolKeyword(a.file, keyword, value, nullptr);
-}
-void Quoted(const SpaceSurfaceArgs& a, const char* keyword, const std::string& value) {
-    WriteStringKeyword(a.file, keyword, value.c_str(), 2, nullptr);
-}
-
 // X and Y: a gable's own point, else the surface's first vertex.
-void WriteSurfacePoint(const SpaceSurfaceArgs& a, const CRoofSurface& s) {
+void WriteSurfacePoint(VexlCommand& surface, const CRoofSurface& s) {
     if (IsGable(s)) {
-        Numeric(a, "X", s.GableX());
-        Numeric(a, "Y", s.GableY());
+        surface.Number("X", s.GableX());
+        surface.Number("Y", s.GableY());
     } else {
         const Roof3DPoint p = s.GetVertex(0);
-        Numeric(a, "X", p.x);
-        Numeric(a, "Y", p.y);
+        surface.Number("X", static_cast<float>(p.x));
+        surface.Number("Y", static_cast<float>(p.y));
     }
 }
 
@@ -105,27 +96,26 @@ private:
     // The roof surface that carries the skylights, once before the first.
     void SkylightRoof(const CRoofSurface* surface, double x, double y, double azimuth) {
         if (!AboveNamed()) return;
-        SurfaceHeader(a_, "EXTERIOR-WALL",
-                      SurfaceName(a_, plat::Format("Skylt Roof%s.E%d)", a_.namePiece.c_str(),
-                                                   NextNumber(a_.counters.exterior))));
-        Quoted(a_, "CONSTRUCTION", kSkylightRoofConstruction);
-        Symbol(a_, "LOCATION", "TOP");
+        VexlCommand roof(a_.file, "EXTERIOR-WALL",
+                         SurfaceName(a_, plat::Format("Skylt Roof%s.E%d)", a_.namePiece.c_str(),
+                                                      NextNumber(a_.counters.exterior))));
+        roof.Quoted("CONSTRUCTION", kSkylightRoofConstruction);
+        roof.Symbol("LOCATION", "TOP");
         if (surface) {
-            Quoted(a_, "POLYGON", surface->PolyName());
-            Numeric(a_, "AZIMUTH", azimuth);
-            Numeric(a_, "TILT", Tilt(*surface));
-            Numeric(a_, "X", x);
-            Numeric(a_, "Y", y);
-            Numeric(a_, "Z", a_.skylightRoofZ);
+            roof.Quoted("POLYGON", surface->PolyName());
+            roof.Number("AZIMUTH", static_cast<float>(azimuth));
+            roof.Number("TILT", static_cast<float>(Tilt(*surface)));
+            roof.Number("X", static_cast<float>(x));
+            roof.Number("Y", static_cast<float>(y));
+            roof.Number("Z", a_.skylightRoofZ);
         }
-        WriteCommandTerminator(a_.file);
     }
 
-    void Header() {
+    // The skylight's WINDOW name, on the wall written last.
+    std::string WindowName() {
         const int wall = AboveNamed() ? a_.counters.interior - 1 : a_.counters.exterior - 1;
-        SurfaceHeader(a_, "WINDOW",
-                      SurfaceName(a_, plat::Format("Skylt%s.E%d.S%d)", a_.namePiece.c_str(), wall,
-                                                   NextNumber(a_.counters.skylight))));
+        return SurfaceName(a_, plat::Format("Skylt%s.E%d.S%d)", a_.namePiece.c_str(), wall,
+                                            NextNumber(a_.counters.skylight)));
     }
 
     bool Position(int j, double& x, double& y) const {
@@ -162,29 +152,28 @@ private:
             if (!Position(j, cx, cy)) continue;
             if (!roofWritten) SkylightRoof(nullptr, 0.0, 0.0, 0.0);
             roofWritten = true;
-            Header();
-            if (!glass.empty()) Quoted(a_, "GLASS-TYPE", glass);
-            Numeric(a_, "X", cx - ox - width / 2.0);
-            Numeric(a_, "Y", cy - oy - length / 2.0);
-            Numeric(a_, "HEIGHT", length);
-            Numeric(a_, "WIDTH", width);
+            VexlCommand window(a_.file, "WINDOW", WindowName());
+            if (!glass.empty()) window.Quoted("GLASS-TYPE", glass);
+            window.Number("X", static_cast<float>(cx - ox - width / 2.0));
+            window.Number("Y", static_cast<float>(cy - oy - length / 2.0));
+            window.Number("HEIGHT", static_cast<float>(length));
+            window.Number("WIDTH", static_cast<float>(width));
             int flag = 0;
             ReadWizardInt(ids.ShellWiz_SkyltDomed, flag);
-            Symbol(a_, "WINDOW-TYPE", flag ? "SKYLIGHT-DOMED" : "SKYLIGHT-FLAT");
+            window.Symbol("WINDOW-TYPE", flag ? "SKYLIGHT-DOMED" : "SKYLIGHT-FLAT");
             flag = 0;
             ReadWizardInt(ids.ShellWiz_SkyltDiffusing, flag);
-            Symbol(a_, "DIFFUSING-GLASS", flag ? "YES" : "NO");
+            window.Symbol("DIFFUSING-GLASS", flag ? "YES" : "NO");
             float depth = 0.0f;
             if (a_.shell.m_iDaylighting && ReadWizardFloat(ids.ShellWiz_LtWellDepth, depth) && depth > 0.0f) {
-                Symbol(a_, "LIGHT-WELL", "YES");
-                if (UserEntered(ids.ShellWiz_LtWellDepth, -1)) Numeric(a_, "WELL-DEPTH", depth);
+                window.Symbol("LIGHT-WELL", "YES");
+                if (UserEntered(ids.ShellWiz_LtWellDepth, -1)) window.Number("WELL-DEPTH", depth);
                 float reflect = -1.0f;
                 if (ReadWizardFloat(ids.ShellWiz_LtWellInsRefl, reflect) &&
                     UserEntered(ids.ShellWiz_LtWellInsRefl, -1) && reflect >= 0.0f && reflect <= 100.0f)
-                    Numeric(a_, "WELL-VIS-REFLECT", reflect / 100.0);
+                    window.Number("WELL-VIS-REFLECT", static_cast<float>(reflect / 100.0));
             }
-            Compliance(category, -1, ids.ShellWiz_T24SkyltProduct, ids.ShellWiz_T24SkyltFrame, -1);
-            WriteCommandTerminator(a_.file);
+            Compliance(window, category, -1, ids.ShellWiz_T24SkyltProduct, ids.ShellWiz_T24SkyltFrame, -1);
         }
     }
 
@@ -200,11 +189,11 @@ private:
             if (!Sized(width, length)) continue;
             if (!roofWritten) SkylightRoof(nullptr, 0.0, 0.0, 0.0);
             roofWritten = true;
-            Header();
-            WriteGlassType(j);
-            Numeric(a_, "X", cx - Hundredths(p_.m_OriginX[s]) - width / 2.0);
-            Numeric(a_, "Y", cy - Hundredths(p_.m_OriginY[s]) - length / 2.0);
-            CommonParts(j, width, length, false);
+            VexlCommand window(a_.file, "WINDOW", WindowName());
+            WriteGlassType(window, j);
+            window.Number("X", static_cast<float>(cx - Hundredths(p_.m_OriginX[s]) - width / 2.0));
+            window.Number("Y", static_cast<float>(cy - Hundredths(p_.m_OriginY[s]) - length / 2.0));
+            CommonParts(window, j, width, length, false);
         }
     }
 
@@ -237,23 +226,24 @@ private:
                 double distance = 0.0, angle = 0.0;
                 Polar(cx - ox - p0.x, cy - oy - p0.y, distance, angle);
                 const double turned = IntoCircle(angle + turn) * kEnvelopePi / 180.0;
-                Header();
-                WriteGlassType(j);
-                Numeric(a_, "X", distance * std::cos(turned) - width / 2.0);
-                Numeric(a_, "Y", distance * std::sin(turned) - length / 2.0);
-                CommonParts(j, width, length, true);
+                VexlCommand window(a_.file, "WINDOW", WindowName());
+                WriteGlassType(window, j);
+                window.Number("X", static_cast<float>(distance * std::cos(turned) - width / 2.0));
+                window.Number("Y", static_cast<float>(distance * std::sin(turned) - length / 2.0));
+                CommonParts(window, j, width, length, true);
             }
         }
     }
 
-    void WriteGlassType(int j) {
+    void WriteGlassType(VexlCommand& window, int j) {
         std::string glass;
         if (Has(p_.m_SkyTypWiz, j) &&
-            FindSkylightGlassTypeName(a_.file.Context(), glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
-            Quoted(a_, "GLASS-TYPE", glass);
+            FindSkylightGlassTypeName(window.Context(), glass, p_.m_SkyTypWiz[static_cast<std::size_t>(j)]))
+            window.Quoted("GLASS-TYPE", glass);
     }
 
-    void CommonParts(int j, double width, double length, bool onRoofSurface) {
+    // The rest of the skylight's WINDOW.
+    void CommonParts(VexlCommand& window, int j, double width, double length, bool onRoofSurface) {
         const auto& ids = WizardDatabaseIDs;
         const int sky = Has(p_.m_SkyltWiz, j) ? p_.m_SkyltWiz[static_cast<std::size_t>(j)] : -1;
         const int type = Has(p_.m_SkyTypWiz, j) ? p_.m_SkyTypWiz[static_cast<std::size_t>(j)] : -1;
@@ -263,23 +253,23 @@ private:
         ReadWizardFloat(ids.SkyltWiz_TubeDiameter, diameter, sky);
         const bool tubular = category == kTubularCategory && diameter > 0.0f;
         if (tubular) {
-            Symbol(a_, "WINDOW-TYPE", "SKYLIGHT-TUBULAR");
-            Numeric(a_, "TUBE-DIAMETER", diameter);
+            window.Symbol("WINDOW-TYPE", "SKYLIGHT-TUBULAR");
+            window.Number("TUBE-DIAMETER", diameter);
             float tube = 0.0f;
             if ((UserEntered(ids.SkyltWiz_TubeLength, sky) ||
                  (!a_.shell.m_RoofZones.empty() && !a_.space.m_RoofSurfaces.empty())) &&
                 ReadWizardFloat(ids.SkyltWiz_TubeLength, tube, sky) && tube > 0.0f)
-                Numeric(a_, "TUBE-LENGTH", tube);
+                window.Number("TUBE-LENGTH", tube);
         } else {
-            Numeric(a_, "HEIGHT", length);
-            Numeric(a_, "WIDTH", width);
+            window.Number("HEIGHT", static_cast<float>(length));
+            window.Number("WIDTH", static_cast<float>(width));
             int domed = 0;
             ReadWizardInt(ids.SkyTypWiz_Domed, domed, type);
-            Symbol(a_, "WINDOW-TYPE", domed ? "SKYLIGHT-DOMED" : "SKYLIGHT-FLAT");
+            window.Symbol("WINDOW-TYPE", domed ? "SKYLIGHT-DOMED" : "SKYLIGHT-FLAT");
         }
         int diffusing = 0;
         ReadWizardInt(ids.SkyTypWiz_Diffusing, diffusing, type);
-        Symbol(a_, "DIFFUSING-GLASS", diffusing ? "YES" : "NO");
+        window.Symbol("DIFFUSING-GLASS", diffusing ? "YES" : "NO");
         const struct {
             const char* keyword;
             int sky, type;
@@ -289,46 +279,45 @@ private:
         for (const auto& c : curbs) {
             float v = -1.0f;
             if (ReadWizardFloat(c.sky, v, sky) && v >= 0.0f && (UserEntered(c.sky, sky) || UserEntered(c.type, type)))
-                Numeric(a_, c.keyword, v);
+                window.Number(c.keyword, v);
         }
         float depth = 0.0f, well = 0.0f;
         if (!tubular && a_.shell.m_iDaylighting && ReadWizardFloat(ids.SkyltWiz_HasLightWell, well, sky) &&
             well > 0.5f && ReadWizardFloat(ids.SkyltWiz_WellDepth, depth, sky) && depth > 0.0f) {
-            Symbol(a_, "LIGHT-WELL", "YES");
+            window.Symbol("LIGHT-WELL", "YES");
             if (UserEntered(ids.SkyltWiz_WellDepth, sky) || (onRoofSurface && depth >= a_.shell.m_fPlenumHeight + 1.5f))
-                Numeric(a_, "WELL-DEPTH", depth);
+                window.Number("WELL-DEPTH", depth);
             float reflect = -1.0f;
             if (ReadWizardFloat(ids.SkyltWiz_WellInsRefl, reflect, sky) && reflect >= 0.0f && reflect <= 100.0f &&
                 (UserEntered(ids.SkyltWiz_WellInsRefl, sky) || UserEntered(ids.SkyTypWiz_WellInsRefl, type)))
-                Numeric(a_, "WELL-VIS-REFLECT", reflect / 100.0);
+                window.Number("WELL-VIS-REFLECT", static_cast<float>(reflect / 100.0));
             float v = 0.0f;
             if (ReadWizardFloat(ids.SkyltWiz_WellBotWidth, v, sky) && v > 0.0f &&
                 UserEntered(ids.SkyltWiz_WellBotWidth, sky))
-                Numeric(a_, "WELL-WIDTH-BOT", v);
+                window.Number("WELL-WIDTH-BOT", v);
             v = 0.0f;
             if (ReadWizardFloat(ids.SkyltWiz_WellBotLength, v, sky) && v > 0.0f &&
                 UserEntered(ids.SkyltWiz_WellBotLength, sky))
-                Numeric(a_, "WELL-LENGTH-BOT", v);
+                window.Number("WELL-LENGTH-BOT", v);
         }
-        Compliance(category, type, ids.SkyltWiz_T24SkyltProduct, ids.SkyltWiz_T24SkyltFrame, sky);
-        WriteCommandTerminator(a_.file);
+        Compliance(window, category, type, ids.SkyltWiz_T24SkyltProduct, ids.SkyltWiz_T24SkyltFrame, sky);
     }
 
     // type below 0: the shell's own skylight glass.
-    void Compliance(int category, int type, int productId, int frameId, int object) {
+    void Compliance(VexlCommand& window, int category, int type, int productId, int frameId, int object) {
         if (a_.complianceMode == 1) return;
-        Numeric(a_, "C-IS-SKYLIGHT", 11);
+        window.Number("C-IS-SKYLIGHT", 11.0f);
         if (a_.writeCompliance < 1) return;
         if (category == kComplianceCategory) {
             if (type < 0)
-                WriteShellSkylightComplianceKeywords(a_.file);
+                WriteShellSkylightComplianceKeywords(window);
             else
-                WriteSkyTypeComplianceKeywords(a_.file, type);
+                WriteSkyTypeComplianceKeywords(window, type);
             return;
         }
         float v = 0.0f;
-        if (ReadWizardFloat(productId, v, object)) Numeric(a_, "C-PRODUCT-TYPE", v);
-        if (ReadWizardFloat(frameId, v, object)) Numeric(a_, "C-FRAME-TYPE", v);
+        if (ReadWizardFloat(productId, v, object)) window.Number("C-PRODUCT-TYPE", v);
+        if (ReadWizardFloat(frameId, v, object)) window.Number("C-FRAME-TYPE", v);
     }
 
     const SpaceSurfaceArgs& a_;
@@ -373,52 +362,49 @@ void WriteRoofSurfaces(const SpaceSurfaceArgs& a) {
                             : ConstructionOrDefault(a, a.space.m_sRoofCons, WrittenConstruction(shell, a.roofKind));
         if (construction.empty()) continue;
         const char* pattern = gable ? "Gable%s.E%d)" : soffit ? "Soffet%s.E%d)" : "Roof%s.E%d)";
-        SurfaceHeader(a, "EXTERIOR-WALL",
-                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.exterior))));
-        WriteConstructionKeyword(a, construction);
-        Quoted(a, "POLYGON", s->PolyName());
-        Numeric(a, "AZIMUTH", s->Azimuth());
-        Numeric(a, "TILT", Tilt(*s));
-        if (!soffit) Symbol(a, "SHADING-SURFACE", "YES");
-        WriteSurfacePoint(a, *s);
-        Numeric(a, "Z", shell.m_fFlrToFlr);
-        if (!gable && !soffit) WriteWallEmissivity(a);
-        WriteCommandTerminator(a.file);
+        VexlCommand roof(a.file, "EXTERIOR-WALL",
+                         SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.exterior))));
+        WriteConstructionKeyword(roof, construction);
+        roof.Quoted("POLYGON", s->PolyName());
+        roof.Number("AZIMUTH", s->Azimuth());
+        roof.Number("TILT", static_cast<float>(Tilt(*s)));
+        if (!soffit) roof.Symbol("SHADING-SURFACE", "YES");
+        WriteSurfacePoint(roof, *s);
+        roof.Number("Z", shell.m_fFlrToFlr);
+        if (!gable && !soffit) WriteWallEmissivity(roof, a);
     }
     if (shell.m_fPlenumHeight > 0.0f) {
         const std::string construction =
             ConstructionOrDefault(a, a.space.m_sExtWallCons, WrittenConstruction(shell, kConsEWall));
         for (const auto& s : a.space.m_RoofPlenumSurfaces) {
             if (!s || construction.empty()) continue;
-            SurfaceHeader(a, "EXTERIOR-WALL",
-                          SurfaceName(a, plat::Format("Wall%s.E%d)", a.namePiece.c_str(),
-                                                      NextNumber(a.counters.exterior))));
-            WriteConstructionKeyword(a, construction);
-            Quoted(a, "POLYGON", s->PolyName());
-            Numeric(a, "AZIMUTH", s->Azimuth());
-            Numeric(a, "TILT", Tilt(*s));
-            Numeric(a, "X", s->GableX());
-            Numeric(a, "Y", s->GableY());
-            Numeric(a, "Z", a.spaceHeight);
-            Symbol(a, "SHADING-SURFACE", "YES");
-            WriteCommandTerminator(a.file);
+            VexlCommand wall(a.file, "EXTERIOR-WALL",
+                             SurfaceName(a, plat::Format("Wall%s.E%d)", a.namePiece.c_str(),
+                                                         NextNumber(a.counters.exterior))));
+            WriteConstructionKeyword(wall, construction);
+            wall.Quoted("POLYGON", s->PolyName());
+            wall.Number("AZIMUTH", s->Azimuth());
+            wall.Number("TILT", static_cast<float>(Tilt(*s)));
+            wall.Number("X", s->GableX());
+            wall.Number("Y", s->GableY());
+            wall.Number("Z", a.spaceHeight);
+            wall.Symbol("SHADING-SURFACE", "YES");
         }
     }
     const bool described = AtticFloorWritten(shell);
     for (const auto& s : a.space.m_IntRoofSurfaces) {
         if (!s) continue;
-        SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a, plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(),
-                                                  NextNumber(a.counters.interior))));
-        Quoted(a, "CONSTRUCTION", described ? cons[kConsAFlr] : std::string(kAirWallConstruction));
-        Quoted(a, "POLYGON", s->PolyName());
-        Numeric(a, "AZIMUTH", s->Azimuth());
-        Numeric(a, "TILT", Tilt(*s));
-        WriteSurfacePoint(a, *s);
-        Numeric(a, "Z", shell.m_fFlrToFlr);
-        if (!described) Symbol(a, "INT-WALL-TYPE", "AIR");
-        Quoted(a, "NEXT-TO", shell.m_RoofZones.front()->Name());
-        WriteCommandTerminator(a.file);
+        VexlCommand under(a.file, "INTERIOR-WALL",
+                          SurfaceName(a, plat::Format("UnderRf%s.I%d)", a.namePiece.c_str(),
+                                                      NextNumber(a.counters.interior))));
+        under.Quoted("CONSTRUCTION", described ? cons[kConsAFlr] : std::string(kAirWallConstruction));
+        under.Quoted("POLYGON", s->PolyName());
+        under.Number("AZIMUTH", s->Azimuth());
+        under.Number("TILT", static_cast<float>(Tilt(*s)));
+        WriteSurfacePoint(under, *s);
+        under.Number("Z", shell.m_fFlrToFlr);
+        if (!described) under.Symbol("INT-WALL-TYPE", "AIR");
+        under.Quoted("NEXT-TO", shell.m_RoofZones.front()->Name());
     }
 }
 
@@ -432,13 +418,13 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
     const float plenum = a.space.m_fPlenumHeight;
 
     auto airSurface = [&](const char* pattern, const std::string& construction) {
-        SurfaceHeader(a, "INTERIOR-WALL",
-                      SurfaceName(a, plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.interior))));
-        Quoted(a, "CONSTRUCTION", construction);
-        if (construction == kAirWallConstruction) Symbol(a, "INT-WALL-TYPE", "AIR");
-        Symbol(a, "LOCATION", "TOP");
-        Quoted(a, "NEXT-TO", a.spaceAbove);
-        WriteCommandTerminator(a.file);
+        VexlCommand surface(a.file, "INTERIOR-WALL",
+                            SurfaceName(a,
+                                        plat::Format(pattern, a.namePiece.c_str(), NextNumber(a.counters.interior))));
+        surface.Quoted("CONSTRUCTION", construction);
+        if (construction == kAirWallConstruction) surface.Symbol("INT-WALL-TYPE", "AIR");
+        surface.Symbol("LOCATION", "TOP");
+        surface.Quoted("NEXT-TO", a.spaceAbove);
     };
 
     if (a.multiLevelPart == 0 && plenum > 0.1f) {
@@ -461,15 +447,14 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
         const bool described =
             ceiling == kConsAFlr ? AtticFloorWritten(shell) : !DescribedConstruction(shell, ceiling).empty();
         if (!leftToUnderRoof && described) {
-            SurfaceHeader(a, "INTERIOR-WALL",
-                          SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
-                                                      NextNumber(a.counters.interior))));
-            WriteConstructionKeyword(a, cons[ceiling]);
-            Symbol(a, "LOCATION", "TOP");
-            WriteNextTo(a, a.spaceAbove);
+            VexlCommand surface(a.file, "INTERIOR-WALL",
+                                SurfaceName(a, plat::Format("Ceiling%s.I%d)", a.namePiece.c_str(),
+                                                            NextNumber(a.counters.interior))));
+            WriteConstructionKeyword(surface, cons[ceiling]);
+            surface.Symbol("LOCATION", "TOP");
+            WriteNextTo(surface, a, a.spaceAbove);
             if (!underRoof && a.topFloor && shell.m_iHasExposedRoof && a.space.m_pCeiling)
-                Quoted(a, "POLYGON", plat::Format("Space Ceiling Poly %d", a.spaceNumber));
-            WriteCommandTerminator(a.file);
+                surface.Quoted("POLYGON", plat::Format("Space Ceiling Poly %d", a.spaceNumber));
         }
         return true;
     }
@@ -477,15 +462,14 @@ bool WriteCeilingOrRoof(const SpaceSurfaceArgs& a) {
     if (shell.m_iHasExposedRoof && !roof.empty()) {
         float emissivity = -1.0f;
         ReadWizardFloat(WizardDatabaseIDs.ShellWiz_RoofEmiss, emissivity);
-        SurfaceHeader(a, "EXTERIOR-WALL",
-                      SurfaceName(a,
-                                  plat::Format("Roof%s.E%d)", a.namePiece.c_str(), NextNumber(a.counters.exterior))));
-        WriteConstructionKeyword(a, roof);
-        Symbol(a, "LOCATION", "TOP");
-        if (a.shadingSurfaces) Symbol(a, "SHADING-SURFACE", "YES");
+        VexlCommand surface(a.file, "EXTERIOR-WALL",
+                            SurfaceName(a, plat::Format("Roof%s.E%d)", a.namePiece.c_str(),
+                                                        NextNumber(a.counters.exterior))));
+        WriteConstructionKeyword(surface, roof);
+        surface.Symbol("LOCATION", "TOP");
+        if (a.shadingSurfaces) surface.Symbol("SHADING-SURFACE", "YES");
         if (emissivity >= 0.0f && !(emissivity > 0.899f && emissivity < 0.901f))
-            Numeric(a, "OUTSIDE-EMISS", emissivity);
-        WriteCommandTerminator(a.file);
+            surface.Number("OUTSIDE-EMISS", emissivity);
     }
     return true;
 }
@@ -506,18 +490,17 @@ void WriteRoofZoneSurfaces(CVexlOutputFile& file, CVexlShellInfo& shell, const C
                                                  : "Roof%s.E%d)",
                                         namePiece.c_str(), exteriorCounter ? NextNumber(*exteriorCounter) : 0);
         shell.m_NameAffix.ApplyToName(name, 1, 1);
-        WriteComponentHeader(file, "EXTERIOR-WALL", name.c_str());
-        WriteStringKeyword(file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
-        WriteStringKeyword(file, "POLYGON", s->PolyName().c_str(), 2, nullptr);
-        WriteNumericKeyword(file, "AZIMUTH", s->Azimuth(), nullptr);
-        WriteNumericKeyword(file, "TILT", static_cast<float>(Tilt(*s)), nullptr);
-        WriteSymbolKeyword(file, "SHADING-SURFACE", "YES", nullptr);
+        VexlCommand surface(file, "EXTERIOR-WALL", name);
+        surface.Quoted("CONSTRUCTION", construction);
+        surface.Quoted("POLYGON", s->PolyName());
+        surface.Number("AZIMUTH", s->Azimuth());
+        surface.Number("TILT", static_cast<float>(Tilt(*s)));
+        surface.Symbol("SHADING-SURFACE", "YES");
         const Roof3DPoint first = s->GetVertex(0);
-        WriteNumericKeyword(file, "X", static_cast<float>(first.x), nullptr);
-        WriteNumericKeyword(file, "Y", static_cast<float>(first.y), nullptr);
-        WriteNumericKeyword(file, "Z", static_cast<float>(first.z - floorLevel), nullptr);
-        if (emissivity >= 0.0f) WriteNumericKeyword(file, "OUTSIDE-EMISS", emissivity, nullptr);
-        WriteCommandTerminator(file);
+        surface.Number("X", static_cast<float>(first.x));
+        surface.Number("Y", static_cast<float>(first.y));
+        surface.Number("Z", static_cast<float>(first.z - floorLevel));
+        if (emissivity >= 0.0f) surface.Number("OUTSIDE-EMISS", emissivity);
     }
 }
 

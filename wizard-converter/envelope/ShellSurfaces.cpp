@@ -6,6 +6,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/Constructions.h"
@@ -152,31 +153,30 @@ private:
     }
 
     // LOCATION for piece 0; X, Y and AZIMUTH along the segment for the others.
-    void WritePlacement(const Piece& p) {
+    void WritePlacement(VexlCommand& wall, const Piece& p) {
         if (p.index == 0) {
-            WriteSymbolKeyword(a_.file, "LOCATION", plat::Format("SPACE-V%d", index_ + 1).c_str(), nullptr);
+            wall.Symbol("LOCATION", plat::Format("SPACE-V%d", index_ + 1));
             return;
         }
         const double azimuth = SegmentAzimuth(segment_);
         const double direction = (a_.polygonAzimuth + 180.0 - azimuth) * kEnvelopePi / 180.0;
         double vx = 0.0, vy = 0.0;
         ShiftedVertex(a_, index_, vx, vy);
-        WriteNumericKeyword(a_.file, "X", static_cast<float>(vx + p.x * std::cos(direction)), nullptr);
-        WriteNumericKeyword(a_.file, "Y", static_cast<float>(vy + p.x * std::sin(direction)), nullptr);
-        if (p.index == 2) WriteNumericKeyword(a_.file, "Z", p.z, nullptr);
-        WriteNumericKeyword(a_.file, "AZIMUTH", NormalizeAngle(static_cast<float>(azimuth - a_.polygonAzimuth)),
-                            nullptr);
+        wall.Number("X", static_cast<float>(vx + p.x * std::cos(direction)));
+        wall.Number("Y", static_cast<float>(vy + p.x * std::sin(direction)));
+        if (p.index == 2) wall.Number("Z", p.z);
+        wall.Number("AZIMUTH", NormalizeAngle(static_cast<float>(azimuth - a_.polygonAzimuth)));
     }
 
-    void WriteSizes(const Piece& p) {
-        if (p.index == 3) WriteNumericKeyword(a_.file, "Z", p.z, nullptr);
-        if (p.index == 1 || p.index == 3) WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
-        if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
+    void WriteSizes(VexlCommand& wall, const Piece& p) {
+        if (p.index == 3) wall.Number("Z", p.z);
+        if (p.index == 1 || p.index == 3) wall.Number("HEIGHT", p.height);
+        if (split_) wall.Number("WIDTH", p.width);
     }
 
-    void WriteShading() {
-        if (segment_.m_bShading || a_.shadingSurfaces) WriteSymbolKeyword(a_.file, "SHADING-SURFACE", "YES", nullptr);
-        WriteWallEmissivity(a_);
+    void WriteShading(VexlCommand& wall) {
+        if (segment_.m_bShading || a_.shadingSurfaces) wall.Symbol("SHADING-SURFACE", "YES");
+        WriteWallEmissivity(wall, a_);
     }
 
     std::string ExteriorWallConstruction() const {
@@ -203,23 +203,23 @@ private:
         const std::string slabConstruction = WrittenConstruction(a_.shell, ground ? kConsGFSHL : kConsIFSHL);
         if (a_.spaceKind == 0 && slab > 0.01f && !slabConstruction.empty() &&
             (p.index == 0 || p.index == 4 || (p.index == 1 && p.height > slab))) {
-            SurfaceHeader(a_, "EXTERIOR-WALL",
-                          SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
-                                                       a_.counters.exterior)));
-            WriteConstructionKeyword(a_, slabConstruction);
-            WriteNumericKeyword(a_.file, "HEIGHT", slab, nullptr);
-            WritePlacement(p);
-            if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
-            WriteCommandTerminator(a_.file);
+            VexlCommand edge(a_.file, "EXTERIOR-WALL",
+                             SurfaceName(a_, plat::Format("%s Slab%s.S%d)", word_, a_.namePiece.c_str(),
+                                                          a_.counters.exterior)));
+            WriteConstructionKeyword(edge, slabConstruction);
+            edge.Number("HEIGHT", slab);
+            WritePlacement(edge, p);
+            if (split_) edge.Number("WIDTH", p.width);
         }
-        SurfaceHeader(a_, "EXTERIOR-WALL",
-                      SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.counters.exterior))));
-        WriteConstructionKeyword(a_, construction);
-        WritePlacement(p);
-        WriteSizes(p);
-        WriteShading();
-        WriteCommandTerminator(a_.file);
+        {
+            VexlCommand wall(a_.file, "EXTERIOR-WALL",
+                             SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
+                                                          NextNumber(a_.counters.exterior))));
+            WriteConstructionKeyword(wall, construction);
+            WritePlacement(wall, p);
+            WriteSizes(wall, p);
+            WriteShading(wall);
+        }
         const float bottom = p.z + a_.partOffset;
         const float top = (p.index == 0 || p.index == 4 ? a_.spaceHeight : p.z + p.height) + a_.partOffset;
         WriteWindows(p, bottom, top);
@@ -256,13 +256,12 @@ private:
                                        .name;
         if (construction.empty()) construction = DescribedConstruction(shell, kConsUWall);
         if (!construction.empty()) {
-            SurfaceHeader(a_, "UNDERGROUND-WALL",
-                          SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
-            WriteConstructionKeyword(a_, construction);
-            WritePlacement(p);
-            if (p.index == 0 && g > 0.49f) WriteNumericKeyword(a_.file, "HEIGHT", g, nullptr);
-            WriteSizes(p);
-            WriteCommandTerminator(a_.file);
+            VexlCommand wall(a_.file, "UNDERGROUND-WALL",
+                             SurfaceName(a_, plat::Format("%s Wall%s.U%d)", word_, a_.namePiece.c_str(), number)));
+            WriteConstructionKeyword(wall, construction);
+            WritePlacement(wall, p);
+            if (p.index == 0 && g > 0.49f) wall.Number("HEIGHT", g);
+            WriteSizes(wall, p);
         }
         // The exposed part of full-height pieces follows, with its windows.
         if (exposed && (p.index == 0 || p.index == 4) && WriteExposedPart(p, g, top)) WriteWindows(p, 0.0f, top);
@@ -272,16 +271,15 @@ private:
     bool WriteExposedPart(const Piece& p, float z, float height) {
         const std::string construction = ExteriorWallConstruction();
         if (construction.empty()) return false;
-        SurfaceHeader(a_, "EXTERIOR-WALL",
-                      SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.counters.exterior))));
-        WriteConstructionKeyword(a_, construction);
-        WritePlacement(p);
-        if (z >= 0.0f) WriteNumericKeyword(a_.file, "Z", z, nullptr);
-        if (height >= 0.0f) WriteNumericKeyword(a_.file, "HEIGHT", height, nullptr);
-        if (split_) WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
-        WriteShading();
-        WriteCommandTerminator(a_.file);
+        VexlCommand wall(a_.file, "EXTERIOR-WALL",
+                         SurfaceName(a_, plat::Format("%s Wall%s.E%d)", word_, a_.namePiece.c_str(),
+                                                      NextNumber(a_.counters.exterior))));
+        WriteConstructionKeyword(wall, construction);
+        WritePlacement(wall, p);
+        if (z >= 0.0f) wall.Number("Z", z);
+        if (height >= 0.0f) wall.Number("HEIGHT", height);
+        if (split_) wall.Number("WIDTH", p.width);
+        WriteShading(wall);
         return true;
     }
 
@@ -302,19 +300,18 @@ private:
                                                          : DescribedConstruction(a_.shell, kConsIWall);
             if (construction.empty()) return;
         }
-        SurfaceHeader(a_, "INTERIOR-WALL",
-                      SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
-                                                   NextNumber(a_.counters.interior))));
+        VexlCommand wall(a_.file, "INTERIOR-WALL",
+                         SurfaceName(a_, plat::Format("%s Wall%s.I%d)", word_, a_.namePiece.c_str(),
+                                                      NextNumber(a_.counters.interior))));
         if (paired) {
-            WriteStringKeyword(a_.file, "NEXT-TO", partner.c_str(), 2, nullptr);
+            wall.Quoted("NEXT-TO", partner);
         } else {
-            WriteSymbolKeyword(a_.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+            wall.Symbol("INT-WALL-TYPE", "ADIABATIC");
         }
-        WriteConstructionKeyword(a_, construction);
-        WritePlacement(p);
-        WriteNumericKeyword(a_.file, "HEIGHT", p.height, nullptr);
-        WriteNumericKeyword(a_.file, "WIDTH", p.width, nullptr);
-        WriteCommandTerminator(a_.file);
+        WriteConstructionKeyword(wall, construction);
+        WritePlacement(wall, p);
+        wall.Number("HEIGHT", p.height);
+        wall.Number("WIDTH", p.width);
     }
 
     const SpaceSurfaceArgs& a_;
@@ -349,19 +346,21 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             if (construction.empty()) return;
         }
         const int number = NextNumber(a.counters.interior);
-        SurfaceHeader(a, "INTERIOR-WALL", SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
-        WriteConstructionKeyword(a, construction);
-        WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
-        WriteNextTo(a, a.spaceBelow);
-        WriteCommandTerminator(a.file);
+        VexlCommand floor(a.file, "INTERIOR-WALL",
+                          SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
+        WriteConstructionKeyword(floor, construction);
+        floor.Symbol("LOCATION", "BOTTOM");
+        WriteNextTo(floor, a, a.spaceBelow);
         return;
     }
 
     const int exposure = shell.m_iGrndFlrExposure;
     if (exposure < 0 || exposure > 5) return;
     const bool found = find(a.space.m_sGroundFloorCons);
-    if (exposure == 0) {
-        const int number = NextNumber(a.counters.underground);
+    const bool underground = exposure == 0;
+    int number = 0;
+    if (underground) {
+        number = NextNumber(a.counters.underground);
         if (!found) {
             construction = WriteUndergroundConstruction(a.file, a.shell,
                                                         {.namePiece = a.namePiece,
@@ -373,8 +372,6 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             if (construction.empty()) construction = DescribedConstruction(shell, kConsGFlr);
             if (construction.empty()) return;
         }
-        SurfaceHeader(a, "UNDERGROUND-WALL", SurfaceName(a, plat::Format("Flr%s.U%d)", a.namePiece.c_str(), number)));
-        if (u > 0.0f) WriteNumericKeyword(a.file, "U-EFFECTIVE", u, nullptr);
     } else {
         if (!found) {
             int kind = supplyPlenumFloor ? kConsGFlSP : kConsGFlr;
@@ -383,14 +380,18 @@ void WriteFloor(const SpaceSurfaceArgs& a, bool supplyPlenumFloor) {
             construction = DescribedConstruction(shell, kind);
             if (construction.empty()) return;
         }
-        const int number = NextNumber(a.counters.interior);
-        SurfaceHeader(a, exposure == 1 ? "INTERIOR-WALL" : "EXTERIOR-WALL",
-                      SurfaceName(a, plat::Format("Flr%s.I%d)", a.namePiece.c_str(), number)));
-        if (exposure == 1) WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+        number = NextNumber(a.counters.interior);
     }
-    WriteConstructionKeyword(a, construction);
-    WriteSymbolKeyword(a.file, "LOCATION", "BOTTOM", nullptr);
-    WriteCommandTerminator(a.file);
+    VexlCommand floor(a.file,
+                      underground     ? "UNDERGROUND-WALL"
+                      : exposure == 1 ? "INTERIOR-WALL"
+                                      : "EXTERIOR-WALL",
+                      SurfaceName(a, plat::Format(underground ? "Flr%s.U%d)" : "Flr%s.I%d)", a.namePiece.c_str(),
+                                                  number)));
+    if (underground && u > 0.0f) floor.Number("U-EFFECTIVE", u);
+    if (exposure == 1) floor.Symbol("INT-WALL-TYPE", "ADIABATIC");
+    WriteConstructionKeyword(floor, construction);
+    floor.Symbol("LOCATION", "BOTTOM");
 }
 
 }  // namespace
@@ -407,28 +408,20 @@ CVexlFacetRecord FacetRecordOf(const CVexlShellInfo& shell) {
     return r;
 }
 
-std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern) {
-    // Room for the affixes from the start: one allocation per name.
-    std::string name;
-    name.reserve(std::max(pattern.size(), static_cast<std::size_t>(kMaxComponentNameLength)));
-    name = pattern;
-    a.shell.m_NameAffix.ApplyToName(name, 1, 1);
-    return name;
+std::string SurfaceName(const SpaceSurfaceArgs& a, std::string pattern) {
+    a.shell.m_NameAffix.ApplyToName(pattern, 1, 1);
+    return pattern;
 }
 
-void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::string& name) {
-    WriteComponentHeader(a.file, command, name.c_str());
+void WriteConstructionKeyword(VexlCommand& surface, const std::string& name) {
+    if (!name.empty()) surface.Quoted("CONSTRUCTION", name);
 }
 
-void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name) {
-    if (!name.empty()) WriteStringKeyword(a.file, "CONSTRUCTION", name.c_str(), 2, nullptr);
-}
-
-void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space) {
+void WriteNextTo(VexlCommand& surface, const SpaceSurfaceArgs& a, const std::string& space) {
     if (a.shell.m_UnwrittenSpaces.count(space))
-        WriteSymbolKeyword(a.file, "INT-WALL-TYPE", "ADIABATIC", nullptr);
+        surface.Symbol("INT-WALL-TYPE", "ADIABATIC");
     else
-        WriteStringKeyword(a.file, "NEXT-TO", space.c_str(), 2, nullptr);
+        surface.Quoted("NEXT-TO", space);
 }
 
 std::string WrittenConstruction(const CVexlShellInfo& shell, int kind) {
@@ -451,9 +444,9 @@ std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& 
 
 int NextNumber(int& counter) { return counter++; }
 
-void WriteWallEmissivity(const SpaceSurfaceArgs& a) {
+void WriteWallEmissivity(VexlCommand& wall, const SpaceSurfaceArgs& a) {
     if (a.wallEmissivity >= 0.0f && std::fabs(a.wallEmissivity - 0.9f) >= 0.001f)
-        WriteNumericKeyword(a.file, "OUTSIDE-EMISS", a.wallEmissivity, nullptr);
+        wall.Number("OUTSIDE-EMISS", a.wallEmissivity);
 }
 
 double SegmentAzimuth(const CNvbWallSegment& segment) { return 180.0 - segment.m_dAngle * 180.0 / kEnvelopePi; }

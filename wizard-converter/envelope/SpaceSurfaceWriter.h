@@ -3,6 +3,8 @@
 
 #include "wizard-converter/envelope/ShellSurfaces.h"
 
+class VexlCommand;
+
 // What the surface writers of one space share: the parameters of
 // WriteShellSurfaces and the values read once per space.
 struct SpaceSurfaceArgs : ShellSurfaceParams {
@@ -29,11 +31,9 @@ enum : int {
 };
 
 // The name made from a pattern, with the shell's affixes.
-std::string SurfaceName(const SpaceSurfaceArgs& a, const std::string& pattern);
-// The command's first line.
-void SurfaceHeader(const SpaceSurfaceArgs& a, const char* command, const std::string& name);
+std::string SurfaceName(const SpaceSurfaceArgs& a, std::string pattern);
 // CONSTRUCTION = "name" when there is a name.
-void WriteConstructionKeyword(const SpaceSurfaceArgs& a, const std::string& name);
+void WriteConstructionKeyword(VexlCommand& surface, const std::string& name);
 // The written construction of a wizard name, else the fallback.
 std::string ConstructionOrDefault(const SpaceSurfaceArgs& a, const std::string& wizardName,
                                   const std::string& fallback);
@@ -46,11 +46,11 @@ std::string DescribedConstruction(const CVexlShellInfo& shell, int kind);
 std::string WrittenConstruction(const CVexlShellInfo& shell, int kind);
 // NEXT-TO the space; toward a space the conversion leaves out nothing is
 // modelled, so the surface is adiabatic instead.
-void WriteNextTo(const SpaceSurfaceArgs& a, const std::string& space);
+void WriteNextTo(VexlCommand& surface, const SpaceSurfaceArgs& a, const std::string& space);
 // The next number of a counter.
 int NextNumber(int& counter);
 // OUTSIDE-EMISS when the value is 0 or above and not the engine's 0.9.
-void WriteWallEmissivity(const SpaceSurfaceArgs& a);
+void WriteWallEmissivity(VexlCommand& wall, const SpaceSurfaceArgs& a);
 // The segment's azimuth in degrees.
 double SegmentAzimuth(const CNvbWallSegment& segment);
 // Its orientation number for the names.

@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -146,9 +147,8 @@ UndergroundConstruction WriteUndergroundConstruction(CVexlOutputFile& file, CVex
     std::string layersName = makeName(plat::Format("%sLyrs%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));
     const int count = static_cast<int>(materials.size());
     if (!(reuse && file.Context().registries.layerSets.FindOrAdd(layersName, materials, count, -1.0f, {}, 0))) {
-        WriteComponentHeader(file, "LAYERS", layersName.c_str());
-        WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand layerSet(file, "LAYERS", layersName);
+        layerSet.StringList("MATERIAL", materials, count, 0);
     }
 
     result.name = makeName(plat::Format("%sCons%s.U%d)", tag, surface.namePiece.c_str(), surface.counter));

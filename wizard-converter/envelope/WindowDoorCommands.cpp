@@ -6,6 +6,7 @@
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -44,28 +45,27 @@ bool Fit(const Wall& wall, float x, float y, float w, float h, float margin, Fit
     return FitRectangleInBounds(out.x, out.y, out.w, out.h, margin, wall.left, wall.right, wall.bottom, wall.top) == 1;
 }
 
-void Header(Wall& wall, const char* command, bool door) {
+// The name of the wall's next door or window (a glass door is a WINDOW).
+std::string OpeningName(Wall& wall, bool door) {
     std::string name = door ? plat::Format("%s Door%s.E%d.D%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
                                            wall.doorNumber++)
                             : plat::Format("%s Win%s.E%d.W%d)", wall.word, wall.namePiece.c_str(), wall.wallNumber,
                                            wall.windowNumber++);
     wall.shell.m_NameAffix.ApplyToName(name, 1, 1);
-    WriteComponentHeader(wall.file, command, name.c_str());
+    return name;
 }
 
-void Numeric(Wall& wall, const char* keyword, float value) { WriteNumericKeyword(wall.file, keyword, value, nullptr); }
-
-void Schedule(Wall& wall, const char* keyword, const std::string& name) {
+void Schedule(VexlCommand& window, const char* keyword, const std::string& name) {
     if (name.empty()) return;
     std::string written = name;
-    wall.file.Context().registries.annualSchedules.LookUpAlias(written);
-    WriteStringKeyword(wall.file, keyword, written.c_str(), 2, nullptr);
+    window.Context().registries.annualSchedules.LookUpAlias(written);
+    window.Quoted(keyword, written);
 }
 
-void FrameKeywords(Wall& wall, float frame, float conductance, long spacer) {
-    Numeric(wall, "FRAME-WIDTH", frame / 12.0f);
-    if (conductance > 0.0f) Numeric(wall, "FRAME-CONDUCT", conductance);
-    if (spacer >= 1 && spacer <= 4) WriteSymbolKeyword(wall.file, "SPACER-TYPE", kSpacerTypes[spacer], nullptr);
+void FrameKeywords(VexlCommand& window, float frame, float conductance, long spacer) {
+    window.Number("FRAME-WIDTH", frame / 12.0f);
+    if (conductance > 0.0f) window.Number("FRAME-CONDUCT", conductance);
+    if (spacer >= 1 && spacer <= 4) window.Symbol("SPACER-TYPE", kSpacerTypes[spacer]);
 }
 
 // The construction of an opaque door: the user's, or the default one when
@@ -86,12 +86,11 @@ bool DoorConstruction(Wall& wall, int entry, std::string& name) {
 void OpaqueDoor(Wall& wall, int entry, const Fitted& f) {
     std::string construction;
     if (!DoorConstruction(wall, entry, construction)) return;
-    Header(wall, "DOOR", true);
-    WriteStringKeyword(wall.file, "CONSTRUCTION", construction.c_str(), 2, nullptr);
-    Numeric(wall, "X", f.x);
-    Numeric(wall, "HEIGHT", f.h);
-    Numeric(wall, "WIDTH", f.w);
-    WriteCommandTerminator(wall.file);
+    VexlCommand door(wall.file, "DOOR", OpeningName(wall, true));
+    door.Quoted("CONSTRUCTION", construction);
+    door.Number("X", f.x);
+    door.Number("HEIGHT", f.h);
+    door.Number("WIDTH", f.w);
 }
 
 // The frame width (inches): from the frame percentage of the fitted window
@@ -108,7 +107,7 @@ struct Drawn {
     float top = 0.0f;         // read y + read height
     float readHeight = 0.0f;  // as read
 };
-void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn* drawn) {
+void WindowShading(VexlCommand& window, const Wall& wall, int t, const Fitted& f, float frame, const Drawn* drawn) {
     const CVexlFacetRecord& r = wall.facetRecord;
     const CVexlShellInfo& shell = wall.shell;
     const int d = wall.facet ? wall.facet->m_nDirection : -1;
@@ -116,39 +115,38 @@ void WindowShading(Wall& wall, int t, const Fitted& f, float frame, const Drawn*
     if (d >= 0 && d < kFacetDirections) {
         const float difference = drawn ? drawn->top - (wall.bottom + f.y + f.h) : 0.0f;
         if (r.m_iOverhangPresent[t] > 0 && r.m_fOverhangDepth[d] > 0.0f) {
-            Numeric(wall, "OVERHANG-D", r.m_fOverhangDepth[d]);
+            window.Number("OVERHANG-D", r.m_fOverhangDepth[d]);
             const float b = drawn ? r.m_fOverhangDist + difference : r.m_fOverhangDist;
-            if (drawn ? b >= 0.05f : b > 0.0f) Numeric(wall, "OVERHANG-B", b);
+            if (drawn ? b >= 0.05f : b > 0.0f) window.Number("OVERHANG-B", b);
         }
         if (r.m_iFinsPresent[t] > 0 && r.m_fFinDepth[d] > 0.0f) {
-            Numeric(wall, "LEFT-FIN-D", r.m_fFinDepth[d]);
-            Numeric(wall, "RIGHT-FIN-D", r.m_fFinDepth[d]);
+            window.Number("LEFT-FIN-D", r.m_fFinDepth[d]);
+            window.Number("RIGHT-FIN-D", r.m_fFinDepth[d]);
             if (r.m_fFinDist > 0.0f) {
-                Numeric(wall, "LEFT-FIN-A", r.m_fFinDist);
-                Numeric(wall, "RIGHT-FIN-A", r.m_fFinDist);
+                window.Number("LEFT-FIN-A", r.m_fFinDist);
+                window.Number("RIGHT-FIN-A", r.m_fFinDist);
             }
             if (drawn && -difference <= -0.05f) {
-                Numeric(wall, "LEFT-FIN-B", -difference);
-                Numeric(wall, "RIGHT-FIN-B", -difference);
+                window.Number("LEFT-FIN-B", -difference);
+                window.Number("RIGHT-FIN-B", -difference);
             }
             if (drawn && drawn->readHeight - f.h >= 0.05f) {
-                Numeric(wall, "LEFT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
-                Numeric(wall, "RIGHT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
+                window.Number("LEFT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
+                window.Number("RIGHT-FIN-H", drawn->readHeight - 2.0f * frame / 12.0f);
             }
         }
         if (shell.m_iWinShadeSchWritten && !shell.m_sWinShadeSchByDir[d].empty()) {
-            Schedule(wall, "SHADING-SCHEDULE", shell.m_sWinShadeSchByDir[d]);
-            Schedule(wall, "VIS-TRANS-SCH", shell.m_sWinShadeSchByDir[d]);
+            Schedule(window, "SHADING-SCHEDULE", shell.m_sWinShadeSchByDir[d]);
+            Schedule(window, "VIS-TRANS-SCH", shell.m_sWinShadeSchByDir[d]);
             directionSchedule = true;
         }
     }
-    if (!directionSchedule) Schedule(wall, "SHADING-SCHEDULE", shell.m_sWinShadeSch[t]);
-    Schedule(wall, "CONDUCT-SCHEDULE", shell.m_sWinConductSch[t]);
-    Schedule(wall, "MAX-SOLAR-SCH ", shell.m_sWinMaxSolarSch[t]);
-    Schedule(wall, "OPEN-SHADE-SCH", shell.m_sWinOpenShdSch[t]);
-    if (shell.m_fWinSunCtrlProb[t] > 0.0f) Numeric(wall, "SUN-CTRL-PROB", shell.m_fWinSunCtrlProb[t]);
-    if (!shell.m_sWinShadeType[t].empty())
-        WriteSymbolKeyword(wall.file, "WIN-SHADE-TYPE", shell.m_sWinShadeType[t].c_str(), nullptr);
+    if (!directionSchedule) Schedule(window, "SHADING-SCHEDULE", shell.m_sWinShadeSch[t]);
+    Schedule(window, "CONDUCT-SCHEDULE", shell.m_sWinConductSch[t]);
+    Schedule(window, "MAX-SOLAR-SCH ", shell.m_sWinMaxSolarSch[t]);
+    Schedule(window, "OPEN-SHADE-SCH", shell.m_sWinOpenShdSch[t]);
+    if (shell.m_fWinSunCtrlProb[t] > 0.0f) window.Number("SUN-CTRL-PROB", shell.m_fWinSunCtrlProb[t]);
+    if (!shell.m_sWinShadeType[t].empty()) window.Symbol("WIN-SHADE-TYPE", shell.m_sWinShadeType[t]);
 }
 
 bool ComplianceOn(const Wall& wall) { return wall.writeCompliance > 0 && wall.complianceMode != 1; }
@@ -182,16 +180,15 @@ void WritePlacedWindows(Wall& wall) {
         const float frame = FrameOf(w->m_fFrameWidth, w->m_fFramePercent, f);
         const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
         if (!(glassH > 0.01f && glassW > 0.01f)) continue;
-        Header(wall, "WINDOW", false);
-        WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sWinGlassTypeNames[t].c_str(), 2, nullptr);
-        Numeric(wall, "X", f.x + frame / 12.0f);
-        Numeric(wall, "Y", f.y + frame / 12.0f);
-        Numeric(wall, "HEIGHT", glassH);
-        Numeric(wall, "WIDTH", glassW);
-        FrameKeywords(wall, frame, w->m_fFrameConductance, w->m_lSpacerType);
-        WindowShading(wall, t, f, frame, nullptr);
-        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(wall.file, t);
-        WriteCommandTerminator(wall.file);
+        VexlCommand window(wall.file, "WINDOW", OpeningName(wall, false));
+        window.Quoted("GLASS-TYPE", shell.m_sWinGlassTypeNames[t]);
+        window.Number("X", f.x + frame / 12.0f);
+        window.Number("Y", f.y + frame / 12.0f);
+        window.Number("HEIGHT", glassH);
+        window.Number("WIDTH", glassW);
+        FrameKeywords(window, frame, w->m_fFrameConductance, w->m_lSpacerType);
+        WindowShading(window, wall, t, f, frame, nullptr);
+        if (ComplianceOn(wall)) WriteGlassComplianceKeywords(window, t);
     }
     if (wall.floorKind != kFloorGround) return;
     for (const auto& d : facet.m_Doors) {
@@ -203,18 +200,17 @@ void WritePlacedWindows(Wall& wall) {
             const int e = d->m_nEntry;
             const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
             if (!(glassH > 0.01f && glassW > 0.01f) || !GlassWritten(wall, e, true)) continue;
-            Header(wall, "WINDOW", true);
-            WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sDoorGlassTypeNames[e].c_str(), 2, nullptr);
-            Numeric(wall, "X", f.x + frame / 12.0f);
-            Numeric(wall, "Y", frame / 12.0f);
-            Numeric(wall, "HEIGHT", glassH);
-            Numeric(wall, "WIDTH", glassW);
-            FrameKeywords(wall, frame, d->m_fFrameConductance, d->m_lSpacerType);
+            VexlCommand window(wall.file, "WINDOW", OpeningName(wall, true));
+            window.Quoted("GLASS-TYPE", shell.m_sDoorGlassTypeNames[e]);
+            window.Number("X", f.x + frame / 12.0f);
+            window.Number("Y", frame / 12.0f);
+            window.Number("HEIGHT", glassH);
+            window.Number("WIDTH", glassW);
+            FrameKeywords(window, frame, d->m_fFrameConductance, d->m_lSpacerType);
             if (ComplianceOn(wall)) {
-                Numeric(wall, "C-GLASS-DOOR", 1.0f);
-                WriteDoorGlassComplianceKeywords(wall.file, e);
+                window.Number("C-GLASS-DOOR", 1.0f);
+                WriteDoorGlassComplianceKeywords(window, e);
             }
-            WriteCommandTerminator(wall.file);
         } else if (f.h > 0.01f && f.w > 0.01f) {
             OpaqueDoor(wall, d->m_nEntry, f);
         }
@@ -283,24 +279,23 @@ bool WriteDrawnWindows(Wall& wall, int facetObject) {
         const float frame = FrameOf(frameWidth, percent, f);
         const float glassH = f.h - 2.0f * frame / 12.0f, glassW = f.w - 2.0f * frame / 12.0f;
         if (!(glassH > 0.01f && glassW > 0.01f) || !GlassWritten(wall, t, false)) return true;
-        Header(wall, "WINDOW", isDoor != 0);
-        WriteStringKeyword(wall.file, "GLASS-TYPE", shell.m_sWinGlassTypeNames[t].c_str(), 2, nullptr);
-        Numeric(wall, "X", f.x + frame / 12.0f);
-        Numeric(wall, "Y", f.y + frame / 12.0f);
-        Numeric(wall, "HEIGHT", glassH);
-        Numeric(wall, "WIDTH", glassW);
-        FrameKeywords(wall, frame, conductance, static_cast<long>(spacer));
+        VexlCommand opening(wall.file, "WINDOW", OpeningName(wall, isDoor != 0));
+        opening.Quoted("GLASS-TYPE", shell.m_sWinGlassTypeNames[t]);
+        opening.Number("X", f.x + frame / 12.0f);
+        opening.Number("Y", f.y + frame / 12.0f);
+        opening.Number("HEIGHT", glassH);
+        opening.Number("WIDTH", glassW);
+        FrameKeywords(opening, frame, conductance, static_cast<long>(spacer));
         if (!isDoor) {
             const Drawn drawn{y + h, h};
-            WindowShading(wall, t, f, frame, &drawn);
+            WindowShading(opening, wall, t, f, frame, &drawn);
         }
         if (ComplianceOn(wall)) {
             if (isDoor)
-                WriteDoorGlassComplianceKeywords(wall.file, t);
+                WriteDoorGlassComplianceKeywords(opening, t);
             else
-                WriteGlassComplianceKeywords(wall.file, t);
+                WriteGlassComplianceKeywords(opening, t);
         }
-        WriteCommandTerminator(wall.file);
         return true;
     });
 }

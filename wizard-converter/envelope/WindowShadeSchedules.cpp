@@ -6,7 +6,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/EnvelopeReads.h"
@@ -270,17 +270,15 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
     }
 
     for (const auto& day : days) {
-        WriteComponentHeader(file, "DAY-SCHEDULE-QZ", day->m_strName.c_str());
-        WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
-        WriteNumericListKeyword(file, "VALUES", day->m_fValues, kHoursPerDay, 1, 4, kNoListDefault, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand schedule(file, "DAY-SCHEDULE-QZ", day->m_strName);
+        schedule.Symbol("TYPE", "MULTIPLIER");
+        schedule.NumberList("VALUES", day->m_fValues, kHoursPerDay, 1, 4);
     }
     for (const auto& week : weeks) {
-        WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", week->m_strName.c_str());
-        WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
+        VexlCommand schedule(file, "WEEK-SCHEDULE-QZ", week->m_strName);
+        schedule.Symbol("TYPE", "MULTIPLIER");
         const std::vector<std::string> names(week->m_strDaySchedules, week->m_strDaySchedules + kDayTypes);
-        WriteCStringListKeyword(file, "DAY-SCHEDULES", names, kDayTypes, 2, nullptr, nullptr);
-        WriteCommandTerminator(file);
+        schedule.StringList("DAY-SCHEDULES", names, kDayTypes, 2);
     }
     std::vector<int> months, monthDays;
     for (const ShadePeriod& period : periods) {
@@ -288,15 +286,14 @@ bool WriteWindowShadeSchedulesFrom(const WindowShadeInputs& in, const CNamePrefi
         monthDays.push_back(period.end % 100);
     }
     for (const Annual& annual : annuals) {
-        WriteComponentHeader(file, "SCHEDULE-QZ", annual.name.c_str());
-        WriteSymbolKeyword(file, "TYPE", "MULTIPLIER", nullptr);
+        VexlCommand schedule(file, "SCHEDULE-QZ", annual.name);
+        schedule.Symbol("TYPE", "MULTIPLIER");
         const int count = static_cast<int>(periods.size());
-        WriteIntListKeyword(file, "MONTH", months.data(), count, nullptr);
-        WriteIntListKeyword(file, "DAY", monthDays.data(), count, nullptr);
+        schedule.IntList("MONTH", months.data(), count);
+        schedule.IntList("DAY", monthDays.data(), count);
         std::vector<std::string> weekNames;
         for (int index : annual.weekOfPeriod) weekNames.push_back(weeks[static_cast<size_t>(index)]->m_strName);
-        WriteCStringListKeyword(file, "WEEK-SCHEDULES", weekNames, count, 0, nullptr, nullptr);
-        WriteCommandTerminator(file);
+        schedule.StringList("WEEK-SCHEDULES", weekNames, count, 0);
     }
     for (int d = 0; d < directions; ++d) namesByDirection[d] = annuals[static_cast<size_t>(annualOfDirection[d])].name;
     return true;

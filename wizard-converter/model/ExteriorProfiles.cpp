@@ -6,14 +6,10 @@
 #include <memory>
 
 #include "outside/interfaces/Norvik.h"
-#include "platform/StringUtil.h"
 #include "result-reader/Ostrel.h"
-#include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/model/Holidays.h"
-#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
 #include "wizard-converter/model/ProfileSeasons.h"
 
 namespace {
@@ -320,43 +316,4 @@ int CWizExteriorEnduseHourlyProfile::LoadProfile(int monthlyDayShapes, const cha
         }
     }
     return 1;
-}
-
-void CWizExteriorEnduseHourlyProfile::WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const {
-    const int periods = std::clamp(m_iNumPeriods, 0, kMaxExteriorPeriods);
-    if (periods == 0 || m_strScheduleName.empty()) return;
-    std::string annualName = m_strScheduleName;
-    ApplyComponentNamePrefixSuffix(annualName, affixes, 1, 1);
-    bool used[kMaxExteriorPeriods] = {};
-    int weeks = 0;
-    for (int p = 0; p < periods; ++p) {
-        if (m_iWeek[p] < 0 || m_iWeek[p] >= kMaxExteriorPeriods) {
-            ReportInvalidScheduleValues(file, annualName);
-            return;
-        }
-        used[m_iWeek[p]] = true;
-        weeks = std::max(weeks, m_iWeek[p] + 1);
-    }
-    for (int w = 0; w < weeks; ++w) {
-        if (used[w] && !std::all_of(&m_fValues[w][0][0], &m_fValues[w][0][0] + kDayTypes * kHoursPerDay,
-                                    [](float v) { return std::isfinite(v); })) {
-            ReportInvalidScheduleValues(file, annualName);
-            return;
-        }
-    }
-
-    if (m_bPeriodsCut) ReportCutSchedulePeriods(file, annualName);
-
-    std::string weekNames[kMaxExteriorPeriods];
-    for (int w = 0; w < weeks; ++w) {
-        if (!used[w]) continue;
-        const ProfileWeekNaming naming{affixes,   &m_strName, "FRACTION",        "W",     "",
-                                       weeks > 1, w + 1,      m_iDuplicateCheck, m_iType, m_iIndex};
-        weekNames[w] = weeks < 2 ? m_strName + " Wk" : plat::Format("%s Wk%d", m_strName.c_str(), w + 1);
-        if (!WriteProfileWeek(m_fValues[w], weekNames[w], naming, file)) return;
-    }
-    std::string periodWeeks[kMaxExteriorPeriods];
-    for (int p = 0; p < periods; ++p) periodWeeks[p] = weekNames[m_iWeek[p]];
-    WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, m_iEndMonth, m_iEndDay, periods, m_iDuplicateCheck,
-                               m_iType, m_iIndex, file);
 }

@@ -3,9 +3,6 @@
 
 #include "wizard-converter/model/WizardSchedules.h"
 
-class CNamePrefixSuffix;
-class CVexlOutputFile;
-
 // Whole-building loads (exterior lighting, remote refrigeration, hot water)
 // shaped by one annual schedule each, normalised to a peak. Such a profile
 // may vary by month as well as by season; a profile loaded twice holds both
@@ -69,8 +66,6 @@ public:
                     int monthlyEnergyPropertyId, int monthlyPeakPropertyId);
     // The period list of a mode; values of an earlier mode carried over.
     void BuildPeriods(int mode);
-    // One annual schedule of TYPE FRACTION, a week per week block in use.
-    void WriteSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affixes) const;
 
     int m_iMode = kExteriorNotBuilt;
     int m_iNumSeasons = 0;

@@ -6,14 +6,12 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/ConversionMessages.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/model/HVACKeywordTables.h"
-#include "wizard-converter/model/HourlyProfiles.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
 #include "wizard-converter/model/WizardSchedules.h"
 
 namespace {
@@ -507,33 +505,6 @@ int CQzVexlHVACInfo::GetZoneGroupInfilSchName(std::string& name, int zoneGroupOb
     const std::vector<std::string>& names = perimeter ? m_PerimInfilSchNames : m_CoreInfilSchNames;
     if (position >= names.size()) return 0;
     name = names[position];
-    return 1;
-}
-
-int CQzVexlHVACInfo::WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                                            CVexlShellInfoArray* shells) {
-    const WizardDatabaseIDRecord& ids = Ids();
-    for (const int zoneGroup : m_ZoneGroups) {
-        CVexlShellInfo* shell = shells ? shells->GetShellByChildZoneGroupIdx(zoneGroup) : nullptr;
-        if (!shell) return 0;
-        CNamePrefixSuffix affixes;
-        affixes.m_strPrefix = plat::Format("ZG%d-", zoneGroup);
-        affixes.m_pNaming = m_NameAffix.m_pNaming;
-        float fraction = m_iHVACSysType > 0 ? 0.5f : 1.0f;
-        const CQzWizAASpace* record =
-            shell->m_ActAreaAssignments.FindAASpaceByObjectIndex(zoneGroup);
-        if ((record ? record->m_fResidentialVentAreaFraction : 0.0f) >= shell->m_fMinResVentFrac) fraction = 1.0f;
-        MakeActive();
-        int systemType = 0;
-        ReadWizardInt(ids.HVACWiz_SystemType + m_iSystemIndex, systemType);
-        CWizHourlyProfiles profiles;
-        if (!profiles.LoadInfiltrationProfiles(&affixes, systemType, m_iSystemIndex, fanProfiles,
-                                               &shell->m_ShadeProfile, fraction, m_iObjectIndex))
-            return 0;
-        m_PerimInfilSchNames.push_back(profiles.m_Profiles[0].m_strScheduleName);
-        m_CoreInfilSchNames.push_back(profiles.m_Profiles[1].m_strScheduleName);
-        WriteSchedules(profiles, file, &affixes);
-    }
     return 1;
 }
 

@@ -10,8 +10,6 @@
 
 class CVexlShellInfo;
 class CVexlShellInfoArray;
-class CVexlOutputFile;
-class CWizHourlyProfiles;
 class CQzVexlHVACInfoArray;
 
 // The air-side HVAC systems of the building: one record per system that an
@@ -57,10 +55,6 @@ public:
                                    bool defaultResult) const;
     float SumDHWSpcHtUsageFrac() const;
     int GetZoneGroupInfilSchName(std::string& name, int zoneGroupObjectIndex, int perimeter) const;
-    // The infiltration profiles of every served zone group; 0 at the first
-    // zone group that fails.
-    int WriteZoneGroupProfiles(CVexlOutputFile& file, const CWizHourlyProfiles* fanProfiles,
-                               CVexlShellInfoArray* shells);
     // Property reads address the active object: the record's HVACWiz object.
     void MakeActive() const;
 

@@ -32,22 +32,6 @@ static_assert(sizeof(kCurveTypeSymbols) / sizeof(kCurveTypeSymbols[0]) == 14);
 // Type 2 takes four coefficients.
 const int kCurveCoefficientCounts[15] = {0, 2, 4, 3, 6, 4, 4, 3, 6, 6, 6, 4, 6, 3, 6};
 
-// Keyword types whose values are symbols (quoted when the symbol type names
-// components, bare for code words), and those whose values are numbers.
-bool IsSymbolicType(int type) {
-    switch (type) {
-        case 2: case 3: case 8: case 10: case 12: case 13: case 18: return true;
-        default: return false;
-    }
-}
-
-bool IsNumericType(int type) {
-    switch (type) {
-        case 1: case 5: case 6: case 7: case 11: case 15: case 16: return true;
-        default: return false;
-    }
-}
-
 const char* ReadMapped(int systemIndex, int propertyId, const CodeSymbol* table, std::size_t n) {
     int code = 0;
     if (propertyId < 1 || !ReadWizardInt(propertyId + systemIndex, code)) return nullptr;
@@ -129,33 +113,4 @@ int ParseBracketIndex(const std::string& text) {
 std::string KeywordBaseName(const std::string& name) {
     const std::size_t i = name.find('[');
     return i != std::string::npos && i > 0 ? name.substr(0, i) : name;
-}
-
-int WriteLibraryKeyword(CVexlOutputFile& file, const CBSLib_PropertyType* propertyType, int command,
-                        const CBSLib_Property* value) {
-    if (command < 1 || !propertyType || !value) return 1;
-    const std::string name = KeywordBaseName(propertyType->m_sKeyword);
-    VexlInfo info{};
-    info.pszKeyword = name.c_str();
-    info.iCommand = command;
-    if (!GetVexlInfo(&info, 1)) return 0;
-    const char* keyword = propertyType->m_sKeyword.c_str();
-    if (IsSymbolicType(info.iKeywordType)) {
-        if (info.iSymbolType >= 1 && info.iSymbolType <= 99)
-            WriteQuotedKeyword(file, keyword, value->m_sValue);
-        else
-            WriteCheckedSymbolKeyword(file, keyword, value->m_sValue);
-    } else if (IsNumericType(info.iKeywordType)) {
-        if (value->m_iKind == 2)
-            WriteNumericKeyword(file, keyword, value->m_fValue);
-        else if (value->m_iKind == 1)
-            WriteNumericKeyword(file, keyword, static_cast<float>(value->m_iValue));
-        else
-            return 0;
-    } else if (info.iKeywordType == 4) {
-        WriteQuotedKeyword(file, keyword, value->m_sValue);
-    } else {
-        return 0;
-    }
-    return 1;
 }

@@ -1,11 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "wizard-converter/core/VexlWriter.h"
-
-class CBSLib_PropertyType;
-class CBSLib_Property;
 
 // Fixed tables that turn wizard codes of the HVAC wizard into texts of the
 // input language, and the lookups the HVAC writers share.
@@ -57,13 +53,6 @@ bool IsReservedDefault(const char* command, const char* keyword, int typeCode);
 // True when the database answers the property with its second mark 1 and a
 // third mark of 0 or more; the writers then leave design capacities out.
 bool TestBDDataCondition(int propertyId);
-
-// Writes one keyword from a simulation-library value under the command
-// number, by the keyword's type in the keyword definitions. 1 when written or
-// nothing was to be written; 0 when the definitions do not hold the keyword,
-// its type is not handled, or the value does not fit it.
-int WriteLibraryKeyword(CVexlOutputFile& file, const CBSLib_PropertyType* propertyType, int command,
-                        const CBSLib_Property* value);
 
 // The number between the first "[" (not the first character) and the first
 // "]" after it; 1 when there is none.

@@ -4,9 +4,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/Messages.h"
-#include "platform/StringUtil.h"
 #include "result-reader/Ostrel.h"
-#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 
@@ -117,10 +115,9 @@ bool HasUserHolidays() {
     return false;
 }
 
-void WriteHolidays(CVexlOutputFile& file, int year) {
+bool ReadObservedHolidays(int year, std::vector<std::int16_t>& months, std::vector<std::int16_t>& days) {
     const NvbPropertyType* type = HolidayCheckedType();
-    if (!type) return;
-    std::vector<std::int16_t> months, days;
+    if (!type) return false;
     for (int i = 0; i < type->m_iNumValues; ++i) {
         int checked = 0;
         if (!ReadWizardInt(WizardDatabaseIDs.MainWiz_HolidayChecked + i, checked) || checked <= 0) continue;
@@ -132,14 +129,5 @@ void WriteHolidays(CVexlOutputFile& file, int year) {
         months.push_back(month);
         days.push_back(day);
     }
-    if (months.empty()) {
-        WriteSymbolKeyword(file, "TYPE", "NONE", nullptr);
-        return;
-    }
-    WriteSymbolKeyword(file, "TYPE", "ALTERNATE", nullptr);
-    for (const auto* list : {&months, &days}) {
-        file.Write(list == &months ? "   MONTHS = (" : "   DAYS = (", 1);
-        for (std::int16_t v : *list) file.Write(plat::Format("      %d", v), 1);
-        file.Write("   )", 1);
-    }
+    return true;
 }

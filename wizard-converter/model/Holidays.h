@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
-
-class CVexlOutputFile;
+#include <vector>
 
 // The holidays a building observes: 20 holidays with a month each and a rule
 // for the day (holiday 6, Easter Sunday, has its month per year, known for
@@ -22,5 +21,8 @@ std::int16_t GetHolidayDay(int index, int year);
 // both untouched. Always 1.
 int GetHolidayMonthDay(std::int16_t& month, std::int16_t& day, int year, int index);
 
-// The keywords of the HOLIDAYS command for the ticked holidays of year.
-void WriteHolidays(CVexlOutputFile& file, int year);
+// The month and day of each ticked holiday of year, in holiday order, a
+// holiday on the date of the one before left out; Easter outside 1971..2030
+// is left out. False, with nothing read, when the database has no MainWiz
+// HolidayChecked property.
+bool ReadObservedHolidays(int year, std::vector<std::int16_t>& months, std::vector<std::int16_t>& days);

@@ -139,26 +139,14 @@ int CVexlShellInfo::LoadActivityAreas(const ZoneGroupSystemLookup& systems, int 
     return 1;
 }
 
-void CVexlShellInfo::WriteDHWProcessSchedule(CVexlOutputFile& file) {
-    if (!m_sDHWProcessSchedule.empty()) return;
+void CVexlShellInfo::LoadDHWProcessProfile(CWizExteriorEnduseHourlyProfile& profile) {
     const auto& ids = WizardDatabaseIDs;
     const int active = Nvx_GetActiveObjectIndex(ids.ShellWiz, 0);
     if (active != m_iObjectIndex) MakeActive();
-
-    CWizExteriorEnduseHourlyProfile profile;
     profile.LoadProfile(0, "DHW Proc", 1.0f, ids.ShellWiz_DHWShape, 0.0f, 0, 0);
     profile.m_iDuplicateCheck = ShellDuplicateCheck();
     profile.m_iType = kProcessScheduleKey;
     profile.m_iIndex = kProcessScheduleKey;
-    if (!profile.m_strScheduleName.empty()) {
-        profile.WriteSchedule(file, &m_NameAffix);
-        // The name the writer gave it: with the affixes, or that of an equal
-        // schedule written before.
-        std::string name = profile.m_strScheduleName;
-        ApplyComponentNamePrefixSuffix(name, &m_NameAffix, 1, 1);
-        file.Context().registries.annualSchedules.LookUpAlias(name);
-        m_sDHWProcessSchedule = name;
-    }
     if (active >= 0 && active != m_iObjectIndex) Nvx_SetActiveObjectIndex(ids.ShellWiz, active, 0, 0);
 }
 

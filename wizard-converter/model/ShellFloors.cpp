@@ -5,7 +5,7 @@
 
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/ConversionMessages.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/EnvelopeReads.h"

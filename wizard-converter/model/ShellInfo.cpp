@@ -3,7 +3,8 @@
 #include <numbers>
 
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/ConversionMessages.h"
+#include "wizard-converter/core/DelimitedText.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/HVACInfo.h"

@@ -9,7 +9,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/Export.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/ConversionMessages.h"
 #include "wizard-converter/model/ShellFloors.h"
 #include "wizard-converter/model/SpacePlan.h"
 #include "wizard-converter/model/ActivityAreas.h"
@@ -19,6 +19,7 @@
 // Built by the facet code, which hands the list over with its own deleter.
 class CQzWizFacetList;
 class CQzVexlHVACInfo;
+class CWizExteriorEnduseHourlyProfile;
 
 // The construction kinds of a shell, in index order, and the names generated
 // for each: "<kind> R-val Material", "<kind> Cons Layers", "<kind> Construction".
@@ -112,8 +113,9 @@ public:
     // thermostat and infiltration schedules. 1, or 0 when a zone group does
     // not load. The shell's ShellWiz object must be active.
     int LoadActivityAreas(const ZoneGroupSystemLookup& systems, int mode);
-    // The shell's "DHW Proc" schedule, written the first time only.
-    void WriteDHWProcessSchedule(CVexlOutputFile& file);
+    // The shell's "DHW Proc" profile, keyed for the duplicate registries; the
+    // object active before is active again after.
+    void LoadDHWProcessProfile(CWizExteriorEnduseHourlyProfile& profile);
 
     // 1 object index
     int m_iObjectIndex = -1;
@@ -248,8 +250,8 @@ public:
     // construction's missing value) the first time only: the surfaces that
     // meet the same cause would repeat it.
     void ReportOnce(int appendMessages, std::string& messageText, const std::string& text);
-    void ReportOnce(const CVexlOutputFile& file, const std::string& text) {
-        ReportOnce(file.m_nAppendMessages, file.m_strMessageText, text);
+    void ReportOnce(const ConversionMessages& channel, const std::string& text) {
+        ReportOnce(channel.m_nAppendMessages, channel.m_strMessageText, text);
     }
     int m_iSepRoofCons = 0;
 

@@ -1,17 +1,14 @@
 #include "wizard-converter/model/SystemSchedules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ActivityAreas.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
 
 namespace {
 
@@ -114,14 +111,6 @@ bool IsOpenHour(const CQzWizAASpace& zoneGroup, const CQzWizSchedule& schedule, 
         if (hours && hours[h] > 0.0f) return true;
     }
     return false;
-}
-
-bool AllFinite(const CQzVexlSchedule& schedule) {
-    for (const auto& week : schedule.m_Weeks)
-        for (const auto& day : week->m_Days)
-            if (!std::all_of(day->m_fValues, day->m_fValues + kHoursPerDay, [](float v) { return std::isfinite(v); }))
-                return false;
-    return true;
 }
 
 }  // namespace
@@ -445,38 +434,6 @@ void CQzVexlSchedule::ConvertFanToMinOA(float value) {
             }
 }
 
-void CQzVexlSchedule::Write(CVexlOutputFile& file) const {
-    if (m_strName.empty() || m_strType.empty() || m_iNumPeriods < 1) return;
-    for (int k = 0; k < m_iNumPeriods; ++k) {
-        if (!m_pWeeks[k]) return;
-    }
-    // Checked first, so that no command of the schedule is left half written.
-    if (!AllFinite(*this)) {
-        ReportInvalidScheduleValues(file, m_strName);
-        return;
-    }
-    if (m_bYearEndExtended) ReportYearEndExtended(file, m_strName);
-    std::map<const CQzVexlDaySched*, std::string> dayNames;
-    std::map<const CQzVexlWeekSched*, std::string> weekNames;
-    for (const auto& week : m_Weeks) {
-        for (const auto& day : week->m_Days) {
-            std::string name = day->m_strName;
-            WriteDayScheduleCommand(name, day->m_strType.c_str(), day->m_fValues, file, m_iDuplicateCheck, m_iType,
-                                    m_iIndex);
-            dayNames[day.get()] = name;
-        }
-        std::string names[kDayTypes];
-        for (int d = 0; d < kDayTypes; ++d) names[d] = week->m_pDays[d] ? dayNames[week->m_pDays[d]] : std::string();
-        std::string name = week->m_strName;
-        WriteWeekScheduleCommand(name, week->m_strType.c_str(), names, file, m_iDuplicateCheck, m_iType, m_iIndex);
-        weekNames[week.get()] = name;
-    }
-    std::string periodWeeks[kMaxSchedulePeriods];
-    for (int k = 0; k < m_iNumPeriods; ++k) periodWeeks[k] = weekNames[m_pWeeks[k]];
-    WriteProfileAnnualSchedule(m_strName, m_strType.c_str(), periodWeeks, m_iEndMonth, m_iEndDay, m_iNumPeriods,
-                               m_iDuplicateCheck, m_iType, m_iIndex, file);
-}
-
 void CQzWizAASpaceSchedules::LoadSystemSchedules(const CQzWizAASpace& zoneGroup, int systemIndex,
                                                  const CQzWizSchedule& wizardSchedule) {
     const CQzVexlSchedule& occupancy = m_ZoneGroupSchedules[kOccupancySchedule];
@@ -491,10 +448,4 @@ void CQzWizAASpaceSchedules::LoadSystemSchedules(const CQzWizAASpace& zoneGroup,
         schedule->m_iType = kThermostatScheduleType;
         schedule->m_iIndex = index++;
     }
-}
-
-void CQzWizAASpaceSchedules::WriteSystemSchedules(CVexlOutputFile& file) const {
-    m_CoolingSchedule.Write(file);
-    m_HeatingSchedule.Write(file);
-    m_InfiltrationSchedule.Write(file);
 }

@@ -7,7 +7,6 @@
 
 class CNamePrefixSuffix;
 class CQzWizAASpace;
-class CVexlOutputFile;
 
 // Schedules derived from the wizard schedules without end-use detail: per
 // zone group the occupancy, lighting and equipment fractions of its activity
@@ -88,8 +87,6 @@ public:
     // Values 0 become value and values 1 become -999.0 (a minimum outside air
     // schedule from a copy of a fan schedule).
     void ConvertFanToMinOA(float value);
-    // Nothing without a name, TYPE or period.
-    void Write(CVexlOutputFile& file) const;
 
     int m_iDuplicateCheck = 0;
     int m_iType = -1;
@@ -121,8 +118,6 @@ public:
     // The cooling (from the "Occ" schedule) and heating thermostats of system
     // systemIndex, with ShellWiz PreventDupComps as their duplicate check.
     void LoadSystemSchedules(const CQzWizAASpace& zoneGroup, int systemIndex, const CQzWizSchedule& wizardSchedule);
-    // Cooling, heating and infiltration, in that order.
-    void WriteSystemSchedules(CVexlOutputFile& file) const;
 
     CQzVexlSchedule m_ZoneGroupSchedules[3];
     CQzVexlSchedule m_CoolingSchedule;

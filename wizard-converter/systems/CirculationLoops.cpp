@@ -8,13 +8,14 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/EnvelopeReads.h"
 #include "wizard-converter/model/ActivityAreas.h"
 #include "wizard-converter/systems/PlantKeywords.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 #include "wizard-converter/systems/RateSchedules.h"
 #include "wizard-converter/systems/TemperatureSchedules.h"
 
@@ -311,59 +312,56 @@ std::string HotWaterPumpScheduleName(const HotWaterSide& side, int dhwIndex) {
     return name;
 }
 
-void WritePrimaryLoopKeywords(CVexlOutputFile& file, int kind, int scheduled, const PrimaryLoopControl& control,
+void WritePrimaryLoopKeywords(VexlCommand& cmd, int kind, int scheduled, const PrimaryLoopControl& control,
                               const std::string& resetScheduleName) {
     const auto& ids = Ids();
     const bool chilled = kind == kChilledWaterLoop;
-    MappedKeyword(file, "SIZING-OPTION", kSizingOption,
+    MappedKeyword(cmd, "SIZING-OPTION", kSizingOption,
                   Int(chilled ? ids.PrimWiz_CHWSysSizingOpt : ids.PrimWiz_HWSysSizingOpt));
-    MappedKeyword(file, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, control.control);
+    MappedKeyword(cmd, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl, control.control);
     const int code = control.control.value_or(0);
     if (code == 1) {
-        WriteNumericKeyword(file, chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
+        cmd.Number(chilled ? "DESIGN-COOL-T" : "DESIGN-HEAT-T", control.setPoint);
     } else if (code == 4) {
         if (chilled) {
-            WriteNumericKeyword(file, "MIN-RESET-T", control.setPoint);
-            WriteNumericKeyword(file, "MAX-RESET-T", control.limit);
+            cmd.Number("MIN-RESET-T", control.setPoint);
+            cmd.Number("MAX-RESET-T", control.limit);
         } else {
-            WriteNumericKeyword(file, "MAX-RESET-T", control.setPoint);
-            WriteNumericKeyword(file, "MIN-RESET-T", control.limit);
+            cmd.Number("MAX-RESET-T", control.setPoint);
+            cmd.Number("MIN-RESET-T", control.limit);
         }
     } else if (code == 2) {
-        AliasedName(file, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
+        AliasedName(cmd, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
     }
-    MappedKeyword(file, "LOOP-OPERATION", kLoopOperation,
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation,
                   Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
-    std::string& operationSchedule = file.Context().loopNames.operationSchedules[kind];
+    std::string& operationSchedule = cmd.Context().loopNames.operationSchedules[kind];
     if (scheduled && !operationSchedule.empty()) {
-        file.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
-        const char* keyword = chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE";
-        if (const std::string defined = DefinedName(file, operationSchedule, keyword); !defined.empty())
-            WriteStringKeyword(file, keyword, defined.c_str(), 2, nullptr);
+        cmd.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
+        cmd.Reference(chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE", operationSchedule);
     }
-    NumberAbove(file, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWLoopDeltaT : ids.PrimWiz_HWLoopDeltaT), 0.0f);
-    NumberAtLeast(file, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWLoopHead : ids.PrimWiz_HWLoopHead), 1.0f);
+    NumberAbove(cmd, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWLoopDeltaT : ids.PrimWiz_HWLoopDeltaT), 0.0f);
+    NumberAtLeast(cmd, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWLoopHead : ids.PrimWiz_HWLoopHead), 1.0f);
 }
 
-void WriteCondenserLoopKeywords(CVexlOutputFile& file, int kind, int engineVersion) {
+void WriteCondenserLoopKeywords(VexlCommand& cmd, int kind, int engineVersion) {
     const CondenserLoopIds ids = GetCondenserLoopIds(kind);
     const std::optional<int> control = Int(ids.tempControl);
-    MappedKeyword(file, "COOL-SETPT-CTRL", kSetPointControl, control);
+    MappedKeyword(cmd, "COOL-SETPT-CTRL", kSetPointControl, control);
     const std::optional<float> temperature = Float(ids.temperature);
     const std::optional<float> range = Float(ids.setPointRange);
     const std::optional<float> rangeTemp = Float(ids.setPointRangeTemp);
     const int code = control.value_or(0);
-    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop))
-        WriteNumericKeyword(file, "MIN-RESET-T", temperature);
+    if (code == 4 || (code == 5 && kind != kEconomizerCondenserLoop)) cmd.Number("MIN-RESET-T", temperature);
     std::optional<float> setPoint = code == 1 ? temperature : rangeTemp;
     if (range && *range > 0.1f) {
         if (setPoint) *setPoint -= *range / 2.0f;
-        WriteNumericKeyword(file, "LOOP-SETPT-RNG", *range, nullptr);
+        cmd.Number("LOOP-SETPT-RNG", *range);
     }
-    NumberAbove(file, "COOL-SETPT-T", setPoint, 0.1f);
-    MappedKeyword(file, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
-    NumberAtLeast(file, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
-    NumberAbove(file, "LOOP-DESIGN-DT", Float(ids.designDT), 0.0f);
+    NumberAbove(cmd, "COOL-SETPT-T", setPoint, 0.1f);
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
+    NumberAtLeast(cmd, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
+    NumberAbove(cmd, "LOOP-DESIGN-DT", Float(ids.designDT), 0.0f);
     if (kind == kCondenserWaterLoop && engineVersion == 2) {
         const auto& prim = Ids();
         const std::pair<const char*, int> economizer[] = {{"START-WSE-WB", prim.PrimWiz_WtrEconStartWB},
@@ -373,86 +371,80 @@ void WriteCondenserLoopKeywords(CVexlOutputFile& file, int kind, int engineVersi
         for (const auto& [keyword, id] : economizer) {
             float value = -99.0f;
             ReadWizardFloat(id, value);
-            if (value > 0.0f) WriteNumericKeyword(file, keyword, value, nullptr);
+            if (value > 0.0f) cmd.Number(keyword, value);
         }
     }
 }
 
-void WriteHeatPumpLoopKeywords(CVexlOutputFile& file, int kind) {
+void WriteHeatPumpLoopKeywords(VexlCommand& cmd, int kind) {
     const HeatPumpLoopIds ids = GetHeatPumpLoopIds(kind);
     const std::optional<int> control = Int(ids.control);
-    MappedKeyword(file, "COOL-SETPT-CTRL", kSetPointControl, control);
+    MappedKeyword(cmd, "COOL-SETPT-CTRL", kSetPointControl, control);
     const std::optional<float> minTemp = Float(ids.minTemp);
     const std::optional<float> maxTemp = Float(ids.maxTemp);
     const int code = control.value_or(0);
     if (code == 1) {
-        WriteNumericKeyword(file, "DESIGN-COOL-T", maxTemp);
-        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MAX-ALARM-T", maxTemp);
-        WriteNumericKeyword(file, "DESIGN-HEAT-T", minTemp);
-        if (kind == kGroundSourceHeatPumpLoop) WriteNumericKeyword(file, "MIN-ALARM-T", minTemp);
+        cmd.Number("DESIGN-COOL-T", maxTemp);
+        if (kind == kGroundSourceHeatPumpLoop) cmd.Number("MAX-ALARM-T", maxTemp);
+        cmd.Number("DESIGN-HEAT-T", minTemp);
+        if (kind == kGroundSourceHeatPumpLoop) cmd.Number("MIN-ALARM-T", minTemp);
     } else if (code == 4) {
-        WriteNumericKeyword(file, "MIN-RESET-T", minTemp);
-        WriteNumericKeyword(file, "MAX-RESET-T", maxTemp);
+        cmd.Number("MIN-RESET-T", minTemp);
+        cmd.Number("MAX-RESET-T", maxTemp);
     }
-    MappedKeyword(file, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
-    NumberAtLeast(file, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
-    NumberAbove(file, "LOOP-DESIGN-DT", Float(ids.designDT), 0.0f);
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation, Int(ids.operation));
+    NumberAtLeast(cmd, "PIPE-HEAD", Float(ids.loopHead), 1.0f);
+    NumberAbove(cmd, "LOOP-DESIGN-DT", Float(ids.designDT), 0.0f);
 }
 
-void WriteSecondaryLoopKeywords(CVexlOutputFile& file, int kind, const char* lossZoneName) {
+void WriteSecondaryLoopKeywords(VexlCommand& cmd, int kind, const char* lossZoneName) {
     const auto& ids = Ids();
     const bool chilled = kind == kSecondaryChilledWaterLoop;
-    WriteSymbolKeyword(file, "SUBTYPE", "SECONDARY", nullptr);
-    WriteStringKeyword(file, "PRIMARY-LOOP", file.Context().loopNames.loops[chilled ? 0 : 1].c_str(), 2, nullptr);
+    cmd.Symbol("SUBTYPE", "SECONDARY");
+    cmd.Quoted("PRIMARY-LOOP", cmd.Context().loopNames.loops[chilled ? 0 : 1]);
     if (lossZoneName && *lossZoneName) {
-        WriteSymbolKeyword(file, "LOOP-LOCN", "ZONE", nullptr);
-        WriteStringKeyword(file, "LOOP-LOSS-ZONE", lossZoneName, 2, nullptr);
+        cmd.Symbol("LOOP-LOCN", "ZONE");
+        cmd.Text("LOOP-LOSS-ZONE", lossZoneName, 2);
     } else {
-        WriteSymbolKeyword(file, "LOOP-LOCN", "OUTDOORS", nullptr);
+        cmd.Symbol("LOOP-LOCN", "OUTDOORS");
     }
-    MappedKeyword(file, "LOOP-OPERATION", kLoopOperation,
+    MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation,
                   Int(chilled ? ids.PrimWiz_CHWSecLpOperation : ids.PrimWiz_HWSecLpOperation));
-    MappedKeyword(file, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl,
+    MappedKeyword(cmd, chilled ? "COOL-SETPT-CTRL" : "HEAT-SETPT-CTRL", kSetPointControl,
                   Int(chilled ? ids.PrimWiz_CHWSecLpControl : ids.PrimWiz_HWSecLpControl));
-    NumberAtLeast(file, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWSecLpHead : ids.PrimWiz_HWSecLpHead), 1.0f);
-    NumberAtLeast(file, "SUPPLY-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpSuppDT : ids.PrimWiz_HWSecLpSuppDT),
-                  0.0f);
-    NumberAtLeast(file, "RETURN-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpRetDT : ids.PrimWiz_HWSecLpRetDT),
-                  0.0f);
-    NumberAtLeast(file, chilled ? "COOL-SETPT-T" : "HEAT-SETPT-T",
+    NumberAtLeast(cmd, "PIPE-HEAD", Float(chilled ? ids.PrimWiz_CHWSecLpHead : ids.PrimWiz_HWSecLpHead), 1.0f);
+    NumberAtLeast(cmd, "SUPPLY-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpSuppDT : ids.PrimWiz_HWSecLpSuppDT), 0.0f);
+    NumberAtLeast(cmd, "RETURN-LOSS-DT", Float(chilled ? ids.PrimWiz_CHWSecLpRetDT : ids.PrimWiz_HWSecLpRetDT), 0.0f);
+    NumberAtLeast(cmd, chilled ? "COOL-SETPT-T" : "HEAT-SETPT-T",
                   Float(chilled ? ids.PrimWiz_CHWSecLpSetpoint : ids.PrimWiz_HWSecLpSetpoint), 0.0f);
-    NumberAtLeast(file, "LOOP-DESIGN-DT",
-                  Float(chilled ? ids.PrimWiz_CHWSecLpDesignDT : ids.PrimWiz_HWSecLpDesignDT), 2.5f);
-    NumberAtLeast(file, chilled ? "MAX-RESET-T" : "MIN-RESET-T",
+    NumberAtLeast(cmd, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWSecLpDesignDT : ids.PrimWiz_HWSecLpDesignDT),
+                  2.5f);
+    NumberAtLeast(cmd, chilled ? "MAX-RESET-T" : "MIN-RESET-T",
                   Float(chilled ? ids.PrimWiz_CHWSecLpResetT : ids.PrimWiz_HWSecLpResetT), 0.0f);
 }
 
-void WriteHotWaterLoopKeywords(CVexlOutputFile& file, int kind, int engineVersion, int residentialSplit, bool hasPump,
+void WriteHotWaterLoopKeywords(VexlCommand& cmd, int kind, int engineVersion, int residentialSplit, bool hasPump,
                                const HotWaterSide& side, int dhwIndex, ProcessEntries& entries, float hotWaterUse) {
     const bool olderDialectLoads = engineVersion == 1 && kind != kSystemHotWaterLoop;
     if (entries.count > 0 && !olderDialectLoads) {
-        for (std::string& name : entries.scheduleNames) file.Context().registries.annualSchedules.LookUpAlias(name);
-        WriteNumericListKeyword(file, "PROCESS-FLOW", entries.flows, entries.count, 0, -1, kNoListDefault, nullptr);
+        for (std::string& name : entries.scheduleNames) cmd.Context().registries.annualSchedules.LookUpAlias(name);
+        cmd.NumberList("PROCESS-FLOW", entries.flows, entries.count, 0, -1);
         if (entries.temperatureCount >= 1)
-            WriteNumericListKeyword(file, "PROCESS-T", entries.temperatures, entries.temperatureCount, 0, -1, -1.0f,
-                                    nullptr);
-        WriteCStringListKeyword(file, "PROCESS-SCH", entries.scheduleNames, entries.count, 0, nullptr, nullptr);
+            cmd.NumberList("PROCESS-T", entries.temperatures, entries.temperatureCount, 0, -1, -1.0f);
+        cmd.StringList("PROCESS-SCH", entries.scheduleNames, entries.count, 0);
     } else if (entries.count == 0 && kind == kSystemHotWaterLoop && engineVersion != 1) {
         const float none = 0.0f;
-        WriteNumericListKeyword(file, "PROCESS-FLOW", &none, 1, 0, -1, kNoListDefault, nullptr);
-        WriteCStringListKeyword(file, "PROCESS-SCH", {"Schedule FRACTION"}, 1, 0, nullptr, nullptr);
+        cmd.NumberList("PROCESS-FLOW", &none, 1, 0, -1);
+        cmd.StringList("PROCESS-SCH", {"Schedule FRACTION"}, 1, 0);
     }
     float recirculation = entries.recirculationTotal;
     if (!(recirculation > 0.0001f) && hotWaterUse >= 0.0f) recirculation = hotWaterUse;
-    if (recirculation > 0.0001f && !olderDialectLoads)
-        WriteNumericKeyword(file, "LOOP-RECIRC-FLOW", recirculation, nullptr);
-    NumberAtLeast(file, "PIPE-HEAD", Float(side.loopHead, dhwIndex), 1.0f);
-    WriteNumericKeyword(file, "DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
-    if (Int(side.inletTemp, dhwIndex) == 1)
-        WriteNumericKeyword(file, "DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
-    if (residentialSplit && engineVersion != 1 && side.residential && hasPump)
-        WriteNumericKeyword(file, "C-RES-DHW-TYPE", 7.0f, nullptr);
-    if (engineVersion == 1) WriteSymbolKeyword(file, "FLUID", "WATER", nullptr);
+    if (recirculation > 0.0001f && !olderDialectLoads) cmd.Number("LOOP-RECIRC-FLOW", recirculation);
+    NumberAtLeast(cmd, "PIPE-HEAD", Float(side.loopHead, dhwIndex), 1.0f);
+    cmd.Number("DESIGN-HEAT-T", Float(side.supplyTemp, dhwIndex));
+    if (Int(side.inletTemp, dhwIndex) == 1) cmd.Number("DHW-INLET-T", Float(side.inletTempValue, dhwIndex));
+    if (residentialSplit && engineVersion != 1 && side.residential && hasPump) cmd.Number("C-RES-DHW-TYPE", 7.0f);
+    if (engineVersion == 1) cmd.Symbol("FLUID", "WATER");
 }
 
 // The name endings of the hot water loop and its pump, longest first.
@@ -576,45 +568,45 @@ int WriteCirculationLoops(const CirculationLoopParams& p) {
 
     // 6. The command.
     p.file.WriteLine(plat::Format("$ Represents %.2f%% of total flow", static_cast<double>(p.flowFraction) * 100.0));
-    WriteComponentHeader(p.file, "CIRCULATION-LOOP", name.c_str());
-    WriteSymbolKeyword(p.file, "TYPE", info->type, nullptr);
+    VexlCommand cmd(p.file, "CIRCULATION-LOOP", name);
+    cmd.Symbol("TYPE", info->type);
     if (hotWater && side.residential) p.residentialLoopNames.push_back(name);
-    if (!pump.empty()) WriteStringKeyword(p.file, "LOOP-PUMP", pump.c_str(), 2, nullptr);
+    if (!pump.empty()) cmd.Quoted("LOOP-PUMP", pump);
     if (hotWater) {
         std::string schedule = HotWaterPumpScheduleName(side, p.dhwIndex);
         p.file.Context().registries.annualSchedules.LookUpAlias(schedule);
-        AliasedName(p.file, "PUMP-SCHEDULE", DefinedName(p.file, schedule, "PUMP-SCHEDULE"));
+        AliasedName(cmd, "PUMP-SCHEDULE", DefinedName(p.file, schedule, "PUMP-SCHEDULE"));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
         if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -"))
-            AliasedName(p.file, "PUMP-SCHEDULE", schedule);
+            AliasedName(cmd, "PUMP-SCHEDULE", schedule);
     }
 
     // 7. Keywords by kind.
     switch (kind) {
         case kChilledWaterLoop:
         case kHotWaterLoop:
-            WritePrimaryLoopKeywords(p.file, kind, p.scheduled, control, resetScheduleName);
+            WritePrimaryLoopKeywords(cmd, kind, p.scheduled, control, resetScheduleName);
             break;
         case kCondenserWaterLoop:
         case kPackagedCondenserLoop:
         case kEconomizerCondenserLoop:
-            WriteCondenserLoopKeywords(p.file, kind, p.engineVersion);
+            WriteCondenserLoopKeywords(cmd, kind, p.engineVersion);
             break;
         case kWaterLoopHeatPumpLoop:
         case kGroundSourceHeatPumpLoop:
-            WriteHeatPumpLoopKeywords(p.file, kind);
+            WriteHeatPumpLoopKeywords(cmd, kind);
             break;
         case kSecondaryChilledWaterLoop:
         case kSecondaryHotWaterLoop:
-            WriteSecondaryLoopKeywords(p.file, kind, p.lossZoneName);
+            WriteSecondaryLoopKeywords(cmd, kind, p.lossZoneName);
             break;
         default:
-            WriteHotWaterLoopKeywords(p.file, kind, p.engineVersion, p.residentialSplit, hasPump, side, p.dhwIndex,
+            WriteHotWaterLoopKeywords(cmd, kind, p.engineVersion, p.residentialSplit, hasPump, side, p.dhwIndex,
                                       entries, p.hotWaterUse);
             break;
     }
-    WriteCommandTerminator(p.file);
+    cmd.End();
 
     // 9. The older dialect's process loads follow the loop, whatever messages
     // were collected before.
@@ -627,23 +619,22 @@ int WriteCirculationLoops(const CirculationLoopParams& p) {
 
 void WritePump(CVexlOutputFile& file, const char* pumpName, int numberId, int capacityControlId, int headId, int flowId,
                int motorClassId, int motorEfficiencyId, float flowFraction, int objectIndex) {
-    WriteComponentHeader(file, "PUMP", pumpName);
+    VexlCommand cmd(file, "PUMP", pumpName);
     if (const std::optional<int> number = Int(numberId, objectIndex); number && *number > 0) {
         int n = *number;
         if (flowFraction < 1.0f)
             n = std::max(1, static_cast<int>(flowFraction * static_cast<float>(n) + 0.5f));
-        WriteNumericKeyword(file, "NUMBER", static_cast<float>(n), nullptr);
+        cmd.Number("NUMBER", static_cast<float>(n));
     }
-    MappedKeyword(file, "CAP-CTRL", kPumpCapacityControl, Int(capacityControlId, objectIndex));
-    NumberAbove(file, "HEAD", Float(headId, objectIndex), 0.0f);
+    MappedKeyword(cmd, "CAP-CTRL", kPumpCapacityControl, Int(capacityControlId, objectIndex));
+    NumberAbove(cmd, "HEAD", Float(headId, objectIndex), 0.0f);
     if (const std::optional<float> flow = Float(flowId, objectIndex); flow && *flow > 0.0f)
-        WriteNumericKeyword(file, "FLOW", *flow * flowFraction, nullptr);
+        cmd.Number("FLOW", *flow * flowFraction);
     const std::optional<int> motorClass = Int(motorClassId, objectIndex);
-    MappedKeyword(file, "MOTOR-CLASS", kPumpMotorClass, motorClass);
+    MappedKeyword(cmd, "MOTOR-CLASS", kPumpMotorClass, motorClass);
     if (const std::optional<float> efficiency = Float(motorEfficiencyId, objectIndex);
         efficiency && *efficiency > 0.0f && (motorClassId <= 0 || motorClass == 99))
-        WriteNumericKeyword(file, "MOTOR-EFF", *efficiency / 100.0f, nullptr);
-    WriteCommandTerminator(file);
+        cmd.Number("MOTOR-EFF", *efficiency / 100.0f);
 }
 
 void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const float* flows, const float* temperatures,
@@ -662,14 +653,13 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
     for (int i = 0; i < count; ++i) {
         if (!(flows[i] > 0.0001f) || scheduleNames[i].empty()) continue;
         const std::string name = ProjectAffixedName(file.Context().naming, WithNumber(base, i + 1));
-        WriteComponentHeader(file, "PROCESS-LOAD", name.c_str());
-        WriteSymbolKeyword(file, "TYPE", "DOM-HOT-WATER", nullptr);
-        WriteNumericKeyword(file, "PROCESS-FLOW", flows[i], nullptr);
-        AliasedName(file, "PROCESS-SCH", scheduleNames[i]);
-        if (recirculationFlows[i] > 0.0f) WriteNumericKeyword(file, "RECIRC-FLOW", recirculationFlows[i], nullptr);
-        WriteSymbolKeyword(file, "BALANCE-VALVE", "MANUAL", nullptr);
-        WriteNumericKeyword(file, "PROCESS-T", temperatures[i] > 50.0f ? temperatures[i] : 120.0f, nullptr);
-        WriteStringKeyword(file, "CIRCULATION-LOOP", loopName.c_str(), 2, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand cmd(file, "PROCESS-LOAD", name);
+        cmd.Symbol("TYPE", "DOM-HOT-WATER");
+        cmd.Number("PROCESS-FLOW", flows[i]);
+        AliasedName(cmd, "PROCESS-SCH", scheduleNames[i]);
+        if (recirculationFlows[i] > 0.0f) cmd.Number("RECIRC-FLOW", recirculationFlows[i]);
+        cmd.Symbol("BALANCE-VALVE", "MANUAL");
+        cmd.Number("PROCESS-T", temperatures[i] > 50.0f ? temperatures[i] : 120.0f);
+        cmd.Quoted("CIRCULATION-LOOP", loopName);
     }
 }

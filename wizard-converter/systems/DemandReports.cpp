@@ -6,6 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/RateSchedules.h"
@@ -45,20 +46,17 @@ bool ReadMeterNames(const CVexlOutputFile& file, std::vector<std::string>& names
 
 void WriteReportBlock(CVexlOutputFile& file, const std::string& name, const std::string& variableType,
                       const std::vector<float>& variables) {
-    WriteComponentHeader(file, "REPORT-BLOCK", name.c_str());
-    WriteStringKeyword(file, "VARIABLE-TYPE", variableType.c_str(), 2, nullptr);
-    WriteNumericListKeyword(file, "VARIABLE-LIST", variables.data(), static_cast<int>(variables.size()), 0, -1,
-                            kNoListDefault, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand block(file, "REPORT-BLOCK", name);
+    block.Quoted("VARIABLE-TYPE", variableType);
+    block.NumberList("VARIABLE-LIST", variables.data(), static_cast<int>(variables.size()), 0, -1);
 }
 
 void WriteHourlyReport(CVexlOutputFile& file, const std::string& name, std::string& scheduleName,
                        const std::vector<std::string>& blocks) {
-    WriteComponentHeader(file, "HOURLY-REPORT", name.c_str());
+    VexlCommand report(file, "HOURLY-REPORT", name);
     file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
-    WriteStringKeyword(file, "REPORT-SCHEDULE", scheduleName.c_str(), 2, nullptr);
-    WriteCStringListKeyword(file, "REPORT-BLOCK", blocks, static_cast<int>(blocks.size()), 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
+    report.Quoted("REPORT-SCHEDULE", scheduleName);
+    report.StringList("REPORT-BLOCK", blocks, static_cast<int>(blocks.size()), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -15,7 +16,7 @@
 #include "wizard-converter/model/HVACKeywordTables.h"
 #include "wizard-converter/model/HourlyProfiles.h"
 #include "wizard-converter/systems/PlantEquipment.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 #include "wizard-converter/systems/SystemEnumeration.h"
 #include "wizard-converter/model/SystemSchedules.h"
 #include "wizard-converter/systems/WaterHeaters.h"
@@ -57,9 +58,8 @@ void WriteMeters(CVexlOutputFile& file, CQzVexlHVACInfoArray& records) {
                      const char* type) {
         if (name.empty() || std::find(written.begin(), written.end(), name) != written.end()) return;
         written.push_back(name);
-        WriteComponentHeader(file, command, name.c_str());
-        WriteSymbolKeyword(file, "TYPE", type, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand cmd(file, command, name);
+        cmd.Symbol("TYPE", type);
     };
     for (int i = 0; i < records.GetSize(); ++i) {
         meter(electric, records.GetAt(i)->m_strMasterElecMeter, "ELEC-METER", "UTILITY");
@@ -84,32 +84,29 @@ void WriteDetailedCurves(CVexlOutputFile& file, int engineVersion, CQzVexlHVACIn
             if (curve.m_strName.empty() || std::find(written.begin(), written.end(), curve.m_strName) != written.end())
                 continue;
             written.push_back(curve.m_strName);
-            WriteComponentHeader(file, "CURVE-FIT", curve.m_strName.c_str());
+            VexlCommand cmd(file, "CURVE-FIT", curve.m_strName);
             if (older && curve.m_iType == 8) {
-                WriteSymbolKeyword(file, "TYPE", "RATIO-FT&T", nullptr);
-                WriteSymbolKeyword(file, "ORDER-OF-FIT", "QUADRATIC", nullptr);
+                cmd.Symbol("TYPE", "RATIO-FT&T");
+                cmd.Symbol("ORDER-OF-FIT", "QUADRATIC");
             } else if (older && curve.m_iType == 5 && IsPartLoadSlot(slot)) {
-                WriteSymbolKeyword(file, "TYPE", "RATIO-FRATIO", nullptr);
-                WriteSymbolKeyword(file, "ORDER-OF-FIT", "CUBIC", nullptr);
+                cmd.Symbol("TYPE", "RATIO-FRATIO");
+                cmd.Symbol("ORDER-OF-FIT", "CUBIC");
             } else if (const char* symbol = GetCurveTypeSymbol(curve.m_iType)) {
-                WriteSymbolKeyword(file, "TYPE", symbol, nullptr);
+                cmd.Symbol("TYPE", symbol);
             }
-            WriteSymbolKeyword(file, "INPUT-TYPE", "COEFFICIENTS", nullptr);
-            WriteNumericListKeyword(file, "COEFFICIENTS", curve.m_fCoefficients,
-                                    std::clamp(curve.m_iNumCoefficients, 0, 10), 0, -1, kNoListDefault, nullptr);
+            cmd.Symbol("INPUT-TYPE", "COEFFICIENTS");
+            cmd.NumberList("COEFFICIENTS", curve.m_fCoefficients, std::clamp(curve.m_iNumCoefficients, 0, 10), 0, -1);
             if (HasOutputLimits(slot)) {
                 if (std::fabs(curve.m_fOutputMin + 999.0f) >= 0.1f)
-                    WriteNumericKeyword(file, older ? "MIN-OUTPUT" : "OUTPUT-MIN", curve.m_fOutputMin, nullptr);
+                    cmd.Number(older ? "MIN-OUTPUT" : "OUTPUT-MIN", curve.m_fOutputMin);
                 if (std::fabs(curve.m_fOutputMax + 999.0f) >= 0.1f)
-                    WriteNumericKeyword(file, older ? "MAX-OUTPUT" : "OUTPUT-MAX", curve.m_fOutputMax, nullptr);
+                    cmd.Number(older ? "MAX-OUTPUT" : "OUTPUT-MAX", curve.m_fOutputMax);
             }
             if (older && HasInputLimits(slot)) {
                 const char* const limits[4] = {"MIN-INPUT-1", "MAX-INPUT-1", "MIN-INPUT-2", "MAX-INPUT-2"};
                 for (int i = 0; i < 4; ++i)
-                    if (curve.m_fInputLimits[i] != -999.0f)
-                        WriteNumericKeyword(file, limits[i], curve.m_fInputLimits[i], nullptr);
+                    if (curve.m_fInputLimits[i] != -999.0f) cmd.Number(limits[i], curve.m_fInputLimits[i]);
             }
-            WriteCommandTerminator(file);
         }
     }
 }
@@ -184,7 +181,7 @@ void WriteLoopSchedules(CVexlOutputFile& file, Plant& plant, int enduseDetails) 
             built.m_iDuplicateCheck = duplicateCheck;
             built.m_iType = 6;
             built.m_iIndex = loop.kind + 1;
-            built.Write(file);
+            WriteSchedule(file, built);
         }
     } else {
         CWizHourlyProfiles profiles;
@@ -371,13 +368,11 @@ int WriteSection(HVACSectionContext& section) {
     // 10.
     const float residentialFloorArea = section.residentialFloorArea;
     if (engineVersion != 1 && compliance > 0 && residentialTotal > 0.0f && residentialFloorArea > 0.0f) {
-        WriteComponentHeader(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW.c_str());
-        WriteNumericKeyword(file, "C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f), nullptr);
+        VexlCommand cmd(file, "COMPLIANCE-DHW", file.Context().loopNames.residentialComplianceDHW);
+        cmd.Number("C-NUM-UNITS", std::max(1.0f, residentialFloorArea / 1000.0f));
         const int count = static_cast<int>(residentialLoopNames.size());
-        if (count > 0)
-            WriteCStringListKeyword(file, "C-LOOPS", residentialLoopNames, std::min(count, kMaxComplianceLoops), 0,
-                                    nullptr, nullptr);
-        WriteCommandTerminator(file);
+        if (count > 0) cmd.StringList("C-LOOPS", residentialLoopNames, std::min(count, kMaxComplianceLoops), 0);
+        cmd.End();
         // Said in both message modes: a caller collecting messages learns of it too.
         if (count > kMaxComplianceLoops)
             ReportConversionMessage(file, plat::Format("Warning:  Only the first %d of %d residential DHW loops have been specified in the "

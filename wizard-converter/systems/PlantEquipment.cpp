@@ -5,6 +5,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/model/EnvelopeReads.h"
@@ -127,35 +128,35 @@ ChillerGroup ReadChillerGroup(int g, int type, int count, int engineVersion) {
     return c;
 }
 
-void WriteChillerEfficiency(CVexlOutputFile& file, const ChillerGroup& c, int engineVersion) {
+void WriteChillerEfficiency(VexlCommand& cmd, const ChillerGroup& c, int engineVersion) {
     if (!(c.efficiency > 0.0f)) return;
     const bool heatDriven = IsHeatDrivenChiller(c.type);
     if (engineVersion == 2) {
         if (heatDriven || c.efficiencyUnits.value_or(0) == 0)
-            WriteNumericKeyword(file, "COEF-OF-PERFOR", c.efficiency, nullptr);
+            cmd.Number("COEF-OF-PERFOR", c.efficiency);
         else if (*c.efficiencyUnits == 1)
-            WriteNumericKeyword(file, "KW/TON", c.efficiency, nullptr);
+            cmd.Number("KW/TON", c.efficiency);
     } else {
-        WriteNumericKeyword(file, heatDriven ? "HEAT-INPUT-RATIO" : "ELEC-INPUT-RATIO", 1.0f / c.efficiency, nullptr);
+        cmd.Number(heatDriven ? "HEAT-INPUT-RATIO" : "ELEC-INPUT-RATIO", 1.0f / c.efficiency);
     }
 }
 
-void WriteRemoteCondenser(CVexlOutputFile& file, const ChillerGroup& c, int engineVersion) {
+void WriteRemoteCondenser(VexlCommand& cmd, const ChillerGroup& c, int engineVersion) {
     const auto& ids = Ids();
     const int g = c.group;
     const std::optional<int> control = ElementInt(ids.PrimWiz_RemCondSetptCtrl, g);
-    MappedKeyword(file, "COND-SETPT-CTRL", kRemoteSetPointControl, control);
+    MappedKeyword(cmd, "COND-SETPT-CTRL", kRemoteSetPointControl, control);
     if (control == 0) {
         if (const std::optional<float> t = ElementFloat(ids.PrimWiz_RemCondSetptTemp, g); t && *t >= 60 && *t <= 130)
-            WriteNumericKeyword(file, "COND-SETPT-T", *t, nullptr);
+            cmd.Number("COND-SETPT-T", *t);
     } else if (control == 1) {
         if (const std::optional<float> dt = ElementFloat(ids.PrimWiz_RemCondSetptDT, g); dt && *dt >= 0 && *dt <= 30)
-            WriteNumericKeyword(file, "COND-SETPT-DT", *dt, nullptr);
+            cmd.Number("COND-SETPT-DT", *dt);
     }
-    MappedKeyword(file, "COND-FAN-CTRL", kRemoteFanControl, ElementInt(ids.PrimWiz_RemCondFanCtrl, g));
+    MappedKeyword(cmd, "COND-FAN-CTRL", kRemoteFanControl, ElementInt(ids.PrimWiz_RemCondFanCtrl, g));
     if (c.condenser == 5) {
         if (const std::optional<float> wb = ElementFloat(ids.PrimWiz_RemCondDesignWB, g); wb && *wb >= 65 && *wb <= 80)
-            WriteNumericKeyword(file, engineVersion >= 2 ? "REMOTE-DESIGN-WB" : "DESIGN-WETBULB", *wb, nullptr);
+            cmd.Number(engineVersion >= 2 ? "REMOTE-DESIGN-WB" : "DESIGN-WETBULB", *wb);
     }
 }
 
@@ -184,35 +185,32 @@ void WriteChillerUnit(CVexlOutputFile& file, const ChillerGroup& c, int unit, in
     }
 
     const std::string name = ProjectAffixedName(file.Context().naming, "Chiller" + label);
-    WriteComponentHeader(file, "CHILLER", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type->symbol, nullptr);
-    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
-    if (c.assignHotWater > 0.0f) LoopKeyword(file, "HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
-    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
-    if (c.specifyCapacity > 0 && c.size > 0.0f) WriteNumericKeyword(file, "CAPACITY", c.size * 0.012f, nullptr);
-    if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f)
-        WriteNumericKeyword(file, "CAPACITY-RATIO", c.capacityRatio, nullptr);
-    WriteChillerEfficiency(file, c, engineVersion);
-    if (c.absorptionEIR > 0.0f && IsHeatDrivenChiller(c.type))
-        WriteNumericKeyword(file, "ELEC-INPUT-RATIO", c.absorptionEIR, nullptr);
-    if (c.condenserSymbol) WriteSymbolKeyword(file, "CONDENSER-TYPE", c.condenserSymbol, nullptr);
-    if (c.variableSpeed) WriteSymbolKeyword(file, "VARIABLE-SPEED", c.variableSpeed, nullptr);
-    if (c.compressors) WriteSymbolKeyword(file, "COMPRESSORS/CKT", c.compressors, nullptr);
-    NumberAbove(file, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
+    VexlCommand cmd(file, "CHILLER", name);
+    cmd.Symbol("TYPE", type->symbol);
+    cmd.Reference("CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
+    if (c.assignHotWater > 0.0f) cmd.Reference("HW-LOOP", file.Context().loopNames.loops[kHotWaterLoop]);
+    if (!chilledPump.empty()) cmd.Quoted("CHW-PUMP", chilledPump);
+    if (c.specifyCapacity > 0 && c.size > 0.0f) cmd.Number("CAPACITY", c.size * 0.012f);
+    if (c.capacityRatio > 0.0f && c.capacityRatio != 1.0f) cmd.Number("CAPACITY-RATIO", c.capacityRatio);
+    WriteChillerEfficiency(cmd, c, engineVersion);
+    if (c.absorptionEIR > 0.0f && IsHeatDrivenChiller(c.type)) cmd.Number("ELEC-INPUT-RATIO", c.absorptionEIR);
+    cmd.Symbol("CONDENSER-TYPE", c.condenserSymbol);
+    cmd.Symbol("VARIABLE-SPEED", c.variableSpeed);
+    cmd.Symbol("COMPRESSORS/CKT", c.compressors);
+    NumberAbove(cmd, "CHW-HEAD", ElementFloat(ids.PrimWiz_ChillerEvapHead, g), 0.0f);
     if (c.condenser == 1) {
-        LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
-        if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
-        NumberAbove(file, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
+        cmd.Reference("CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
+        if (!condenserPump.empty()) cmd.Quoted("CW-PUMP", condenserPump);
+        NumberAbove(cmd, "CW-HEAD", ElementFloat(ids.PrimWiz_ChillerCondHead, g), 0.0f);
     }
-    if (c.condenser > 2) WriteRemoteCondenser(file, c, engineVersion);
+    if (c.condenser > 2) WriteRemoteCondenser(cmd, c, engineVersion);
     if (engineVersion == 2 && Float(ids.PrimWiz_HaveWaterCond).value_or(0.0f) > 0.0f &&
         Float(ids.PrimWiz_HaveWaterSideEcon).value_or(0.0f) > 0.0f)
-        WriteSymbolKeyword(file, "CW-FLOW-CTRL", "VARIABLE-FLOW", nullptr);
+        cmd.Symbol("CW-FLOW-CTRL", "VARIABLE-FLOW");
     if (compliance != 0 && engineVersion != 1) {
-        if (c.type == 13) WriteNumericKeyword(file, "C-TYPE", 3.0f, nullptr);
-        if (c.efficiency > 0.0f) WriteNumericKeyword(file, "C-COP", c.efficiency, nullptr);
+        if (c.type == 13) cmd.Number("C-TYPE", 3.0f);
+        if (c.efficiency > 0.0f) cmd.Number("C-COP", c.efficiency);
     }
-    WriteCommandTerminator(file);
 }
 
 // The properties of a condenser water loop's component.
@@ -376,39 +374,38 @@ void WriteHeatRejection(CVexlOutputFile& file, int engineVersion, int loopKind, 
     }
 
     const std::string name = ProjectAffixedName(file.Context().naming, kHeatRejectionNames[*type - 1][column]);
-    WriteComponentHeader(file, "HEAT-REJECTION", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type), nullptr);
-    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[loopKind]);
-    MappedKeyword(file, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
-    NumberAtLeast(file, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
+    VexlCommand cmd(file, "HEAT-REJECTION", name);
+    cmd.Symbol("TYPE", LookUpCodeSymbol(kHeatRejectionTypes, *type));
+    cmd.Reference("CW-LOOP", file.Context().loopNames.loops[loopKind]);
+    MappedKeyword(cmd, "CAPACITY-CTRL", kHeatRejectionCapacityControl, Int(ids.capacityControl));
+    NumberAtLeast(cmd, "FAN-LOW-AIR-FLOW", Float(ids.fanLowAirFlow), 0.001f);
     if (loopKind == kCondenserWaterLoop) {
         const std::optional<float> offFlow = Float(Ids().PrimWiz_Vexl_FanOffAirFlow);
         if (offFlow && *offFlow >= 0.001f &&
             !(isReservedDefault && isReservedDefault("HEAT-REJECTION", "FAN-OFF-AIR-FLOW", *type)))
-            WriteNumericKeyword(file, "FAN-OFF-AIR-FLOW", *offFlow, nullptr);
+            cmd.Number("FAN-OFF-AIR-FLOW", *offFlow);
     }
-    MappedKeyword(file, "CELL-CTRL", kCellControl, Int(ids.cellControl));
-    NumberAtLeast(file, "NUMBER-OF-CELLS", Float(ids.numCells), 0.01f);
-    NumberAtLeast(file, "MIN-FLOW/CELL", Float(ids.minFlowPerCell), 0.01f);
+    MappedKeyword(cmd, "CELL-CTRL", kCellControl, Int(ids.cellControl));
+    NumberAtLeast(cmd, "NUMBER-OF-CELLS", Float(ids.numCells), 0.01f);
+    NumberAtLeast(cmd, "MIN-FLOW/CELL", Float(ids.minFlowPerCell), 0.01f);
 
     const ReferredNames& referred = kReferredNames[column];
-    if (heatPumpLoop && !pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", pump);
+    if (heatPumpLoop && !pump.empty()) cmd.Quoted("CW-PUMP", pump);
     if (*type == 2) {
-        if (!heatPumpLoop || pump.empty()) WriteQuotedKeyword(file, "CW-PUMP", referred.towerPump);
-        if (engineVersion < 2) WriteQuotedKeyword(file, "CW-HX", referred.towerExchanger);
+        if (!heatPumpLoop || pump.empty()) cmd.Quoted("CW-PUMP", referred.towerPump);
+        if (engineVersion < 2) cmd.Quoted("CW-HX", referred.towerExchanger);
     } else if (*type == 4 && engineVersion < 2) {
-        WriteQuotedKeyword(file, "DRY-HX", referred.dryExchanger);
+        cmd.Quoted("DRY-HX", referred.dryExchanger);
     }
     if (heatPumpLoop) {
-        NumberAbove(file, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
+        NumberAbove(cmd, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
     } else {
-        NumberAbove(file, "DESIGN-WETBULB", Float(ids.designWetbulb), 0.0f);
-        NumberAbove(file, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
-        NumberAbove(file, "CW-HEAD", Float(ids.head), 0.0f);
-        NumberAtLeast(file, "CW-STATIC-HEAD", Float(ids.staticHead), 0.0f);
-        NumberAbove(file, "HX-HEAD", Float(ids.hxHead), 0.0f);
+        NumberAbove(cmd, "DESIGN-WETBULB", Float(ids.designWetbulb), 0.0f);
+        NumberAbove(cmd, "ELEC-INPUT-RATIO", Float(ids.eir), 0.0f);
+        NumberAbove(cmd, "CW-HEAD", Float(ids.head), 0.0f);
+        NumberAtLeast(cmd, "CW-STATIC-HEAD", Float(ids.staticHead), 0.0f);
+        NumberAbove(cmd, "HX-HEAD", Float(ids.hxHead), 0.0f);
     }
-    WriteCommandTerminator(file);
 }
 
 void WriteBoilers(CVexlOutputFile& file, int kind) {
@@ -443,18 +440,15 @@ void WriteBoilers(CVexlOutputFile& file, int kind) {
                           -1);
             }
             const std::string name = ProjectAffixedName(file.Context().naming, base);
-            WriteComponentHeader(file, "BOILER", name.c_str());
-            WriteSymbolKeyword(file, "TYPE", Row(kBoilerTypes, *type)->symbol, nullptr);
-            LoopKeyword(file, "HW-LOOP",
-                        file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
-            if (!pump.empty()) WriteQuotedKeyword(file, "HW-PUMP", pump);
-            if (b.size >= 0.1f) WriteNumericKeyword(file, "CAPACITY", -b.size / 1000.0f, nullptr);
-            if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f)
-                WriteNumericKeyword(file, "CAPACITY-RATIO", b.capacityRatio, nullptr);
-            if (b.electricInputRatio != 0.0f) WriteNumericKeyword(file, "ELEC-INPUT-RATIO", b.electricInputRatio, nullptr);
-            if (b.heatInputRatio != 0.0f) WriteNumericKeyword(file, "HEAT-INPUT-RATIO", b.heatInputRatio, nullptr);
-            if (primary) NumberAbove(file, "HW-HEAD", ElementFloat(ids.PrimWiz_BoilerHWHead, g), 0.0f);
-            WriteCommandTerminator(file);
+            VexlCommand cmd(file, "BOILER", name);
+            cmd.Symbol("TYPE", Row(kBoilerTypes, *type)->symbol);
+            cmd.Reference("HW-LOOP", file.Context().loopNames.loops[primary ? kHotWaterLoop : kWaterLoopHeatPumpLoop]);
+            if (!pump.empty()) cmd.Quoted("HW-PUMP", pump);
+            if (b.size >= 0.1f) cmd.Number("CAPACITY", -b.size / 1000.0f);
+            if (b.capacityRatio > 0.0f && b.capacityRatio != 1.0f) cmd.Number("CAPACITY-RATIO", b.capacityRatio);
+            if (b.electricInputRatio != 0.0f) cmd.Number("ELEC-INPUT-RATIO", b.electricInputRatio);
+            if (b.heatInputRatio != 0.0f) cmd.Number("HEAT-INPUT-RATIO", b.heatInputRatio);
+            if (primary) NumberAbove(cmd, "HW-HEAD", ElementFloat(ids.PrimWiz_BoilerHWHead, g), 0.0f);
         }
     }
 }
@@ -474,21 +468,20 @@ void WriteWaterSideEconomizer(CVexlOutputFile& file, int engineVersion) {
                   ids.PrimWiz_WtrEconCWPumpMtrEff, 1.0f, -1);
     }
     const std::string name = ProjectAffixedName(file.Context().naming, "Water Economizer");
-    WriteComponentHeader(file, "CHILLER", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", "WATER-ECONOMIZER", nullptr);
+    VexlCommand cmd(file, "CHILLER", name);
+    cmd.Symbol("TYPE", "WATER-ECONOMIZER");
     if (const std::optional<float> capacity = Float(ids.PrimWiz_WtrEconCapacity); capacity && *capacity > 0.0f)
-        WriteNumericKeyword(file, "CAPACITY", *capacity * 0.012f, nullptr);
-    LoopKeyword(file, "CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
-    if (!chilledPump.empty()) WriteQuotedKeyword(file, "CHW-PUMP", chilledPump);
-    NumberAbove(file, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
-    LoopKeyword(file, "CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
-    if (!condenserPump.empty()) WriteQuotedKeyword(file, "CW-PUMP", condenserPump);
-    NumberAbove(file, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
+        cmd.Number("CAPACITY", *capacity * 0.012f);
+    cmd.Reference("CHW-LOOP", file.Context().loopNames.loops[kChilledWaterLoop]);
+    if (!chilledPump.empty()) cmd.Quoted("CHW-PUMP", chilledPump);
+    NumberAbove(cmd, "CHW-HEAD", Float(ids.PrimWiz_WtrEconCHWHead), 0.0f);
+    cmd.Reference("CW-LOOP", file.Context().loopNames.loops[kCondenserWaterLoop]);
+    if (!condenserPump.empty()) cmd.Quoted("CW-PUMP", condenserPump);
+    NumberAbove(cmd, "CW-HEAD", Float(ids.PrimWiz_WtrEconCWHead), 0.0f);
     if (const std::optional<float> efficiency = Float(ids.PrimWiz_WtrEconEff);
         efficiency && *efficiency > 0.0f && Nvx_GetBDDataStatus(ids.PrimWiz_WtrEconEff, -1, 0, 0) == 7 &&
         (engineVersion == 0 || engineVersion == 1))
-        WriteNumericKeyword(file, "WATER-ECONO-EFF", *efficiency, nullptr);
-    WriteCommandTerminator(file);
+        cmd.Number("WATER-ECONO-EFF", *efficiency);
 }
 
 void WriteGroundLoopHX(CVexlOutputFile& file) {
@@ -497,33 +490,31 @@ void WriteGroundLoopHX(CVexlOutputFile& file) {
     if (type != 5) return;
     const std::string name = ProjectAffixedName(file.Context().naming,
                                                 plat::Format("GLHX (%s)", LookUpCodeSymbol(kGroundHXAbbrevs, *type)));
-    WriteComponentHeader(file, "GROUND-LOOP-HX", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", LookUpCodeSymbol(kGroundHXTypes, *type), nullptr);
-    WriteQuotedKeyword(file, "CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
+    VexlCommand cmd(file, "GROUND-LOOP-HX", name);
+    cmd.Symbol("TYPE", LookUpCodeSymbol(kGroundHXTypes, *type));
+    cmd.Quoted("CIRCULATION-LOOP", file.Context().loopNames.loops[kGroundSourceHeatPumpLoop]);
     const std::optional<int> specifyTemp = Int(ids.GSHPWiz_SpecifyGrndTemp);
-    if (specifyTemp == 0) WriteNumericKeyword(file, "REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
-    if (specifyTemp == 1) NumberAtLeast(file, "REF-GRND-TEMP", Float(ids.GSHPWiz_UndistGrndTemp), 35.0f);
-    NumberAtLeast(file, "NUM-OF-YEARS", Float(ids.GSHPWiz_YearsPrevOper), 0.0f);
+    if (specifyTemp == 0) cmd.Number("REF-GRND-ADJ", Float(ids.GSHPWiz_GrndTempAdjFactor));
+    if (specifyTemp == 1) NumberAtLeast(cmd, "REF-GRND-TEMP", Float(ids.GSHPWiz_UndistGrndTemp), 35.0f);
+    NumberAtLeast(cmd, "NUM-OF-YEARS", Float(ids.GSHPWiz_YearsPrevOper), 0.0f);
     if (const std::optional<float> diffusivity = Float(ids.GSHPWiz_GroundDiffus); diffusivity && *diffusivity >= 0.24f)
-        WriteNumericKeyword(file, "GRND-DIFFUSIVITY", *diffusivity / 24.0f, nullptr);
-    NumberAtLeast(file, "GRND-COND", Float(ids.GSHPWiz_GroundConduct), 0.2f);
-    NumberAtLeast(file, "GROUT-COND", Float(ids.GSHPWiz_GroutConduct), 0.2f);
-    NumberAtLeast(file, "PIPE-COND", Float(ids.GSHPWiz_PipeConduct), 0.01f);
-    NumberAtLeast(file, "PIPE-INSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterIn), 0.4f);
-    NumberAtLeast(file, "PIPE-OUTSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterOut), 0.5f);
+        cmd.Number("GRND-DIFFUSIVITY", *diffusivity / 24.0f);
+    NumberAtLeast(cmd, "GRND-COND", Float(ids.GSHPWiz_GroundConduct), 0.2f);
+    NumberAtLeast(cmd, "GROUT-COND", Float(ids.GSHPWiz_GroutConduct), 0.2f);
+    NumberAtLeast(cmd, "PIPE-COND", Float(ids.GSHPWiz_PipeConduct), 0.01f);
+    NumberAtLeast(cmd, "PIPE-INSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterIn), 0.4f);
+    NumberAtLeast(cmd, "PIPE-OUTSIDE-DIA", Float(ids.GSHPWiz_PipeDiameterOut), 0.5f);
     std::string configuration;
     if (ReadElementString(ids.GSHPWiz_GHXConfig_Sim, 0, configuration) && !configuration.empty() &&
         CheckQuotedText(file, configuration, "The ground-loop heat exchanger configuration of GSHPWiz"))
-        WriteQuotedKeyword(file, "CONFIGURATION", configuration);
-    NumberAtLeast(file, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
-    NumberAtLeast(file, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);
-    NumberAtLeast(file, "SPACING", Float(ids.GSHPWiz_GHXSpacing), 1.0f);
-    NumberAtLeast(file, "U-TUBE-LEG-SEP", Float(ids.GSHPWiz_GHXSeparation), 0.1f);
-    NumberAtLeast(file, "HX-HEAD", Float(ids.GSHPWiz_GHXPipeHead), 0.0f);
-    NumberAtLeast(file, "BOREHOLE-DIAM", Float(ids.GSHPWiz_GHXBoreDiam), 0.5f);
+        cmd.Quoted("CONFIGURATION", configuration);
+    NumberAtLeast(cmd, "FIELD-MULTIPLIER", Float(ids.GSHPWiz_GHXMult), 1.0f);
+    NumberAtLeast(cmd, "DEPTH", Float(ids.GSHPWiz_GHXDepth), 10.0f);
+    NumberAtLeast(cmd, "SPACING", Float(ids.GSHPWiz_GHXSpacing), 1.0f);
+    NumberAtLeast(cmd, "U-TUBE-LEG-SEP", Float(ids.GSHPWiz_GHXSeparation), 0.1f);
+    NumberAtLeast(cmd, "HX-HEAD", Float(ids.GSHPWiz_GHXPipeHead), 0.0f);
+    NumberAtLeast(cmd, "BOREHOLE-DIAM", Float(ids.GSHPWiz_GHXBoreDiam), 0.5f);
     const std::optional<int> fluid = Int(ids.GSHPWiz_FluidType);
-    if (const char* symbol = fluid ? LookUpCodeSymbol(kFluids, *fluid) : nullptr)
-        WriteSymbolKeyword(file, "FLUID", symbol, nullptr);
-    if (fluid && *fluid > 0) NumberAtLeast(file, "ANTI-FREEZE-CONC", Float(ids.GSHPWiz_AntiFrzConcen), 0.0f);
-    WriteCommandTerminator(file);
+    MappedKeyword(cmd, "FLUID", kFluids, fluid);
+    if (fluid && *fluid > 0) NumberAtLeast(cmd, "ANTI-FREEZE-CONC", Float(ids.GSHPWiz_AntiFrzConcen), 0.0f);
 }

@@ -73,23 +73,18 @@ std::optional<float> ElementFloat(int id, int element, int objectIndex) {
 
 int ElementId(int id, int element) { return element >= 0 && element < PropertyElementCount(id) ? id + element : 0; }
 
-void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
-    if (value && *value > bound) WriteNumericKeyword(file, keyword, *value, nullptr);
+void NumberAbove(VexlCommand& command, const char* keyword, std::optional<float> value, float bound) {
+    if (value && *value > bound) command.Number(keyword, *value);
 }
 
-void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound) {
-    if (value && *value >= bound) WriteNumericKeyword(file, keyword, *value, nullptr);
+void NumberAtLeast(VexlCommand& command, const char* keyword, std::optional<float> value, float bound) {
+    if (value && *value >= bound) command.Number(keyword, *value);
 }
 
-void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name) {
+void AliasedName(VexlCommand& command, const char* keyword, std::string name) {
     if (name.empty()) return;
-    file.Context().registries.annualSchedules.LookUpAlias(name);
-    WriteQuotedKeyword(file, keyword, name);
-}
-
-void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop) {
-    if (const std::string defined = DefinedName(file, loop, keyword); !defined.empty())
-        WriteQuotedKeyword(file, keyword, defined);
+    command.Context().registries.annualSchedules.LookUpAlias(name);
+    command.Quoted(keyword, name);
 }
 
 std::string UnitText(int unit, int count) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "wizard-converter/core/ComponentNames.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/model/HVACKeywordTables.h"
 
@@ -37,17 +38,13 @@ int ElementId(int id, int element);
 
 // Each writes nothing for a code without a symbol or an absent value.
 template <std::size_t N>
-void MappedKeyword(CVexlOutputFile& file, const char* keyword, const CodeSymbol (&table)[N],
-                   std::optional<int> code) {
-    if (const char* symbol = code ? LookUpCodeSymbol(table, *code) : nullptr)
-        WriteSymbolKeyword(file, keyword, symbol, nullptr);
+void MappedKeyword(VexlCommand& command, const char* keyword, const CodeSymbol (&table)[N], std::optional<int> code) {
+    command.Symbol(keyword, code ? LookUpCodeSymbol(table, *code) : nullptr);
 }
-void NumberAbove(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
-void NumberAtLeast(CVexlOutputFile& file, const char* keyword, std::optional<float> value, float bound);
+void NumberAbove(VexlCommand& command, const char* keyword, std::optional<float> value, float bound);
+void NumberAtLeast(VexlCommand& command, const char* keyword, std::optional<float> value, float bound);
 // A schedule name in quotes after the annual schedule registry's alias.
-void AliasedName(CVexlOutputFile& file, const char* keyword, std::string name);
-// A loop name in double quotes, when the file defines that loop.
-void LoopKeyword(CVexlOutputFile& file, const char* keyword, const std::string& loop);
+void AliasedName(VexlCommand& command, const char* keyword, std::string name);
 
 // A unit's letter in its name: "a " for unit 0 of several, one blank for a
 // single unit. Groups of more units than letters are refused by UnitCountFits.

@@ -6,6 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ProfileSeasons.h"
@@ -18,21 +19,17 @@ constexpr int kDayKinds = 3;
 // Where the hourly periods of day kind 0 start in the hourly-period property.
 constexpr int kFirstPeriodHourElement = 18;
 
-void WriteType(CVexlOutputFile& file, const char* type) { WriteSymbolKeyword(file, "TYPE", type, nullptr); }
-
 void WriteFlagDaySchedule(CVexlOutputFile& file, const std::string& name, int value) {
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str());
-    WriteType(file, "FLAG");
-    WriteIntListKeyword(file, "VALUES", &value, 1, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand day(file, "DAY-SCHEDULE-QZ", name);
+    day.Symbol("TYPE", "FLAG");
+    day.IntList("VALUES", &value, 1);
 }
 
 void WriteFlagWeekSchedule(CVexlOutputFile& file, const std::string& name, const std::string& daySchedule) {
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str());
-    WriteType(file, "FLAG");
+    VexlCommand week(file, "WEEK-SCHEDULE-QZ", name);
+    week.Symbol("TYPE", "FLAG");
     const char* days[] = {daySchedule.c_str()};
-    WriteStringListKeyword(file, "DAY-SCHEDULES", days, 1, 0, nullptr);
-    WriteCommandTerminator(file);
+    week.StringList("DAY-SCHEDULES", days, 1, 0);
 }
 
 // The SCHEDULE-QZ: with two seasons and b different from c, the first-season
@@ -40,8 +37,8 @@ void WriteFlagWeekSchedule(CVexlOutputFile& file, const std::string& name, const
 // when the later date is 31 December); otherwise one week all year.
 void WriteSeasonPeriods(CVexlOutputFile& file, const std::string& scheduleName, const char* type,
                         const std::string& week1, const std::string& week2, int twoSeasons, int b, int c) {
-    WriteComponentHeader(file, "SCHEDULE-QZ", scheduleName.c_str());
-    WriteType(file, type);
+    VexlCommand schedule(file, "SCHEDULE-QZ", scheduleName);
+    schedule.Symbol("TYPE", type);
     if (twoSeasons && b != c) {
         const int first = std::min(b, c), second = std::max(b, c);
         const int months[] = {first / 100, second / 100, 12};
@@ -49,17 +46,16 @@ void WriteSeasonPeriods(CVexlOutputFile& file, const std::string& scheduleName, 
         const int count = second == kYearEnd ? 2 : 3;
         const char* inSeason[] = {week1.c_str(), week2.c_str(), week1.c_str()};
         const char* acrossYearEnd[] = {week2.c_str(), week1.c_str(), week2.c_str()};
-        WriteIntListKeyword(file, "MONTH", months, count, nullptr);
-        WriteIntListKeyword(file, "DAY", days, count, nullptr);
-        WriteStringListKeyword(file, "WEEK-SCHEDULES", c > b ? inSeason : acrossYearEnd, count, 0, nullptr);
+        schedule.IntList("MONTH", months, count);
+        schedule.IntList("DAY", days, count);
+        schedule.StringList("WEEK-SCHEDULES", c > b ? inSeason : acrossYearEnd, count, 0);
     } else {
         const int month = 12, day = 31;
         const char* weeks[] = {twoSeasons ? week2.c_str() : week1.c_str()};
-        WriteIntListKeyword(file, "MONTH", &month, 1, nullptr);
-        WriteIntListKeyword(file, "DAY", &day, 1, nullptr);
-        WriteStringListKeyword(file, "WEEK-SCHEDULES", weeks, 1, 0, nullptr);
+        schedule.IntList("MONTH", &month, 1);
+        schedule.IntList("DAY", &day, 1);
+        schedule.StringList("WEEK-SCHEDULES", weeks, 1, 0);
     }
-    WriteCommandTerminator(file);
 }
 
 // One season of a time-of-use schedule as the database gives it.
@@ -217,19 +213,19 @@ int WriteTimeOfUseSchedule(const TimeOfUseScheduleParams& p) {
                 else
                     values[hour] = static_cast<float>(season.number);
             }
-            WriteComponentHeader(p.file, "DAY-SCHEDULE-QZ", dayNames[kind].c_str());
-            WriteType(p.file, type);
-            WriteNumericListKeyword(p.file, "VALUES", values, 24, 1, 4, kNoListDefault, nullptr);
-            WriteCommandTerminator(p.file);
+            {
+                VexlCommand day(p.file, "DAY-SCHEDULE-QZ", dayNames[kind]);
+                day.Symbol("TYPE", type);
+                day.NumberList("VALUES", values, 24, 1, 4);
+            }
             if (fallback.empty()) fallback = dayNames[kind];
         }
         std::vector<std::string> days;
         for (int kind : season.dayKinds) days.push_back(kind >= 0 && kind < kDayKinds ? dayNames[kind] : fallback);
         const std::string& week = season.number == 1 ? week1 : week2;
-        WriteComponentHeader(p.file, "WEEK-SCHEDULE-QZ", week.c_str());
-        WriteType(p.file, type);
-        WriteCStringListKeyword(p.file, "DAY-SCHEDULES", days, kDaysPerWeekSchedule, 2, nullptr, nullptr);
-        WriteCommandTerminator(p.file);
+        VexlCommand weekSchedule(p.file, "WEEK-SCHEDULE-QZ", week);
+        weekSchedule.Symbol("TYPE", type);
+        weekSchedule.StringList("DAY-SCHEDULES", days, kDaysPerWeekSchedule, 2);
     }
     WriteSeasonPeriods(p.file, p.scheduleName, type, week1, week2, p.twoSeasons, p.b, p.c);
     return 1;
@@ -288,27 +284,24 @@ const char* BlockTypeSymbol(int type) {
 
 int WriteBlockCharge(CVexlOutputFile& file, const std::string& name, std::string& scheduleName, float flagValue,
                      const int* types, const float* sizes, const float* costs, int rowCount, int blocksAre) {
-    WriteComponentHeader(file, "BLOCK-CHARGE", name.c_str());
+    VexlCommand charge(file, "BLOCK-CHARGE", name);
     if (blocksAre == kBlocksIncremental)
-        WriteSymbolKeyword(file, "BLOCKS-ARE", "INCREMENTAL", nullptr);
+        charge.Symbol("BLOCKS-ARE", "INCREMENTAL");
     else if (blocksAre == kBlocksCumulative)
-        WriteSymbolKeyword(file, "BLOCKS-ARE", "CUMULATIVE", nullptr);
+        charge.Symbol("BLOCKS-ARE", "CUMULATIVE");
     file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
-    WriteStringKeyword(file, "BLOCK-SCH", scheduleName.c_str(), 2, nullptr);
-    WriteNumericKeyword(file, "SCH-FLAG", flagValue, nullptr);
+    charge.Quoted("BLOCK-SCH", scheduleName);
+    charge.Number("SCH-FLAG", flagValue);
     int written = 0;
     for (const BlockRun& run : CutBlockRuns(types, rowCount)) {
         const char* symbol = BlockTypeSymbol(run.type);
         if (!symbol) continue;  // no type the engine knows: the caller reports it
         if (written == kMaxBlockRuns) break;
         ++written;
-        WriteSymbolKeyword(file, plat::Format("BLOCK%d-TYPE", written).c_str(), symbol, nullptr);
-        WriteNumericListKeyword(file, plat::Format("BLOCKS-%d", written).c_str(), sizes + run.first, run.count, 0, -1,
-                                kNoListDefault, nullptr);
-        WriteNumericListKeyword(file, plat::Format("COSTS-%d", written).c_str(), costs + run.first, run.count, 0, -1,
-                                kNoListDefault, nullptr);
+        charge.Symbol(plat::Format("BLOCK%d-TYPE", written).c_str(), symbol);
+        charge.NumberList(plat::Format("BLOCKS-%d", written).c_str(), sizes + run.first, run.count, 0, -1);
+        charge.NumberList(plat::Format("COSTS-%d", written).c_str(), costs + run.first, run.count, 0, -1);
     }
-    WriteCommandTerminator(file);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -67,8 +68,8 @@ bool IsTerminalUnitType(int type) {
 // object, [sys] reads take the record's element.
 class SystemWriter {
 public:
-    SystemWriter(CVexlOutputFile& file, CQzVexlHVACInfo& record, int version, int systemType, float sizeFactor)
-        : file_(file), record_(record), ids_(WizardDatabaseIDs), sys_(record.m_iSystemIndex), version_(version),
+    SystemWriter(VexlCommand& system, CQzVexlHVACInfo& record, int version, int systemType, float sizeFactor)
+        : cmd_(system), record_(record), ids_(WizardDatabaseIDs), sys_(record.m_iSystemIndex), version_(version),
           type_(systemType), size_(sizeFactor) {}
 
     void Sources(const std::string& supplyPlenum, const std::string& dhwLoop, const char* chwLoop, const char* hwLoop,
@@ -78,8 +79,6 @@ public:
     void RecoveryAndVentilation();
     void VersionKeywords();
     void Compliance(int compliance, const std::string& ductLocation, int numUnits);
-
-    ExcludedKeywords excluded;
 
 private:
     bool Int(int id, int& value) const { return id > 0 && ReadWizardInt(id + sys_, value); }
@@ -96,14 +95,6 @@ private:
                (type_ == 23 && record_.m_iCoolSource == 1);
     }
 
-    // Each answers true when the keyword was written.
-    bool Num(const char* keyword, float value) { return WriteNumericKeyword(file_, keyword, value, &excluded) == 0; }
-    bool Sym(const char* keyword, const char* symbol) {
-        return symbol && WriteSymbolKeyword(file_, keyword, symbol, &excluded) == 0;
-    }
-    bool Quoted(const char* keyword, const std::string& text) {
-        return WriteQuotedKeyword(file_, keyword, text, &excluded) == 0;
-    }
     template <std::size_t N>
     const char* Mapped(int id, const CodeSymbol (&table)[N]) const {
         int code = 0;
@@ -113,31 +104,26 @@ private:
     template <typename Test>
     void NumIf(const char* keyword, int id, Test test, float scale = 1.0f) {
         float value = 0.0f;
-        if (Float(id, value) && test(value)) Num(keyword, value * scale);
+        if (Float(id, value) && test(value)) cmd_.Number(keyword, value * scale);
     }
     // A schedule the conversion made, through the annual schedules' aliases,
     // when the file defines it.
     void ScheduleName(const char* keyword, std::string name) {
-        file_.Context().registries.annualSchedules.LookUpAlias(name);
-        UserScheduleName(keyword, DefinedName(file_, name, keyword));
+        cmd_.Context().registries.annualSchedules.LookUpAlias(name);
+        UserScheduleName(keyword, DefinedName(cmd_.File(), name, keyword));
     }
     // A schedule the user names, which may come from an include file.
     void UserScheduleName(const char* keyword, std::string name) {
-        file_.Context().registries.annualSchedules.LookUpAlias(name);
-        if (!name.empty()) Quoted(keyword, name);
-    }
-    // A loop the file defines; false when it writes no keyword.
-    bool LoopKeyword(const char* keyword, const std::string& name) {
-        const std::string defined = DefinedName(file_, name, keyword);
-        return !defined.empty() && Quoted(keyword, defined);
+        cmd_.Context().registries.annualSchedules.LookUpAlias(name);
+        if (!name.empty()) cmd_.Quoted(keyword, name);
     }
     // A loop name the wizard gives, under the project-wide affixes.
     std::string LoopName(std::string name) const {
-        ApplyComponentNamePrefixSuffix(name, file_.Context().ProjectAffixes(), 1, 1);
+        ApplyComponentNamePrefixSuffix(name, cmd_.Context().ProjectAffixes(), 1, 1);
         return name;
     }
 
-    CVexlOutputFile& file_;
+    VexlCommand& cmd_;
     CQzVexlHVACInfo& record_;
     const WizardDatabaseIDRecord& ids_;
     int sys_;
@@ -148,44 +134,46 @@ private:
 
 void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& dhwLoop, const char* chwLoop,
                            const char* hwLoop, int returnAirPath, const char* controlZone) {
-    Sym("SIZING-OPTION", Mapped(ids_.HVACWiz_SysSizingOption, kSizingOptions));
-    if (!supplyPlenum.empty() && version_ == 2 && !R("SUPPLY-PLENUM")) Quoted("SUPPLY-PLENUM", supplyPlenum);
+    cmd_.Symbol("SIZING-OPTION", Mapped(ids_.HVACWiz_SysSizingOption, kSizingOptions));
+    if (!supplyPlenum.empty() && version_ == 2 && !R("SUPPLY-PLENUM")) cmd_.Quoted("SUPPLY-PLENUM", supplyPlenum);
     const char* ratios[] = {"SIZING-RATIO", "COOL-SIZING-RATI", "HEAT-SIZING-RATI"};
     for (int i = 0; i < 3; ++i) {
         float ratio = 0.0f;
-        if (Element(ids_.HVACWiz_VexlSysSizingRats, 3 * sys_ + i, ratio) && ratio != 1.0f) Num(ratios[i], ratio);
+        if (Element(ids_.HVACWiz_VexlSysSizingRats, 3 * sys_ + i, ratio) && ratio != 1.0f)
+            cmd_.Number(ratios[i], ratio);
     }
-    if (const char* s = Mapped(ids_.HVACWiz_SysCoolSource, kCoolSources); s && !R("COOL-SOURCE")) Sym("COOL-SOURCE", s);
+    if (const char* s = Mapped(ids_.HVACWiz_SysCoolSource, kCoolSources); s && !R("COOL-SOURCE"))
+        cmd_.Symbol("COOL-SOURCE", s);
     if (const char* s = GetHeatSourceSymbol(sys_, ids_.HVACWiz_SysHeatSource); s && !R("HEAT-SOURCE"))
-        Sym("HEAT-SOURCE", s);
+        cmd_.Symbol("HEAT-SOURCE", s);
     int heatSource = 0, zoneHeatSource = 0;
     const bool hasHeatSource = Int(ids_.HVACWiz_SysHeatSource, heatSource);
     const bool hasZoneHeatSource = Int(ids_.HVACWiz_SysZoneHtSource, zoneHeatSource);
     if (hasHeatSource && heatSource == 2) NumIf("FURNACE-AUX", ids_.HVACWiz_SysFurnaceAux, [](float) { return true; });
     if (const char* s = GetHeatSourceSymbol(sys_, ids_.HVACWiz_SysZoneHtSource); s && !R("ZONE-HEAT-SOURCE"))
-        Sym("ZONE-HEAT-SOURCE", s);
+        cmd_.Symbol("ZONE-HEAT-SOURCE", s);
 
     bool domesticLoop = false;
     int baseboard = 0;
     if (Int(ids_.HVACWiz_SysBBDSource, baseboard) &&
-        Sym("BASEBOARD-SOURCE", LookUpCodeSymbol(kBaseboardSources, baseboard))) {
+        cmd_.Symbol("BASEBOARD-SOURCE", LookUpCodeSymbol(kBaseboardSources, baseboard))) {
         const std::string loop = Text(ids_.HVACWiz_SysBBDLoop);
-        if (baseboard == -1 && !loop.empty()) LoopKeyword("BBRD-LOOP", LoopName(loop));
+        if (baseboard == -1 && !loop.empty()) cmd_.Reference("BBRD-LOOP", LoopName(loop));
         if (baseboard == -3 && !dhwLoop.empty()) {
-            LoopKeyword("DHW-LOOP", dhwLoop);
+            cmd_.Reference("DHW-LOOP", dhwLoop);
             domesticLoop = true;
         }
     }
-    Sym("RETURN-AIR-PATH", LookUpCodeSymbol(kReturnAirPaths, returnAirPath));
+    cmd_.Symbol("RETURN-AIR-PATH", LookUpCodeSymbol(kReturnAirPaths, returnAirPath));
     int evaporative = 0;
     if (Int(ids_.HVACWiz_SysEvapClType, evaporative) && LookUpCodeSymbol(kEvapCoolTypes, evaporative)) {
-        Sym("EVAP-CL-TYPE", LookUpCodeSymbol(kEvapCoolTypes, evaporative));
+        cmd_.Symbol("EVAP-CL-TYPE", LookUpCodeSymbol(kEvapCoolTypes, evaporative));
         NumIf("INDIR-EFF", ids_.HVACWiz_SysEvapIndEff, [](float v) { return v >= 0.1f && v <= 1.0f; });
         NumIf("DIRECT-EFF", ids_.HVACWiz_SysEvapDirEff, [](float v) { return v >= 0.1f && v <= 1.0f; });
         NumIf("EVAP-CL-AIR", ids_.HVACWiz_SysEvapClFracFlow, [](float v) { return v > -0.001f && v < 1.001f; });
         NumIf("EVAP-CL-LIMIT-T", ids_.HVACWiz_SysEvapClLimitT, [](float v) { return v > 44.999f && v < 200.01f; });
-        Sym("EVAP-CL+M-SUP", Mapped(ids_.HVACWiz_SysEvapClCoolCoil, kEvapCoilOrder));
-        Sym("EVAP-CL+REC-RA", Mapped(ids_.HVACWiz_SysEvapClRecRA, kNoYes));
+        cmd_.Symbol("EVAP-CL+M-SUP", Mapped(ids_.HVACWiz_SysEvapClCoolCoil, kEvapCoilOrder));
+        cmd_.Symbol("EVAP-CL+REC-RA", Mapped(ids_.HVACWiz_SysEvapClRecRA, kNoYes));
     }
 
     // A domestic loop heating the system, else its hot-water loop.
@@ -193,47 +181,48 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
     bool hotWaterLoop = false;
     if (!domesticLoop && !dhwLoop.empty() && ((hasHeatSource && heatSource == -3) ||
                                               (hasZoneHeatSource && zoneHeatSource == -3))) {
-        LoopKeyword("DHW-LOOP", dhwLoop);
+        cmd_.Reference("DHW-LOOP", dhwLoop);
     } else if (const std::string loop = Text(ids_.HVACWiz_SysHWLoop); !loop.empty()) {
-        hotWaterLoop = LoopKeyword("HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+        hotWaterLoop = cmd_.Reference("HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
     }
     if (const std::string loop = Text(ids_.HVACWiz_SysZoneHWLoop); !loop.empty())
-        hotWaterLoop |= LoopKeyword("ZONE-HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
+        hotWaterLoop |= cmd_.Reference("ZONE-HW-LOOP", !hwLoopName.empty() ? hwLoopName : LoopName(loop));
     int loopFlow = 0;
     if (hotWaterLoop && ReadWizardInt(ids_.PrimWiz_HWSysLoopFlow, loopFlow) && loopFlow == 1)
-        Quoted("HW-VALVE-TYPE", "TWO-WAY");
+        cmd_.Quoted("HW-VALVE-TYPE", "TWO-WAY");
     if (const std::string loop = Text(ids_.HVACWiz_SysCHWLoop); !loop.empty()) {
         const std::string given = chwLoop ? chwLoop : "";
         loopFlow = 0;
-        if (LoopKeyword("CHW-LOOP", !given.empty() ? given : LoopName(loop)) &&
+        if (cmd_.Reference("CHW-LOOP", !given.empty() ? given : LoopName(loop)) &&
             ReadWizardInt(ids_.PrimWiz_CHWSysLoopFlow, loopFlow) && loopFlow == 1)
-            Quoted("CHW-VALVE-TYPE", "TWO-WAY");
+            cmd_.Quoted("CHW-VALVE-TYPE", "TWO-WAY");
     }
     bool condenserType = false;
     // A water-cooled condenser only on a loop the file writes.
-    if (const std::string loop = DefinedName(file_, LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP"); !loop.empty()) {
-        if (type_ != 15) condenserType = Sym("CONDENSER-TYPE", "WATER-COOLED");
-        Quoted("CW-LOOP", loop);
+    if (const std::string loop = DefinedName(cmd_.File(), LoopName(Text(ids_.HVACWiz_SysCWLoop)), "CW-LOOP");
+        !loop.empty()) {
+        if (type_ != 15) condenserType = cmd_.Symbol("CONDENSER-TYPE", "WATER-COOLED");
+        cmd_.Quoted("CW-LOOP", loop);
     }
     float allowCondenserType = 0.0f;
     int condenser = 0;
     if (!condenserType && ReadWizardFloat(ids_.HVACWiz_AllowDXCondType, allowCondenserType) &&
         allowCondenserType > 0.5f && ReadWizardInt(ids_.HVACWiz_DXCondenserType, condenser)) {
-        if (condenser == 3) Sym("CONDENSER-TYPE", "EVAP-PRECOOLED");
-        if (condenser == 4) Sym("CONDENSER-TYPE", "EVAP-COOLED");
+        if (condenser == 3) cmd_.Symbol("CONDENSER-TYPE", "EVAP-PRECOOLED");
+        if (condenser == 4) cmd_.Symbol("CONDENSER-TYPE", "EVAP-COOLED");
     }
     float valve = 0.0f;
-    if (Float(ids_.HVACWiz_Vexl_HasCWValve, valve) && valve > 0.0f) Sym("CW-VALVE", "YES");
+    if (Float(ids_.HVACWiz_Vexl_HasCWValve, valve) && valve > 0.0f) cmd_.Symbol("CW-VALVE", "YES");
     NumIf("CW-COIL-HEAD", ids_.HVACWiz_CWCoilHead, [](float v) { return v >= 0.1f; });
     float controlled = 0.0f;
     if (controlZone && Float(ids_.HVACWiz_SysControlZone, controlled) && controlled > 0.0f)
-        Quoted("CONTROL-ZONE", controlZone);
+        cmd_.Quoted("CONTROL-ZONE", controlZone);
 
     const bool terminal = IsTerminalUnitType(type_);
     float capacity = 0.0f;
     if (!terminal && Float(ids_.HVACWiz_DesCoolCapacity, capacity) && capacity * 12000.0f * size_ >= 0.0f &&
         !TestBDDataCondition(ids_.HVACWiz_DesCoolCapacity + sys_))
-        Num("COOLING-CAPACITY", capacity * 12000.0f * size_);
+        cmd_.Number("COOLING-CAPACITY", capacity * 12000.0f * size_);
     if (!terminal)
         NumIf("COOL-SH-CAP", ids_.HVACWiz_DesCoolSHCapacity,
               [this](float v) { return v * 12000.0f * size_ > 0.0f; }, 12000.0f * size_);
@@ -243,11 +232,11 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
         !TestBDDataCondition(ids_.HVACWiz_DesHeatCapacity + sys_)) {
         float heating = capacity * (wizardHeatSource == 2 ? 3412.0f : 1000.0f);
         if (heating > 0.0f) heating = -heating;
-        Num("HEATING-CAPACITY", heating * size_);
+        cmd_.Number("HEATING-CAPACITY", heating * size_);
     }
     NumIf("HEATING-EIR", ids_.HVACWiz_SysHeatingEIR, [](float v) { return v > -998.0f; });
     float hir = 0.0f;
-    if (Float(ids_.HVACWiz_SysHeatingHIR, hir) && hir > -998.0f && !R("FURNACE-HIR")) Num("FURNACE-HIR", hir);
+    if (Float(ids_.HVACWiz_SysHeatingHIR, hir) && hir > -998.0f && !R("FURNACE-HIR")) cmd_.Number("FURNACE-HIR", hir);
 }
 
 void SystemWriter::Fans(const std::string& ductZone) {
@@ -255,27 +244,27 @@ void SystemWriter::Fans(const std::string& ductZone) {
                                                                    : record_.m_pFanSchedule->m_strName);
     float kwPerFlow = 0.0f;
     const bool kwFlow = Float(ids_.HVACWiz_SysSupKWPerFlow, kwPerFlow) && kwPerFlow >= 0.0f &&
-                        Num("SUPPLY-KW/FLOW", kwPerFlow);
+                        cmd_.Number("SUPPLY-KW/FLOW", kwPerFlow);
     NumIf("SUPPLY-DELTA-T", ids_.HVACWiz_SysSupplyDeltaT, [](float v) { return v >= 0.0f; });
     if (!kwFlow) {
         NumIf("SUPPLY-STATIC", ids_.HVACWiz_SysSupplyStatic, [](float v) { return v > -998.0f; });
         if (version_ == 2) {
             if (const char* s = Mapped(ids_.HVACWiz_SFanMotorEff, kMotorClasses); s && !R("SUPPLY-MTR-CLASS"))
-                Sym("SUPPLY-MTR-CLASS", s);
+                cmd_.Symbol("SUPPLY-MTR-CLASS", s);
         } else {
             NumIf("SUPPLY-EFF", ids_.HVACWiz_SysSFanMotorEff, [](float v) { return v > 0.0f; });
         }
     }
     const bool terminal = IsTerminalUnitType(type_);
     if (!terminal) NumIf("SUPPLY-FLOW", ids_.HVACWiz_SysFanFlow, [](float v) { return v > 10.0f; }, size_);
-    Sym("FAN-CONTROL", Mapped(ids_.HVACWiz_SysFanControl, kFanControlSymbols));
-    if (const std::string curve = Text(ids_.HVACWiz_SysFanEirFplr); !curve.empty()) Quoted("FAN-EIR-FPLR", curve);
+    cmd_.Symbol("FAN-CONTROL", Mapped(ids_.HVACWiz_SysFanControl, kFanControlSymbols));
+    if (const std::string curve = Text(ids_.HVACWiz_SysFanEirFplr); !curve.empty()) cmd_.Quoted("FAN-EIR-FPLR", curve);
     float collect = 0.0f;
     if (Float(ids_.HVACWiz_CollectFanOnOper, collect) && collect > 0.0f &&
         (Nvx_GetBDDataStatus(ids_.HVACWiz_FanOnOperation + sys_, -1, 0, 0) == 7 || type_ == 28))
-        Sym("INDOOR-FAN-MODE", Mapped(ids_.HVACWiz_FanOnOperation, kFanModes));
-    if (!record_.m_strNightCycleCtrl.empty()) Sym("NIGHT-CYCLE-CTRL", record_.m_strNightCycleCtrl.c_str());
-    if (record_.m_fEconoLowLimit > -0.001f) Num("ECONO-LOW-LIMIT", record_.m_fEconoLowLimit);
+        cmd_.Symbol("INDOOR-FAN-MODE", Mapped(ids_.HVACWiz_FanOnOperation, kFanModes));
+    if (!record_.m_strNightCycleCtrl.empty()) cmd_.Symbol("NIGHT-CYCLE-CTRL", record_.m_strNightCycleCtrl.c_str());
+    if (record_.m_fEconoLowLimit > -0.001f) cmd_.Number("ECONO-LOW-LIMIT", record_.m_fEconoLowLimit);
     ScheduleName("MIN-AIR-SCH", !record_.m_strMinAirSchName.empty() ? record_.m_strMinAirSchName
                                                                      : record_.m_pNightCycleSchedule->m_strName);
 
@@ -286,29 +275,30 @@ void SystemWriter::Fans(const std::string& ductZone) {
         if (Float(ids_.HVACWiz_RFanPresent, present) && present > 0.0f && Float(ids_.HVACWiz_CanHaveRFan, canHave) &&
             canHave > 0.0f)
             if (const char* s = Mapped(ids_.HVACWiz_RFanMotorEff, kMotorClasses); s && !R("RETURN-MTR-CLASS"))
-                Sym("RETURN-MTR-CLASS", s);
+                cmd_.Symbol("RETURN-MTR-CLASS", s);
     } else {
         float efficiency = 0.0f;
         if (Float(ids_.HVACWiz_SysRFanMotorEff, efficiency) && efficiency > 0.0f && !R("RETURN-EFF"))
-            Num("RETURN-EFF", efficiency);
+            cmd_.Number("RETURN-EFF", efficiency);
     }
-    Sym("RETURN-FAN-CONTR", Mapped(ids_.HVACWiz_SysRFanControl, kFanControlSymbols));
-    if (const std::string curve = Text(ids_.HVACWiz_SysReturnEirFplr); !curve.empty()) Quoted("RETURN-EIR-FPLR", curve);
+    cmd_.Symbol("RETURN-FAN-CONTR", Mapped(ids_.HVACWiz_SysRFanControl, kFanControlSymbols));
+    if (const std::string curve = Text(ids_.HVACWiz_SysReturnEirFplr); !curve.empty())
+        cmd_.Quoted("RETURN-EIR-FPLR", curve);
 
     NumIf("HSUPPLY-STATIC", ids_.HVACWiz_SysHFanStatic, [](float v) { return v > -998.0f; });
     if (!terminal) NumIf("HSUPPLY-FLOW", ids_.HVACWiz_SysHFanFlow, [](float v) { return v > 10.0f; }, size_);
     if (version_ == 2) {
         if (const char* s = Mapped(ids_.HVACWiz_HFanMotorEff, kMotorClasses); s && !R("HSUPPLY-MTR-CLAS"))
-            Sym("HSUPPLY-MTR-CLAS", s);
+            cmd_.Symbol("HSUPPLY-MTR-CLAS", s);
     } else {
         float efficiency = 0.0f;
         if (Float(ids_.HVACWiz_SysHFanMotorEff, efficiency) && efficiency > 0.0f && !R("HSUPPLY-EFF"))
-            Num("HSUPPLY-EFF", efficiency);
+            cmd_.Number("HSUPPLY-EFF", efficiency);
     }
-    Sym("HFAN-CONTROL", Mapped(ids_.HVACWiz_SysHFanControl, kFanControlSymbols));
+    cmd_.Symbol("HFAN-CONTROL", Mapped(ids_.HVACWiz_SysHFanControl, kFanControlSymbols));
     if (const std::string curve = Text(ids_.HVACWiz_SysHSupplyEirFplr); !curve.empty())
-        Quoted("HFAN-EIR-FPLR", curve);
-    Sym("DDS-TYPE", Mapped(ids_.HVACWiz_SysDDSType, kDualDuctTypes));
+        cmd_.Quoted("HFAN-EIR-FPLR", curve);
+    cmd_.Symbol("DDS-TYPE", Mapped(ids_.HVACWiz_SysDDSType, kDualDuctTypes));
     float reheat = 0.0f;
     if (Float(ids_.HVACWiz_ReheatSource, reheat) && reheat > 0.0f)
         NumIf("REHEAT-DELTA-T", ids_.HVACWiz_ReheatDeltaT, [](float) { return true; });
@@ -316,12 +306,12 @@ void SystemWriter::Fans(const std::string& ductZone) {
     const CQzVexlHVACInfo& r = record_;
     if (!ductZone.empty() && (r.m_fDuctAirLoss >= 0.0f || r.m_fDuctAirLossOA >= 0.0f || r.m_fDuctDeltaT >= 0.0f ||
                               r.m_fSupplyDuctUA >= 0.0f || r.m_fReturnDuctUA >= 0.0f)) {
-        if (r.m_fDuctAirLoss >= 0.0f) Num("DUCT-AIR-LOSS", r.m_fDuctAirLoss / 100.0f);
-        if (r.m_fDuctAirLossOA >= 0.0f) Num("DUCT-AIR-LOSS-OA", r.m_fDuctAirLossOA);
-        if (r.m_fDuctDeltaT >= 0.0f) Num("DUCT-DT", r.m_fDuctDeltaT);
-        if (r.m_fSupplyDuctUA >= 0.0f) Num("DUCT-UA", r.m_fSupplyDuctUA);
-        if (r.m_fReturnDuctUA >= 0.0f) Num("RETURN-UA", r.m_fReturnDuctUA);
-        Quoted("DUCT-ZONE", ductZone);
+        if (r.m_fDuctAirLoss >= 0.0f) cmd_.Number("DUCT-AIR-LOSS", r.m_fDuctAirLoss / 100.0f);
+        if (r.m_fDuctAirLossOA >= 0.0f) cmd_.Number("DUCT-AIR-LOSS-OA", r.m_fDuctAirLossOA);
+        if (r.m_fDuctDeltaT >= 0.0f) cmd_.Number("DUCT-DT", r.m_fDuctDeltaT);
+        if (r.m_fSupplyDuctUA >= 0.0f) cmd_.Number("DUCT-UA", r.m_fSupplyDuctUA);
+        if (r.m_fReturnDuctUA >= 0.0f) cmd_.Number("RETURN-UA", r.m_fReturnDuctUA);
+        cmd_.Quoted("DUCT-ZONE", ductZone);
     }
 }
 
@@ -330,43 +320,43 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
     int economizer = -1;
     bool economizerWritten = false;
     if (const char* s = GetEconomizerSymbol(sys_, ids_.HVACWiz_EconomizerType, version_); s && !R("OA-CONTROL")) {
-        economizerWritten = Sym("OA-CONTROL", s);
+        economizerWritten = cmd_.Symbol("OA-CONTROL", s);
         Int(ids_.HVACWiz_EconomizerType, economizer);
     }
     float limit = 0.0f;
     if (Float(ids_.HVACWiz_EconHighLimit, limit) && limit > 44.99f && !R("DRYBULB-LIMIT") &&
         !(version_ != 1 && economizerWritten && economizer >= 2 && economizer <= 4))
-        Num("DRYBULB-LIMIT", limit);
+        cmd_.Number("DRYBULB-LIMIT", limit);
     if (version_ == 2 && Float(ids_.HVACWiz_VexlEconMinDewPtT, limit) && limit > -20.0f && !R("ECONO-MIN-DEWPT"))
-        Num("ECONO-MIN-DEWPT", limit);
+        cmd_.Number("ECONO-MIN-DEWPT", limit);
     if (Float(ids_.HVACWiz_EconEnthalpyLimit, limit) && limit > -0.001f && !R("ENTHALPY-LIMIT"))
-        Num("ENTHALPY-LIMIT", limit);
-    if (PackagedDX()) Sym("ECONO-LOCKOUT", Mapped(ids_.HVACWiz_EconCompressor, kNoYes));
+        cmd_.Number("ENTHALPY-LIMIT", limit);
+    if (PackagedDX()) cmd_.Symbol("ECONO-LOCKOUT", Mapped(ids_.HVACWiz_EconCompressor, kNoYes));
 
     int coldDeck = 0, hotDeck = 0;
     const bool hasColdDeck = Int(ids_.HVACWiz_ColdDeckReset, coldDeck);
     const bool hasHotDeck = Int(ids_.HVACWiz_HotDeckReset, hotDeck);
-    if (hasColdDeck) Sym("COOL-CONTROL", LookUpCodeSymbol(kCoolControls, coldDeck));
+    if (hasColdDeck) cmd_.Symbol("COOL-CONTROL", LookUpCodeSymbol(kCoolControls, coldDeck));
     NumIf("MIN-SUPPLY-T", ids_.HVACWiz_MinSupplyTemp, [](float v) { return v >= 35.0f; });
     float deck = 0.0f;
     if (hasColdDeck && (coldDeck == 1 || coldDeck == 3) &&
         Element(ids_.HVACWiz_ColdDeckTemps, 4 * sys_ + (coldDeck == 3 ? 2 : 0), deck) && deck >= 35.0f)
-        Num("COOL-SET-T", deck);
+        cmd_.Number("COOL-SET-T", deck);
     if (hasColdDeck && coldDeck == 3 && Element(ids_.HVACWiz_ColdDeckTemps, 4 * sys_, deck) && deck >= 35.0f)
-        Num("COOL-MAX-RESET-T", deck);
+        cmd_.Number("COOL-MAX-RESET-T", deck);
     if (hasColdDeck && coldDeck == 4 && record_.m_iCoolingAllowed) ScheduleName("COOL-RESET-SCH", coolResetName);
-    if (hasHotDeck) Sym("HEAT-CONTROL", LookUpCodeSymbol(kHeatControls, hotDeck));
+    if (hasHotDeck) cmd_.Symbol("HEAT-CONTROL", LookUpCodeSymbol(kHeatControls, hotDeck));
     NumIf("MAX-SUPPLY-T", ids_.HVACWiz_MaxSupplyTemp, [](float v) { return v >= 50.0f; });
     if (hasHotDeck && (hotDeck == 1 || hotDeck == 2) &&
         Element(ids_.HVACWiz_HotDeckTemps, 4 * sys_ + (hotDeck == 2 ? 2 : 0), deck) && deck >= 50.0f)
-        Num("HEAT-SET-T", deck);
+        cmd_.Number("HEAT-SET-T", deck);
     if (hasHotDeck && hotDeck == 2 && Element(ids_.HVACWiz_HotDeckTemps, 4 * sys_, deck) && deck >= 69.0f)
-        Num("HEAT-MIN-RESET-T", deck);
+        cmd_.Number("HEAT-MIN-RESET-T", deck);
     if (hasHotDeck && hotDeck == 4) ScheduleName("HEAT-RESET-SCH", heatResetName);
     float uses = 0.0f, allow = 0.0f;
     if (Float(ids_.HVACWiz_UsesCrankcaseHt, uses) && uses > 0.0f && Float(ids_.HVACWiz_AllowCrankcaseHt, allow) &&
         allow == 0.0f)
-        Num("CRANKCASE-HEAT", 0.0f);
+        cmd_.Number("CRANKCASE-HEAT", 0.0f);
 
     if (type_ != 19 && version_ != 1) {
         const std::pair<const char*, int> stages[] = {{"COOL-STAGES", ids_.HVACWiz_SysCoolStages},
@@ -375,13 +365,13 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
             float values[2] = {};
             if (Element(id, 2 * sys_, values[0]) && Element(id, 2 * sys_ + 1, values[1]) && values[0] > -0.01f &&
                 values[0] < 1.01f && values[1] > -0.01f && values[1] < 1.01f)
-                WriteNumericListKeyword(file_, keyword, values, 2, 0, 4, kNoListDefault, &excluded);
+                cmd_.NumberList(keyword, values, 2, 0, 4);
         }
     }
     if (type_ != 19) {
         float ratio = 0.0f;
         if (Float(ids_.HVACWiz_SysMinFlowRat, ratio) && ratio > 0.0f && ratio < 1.01f) {
-            Num("MIN-FLOW-RATIO", ratio);
+            cmd_.Number("MIN-FLOW-RATIO", ratio);
             minFlowFlag = 1;
         }
         NumIf("HMIN-FLOW-RATIO", ids_.HVACWiz_SysHMinFlowRat, [](float v) { return v > 0.0f && v < 1.01f; });
@@ -395,41 +385,41 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
     for (const auto& [keyword, id] : {std::pair{"AIR/TEMP-CONTROL", ids_.HVACWiz_SysAirTempCtrl},
                                       std::pair{"FAN-PLACEMENT", ids_.HVACWiz_SysFanPlacement}}) {
         const std::string text = Text(id);
-        if (!text.empty() && !plat::EqualsNoCase(text, "(default)"))
-            WriteCheckedSymbolKeyword(file_, keyword, text, &excluded);
+        if (!text.empty() && !plat::EqualsNoCase(text, "(default)")) cmd_.CheckedSymbol(keyword, text);
     }
     float enabled = 0.0f;
     if (Nvx_GetBDDataStatus(ids_.HVACWiz_SysMinOAMethod + sys_, -1, 0, 0) > 4 &&
         Float(ids_.HVACWiz_EnableMinOAMeth, enabled) && enabled > 0.0f)
-        Sym("MIN-OA-METHOD", Mapped(ids_.HVACWiz_SysMinOAMethod, kMinOAMethods));
+        cmd_.Symbol("MIN-OA-METHOD", Mapped(ids_.HVACWiz_SysMinOAMethod, kMinOAMethods));
     enabled = 0.0f;
     if (Nvx_GetBDDataStatus(ids_.HVACWiz_SysOASizingMethod + sys_, -1, 0, 0) > 4 &&
         Float(ids_.HVACWiz_EnableOASizingMeth, enabled) && enabled > 0.0f)
-        Sym("OA-SIZING-METHOD", Mapped(ids_.HVACWiz_SysOASizingMethod, kOASizingMethods));
+        cmd_.Symbol("OA-SIZING-METHOD", Mapped(ids_.HVACWiz_SysOASizingMethod, kOASizingMethods));
 }
 
 void SystemWriter::RecoveryAndVentilation() {
     const auto nonNegative = [](float v) { return v > -0.01f; };
     NumIf("HEAT-CLOSS-MIN", ids_.HVACWiz_SysHeatCycLoss, nonNegative);
     int recovery = 0;
-    if (Int(ids_.HVACWiz_HeatRecType, recovery) && recovery >= 1 && recovery <= 5 && Sym("RECOVER-EXHAUST", "YES")) {
-        Sym("ERV-RECOVER-TYPE", LookUpCodeSymbol(kRecoveryTypes, recovery));
-        Sym("ERV-RUN-CTRL", Mapped(ids_.HVACWiz_HeatRecOper, kRecoveryRunControls));
+    if (Int(ids_.HVACWiz_HeatRecType, recovery) && recovery >= 1 && recovery <= 5 &&
+        cmd_.Symbol("RECOVER-EXHAUST", "YES")) {
+        cmd_.Symbol("ERV-RECOVER-TYPE", LookUpCodeSymbol(kRecoveryTypes, recovery));
+        cmd_.Symbol("ERV-RUN-CTRL", Mapped(ids_.HVACWiz_HeatRecOper, kRecoveryRunControls));
         NumIf("ERV-SENSIBLE-EFF", ids_.HVACWiz_HeatRecSensEff, nonNegative);
         NumIf("ERV-LATENT-EFF", ids_.HVACWiz_HeatRecLatEff, nonNegative);
         NumIf("ERV-OA-STATIC", ids_.HVACWiz_SupplyDeltaP, nonNegative);
         NumIf("ERV-EXH-STATIC", ids_.HVACWiz_ExhaustDeltaP, nonNegative);
         NumIf("ERV-PURGE", ids_.HVACWiz_HeatRecPurge, nonNegative);
-        Sym("ERV-RECOVER-MODE", Mapped(ids_.HVACWiz_HeatRecMode, kRecoveryModes));
-        Sym("ERV-TEMP-CTRL", Mapped(ids_.HVACWiz_HeatRecTempCtrl, kRecoveryTempControls));
-        Sym("ERV-CAP-CTRL", Mapped(ids_.HVACWiz_HeatRecCapCtrl, kRecoveryCapControls));
-        Sym("ERV-FROST-CTRL", Mapped(ids_.HVACWiz_HeatRecFrostCtrl, kRecoveryFrostControls));
-        Sym("ERV-FANS", Mapped(ids_.HVACWiz_HeatRecFans, kRecoveryFans));
+        cmd_.Symbol("ERV-RECOVER-MODE", Mapped(ids_.HVACWiz_HeatRecMode, kRecoveryModes));
+        cmd_.Symbol("ERV-TEMP-CTRL", Mapped(ids_.HVACWiz_HeatRecTempCtrl, kRecoveryTempControls));
+        cmd_.Symbol("ERV-CAP-CTRL", Mapped(ids_.HVACWiz_HeatRecCapCtrl, kRecoveryCapControls));
+        cmd_.Symbol("ERV-FROST-CTRL", Mapped(ids_.HVACWiz_HeatRecFrostCtrl, kRecoveryFrostControls));
+        cmd_.Symbol("ERV-FANS", Mapped(ids_.HVACWiz_HeatRecFans, kRecoveryFans));
     }
     float percent = 0.0f;
     if (Float(ids_.HVACWiz_EconMaxOSAPercent, percent) && percent >= 0.0f && percent <= 100.0f) {
         record_.m_fMaxOSAPercent = percent;
-        Num("MAX-OA-FRACTION", percent / 100.0f);
+        cmd_.Number("MAX-OA-FRACTION", percent / 100.0f);
     }
     NumIf("OA-EXHAUST-DT", ids_.HVACWiz_HeatRecOAExhstDT, [](float v) { return v > -0.01f && v < 30.01f; });
 
@@ -439,7 +429,7 @@ void SystemWriter::RecoveryAndVentilation() {
         UserScheduleName("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
         UserScheduleName("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
         UserScheduleName("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
-        Sym("VENT-METHOD", GetVentMethodSymbol(sys_, ids_.HVACWiz_NatVentMethod));
+        cmd_.Symbol("VENT-METHOD", GetVentMethodSymbol(sys_, ids_.HVACWiz_NatVentMethod));
         NumIf("NATURAL-VENT-AC", ids_.HVACWiz_NatVentRate, [](float v) { return v >= 0.0f && v < 100.0f; });
         NumIf("NATURAL-VENT-KW", ids_.HVACWiz_NatVentKW, [](float v) { return v >= 0.0f; });
     }
@@ -448,24 +438,24 @@ void SystemWriter::RecoveryAndVentilation() {
     const bool hasMaximum = Float(ids_.HVACWiz_VexlHumidityMax, maximum) && maximum > 29.99f && maximum < 100.01f;
     const bool hasMinimum = Float(ids_.HVACWiz_VexlHumidityMin, minimum) && minimum > -0.01f && minimum < 100.01f;
     if (hasMaximum || hasMinimum) {
-        if (hasMaximum && !R("MAX-HUMIDITY")) Num("MAX-HUMIDITY", maximum);
-        if (hasMinimum && !R("MIN-HUMIDITY")) Num("MIN-HUMIDITY", minimum);
+        if (hasMaximum && !R("MAX-HUMIDITY")) cmd_.Number("MAX-HUMIDITY", maximum);
+        if (hasMinimum && !R("MIN-HUMIDITY")) cmd_.Number("MIN-HUMIDITY", minimum);
         if (const char* s = GetHumidifierTypeSymbol(sys_, ids_.HVACWiz_VexlHumidifierType); s && !R("HUMIDIFIER-TYPE"))
-            Sym("HUMIDIFIER-TYPE", s);
+            cmd_.Symbol("HUMIDIFIER-TYPE", s);
         if (const char* s = Mapped(ids_.HVACWiz_VexlHumidifierLoc, kHumidifierLocations); s && !R("HUMIDIFIER-LOC"))
-            Sym("HUMIDIFIER-LOC", s);
+            cmd_.Symbol("HUMIDIFIER-LOC", s);
         NumIf("COOL-MIN-RESET-T", ids_.HVACWiz_VexlCoolMinResetT, [](float v) { return v > 35.0f; });
     }
 
     int economizer = 0, loopType = -1;
     std::string loop;
     if (Int(ids_.HVACWiz_WSE_LoopType, loopType) && loopType >= 0 && loopType <= 3)
-        loop = file_.Context().loopNames.loops[kEconomizerLoopKinds[loopType]];
+        loop = cmd_.Context().loopNames.loops[kEconomizerLoopKinds[loopType]];
     // The economizer's loop must be one the file writes.
     const bool hasEconomizer = Int(ids_.HVACWiz_HaveWSEconomizer, economizer) && economizer != 0;
-    loop = hasEconomizer ? DefinedName(file_, loop, "WSE-LOOP") : std::string();
-    if (!loop.empty() && !R("WS-ECONO") && Sym("WS-ECONO", "YES")) {
-        Quoted("WSE-LOOP", loop);
+    loop = hasEconomizer ? DefinedName(cmd_.File(), loop, "WSE-LOOP") : std::string();
+    if (!loop.empty() && !R("WS-ECONO") && cmd_.Symbol("WS-ECONO", "YES")) {
+        cmd_.Quoted("WSE-LOOP", loop);
         NumIf("WS-ECONO-XEFF", ids_.HVACWiz_WSE_HXEffect, [](float v) { return v > 0.0f; });
         NumIf("WS-ECONO-MIN-DT", ids_.HVACWiz_WSE_CWCoilMinDT, [](float v) { return v > 0.0f; });
         NumIf("WSE-COIL-HEAD", ids_.HVACWiz_WSE_CoilHead, [](float v) { return v >= 0.0f; });
@@ -473,7 +463,7 @@ void SystemWriter::RecoveryAndVentilation() {
         NumIf("WS-ECONO-FAN-DT", ids_.HVACWiz_WSE_FanDT, [](float v) { return v >= 0.0f; });
         NumIf("WS-ECONO-KW/FLOW", ids_.HVACWiz_WSE_PowerFlowRat, [](float v) { return v >= 0.0f; });
         if (const char* s = Mapped(ids_.HVACWiz_WSE_ValveType, kValveTypes); s && !R("WSE-VALVE-TYPE"))
-            Sym("WSE-VALVE-TYPE", s);
+            cmd_.Symbol("WSE-VALVE-TYPE", s);
     }
 
     int nightVent = 0;
@@ -481,10 +471,10 @@ void SystemWriter::RecoveryAndVentilation() {
         !record_.m_strNightVentTempSchName.empty()) {
         ScheduleName("VENT-TEMP-SCH", record_.m_strNightVentTempSchName);
         ScheduleName("NIGHT-VENT-SCH", record_.m_strNightVentSchName);
-        Sym("NIGHT-VENT-CTRL", "SCHEDULED+DEMAND");
+        cmd_.Symbol("NIGHT-VENT-CTRL", "SCHEDULED+DEMAND");
         float ratio = 0.0f;
         if (Float(ids_.HVACWiz_NgtV_Ratio, ratio) && ratio >= 0.0f)
-            WriteNumericListKeyword(file_, "NIGHT-VENT-RATIO", &ratio, 1, 0, -1, kNoListDefault, &excluded);
+            cmd_.NumberList("NIGHT-VENT-RATIO", &ratio, 1, 0, -1);
     }
 }
 
@@ -492,40 +482,42 @@ void SystemWriter::VersionKeywords() {
     if (version_ == 1) {
         int recovery = 0;
         if (Int(ids_.HVACWiz_RefrigHeatRec, recovery) && recovery != 0) {
-            Sym("REFG-HTREC", "YES");
+            cmd_.Symbol("REFG-HTREC", "YES");
             if (const std::string circuit = Text(ids_.HVACWiz_RefrigHeatRecCkt); !circuit.empty())
-                Quoted("REFG-HTREC-CKT", circuit);
+                cmd_.Quoted("REFG-HTREC-CKT", circuit);
             float capacity = 0.0f;
             if (Float(ids_.HVACWiz_RefrigHeatRecCap, capacity) && capacity > -0.001f && size_ > 0.0f)
-                Num("REFG-HTREC-CAP", capacity * size_);
+                cmd_.Number("REFG-HTREC-CAP", capacity * size_);
             NumIf("REFG-HTREC-TD", ids_.HVACWiz_RefrigHeatRecTD, [](float v) { return v > 4.99f && v < 100.01f; });
         }
     } else if (version_ == 2) {
         const auto defined = [](float v) { return v > -0.001f; };
-        Sym("SIZING-METHOD", Mapped(ids_.HVACWiz_SysSizingMethod, kSizingMethods));
+        cmd_.Symbol("SIZING-METHOD", Mapped(ids_.HVACWiz_SysSizingMethod, kSizingMethods));
         NumIf("FLOW/CAPACITY", ids_.HVACWiz_SysFlowPerCapacity, defined);
         NumIf("COOL-SUP/RET-DT", ids_.HVACWiz_SysCoolSupRetDT, defined);
         NumIf("SUPPLY-MECH-EFF", ids_.HVACWiz_SysSFanMechEff, defined);
-        Sym("COIL-CONFIG", Mapped(ids_.HVACWiz_SysCoilConfig, kCoilConfigs));
+        cmd_.Symbol("COIL-CONFIG", Mapped(ids_.HVACWiz_SysCoilConfig, kCoilConfigs));
     }
 }
 
 void SystemWriter::Compliance(int compliance, const std::string& ductLocation, int numUnits) {
     if (compliance != 0 && version_ != 1) {
         int fanType = 0;
-        if (Int(ids_.HVACWiz_SupFanType, fanType) && fanType >= 0) Num("C-SUPP-FAN-TYPE", static_cast<float>(fanType));
-        if (Int(ids_.HVACWiz_RetFanType, fanType) && fanType >= 0) Num("C-RET-FAN-TYPE", static_cast<float>(fanType));
-        Num("C-OSA-DMPR-CTRL", 1.0f);
-        Num("C-HTG-DUCT-RVAL", 7.0f);
-        Num("C-CLG-DUCT-RVAL", 7.0f);
+        if (Int(ids_.HVACWiz_SupFanType, fanType) && fanType >= 0)
+            cmd_.Number("C-SUPP-FAN-TYPE", static_cast<float>(fanType));
+        if (Int(ids_.HVACWiz_RetFanType, fanType) && fanType >= 0)
+            cmd_.Number("C-RET-FAN-TYPE", static_cast<float>(fanType));
+        cmd_.Number("C-OSA-DMPR-CTRL", 1.0f);
+        cmd_.Number("C-HTG-DUCT-RVAL", 7.0f);
+        cmd_.Number("C-CLG-DUCT-RVAL", 7.0f);
         if (!ductLocation.empty()) {
-            Quoted("C-HTG-DUCT-LOCN", ductLocation);
-            Quoted("C-CLG-DUCT-LOCN", ductLocation);
+            cmd_.Quoted("C-HTG-DUCT-LOCN", ductLocation);
+            cmd_.Quoted("C-CLG-DUCT-LOCN", ductLocation);
         }
         for (const auto& [keyword, id] : {std::pair{"C-SF-MTR-TYPE", ids_.HVACWiz_SFanMotorEff},
                                           std::pair{"C-RF-MTR-TYPE", ids_.HVACWiz_RFanMotorEff}}) {
             float motor = 0.0f;
-            if (Float(id, motor) && motor > 0.0f) Num(keyword, motor == 3.0f ? 2.0f : 1.0f);
+            if (Float(id, motor) && motor > 0.0f) cmd_.Number(keyword, motor == 3.0f ? 2.0f : 1.0f);
         }
         NumIf("C-CLG-CAP-CATEG", ids_.HVACWiz_DXCapCategory, [](float v) { return v > 0.0f; });
         float cooling = 0.0f, heating = 0.0f;
@@ -537,34 +529,34 @@ void SystemWriter::Compliance(int compliance, const std::string& ductLocation, i
         if (Int(ids_.HVACWiz_DXSystemType, dxType)) {
             if (dxType == 1 || dxType == 2) {
                 if (Int(ids_.HVACWiz_DesCoolEffUnits, coolUnits)) {
-                    if (coolUnits == 0) Num("C-SEER", cooling);
-                    if (coolUnits == 1) Num("C-EER95", cooling);
+                    if (coolUnits == 0) cmd_.Number("C-SEER", cooling);
+                    if (coolUnits == 1) cmd_.Number("C-EER95", cooling);
                 }
                 if (!hasHeatUnits) {
                     heatingByUnits = false;
                 } else {
-                    if (heatUnits == 2) Num("C-HSPF", heating);
-                    if (heatUnits == 1) Num("C-COP47", heating);
+                    if (heatUnits == 2) cmd_.Number("C-HSPF", heating);
+                    if (heatUnits == 1) cmd_.Number("C-COP47", heating);
                 }
             } else if (dxType == 3 || dxType == 5) {
-                Num("C-EER95", cooling);
-                Num("C-COP47", heating);
+                cmd_.Number("C-EER95", cooling);
+                cmd_.Number("C-COP47", heating);
             } else if (dxType == 4) {
-                Num("C-EER85EWT", cooling);
-                Num("C-COP70EWT", heating);
+                cmd_.Number("C-EER85EWT", cooling);
+                cmd_.Number("C-COP70EWT", heating);
             } else if (dxType == 6 || dxType == 7) {
-                Num("C-EER85EWT", cooling);
+                cmd_.Number("C-EER85EWT", cooling);
             }
         }
         if (heatingByUnits && hasHeatUnits) {
-            if (heatUnits == 4) Num("C-AFUE", heating);
-            if (heatUnits == 3) Num("C-THERM-EFF-MAX", heating);
+            if (heatUnits == 4) cmd_.Number("C-AFUE", heating);
+            if (heatUnits == 3) cmd_.Number("C-THERM-EFF-MAX", heating);
         }
     }
     float jurisdiction = 0.0f;
     if (version_ != 1 && numUnits > 1 &&
         (compliance != 0 || (ReadWizardFloat(ids_.Project_Jurisdiction, jurisdiction) && jurisdiction > 0.0f)))
-        Num("C-NUM-OF-UNITS", static_cast<float>(numUnits));
+        cmd_.Number("C-NUM-OF-UNITS", static_cast<float>(numUnits));
 }
 
 void PutInt(unsigned char* table, int at, std::int32_t value) { std::memcpy(table + at, &value, 4); }
@@ -576,8 +568,8 @@ std::int32_t GetInt(const unsigned char* table, int at) {
 }
 
 // Step 11: the caller tables, the meters and the end of the command.
-void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
-               void* applicabilityTable, void* detailedDXTable, const ExcludedKeywords* excluded) {
+void EndSystem(VexlCommand& system, const CQzVexlHVACInfo& record, const char* systemName, void* applicabilityTable,
+               void* detailedDXTable) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     // Entries go only where the caller's count leaves room in its block.
     if (auto* table = static_cast<unsigned char*>(applicabilityTable)) {
@@ -602,11 +594,9 @@ void EndSystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char*
             PutInt(table, 0, count + 1);
         }
     }
-    if (!record.m_strMasterElecMeter.empty())
-        WriteQuotedKeyword(file, "MSTR-ELEC-METER", record.m_strMasterElecMeter, excluded);
-    if (!record.m_strMasterFuelMeter.empty())
-        WriteQuotedKeyword(file, "MSTR-FUEL-METER", record.m_strMasterFuelMeter, excluded);
-    WriteCommandTerminator(file);
+    if (!record.m_strMasterElecMeter.empty()) system.Quoted("MSTR-ELEC-METER", record.m_strMasterElecMeter);
+    if (!record.m_strMasterFuelMeter.empty()) system.Quoted("MSTR-FUEL-METER", record.m_strMasterFuelMeter);
+    system.End();
 }
 
 }  // namespace
@@ -615,16 +605,15 @@ int WriteSystem(const SystemParams& p) {
     // 0.
     p.record.m_fMaxOSAPercent = -999.0f;
     int minFlowFlag = 0;
-    SystemWriter writer(p.file, p.record, p.engineVersion, p.systemType, p.sizeFactor);
     p.record.MakeActive();
 
     // 1. A SUM system names its type only.
     if (p.systemType == 1) {
-        WriteComponentHeader(p.file, "SYSTEM", p.systemName);
-        WriteSymbolKeyword(p.file, "TYPE", "SUM", nullptr);
-        WriteSymbolKeyword(p.file, "HEAT-SOURCE", "NONE", nullptr);
-        WriteSymbolKeyword(p.file, "SYSTEM-REPORTS", "NO", nullptr);
-        EndSystem(p.file, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable, &writer.excluded);
+        VexlCommand system(p.file, "SYSTEM", p.systemName);
+        system.Symbol("TYPE", "SUM");
+        system.Symbol("HEAT-SOURCE", "NONE");
+        system.Symbol("SYSTEM-REPORTS", "NO");
+        EndSystem(system, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable);
         return minFlowFlag;
     }
 
@@ -649,23 +638,29 @@ int WriteSystem(const SystemParams& p) {
     }
     p.record.MakeActive();
 
-    // 3. The library heat pump, else the plain header.
-    if (!WriteLibrarySystem(p.file, p.record, p.systemName, writer.excluded)) {
-        WriteComponentHeader(p.file, "SYSTEM", p.systemName);
-        WriteSymbolKeyword(p.file, "TYPE", GetSystemTypeAbbrev(p.systemType) ? GetSystemTypeAbbrev(p.systemType) : "",
-                           nullptr);
-    }
+    // 3. The library heat pump's curves and keywords, else the plain type;
+    // the library's keywords are not written again.
+    const std::optional<LibraryHeatPump> heatPump = FindLibrarySystem(p.file, p.record, p.systemName);
+    if (heatPump) WriteLibraryCurves(p.file, *heatPump);
+    VexlCommand system(p.file, "SYSTEM", p.systemName);
+    ExcludedKeywords excluded;
+    if (heatPump)
+        WriteLibrarySystemKeywords(system, p.record, *heatPump, excluded);
+    else
+        system.Symbol("TYPE", GetSystemTypeAbbrev(p.systemType) ? GetSystemTypeAbbrev(p.systemType) : "");
+    system.Exclude(&excluded);
     p.record.MakeActive();
 
     // 4-10.
+    SystemWriter writer(system, p.record, p.engineVersion, p.systemType, p.sizeFactor);
     writer.Sources(p.supplyPlenumName, p.dhwLoopName, p.chwLoopName, p.hwLoopName, p.returnAirPath, p.controlZoneName);
     writer.Fans(p.ductZoneName);
     writer.AirSideControls(minFlowFlag, resetNames[0], resetNames[1]);
-    WriteSystemCurveKeywords(p.file, p.record, p.systemType, writer.excluded);
+    WriteSystemCurveKeywords(system, p.record, p.systemType);
     writer.RecoveryAndVentilation();
     writer.VersionKeywords();
     writer.Compliance(p.compliance, p.ductLocation, p.numUnits);
     // 11.
-    EndSystem(p.file, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable, &writer.excluded);
+    EndSystem(system, p.record, p.systemName, p.applicabilityTable, p.detailedDXTable);
     return minFlowFlag;
 }

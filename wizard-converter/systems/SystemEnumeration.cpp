@@ -7,7 +7,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ShellInfo.h"
@@ -19,6 +19,7 @@
 #include "wizard-converter/systems/TemperatureSchedules.h"
 #include "wizard-converter/systems/WaterHeaters.h"
 #include "wizard-converter/systems/ZoneCommand.h"
+#include "wizard-converter/systems/ZoneGroupSchedules.h"
 
 HVACListIndexError::HVACListIndexError(const std::string& list, long index, std::size_t size)
     : std::out_of_range(plat::Format("Error:  Index %ld lies outside the %s list (%d entries); the HVAC components "
@@ -459,12 +460,9 @@ void RecordEnumerator::Floor(CVexlShellInfo& shell, int shellIndex, long positio
                 // 9. Crawl space under the ground floor.
                 const std::string crawlSpace = sub == 1 ? std::string() : room ? room->crawl : planned->crawl;
                 if (!crawlSpace.empty()) {
-                    const std::string crawlZone = zoneNameOf(PlannedZone::kCrawl);
-                    CVexlOutputFile& file = *c_.file;
-                    WriteComponentHeader(file, "ZONE", crawlZone.c_str());
-                    WriteSymbolKeyword(file, "TYPE", "UNCONDITIONED", nullptr);
-                    WriteStringKeyword(file, "SPACE", crawlSpace.c_str(), 2, nullptr);
-                    WriteCommandTerminator(file);
+                    VexlCommand zone(*c_.file, "ZONE", zoneNameOf(PlannedZone::kCrawl));
+                    zone.Symbol("TYPE", "UNCONDITIONED");
+                    zone.Quoted("SPACE", crawlSpace);
                 }
             }
             // 10. The zone's own supply plenum and plenum or attic.
@@ -533,7 +531,7 @@ void RecordEnumerator::WriteSystemCommand(CVexlShellInfo& shell, int shellIndex,
     float fuel = 0.0f, modelOccupancy = 0.0f;
     if (ReadWizardFloat(ids_.DHWWiz_DHWFuel, fuel, system_.dhwComponent) && fuel > 0.0f &&
         ReadWizardFloat(ids_.MainWiz_DHWModelOccup, modelOccupancy) && modelOccupancy > 0.0f) {
-        shell.WriteDHWProcessSchedule(*c_.file);
+        WriteDHWProcessSchedule(*c_.file, shell);
         dhwLoopName = NameComponent(*c_.file, "CIRCULATION-LOOP", Fill(system_.names.dhw, "Loop"));
         const std::string pump = NameComponent(*c_.file, "PUMP", Fill(system_.names.dhw, "Pump"));
         const std::string heater = NameComponent(*c_.file, "DW-HEATER", Fill(system_.names.dhw, "Htr"));

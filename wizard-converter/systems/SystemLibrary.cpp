@@ -17,8 +17,9 @@ namespace {
 
 bool IsNotAvailable(const std::string& text) { return plat::EqualsNoCase(text, "n/a"); }
 
-// Keyword types the array writer handles, and those of them whose values
-// are symbols.
+// Keyword types the array writer handles; of them, those whose values are
+// symbols (quoted when the symbol type names components, bare for code
+// words) and those whose values are numbers.
 bool IsArrayHandledType(int type) {
     switch (type) {
         case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 10: case 11: case 12: case 13: case 15: case 16:
@@ -29,9 +30,16 @@ bool IsArrayHandledType(int type) {
     }
 }
 
-bool IsSymbolListType(int type) {
+bool IsSymbolicType(int type) {
     switch (type) {
         case 2: case 3: case 8: case 10: case 12: case 13: case 18: return true;
+        default: return false;
+    }
+}
+
+bool IsNumericType(int type) {
+    switch (type) {
+        case 1: case 5: case 6: case 7: case 11: case 15: case 16: return true;
         default: return false;
     }
 }
@@ -40,7 +48,7 @@ bool IsSymbolListType(int type) {
 // of array keywords collected until the next keyword of another name.
 class LibraryKeywordWriter {
 public:
-    LibraryKeywordWriter(CVexlOutputFile& file, int command) : file_(file), command_(command) {}
+    LibraryKeywordWriter(VexlCommand& command, int commandNumber) : command_(command), number_(commandNumber) {}
 
     void Add(const CBSLib_PropertyType* type, const CBSLib_Property* value) {
         const std::string& keyword = type->m_sKeyword;
@@ -48,7 +56,7 @@ public:
         if (bracket == std::string::npos || bracket == 0) {
             Flush();
             if (!value->m_sValue.empty() && !IsNotAvailable(value->m_sValue))
-                WriteLibraryKeyword(file_, type, command_, value);
+                WriteLibraryKeyword(command_, type, number_, value);
             return;
         }
         const std::string base = keyword.substr(0, bracket);
@@ -60,12 +68,12 @@ public:
 
     void Flush() {
         if (!pendingName_.empty() || !pendingTypes_.empty())
-            WriteLibraryArrayKeyword(command_, file_, pendingName_, pendingTypes_, pendingValues_);
+            WriteLibraryArrayKeyword(number_, command_, pendingName_, pendingTypes_, pendingValues_);
     }
 
 private:
-    CVexlOutputFile& file_;
-    int command_;
+    VexlCommand& command_;
+    int number_;
     std::string pendingName_;
     std::vector<const CBSLib_PropertyType*> pendingTypes_;
     std::vector<const CBSLib_Property*> pendingValues_;
@@ -85,13 +93,13 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
     VexlInfo info{};
     info.pszKeyword = keyword.c_str();
     info.iCommand = kSystemCommandNumber;
-    if (!GetVexlInfo(&info, 1) || !IsSymbolListType(info.iKeywordType) || info.iSymbolType != curveSymbolType) return;
+    if (!GetVexlInfo(&info, 1) || !IsSymbolicType(info.iKeywordType) || info.iSymbolType != curveSymbolType) return;
     CBSLib_Library* curveLibrary = nullptr;
     const CBSLib_Item* curve = Nvx_GetNvbSimLibraryItemByTypeAndName("Curve", 0, name.c_str(), "NAME", curveLibrary);
     if (!curve || !curveLibrary) return;
-    WriteComponentHeader(file, "CURVE-FIT", name.c_str());
+    VexlCommand command(file, "CURVE-FIT", name);
     file.Context().writtenCurveNames.push_back(name);
-    LibraryKeywordWriter writer(file, kCurveFitCommandNumber);
+    LibraryKeywordWriter writer(command, kCurveFitCommandNumber);
     for (std::size_t j = 0; j < curveLibrary->m_Types.size(); ++j) {
         const CBSLib_PropertyType* curveType = curveLibrary->m_Types[j];
         // A curve item short of values keeps what it has.
@@ -99,7 +107,6 @@ void WriteLibraryCurve(CVexlOutputFile& file, const CBSLib_PropertyType& type, c
         writer.Add(curveType, curve->m_Values[j]);
     }
     writer.Flush();
-    WriteCommandTerminator(file);
 }
 
 }  // namespace
@@ -110,14 +117,43 @@ int AddStringIfAbsent(std::vector<std::string>& list, const std::string& text) {
     return 1;
 }
 
-int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& baseName,
+int WriteLibraryKeyword(VexlCommand& command, const CBSLib_PropertyType* propertyType, int commandNumber,
+                        const CBSLib_Property* value) {
+    if (commandNumber < 1 || !propertyType || !value) return 1;
+    const std::string name = KeywordBaseName(propertyType->m_sKeyword);
+    VexlInfo info{};
+    info.pszKeyword = name.c_str();
+    info.iCommand = commandNumber;
+    if (!GetVexlInfo(&info, 1)) return 0;
+    const char* keyword = propertyType->m_sKeyword.c_str();
+    if (IsSymbolicType(info.iKeywordType)) {
+        if (info.iSymbolType >= 1 && info.iSymbolType <= 99)
+            command.Quoted(keyword, value->m_sValue);
+        else
+            command.CheckedSymbol(keyword, value->m_sValue);
+    } else if (IsNumericType(info.iKeywordType)) {
+        if (value->m_iKind == 2)
+            command.Number(keyword, value->m_fValue);
+        else if (value->m_iKind == 1)
+            command.Number(keyword, static_cast<float>(value->m_iValue));
+        else
+            return 0;
+    } else if (info.iKeywordType == 4) {
+        command.Quoted(keyword, value->m_sValue);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+int WriteLibraryArrayKeyword(int commandNumber, VexlCommand& command, std::string& baseName,
                              std::vector<const CBSLib_PropertyType*>& types,
                              std::vector<const CBSLib_Property*>& values) {
     int result = 1;
-    if (command > 0 && !baseName.empty()) {
+    if (commandNumber > 0 && !baseName.empty()) {
         VexlInfo info{};
         info.pszKeyword = baseName.c_str();
-        info.iCommand = command;
+        info.iCommand = commandNumber;
         if (!GetVexlInfo(&info, 1) || !IsArrayHandledType(info.iKeywordType)) {
             result = 0;
         } else {
@@ -137,15 +173,15 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
             while (!elements.empty() && plat::EqualsNoCase(elements.back(), "&D")) elements.pop_back();
             if (!elements.empty()) {
                 const int count = static_cast<int>(elements.size());
-                if (IsSymbolListType(info.iKeywordType) && info.iSymbolType >= 1 && info.iSymbolType <= 99) {
-                    WriteCStringListKeyword(file, baseName.c_str(), elements, count, 0, nullptr, nullptr);
+                if (IsSymbolicType(info.iKeywordType) && info.iSymbolType >= 1 && info.iSymbolType <= 99) {
+                    command.StringList(baseName.c_str(), elements, count, 0);
                 } else if (std::all_of(elements.begin(), elements.end(),
                                        [](const std::string& e) { return IsSingleWord(e); })) {
-                    WriteSymbolListKeyword(file, baseName.c_str(), elements, count, nullptr);
+                    command.SymbolList(baseName.c_str(), elements, count);
                 } else {
                     ReportConversionMessage(
-                        file, plat::Format("Warning:  Keyword %s left out: its value is not a single word.",
-                                           baseName.c_str()));
+                        command.File(), plat::Format("Warning:  Keyword %s left out: its value is not a single word.",
+                                                     baseName.c_str()));
                 }
             }
         }
@@ -156,14 +192,14 @@ int WriteLibraryArrayKeyword(int command, CVexlOutputFile& file, std::string& ba
     return result;
 }
 
-bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, const char* systemName,
-                        ExcludedKeywords& excluded) {
-    if (!record.m_iLibraryHeatPump) return false;
+std::optional<LibraryHeatPump> FindLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record,
+                                                 const char* systemName) {
+    if (!record.m_iLibraryHeatPump) return std::nullopt;
     const CBSLib_Library* library = Nvx_GetNvbSimLibrary(record.m_strLibraryName.c_str());
     const CBSLib_Item* item = Nvx_GetNvbSimLibraryItem(record.m_strLibraryName.c_str(),
                                                        record.m_strLibraryItemName.c_str(),
                                                        WizardDatabaseIDs.HVACWiz_Lib_HP_Name);
-    if (!library || !item) return false;
+    if (!library || !item) return std::nullopt;
     // Every keyword property needs its value: an item short of them is
     // reported, and the system is written without the library.
     for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
@@ -174,27 +210,34 @@ bool WriteLibrarySystem(CVexlOutputFile& file, const CQzVexlHVACInfo& record, co
                              "SYSTEM '%s' is written without the library's values.",
                              record.m_strLibraryItemName.c_str(), record.m_strLibraryName.c_str(),
                              systemName ? systemName : ""));
-            return false;
+            return std::nullopt;
         }
     }
-    const int curveSymbolType = VexlExpGetSymbolTypeOfCommand(kCurveFitCommandNumber);
-    for (std::size_t i = 0; i < library->m_Types.size(); ++i)
-        if (library->m_Types[i]->m_iKind == 2)
-            WriteLibraryCurve(file, *library->m_Types[i], *item->m_Values[i], curveSymbolType);
-    WriteComponentHeader(file, "SYSTEM", systemName);
-    LibraryKeywordWriter writer(file, kSystemCommandNumber);
-    for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
-        const CBSLib_PropertyType* type = library->m_Types[i];
-        if (type->m_iKind != 2 || type->m_sCommand != "SYSTEM" || type->m_sKeyword == "NAME") continue;
-        AddStringIfAbsent(excluded, KeywordBaseName(type->m_sKeyword));
-        if (record.m_iLibraryCapacity || type->m_iCapacity == 0) writer.Add(type, item->m_Values[i]);
-    }
-    writer.Flush();
-    return true;
+    return LibraryHeatPump{library, item};
 }
 
-void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int systemType,
-                              const ExcludedKeywords& excluded) {
+void WriteLibraryCurves(CVexlOutputFile& file, const LibraryHeatPump& heatPump) {
+    const CBSLib_Library& library = *heatPump.library;
+    const int curveSymbolType = VexlExpGetSymbolTypeOfCommand(kCurveFitCommandNumber);
+    for (std::size_t i = 0; i < library.m_Types.size(); ++i)
+        if (library.m_Types[i]->m_iKind == 2)
+            WriteLibraryCurve(file, *library.m_Types[i], *heatPump.item->m_Values[i], curveSymbolType);
+}
+
+void WriteLibrarySystemKeywords(VexlCommand& system, const CQzVexlHVACInfo& record, const LibraryHeatPump& heatPump,
+                                ExcludedKeywords& excluded) {
+    const CBSLib_Library& library = *heatPump.library;
+    LibraryKeywordWriter writer(system, kSystemCommandNumber);
+    for (std::size_t i = 0; i < library.m_Types.size(); ++i) {
+        const CBSLib_PropertyType* type = library.m_Types[i];
+        if (type->m_iKind != 2 || type->m_sCommand != "SYSTEM" || type->m_sKeyword == "NAME") continue;
+        AddStringIfAbsent(excluded, KeywordBaseName(type->m_sKeyword));
+        if (record.m_iLibraryCapacity || type->m_iCapacity == 0) writer.Add(type, heatPump.item->m_Values[i]);
+    }
+    writer.Flush();
+}
+
+void WriteSystemCurveKeywords(VexlCommand& system, const CQzVexlHVACInfo& record, int systemType) {
     const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
     const int sys = record.m_iSystemIndex;
     auto reserved = [&](const char* keyword) { return IsReservedDefault("SYSTEM", keyword, systemType); };
@@ -208,7 +251,7 @@ void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
         if (reserved(keyword)) return;
         const std::string name = slot >= 0 && !record.m_Curves[slot].m_strName.empty() ? record.m_Curves[slot].m_strName
                                                                                        : wizardText(wizardId);
-        if (!name.empty()) WriteQuotedKeyword(file, keyword, name, &excluded);
+        if (!name.empty()) system.Quoted(keyword, name);
     };
     curve("COOL-CAP-FT", 0, ids.HVACWiz_SysCoolCap_fT);
     curve("COOL-SH-FT", 1, ids.HVACWiz_SysCoolSH_fT);
@@ -223,12 +266,12 @@ void WriteSystemCurveKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
     curve("HEAT-EIR-FT", 7, ids.HVACWiz_SysHeatEIR_fT);
     curve("HEAT-EIR-FPLR", 8, ids.HVACWiz_SysHeatEIR_fPLR);
     if (record.m_iDetDXEquipType > 0 && !reserved("OUTSIDE-FAN-ELEC") && record.m_fDetDXCondFanElec >= 0.0f)
-        WriteNumericKeyword(file, "OUTSIDE-FAN-ELEC", record.m_fDetDXCondFanElec, &excluded);
+        system.Number("OUTSIDE-FAN-ELEC", record.m_fDetDXCondFanElec);
     if (!record.m_Curves[10].m_strName.empty() && !reserved("OUTSIDE-FAN-CFLT"))
-        WriteQuotedKeyword(file, "OUTSIDE-FAN-CFLT", record.m_Curves[10].m_strName, &excluded);
+        system.Quoted("OUTSIDE-FAN-CFLT", record.m_Curves[10].m_strName);
 }
 
-void WriteLibraryZoneKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& record, int zoneKind,
+void WriteLibraryZoneKeywords(VexlCommand& zone, const CQzVexlHVACInfo& record, int zoneKind,
                               ExcludedKeywords& excluded) {
     if (!record.m_iLibraryHeatPump) return;
     const CBSLib_Library* library = Nvx_GetNvbSimLibrary(record.m_strLibraryName.c_str());
@@ -236,7 +279,7 @@ void WriteLibraryZoneKeywords(CVexlOutputFile& file, const CQzVexlHVACInfo& reco
                                                        record.m_strLibraryItemName.c_str(),
                                                        WizardDatabaseIDs.HVACWiz_Lib_HP_Name);
     if (!library || !item) return;
-    LibraryKeywordWriter writer(file, kZoneCommandNumber);
+    LibraryKeywordWriter writer(zone, kZoneCommandNumber);
     for (std::size_t i = 0; i < library->m_Types.size(); ++i) {
         const CBSLib_PropertyType* type = library->m_Types[i];
         if (type->m_iKind != 2 || type->m_sCommand != "ZONE" || type->m_sKeyword == "NAME") continue;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/core/VexlWriter.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/core/VexlCommand.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 
 namespace {
 
@@ -35,28 +35,27 @@ ChainNames MakeChainNames(const CNamePrefixSuffix* affixes, std::string& annualN
 // 30 characters, are alike for annual names alike in their first 30), and
 // refer to each other, and the caller to the annual one, by the names written.
 void WriteChain(CVexlOutputFile& file, ChainNames names, std::string& annualName, const char* type,
-                const std::function<void()>& dayKeywords) {
+                const std::function<void(VexlCommand&)>& dayKeywords) {
     annualName = NameComponent(file, "SCHEDULE-QZ", annualName);
     names.day = NameComponent(file, "DAY-SCHEDULE-QZ", names.day);
     names.week = NameComponent(file, "WEEK-SCHEDULE-QZ", names.week);
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", names.day.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    dayKeywords();
-    WriteCommandTerminator(file);
-
+    {
+        VexlCommand daySchedule(file, "DAY-SCHEDULE-QZ", names.day);
+        daySchedule.Symbol("TYPE", type);
+        dayKeywords(daySchedule);
+    }
     const std::vector<std::string> day{names.day}, week{names.week};
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", names.week.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    WriteCStringListKeyword(file, "DAY-SCHEDULES", day, 1, 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
-
+    {
+        VexlCommand weekSchedule(file, "WEEK-SCHEDULE-QZ", names.week);
+        weekSchedule.Symbol("TYPE", type);
+        weekSchedule.StringList("DAY-SCHEDULES", day, 1, 0);
+    }
     const float month = 12.0f, lastDay = 31.0f;
-    WriteComponentHeader(file, "SCHEDULE-QZ", annualName.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    WriteNumericListKeyword(file, "MONTH", &month, 1, 0, -1, kNoListDefault, nullptr);
-    WriteNumericListKeyword(file, "DAY", &lastDay, 1, 0, -1, kNoListDefault, nullptr);
-    WriteCStringListKeyword(file, "WEEK-SCHEDULES", week, 1, 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand annual(file, "SCHEDULE-QZ", annualName);
+    annual.Symbol("TYPE", type);
+    annual.NumberList("MONTH", &month, 1, 0, -1);
+    annual.NumberList("DAY", &lastDay, 1, 0, -1);
+    annual.StringList("WEEK-SCHEDULES", week, 1, 0);
 }
 
 }  // namespace
@@ -69,11 +68,11 @@ void WriteResetTempSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* affi
         ReportInvalidScheduleValues(file, annualName);
         return;
     }
-    WriteChain(file, names, annualName, "RESET-TEMP", [&] {
-        WriteNumericKeyword(file, "SUPPLY-LO", supplyLow, nullptr);
-        WriteNumericKeyword(file, "SUPPLY-HI", supplyHigh, nullptr);
-        WriteNumericKeyword(file, "OUTSIDE-LO", outsideLow, nullptr);
-        WriteNumericKeyword(file, "OUTSIDE-HI", outsideHigh, nullptr);
+    WriteChain(file, names, annualName, "RESET-TEMP", [&](VexlCommand& day) {
+        day.Number("SUPPLY-LO", supplyLow);
+        day.Number("SUPPLY-HI", supplyHigh);
+        day.Number("OUTSIDE-LO", outsideLow);
+        day.Number("OUTSIDE-HI", outsideHigh);
     });
 }
 
@@ -85,5 +84,5 @@ void WriteTemperatureSchedule(CVexlOutputFile& file, const CNamePrefixSuffix* af
         return;
     }
     WriteChain(file, names, annualName, "TEMPERATURE",
-               [&] { WriteNumericListKeyword(file, "VALUES", &temperature, 1, 0, 1, kNoListDefault, nullptr); });
+               [&](VexlCommand& day) { day.NumberList("VALUES", &temperature, 1, 0, 1); });
 }

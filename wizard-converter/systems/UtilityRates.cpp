@@ -6,6 +6,7 @@
 #include "common/InputTextFile.h"
 #include "outside/interfaces/Norvik.h"
 #include "platform/StringUtil.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/model/ProfileSeasons.h"
@@ -265,16 +266,15 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, CVexlOutput
         }
     }
 
-    WriteComponentHeader(file, "UTILITY-RATE", rateName.c_str());
-    WriteSymbolKeyword(file, "TYPE", electric ? (engineVersion == 1 ? "ELECTRIC" : "ELECTRICITY") : "NATURAL-GAS",
-                       nullptr);
+    VexlCommand utilityRate(file, "UTILITY-RATE", rateName);
+    utilityRate.Symbol("TYPE", electric ? (engineVersion == 1 ? "ELECTRIC" : "ELECTRICITY") : "NATURAL-GAS");
 
     // The older dialect has no meters per rate.
     if (electric && engineVersion != 1) {
         const std::vector<std::string> meters = ReadElecMeterNames();
         const int count = static_cast<int>(meters.size());
         if (count >= 1 && count <= kMaxElecMeters)
-            WriteCStringListKeyword(file, "ELEC-METERS", meters, count, 0, nullptr, nullptr);
+            utilityRate.StringList("ELEC-METERS", meters, count, 0);
         else if (count > kMaxElecMeters)
             rate.Report(
                 plat::Format("Warning:  Custom electric utility rate '%s' names %d electric meters;\n"
@@ -293,13 +293,11 @@ void WriteRateRecord(const RateProperties& props, int engineVersion, CVexlOutput
             charges[m] = f * c1 + (1.0f - f) * c2;
             if (perDay) charges[m] *= static_cast<float>(DaysInMonth(m + 1));
         }
-        WriteNumericListKeyword(file, "MONTH-CHGS", charges, 12, 1, -1, kNoListDefault, nullptr);
+        utilityRate.NumberList("MONTH-CHGS", charges, 12, 1, -1);
     }
 
     if (!rate.m_blockCharges.empty())
-        WriteCStringListKeyword(file, "BLOCK-CHARGES", rate.m_blockCharges,
-                                static_cast<int>(rate.m_blockCharges.size()), 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
+        utilityRate.StringList("BLOCK-CHARGES", rate.m_blockCharges, static_cast<int>(rate.m_blockCharges.size()), 0);
 }
 
 int DecimalDigits(int value) {

@@ -4,6 +4,7 @@
 
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -90,7 +91,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
                                  : NameWithEnding(file.Context().naming, component,
                                                   {" Wtr Htr (" + number + ")", " Wtr Htr", " WHtr"});
     }
-    WriteComponentHeader(file, "DW-HEATER", name.c_str());
+    VexlCommand cmd(file, "DW-HEATER", name);
 
     // 4. TYPE.
     std::string type;
@@ -98,7 +99,7 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
         type = electric ? "ELEC-STORAGE" : "GAS-STORAGE";
     else
         type = Int(h.type, dhwIndex) == 3 ? "HEAT-PUMP" : electric ? "ELEC" : "GAS";
-    WriteSymbolKeyword(file, "TYPE", type.c_str(), nullptr);
+    cmd.Symbol("TYPE", type);
 
     // 5. Loop.
     std::string loop = loopName ? loopName : file.Context().loopNames.loops[kind];
@@ -106,59 +107,58 @@ void WriteWaterHeater(int kind, CVexlOutputFile& file, int engineVersion, int fu
         const int id = h.residential ? ids.DHWWiz_ResDHWCircLoopName : ids.DHWWiz_DHWCircLoopName;
         loop = ObjectText(id, dhwIndex);
     }
-    if (!loop.empty()) WriteQuotedKeyword(file, "DHW-LOOP", loop);
+    if (!loop.empty()) cmd.Quoted("DHW-LOOP", loop);
 
     // 6-8. Capacity and tank.
     if (const std::optional<float> rating = Float(h.inputRating, dhwIndex); rating && *rating > 0.0f) {
         float capacity = *rating / (electric ? 293.0f : 1000.0f) * share;
         if (engineVersion == 1) capacity *= 1000000.0f;
-        WriteNumericKeyword(file, "CAPACITY", capacity, nullptr);
+        cmd.Number("CAPACITY", capacity);
     }
     bool tankUAGiven = false;
     if (const std::optional<float> tankUA = Float(h.tankUA, dhwIndex)) {
-        if (*tankUA > 0.0f) WriteNumericKeyword(file, "TANK-UA", *tankUA, nullptr);
+        if (*tankUA > 0.0f) cmd.Number("TANK-UA", *tankUA);
         tankUAGiven = *tankUA > -0.001f;
     }
     if (const std::optional<float> volume = Float(h.storageCapacity, dhwIndex); volume && *volume >= 1.0f) {
-        WriteNumericKeyword(file, "TANK-VOLUME", *volume * share, nullptr);
+        cmd.Number("TANK-VOLUME", *volume * share);
         if (const std::optional<float> r = Float(h.tankRValue, dhwIndex); r && *r > 0.0f) {
-            if (!tankUAGiven) WriteNumericKeyword(file, "TANK-UA", *volume * share * 0.5f / *r, nullptr);
-            if (engineVersion != 1) WriteNumericKeyword(file, "C-TANK-EXT-RVAL", *r, nullptr);
+            if (!tankUAGiven) cmd.Number("TANK-UA", *volume * share * 0.5f / *r);
+            if (engineVersion != 1) cmd.Number("C-TANK-EXT-RVAL", *r);
         }
     }
 
     // 9. Input ratios.
-    NumberAbove(file, "HEAT-INPUT-RATIO", Float(h.heatInputRatio, dhwIndex), 0.0f);
+    NumberAbove(cmd, "HEAT-INPUT-RATIO", Float(h.heatInputRatio, dhwIndex), 0.0f);
     const std::optional<float> eir = Float(h.electricInputRatio, dhwIndex);
     const bool eirWritten = eir && *eir > 0.0f;
-    NumberAbove(file, "ELEC-INPUT-RATIO", eir, 0.0f);
+    NumberAbove(cmd, "ELEC-INPUT-RATIO", eir, 0.0f);
 
     // 10. Location.
     if (zoneName && std::string(zoneName).size() >= 2) {
-        WriteSymbolKeyword(file, "LOCATION", "ZONE", nullptr);
-        WriteStringKeyword(file, engineVersion == 1 ? "ZONE" : "ZONE-NAME", zoneName, 2, nullptr);
+        cmd.Symbol("LOCATION", "ZONE");
+        cmd.Text(engineVersion == 1 ? "ZONE" : "ZONE-NAME", zoneName, 2);
     }
 
     // 11. Compliance.
     if (engineVersion != 1) {
         const int element = h.residential ? 1 : 0;
-        NumberAbove(file, "C-TYPE", ElementFloat(ids.DHWWiz_DHWVexlType, element, dhwIndex), 0.0f);
-        NumberAbove(file, "C-CATEGORY", ElementFloat(ids.DHWWiz_DHWVexlCategory, element, dhwIndex), 0.0f);
-        NumberAbove(file, "C-ENERGY-FACTOR", Float(h.energyFactor, dhwIndex), 0.0f);
+        NumberAbove(cmd, "C-TYPE", ElementFloat(ids.DHWWiz_DHWVexlType, element, dhwIndex), 0.0f);
+        NumberAbove(cmd, "C-CATEGORY", ElementFloat(ids.DHWWiz_DHWVexlCategory, element, dhwIndex), 0.0f);
+        NumberAbove(cmd, "C-ENERGY-FACTOR", Float(h.energyFactor, dhwIndex), 0.0f);
         if (const std::optional<float> cop = Float(h.cop, dhwIndex); cop && *cop > 0.0f && !eirWritten)
-            WriteNumericKeyword(file, "ELEC-INPUT-RATIO", 1.0f / *cop, nullptr);
-        NumberAbove(file, "C-RECOV-EFF", Float(h.efficiency, dhwIndex), 0.0f);
-        NumberAbove(file, "C-STBY-LOSS-FRAC", Float(h.standbyLoss, dhwIndex), 0.0f);
+            cmd.Number("ELEC-INPUT-RATIO", 1.0f / *cop);
+        NumberAbove(cmd, "C-RECOV-EFF", Float(h.efficiency, dhwIndex), 0.0f);
+        NumberAbove(cmd, "C-STBY-LOSS-FRAC", Float(h.standbyLoss, dhwIndex), 0.0f);
     }
 
     // 12-13. Part-load curve and meters.
     if (type != "HEAT-PUMP" && type.find("ELEC") == std::string::npos) {
         const std::string curve = ObjectText(h.partLoadCurve, dhwIndex);
-        if (!curve.empty()) WriteQuotedKeyword(file, "HIR-FPLR", curve);
+        if (!curve.empty()) cmd.Quoted("HIR-FPLR", curve);
     }
     const std::string electricMeter = ObjectText(h.electricMeter, dhwIndex);
-    if (!electricMeter.empty()) WriteQuotedKeyword(file, "ELEC-METER", electricMeter);
+    if (!electricMeter.empty()) cmd.Quoted("ELEC-METER", electricMeter);
     const std::string fuelMeter = ObjectText(h.fuelMeter, dhwIndex);
-    if (!fuelMeter.empty()) WriteQuotedKeyword(file, "FUEL-METER", fuelMeter);
-    WriteCommandTerminator(file);
+    if (!fuelMeter.empty()) cmd.Quoted("FUEL-METER", fuelMeter);
 }

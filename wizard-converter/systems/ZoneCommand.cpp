@@ -3,6 +3,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
@@ -59,25 +60,17 @@ void WriteZone(const ZoneParams& p) {
                 zone.zoneGroup->m_strLargestZoneName[slot] = zone.zoneName;
 
     // 2.
-    WriteComponentHeader(p.file, "ZONE", zone.zoneName.c_str());
-    WriteSymbolKeyword(p.file, "TYPE", zone.zoneType.c_str(), nullptr);
-    WriteStringKeyword(p.file, "SPACE", zone.spaceName.c_str(), 2, nullptr);
-    ExcludedKeywords excluded;
-    auto num = [&](const char* keyword, float value) {
-        return WriteNumericKeyword(p.file, keyword, value, &excluded) == 0;
-    };
-    auto sym = [&](const char* keyword, const char* symbol) {
-        return symbol && WriteSymbolKeyword(p.file, keyword, symbol, &excluded) == 0;
-    };
-    auto quoted = [&](const char* keyword, const std::string& text) {
-        return WriteQuotedKeyword(p.file, keyword, text, &excluded) == 0;
-    };
+    VexlCommand cmd(p.file, "ZONE", zone.zoneName);
+    cmd.Symbol("TYPE", zone.zoneType);
+    cmd.Quoted("SPACE", zone.spaceName);
 
-    // 3.
-    WriteLibraryZoneKeywords(p.file, p.record, kind, excluded);
+    // 3. The library's keywords, then none of them again.
+    ExcludedKeywords excluded;
+    WriteLibraryZoneKeywords(cmd, p.record, kind, excluded);
+    cmd.Exclude(&excluded);
 
     // 4.
-    if (p.engineVersion < 2) WriteStringKeyword(p.file, "SIZING-OPTION", "ADJUST-LOADS", 2, &excluded);
+    if (p.engineVersion < 2) cmd.Quoted("SIZING-OPTION", "ADJUST-LOADS");
 
     // 5.
     if (!zone.skipDesignValues) {
@@ -100,7 +93,8 @@ void WriteZone(const ZoneParams& p) {
                     zone.unconditionedAdjustment && sysFloat(d.deltaId, delta))
                     d.temperature += delta;
             }
-            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id))) num(d.keyword, d.temperature);
+            if (d.temperature >= 0.0f && (p.engineVersion != 2 || userEntered(d.id)))
+                cmd.Number(d.keyword, d.temperature);
         }
     }
 
@@ -115,25 +109,27 @@ void WriteZone(const ZoneParams& p) {
                 float value = 0.0f;
                 if (sysFloat(ids.HVACWiz_DesCoolCapacity, value) && value * 12000.0f * share >= 0.0f &&
                     !TestBDDataCondition(ids.HVACWiz_DesCoolCapacity + sys))
-                    num("COOLING-CAPACITY", value * 12000.0f * share);
+                    cmd.Number("COOLING-CAPACITY", value * 12000.0f * share);
                 if (sysFloat(ids.HVACWiz_DesCoolSHCapacity, value) && value * 12000.0f * share > 0.0f)
-                    num("COOL-SH-CAP", value * 12000.0f * share);
+                    cmd.Number("COOL-SH-CAP", value * 12000.0f * share);
                 int heatSource = 0;
                 if (sysFloat(ids.HVACWiz_DesHeatCapacity, value) && sysInt(ids.HVACWiz_HeatSource, heatSource) &&
                     !TestBDDataCondition(ids.HVACWiz_DesHeatCapacity + sys)) {
                     float heating = value * (heatSource == 2 ? 3412.0f : 1000.0f);
                     if (heating > 0.0f) heating = -heating;
-                    num("HEATING-CAPACITY", heating * share);
+                    cmd.Number("HEATING-CAPACITY", heating * share);
                 }
-                if (sysFloat(ids.HVACWiz_SysFanFlow, value) && value > 10.0f) num("ASSIGNED-FLOW", value * share);
-                if (sysFloat(ids.HVACWiz_SysHFanFlow, value) && value > 10.0f) num("HASSIGNED-FLOW", value * share);
+                if (sysFloat(ids.HVACWiz_SysFanFlow, value) && value > 10.0f)
+                    cmd.Number("ASSIGNED-FLOW", value * share);
+                if (sysFloat(ids.HVACWiz_SysHFanFlow, value) && value > 10.0f)
+                    cmd.Number("HASSIGNED-FLOW", value * share);
             }
         }
         float flowPerArea = 0.0f, allowed = 0.0f;
         if (sysFloat(ids.HVACWiz_MinAllowedAirflow, allowed) && allowed > 0.0f) flowPerArea = allowed;
         if (zone.zoneGroup && zone.zoneGroup->m_fMinAllowedFlow > flowPerArea)
             flowPerArea = zone.zoneGroup->m_fMinAllowedFlow;
-        if (flowPerArea > 0.0f) num("FLOW/AREA", flowPerArea);
+        if (flowPerArea > 0.0f) cmd.Number("FLOW/AREA", flowPerArea);
 
         const bool hasArea = zone.perimeterArea > 0.0f || zone.coreArea > 0.0f;
         if (p.minFlowFlag == 0 && hasArea && p.systemType != 19) {
@@ -153,33 +149,34 @@ void WriteZone(const ZoneParams& p) {
                                     n;
                 if (ratio < least) ratio = least;
             }
-            num("MIN-FLOW-RATIO", ratio);
+            cmd.Number("MIN-FLOW-RATIO", ratio);
         }
         if (hasArea) {
             int terminal = 0;
             const int terminalId = zone.perimeterArea > 0.01f ? ids.HVACWiz_PerimZoneTermType
                                                               : ids.HVACWiz_CoreZoneTermType;
-            if (sysInt(terminalId, terminal) && sym("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) &&
-                terminal == 4 && !p.zoneFanScheduleName.empty()) {
+            if (sysInt(terminalId, terminal) &&
+                cmd.Symbol("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) && terminal == 4 &&
+                !p.zoneFanScheduleName.empty()) {
                 std::string name = p.zoneFanScheduleName;
                 p.file.Context().registries.annualSchedules.LookUpAlias(name);
-                name = DefinedName(p.file, name, "ZONE-FAN-T-SCH");
-                if (!name.empty()) quoted("ZONE-FAN-T-SCH", name);
+                cmd.Reference("ZONE-FAN-T-SCH", name);
             }
         }
         int code = 0;
-        if (sysInt(ids.HVACWiz_VexlThermostatType, code)) sym("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
+        if (sysInt(ids.HVACWiz_VexlThermostatType, code))
+            cmd.Symbol("THERMOSTAT-TYPE", LookUpCodeSymbol(kThermostatTypes, code));
         if (p.engineVersion == 2 && userEntered(ids.HVACWiz_VexlThermostatLoc) &&
             sysInt(ids.HVACWiz_VexlThermostatLoc, code))
-            sym("THERMOSTAT-LOCN", LookUpCodeSymbol(kThermostatLocations, code));
+            cmd.Symbol("THERMOSTAT-LOCN", LookUpCodeSymbol(kThermostatLocations, code));
     }
 
     // 7. The SYSTEM sets the outside-air percent; at most one OA-FLOW/PER.
     if (p.systemType != 7) {
         if (p.record.m_fMaxOSAPercent > -0.001f && p.record.m_fMaxOSAPercent < 0.001f) {
-            if (!reserved("OA-FLOW/PER")) num("OA-FLOW/PER", 0.0f);
+            if (!reserved("OA-FLOW/PER")) cmd.Number("OA-FLOW/PER", 0.0f);
         } else if (zone.outsideAirPerPerson > 0.0f && !reserved("OA-FLOW/PER")) {
-            num("OA-FLOW/PER", zone.outsideAirPerPerson);
+            cmd.Number("OA-FLOW/PER", zone.outsideAirPerPerson);
         }
     }
 
@@ -190,10 +187,10 @@ void WriteZone(const ZoneParams& p) {
             float rating = 0.0f, perArea = 0.0f;
             if (sysFloat(ids.HVACWiz_ZoneBBDRating, rating) && rating > 0.0f &&
                 sysFloat(ids.HVACWiz_ZoneBBDRatingBPSF, perArea))
-                baseboard |= num("BASEBOARD-RATING", perArea * zone.perimeterArea);
+                baseboard |= cmd.Number("BASEBOARD-RATING", perArea * zone.perimeterArea);
             int control = 0;
             if (sysInt(ids.HVACWiz_ZoneBBDControl, control))
-                baseboard |= sym("BASEBOARD-CTRL", LookUpCodeSymbol(kBaseboardControls, control));
+                baseboard |= cmd.Symbol("BASEBOARD-CTRL", LookUpCodeSymbol(kBaseboardControls, control));
         }
         if (zone.zoneGroup) {
             const std::string noName;
@@ -204,7 +201,7 @@ void WriteZone(const ZoneParams& p) {
                                                       zone.zoneGroupSchedules
                                                           ? zone.zoneGroupSchedules->m_CoolingSchedule.m_strName
                                                           : noName);
-                if (!name.empty()) quoted("COOL-TEMP-SCH", name);
+                if (!name.empty()) cmd.Quoted("COOL-TEMP-SCH", name);
             }
             if (p.record.m_iHeatSource > 0 || baseboard) {
                 const std::string name = ScheduleName(p.file, "HEAT-TEMP-SCH",
@@ -213,22 +210,22 @@ void WriteZone(const ZoneParams& p) {
                                                       zone.zoneGroupSchedules
                                                           ? zone.zoneGroupSchedules->m_HeatingSchedule.m_strName
                                                           : noName);
-                if (!name.empty()) quoted("HEAT-TEMP-SCH", name);
+                if (!name.empty()) cmd.Quoted("HEAT-TEMP-SCH", name);
             }
             if (zone.zoneGroup->m_iExhaustFans && zone.zoneGroup->m_fExhaustFlow > 0.0f) {
-                if (zone.zoneGroup->m_fExhaustStatic > 0.0f) num("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
+                if (zone.zoneGroup->m_fExhaustStatic > 0.0f)
+                    cmd.Number("EXHAUST-STATIC", zone.zoneGroup->m_fExhaustStatic);
                 if (zone.zoneGroup->m_fArea > 0.0f)
-                    num("EXHAUST-FLOW", (zone.perimeterArea + zone.coreArea) * zone.zoneGroup->m_fExhaustFlow /
-                                            zone.zoneGroup->m_fArea);
+                    cmd.Number("EXHAUST-FLOW", (zone.perimeterArea + zone.coreArea) * zone.zoneGroup->m_fExhaustFlow /
+                                                   zone.zoneGroup->m_fArea);
                 if (zone.zoneGroup->m_fExhaustEfficiency > 0.0f)
-                    num("EXHAUST-EFF", zone.zoneGroup->m_fExhaustEfficiency);
+                    cmd.Number("EXHAUST-EFF", zone.zoneGroup->m_fExhaustEfficiency);
             }
         }
     }
 
     // 11.
     if (zone.residential && p.engineVersion != 1 && p.compliance > 0)
-        quoted("C-COMPLIANCE-DHW", p.file.Context().loopNames.residentialComplianceDHW);
-    // 12.
-    WriteCommandTerminator(p.file);
+        cmd.Quoted("C-COMPLIANCE-DHW", p.file.Context().loopNames.residentialComplianceDHW);
+    // 12. The terminator as the scope ends.
 }

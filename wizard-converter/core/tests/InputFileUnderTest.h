@@ -7,6 +7,7 @@
 
 #include "platform/testing/TestSupport.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/VexlWriter.h"
 
 // What the writers' tests share: a writer runs through the writer core into a
@@ -32,6 +33,18 @@ public:
             file.Close();
         }
         return testing_support::ReadFile(path);
+    }
+    // The keyword lines body adds to a command whose header another writer
+    // wrote, without the terminator the command ends with.
+    std::string Keywords(const std::function<void(VexlCommand&)>& body) {
+        std::string bytes = Write([&](CVexlOutputFile& f) {
+            VexlCommand command(f, VexlCommand::HeaderWritten{});
+            body(command);
+        });
+        const std::string terminator = "   ..\r\n\r\n";
+        EXPECT_TRUE(bytes.ends_with(terminator)) << bytes;
+        if (bytes.ends_with(terminator)) bytes.resize(bytes.size() - terminator.size());
+        return bytes;
     }
 
     testing_support::TempDir dir;

@@ -25,13 +25,13 @@ OBJECT SkyTypWiz "Flat"
   SGP_T24UFctrMethod = 3
   SGP_T24UFactor = 0.8
 )");
-    std::string bytes = Write([this](CVexlOutputFile& f) {
-        WriteGlassComplianceKeywords(f, 0);
-        WriteGlassComplianceKeywords(f, 3);
-        WriteDoorGlassComplianceKeywords(f, 0);
-        WriteDoorGlassComplianceKeywords(f, 3);
-        WriteShellSkylightComplianceKeywords(f);
-        WriteSkyTypeComplianceKeywords(f, 1);
+    std::string bytes = Keywords([](VexlCommand& window) {
+        WriteGlassComplianceKeywords(window, 0);
+        WriteGlassComplianceKeywords(window, 3);
+        WriteDoorGlassComplianceKeywords(window, 0);
+        WriteDoorGlassComplianceKeywords(window, 3);
+        WriteShellSkylightComplianceKeywords(window);
+        WriteSkyTypeComplianceKeywords(window, 1);
     });
     EXPECT_EQ(bytes, Crlf("   C-UFACTOR-METHOD = 0\n"
                           "   C-SHGC-METHOD    = 1\n"

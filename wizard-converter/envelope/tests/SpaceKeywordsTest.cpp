@@ -69,8 +69,8 @@ TEST_F(SpaceKeywords, InfiltrationFlowPerArea) {
         shell.m_fMinResVentFrac = 0.5f;
         CQzWizAASpace zoneGroup;
         zoneGroup.m_fResidentialVentAreaFraction = 1.0f;
-        std::string bytes = Write([&](CVexlOutputFile& f) {
-            WriteSpaceInfiltration({.file = f,
+        std::string bytes = Keywords([&](VexlCommand& space) {
+            WriteSpaceInfiltration({.command = space,
                                     .shell = shell,
                                     .floorArea = c.area,
                                     .volume = 10000.0f,
@@ -92,8 +92,8 @@ TEST_F(SpaceKeywords, ResidentialVentilationFanPowerOnlyForVentilatingSystems) {
     for (int method : {0, 1, 3}) {
         SpaceVentilationSystem system{method, 0.25f, 0.5f};
         float power = -1.0f;
-        std::string bytes = Write([&](CVexlOutputFile& f) {
-            power = WriteSpaceInfiltration({.file = f,
+        std::string bytes = Keywords([&](VexlCommand& space) {
+            power = WriteSpaceInfiltration({.command = space,
                                             .shell = shell,
                                             .floorArea = 1000.0f,
                                             .volume = 10000.0f,
@@ -137,9 +137,9 @@ TEST_F(SpaceKeywords, DaylightingOfTopFloorZoneUsesThePassedStride) {
     top.m_iKind = kFloorTop;
     ground.m_iKind = kFloorGround;
     middle.m_iKind = kFloorMiddle;
-    std::string bytes = Write([&](CVexlOutputFile& f) {
-        WriteDaylighting(f, &top, 1, 1, 20);
-        WriteDaylighting(f, &ground, 0, 1, 20);  // fraction 0: nothing
+    std::string bytes = Keywords([&](VexlCommand& space) {
+        WriteDaylighting(space, &top, 1, 1, 20);
+        WriteDaylighting(space, &ground, 0, 1, 20);  // fraction 0: nothing
     });
     EXPECT_EQ(bytes, Crlf("   DAYLIGHTING      = YES\n"
                           "   LIGHT-REF-POINT1 = ( 12.35, 12.34, 2.5 )\n"
@@ -152,14 +152,14 @@ TEST_F(SpaceKeywords, DaylightingOfTopFloorZoneUsesThePassedStride) {
                           "   VIEW-AZIMUTH2    = -90\n"));
     EXPECT_EQ(messages, "");
 
-    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &middle, 0, 1, 20); });
+    bytes = Keywords([&](VexlCommand& space) { WriteDaylighting(space, &middle, 0, 1, 20); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("Error retrieving daylighting control #1 wizard data."), std::string::npos);
     messages.clear();
     Load(R"(OBJECT ShellWiz "S"
   DayltZones[1] = 2
 )");
-    bytes = Write([&](CVexlOutputFile& f) { WriteDaylighting(f, &ground, 0, 1, 20); });
+    bytes = Keywords([&](VexlCommand& space) { WriteDaylighting(space, &ground, 0, 1, 20); });
     EXPECT_EQ(bytes, "");
     EXPECT_NE(messages.find("Error retrieving general daylighting wizard data."), std::string::npos);
 }

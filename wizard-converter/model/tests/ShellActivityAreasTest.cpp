@@ -167,13 +167,4 @@ TEST_F(ShellActivityAreas, SearchesAcrossShells) {
     EXPECT_EQ(name, "kept");
 }
 
-TEST_F(ShellActivityAreas, ProcessScheduleWrittenOnceWithTheActiveObjectRestored) {
-    Nvx_SetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 1, 0, 0);
-    const std::string first = Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f); });
-    EXPECT_NE(first.find("\"DHW Proc Sch\" = SCHEDULE"), std::string::npos) << first;
-    EXPECT_EQ(shell.m_sDHWProcessSchedule, "DHW Proc Sch");
-    EXPECT_EQ(Nvx_GetActiveObjectIndex(WizardDatabaseIDs.ShellWiz, 0), 1);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { shell.WriteDHWProcessSchedule(f); }), "");
-}
-
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/model/HVACInfo.h"
 #include "wizard-converter/model/ShellInfo.h"
 #include "wizard-converter/systems/SystemLibrary.h"
@@ -335,36 +337,75 @@ TEST_F(SystemCommands, CallerTables) {
 
 namespace {
 
+CBSLib_PropertyType Type(const char* keyword) {
+    CBSLib_PropertyType type;
+    type.m_iKind = 2;
+    type.m_sCommand = "SYSTEM";
+    type.m_sKeyword = keyword;
+    return type;
+}
+
+CBSLib_Property Value(const char* text, int kind, float real = 0.0f, int integer = 0) {
+    CBSLib_Property value;
+    value.m_sValue = text;
+    value.m_iKind = kind;
+    value.m_fValue = real;
+    value.m_iValue = integer;
+    return value;
+}
+
 TEST_F(SystemCommands, ArrayKeywordElementsWithinTheArraySize) {
-    const auto type = [](const char* keyword) {
-        auto* t = new CBSLib_PropertyType();
-        t->m_iKind = 2;
-        t->m_sKeyword = keyword;
-        return std::unique_ptr<CBSLib_PropertyType>(t);
-    };
-    const auto value = [](const char* text) {
-        auto* v = new CBSLib_Property();
-        v->m_iKind = 3;
-        v->m_sValue = text;
-        return std::unique_ptr<CBSLib_Property>(v);
-    };
-    const auto t1 = type("COOL-STAGES[2]"), t2 = type("COOL-STAGES[2000000000]"), t3 = type("COOL-STAGES[3]");
-    const auto v1 = value("0.4"), v2 = value("9"), v3 = value("N/A");
+    const CBSLib_PropertyType t1 = Type("COOL-STAGES[2]"), t2 = Type("COOL-STAGES[2000000000]"),
+                              t3 = Type("COOL-STAGES[3]");
+    const CBSLib_Property v1 = Value("0.4", 3), v2 = Value("9", 3), v3 = Value("N/A", 3);
     std::string base = "COOL-STAGES";
-    std::vector<const CBSLib_PropertyType*> types = {t1.get(), t2.get(), t3.get()};
-    std::vector<const CBSLib_Property*> values = {v1.get(), v2.get(), v3.get()};
+    std::vector<const CBSLib_PropertyType*> types = {&t1, &t2, &t3};
+    std::vector<const CBSLib_Property*> values = {&v1, &v2, &v3};
     int result = -1;
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { result = WriteLibraryArrayKeyword(48, f, base, types, values); }),
+    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }),
               "   COOL-STAGES      = ( &D, 0.4 )\r\n");
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(base.empty() && types.empty() && values.empty());
     // A keyword the definitions do not hold.
     base = "NO-SUCH";
-    types = {t1.get()};
-    values = {v1.get()};
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { result = WriteLibraryArrayKeyword(48, f, base, types, values); }), "");
+    types = {&t1};
+    values = {&v1};
+    EXPECT_EQ(Keywords([&](VexlCommand& c) { result = WriteLibraryArrayKeyword(48, c, base, types, values); }), "");
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(base.empty() && types.empty() && values.empty());
+}
+
+TEST_F(SystemCommands, LibraryKeywordsByTheirType) {
+    const struct {
+        const char* keyword;
+        CBSLib_Property value;
+        int command;
+        int result;
+        const char* written;
+    } cases[] = {
+        {"COOLING-EIR", Value("0.31", 2, 0.31f), 48, 1, "   COOLING-EIR      = 0.31\r\n"},
+        {"COOLING-EIR", Value("2", 1, 0.0f, 2), 48, 1, "   COOLING-EIR      = 2\r\n"},
+        {"COOLING-EIR", Value("fast", 3), 48, 0, ""},  // a numeric keyword given a text
+        {"COOL-CAP-FT", Value("HP Cap", 3), 48, 1, "   COOL-CAP-FT      = \"HP Cap\"\r\n"},
+        {"COOL-STAGE-FT[2]", Value("Stage 2", 3), 48, 1, "   COOL-STAGE-FT[2] = \"Stage 2\"\r\n"},
+        {"TYPE", Value("PSZ", 3), 48, 1, "   TYPE             = PSZ\r\n"},
+        {"TYPE", Value("BI-QUADRATIC", 3), 61, 1, "   TYPE             = BI-QUADRATIC\r\n"},
+        {"NO-SUCH", Value("1", 1, 0.0f, 1), 48, 0, ""},
+        {"COOLING-EIR", Value("1", 1, 0.0f, 1), 0, 1, ""},  // no command
+    };
+    for (const auto& c : cases) {
+        const CBSLib_PropertyType type = Type(c.keyword);
+        int result = -1;
+        EXPECT_EQ(Keywords([&](VexlCommand& s) { result = WriteLibraryKeyword(s, &type, c.command, &c.value); }),
+                  c.written)
+            << c.keyword;
+        EXPECT_EQ(result, c.result) << c.keyword;
+    }
+    EXPECT_EQ(messages, "");
+    const CBSLib_PropertyType type = Type("TYPE");
+    const CBSLib_Property value = Value("PSZ\r\n   HEAT-SOURCE = NONE", 3);
+    EXPECT_EQ(Keywords([&](VexlCommand& system) { WriteLibraryKeyword(system, &type, 48, &value); }), "");
+    EXPECT_EQ(messages, Collected({"Warning:  Keyword TYPE left out: its value is not a single word."}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "wizard-converter/core/ComponentNames.h"
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 
 namespace {

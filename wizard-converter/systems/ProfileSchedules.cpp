@@ -1,7 +1,8 @@
-#include "wizard-converter/model/ProfileScheduleWriters.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "wizard-converter/core/ComponentNames.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
+#include "wizard-converter/model/ExteriorProfiles.h"
 #include "wizard-converter/model/ProfileSeasons.h"
+#include "wizard-converter/model/SystemSchedules.h"
 
 namespace {
 
@@ -31,6 +34,13 @@ bool SameDay(const DayValues& a, const DayValues& b) { return std::equal(a, a + 
 // is not a finite number would reach the file as "nan" or "inf".
 bool AllFinite(const float* values, std::size_t count) {
     return std::all_of(values, values + count, [](float v) { return std::isfinite(v); });
+}
+
+bool AllFinite(const CQzVexlSchedule& schedule) {
+    for (const auto& week : schedule.m_Weeks)
+        for (const auto& day : week->m_Days)
+            if (!AllFinite(day->m_fValues, kHoursPerDay)) return false;
+    return true;
 }
 
 }  // namespace
@@ -79,10 +89,9 @@ int WriteDayScheduleCommand(std::string& name, const char* type, const float* va
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         file.Context().registries.daySchedules.FindOrAdd(name, keyType, keyIndex, {values, std::size_t(kHoursPerDay)}))
         return 1;
-    WriteComponentHeader(file, "DAY-SCHEDULE-QZ", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    WriteNumericListKeyword(file, "VALUES", values, kHoursPerDay, 1, kValueDecimals, kNoListDefault, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand day(file, "DAY-SCHEDULE-QZ", name);
+    day.Symbol("TYPE", type);
+    day.NumberList("VALUES", values, kHoursPerDay, 1, kValueDecimals);
     return 1;
 }
 
@@ -91,11 +100,10 @@ void WriteWeekScheduleCommand(std::string& name, const char* type, const std::st
     if (UseRegistry(duplicateCheck, keyType, keyIndex) &&
         file.Context().registries.weekSchedules.FindOrAdd(name, keyType, keyIndex, type, dayNames, kDayTypes))
         return;
-    WriteComponentHeader(file, "WEEK-SCHEDULE-QZ", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
+    VexlCommand week(file, "WEEK-SCHEDULE-QZ", name);
+    week.Symbol("TYPE", type);
     const std::vector<std::string> list(std::begin(dayNames), std::end(dayNames));
-    WriteCStringListKeyword(file, "DAY-SCHEDULES", list, kDayTypes, 2, nullptr, nullptr);
-    WriteCommandTerminator(file);
+    week.StringList("DAY-SCHEDULES", list, kDayTypes, 2);
 }
 
 int WriteProfileWeek(const float (&values)[kDayTypes][kHoursPerDay], std::string& weekName,
@@ -158,13 +166,12 @@ void WriteProfileAnnualSchedule(const std::string& name, const char* type, const
                                                             {endMonths, std::size_t(periods)},
                                                             {endDays, std::size_t(periods)}, periods))
         return;
-    WriteComponentHeader(file, "SCHEDULE-QZ", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    WriteIntListKeyword(file, "MONTH", endMonths, periods, nullptr);
-    WriteIntListKeyword(file, "DAY", endDays, periods, nullptr);
+    VexlCommand annual(file, "SCHEDULE-QZ", name);
+    annual.Symbol("TYPE", type);
+    annual.IntList("MONTH", endMonths, periods);
+    annual.IntList("DAY", endDays, periods);
     const std::vector<std::string> list(weekNames, weekNames + periods);
-    WriteCStringListKeyword(file, "WEEK-SCHEDULES", list, periods, 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
+    annual.StringList("WEEK-SCHEDULES", list, periods, 0);
 }
 
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
@@ -258,4 +265,85 @@ int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* n
     scheduleName = combined->m_strScheduleName;
     WriteSchedule(*combined, seasons, affixes, "FRACTION", file);
     return 1;
+}
+
+void WriteSchedule(CVexlOutputFile& file, const CQzVexlSchedule& schedule) {
+    if (schedule.m_strName.empty() || schedule.m_strType.empty() || schedule.m_iNumPeriods < 1) return;
+    for (int k = 0; k < schedule.m_iNumPeriods; ++k) {
+        if (!schedule.m_pWeeks[k]) return;
+    }
+    // Checked first, so that no command of the schedule is left half written.
+    if (!AllFinite(schedule)) {
+        ReportInvalidScheduleValues(file, schedule.m_strName);
+        return;
+    }
+    if (schedule.m_bYearEndExtended) ReportYearEndExtended(file, schedule.m_strName);
+    const int check = schedule.m_iDuplicateCheck, keyType = schedule.m_iType, keyIndex = schedule.m_iIndex;
+    std::map<const CQzVexlDaySched*, std::string> dayNames;
+    std::map<const CQzVexlWeekSched*, std::string> weekNames;
+    for (const auto& week : schedule.m_Weeks) {
+        for (const auto& day : week->m_Days) {
+            std::string name = day->m_strName;
+            WriteDayScheduleCommand(name, day->m_strType.c_str(), day->m_fValues, file, check, keyType, keyIndex);
+            dayNames[day.get()] = name;
+        }
+        std::string names[kDayTypes];
+        for (int d = 0; d < kDayTypes; ++d) names[d] = week->m_pDays[d] ? dayNames[week->m_pDays[d]] : std::string();
+        std::string name = week->m_strName;
+        WriteWeekScheduleCommand(name, week->m_strType.c_str(), names, file, check, keyType, keyIndex);
+        weekNames[week.get()] = name;
+    }
+    std::string periodWeeks[kMaxSchedulePeriods];
+    for (int k = 0; k < schedule.m_iNumPeriods; ++k) periodWeeks[k] = weekNames[schedule.m_pWeeks[k]];
+    WriteProfileAnnualSchedule(schedule.m_strName, schedule.m_strType.c_str(), periodWeeks, schedule.m_iEndMonth,
+                               schedule.m_iEndDay, schedule.m_iNumPeriods, check, keyType, keyIndex, file);
+}
+
+void WriteSchedule(CVexlOutputFile& file, const CWizExteriorEnduseHourlyProfile& profile,
+                   const CNamePrefixSuffix* affixes) {
+    const int periods = std::clamp(profile.m_iNumPeriods, 0, kMaxExteriorPeriods);
+    if (periods == 0 || profile.m_strScheduleName.empty()) return;
+    std::string annualName = profile.m_strScheduleName;
+    ApplyComponentNamePrefixSuffix(annualName, affixes, 1, 1);
+    bool used[kMaxExteriorPeriods] = {};
+    int weeks = 0;
+    for (int p = 0; p < periods; ++p) {
+        const int week = profile.m_iWeek[p];
+        if (week < 0 || week >= kMaxExteriorPeriods) {
+            ReportInvalidScheduleValues(file, annualName);
+            return;
+        }
+        used[week] = true;
+        weeks = std::max(weeks, week + 1);
+    }
+    for (int w = 0; w < weeks; ++w) {
+        if (used[w] && !AllFinite(&profile.m_fValues[w][0][0], std::size_t(kDayTypes) * kHoursPerDay)) {
+            ReportInvalidScheduleValues(file, annualName);
+            return;
+        }
+    }
+
+    if (profile.m_bPeriodsCut) ReportCutSchedulePeriods(file, annualName);
+
+    const std::string& name = profile.m_strName;
+    std::string weekNames[kMaxExteriorPeriods];
+    for (int w = 0; w < weeks; ++w) {
+        if (!used[w]) continue;
+        const ProfileWeekNaming naming{affixes,
+                                       &name,
+                                       "FRACTION",
+                                       "W",
+                                       "",
+                                       weeks > 1,
+                                       w + 1,
+                                       profile.m_iDuplicateCheck,
+                                       profile.m_iType,
+                                       profile.m_iIndex};
+        weekNames[w] = weeks < 2 ? name + " Wk" : plat::Format("%s Wk%d", name.c_str(), w + 1);
+        if (!WriteProfileWeek(profile.m_fValues[w], weekNames[w], naming, file)) return;
+    }
+    std::string periodWeeks[kMaxExteriorPeriods];
+    for (int p = 0; p < periods; ++p) periodWeeks[p] = weekNames[profile.m_iWeek[p]];
+    WriteProfileAnnualSchedule(annualName, "FRACTION", periodWeeks, profile.m_iEndMonth, profile.m_iEndDay, periods,
+                               profile.m_iDuplicateCheck, profile.m_iType, profile.m_iIndex, file);
 }

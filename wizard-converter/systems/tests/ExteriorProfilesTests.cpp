@@ -7,6 +7,7 @@
 #include "wizard-converter/model/ExteriorProfiles.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 #include "wizard-converter/model/tests/SystemsTest.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(ExteriorProfiles, MonthlyShapesAndPeaksAndASecondLoadAtHalfThePeak) {
     EXPECT_NEAR(profile->m_fValues[0][kMonday][10], 1.0f / 3 * 0.25f, 1e-6);
     EXPECT_NEAR(profile->m_fValues[6][kMonday][10], 0.5f, 1e-6);
 
-    const std::string bytes = Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr); });
+    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteSchedule(f, *profile, nullptr); });
     const std::string names = Names(bytes);
     EXPECT_EQ(names.substr(0, names.find("Remote Refrig W2")), "Remote Refrig W1 All\nRemote Refrig Wk1\n");
     EXPECT_NE(names.find("Remote Refrig Wk12\nRemote Refrig Sch\n"), std::string::npos);
@@ -148,7 +149,7 @@ TEST_F(ExteriorProfiles, WithoutAPeakNothingChanges) {
     EXPECT_EQ(profile->LoadProfile(0, "Ext Lighting", 0.0f, WizardDatabaseIDs.ShellWiz_ELShape, 1.0f, 0, 0), 0);
     EXPECT_EQ(profile->m_iMode, kExteriorNotBuilt);
     EXPECT_EQ(profile->m_strName, "");
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteSchedule(f, *profile, nullptr); }), "");
 }
 
 TEST_F(ExteriorProfiles, OneSeasonWithoutMonthlyDataIsOnePeriodAndOneWeek) {
@@ -157,12 +158,12 @@ TEST_F(ExteriorProfiles, OneSeasonWithoutMonthlyDataIsOnePeriodAndOneWeek) {
     EXPECT_EQ(profile->m_iMode, kExteriorSeasonal);
     ASSERT_EQ(profile->m_iNumPeriods, 1);
     EXPECT_EQ(profile->m_iMonth[0], -1);
-    const std::string bytes = Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr); });
+    const std::string bytes = Write([&](CVexlOutputFile& f) { WriteSchedule(f, *profile, nullptr); });
     EXPECT_EQ(Names(bytes), "Ext Lighting All\nExt Lighting Wk\nExt Lighting Sch\n");
     EXPECT_EQ(messages, "");
     // A year cut short for want of periods is written and reported once.
     profile->m_bPeriodsCut = true;
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { profile->WriteSchedule(f, nullptr); }), bytes);
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteSchedule(f, *profile, nullptr); }), bytes);
     EXPECT_NE(messages.find("Warning:  Schedule 'Ext Lighting Sch' needs more date periods than a schedule holds; "
                             "its last period was extended to 12/31."),
               std::string::npos);

@@ -4,7 +4,9 @@
 #include "wizard-converter/model/HourlyProfiles.h"
 
 class CNamePrefixSuffix;
+class CQzVexlSchedule;
 class CVexlOutputFile;
+class CWizExteriorEnduseHourlyProfile;
 class CWizHourlyProfileSeasons;
 
 // Every hourly profile reaches the input file as one annual schedule naming
@@ -66,7 +68,6 @@ void ReportCutSchedulePeriods(const CVexlOutputFile& file, const std::string& na
 void ReportYearEndExtended(const CVexlOutputFile& file, const std::string& name);
 
 // The day, week and annual schedules of one profile over a season list.
-// (The profile class belongs to the profile sets; its writer lives here.)
 void WriteSchedule(const CSeasonalHourlyProfiles& profile, const CWizHourlyProfileSeasons& seasons,
                    const CNamePrefixSuffix* affixes, const char* type, CVexlOutputFile& file);
 
@@ -82,3 +83,12 @@ int WriteCombinedProfileSchedule(const CNamePrefixSuffix* affixes, const char* n
                                  std::string& scheduleName, const CWizHourlyProfileSeasons& seasons,
                                  const float* weights, const CSeasonalHourlyProfiles* const* profiles,
                                  CVexlOutputFile& file);
+
+// The day, week and annual schedules of a schedule built from the wizard
+// schedules; nothing without a name, TYPE or period.
+void WriteSchedule(CVexlOutputFile& file, const CQzVexlSchedule& schedule);
+
+// One annual schedule of TYPE FRACTION of a whole-building load, a week per
+// week block in use.
+void WriteSchedule(CVexlOutputFile& file, const CWizExteriorEnduseHourlyProfile& profile,
+                   const CNamePrefixSuffix* affixes);

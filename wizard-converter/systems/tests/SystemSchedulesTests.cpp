@@ -6,6 +6,8 @@
 #include "wizard-converter/model/SystemSchedules.h"
 #include "wizard-converter/model/tests/ScheduleOutput.h"
 #include "wizard-converter/model/tests/SystemsTest.h"
+#include "wizard-converter/systems/ProfileSchedules.h"
+#include "wizard-converter/systems/ZoneGroupSchedules.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ TEST_F(SystemSchedules, ZoneGroupFractionsThermostatsAndInfiltration) {
     EXPECT_EQ(schedules.m_HeatingSchedule.m_iIndex, 1);
 
     const std::string bytes = Write([&](CVexlOutputFile& f) {
-        for (const CQzVexlSchedule& s : schedules.m_ZoneGroupSchedules) s.Write(f);
-        schedules.WriteSystemSchedules(f);
+        for (const CQzVexlSchedule& s : schedules.m_ZoneGroupSchedules) WriteSchedule(f, s);
+        WriteZoneGroupSystemSchedules(f, schedules);
     });
     EXPECT_EQ(bytes, Golden("zone-group.vexl"));
     EXPECT_EQ(messages, "");
@@ -72,7 +74,7 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
         CQzVexlSchedule schedule;
         schedule.BuildSystemSchedule(nullptr, &hvac, 0, c.text, c.kind, 44.0f, -1.0f, 0.0f);
         EXPECT_EQ(schedule.m_strType, c.type);
-        const std::string bytes = Write(conversion, [&](CVexlOutputFile& f) { schedule.Write(f); });
+        const std::string bytes = Write(conversion, [&](CVexlOutputFile& f) { WriteSchedule(f, schedule); });
         EXPECT_EQ(Names(bytes), c.names);
         ASSERT_EQ(schedule.m_Weeks.size(), 1u);
         const float* v = schedule.m_Weeks[0]->m_Days[0]->m_fValues;
@@ -96,7 +98,7 @@ TEST_F(SystemSchedules, SystemKindsNameTheirPartsAndScaleTheOnHours) {
     // Without a wizard schedule nothing.
     CQzVexlSchedule none;
     none.BuildSystemSchedule(nullptr, nullptr, 0, "PSZ", kFanSchedule, 1, 0, 0);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { none.Write(f); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteSchedule(f, none); }), "");
 }
 
 TEST_F(SystemSchedules, ALevelOfZeroCountsOnlyOnDaysWithoutOpenHours) {
@@ -166,7 +168,7 @@ TEST_F(SystemSchedules, PeriodsCoverTheYearOnceInDateOrder) {
             ends += (k ? " " : "") + std::to_string(schedule.m_iEndMonth[k] * 100 + schedule.m_iEndDay[k]);
         EXPECT_EQ(ends, c.ends) << c.what;
         EXPECT_EQ(schedule.m_bYearEndExtended, c.extended) << c.what;
-        const std::string out = Write([&](CVexlOutputFile& f) { schedule.Write(f); });
+        const std::string out = Write([&](CVexlOutputFile& f) { WriteSchedule(f, schedule); });
         EXPECT_EQ(messages.find("do not end the year on 12/31") != std::string::npos, c.extended) << c.what;
         messages.clear();
     }
@@ -205,7 +207,7 @@ OBJECT HVACWiz "Exhaust Only"
     EXPECT_EQ(schedules.m_CoolingSchedule.m_iNumPeriods, 1);
     // No HeatTempAdj: no heating schedule.
     EXPECT_EQ(schedules.m_HeatingSchedule.m_iNumPeriods, 0);
-    EXPECT_EQ(Write([&](CVexlOutputFile& f) { schedules.m_HeatingSchedule.Write(f); }), "");
+    EXPECT_EQ(Write([&](CVexlOutputFile& f) { WriteSchedule(f, schedules.m_HeatingSchedule); }), "");
 
     CQzVexlSchedule fan;
     fan.BuildSystemSchedule(nullptr, &hvac, 0, "EXH", kFanSchedule, 1, 0, 0);
