@@ -348,8 +348,8 @@ void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
     if (m_bText && m_pWriteBuffer) {
         // Written whole: into the stage, each line feed made CR LF. Most text
         // holds none, which one pass over it finds without a call per line.
-        unsigned feeds = 0;
-        for (size_t i = 0; i < count; ++i) feeds |= static_cast<unsigned>(in[i] == '\n');
+        unsigned char feeds = 0;  // a byte, so that the pass takes many at once
+        for (size_t i = 0; i < count; ++i) feeds |= static_cast<unsigned char>(in[i] == '\n');
         if (feeds == 0) {
             Stage(in, count);
             if (lineEnd) Stage("\r\n", 2);

@@ -44,12 +44,12 @@ std::string& AppendClean(std::string& out, std::string_view text, char delimiter
 // that the compiler can look at many characters at once: values are short,
 // and nearly all are clean.
 bool NeedsCleaning(std::string_view text, char delimiter) {
-    const auto mark = static_cast<unsigned char>(delimiter);
-    unsigned found = 0;
+    // Without a delimiter the test for DEL stands in for it.
+    const auto mark = delimiter != 0 ? static_cast<unsigned char>(delimiter) : static_cast<unsigned char>(0x7F);
+    unsigned char found = 0;  // a byte, so that the pass takes many at once
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        found |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7F) |
-                 static_cast<unsigned>(mark != 0 && byte == mark);
+        found |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == mark));
     }
     return found != 0;
 }
