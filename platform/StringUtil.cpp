@@ -349,6 +349,18 @@ bool HandFormat(const char* fmt, va_list args, Text& out) {
     return true;
 }
 
+// Numbers and names make most formats: they are put together by hand,
+// without printf's pass over the whole format (a quarter of the converter's
+// time once). False when the format holds anything rarer, which goes to
+// vsnprintf whole (PrintfFormat).
+bool HandFormatted(const char* fmt, va_list args, std::string& result) {
+    if (!fmt) return false;
+    Text out;
+    if (!HandFormat(fmt, args, out)) return false;
+    result = out.Take();
+    return true;
+}
+
 // The whole format through vsnprintf in the C locale.
 std::string PrintfFormat(const char* fmt, va_list args) {
     CLocaleGuard guard;
@@ -368,36 +380,29 @@ std::string PrintfFormat(const char* fmt, va_list args) {
 }  // namespace
 
 std::string FormatV(const char* fmt, va_list args) {
-    // Numbers and names make most formats: they are put together by hand,
-    // without printf's pass over the whole format (a quarter of the
-    // converter's time once). Anything rarer goes to vsnprintf whole.
-    if (fmt) {
-        Text out;
-        va_list copy;
-        va_copy(copy, args);
-        const bool done = HandFormat(fmt, copy, out);
-        va_end(copy);
-        if (done) return out.Take();
-    }
-    return PrintfFormat(fmt, args);
+    std::string out;
+    va_list copy;
+    va_copy(copy, args);
+    const bool done = HandFormatted(fmt, copy, out);
+    va_end(copy);
+    if (!done) out = PrintfFormat(fmt, args);
+    return out;
 }
 
 std::string Format(const char* fmt, ...) {
     // The hand path reads the arguments as va_start left them, without a
     // copy: a copy read at once after va_start stalls on the stores it
     // reads (a wide load over narrow stores), a tenth of this call.
-    if (fmt) {
-        Text out;
-        va_list args;
-        va_start(args, fmt);
-        const bool done = HandFormat(fmt, args, out);
-        va_end(args);
-        if (done) return out.Take();
-    }
+    std::string out;
     va_list args;
     va_start(args, fmt);
-    std::string out = PrintfFormat(fmt, args);
+    const bool done = HandFormatted(fmt, args, out);
     va_end(args);
+    if (!done) {
+        va_start(args, fmt);
+        out = PrintfFormat(fmt, args);
+        va_end(args);
+    }
     return out;
 }
 
