@@ -21,25 +21,6 @@ bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Appends text cleaned by the one rule (delimiter 0: a bare text, control
-// characters only): a line break in a name or value would end the command
-// early and let the rest of the text stand as commands of its own, a
-// delimiter would end the text.
-std::string& AppendClean(std::string& out, std::string_view text, char delimiter, TextMends& mends) {
-    size_t start = out.size();
-    out.append(text);
-    for (size_t i = start; i < out.size(); ++i) {
-        if (IsControl(out[i])) {
-            out[i] = ' ';
-            mends.control = true;
-        } else if (delimiter != 0 && out[i] == delimiter) {
-            out[i] = delimiter == '*' ? kAsteriskStandIn : kQuoteStandIn;
-            mends.delimiter = true;
-        }
-    }
-    return out;
-}
-
 // Whether the one rule changes anything in text. Without an early exit, so
 // that the compiler can look at many characters at once: values are short,
 // and nearly all are clean.
@@ -52,6 +33,26 @@ bool NeedsCleaning(std::string_view text, char delimiter) {
         found |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == mark));
     }
     return found != 0;
+}
+
+// Appends text cleaned by the one rule (delimiter 0: a bare text, control
+// characters only): a line break in a name or value would end the command
+// early and let the rest of the text stand as commands of its own, a
+// delimiter would end the text.
+std::string& AppendClean(std::string& out, std::string_view text, char delimiter, TextMends& mends) {
+    size_t start = out.size();
+    out.append(text);
+    if (!NeedsCleaning(text, delimiter)) return out;
+    for (size_t i = start; i < out.size(); ++i) {
+        if (IsControl(out[i])) {
+            out[i] = ' ';
+            mends.control = true;
+        } else if (delimiter != 0 && out[i] == delimiter) {
+            out[i] = delimiter == '*' ? kAsteriskStandIn : kQuoteStandIn;
+            mends.delimiter = true;
+        }
+    }
+    return out;
 }
 
 bool Mended(const TextMends& mends) { return mends.control || mends.delimiter; }
