@@ -1,8 +1,9 @@
 // The writer core writing an input file of about 12 MB of mixed commands
-// (banners, headers, numeric, text and symbol keywords, numeric, integer and
-// text lists, terminators) beside std::ofstream writing the same lines with
-// CR LF, both in every round. Aim: at most 3 times the plain write. The same
-// lines written through the text file alone show its share.
+// (banners, and commands written through their scopes: headers, numeric,
+// text and symbol keywords, numeric, integer and text lists, terminators)
+// beside std::ofstream writing the same lines with CR LF, both in every
+// round. Aim: at most 3 times the plain write. The same lines written
+// through the text file alone show its share.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@
 #include <vector>
 
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 
 namespace {
 
@@ -44,18 +45,17 @@ void WriteMixed(const std::string& path) {
     for (int c = 0; c < kComponents; ++c) {
         std::string name = "Perim Spc (G.N" + std::to_string(c) + ")";
         if (c % 50 == 0) WriteComponentBanner(file, "SPACE", "ShellWiz", "Tower");
-        WriteComponentHeader(file, "SPACE", name.c_str());
-        WriteSymbolKeyword(file, "SHAPE", "POLYGON", nullptr);
-        WriteStringKeyword(file, "POLYGON", "Space Polygon 12", 2, nullptr);
-        WriteNumericKeyword(file, "AREA", 1250.5f + c, nullptr);
-        WriteNumericKeyword(file, "VOLUME", 12505.25f, nullptr);
-        WriteNumericKeyword(file, "PEOPLE-HEAT-GAIN", 450.0f, nullptr);
+        VexlCommand space(file, "SPACE", name);
+        space.Symbol("SHAPE", "POLYGON");
+        space.Text("POLYGON", "Space Polygon 12", 2);
+        space.Number("AREA", 1250.5f + c);
+        space.Number("VOLUME", 12505.25f);
+        space.Number("PEOPLE-HEAT-GAIN", 450.0f);
         for (int h = 0; h < 24; ++h) hours[h] = (h < 8 || h > 17) ? 0.05f : 0.9f + 0.001f * (c % 7);
-        WriteNumericListKeyword(file, "VALUES", hours.data(), 24, 1, 3, kNoListDefault, nullptr);
+        space.NumberList("VALUES", hours.data(), 24, 1, 3);
         for (int m = 0; m < 12; ++m) counts[m] = c * 12 + m;
-        WriteIntListKeyword(file, "MONTHS", counts.data(), 12, nullptr);
-        WriteStringListKeyword(file, "DAY-SCHEDULES", days, 10, 2, nullptr);
-        WriteCommandTerminator(file);
+        space.IntList("MONTHS", counts.data(), 12);
+        space.StringList("DAY-SCHEDULES", days, 10, 2);
     }
     file.Close();
 }

@@ -6,7 +6,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/core/ConversionContext.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/ComplianceKeywords.h"
@@ -49,6 +49,11 @@ bool IsReuseOn(int preventId) {
     float prevent = 0.0f;
     ReadWizardFloat(preventId, prevent);
     return prevent > 0.5f;
+}
+
+void WriteNumbers(VexlCommand& command, const VexlKeywordList& keywords) {
+    for (std::size_t k = 0; k < keywords.names.size(); ++k)
+        command.Number(keywords.names[k].c_str(), keywords.values[k]);
 }
 
 VexlKeywordList GlassKeywords(const GlassProperties& p, const GlassRead& read, bool compliance) {
@@ -249,9 +254,8 @@ bool IsResistiveLayer(int code) { return code == 1010 || code == 1011; }
 void WriteLayers(CVexlOutputFile& file, std::string& name, const std::vector<std::string>& materials, bool reuse) {
     const int count = static_cast<int>(materials.size());
     if (reuse && file.Context().registries.layerSets.FindOrAdd(name, materials, count, -1.0f, {}, 0)) return;
-    WriteComponentHeader(file, "LAYERS", name.c_str());
-    WriteCStringListKeyword(file, "MATERIAL", materials, count, 0, nullptr, nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand layers(file, "LAYERS", name);
+    layers.StringList("MATERIAL", materials, count, 0);
 }
 
 // type "U-VALUE" or "LAYERS" (then with the layers name).
@@ -260,12 +264,10 @@ void WriteConstructionCommand(CVexlOutputFile& file, std::string& name, int kind
     if (reuse && file.Context().registries.constructions.FindOrAdd(name, -kind, type, layersName, keywords.names,
                                                                    keywords.values, keywords.tolerances))
         return;
-    WriteComponentHeader(file, "CONSTRUCTION", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    if (!layersName.empty()) WriteStringKeyword(file, "LAYERS", layersName.c_str(), 2, nullptr);
-    for (std::size_t k = 0; k < keywords.names.size(); ++k)
-        WriteNumericKeyword(file, keywords.names[k].c_str(), keywords.values[k], nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand construction(file, "CONSTRUCTION", name);
+    construction.Symbol("TYPE", type);
+    if (!layersName.empty()) construction.Quoted("LAYERS", layersName);
+    WriteNumbers(construction, keywords);
 }
 
 // A construction the user picked from the construction wizard: the shell's
@@ -436,12 +438,10 @@ void VexlKeywordList::Add(const char* keyword, float value, float tolerance) {
 
 void WriteGlassTypeCommand(CVexlOutputFile& file, const std::string& name, const char* type, const std::string& code,
                            const VexlKeywordList& keywords) {
-    WriteComponentHeader(file, "GLASS-TYPE", name.c_str());
-    WriteSymbolKeyword(file, "TYPE", type, nullptr);
-    if (!code.empty()) WriteStringKeyword(file, "GLASS-TYPE-CODE", code.c_str(), 2, nullptr);
-    for (std::size_t k = 0; k < keywords.names.size(); ++k)
-        WriteNumericKeyword(file, keywords.names[k].c_str(), keywords.values[k], nullptr);
-    WriteCommandTerminator(file);
+    VexlCommand glassType(file, "GLASS-TYPE", name);
+    glassType.Symbol("TYPE", type);
+    if (!code.empty()) glassType.Quoted("GLASS-TYPE-CODE", code);
+    WriteNumbers(glassType, keywords);
 }
 
 void WriteSkylightTypeGlassTypes(CVexlOutputFile& file, const GlassAndConstructionSettings& settings) {

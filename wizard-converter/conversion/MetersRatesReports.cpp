@@ -5,6 +5,7 @@
 #include "platform/StringUtil.h"
 #include "wizard-converter/conversion/ConversionState.h"
 #include "wizard-converter/core/ConversionContext.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -37,12 +38,12 @@ void WriteMeters(ConversionState& state) {
         state.ventFanKW > 0.0f ||
         (detail && (ext[kExtLighting].Present() || ext[kRemoteRefrig].Present() || ext[kDHWElec].Present()));
     if (state.switches.meters && somethingToMeter) {
-        WriteComponentHeader(file, "ELEC-METER", "EM1");
-        WriteSymbolKeyword(file, "TYPE", "UTILITY", nullptr);
+        VexlCommand meter(file, "ELEC-METER", "EM1");
+        meter.Symbol("TYPE", "UTILITY");
         if (detail && ext[kExtLighting].Present()) {
-            WriteNumericKeyword(file, "EXTERIOR-POWER", ext[kExtLighting].total, nullptr);
-            WriteStringKeyword(file, "EXTERIOR-SCH", AliasOf(file, ext[kExtLighting].scheduleName).c_str(), 2, nullptr);
-            WriteSymbolKeyword(file, "EXTERIOR-EU", "EXT-USAGE", nullptr);
+            meter.Number("EXTERIOR-POWER", ext[kExtLighting].total);
+            meter.Quoted("EXTERIOR-SCH", AliasOf(file, ext[kExtLighting].scheduleName));
+            meter.Symbol("EXTERIOR-EU", "EXT-USAGE");
         }
         std::vector<float> powers;
         std::vector<std::string> schedules, enduses;
@@ -58,33 +59,29 @@ void WriteMeters(ConversionState& state) {
         if (state.ventFanKW > 0.0f) add(state.ventFanKW, "Schedule FRACTION", "VENT-FANS");
         if (!powers.empty()) {
             const int n = static_cast<int>(powers.size());
-            WriteNumericListKeyword(file, "INTERIOR-POWER", powers.data(), n, 0, 2, kNoListDefault, nullptr);
-            WriteCStringListKeyword(file, "INTERIOR-SCH", schedules, n, 0, nullptr, nullptr);
-            WriteSymbolListKeyword(file, "INTERIOR-EU", enduses, n, nullptr);
+            meter.NumberList("INTERIOR-POWER", powers.data(), n, 0, 2);
+            meter.StringList("INTERIOR-SCH", schedules, n, 0);
+            meter.SymbolList("INTERIOR-EU", enduses, n);
         }
-        WriteCommandTerminator(file);
     }
     // Gas hot water is metered whether or not anything electric is: its
     // schedule is written, and without the meter its load would be lost.
     if (state.switches.meters && detail && ext[kDHWGas].Present()) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1");
-        WriteSymbolKeyword(file, "TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS", nullptr);
-        WriteNumericKeyword(file, "INTERIOR-POWER", ext[kDHWGas].total, nullptr);
-        WriteStringKeyword(file, "INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName).c_str(), 2, nullptr);
-        WriteSymbolKeyword(file, "INTERIOR-EU", "DOMEST-HOT-WTR", nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand meter(file, "FUEL-METER", "FM1");
+        meter.Symbol("TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS");
+        meter.Number("INTERIOR-POWER", ext[kDHWGas].total);
+        meter.Quoted("INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName));
+        meter.Symbol("INTERIOR-EU", "DOMEST-HOT-WTR");
         fuelMeterWritten = true;
     }
     if (!fuelMeterWritten && fuel != 2 && fuelSymbol) {
-        WriteComponentHeader(file, "FUEL-METER", "FM1");
-        WriteSymbolKeyword(file, "TYPE", fuelSymbol, nullptr);
-        WriteCommandTerminator(file);
+        VexlCommand meter(file, "FUEL-METER", "FM1");
+        meter.Symbol("TYPE", fuelSymbol);
     }
     if (state.switches.meters) {
-        file.Write("MASTER-METERS", 1);
+        VexlCommand master(file, "MASTER-METERS", nullptr);
         file.Write("   MSTR-ELEC-METER = EM1", 1);
         file.Write("   MSTR-FUEL-METER = FM1", 1);
-        WriteCommandTerminator(file);
     }
 }
 
@@ -148,9 +145,8 @@ void WriteLibraryRate(ConversionState& state, const RateKind& kind) {
     std::string rateName;
     if (!ReadWizardInt(kind.rateId, rate) || rate == 9999) return;
     if (!ReadWizardString(kind.rateNameId, rateName) || rateName.empty()) return;
-    WriteComponentHeader(state.file, "UTILITY-RATE", rateName.c_str());
-    WriteLibraryEntryKeyword(state.file, rateName.c_str(), 2, nullptr);
-    WriteCommandTerminator(state.file);
+    VexlCommand utilityRate(state.file, "UTILITY-RATE", rateName);
+    utilityRate.LibraryEntry(rateName.c_str(), 2);
 }
 
 // The rate wizards' own rates; for electricity the demand hourly reports
@@ -205,7 +201,7 @@ void WriteReportCommands(ConversionState& state) {
         file.Write(command, 1);
         file.Write("   VERIFICATION    =(ALL-VERIFICATION)", 1);
         file.Write("   SUMMARY         =(ALL-SUMMARY)", 1);
-        if (!economics && save) WriteSymbolKeyword(file, "HOURLY-DATA-SAVE", save, nullptr);
+        if (!economics && save) WriteSymbolKeyword(file, "HOURLY-DATA-SAVE", save);
         file.Write("   ..", economics ? 2 : 1);
     }
 }
@@ -215,9 +211,8 @@ void WriteHourlyReport(ConversionState& state) {
     if (!ReadWizardInt(WizardDatabaseIDs.MainWiz_HrlyRptOption, option) || option <= 0) return;
     std::string name;
     if (!ReadWizardString(WizardDatabaseIDs.MainWiz_HrlyRptName, name) || name.empty()) name = "Hourly Report";
-    WriteComponentHeader(state.file, "HOURLY-REPORT", name.c_str());
-    WriteLibraryEntryKeyword(state.file, name.c_str(), 2, nullptr);
-    WriteCommandTerminator(state.file);
+    VexlCommand report(state.file, "HOURLY-REPORT", name);
+    report.LibraryEntry(name.c_str(), 2);
 }
 
 void WriteIncludes(ConversionState& state, int includeId, int writeLines) {

@@ -6,7 +6,6 @@
 #include "wizard-converter/model/Holidays.h"
 #include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/VexlCommand.h"
-#include "wizard-converter/core/VexlWriter.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/systems/HolidayKeywords.h"
@@ -40,27 +39,25 @@ const ComplianceText kComplianceTexts[] = {
     {"C-MECH-MAND-LOC", &WizardDatabaseIDRecord::MainWiz_MechMandLoc, 76},
 };
 
-void Terminator(CVexlOutputFile& file) { WriteCommandTerminator(file); }
-
 // Between asterisks when the text holds a double quote past its first
 // character, else between double quotes.
-void WriteQuotedText(CVexlOutputFile& file, const char* keyword, const std::string& text) {
-    WriteStringKeyword(file, keyword, text.c_str(), text.find('"', 1) != std::string::npos ? 1 : 2, nullptr);
+void WriteQuotedText(VexlCommand& command, const char* keyword, const std::string& text) {
+    command.Text(keyword, text.c_str(), text.find('"', 1) != std::string::npos ? 1 : 2);
 }
 
-void WriteIntIfRead(CVexlOutputFile& file, const char* keyword, int id) {
+void WriteIntIfRead(VexlCommand& command, const char* keyword, int id) {
     int value = 0;
-    if (ReadWizardInt(id, value)) WriteNumericKeyword(file, keyword, static_cast<float>(value), nullptr);
+    if (ReadWizardInt(id, value)) command.Number(keyword, static_cast<float>(value));
 }
 
-void WriteIntIfPositive(CVexlOutputFile& file, const char* keyword, int id) {
+void WriteIntIfPositive(VexlCommand& command, const char* keyword, int id) {
     int value = 0;
-    if (ReadWizardInt(id, value) && value > 0) WriteNumericKeyword(file, keyword, static_cast<float>(value), nullptr);
+    if (ReadWizardInt(id, value) && value > 0) command.Number(keyword, static_cast<float>(value));
 }
 
-void WriteFloatIfPositive(CVexlOutputFile& file, const char* keyword, int id) {
+void WriteFloatIfPositive(VexlCommand& command, const char* keyword, int id) {
     float value = 0;
-    if (ReadWizardFloat(id, value) && value > 0) WriteNumericKeyword(file, keyword, value, nullptr);
+    if (ReadWizardFloat(id, value) && value > 0) command.Number(keyword, value);
 }
 
 // The float year as a whole year; 0 for a value no year can be (NaN, huge).
@@ -77,11 +74,10 @@ void WriteTitle(CVexlOutputFile& file) {
         line = name.substr(0, kTitleLine);
         name.erase(0, line.size());
     }
-    WriteComponentHeader(file, "TITLE", nullptr);
-    WriteStringKeyword(file, "LINE-1", lines[0].c_str(), 1, nullptr);
-    if (!lines[1].empty()) WriteStringKeyword(file, "LINE-2", lines[1].c_str(), 1, nullptr);
-    if (!lines[2].empty()) WriteStringKeyword(file, "LINE-3", lines[2].c_str(), 1, nullptr);
-    Terminator(file);
+    VexlCommand title(file, "TITLE", nullptr);
+    title.Text("LINE-1", lines[0].c_str(), 1);
+    if (!lines[1].empty()) title.Text("LINE-2", lines[1].c_str(), 1);
+    if (!lines[2].empty()) title.Text("LINE-3", lines[2].c_str(), 1);
 }
 
 void WriteDesignDays(CVexlOutputFile& file) {
@@ -95,61 +91,58 @@ void WriteDesignDays(CVexlOutputFile& file) {
     ReadWizardFloat(Ids().MainWiz_DesDayClNumDays, days);
     if (dryBulb == 0 && wetBulb == 0 && range == 0 && winter == 0) return;
 
-    WriteComponentHeader(file, "DESIGN-DAY", "Cooling Design Day");
-    WriteSymbolKeyword(file, "TYPE", "COOLING", nullptr);
-    WriteNumericKeyword(file, "DRYBULB-HIGH", dryBulb, nullptr);
-    WriteNumericKeyword(file, "DRYBULB-RANGE", range, nullptr);
-    WriteNumericKeyword(file, "WETBULB-AT-HIGH", wetBulb, nullptr);
-    if (month > 0.5f && month < 12.5f) WriteNumericKeyword(file, "MONTH", month, nullptr);
-    if (day > 0.5f && day < 31.5f) WriteNumericKeyword(file, "DAY", day, nullptr);
-    if (days > 0.5f && days < 365.5f) WriteNumericKeyword(file, "NUMBER-OF-DAYS", days, nullptr);
-    Terminator(file);
-
-    WriteComponentHeader(file, "DESIGN-DAY", "Heating Design Day");
-    WriteSymbolKeyword(file, "TYPE", "HEATING", nullptr);
-    WriteNumericKeyword(file, "DRYBULB-HIGH", winter, nullptr);
-    Terminator(file);
+    {
+        VexlCommand cooling(file, "DESIGN-DAY", "Cooling Design Day");
+        cooling.Symbol("TYPE", "COOLING");
+        cooling.Number("DRYBULB-HIGH", dryBulb);
+        cooling.Number("DRYBULB-RANGE", range);
+        cooling.Number("WETBULB-AT-HIGH", wetBulb);
+        if (month > 0.5f && month < 12.5f) cooling.Number("MONTH", month);
+        if (day > 0.5f && day < 31.5f) cooling.Number("DAY", day);
+        if (days > 0.5f && days < 365.5f) cooling.Number("NUMBER-OF-DAYS", days);
+    }
+    VexlCommand heating(file, "DESIGN-DAY", "Heating Design Day");
+    heating.Symbol("TYPE", "HEATING");
+    heating.Number("DRYBULB-HIGH", winter);
 }
 
 void WriteCompliance(CVexlOutputFile& file) {
-    WriteComponentHeader(file, "COMPLIANCE", "Compliance Data");
+    VexlCommand compliance(file, "COMPLIANCE", "Compliance Data");
     // Written only when the wizard holds a value: an optional keyword has no
     // number to stand in for a missing one.
-    WriteIntIfRead(file, "C-PERMIT-SCOPE", Ids().MainWiz_PermitScope);
-    WriteIntIfRead(file, "C-BUILDING-TYPE", Ids().MainWiz_BuildingType);
-    WriteIntIfRead(file, "C-CONS-PHASE", Ids().MainWiz_ConsPhase);
-    WriteIntIfRead(file, "C-NR-DHW-INCL", Ids().MainWiz_DHWIncluded);
+    WriteIntIfRead(compliance, "C-PERMIT-SCOPE", Ids().MainWiz_PermitScope);
+    WriteIntIfRead(compliance, "C-BUILDING-TYPE", Ids().MainWiz_BuildingType);
+    WriteIntIfRead(compliance, "C-CONS-PHASE", Ids().MainWiz_ConsPhase);
+    WriteIntIfRead(compliance, "C-NR-DHW-INCL", Ids().MainWiz_DHWIncluded);
     for (const ComplianceText& t : kComplianceTexts) {
         std::string text;
         if (!ReadWizardString(Ids().*t.id, text) || text.empty()) continue;
-        WriteQuotedText(file, t.keyword, text.substr(0, t.maxLength));
+        WriteQuotedText(compliance, t.keyword, text.substr(0, t.maxLength));
     }
-    WriteIntIfRead(file, "C-LOC-BLDG-TYPE", Ids().MainWiz_LocalBldgType);
-    WriteIntIfRead(file, "C-901-BLDG-TYPE", Ids().MainWiz_A901BldgType);
+    WriteIntIfRead(compliance, "C-LOC-BLDG-TYPE", Ids().MainWiz_LocalBldgType);
+    WriteIntIfRead(compliance, "C-901-BLDG-TYPE", Ids().MainWiz_A901BldgType);
     float floors = 0;
     if (ReadWizardFloat(Ids().MainWiz_A901TotNumFloors, floors) && floors > 0.5f)
-        WriteNumericKeyword(file, "C-901-NUM-FLRS", floors, nullptr);
-    Terminator(file);
+        compliance.Number("C-901-NUM-FLRS", floors);
 }
 
 void WriteSiteParameters(CVexlOutputFile& file, bool complianceData, int compliance) {
-    WriteComponentHeader(file, "SITE-PARAMETERS", "Site Data");
+    VexlCommand site(file, "SITE-PARAMETERS", "Site Data");
     float elevation = 0;
     ReadWizardFloat(Ids().MainWiz_Elevation, elevation);
-    if (elevation != 0) WriteNumericKeyword(file, "ALTITUDE", elevation, nullptr);
+    if (elevation != 0) site.Number("ALTITUDE", elevation);
     if (complianceData) {
-        WriteIntIfPositive(file, "C-COUNTRY", Ids().MainWiz_A901Country);
-        WriteIntIfPositive(file, "C-STATE", Ids().MainWiz_A901State);
-        WriteFloatIfPositive(file, "C-REGION", Ids().MainWiz_CountyID);
+        WriteIntIfPositive(site, "C-COUNTRY", Ids().MainWiz_A901Country);
+        WriteIntIfPositive(site, "C-STATE", Ids().MainWiz_A901State);
+        WriteFloatIfPositive(site, "C-REGION", Ids().MainWiz_CountyID);
         if (compliance == 10)
-            WriteIntIfPositive(file, "C-901-LOCATION", Ids().MainWiz_A901Location);
+            WriteIntIfPositive(site, "C-901-LOCATION", Ids().MainWiz_A901Location);
         else
-            WriteFloatIfPositive(file, "C-LOCATION", Ids().MainWiz_Location);
+            WriteFloatIfPositive(site, "C-LOCATION", Ids().MainWiz_Location);
         std::string weather;
         if (compliance == 10 && ReadWizardString(Ids().Project_WeatherFile, weather) && !weather.empty())
-            WriteQuotedText(file, "C-WEATHER-FILE", weather);
+            WriteQuotedText(site, "C-WEATHER-FILE", weather);
     }
-    Terminator(file);
 }
 
 }  // namespace
@@ -185,14 +178,15 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
                                              "the observed holidays that fall on a weekday rule may be wrong.",
                                              settings.analysisYear));
 
-    WriteComponentHeader(file, "RUN-PERIOD-QZ", "Entire Year");
-    WriteNumericKeyword(file, "BEGIN-MONTH", 1, nullptr);
-    WriteNumericKeyword(file, "BEGIN-DAY", 1, nullptr);
-    WriteNumericKeyword(file, "BEGIN-YEAR", yearValue, nullptr);
-    WriteNumericKeyword(file, "END-MONTH", 12, nullptr);
-    WriteNumericKeyword(file, "END-DAY", 31, nullptr);
-    WriteNumericKeyword(file, "END-YEAR", yearValue, nullptr);
-    Terminator(file);
+    {
+        VexlCommand runPeriod(file, "RUN-PERIOD-QZ", "Entire Year");
+        runPeriod.Number("BEGIN-MONTH", 1);
+        runPeriod.Number("BEGIN-DAY", 1);
+        runPeriod.Number("BEGIN-YEAR", yearValue);
+        runPeriod.Number("END-MONTH", 12);
+        runPeriod.Number("END-DAY", 31);
+        runPeriod.Number("END-YEAR", yearValue);
+    }
 
     WriteDesignDays(file);
 
@@ -212,11 +206,12 @@ ProjectLevelSettings WriteProjectLevelCommands(CVexlOutputFile& file, const std:
     }
     WriteSiteParameters(file, complianceData, settings.compliance);
 
-    WriteComponentHeader(file, "BUILD-PARAMETERS", "Building Data");
-    WriteStringKeyword(file, "HOLIDAYS", settings.holidayName.c_str(), 2, nullptr);
-    Terminator(file);
+    {
+        VexlCommand building(file, "BUILD-PARAMETERS", "Building Data");
+        building.Quoted("HOLIDAYS", settings.holidayName);
+    }
 
     file.Write("\"Baseline Data\" = BASELINE", 1);
-    Terminator(file);
+    VexlCommand(file, VexlCommand::HeaderWritten{}).End();
     return settings;
 }

@@ -11,6 +11,7 @@
 #include "wizard-converter/conversion/ConversionState.h"
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/conversion/OccupancySummary.h"
 #include "wizard-converter/conversion/UserInputs.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
@@ -481,31 +482,30 @@ struct ShellWriter {
             state.Report("Error Setting Floor Name!");
             name.clear();
         }
-        WriteComponentHeader(File(), "FLOOR", name.c_str());
-        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        VexlCommand command(File(), "FLOOR", name);
+        command.Symbol("SHAPE", "POLYGON");
         std::string polygon = "Floor Polygon";
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
-        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
-        if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
-        WriteNumericKeyword(File(), "FLOOR-HEIGHT", shell.m_fFlrToFlr, nullptr);
-        WriteNumericKeyword(File(), "SPACE-HEIGHT", shell.m_fFlrToFlr - shell.m_fPlenumHeight, nullptr);
+        command.Quoted("POLYGON", polygon);
+        if (shell.m_fBldgAzimuth != 0.0f) command.Number("AZIMUTH", shell.m_fBldgAzimuth);
+        command.Number("FLOOR-HEIGHT", shell.m_fFlrToFlr);
+        command.Number("SPACE-HEIGHT", shell.m_fFlrToFlr - shell.m_fPlenumHeight);
         float x = 0.0f, y = 0.0f, z = 0.0f;
         ReadWizardFloat(ids.ShellWiz_BldgX, x);
         ReadWizardFloat(ids.ShellWiz_BldgY, y);
         ReadWizardFloat(ids.ShellWiz_BldgZ, z);
         z += floor.m_fBaseElevation;
-        if (x != 0.0f) WriteNumericKeyword(File(), "X", x, nullptr);
-        if (y != 0.0f) WriteNumericKeyword(File(), "Y", y, nullptr);
-        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
+        if (x != 0.0f) command.Number("X", x);
+        if (y != 0.0f) command.Number("Y", y);
+        if (z != 0.0f) command.Number("Z", z);
         const float multiplier = static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult;
-        if (multiplier != 0.0f) WriteNumericKeyword(File(), "MULTIPLIER", multiplier, nullptr);
+        if (multiplier != 0.0f) command.Number("MULTIPLIER", multiplier);
         if (!shell.m_sDiagLink.empty() && state.engineVersion != 1 &&
             DiagramDataExists(shell.m_sDiagLink))
-            WriteStringKeyword(File(), "C-DIAGRAM-DATA", shell.m_sDiagLink.c_str(), 2, nullptr);
+            command.Quoted("C-DIAGRAM-DATA", shell.m_sDiagLink);
         int buildingType = 0;
         if (state.project.compliance > 0 && ReadWizardInt(ids.ShellWiz_A901BldgType, buildingType))
-            WriteNumericKeyword(File(), "C-901-BLDG-TYPE", static_cast<float>(buildingType), nullptr);
-        WriteCommandTerminator(File());
+            command.Number("C-901-BLDG-TYPE", static_cast<float>(buildingType));
     }
 
     // The comment lines that document the space's activity areas; the areas
@@ -568,7 +568,7 @@ struct ShellWriter {
 
     // Self-contained refrigeration (the fourth equipment entry) may follow
     // the shell's power curve of outdoor temperature.
-    void WriteRefrigerationCurve(float refrigeration) {
+    void WriteRefrigerationCurve(VexlCommand& command, float refrigeration) {
         const WizardDatabaseIDRecord& ids = WizardDatabaseIDs;
         // The curve property is read both ways: a code above 0 with its name.
         std::string curve;
@@ -578,9 +578,9 @@ struct ShellWriter {
             !ReadWizardFloat(ids.ShellWiz_SCRPwrFTRatedTemp, rated) || !(rated > 0.0f) || rated > 100.0f)
             return;
         const std::vector<std::string> curves = {"(dflt)", "(dflt)", "(dflt)", curve};
-        WriteCStringListKeyword(File(), "EQUIP-PWR-FT", curves, 4, 0, nullptr, "(dflt)");
+        command.StringList("EQUIP-PWR-FT", curves, 4, 0, "(dflt)");
         const float ratedTemperatures[4] = {-999.0f, -999.0f, -999.0f, rated};
-        WriteNumericListKeyword(File(), "EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f, nullptr);
+        command.NumberList("EQUIP-RATED-T", ratedTemperatures, 4, 0, 3, -999.0f);
     }
 
     // The sensible and latent shares of the five equipment entries. Computer
@@ -588,7 +588,7 @@ struct ShellWriter {
     // by intensity, office equipment giving all its heat to the space as
     // sensible. An entry without load, or with a fraction outside 0 to 1,
     // keeps the simulator's defaults.
-    void WriteEquipmentHeatSplit(const CQzWizAASpace& record, const float (&equipment)[5]) {
+    void WriteEquipmentHeatSplit(VexlCommand& command, const CQzWizAASpace& record, const float (&equipment)[5]) {
         auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
         auto fractions = [](std::initializer_list<float> list) {
             return std::all_of(list.begin(), list.end(), [](float f) { return f >= 0.0f && f <= 1.0f; });
@@ -619,8 +619,8 @@ struct ShellWriter {
             any = true;
         }
         if (!any) return;
-        WriteNumericListKeyword(File(), "EQUIP-SENSIBLE", sensible, 5, 0, 2, kListDefault, nullptr);
-        WriteNumericListKeyword(File(), "EQUIP-LATENT", latent, 5, 0, 2, kListDefault, nullptr);
+        command.NumberList("EQUIP-SENSIBLE", sensible, 5, 0, 2, kListDefault);
+        command.NumberList("EQUIP-LATENT", latent, 5, 0, 2, kListDefault);
     }
 
     // Gas, unless the source is process load alone and the shell's process
@@ -641,14 +641,13 @@ struct ShellWriter {
 
     // The loads of a space with end-use detail: each end use with its own
     // intensity and schedule.
-    void WriteDetailedLoads(const CQzWizAASpace& record, float area) {
+    void WriteDetailedLoads(VexlCommand& command, const CQzWizAASpace& record, float area) {
         auto value = [&](int code) { return record.GetWeightedActAreaValue(code, 0.0f); };
         const std::string* building = shell.m_sEnduseProfileNames1;
         const std::string* process = shell.m_sEnduseProfileNames2;
         // Named with or without occupants, unlike the simple path's.
         const std::string occupancy = OwnOrShell(record, 0, building[0]);
-        if (!occupancy.empty())
-            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", occupancy.c_str(), 2, nullptr);
+        if (!occupancy.empty()) command.Quoted("PEOPLE-SCHEDULE", occupancy);
 
         // Misc, cooking, computer servers, self-contained refrigeration and
         // the other electric uses together.
@@ -656,44 +655,42 @@ struct ShellWriter {
                                     value(20) + value(21) + value(22) + value(13)};
         const bool anyEquipment =
             std::any_of(std::begin(equipment), std::end(equipment), [](float v) { return v > 0.0f; });
-        if (anyEquipment)
-            WriteNumericListKeyword(File(), "EQUIPMENT-W/AREA", equipment, 5, 0, 3, kNoListDefault, nullptr);
+        if (anyEquipment) command.NumberList("EQUIPMENT-W/AREA", equipment, 5, 0, 3);
         // Only the "other" entry (the electric uses) returns a share of its
         // heat; the others keep the simulator's default.
         if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f) {
             constexpr float kListDefault = -1.0e7f;
             const float toReturn[3] = {kListDefault, kListDefault, record.m_fEquipmentToReturn};
-            WriteNumericListKeyword(File(), "EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault, nullptr);
+            command.NumberList("EQUIP-TO-RETURN", toReturn, 3, 0, 3, kListDefault);
         }
         if (anyEquipment) {
             const std::string combined = Defined(record.m_strCombinedScheduleNames[1]);
             const std::vector<std::string> equipmentSchedules = {
                 OwnOrShell(record, 2, process[1]), OwnOrShell(record, 3, process[0]), OwnOrShell(record, -1, building[5]),
                 OwnOrShell(record, 12, building[3]), combined};
-            WriteCStringListKeyword(File(), "EQUIP-SCHEDULE", equipmentSchedules, 5, 0, nullptr, "");
-            WriteEquipmentHeatSplit(record, equipment);
+            command.StringList("EQUIP-SCHEDULE", equipmentSchedules, 5, 0, "");
+            WriteEquipmentHeatSplit(command, record, equipment);
         }
-        WriteRefrigerationCurve(equipment[3]);
+        WriteRefrigerationCurve(command, equipment[3]);
 
         const float misc = value(10), cook = value(12), processGas = value(23);
         const float gas = misc + cook + processGas;
         if (gas > 0.0f) {
-            WriteSymbolKeyword(File(), "SOURCE-TYPE", SourceType(misc + cook), nullptr);
-            WriteNumericKeyword(File(), "SOURCE-POWER", area * gas, nullptr);
+            command.Symbol("SOURCE-TYPE", SourceType(misc + cook));
+            command.Number("SOURCE-POWER", area * gas);
             if (const std::string schedule = Defined(record.m_strCombinedScheduleNames[0]); !schedule.empty()) {
-                WriteStringKeyword(File(), "SOURCE-SCHEDULE", schedule.c_str(), 2, nullptr);
+                command.Quoted("SOURCE-SCHEDULE", schedule);
             }
             const float fractions[3] = {value(25), value(16), value(31)};
             if (std::all_of(std::begin(fractions), std::end(fractions), [](float f) { return f >= 0.0f && f <= 1.0f; }))
-                WriteNumericKeyword(File(), "SOURCE-SENSIBLE",
-                                    (processGas * fractions[0] + cook * fractions[1] + misc * fractions[2]) / gas,
-                                    nullptr);
+                command.Number("SOURCE-SENSIBLE",
+                               (processGas * fractions[0] + cook * fractions[1] + misc * fractions[2]) / gas);
         }
         if (state.engineVersion != 1) {
             const float electric[3] = {value(20), value(21), value(22)};
             const float gasParts[3] = {misc, cook, processGas};
-            WriteNumericListKeyword(File(), "C-SUB-SRC-KW", electric, 3, 0, 4, kNoListDefault, nullptr);
-            WriteNumericListKeyword(File(), "C-SUB-SRC-BTUH", gasParts, 3, 0, 4, kNoListDefault, nullptr);
+            command.NumberList("C-SUB-SRC-KW", electric, 3, 0, 4);
+            command.NumberList("C-SUB-SRC-BTUH", gasParts, 3, 0, 4);
         }
 
         float lighting[4], toSpace[4], radiant[4], other[4];
@@ -703,51 +700,50 @@ struct ShellWriter {
             radiant[k] = value(47 + k);
             other[k] = value(51 + k);
         }
-        WriteNumericListKeyword(File(), "LIGHTING-W/AREA", lighting, 4, 0, 3, kNoListDefault, nullptr);
-        WriteNumericListKeyword(File(), "LIGHT-TO-SPACE", toSpace, 4, 0, 3, kNoListDefault, nullptr);
-        WriteNumericListKeyword(File(), "LIGHT-RAD-FRAC", radiant, 4, 0, 3, kNoListDefault, nullptr);
-        WriteNumericListKeyword(File(), "OTHER-RAD-FRAC", other, 4, 0, 3, kNoListDefault, nullptr);
+        command.NumberList("LIGHTING-W/AREA", lighting, 4, 0, 3);
+        command.NumberList("LIGHT-TO-SPACE", toSpace, 4, 0, 3);
+        command.NumberList("LIGHT-RAD-FRAC", radiant, 4, 0, 3);
+        command.NumberList("OTHER-RAD-FRAC", other, 4, 0, 3);
         std::vector<std::string> lightingSchedules;
         for (int k = 0; k < 4; ++k) lightingSchedules.push_back(OwnOrShell(record, 6 + k, building[1]));
         if (std::all_of(lightingSchedules.begin(), lightingSchedules.end(),
                         [&](const std::string& n) { return n == lightingSchedules[0]; })) {
-            if (!lightingSchedules[0].empty())
-                WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules[0].c_str(), 2, nullptr);
+            if (!lightingSchedules[0].empty()) command.Quoted("LIGHTING-SCHEDUL", lightingSchedules[0]);
         } else {
-            WriteCStringListKeyword(File(), "LIGHTING-SCHEDUL", lightingSchedules, 4, 0, nullptr, "");
+            command.StringList("LIGHTING-SCHEDUL", lightingSchedules, 4, 0, "");
         }
-        WriteNumericKeyword(File(), "TASK-LT-W/AREA", value(19), nullptr);
+        command.Number("TASK-LT-W/AREA", value(19));
         const std::string task = OwnOrShell(record, -1, building[4]);
-        if (!task.empty()) WriteStringKeyword(File(), "TASK-LIGHT-SCH", task.c_str(), 2, nullptr);
+        if (!task.empty()) command.Quoted("TASK-LIGHT-SCH", task);
     }
 
-    void WriteSpaceLoads(const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules, float area) {
+    void WriteSpaceLoads(VexlCommand& command, const CQzWizAASpace& record, const CQzWizAASpaceSchedules* schedules,
+                         float area) {
         const float areaPerPerson = record.GetWeightedActAreaValue(0, 0.0f);
         if (areaPerPerson > 0.0f) {
-            WriteNumericKeyword(File(), "AREA/PERSON", areaPerPerson, nullptr);
-            WriteNumericKeyword(File(), "PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f), nullptr);
-            WriteNumericKeyword(File(), "PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f), nullptr);
+            command.Number("AREA/PERSON", areaPerPerson);
+            command.Number("PEOPLE-HG-SENS", record.GetWeightedActAreaValue(5, 0.0f));
+            command.Number("PEOPLE-HG-LAT", record.GetWeightedActAreaValue(6, 0.0f));
         }
         if (state.enduseDetails > 0) {
-            WriteDetailedLoads(record, area);
+            WriteDetailedLoads(command, record, area);
             return;
         }
         auto scheduleName = [&](int kind) {
             return WrittenScheduleName(File(), schedules ? &schedules->m_ZoneGroupSchedules[kind] : nullptr);
         };
         const std::string people = scheduleName(0), lighting = scheduleName(1), equipment = scheduleName(2);
-        if (areaPerPerson > 0.0f && !people.empty())
-            WriteStringKeyword(File(), "PEOPLE-SCHEDULE", people.c_str(), 2, nullptr);
-        WriteNumericKeyword(File(), "LIGHTING-W/AREA", record.GetWeightedActAreaValue(2, 0.0f), nullptr);
-        WriteNumericKeyword(File(), "TASK-LT-W/AREA", record.GetWeightedActAreaValue(3, 0.0f), nullptr);
-        WriteNumericKeyword(File(), "EQUIPMENT-W/AREA", record.GetWeightedActAreaValue(4, 0.0f), nullptr);
+        if (areaPerPerson > 0.0f && !people.empty()) command.Quoted("PEOPLE-SCHEDULE", people);
+        command.Number("LIGHTING-W/AREA", record.GetWeightedActAreaValue(2, 0.0f));
+        command.Number("TASK-LT-W/AREA", record.GetWeightedActAreaValue(3, 0.0f));
+        command.Number("EQUIPMENT-W/AREA", record.GetWeightedActAreaValue(4, 0.0f));
         if (state.engineVersion == 2 && std::fabs(record.m_fEquipmentToReturn + 99.0f) > 0.01f)
-            WriteNumericKeyword(File(), "EQUIP-TO-RETURN", record.m_fEquipmentToReturn, nullptr);
+            command.Number("EQUIP-TO-RETURN", record.m_fEquipmentToReturn);
         if (!lighting.empty()) {
-            WriteStringKeyword(File(), "LIGHTING-SCHEDUL", lighting.c_str(), 2, nullptr);
-            WriteStringKeyword(File(), "TASK-LIGHT-SCH", lighting.c_str(), 2, nullptr);
+            command.Quoted("LIGHTING-SCHEDUL", lighting);
+            command.Quoted("TASK-LIGHT-SCH", lighting);
         }
-        if (!equipment.empty()) WriteStringKeyword(File(), "EQUIP-SCHEDULE", equipment.c_str(), 2, nullptr);
+        if (!equipment.empty()) command.Quoted("EQUIP-SCHEDULE", equipment);
     }
 
     // The activity areas of a zone group as the occupancy reviews and the
@@ -790,44 +786,42 @@ struct ShellWriter {
                    "selections:");
     }
 
-    void WriteComplianceKeywords(const CQzWizAASpace& record, float spaceArea) {
+    void WriteComplianceKeywords(VexlCommand& command, const CQzWizAASpace& record, float spaceArea) {
         auto lists = [&](bool alternate, const char* scheduleKeyword, const char* occupancyKeyword) {
             const OccupancyEntries e = EntriesOf(record, spaceArea, alternate);
             if (e.areas.empty()) return;
             const int n = static_cast<int>(e.areas.size());
-            WriteNumericKeyword(File(), scheduleKeyword, static_cast<float>(e.scheduleTypes[0]), nullptr);
-            WriteIntListKeyword(File(), occupancyKeyword, e.occupancyCodes.data(), n, nullptr);
-            WriteNumericListKeyword(File(), "C-SUB-AREA", e.areas.data(), n, 0, 2, kNoListDefault, nullptr);
+            command.Number(scheduleKeyword, static_cast<float>(e.scheduleTypes[0]));
+            command.IntList(occupancyKeyword, e.occupancyCodes.data(), n);
+            command.NumberList("C-SUB-AREA", e.areas.data(), n, 0, 2);
         };
         lists(false, "C-SCHEDULE-TYPE", "C-OCC-TYPE");
         if (state.project.compliance == 10) lists(true, "C-901-SCH-TYPE", "C-901-OCC-TYPE");
         if (record.m_iHeatingSystemClass > 0)
-            WriteNumericKeyword(File(), "C-HTG-SYS-CLASS", static_cast<float>(record.m_iHeatingSystemClass), nullptr);
+            command.Number("C-HTG-SYS-CLASS", static_cast<float>(record.m_iHeatingSystemClass));
     }
 
     // Where the space lies on its floor: at the floor polygon's vertex its
     // first vertex lies on, else by its own origin and azimuth.
-    void WriteLocation(std::size_t position) {
+    void WriteLocation(VexlCommand& command, std::size_t position) {
         const CNvbShiftedPolygon* shifted =
             position < shell.m_ShiftedSpaces.size() ? shell.m_ShiftedSpaces[position].get() : nullptr;
         const CNvbZonePolygon* footprint = shell.m_Spaces.size() >= 2 ? shell.m_Spaces[0].get() : nullptr;
         if (!shifted || !footprint || position == 0) {
-            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            command.Symbol("LOCATION", "FLOOR-V1");
             return;
         }
         const std::size_t vertices = std::min<std::size_t>(footprint->m_Segments.size(), 120);
         for (std::size_t k = 0; k < vertices; ++k) {
             const CNvbWallSegment& v = footprint->m_Segments[k];
             if (std::fabs(v.m_dX1 - shifted->m_dOriginX) < 0.01 && std::fabs(v.m_dY1 - shifted->m_dOriginY) < 0.01) {
-                WriteSymbolKeyword(File(), "LOCATION", plat::Format("FLOOR-V%d", static_cast<int>(k) + 1).c_str(),
-                                   nullptr);
+                command.Symbol("LOCATION", plat::Format("FLOOR-V%d", static_cast<int>(k) + 1));
                 return;
             }
         }
-        if (shifted->m_dAzimuth != 0.0)
-            WriteNumericKeyword(File(), "AZIMUTH", static_cast<float>(shifted->m_dAzimuth), nullptr);
-        if (shifted->m_dOriginX != 0.0) WriteNumericKeyword(File(), "X", static_cast<float>(shifted->m_dOriginX), nullptr);
-        if (shifted->m_dOriginY != 0.0) WriteNumericKeyword(File(), "Y", static_cast<float>(shifted->m_dOriginY), nullptr);
+        if (shifted->m_dAzimuth != 0.0) command.Number("AZIMUTH", static_cast<float>(shifted->m_dAzimuth));
+        if (shifted->m_dOriginX != 0.0) command.Number("X", static_cast<float>(shifted->m_dOriginX));
+        if (shifted->m_dOriginY != 0.0) command.Number("Y", static_cast<float>(shifted->m_dOriginY));
     }
 
     // The space's row of the end-use detail file.
@@ -933,25 +927,24 @@ struct ShellWriter {
                                           : space.m_fSpaceHeight;
         const std::string crawl = plenumOfML ? std::string() : ml ? ml->crawl : planned->crawl;
         VexlCommand command(File(), "SPACE", name);
-        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
+        command.Symbol("SHAPE", "POLYGON");
         std::string polygon = single ? std::string("Floor Polygon") : plat::Format("Space Polygon %d", z + 1);
         shell.m_NameAffix.ApplyToName(polygon, 1, 1);
-        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
+        command.Quoted("POLYGON", polygon);
         std::string zoneType = record ? record->m_strOccupiedZoneType : std::string();
         if (ml) zoneType = plenumOfML ? "PLENUM" : zoneType == "UNCONDITIONED" ? zoneType : "CONDITIONED";
-        if (!zoneType.empty()) WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType.c_str(), nullptr);
+        if (!zoneType.empty()) command.Symbol("ZONE-TYPE", zoneType);
         RecordLargestSpace(record, !zoneType.empty() ? zoneType : std::string("CONDITIONED"), name, area);
         if (record && std::fabs(record->m_fTemperature + 99.0f) > 0.01f)
-            WriteNumericKeyword(File(), "TEMPERATURE", record->m_fTemperature, nullptr);
+            command.Number("TEMPERATURE", record->m_fTemperature);
         if (record && state.engineVersion != 1) {
             const std::string description = ActivityDescription(*record);
-            if (!description.empty() && description.size() <= 32)
-                WriteStringKeyword(File(), "C-ACTIVITY-DESC", description.c_str(), 2, nullptr);
+            if (!description.empty() && description.size() <= 32) command.Quoted("C-ACTIVITY-DESC", description);
         }
-        WriteLocation(position);
-        if (plenumOfML && space.m_fSpaceHeight != 0.0f) WriteNumericKeyword(File(), "Z", space.m_fSpaceHeight, nullptr);
-        if (supplyHeight > 0.0f) WriteNumericKeyword(File(), "Z", supplyHeight, nullptr);
-        WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+        WriteLocation(command, position);
+        if (plenumOfML && space.m_fSpaceHeight != 0.0f) command.Number("Z", space.m_fSpaceHeight);
+        if (supplyHeight > 0.0f) command.Number("Z", supplyHeight);
+        command.Number("HEIGHT", height);
         const int topFloor = shell.IsTopFloor(floorIndex);
         const CVexlFacetRecord facets = FacetRecordOf(shell);
         const CNvbShiftedPolygon* shifted = ShiftedPolygon(position);
@@ -967,7 +960,7 @@ struct ShellWriter {
             WriteDaylighting(command, &floor, topFloor, z, daylightingZones);
         // No record gives a multi-level space its people, lighting and
         // equipment percentages: the space takes the loads, its plenum none.
-        if (record && !plenumOfML) WriteSpaceLoads(*record, schedules, area);
+        if (record && !plenumOfML) WriteSpaceLoads(command, *record, schedules, area);
         if (record && state.enduseFile && !plenumOfML) WriteEnduseRow(name, *record);
         SpaceVentilationSystem ventilation;
         if (system) {
@@ -1000,7 +993,8 @@ struct ShellWriter {
             state.ventFanKW +=
                 ventilationPower * static_cast<float>(floor.m_iNumFloors) * shell.m_fShellMult / 1000.0f;
         if (record && !plenumOfML) {
-            if (state.project.compliance > 0 && state.engineVersion != 1) WriteComplianceKeywords(*record, area);
+            if (state.project.compliance > 0 && state.engineVersion != 1)
+                WriteComplianceKeywords(command, *record, area);
             const float floorArea = static_cast<float>(floor.m_iNumFloors) * area;
             if (record->m_iResidentialHotWater || record->GetResidentialShare() >= 0.5f)
                 state.residentialArea += floorArea;
@@ -1074,15 +1068,17 @@ struct ShellWriter {
                 .skylights = &shell.m_Skylights};
     }
 
-    void CompanionHeader(const std::string& name, const std::string& polygon, const char* zoneType,
-                         std::size_t position, float z, float height) {
-        WriteComponentHeader(File(), "SPACE", name.c_str());
-        WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
-        WriteStringKeyword(File(), "POLYGON", polygon.c_str(), 2, nullptr);
-        WriteSymbolKeyword(File(), "ZONE-TYPE", zoneType, nullptr);
-        WriteLocation(position);
-        if (z != 0.0f) WriteNumericKeyword(File(), "Z", z, nullptr);
-        if (height > 0.0f) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+    // The SPACE of a crawl space, supply plenum or plenum on the space's
+    // polygon; its surfaces follow.
+    void WriteCompanionSpace(const std::string& name, const std::string& polygon, const std::string& zoneType,
+                             std::size_t position, float z, float height) {
+        VexlCommand command(File(), "SPACE", name);
+        command.Symbol("SHAPE", "POLYGON");
+        command.Quoted("POLYGON", polygon);
+        command.Symbol("ZONE-TYPE", zoneType);
+        WriteLocation(command, position);
+        if (z != 0.0f) command.Number("Z", z);
+        if (height > 0.0f) command.Number("HEIGHT", height);
     }
 
     // The crawl space under a ground-floor space: below its floor, at the
@@ -1090,8 +1086,7 @@ struct ShellWriter {
     // floor, written with the space.
     void WriteCrawlSpace(const std::string& name, const std::string& tag, const CNvbZonePolygon& space,
                          std::size_t position, const std::string& polygon) {
-        CompanionHeader(name, polygon, "UNCONDITIONED", position, -kCrawlSpaceHeight, kCrawlSpaceHeight);
-        WriteCommandTerminator(File());
+        WriteCompanionSpace(name, polygon, "UNCONDITIONED", position, -kCrawlSpaceHeight, kCrawlSpaceHeight);
         if (!WriteCrawlSpaceSurfaces(File(), &counters.exterior, &counters.underground, tag, &space, shell, 0,
                                      &state.constructions))
             ReportOnce(plat::Format("Warning:  The crawl space constructions of shell '%s' are not construction "
@@ -1109,9 +1104,8 @@ struct ShellWriter {
                            std::size_t position, const std::string& polygon, CQzWizAASpace* record, bool crawlBelow) {
         const std::string name = Plan().At(floorIndex, z)->supply;
         const std::string tag = Plan().At(floorIndex, z)->supplyTag;
-        CompanionHeader(name, polygon, "PLENUM", position, 0.0f, shell.m_fSupplyPlenumHt);
+        WriteCompanionSpace(name, polygon, "PLENUM", position, 0.0f, shell.m_fSupplyPlenumHt);
         RecordLargestSpace(record, "PLENUM", name, static_cast<float>(space.m_dArea));
-        WriteCommandTerminator(File());
         ShellSurfaceParams surfaces = SurfaceParams(tag, name, space, floor, position, shell.m_fSupplyPlenumHt);
         surfaces.spaceKind = 2;
         surfaces.spaceBelow = crawlBelow ? Plan().At(floorIndex, z)->crawl : Plan().FacedBelow(floorIndex, z);
@@ -1131,9 +1125,8 @@ struct ShellWriter {
         const bool attic = IsAtticFloor(floorIndex);
         std::string zoneType = "UNCONDITIONED";
         if (!attic) zoneType = record && !record->m_strPlenumZoneType.empty() ? record->m_strPlenumZoneType : "PLENUM";
-        CompanionHeader(name, polygon, zoneType.c_str(), position, spaceHeight, shell.m_fPlenumHeight);
+        WriteCompanionSpace(name, polygon, zoneType, position, spaceHeight, shell.m_fPlenumHeight);
         RecordLargestSpace(record, zoneType, name, static_cast<float>(space.m_dArea));
-        WriteCommandTerminator(File());
 
         const int topFloor = shell.IsTopFloor(floorIndex);
         ShellSurfaceParams surfaces = SurfaceParams(tag, name, space, floor, position, shell.m_fPlenumHeight);
@@ -1199,29 +1192,29 @@ struct ShellWriter {
         for (std::size_t i = 0; i < shell.m_RoofZones.size(); ++i) {
             const CRoofZone* zone = shell.m_RoofZones[i].get();
             if (!zone) continue;
-            WriteComponentHeader(File(), "SPACE", zone->Name().c_str());
-            WriteSymbolKeyword(File(), "SHAPE", "POLYGON", nullptr);
-            if (!zone->PolyName().empty()) WriteStringKeyword(File(), "POLYGON", zone->PolyName().c_str(), 2, nullptr);
-            WriteSymbolKeyword(File(), "LOCATION", "FLOOR-V1", nullptr);
+            VexlCommand command(File(), "SPACE", zone->Name());
+            command.Symbol("SHAPE", "POLYGON");
+            if (!zone->PolyName().empty()) command.Quoted("POLYGON", zone->PolyName());
+            command.Symbol("LOCATION", "FLOOR-V1");
             // On the last FLOOR, whose own X and Y place it: the roof zone's
             // lie at the FLOOR's origin.
-            WriteNumericKeyword(File(), "X", 0.0f, nullptr);
-            WriteNumericKeyword(File(), "Y", 0.0f, nullptr);
-            WriteNumericKeyword(File(), "Z", top - lastBase, nullptr);
-            if (shell.m_fBldgAzimuth != 0.0f) WriteNumericKeyword(File(), "AZIMUTH", shell.m_fBldgAzimuth, nullptr);
+            command.Number("X", 0.0f);
+            command.Number("Y", 0.0f);
+            command.Number("Z", top - lastBase);
+            if (shell.m_fBldgAzimuth != 0.0f) command.Number("AZIMUTH", shell.m_fBldgAzimuth);
             const float height = static_cast<float>(zone->GetPeakHeight()) - top;
-            if (height > 0.0f && std::isfinite(height)) WriteNumericKeyword(File(), "HEIGHT", height, nullptr);
+            if (height > 0.0f && std::isfinite(height)) command.Number("HEIGHT", height);
             const float volume = static_cast<float>(zone->GetVolumeUnderRoofZone());
-            if (volume > 0.0f && std::isfinite(volume)) WriteNumericKeyword(File(), "VOLUME", volume, nullptr);
-            WriteSymbolKeyword(File(), "ZONE-TYPE", "UNCONDITIONED", nullptr);
+            if (volume > 0.0f && std::isfinite(volume)) command.Number("VOLUME", volume);
+            command.Symbol("ZONE-TYPE", "UNCONDITIONED");
             if (method == 3 && coefficients && infiltration[1] >= 0.0f && infiltration[2] >= 0.0f) {
-                WriteSymbolKeyword(File(), "INF-METHOD", "RESIDENTIAL", nullptr);
-                WriteNumericListKeyword(File(), "RES-INF-COEF", infiltration, 3, 0, 4, kNoListDefault, nullptr);
+                command.Symbol("INF-METHOD", "RESIDENTIAL");
+                command.NumberList("RES-INF-COEF", infiltration, 3, 0, 4);
             } else if (method == 0 && airChanges && infiltration[0] >= 0.0f) {
-                WriteSymbolKeyword(File(), "INF-METHOD", "AIR-CHANGE", nullptr);
-                WriteNumericKeyword(File(), "AIR-CHANGES/HR", infiltration[0], nullptr);
+                command.Symbol("INF-METHOD", "AIR-CHANGE");
+                command.Number("AIR-CHANGES/HR", infiltration[0]);
             }
-            WriteCommandTerminator(File());
+            command.End();
             WriteRoofZoneSurfaces(File(), shell, *zone, plat::Format(" (RZ%d", static_cast<int>(i) + 1),
                                   &counters.exterior, top);
         }
@@ -1292,10 +1285,9 @@ void WriteDefaultConstructions(ConversionState& state) {
     const std::pair<const char*, float> constructions[] = {{"Default Air Wall Construction", 1.0f},
                                                            {"Skylt Roof Construction", 0.05f}};
     for (const auto& [name, u] : constructions) {
-        WriteComponentHeader(state.file, "CONSTRUCTION", name);
-        WriteSymbolKeyword(state.file, "TYPE", "U-VALUE", nullptr);
-        WriteNumericKeyword(state.file, "U-VALUE", u, nullptr);
-        WriteCommandTerminator(state.file);
+        VexlCommand construction(state.file, "CONSTRUCTION", name);
+        construction.Symbol("TYPE", "U-VALUE");
+        construction.Number("U-VALUE", u);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "wizard-converter/core/ConversionContext.h"
 #include "wizard-converter/core/DuplicateComponents.h"
 #include "wizard-converter/conversion/UserInputs.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 #include "wizard-converter/envelope/RoofPolygons.h"
@@ -150,15 +150,14 @@ void WriteBuildingShades(CVexlOutputFile& file) {
         for (Value& v : values) complete = complete && ReadShadeFloat(v.id, v.value, i);
         if (!complete || !(values[3].value > 0.0f) || !(values[4].value > 0.0f)) continue;
 
-        WriteComponentHeader(file, "BUILDING-SHADE", name.c_str());
-        for (const Value& v : values) WriteNumericKeyword(file, v.keyword, v.value, nullptr);
+        VexlCommand shade(file, "BUILDING-SHADE", name);
+        for (const Value& v : values) shade.Number(v.keyword, v.value);
         int schedule = 0;
         std::string scheduleName;
         if (ReadWizardInt(ids.ShadeWiz_Vexl_TransSched, schedule, i) && schedule > 0 &&
             ReadWizardString(ids.ShadeWiz_Vexl_TransSched, scheduleName, i) && !scheduleName.empty()) {
             file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
-            WriteStringKeyword(file, "SHADE-SCHEDULE", scheduleName.c_str(), 2, nullptr);
+            shade.Quoted("SHADE-SCHEDULE", scheduleName);
         }
-        WriteCommandTerminator(file);
     }
 }

@@ -7,7 +7,7 @@
 #include "outside/interfaces/Norvik.h"
 #include "platform/FileCopy.h"
 #include "platform/StringUtil.h"
-#include "wizard-converter/core/VexlWriter.h"
+#include "wizard-converter/core/VexlCommand.h"
 #include "wizard-converter/core/WizardDatabaseIDs.h"
 #include "wizard-converter/core/WizardReads.h"
 
@@ -144,11 +144,9 @@ void WriteVexlMacroLines(CVexlOutputFile& file, const std::vector<VexlMacro>& ma
 }
 
 void WriteFloorPolygon(CVexlOutputFile& file, std::span<const float> x, std::span<const float> y, const char* name) {
-    WriteComponentHeader(file, "POLYGON", name);
+    VexlCommand polygon(file, "POLYGON", name);
     const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t k = 0; k < n; ++k)
-        WritePolygonVertex(file, static_cast<int>(k + 1), x[k], y[k]);
-    file.Write("   ..", 2);
+    for (std::size_t k = 0; k < n; ++k) polygon.Vertex(static_cast<int>(k + 1), x[k], y[k]);
 }
 
 const char* GetHourlyReportFormatSymbol() {

@@ -133,7 +133,8 @@ inline int WriteQuotedKeyword(CVexlOutputFile& file, const char* keyword, const 
 // double quotes, other bare. Nothing when the keyword is excluded.
 void WriteLibraryEntryKeyword(CVexlOutputFile& file, const char* entryName, int quoting,
                               const ExcludedKeywords* excluded);
-int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value, const ExcludedKeywords* excluded);
+int WriteSymbolKeyword(CVexlOutputFile& file, const char* keyword, const char* value,
+                       const ExcludedKeywords* excluded = nullptr);
 // Database texts written bare must be one word: no blank, quote or control
 // character and no ".." that would end the command.
 bool IsSingleWord(std::string_view text);
