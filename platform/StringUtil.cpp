@@ -252,13 +252,14 @@ void AppendFloating(Text& out, const Conversion& c, double value) {
     AppendPadded(out, c, digits, count);
 }
 
-void AppendString(Text& out, Conversion c, const char* text) {
+// The conversion by reference: a copy read at once after its fields were
+// set one by one stalls on those stores.
+void AppendString(Text& out, const Conversion& c, const char* text) {
     if (!text || c.zero || c.other) {
         AppendPrintf(out, c, text);
         return;
     }
     const size_t count = c.precision >= 0 ? strnlen(text, static_cast<size_t>(c.precision)) : std::strlen(text);
-    c.zero = false;
     AppendPadded(out, c, text, count);
 }
 
