@@ -112,7 +112,17 @@ class Text {
 public:
     void Append(const char* text, size_t count) { std::memcpy(Room(count), text, count); }
     void Fill(char c, size_t count) { std::memset(Room(count), c, count); }
-    std::string Take() { return big_.empty() ? std::string(small_, size_) : std::move(big_); }
+    // A text too long to be kept in the string itself goes on the heap with
+    // room up to 32 characters: names are formatted and then take their
+    // affixes (at most 32 characters in all), which then fit without a
+    // second allocation; the allocator rounds most such sizes alike.
+    std::string Take() {
+        if (!big_.empty()) return std::move(big_);
+        std::string text;
+        if (size_ > text.capacity()) text.reserve(std::max<size_t>(size_, 32));
+        text.assign(small_, size_);
+        return text;
+    }
 
 private:
     // Where the next count characters go.
