@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -227,6 +228,8 @@ bool CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
     if (m_pStream) Abort();
     m_strFileName = path ? path : "";
     m_bText = !(flags & typeBinary);
+    m_pWriteBuffer.reset();
+    m_nStaged = 0;
     m_strWritePath.clear();
     int fd;
     if ((flags & modeReplace) && (flags & 3) == modeWrite && path && *path) {
@@ -270,6 +273,7 @@ int CStdioFile::GetTextChar() {
 
 unsigned CStdioFile::Read(void* buffer, unsigned count) {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     char* out = static_cast<char*>(buffer);
     unsigned done = 0;
     if (!m_bText) {
@@ -295,9 +299,45 @@ void CStdioFile::Write(const void* buffer, unsigned count) {
 
 void CStdioFile::BufferLargeWrites() {
     if (!m_pStream) return;
-    constexpr size_t kWriteBuffer = 1 << 16;
-    if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kWriteBuffer);
-    std::setvbuf(m_pStream, m_pWriteBuffer.get(), _IOFBF, kWriteBuffer);
+    // The stage is the only buffer: a full one goes to the file in one write.
+    std::setvbuf(m_pStream, nullptr, _IONBF, 0);
+    if (!m_pWriteBuffer) m_pWriteBuffer = std::make_unique<char[]>(kStageSize);
+    m_nStaged = 0;
+    m_nUnsynced = 0;
+}
+
+bool CStdioFile::TryPassStagedText() const {
+    if (m_nStaged == 0) return true;
+    const size_t count = m_nStaged;
+    m_nStaged = 0;
+    if (fwrite_unlocked(m_pWriteBuffer.get(), 1, count, m_pStream) != count) return false;
+    m_nUnsynced += count;
+    if (m_nUnsynced >= kWritebackStep) {
+        m_nUnsynced = 0;
+        // Only a start: the disk takes what was passed on so far while the
+        // rest is put together. Close or fsync still waits for all of it and
+        // reports any failure, so a failure here is left to them.
+        ::sync_file_range(fileno(m_pStream), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    return true;
+}
+
+void CStdioFile::PassStagedText() const {
+    if (TryPassStagedText()) return;
+    int err = errno ? errno : EIO;
+    std::clearerr(m_pStream);
+    CFileException::ThrowOsError(err, m_strFileName);
+}
+
+void CStdioFile::Stage(const char* text, size_t count) {
+    while (count > 0) {
+        if (m_nStaged == kStageSize) PassStagedText();
+        const size_t take = std::min(count, kStageSize - m_nStaged);
+        std::memcpy(m_pWriteBuffer.get() + m_nStaged, text, take);
+        m_nStaged += take;
+        text += take;
+        count -= take;
+    }
 }
 
 void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
@@ -305,6 +345,31 @@ void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
     // The stream belongs to this object and one thread at a time (see
     // GetTextChar): no lock per call.
     bool ok = true;
+    if (m_bText && m_pWriteBuffer) {
+        // Written whole: into the stage, each line feed made CR LF. Most text
+        // holds none, which one pass over it finds without a call per line.
+        unsigned char feeds = 0;  // a byte, so that the pass takes many at once
+        for (size_t i = 0; i < count; ++i) feeds |= static_cast<unsigned char>(in[i] == '\n');
+        if (feeds == 0) {
+            Stage(in, count);
+            if (lineEnd) Stage("\r\n", 2);
+            return;
+        }
+        const char* end = in + count;
+        while (in < end) {
+            const char* feed = static_cast<const char*>(std::memchr(in, '\n', static_cast<size_t>(end - in)));
+            const char* runEnd = feed ? feed : end;
+            Stage(in, static_cast<size_t>(runEnd - in));
+            in = runEnd;
+            if (feed) {
+                Stage("\r\n", 2);
+                ++in;
+            }
+        }
+        if (lineEnd) Stage("\r\n", 2);
+        return;
+    }
+    PassStagedText();
     if (!m_bText) {
         ok = fwrite_unlocked(in, 1, count, m_pStream) == count;
         if (ok && lineEnd) ok = fwrite_unlocked("\n", 1, 1, m_pStream) == 1;
@@ -350,6 +415,7 @@ void CStdioFile::WriteText(const char* in, size_t count, bool lineEnd) {
 
 std::int64_t CStdioFile::Seek(std::int64_t offset, unsigned from) {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     int whence = from == end ? SEEK_END : (from == current ? SEEK_CUR : SEEK_SET);
     if (::fseeko(m_pStream, offset, whence) != 0) CFileException::ThrowOsError(errno, m_strFileName);
     return ::ftello(m_pStream);
@@ -357,6 +423,7 @@ std::int64_t CStdioFile::Seek(std::int64_t offset, unsigned from) {
 
 std::int64_t CStdioFile::GetPosition() const {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     off_t pos = ::ftello(m_pStream);
     if (pos < 0) CFileException::ThrowOsError(errno, m_strFileName);
     return pos;
@@ -364,6 +431,7 @@ std::int64_t CStdioFile::GetPosition() const {
 
 std::int64_t CStdioFile::GetLength() const {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     std::fflush(m_pStream);
     struct stat st {};
     if (fstat(fileno(m_pStream), &st) != 0) CFileException::ThrowOsError(errno, m_strFileName);
@@ -371,14 +439,18 @@ std::int64_t CStdioFile::GetLength() const {
 }
 
 void CStdioFile::Flush() {
+    if (m_pStream) PassStagedText();
     if (m_pStream && std::fflush(m_pStream) != 0) CFileException::ThrowOsError(errno, m_strFileName);
 }
 
 bool CStdioFile::Finish(bool keep, int& err) {
+    errno = 0;
+    bool failed = !TryPassStagedText();
     FILE* stream = m_pStream;
     m_pStream = nullptr;
-    errno = 0;
-    bool failed = std::ferror(stream) != 0;
+    m_pWriteBuffer.reset();
+    m_nStaged = 0;
+    if (std::ferror(stream) != 0) failed = true;
     if (std::fflush(stream) != 0) failed = true;
     if (keep && !failed && !m_strWritePath.empty() && ::fsync(fileno(stream)) != 0) failed = true;
     if (std::fclose(stream) != 0) failed = true;
@@ -409,6 +481,7 @@ void CStdioFile::Abort() {
 char* CStdioFile::ReadString(char* buffer, unsigned max, unsigned* count) {
     if (count) *count = 0;
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     if (max == 0) return nullptr;
     unsigned n = 0;
     while (n + 1 < max) {
@@ -429,6 +502,7 @@ char* CStdioFile::ReadString(char* buffer, unsigned max, unsigned* count) {
 
 bool CStdioFile::ReadString(std::string& line) {
     if (!m_pStream) CFileException::ThrowOsError(EBADF, m_strFileName);
+    PassStagedText();
     line.clear();
     bool any = false;
     for (;;) {

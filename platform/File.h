@@ -151,9 +151,13 @@ protected:
     // in text mode the bytes go to the stream a buffer full at a time, each
     // line feed made CR LF on the way, so that a line costs one stream call.
     void WriteText(const char* text, size_t count, bool lineEnd);
-    // Right after Open, for a file written whole: the stream goes to the
-    // disk in 64 KiB pieces, not a page at a time. A log keeps the small
-    // buffer, so that little of it is lost when the process dies.
+    // Right after Open, for a file written whole: text is put together in a
+    // 64 KiB stage of this object, line ends made CR LF on the way, and goes
+    // to the file a stage at a time, past the stream's buffer; the disk
+    // starts writing every 8 MiB, so that the fsync before the file takes its
+    // place waits for the last part only. Whatever else uses the stream
+    // passes the stage on first. A log keeps the stream's buffer alone, so
+    // that little of it is lost when the process dies.
     void BufferLargeWrites();
 
 private:
@@ -162,5 +166,16 @@ private:
     bool Finish(bool keep, int& err);
     bool m_bText = true;
     std::string m_strWritePath;  // the temporary of replace mode, else empty
-    std::unique_ptr<char[]> m_pWriteBuffer;  // the stream's buffer after BufferLargeWrites
+    static constexpr size_t kStageSize = size_t{1} << 16;
+    static constexpr size_t kWritebackStep = size_t{8} << 20;
+    // After BufferLargeWrites: the stage, the bytes in it, and the bytes
+    // passed on since the disk was last started.
+    std::unique_ptr<char[]> m_pWriteBuffer;
+    mutable size_t m_nStaged = 0;
+    mutable size_t m_nUnsynced = 0;
+    void Stage(const char* text, size_t count);
+    // Passes the stage on to the stream; false (errno set) when it fails.
+    bool TryPassStagedText() const;
+    // The same, throwing CFileException* on failure.
+    void PassStagedText() const;
 };

@@ -189,6 +189,29 @@ TEST_F(TextFileTest, WritesFieldsAndLinesInTextMode) {
               "last\r\n");
 }
 
+// A file written whole goes out through a buffer of 64 KiB: over several of
+// them every byte arrives once and in order, line feeds inside a written text
+// made CR LF wherever the buffer ends.
+TEST_F(TextFileTest, AFileWrittenWholeArrivesAcrossItsBuffer) {
+    std::string expected;
+    {
+        CInputTextFile out(path_, 0);
+        for (int i = 0; i < 8000; ++i) {
+            const std::string line = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), 'x');
+            if (i % 7 == 0) {
+                out.Write(line + "\nsplit", 1);
+                expected += line + "\r\nsplit\r\n";
+            } else {
+                out.WriteLine(line);
+                expected += line + "\r\n";
+            }
+        }
+        out.Close();
+    }
+    EXPECT_GT(expected.size(), size_t{3} << 16);
+    EXPECT_EQ(ReadFile(path_), expected);
+}
+
 TEST_F(TextFileTest, LongLinesBreakBeforeTheLimit) {
     CInputTextFile out;
     ASSERT_TRUE(out.Open(path_, 0));

@@ -1,5 +1,6 @@
 #include "wizard-converter/core/ComponentNames.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "outside/interfaces/Norvik.h"
@@ -11,8 +12,12 @@
 void AddNamePrefixOrSuffix(std::string& name, const std::string& affix, bool isPrefix) {
     const size_t limit = kMaxComponentNameLength;
     if (name.size() >= limit) return;
-    std::string part = affix.substr(0, limit - name.size());
-    name = isPrefix ? part + name : name + part;
+    // In place: most names have room for their affixes.
+    const size_t count = std::min(affix.size(), limit - name.size());
+    if (isPrefix)
+        name.insert(0, affix, 0, count);
+    else
+        name.append(affix, 0, count);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -20,6 +21,20 @@ bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
+// Whether the one rule changes anything in text. Without an early exit, so
+// that the compiler can look at many characters at once: values are short,
+// and nearly all are clean.
+bool NeedsCleaning(std::string_view text, char delimiter) {
+    // Without a delimiter the test for DEL stands in for it.
+    const auto mark = delimiter != 0 ? static_cast<unsigned char>(delimiter) : static_cast<unsigned char>(0x7F);
+    unsigned char found = 0;  // a byte, so that the pass takes many at once
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        found |= static_cast<unsigned char>((byte < 0x20) | (byte == 0x7F) | (byte == mark));
+    }
+    return found != 0;
+}
+
 // Appends text cleaned by the one rule (delimiter 0: a bare text, control
 // characters only): a line break in a name or value would end the command
 // early and let the rest of the text stand as commands of its own, a
@@ -27,6 +42,7 @@ bool IsControl(char c) {
 std::string& AppendClean(std::string& out, std::string_view text, char delimiter, TextMends& mends) {
     size_t start = out.size();
     out.append(text);
+    if (!NeedsCleaning(text, delimiter)) return out;
     for (size_t i = start; i < out.size(); ++i) {
         if (IsControl(out[i])) {
             out[i] = ' ';
@@ -64,8 +80,7 @@ void ReportMendedValue(CVexlOutputFile& file, const char* keyword, const TextMen
 std::string_view CleanValue(CVexlOutputFile& file, std::string_view raw, char delimiter, TextMends& mends,
                             std::string& scratch) {
     const bool quotedName = delimiter == '"' && raw.size() > static_cast<size_t>(kMaxComponentNameLength);
-    const bool clean =
-        std::none_of(raw.begin(), raw.end(), [delimiter](char c) { return IsControl(c) || (delimiter && c == delimiter); });
+    const bool clean = !NeedsCleaning(raw, delimiter);
     // A long quoted name is looked up among the cut ones, when there are any.
     if (clean && (!quotedName || file.m_CutNames.empty())) return raw;
     TextMends found;
@@ -96,62 +111,71 @@ std::string Cut(const std::string& text, size_t length, bool trimBlanks) {
     return text.substr(0, end);
 }
 
-// The rule of NameComponent; header: the command's header is being written
-// under the name.
-std::string GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header) {
+// The rule of NameComponent: the name given is appended to out (the line
+// a header is put together in, without a string of its own); header: the
+// command's header is being written under the name.
+void GiveName(CVexlOutputFile& file, std::string_view command, std::string_view wanted, bool header,
+              std::string& out) {
     TextMends mends;
-    std::string cleaned;
-    AppendClean(cleaned, wanted, '"', mends);
-    const std::string commandText(command);
+    const size_t start = out.size();
+    AppendClean(out, wanted, '"', mends);
+    const auto cleaned = [&out, start] { return std::string_view(out).substr(start); };
     if (Mended(mends) && FirstReport(file, wanted))
         ReportTextMends(file.m_nAppendMessages, file.m_strMessageText,
-                        "Simvra " + commandText + " component name '" + cleaned + "'", mends, '"');
+                        "Simvra " + std::string(command) + " component name '" + std::string(cleaned()) + "'", mends,
+                        '"');
     // A command written without a name (a writer that could not make one
     // says so itself) takes none here either.
-    if (cleaned.empty()) return cleaned;
+    if (out.size() == start) return;
     auto& book = file.m_ComponentNames;
-    const auto given = book.find(cleaned);
-    if (given != book.end() && header && !given->second.written) {
-        given->second.written = true;
-        return cleaned;
-    }
-    // The header of a component named before under its long name.
-    if (const auto cut = file.m_CutNames.find(cleaned); header && cut != file.m_CutNames.end()) {
-        const auto named = book.find(cut->second);
-        if (named != book.end() && !named->second.written) {
-            named->second.written = true;
-            return cut->second;
+    // The book holds names of at most 32 characters; the cut names hold
+    // longer ones alone.
+    if (cleaned().size() <= static_cast<size_t>(kMaxComponentNameLength)) {
+        const auto [given, made] = book.emplace(cleaned(), CVexlOutputFile::ComponentName{header});
+        if (made) return;
+        if (header && !given->second.written) {
+            given->second.written = true;
+            return;
+        }
+    } else if (header && !file.m_CutNames.empty()) {
+        // The header of a component named before under its long name.
+        if (const auto cut = file.m_CutNames.find(cleaned()); cut != file.m_CutNames.end()) {
+            const auto named = book.find(cut->second);
+            if (named != book.end() && !named->second.written) {
+                named->second.written = true;
+                out.replace(start, std::string::npos, cut->second);
+                return;
+            }
         }
     }
-    if (given == book.end() && cleaned.size() <= static_cast<size_t>(kMaxComponentNameLength)) {
-        book.emplace(cleaned, CVexlOutputFile::ComponentName{header});
-        return cleaned;
-    }
+    const std::string cleanedText(cleaned());
+    out.resize(start);
     std::string renamed;
-    const bool tooLong = cleaned.size() > static_cast<size_t>(kMaxComponentNameLength);
+    const bool tooLong = cleanedText.size() > static_cast<size_t>(kMaxComponentNameLength);
     if (tooLong) {
         // Blanks stay: the engine, reading a reference's first 32
         // characters, still finds the component.
-        renamed = Cut(cleaned, kMaxComponentNameLength, false);
+        renamed = Cut(cleanedText, kMaxComponentNameLength, false);
         if (book.find(renamed) != book.end()) renamed.clear();
     }
     for (int n = 2; renamed.empty(); ++n) {
         const std::string counter = plat::Format("~%d", n);
-        std::string candidate = Cut(cleaned, kMaxComponentNameLength - counter.size(), true) + counter;
+        std::string candidate = Cut(cleanedText, kMaxComponentNameLength - counter.size(), true) + counter;
         if (book.find(candidate) == book.end()) renamed = std::move(candidate);
     }
     book.emplace(renamed, CVexlOutputFile::ComponentName{header});
     // The first component of a long name is the one its references mean.
-    if (tooLong) file.m_CutNames.emplace(cleaned, renamed);
+    if (tooLong) file.m_CutNames.emplace(cleanedText, renamed);
+    const std::string commandText(command);
     ReportConversionMessage(
         file, tooLong
                   ? plat::Format("Warning:  Simvra %s component name '%s' exceeds the maximum of %d characters; "
                                  "written as '%s'.",
-                                 commandText.c_str(), cleaned.c_str(), kMaxComponentNameLength, renamed.c_str())
+                                 commandText.c_str(), cleanedText.c_str(), kMaxComponentNameLength, renamed.c_str())
                   : plat::Format("Warning:  Simvra %s component name '%s' is given to another component; written as "
                                  "'%s'.",
-                                 commandText.c_str(), cleaned.c_str(), renamed.c_str()));
-    return renamed;
+                                 commandText.c_str(), cleanedText.c_str(), renamed.c_str()));
+    out += renamed;
 }
 
 void ReportInvalidNumber(CVexlOutputFile& file, const std::string& keyword) {
@@ -168,10 +192,16 @@ std::string& NewLine(CVexlOutputFile& file) {
 // Appends "   %-16s = ": the keyword left-aligned in 16 columns (longer ones
 // whole).
 std::string& AppendKeywordPart(std::string& line, const char* keyword) {
-    std::string_view name = Text(keyword);
-    line.append("   ").append(name);
-    if (name.size() < 16) line.append(16 - name.size(), ' ');
-    return line.append(" = ");
+    const std::string_view name = Text(keyword);
+    const size_t pad = name.size() < 16 ? 16 - name.size() : 0;
+    const size_t at = line.size();
+    line.resize(at + 3 + name.size() + pad + 3);
+    char* out = line.data() + at;
+    std::memcpy(out, "   ", 3);
+    std::memcpy(out + 3, name.data(), name.size());
+    std::memset(out + 3 + name.size(), ' ', pad);
+    std::memcpy(out + 3 + name.size() + pad, " = ", 3);
+    return line;
 }
 
 // "%g" for 1e-4 <= |value| < 1e6, the fixed-notation range: the six digits
@@ -369,7 +399,9 @@ std::string CleanKeywordText(CVexlOutputFile& file, const char* keyword, std::st
 }
 
 std::string NameComponent(CVexlOutputFile& file, const char* command, std::string_view wanted) {
-    return GiveName(file, Text(command), wanted, false);
+    std::string name;
+    GiveName(file, Text(command), wanted, false, name);
+    return name;
 }
 
 int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char* name) {
@@ -379,7 +411,7 @@ int WriteComponentHeader(CVexlOutputFile& file, const char* command, const char*
     std::string& line = NewLine(file);
     if (name) {
         line += '"';
-        line += GiveName(file, commandText, name, true);
+        GiveName(file, commandText, name, true, line);
         line += "\" = ";
     }
     line += commandText;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/StringUtil.h"
@@ -36,7 +37,7 @@ public:
             FromMultiLevelSpace();
         else if (n_.m_bMultiLevel && n_.m_bMultiLevelBase == 0)
             ToMultiLevelNeighbour();
-        return entries_;
+        return std::move(entries_);
     }
 
 private:

@@ -73,6 +73,7 @@ void CQzVexlHVACInfo::Init() {
     m_ZoneGroups.clear();
     m_ZoneGroupPositions.clear();
     m_iIndexedZoneGroups = 0;
+    m_pZoneGroupsIndexedBy = nullptr;
     m_Shells.clear();
     for (int k = 0; k < kFloorKinds; ++k) {
         m_faAreaShares[k].clear();
@@ -458,6 +459,7 @@ void CQzVexlHVACInfo::IndexZoneGroups() {
     m_ZoneGroupPositions.clear();
     for (std::size_t i = 0; i < m_ZoneGroups.size(); ++i) m_ZoneGroupPositions.emplace(m_ZoneGroups[i], i);
     m_iIndexedZoneGroups = m_ZoneGroups.size();
+    m_pZoneGroupsIndexedBy = nullptr;
 }
 
 long CQzVexlHVACInfo::ZoneGroupPosition(int zoneGroupObjectIndex) const {
@@ -539,10 +541,29 @@ int CQzVexlHVACInfoArray::LoadHVACInfo(ConversionNaming& naming, int engineVersi
     return GetSize();
 }
 
+bool CQzVexlHVACInfoArray::ServingIndexCurrent() const {
+    if (m_ServingMadeFrom.size() != m_Records.size()) return false;
+    for (std::size_t i = 0; i < m_Records.size(); ++i) {
+        const CQzVexlHVACInfo* record = m_Records[i].get();
+        if (m_ServingMadeFrom[i].first != record || record->m_pZoneGroupsIndexedBy != this ||
+            m_ServingMadeFrom[i].second != record->m_ZoneGroups.size())
+            return false;
+    }
+    return true;
+}
+
 CQzVexlHVACInfo* CQzVexlHVACInfoArray::FindByZoneGroup(int zoneGroupObjectIndex) const {
-    for (const auto& record : m_Records)
-        if (record->ServesZoneGroup(zoneGroupObjectIndex)) return record.get();
-    return nullptr;
+    if (!ServingIndexCurrent()) {
+        m_FirstServing.clear();
+        m_ServingMadeFrom.clear();
+        for (const auto& record : m_Records) {
+            m_ServingMadeFrom.emplace_back(record.get(), record->m_ZoneGroups.size());
+            record->m_pZoneGroupsIndexedBy = this;
+            for (int zoneGroup : record->m_ZoneGroups) m_FirstServing.emplace(zoneGroup, record.get());
+        }
+    }
+    const auto at = m_FirstServing.find(zoneGroupObjectIndex);
+    return at == m_FirstServing.end() ? nullptr : at->second;
 }
 
 bool CQzVexlHVACInfoArray::AnyServesWholeShellFloorKind(int floorKind, int shellIndex,

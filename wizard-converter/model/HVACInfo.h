@@ -10,6 +10,7 @@
 
 class CVexlShellInfo;
 class CVexlShellInfoArray;
+class CQzVexlHVACInfoArray;
 
 // The air-side HVAC systems of the building: one record per system that an
 // HVACWiz object describes (a schematic design project's single HVACWiz
@@ -46,8 +47,10 @@ public:
                        int systemIndex);
     bool ServesZoneGroup(int zoneGroupObjectIndex) const;
     // Indexes the served zone groups (loading does it once), so that the
-    // per-zone searches need not scan them.
+    // per-zone searches need not scan them; called again whenever they
+    // change.
     void IndexZoneGroups();
+
     bool ServesWholeShellFloorKind(int floorKind, int shellIndex, const CVexlShellInfo* shell,
                                    bool defaultResult) const;
     float SumDHWSpcHtUsageFrac() const;
@@ -149,6 +152,10 @@ private:
     // Position of each served zone group, valid while it covers m_ZoneGroups.
     std::unordered_map<int, std::size_t> m_ZoneGroupPositions;
     std::size_t m_iIndexedZoneGroups = 0;
+    // The array whose index of zone groups holds this record's as they are;
+    // indexing them again, or starting over, drops it.
+    friend class CQzVexlHVACInfoArray;
+    const CQzVexlHVACInfoArray* m_pZoneGroupsIndexedBy = nullptr;
     // The position of a served zone group, or -1.
     long ZoneGroupPosition(int zoneGroupObjectIndex) const;
 
@@ -178,4 +185,13 @@ public:
     // One line per object left out for a missing value ("\nHVACWiz object
     // '<name>' has no value for <property>."), for the message that none loaded.
     std::string m_strNotLoaded;
+
+private:
+    // The first record serving each zone group, by its object index: every
+    // space asks, and a scan asks every system. Made on first use and made
+    // again when a record is not the one indexed (each record knows the
+    // array that indexed its zone groups, until they are indexed again).
+    bool ServingIndexCurrent() const;
+    mutable std::unordered_map<int, CQzVexlHVACInfo*> m_FirstServing;
+    mutable std::vector<std::pair<const CQzVexlHVACInfo*, std::size_t>> m_ServingMadeFrom;
 };

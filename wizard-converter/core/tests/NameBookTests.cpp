@@ -40,6 +40,23 @@ TEST(NameBook, FindsEveryNameGivenAndNoOther) {
     EXPECT_EQ(book.find("new")->second.number, 7);
 }
 
+// Names shorter than the four characters that choose a shelf, the empty one
+// among them, and names alike in their first four.
+TEST(NameBook, ShortNamesAndNamesAlikeInFront) {
+    NameBook<Record> book;
+    const char* const names[] = {"", "a", "ab", "abc", "abcd", "abcde", "abcd ", "abce", "b"};
+    int number = 0;
+    for (const char* name : names) EXPECT_TRUE(book.emplace(name, Record{++number}).second) << name;
+    number = 0;
+    for (const char* name : names) {
+        const auto found = book.find(name);
+        ASSERT_NE(found, book.end()) << name;
+        EXPECT_EQ(found->second.number, ++number) << name;
+        EXPECT_EQ(found->first, name);
+    }
+    for (const char* absent : {"c", "abd", "abcdf", "a "}) EXPECT_EQ(book.find(absent), book.end()) << absent;
+}
+
 TEST(NameBook, ReservedAndEmptyBooks) {
     NameBook<Record> empty;
     EXPECT_EQ(empty.find("x"), empty.end());

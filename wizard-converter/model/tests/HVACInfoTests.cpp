@@ -252,6 +252,43 @@ TEST_F(HVACInfoLoading, ZoneGroupIndexesPast16Bits) {
     EXPECT_EQ(records.FindByZoneGroup(70000 - 65536), nullptr);
 }
 
+// The array finds the first record serving a zone group through an index of
+// its own: the answers follow the records as their zone groups are indexed
+// again (as many as before), as a record takes another's place (most likely
+// at its address), as one starts over, and as they go.
+TEST(HVACInfoArray, TheSystemServingAZoneGroupFollowsTheRecords) {
+    CQzVexlHVACInfoArray records;
+    auto add = [&records](std::vector<int> zoneGroups) {
+        auto record = std::make_unique<CQzVexlHVACInfo>();
+        record->m_ZoneGroups = std::move(zoneGroups);
+        record->IndexZoneGroups();
+        records.m_Records.push_back(std::move(record));
+        return records.m_Records.back().get();
+    };
+    CQzVexlHVACInfo* first = add({1, 2});
+    CQzVexlHVACInfo* second = add({2, 3});
+    EXPECT_EQ(records.FindByZoneGroup(2), first);
+    EXPECT_EQ(records.FindByZoneGroup(3), second);
+    EXPECT_EQ(records.FindByZoneGroup(4), nullptr);
+
+    first->m_ZoneGroups = {4, 5};
+    first->IndexZoneGroups();
+    EXPECT_EQ(records.FindByZoneGroup(2), second);
+    EXPECT_EQ(records.FindByZoneGroup(4), first);
+
+    records.m_Records.pop_back();
+    CQzVexlHVACInfo* third = add({3, 6});
+    EXPECT_EQ(records.FindByZoneGroup(6), third);
+    EXPECT_EQ(records.FindByZoneGroup(2), nullptr);
+
+    first->Init();
+    EXPECT_EQ(records.FindByZoneGroup(4), nullptr);
+    EXPECT_EQ(records.FindByZoneGroup(3), third);
+
+    records.DeleteContents();
+    EXPECT_EQ(records.FindByZoneGroup(3), nullptr);
+}
+
 TEST_F(HVACInfoLoading, MissingShellRecordDropsTheSystem) {
     auto shells = Shells({{0, 1}});
     shells->m_Shells.push_back(nullptr);
