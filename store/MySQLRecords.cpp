@@ -11,6 +11,7 @@
 #include "log-ini/IniReader.h"
 #include "platform/StringUtil.h"
 #include "store/DataStore.h"
+#include "store/StatementThread.h"
 #include "store/StoreSql.h"
 
 using halvern::AppendLiteral;
@@ -92,6 +93,17 @@ int ForEachRow(MYSQL_RES* res, RowFn fn) {
         ++count;
     }
     return count;
+}
+
+// Sends the statement and reads its result on the connection's thread, where
+// the result was made, so that its memory stays with that thread; read must
+// show nothing (no progress steps, no boxes).
+template <typename Read>
+auto ExecuteAndRead(mysqlpp::Connection& conn, const std::string& sql, Read read) {
+    return halvern::OnConnectionThread(conn, [&] {
+        Result res = halvern::ExecuteHere(conn, sql);
+        return read(res.get());
+    });
 }
 
 template <typename Container>
@@ -206,9 +218,10 @@ int MySQLDataStore::removeRecords(std::vector<std::string> values, std::string t
 std::vector<std::string> MySQLDataStore::getFieldNames(std::string table) {
     std::vector<std::string> names;
     try {
-        Result res = Execute(Conn(), "show columns from " + table);
-        ForEachRow(res.get(), [&](MYSQL_ROW row, const unsigned long* lengths, unsigned, int) {
-            names.push_back(ColumnText(row, lengths, 0));
+        ExecuteAndRead(Conn(), "show columns from " + table, [&](MYSQL_RES* res) {
+            return ForEachRow(res, [&](MYSQL_ROW row, const unsigned long* lengths, unsigned, int) {
+                names.push_back(ColumnText(row, lengths, 0));
+            });
         });
     } catch (const mysqlpp::Exception& e) {
         WriteFailure(e);
@@ -243,14 +256,15 @@ void MySQLDataStore::loadDayTypesData(std::string fileName) {
 
 int MySQLDataStore::executeSQLStatement(std::string statement, std::vector<std::string>& rows) {
     try {
-        Result res = Execute(Conn(), statement);
-        return ForEachRow(res.get(), [&](MYSQL_ROW row, const unsigned long* lengths, unsigned columns, int) {
-            std::string line;
-            for (unsigned c = 0; c < columns; ++c) {
-                line += ColumnText(row, lengths, c);
-                line += ' ';
-            }
-            rows.push_back(std::move(line));
+        return ExecuteAndRead(Conn(), statement, [&](MYSQL_RES* res) {
+            return ForEachRow(res, [&](MYSQL_ROW row, const unsigned long* lengths, unsigned columns, int) {
+                std::string line;
+                for (unsigned c = 0; c < columns; ++c) {
+                    line += ColumnText(row, lengths, c);
+                    line += ' ';
+                }
+                rows.push_back(std::move(line));
+            });
         });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
@@ -259,12 +273,13 @@ int MySQLDataStore::executeSQLStatement(std::string statement, std::vector<std::
 
 int MySQLDataStore::executeSQLStatement(std::string statement, std::vector<std::vector<std::string>>& rows) {
     try {
-        Result res = Execute(Conn(), statement);
-        return ForEachRow(res.get(), [&](MYSQL_ROW row, const unsigned long* lengths, unsigned columns, int) {
-            std::vector<std::string> values;
-            values.reserve(columns);
-            for (unsigned c = 0; c < columns; ++c) values.push_back(ColumnText(row, lengths, c));
-            rows.push_back(std::move(values));
+        return ExecuteAndRead(Conn(), statement, [&](MYSQL_RES* res) {
+            return ForEachRow(res, [&](MYSQL_ROW row, const unsigned long* lengths, unsigned columns, int) {
+                std::vector<std::string> values;
+                values.reserve(columns);
+                for (unsigned c = 0; c < columns; ++c) values.push_back(ColumnText(row, lengths, c));
+                rows.push_back(std::move(values));
+            });
         });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
@@ -273,8 +288,7 @@ int MySQLDataStore::executeSQLStatement(std::string statement, std::vector<std::
 
 int MySQLDataStore::executeSQLStatement(std::string statement, std::list<FieldMap>& rows) {
     try {
-        Result res = Execute(Conn(), statement);
-        return ReadFieldMaps(res.get(), rows, nullptr);
+        return ExecuteAndRead(Conn(), statement, [&](MYSQL_RES* res) { return ReadFieldMaps(res, rows, nullptr); });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
     }
@@ -291,9 +305,10 @@ int MySQLDataStore::executeSQLStatement(std::string statement, std::vector<Field
 
 int MySQLDataStore::executeSQLStatement(std::string statement, std::string* firstValue) {
     try {
-        Result res = Execute(Conn(), statement);
-        return ForEachRow(res.get(), [&](MYSQL_ROW row, const unsigned long* lengths, unsigned, int index) {
-            if (index == 0 && firstValue) *firstValue = ColumnText(row, lengths, 0);
+        return ExecuteAndRead(Conn(), statement, [&](MYSQL_RES* res) {
+            return ForEachRow(res, [&](MYSQL_ROW row, const unsigned long* lengths, unsigned, int index) {
+                if (index == 0 && firstValue) *firstValue = ColumnText(row, lengths, 0);
+            });
         });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
@@ -332,8 +347,8 @@ unsigned int ReadFirstBlob(MYSQL_RES* res, char** buffer, unsigned int& length) 
 unsigned int MySQLDataStore::getSingleLoadShape(std::string loadShapeID, std::string table, char** buffer,
                                                 unsigned int& length) {
     try {
-        Result res = Execute(Conn(), SingleSelect(Conn(), table, loadShapeID));
-        return ReadFirstBlob(res.get(), buffer, length);
+        return ExecuteAndRead(Conn(), SingleSelect(Conn(), table, loadShapeID),
+                              [&](MYSQL_RES* res) { return ReadFirstBlob(res, buffer, length); });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
     }
@@ -341,8 +356,8 @@ unsigned int MySQLDataStore::getSingleLoadShape(std::string loadShapeID, std::st
 
 unsigned int MySQLDataStore::getSingleLoadShape(std::string loadShapeID, char** buffer, unsigned int& length) {
     try {
-        Result res = Execute(Conn(), UnionSelect(Conn(), loadShapeID));
-        return ReadFirstBlob(res.get(), buffer, length);
+        return ExecuteAndRead(Conn(), UnionSelect(Conn(), loadShapeID),
+                              [&](MYSQL_RES* res) { return ReadFirstBlob(res, buffer, length); });
     } catch (const mysqlpp::Exception& e) {
         Rethrow(e);
     }

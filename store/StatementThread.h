@@ -7,7 +7,6 @@
 #include <mysql++.h>
 
 #include <atomic>
-#include <functional>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -37,23 +36,25 @@ public:
         std::lock_guard<std::mutex> oneCaller(m_callers);
         std::exception_ptr failure;
         if constexpr (std::is_void_v<Answer>) {
-            Call([&] {
+            auto job = [&] {
                 try {
                     work();
                 } catch (...) {
                     failure = std::current_exception();
                 }
-            });
+            };
+            Call(job);
             if (failure) std::rethrow_exception(failure);
         } else {
             std::optional<Answer> answer;
-            Call([&] {
+            auto job = [&] {
                 try {
                     answer.emplace(work());
                 } catch (...) {
                     failure = std::current_exception();
                 }
-            });
+            };
+            Call(job);
             if (failure) std::rethrow_exception(failure);
             return std::move(*answer);
         }
@@ -61,23 +62,35 @@ public:
 
 private:
     // Hands the job to the thread and waits until it has run.
-    void Call(const std::function<void()>& job);
+    template <typename Job>
+    void Call(Job& job) {
+        Post([](void* posted) { (*static_cast<Job*>(posted))(); }, &job);
+    }
+    void Post(void (*run)(void*), void* job);
     void Loop();
-    // Waits while the turn is a or b, looking again for some microseconds
-    // before sleeping; returns the turn that ended the wait.
-    int WaitWhile(int a, int b);
-    // Gives the turn, waking a sleeper.
-    void Hand(int turn);
 
-    // Whose turn it is: the thread waits for a job or the stop, the caller
-    // for the job's end. A statement takes microseconds, so both look again
-    // for a while before they sleep.
-    enum Turn : int { kIdle, kPosted, kDone, kStop };
+    // One side's turn: the number of the last job it posted (the caller) or
+    // finished (the thread), and whether it sleeps waiting for the other's.
+    struct Turn {
+        std::atomic<unsigned> number{0};
+        std::atomic<bool> sleeping{false};
+    };
+    // Waits until the other side's number is no longer the one seen and
+    // returns it; mine says when this side sleeps.
+    static unsigned WaitPast(const Turn& other, unsigned seen, Turn& mine);
+    // Sets this side's number and wakes the other side if it sleeps.
+    static void Give(Turn& mine, unsigned number, const Turn& other);
+
     std::mutex m_callers;  // a store serves one thread at a time; more wait
-    const std::function<void()>* m_job = nullptr;
-    std::atomic<int> m_turn{kIdle};
-    std::atomic<int> m_sleepers{0};
     std::thread m_thread;
+    // Each side writes only its own cache line, so a hand-over moves one
+    // line each way. The caller's: its turn and the job it posts.
+    alignas(64) Turn m_posted;
+    void (*m_run)(void*) = nullptr;
+    void* m_job = nullptr;
+    bool m_stop = false;
+    // The thread's.
+    alignas(64) Turn m_finished;
 };
 
 // A store's connection: a library connection with its statement thread.

@@ -19,15 +19,17 @@
 
 namespace halvern {
 
+Result ExecuteHere(mysqlpp::Connection& conn, const std::string& sql) {
+    if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
+    mysqlpp::DBDriver* driver = conn.driver();
+    if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+    Result result(driver->store_result());
+    if (!result && !driver->result_empty()) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
+    return result;
+}
+
 Result Execute(mysqlpp::Connection& conn, const std::string& sql) {
-    return OnConnectionThread(conn, [&] {
-        if (!conn.connected()) throw mysqlpp::ConnectionFailed("The store's connection is closed.");
-        mysqlpp::DBDriver* driver = conn.driver();
-        if (!driver->execute(sql.data(), sql.size())) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
-        Result result(driver->store_result());
-        if (!result && !driver->result_empty()) throw mysqlpp::BadQuery(driver->error(), driver->errnum());
-        return result;
-    });
+    return OnConnectionThread(conn, [&] { return ExecuteHere(conn, sql); });
 }
 
 std::string ColumnText(MYSQL_ROW row, const unsigned long* lengths, unsigned column) {

@@ -20,6 +20,8 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<MYSQL_RES, ResultDeleter>;
 Result Execute(mysqlpp::Connection& conn, const std::string& sql);
+// Execute on the thread the caller is on, whichever it is.
+Result ExecuteHere(mysqlpp::Connection& conn, const std::string& sql);
 // A column's raw text as the library gives it: "NULL" for SQL NULL.
 std::string ColumnText(MYSQL_ROW row, const unsigned long* lengths, unsigned column);
 

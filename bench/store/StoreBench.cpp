@@ -154,8 +154,10 @@ int main(int argc, char** argv) {
         // "SELECT 1" through the store from this, the main thread, beside the
         // same statement through the C API from a thread of its own (the
         // server's stack look-up is cheap there). Six rounds taking turns
-        // to go first; aim: at most 2 times in every round.
-        const int selects = std::max(1000, rows);
+        // to go first; aim: at most 2 times in every round. A round takes
+        // some tenths of a second, so that one turn of another program on a
+        // shared machine (several ms) does not decide it.
+        const int selects = 50000;
         std::string one;
         auto throughStore = [&] {
             return Seconds([&] {

@@ -17,7 +17,9 @@ using namespace weighting_bench;
 
 namespace {
 
-constexpr int kRounds = 2000;
+// Calls per round: some tenths of a second, so that one turn of another
+// program on a shared machine (several ms) does not decide a round.
+constexpr int kRounds = 5000;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -249,9 +250,10 @@ public:
 
     std::vector<std::string> ScreenTips;
     int FirstTip = 0, LastTip = 0, CurrentTip = 0;
-    std::vector<std::string> WaitHistory;  // every text the wait window showed
+    std::vector<std::string> WaitHistory;  // every text the wait window was given
     QWidget* WaitWindow = nullptr;
     QLabel* WaitLabel = nullptr;
+    std::chrono::steady_clock::time_point WaitShownAt;  // when the wait window last painted a text
 
     bool ImpactsLoaded() const { return ImpactsPage->ImpactsLoaded(); }
 

@@ -264,7 +264,13 @@ void TMeasuresPage::GetTechScaleBasis(const std::string& name, std::string& basi
 void TMeasuresPage::PgQ_MeasDefnAfterScroll() {
     if (PgQ_MeasDefn.ControlsDisabled()) return;
     Dataset& d = PgQ_MeasDefn;
-    auto set = [&](const char* edit, const std::string& text) { Defn(edit)->setText(QString::fromStdString(text)); };
+    // Most texts stay as they were from one measure to the next; setting one
+    // lays it out again.
+    auto set = [&](const char* edit, const std::string& text) {
+        QLineEdit* shown = Defn(edit);
+        const QString value = QString::fromStdString(text);
+        if (shown->text() != value) shown->setText(value);
+    };
     auto field = [&](const char* name) { return d.AsString(name); };
     const std::string T = field("EnImpCalcType");
     const bool techBased = field("TechBased") == "t" || field("TechBased") == "true";

@@ -60,6 +60,7 @@ bool TForm1::ShowWaitMessage(const std::string& text) {
         WaitWindow->move(screen->geometry().center() - WaitWindow->rect().center());
     WaitWindow->show();
     WaitWindow->repaint();
+    WaitShownAt = std::chrono::steady_clock::now();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     WaitHistory.push_back(text);
     return true;
@@ -67,9 +68,16 @@ bool TForm1::ShowWaitMessage(const std::string& text) {
 
 void TForm1::UpdateWaitMessage(const std::string& text, bool runEvents) {
     if (!WaitWindow) return;
-    WaitLabel->setText(QString::fromStdString(text));
-    WaitLabel->repaint();
-    if (runEvents) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Texts that follow each other without the event loop (a group's
+    // measures) are painted at most ten times a second: a paint costs more
+    // than a measure's rows.
+    const auto now = std::chrono::steady_clock::now();
+    if (runEvents || now - WaitShownAt >= std::chrono::milliseconds(100)) {
+        WaitShownAt = now;
+        WaitLabel->setText(QString::fromStdString(text));
+        WaitLabel->repaint();
+        if (runEvents) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     WaitHistory.push_back(text);
 }
 

@@ -81,29 +81,10 @@ public:
         weighted_ = " from annual_wtd where ImpactID = " + sqltext::Literal(wtdImpactID);
     }
 
-    // Each statement costs the store far more than the rows it reads, so
-    // both reads go in one; the weighted record's row count keeps a missing
-    // record apart from one without a stamp.
-    bool Together() {
-        Rows result;
-        int rows = 0;
-        try {
-            rows = store_.executeSQLStatement("select " + inputs_ + ", (select count(*)" + weighted_ +
-                                                  "), (select time_stamp" + weighted_ + ")" + from_,
-                                              result);
-        } catch (const std::exception&) {
-            // Read apart again, so that the line names the read that fails.
-            return Apart();
-        }
-        if (!InputsComplete(rows, result, 4)) return true;
-        const int weightedRows = plat::Atoi(result.front()[2]);
-        if (weightedRows != 1) return WeightedMissing(weightedRows);
-        return IsTimeStampNotOlder(result.front()[1], result.front()[3]);
-    }
-
-private:
-    // The two reads one after the other, each with its own line.
-    bool Apart() {
+    // The two reads one after the other, each with its own line. Two plain
+    // statements cost the embedded server less than one with the weighted
+    // record's reads as subqueries (a subquery is optimized on its own).
+    bool Read() {
         std::string inputStamp;
         try {
             Rows result;
@@ -123,6 +104,7 @@ private:
         return IsTimeStampNotOlder(inputStamp, wtdStamp);
     }
 
+private:
     // False, with its line, unless the inputs' one row holds as many inputs
     // as the check requires.
     bool InputsComplete(int rows, const Rows& result, size_t columns) {
@@ -172,7 +154,7 @@ private:
 // at least a minute newer than every input.
 bool CheckInputsAndStamps(DataStore& store, const std::string& wtdImpactID, const InputQuery& q, CFile* log,
                           int logLevel) {
-    return StampReads(store, wtdImpactID, q, log, logLevel).Together();
+    return StampReads(store, wtdImpactID, q, log, logLevel).Read();
 }
 
 }  // namespace weighting_detail

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <mysql++.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/TestSupport.h"
 #include "store/StatementThread.h"
@@ -147,6 +150,41 @@ TEST(StatementThread, AnswersAndFailuresComeBackAsMade) {
     int after = 0;
     statements.Run([&] { after = 1; });
     EXPECT_EQ(after, 1);
+}
+
+// Hand-overs where either side has fallen asleep (a long job, a long pause
+// between jobs) and callers on several threads at once: every job runs once,
+// one at a time, and every caller gets its own answer.
+TEST(StatementThread, SleepingSidesAndCallersAtOnceHandOverEveryJob) {
+    halvern::StatementThread statements;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(statements.Run([i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            return i;
+        }),
+                  i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    int running = 0, most = 0;
+    long total = 0;
+    std::vector<std::thread> callers;
+    std::vector<long> sums(4, 0);
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&, c] {
+            for (int i = 1; i <= 500; ++i) {
+                sums[c] += statements.Run([&, i] {
+                    most = std::max(most, ++running);
+                    total += i;
+                    --running;
+                    return i;
+                });
+                if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(total, 4 * 500 * 501 / 2);
+    EXPECT_THAT(sums, testing::Each(500 * 501 / 2));
 }
 
 // Statements from this thread and from another, one after the other, reach
