@@ -1,11 +1,20 @@
-# cmake -DSOURCE_DIR=<repository> -DFOLDER=<folder> -DHEADERS=<headers, "|"-separated> -P CheckNoInclude.cmake
-# Fails when a source or header of the folder (its tests/ left out) includes
-# one of the headers, directly or through the headers it includes from the
+# cmake -DSOURCE_DIR=<repository> -DFOLDER=<folder> -DSOURCES=<the target's sources, "|"-separated>
+#       -DHEADERS=<headers, "|"-separated> -P CheckNoInclude.cmake
+# Fails when a source of the target, or the header beside it, includes one of
+# the headers, directly or through the headers it includes from the
 # repository. For a boundary inside one include view, where a probe that
 # fails to compile cannot tell.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" _forbidden "${HEADERS}")
-file(GLOB _files ${SOURCE_DIR}/${FOLDER}/*.cpp ${SOURCE_DIR}/${FOLDER}/*.h)
+string(REPLACE "|" ";" _sources "${SOURCES}")
+set(_files "")
+foreach(_source IN LISTS _sources)
+  list(APPEND _files ${SOURCE_DIR}/${FOLDER}/${_source})
+  string(REGEX REPLACE "\\.cpp$" ".h" _header ${_source})
+  if(NOT _header STREQUAL _source AND EXISTS ${SOURCE_DIR}/${FOLDER}/${_header})
+    list(APPEND _files ${SOURCE_DIR}/${FOLDER}/${_header})
+  endif()
+endforeach()
 set(_found "")
 foreach(_file IN LISTS _files)
   # Each header reached from the file, with the chain that reached it.
