@@ -21,11 +21,6 @@
 
 namespace {
 
-std::string AliasOf(const CVexlOutputFile& file, std::string name) {
-    file.Context().registries.annualSchedules.LookUpAlias(name);
-    return name;
-}
-
 void WriteMeters(ConversionState& state) {
     CVexlOutputFile& file = state.file;
     const bool detail = state.enduseDetails > 0;
@@ -42,7 +37,7 @@ void WriteMeters(ConversionState& state) {
         meter.Symbol("TYPE", "UTILITY");
         if (detail && ext[kExtLighting].Present()) {
             meter.Number("EXTERIOR-POWER", ext[kExtLighting].total);
-            meter.Quoted("EXTERIOR-SCH", AliasOf(file, ext[kExtLighting].scheduleName));
+            meter.Quoted("EXTERIOR-SCH", file.Context().ScheduleAlias(ext[kExtLighting].scheduleName));
             meter.Symbol("EXTERIOR-EU", "EXT-USAGE");
         }
         std::vector<float> powers;
@@ -53,9 +48,9 @@ void WriteMeters(ConversionState& state) {
             enduses.emplace_back(enduse);
         };
         if (detail && ext[kRemoteRefrig].Present())
-            add(ext[kRemoteRefrig].total, AliasOf(file, ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
+            add(ext[kRemoteRefrig].total, file.Context().ScheduleAlias(ext[kRemoteRefrig].scheduleName), "REFRIG-DISPLAY");
         if (detail && ext[kDHWElec].Present())
-            add(ext[kDHWElec].total, AliasOf(file, ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
+            add(ext[kDHWElec].total, file.Context().ScheduleAlias(ext[kDHWElec].scheduleName), "DOMEST-HOT-WTR");
         if (state.ventFanKW > 0.0f) add(state.ventFanKW, "Schedule FRACTION", "VENT-FANS");
         if (!powers.empty()) {
             const int n = static_cast<int>(powers.size());
@@ -70,7 +65,7 @@ void WriteMeters(ConversionState& state) {
         VexlCommand meter(file, "FUEL-METER", "FM1");
         meter.Symbol("TYPE", fuelSymbol ? fuelSymbol : "NATURAL-GAS");
         meter.Number("INTERIOR-POWER", ext[kDHWGas].total);
-        meter.Quoted("INTERIOR-SCH", AliasOf(file, ext[kDHWGas].scheduleName));
+        meter.Quoted("INTERIOR-SCH", file.Context().ScheduleAlias(ext[kDHWGas].scheduleName));
         meter.Symbol("INTERIOR-EU", "DOMEST-HOT-WTR");
         fuelMeterWritten = true;
     }

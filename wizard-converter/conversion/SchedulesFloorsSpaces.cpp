@@ -49,9 +49,7 @@ bool DiagramDataExists(const std::string& name) {
 std::string WrittenScheduleName(const CVexlOutputFile& file, const CQzVexlSchedule* schedule) {
     if (!schedule || schedule->m_strName.empty() || schedule->m_strType.empty() || schedule->m_iNumPeriods < 1)
         return {};
-    std::string name = schedule->m_strName;
-    file.Context().registries.annualSchedules.LookUpAlias(name);
-    return name;
+    return file.Context().ScheduleAlias(schedule->m_strName);
 }
 
 // The system serving a zone group, as the activity-area loading asks.
@@ -561,9 +559,8 @@ struct ShellWriter {
     }
     // A schedule a SPACE names: through the aliases, and only when written
     // (a profile without seasons is not).
-    std::string Defined(std::string name) {
-        if (!name.empty()) File().Context().registries.annualSchedules.LookUpAlias(name);
-        return DefinedName(File(), name, "SPACE");
+    std::string Defined(const std::string& name) {
+        return DefinedName(File(), File().Context().ScheduleAlias(name), "SPACE");
     }
 
     // Self-contained refrigeration (the fourth equipment entry) may follow
@@ -827,10 +824,9 @@ struct ShellWriter {
     // The space's row of the end-use detail file.
     void WriteEnduseRow(const std::string& name, const CQzWizAASpace& record) {
         auto scheduleOf = [&](int profile) {
-            std::string n = shell.m_sEnduseProfileNames2[profile];
+            const std::string& n = shell.m_sEnduseProfileNames2[profile];
             if (n.empty()) return std::string("none");
-            File().Context().registries.annualSchedules.LookUpAlias(n);
-            return CleanDelimitedText(n, '"');
+            return CleanDelimitedText(File().Context().ScheduleAlias(n), '"');
         };
         auto value = [&](int code) { return static_cast<double>(record.GetWeightedActAreaValue(code, 0.0f)); };
         state.enduseFile->Write(

@@ -156,8 +156,7 @@ void WriteBuildingShades(CVexlOutputFile& file) {
         std::string scheduleName;
         if (ReadWizardInt(ids.ShadeWiz_Vexl_TransSched, schedule, i) && schedule > 0 &&
             ReadWizardString(ids.ShadeWiz_Vexl_TransSched, scheduleName, i) && !scheduleName.empty()) {
-            file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
-            shade.Quoted("SHADE-SCHEDULE", scheduleName);
+            shade.Schedule("SHADE-SCHEDULE", scheduleName);
         }
     }
 }

@@ -57,6 +57,13 @@ public:
     std::vector<std::string> writtenCurveNames;
     LoopNameTable loopNames;
 
+    // The name a schedule is written under: that of an equal schedule
+    // written before it, when there was one.
+    std::string ScheduleAlias(std::string name) const {
+        if (!name.empty()) registries.annualSchedules.LookUpAlias(name);
+        return name;
+    }
+
     // Affixes for a name no shell or HVAC record owns: the project's alone.
     const CNamePrefixSuffix* ProjectAffixes() const { return &naming.ProjectOnly(); }
 };

@@ -1,5 +1,7 @@
 #include "wizard-converter/core/VexlCommand.h"
 
+#include "wizard-converter/core/ConversionContext.h"
+
 VexlCommand::VexlCommand(CVexlOutputFile& file, const char* command, const char* name,
                          const ExcludedKeywords* excluded)
     : m_file(file), m_excluded(excluded) {
@@ -19,4 +21,12 @@ void VexlCommand::End() {
 bool VexlCommand::Reference(const char* keyword, const std::string& name) {
     const std::string defined = DefinedName(m_file, name, keyword);
     return !defined.empty() && Quoted(keyword, defined);
+}
+
+bool VexlCommand::Schedule(const char* keyword, const std::string& name) {
+    return !name.empty() && Quoted(keyword, Context().ScheduleAlias(name));
+}
+
+bool VexlCommand::ScheduleReference(const char* keyword, const std::string& name) {
+    return Reference(keyword, Context().ScheduleAlias(name));
 }

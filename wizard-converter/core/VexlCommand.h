@@ -69,6 +69,13 @@ public:
     // A component the keyword names, quoted, when the file defines it by now;
     // otherwise left out, the name reported once (see DefinedName).
     bool Reference(const char* keyword, const std::string& name);
+    // A schedule by the name it is written under (see
+    // ConversionContext::ScheduleAlias), quoted; nothing for none. For a name
+    // the user gives, which may come from an include file.
+    bool Schedule(const char* keyword, const std::string& name);
+    // A schedule the conversion wrote, by that name, when the file defines it
+    // by now (see Reference).
+    bool ScheduleReference(const char* keyword, const std::string& name);
     bool NumberList(const char* keyword, const float* values, int count, int repeat, int rounding,
                     float defaultValue = kNoListDefault) {
         return Ok(WriteNumericListKeyword(m_file, keyword, values, count, repeat, rounding, defaultValue, m_excluded));

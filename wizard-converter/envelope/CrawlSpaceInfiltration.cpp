@@ -153,10 +153,6 @@ float WriteSpaceInfiltration(const SpaceInfiltrationParams& p) {
 
     p.command.Number("INF-FLOW/AREA", flow);
     p.command.Symbol("INF-METHOD", "AIR-CHANGE");
-    if (!p.scheduleName.empty()) {
-        std::string name = p.scheduleName;
-        p.command.Context().registries.annualSchedules.LookUpAlias(name);
-        p.command.Quoted("INF-SCHEDULE", name);
-    }
+    p.command.Schedule("INF-SCHEDULE", p.scheduleName);
     return ventilationPower;
 }

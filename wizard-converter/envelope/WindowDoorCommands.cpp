@@ -55,13 +55,6 @@ std::string OpeningName(Wall& wall, bool door) {
     return name;
 }
 
-void Schedule(VexlCommand& window, const char* keyword, const std::string& name) {
-    if (name.empty()) return;
-    std::string written = name;
-    window.Context().registries.annualSchedules.LookUpAlias(written);
-    window.Quoted(keyword, written);
-}
-
 void FrameKeywords(VexlCommand& window, float frame, float conductance, long spacer) {
     window.Number("FRAME-WIDTH", frame / 12.0f);
     if (conductance > 0.0f) window.Number("FRAME-CONDUCT", conductance);
@@ -136,15 +129,15 @@ void WindowShading(VexlCommand& window, const Wall& wall, int t, const Fitted& f
             }
         }
         if (shell.m_iWinShadeSchWritten && !shell.m_sWinShadeSchByDir[d].empty()) {
-            Schedule(window, "SHADING-SCHEDULE", shell.m_sWinShadeSchByDir[d]);
-            Schedule(window, "VIS-TRANS-SCH", shell.m_sWinShadeSchByDir[d]);
+            window.Schedule("SHADING-SCHEDULE", shell.m_sWinShadeSchByDir[d]);
+            window.Schedule("VIS-TRANS-SCH", shell.m_sWinShadeSchByDir[d]);
             directionSchedule = true;
         }
     }
-    if (!directionSchedule) Schedule(window, "SHADING-SCHEDULE", shell.m_sWinShadeSch[t]);
-    Schedule(window, "CONDUCT-SCHEDULE", shell.m_sWinConductSch[t]);
-    Schedule(window, "MAX-SOLAR-SCH ", shell.m_sWinMaxSolarSch[t]);
-    Schedule(window, "OPEN-SHADE-SCH", shell.m_sWinOpenShdSch[t]);
+    if (!directionSchedule) window.Schedule("SHADING-SCHEDULE", shell.m_sWinShadeSch[t]);
+    window.Schedule("CONDUCT-SCHEDULE", shell.m_sWinConductSch[t]);
+    window.Schedule("MAX-SOLAR-SCH ", shell.m_sWinMaxSolarSch[t]);
+    window.Schedule("OPEN-SHADE-SCH", shell.m_sWinOpenShdSch[t]);
     if (shell.m_fWinSunCtrlProb[t] > 0.0f) window.Number("SUN-CTRL-PROB", shell.m_fWinSunCtrlProb[t]);
     if (!shell.m_sWinShadeType[t].empty()) window.Symbol("WIN-SHADE-TYPE", shell.m_sWinShadeType[t]);
 }

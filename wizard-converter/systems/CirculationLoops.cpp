@@ -225,8 +225,7 @@ void WriteProcessSchedules(CVexlOutputFile& file, int kind, int residentialSplit
         if (CQzWizAASpace* zoneGroup = zoneGroups->GetMaxOccupancyAASpacePtr(key))
             first = zoneGroups->GetOccupancyScheduleName(*zoneGroup);
         // A zone group whose wizard schedule gives no dates has none written.
-        file.Context().registries.annualSchedules.LookUpAlias(first);
-        first = DefinedName(file, first, "PROCESS-SCH");
+        first = DefinedName(file, file.Context().ScheduleAlias(first), "PROCESS-SCH");
     }
     names.push_back(first);
     elements.push_back(0);
@@ -331,13 +330,13 @@ void WritePrimaryLoopKeywords(VexlCommand& cmd, int kind, int scheduled, const P
             cmd.Number("MIN-RESET-T", control.limit);
         }
     } else if (code == 2) {
-        AliasedName(cmd, chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
+        cmd.Schedule(chilled ? "COOL-RESET-SCH" : "HEAT-RESET-SCH", resetScheduleName);
     }
     MappedKeyword(cmd, "LOOP-OPERATION", kLoopOperation,
                   Int(chilled ? ids.PrimWiz_CHWSysOperation : ids.PrimWiz_HWSysOperation));
     std::string& operationSchedule = cmd.Context().loopNames.operationSchedules[kind];
     if (scheduled && !operationSchedule.empty()) {
-        cmd.Context().registries.annualSchedules.LookUpAlias(operationSchedule);
+        operationSchedule = cmd.Context().ScheduleAlias(operationSchedule);
         cmd.Reference(chilled ? "COOLING-SCHEDULE" : "HEATING-SCHEDULE", operationSchedule);
     }
     NumberAbove(cmd, "LOOP-DESIGN-DT", Float(chilled ? ids.PrimWiz_CHWLoopDeltaT : ids.PrimWiz_HWLoopDeltaT), 0.0f);
@@ -427,7 +426,7 @@ void WriteHotWaterLoopKeywords(VexlCommand& cmd, int kind, int engineVersion, in
                                const HotWaterSide& side, int dhwIndex, ProcessEntries& entries, float hotWaterUse) {
     const bool olderDialectLoads = engineVersion == 1 && kind != kSystemHotWaterLoop;
     if (entries.count > 0 && !olderDialectLoads) {
-        for (std::string& name : entries.scheduleNames) cmd.Context().registries.annualSchedules.LookUpAlias(name);
+        for (std::string& name : entries.scheduleNames) name = cmd.Context().ScheduleAlias(name);
         cmd.NumberList("PROCESS-FLOW", entries.flows, entries.count, 0, -1);
         if (entries.temperatureCount >= 1)
             cmd.NumberList("PROCESS-T", entries.temperatures, entries.temperatureCount, 0, -1, -1.0f);
@@ -573,13 +572,11 @@ int WriteCirculationLoops(const CirculationLoopParams& p) {
     if (hotWater && side.residential) p.residentialLoopNames.push_back(name);
     if (!pump.empty()) cmd.Quoted("LOOP-PUMP", pump);
     if (hotWater) {
-        std::string schedule = HotWaterPumpScheduleName(side, p.dhwIndex);
-        p.file.Context().registries.annualSchedules.LookUpAlias(schedule);
-        AliasedName(cmd, "PUMP-SCHEDULE", DefinedName(p.file, schedule, "PUMP-SCHEDULE"));
+        cmd.ScheduleReference("PUMP-SCHEDULE", HotWaterPumpScheduleName(side, p.dhwIndex));
     } else if (kind == kHotWaterLoop) {
         std::string schedule;
         if (ReadWizardString(ids.PrimWiz_HWLoopPumpSched, schedule) && !plat::EqualsNoCase(schedule, "- none -"))
-            AliasedName(cmd, "PUMP-SCHEDULE", schedule);
+            cmd.Schedule("PUMP-SCHEDULE", schedule);
     }
 
     // 7. Keywords by kind.
@@ -656,7 +653,7 @@ void WriteProcessLoads(CVexlOutputFile& file, int loopKind, int count, const flo
         VexlCommand cmd(file, "PROCESS-LOAD", name);
         cmd.Symbol("TYPE", "DOM-HOT-WATER");
         cmd.Number("PROCESS-FLOW", flows[i]);
-        AliasedName(cmd, "PROCESS-SCH", scheduleNames[i]);
+        cmd.Schedule("PROCESS-SCH", scheduleNames[i]);
         if (recirculationFlows[i] > 0.0f) cmd.Number("RECIRC-FLOW", recirculationFlows[i]);
         cmd.Symbol("BALANCE-VALVE", "MANUAL");
         cmd.Number("PROCESS-T", temperatures[i] > 50.0f ? temperatures[i] : 120.0f);

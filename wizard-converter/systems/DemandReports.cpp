@@ -54,7 +54,7 @@ void WriteReportBlock(CVexlOutputFile& file, const std::string& name, const std:
 void WriteHourlyReport(CVexlOutputFile& file, const std::string& name, std::string& scheduleName,
                        const std::vector<std::string>& blocks) {
     VexlCommand report(file, "HOURLY-REPORT", name);
-    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
+    scheduleName = file.Context().ScheduleAlias(scheduleName);
     report.Quoted("REPORT-SCHEDULE", scheduleName);
     report.StringList("REPORT-BLOCK", blocks, static_cast<int>(blocks.size()), 0);
 }

@@ -81,12 +81,6 @@ void NumberAtLeast(VexlCommand& command, const char* keyword, std::optional<floa
     if (value && *value >= bound) command.Number(keyword, *value);
 }
 
-void AliasedName(VexlCommand& command, const char* keyword, std::string name) {
-    if (name.empty()) return;
-    command.Context().registries.annualSchedules.LookUpAlias(name);
-    command.Quoted(keyword, name);
-}
-
 std::string UnitText(int unit, int count) {
     if (count <= 1 || unit < 0 || unit >= kMaxNamedUnits) return " ";
     return std::string(1, static_cast<char>('a' + unit)) + " ";

@@ -43,8 +43,6 @@ void MappedKeyword(VexlCommand& command, const char* keyword, const CodeSymbol (
 }
 void NumberAbove(VexlCommand& command, const char* keyword, std::optional<float> value, float bound);
 void NumberAtLeast(VexlCommand& command, const char* keyword, std::optional<float> value, float bound);
-// A schedule name in quotes after the annual schedule registry's alias.
-void AliasedName(VexlCommand& command, const char* keyword, std::string name);
 
 // A unit's letter in its name: "a " for unit 0 of several, one blank for a
 // single unit. Groups of more units than letters are refused by UnitCountFits.

@@ -289,7 +289,7 @@ int WriteBlockCharge(CVexlOutputFile& file, const std::string& name, std::string
         charge.Symbol("BLOCKS-ARE", "INCREMENTAL");
     else if (blocksAre == kBlocksCumulative)
         charge.Symbol("BLOCKS-ARE", "CUMULATIVE");
-    file.Context().registries.annualSchedules.LookUpAlias(scheduleName);
+    scheduleName = file.Context().ScheduleAlias(scheduleName);
     charge.Quoted("BLOCK-SCH", scheduleName);
     charge.Number("SCH-FLAG", flagValue);
     int written = 0;

@@ -106,17 +106,6 @@ private:
         float value = 0.0f;
         if (Float(id, value) && test(value)) cmd_.Number(keyword, value * scale);
     }
-    // A schedule the conversion made, through the annual schedules' aliases,
-    // when the file defines it.
-    void ScheduleName(const char* keyword, std::string name) {
-        cmd_.Context().registries.annualSchedules.LookUpAlias(name);
-        UserScheduleName(keyword, DefinedName(cmd_.File(), name, keyword));
-    }
-    // A schedule the user names, which may come from an include file.
-    void UserScheduleName(const char* keyword, std::string name) {
-        cmd_.Context().registries.annualSchedules.LookUpAlias(name);
-        if (!name.empty()) cmd_.Quoted(keyword, name);
-    }
     // A loop name the wizard gives, under the project-wide affixes.
     std::string LoopName(std::string name) const {
         ApplyComponentNamePrefixSuffix(name, cmd_.Context().ProjectAffixes(), 1, 1);
@@ -240,7 +229,7 @@ void SystemWriter::Sources(const std::string& supplyPlenum, const std::string& d
 }
 
 void SystemWriter::Fans(const std::string& ductZone) {
-    ScheduleName("FAN-SCHEDULE", !record_.m_strFanSchName.empty() ? record_.m_strFanSchName
+    cmd_.ScheduleReference("FAN-SCHEDULE", !record_.m_strFanSchName.empty() ? record_.m_strFanSchName
                                                                    : record_.m_pFanSchedule->m_strName);
     float kwPerFlow = 0.0f;
     const bool kwFlow = Float(ids_.HVACWiz_SysSupKWPerFlow, kwPerFlow) && kwPerFlow >= 0.0f &&
@@ -265,7 +254,7 @@ void SystemWriter::Fans(const std::string& ductZone) {
         cmd_.Symbol("INDOOR-FAN-MODE", Mapped(ids_.HVACWiz_FanOnOperation, kFanModes));
     if (!record_.m_strNightCycleCtrl.empty()) cmd_.Symbol("NIGHT-CYCLE-CTRL", record_.m_strNightCycleCtrl.c_str());
     if (record_.m_fEconoLowLimit > -0.001f) cmd_.Number("ECONO-LOW-LIMIT", record_.m_fEconoLowLimit);
-    ScheduleName("MIN-AIR-SCH", !record_.m_strMinAirSchName.empty() ? record_.m_strMinAirSchName
+    cmd_.ScheduleReference("MIN-AIR-SCH", !record_.m_strMinAirSchName.empty() ? record_.m_strMinAirSchName
                                                                      : record_.m_pNightCycleSchedule->m_strName);
 
     NumIf("RETURN-STATIC", ids_.HVACWiz_SysRFanStatic, [](float v) { return v > -998.0f; });
@@ -344,7 +333,8 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
         cmd_.Number("COOL-SET-T", deck);
     if (hasColdDeck && coldDeck == 3 && Element(ids_.HVACWiz_ColdDeckTemps, 4 * sys_, deck) && deck >= 35.0f)
         cmd_.Number("COOL-MAX-RESET-T", deck);
-    if (hasColdDeck && coldDeck == 4 && record_.m_iCoolingAllowed) ScheduleName("COOL-RESET-SCH", coolResetName);
+    if (hasColdDeck && coldDeck == 4 && record_.m_iCoolingAllowed)
+        cmd_.ScheduleReference("COOL-RESET-SCH", coolResetName);
     if (hasHotDeck) cmd_.Symbol("HEAT-CONTROL", LookUpCodeSymbol(kHeatControls, hotDeck));
     NumIf("MAX-SUPPLY-T", ids_.HVACWiz_MaxSupplyTemp, [](float v) { return v >= 50.0f; });
     if (hasHotDeck && (hotDeck == 1 || hotDeck == 2) &&
@@ -352,7 +342,7 @@ void SystemWriter::AirSideControls(int& minFlowFlag, const std::string& coolRese
         cmd_.Number("HEAT-SET-T", deck);
     if (hasHotDeck && hotDeck == 2 && Element(ids_.HVACWiz_HotDeckTemps, 4 * sys_, deck) && deck >= 69.0f)
         cmd_.Number("HEAT-MIN-RESET-T", deck);
-    if (hasHotDeck && hotDeck == 4) ScheduleName("HEAT-RESET-SCH", heatResetName);
+    if (hasHotDeck && hotDeck == 4) cmd_.ScheduleReference("HEAT-RESET-SCH", heatResetName);
     float uses = 0.0f, allow = 0.0f;
     if (Float(ids_.HVACWiz_UsesCrankcaseHt, uses) && uses > 0.0f && Float(ids_.HVACWiz_AllowCrankcaseHt, allow) &&
         allow == 0.0f)
@@ -426,9 +416,9 @@ void SystemWriter::RecoveryAndVentilation() {
     int model = 0, option = 0;
     if (Int(ids_.HVACWiz_ModelNaturalVent, model) && model != 0 && Int(ids_.HVACWiz_NatVentOption, option) &&
         option == 0) {
-        UserScheduleName("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
-        UserScheduleName("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
-        UserScheduleName("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
+        cmd_.Schedule("NATURAL-VENT-SCH", Text(ids_.HVACWiz_NatVentOnVexlSch));
+        cmd_.Schedule("VENT-TEMP-SCH", Text(ids_.HVACWiz_NatVentTempVexlSch));
+        cmd_.Schedule("OPEN-VENT-SCH", Text(ids_.HVACWiz_NatVentOpenVexlSch));
         cmd_.Symbol("VENT-METHOD", GetVentMethodSymbol(sys_, ids_.HVACWiz_NatVentMethod));
         NumIf("NATURAL-VENT-AC", ids_.HVACWiz_NatVentRate, [](float v) { return v >= 0.0f && v < 100.0f; });
         NumIf("NATURAL-VENT-KW", ids_.HVACWiz_NatVentKW, [](float v) { return v >= 0.0f; });
@@ -469,8 +459,8 @@ void SystemWriter::RecoveryAndVentilation() {
     int nightVent = 0;
     if (Int(ids_.HVACWiz_ModelNightVent, nightVent) && nightVent != 0 && !record_.m_strNightVentSchName.empty() &&
         !record_.m_strNightVentTempSchName.empty()) {
-        ScheduleName("VENT-TEMP-SCH", record_.m_strNightVentTempSchName);
-        ScheduleName("NIGHT-VENT-SCH", record_.m_strNightVentSchName);
+        cmd_.ScheduleReference("VENT-TEMP-SCH", record_.m_strNightVentTempSchName);
+        cmd_.ScheduleReference("NIGHT-VENT-SCH", record_.m_strNightVentSchName);
         cmd_.Symbol("NIGHT-VENT-CTRL", "SCHEDULED+DEMAND");
         float ratio = 0.0f;
         if (Float(ids_.HVACWiz_NgtV_Ratio, ratio) && ratio >= 0.0f)

@@ -29,9 +29,7 @@ bool IsTerminalUnitType(int type) {
 std::string ScheduleName(CVexlOutputFile& file, const char* keyword, const std::string& library,
                          const std::string& record, const std::string& zoneGroup) {
     if (!library.empty()) return library;
-    std::string name = !record.empty() ? record : zoneGroup;
-    if (!name.empty()) file.Context().registries.annualSchedules.LookUpAlias(name);
-    return DefinedName(file, name, keyword);
+    return DefinedName(file, file.Context().ScheduleAlias(!record.empty() ? record : zoneGroup), keyword);
 }
 
 }  // namespace
@@ -157,11 +155,8 @@ void WriteZone(const ZoneParams& p) {
                                                               : ids.HVACWiz_CoreZoneTermType;
             if (sysInt(terminalId, terminal) &&
                 cmd.Symbol("TERMINAL-TYPE", LookUpCodeSymbol(kTerminalTypes, terminal)) && terminal == 4 &&
-                !p.zoneFanScheduleName.empty()) {
-                std::string name = p.zoneFanScheduleName;
-                p.file.Context().registries.annualSchedules.LookUpAlias(name);
-                cmd.Reference("ZONE-FAN-T-SCH", name);
-            }
+                !p.zoneFanScheduleName.empty())
+                cmd.ScheduleReference("ZONE-FAN-T-SCH", p.zoneFanScheduleName);
         }
         int code = 0;
         if (sysInt(ids.HVACWiz_VexlThermostatType, code))

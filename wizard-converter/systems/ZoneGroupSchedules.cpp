@@ -59,6 +59,5 @@ void WriteDHWProcessSchedule(CVexlOutputFile& file, CVexlShellInfo& shell) {
     // schedule written before.
     std::string name = profile.m_strScheduleName;
     ApplyComponentNamePrefixSuffix(name, &shell.m_NameAffix, 1, 1);
-    file.Context().registries.annualSchedules.LookUpAlias(name);
-    shell.m_sDHWProcessSchedule = name;
+    shell.m_sDHWProcessSchedule = file.Context().ScheduleAlias(name);
 }

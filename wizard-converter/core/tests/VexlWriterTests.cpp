@@ -157,6 +157,9 @@ TEST_F(Writer, CommandScopesCloseTheirCommandOnce) {
             EXPECT_TRUE(system.Symbol("TYPE", "PSZ"));
             EXPECT_FALSE(system.CheckedSymbol("FAN-PLACEMENT", "DRAW THROUGH"));
             EXPECT_FALSE(system.Reference("CHW-LOOP", "Chilled Loop"));
+            EXPECT_FALSE(system.Schedule("FAN-SCHEDULE", ""));
+            EXPECT_TRUE(system.Schedule("NATURAL-VENT-SCH", "Vent Sch"));
+            EXPECT_FALSE(system.ScheduleReference("MIN-AIR-SCH", "Night Sch"));
         }
         {
             VexlCommand title(f, "TITLE", nullptr);
@@ -178,6 +181,7 @@ TEST_F(Writer, CommandScopesCloseTheirCommandOnce) {
               "\"Sys 1\" = SYSTEM\r\n"
               "   SIZING-RATIO     = 1.5\r\n"
               "   TYPE             = PSZ\r\n"
+              "   NATURAL-VENT-SCH = \"Vent Sch\"\r\n"
               "   ..\r\n\r\n"
               "TITLE\r\n"
               "   LINE-1           = *Bldg*\r\n"
@@ -190,6 +194,7 @@ TEST_F(Writer, CommandScopesCloseTheirCommandOnce) {
     EXPECT_NE(messages.find("Keyword FAN-PLACEMENT left out: its value is not a single word."), std::string::npos);
     EXPECT_NE(messages.find("CHW-LOOP names 'Chilled Loop', which the input file does not define"),
               std::string::npos);
+    EXPECT_NE(messages.find("MIN-AIR-SCH names 'Night Sch'"), std::string::npos);
 }
 
 // Database texts with control characters and values the input language
